@@ -1,0 +1,116 @@
+#include "designfile/report_text.h"
+
+#include <cstring>
+
+int gReportTextSize = 10;
+
+namespace {
+
+bool IsPostScriptSpecial(char c) { return c != '\0' && std::strchr("()<>[]{}/%\\", c) != nullptr; }
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void WriteTextLine(FILE *file, std::string_view line) {
+  const std::string escaped = EscapePostScript(line, kPostScriptString);
+  std::fprintf(file, "(%s ) P\n", escaped.c_str());
+}
+
+}  // namespace
+
+std::string EscapePostScript(const char *text, int keep) {
+  return text == nullptr ? std::string() : EscapePostScript(std::string_view(text), keep);
+}
+
+std::string EscapePostScript(std::string_view text, int keep) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (IsPostScriptSpecial(c)) {
+      if (keep) {
+        out += '\\';
+        out += c;
+      }
+      continue;
+    }
+    out += (c == ' ' && !keep) ? '-' : c;
+  }
+  return out;
+}
+
+bool HasText(const char *text) { return text != nullptr && HasText(std::string_view(text)); }
+
+bool HasText(std::string_view text) {
+  for (const char c : text) {
+    if (!IsWhiteSpace(c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void PrintTextLines(FILE *file, const char *text) {
+  if (text != nullptr) {
+    PrintTextLines(file, std::string_view(text));
+  }
+}
+
+void PrintTextLines(FILE *file, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t newline = text.find('\n'); newline != std::string_view::npos;
+       newline = text.find('\n', start)) {
+    WriteTextLine(file, text.substr(start, newline - start));
+    start = newline + 1;
+  }
+  const std::string_view rest = text.substr(start);
+  if (HasText(rest)) {
+    WriteTextLine(file, rest);
+  }
+}
+
+void PrintParagraph(FILE *file, const char *text, int indent) {
+  if (text != nullptr) {
+    PrintParagraph(file, std::string_view(text), indent);
+  }
+}
+
+void PrintParagraph(FILE *file, std::string_view text, int indent) {
+  bool first = true;
+  std::string paragraph;
+  // Paragraphs without text (runs of empty lines, a text ending in a blank line) print nothing.
+  const auto flush = [&]() {
+    if (HasText(paragraph)) {
+      if (!first) {
+        std::fputs("5 a ", file);
+      }
+      if (indent != 0) {
+        std::fprintf(file, "%d T ", indent);
+      }
+      WriteTextLine(file, paragraph);
+      first = false;
+    }
+    paragraph.clear();
+  };
+
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n') {
+      paragraph += c;
+      continue;
+    }
+    const bool atEnd = i + 1 == text.size();
+    const char next = atEnd ? '\0' : text[i + 1];
+    if (next == '\n') {
+      flush();
+      ++i;
+      continue;
+    }
+    const bool blankBeside = next == ' ' || (!paragraph.empty() && paragraph.back() == ' ');
+    if (atEnd || blankBeside || paragraph.empty()) {
+      continue;
+    }
+    paragraph += ' ';
+  }
+  flush();
+}

@@ -1,0 +1,43 @@
+// Text helpers shared by every section writer of the PostScript report.
+//
+// The writers take the report stream as a parameter, as the section writers themselves do; the
+// lines they produce call the procedures of the report prologue ("P", "a", "T").
+#ifndef TARVIK_DESIGNFILE_REPORT_TEXT_H
+#define TARVIK_DESIGNFILE_REPORT_TEXT_H
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Text font size of the report in points: 10, or 12 with large fonts. Written before the text
+// commands of every report entry ("%d rom").
+extern int gReportTextSize;
+
+// How EscapePostScript treats the PostScript special characters ()<>[]{}/% and backslash.
+enum PostScriptEscape {
+  kPdfmarkName = 0,      // drop them and turn blanks into "-": a pdfmark destination name
+  kPostScriptString = 1  // put a backslash before each: the text can stand in "( ... )"
+};
+
+// `text` escaped for the report; `keep` is one of PostScriptEscape. A null text gives "".
+std::string EscapePostScript(const char *text, int keep);
+std::string EscapePostScript(std::string_view text, int keep);
+
+// Whether `text` exists and holds a character that is not white space.
+bool HasText(const char *text);
+bool HasText(std::string_view text);
+
+// Each line of `text` (split at newlines), escaped, as "(%s ) P\n"; an empty line gives "( ) P\n";
+// what follows the last newline is written only when it has text.
+void PrintTextLines(FILE *file, const char *text);
+void PrintTextLines(FILE *file, std::string_view text);
+
+// `text` as paragraphs: two newlines in a row end a paragraph, a single newline joins the lines
+// with one blank (none when a blank is already beside it or the newline ends the text). Each
+// paragraph with text is written escaped as "(%s ) P\n", preceded by "5 a " for all but the first
+// and by
+// "%d T " with `indent` when `indent` is not 0.
+void PrintParagraph(FILE *file, const char *text, int indent);
+void PrintParagraph(FILE *file, std::string_view text, int indent);
+
+#endif
