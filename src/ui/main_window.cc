@@ -1,0 +1,48 @@
+// The main window's side of the seam. The main window so far is a bare form, so the
+// refreshers have nothing to refresh yet; they become real with the window's parts.
+#include "ui/main_window.h"
+
+#include <cstring>
+
+#include <forms.h>
+
+namespace {
+
+// The canvas labels are drawn at 100 % in a 14-pixel Times font; widths are in map units of
+// 660 pixels.
+constexpr int kLabelFontSize = 14;
+constexpr float kPixelsPerMapUnit = 660.0f;
+
+ConditionPanelSource *gConditionPanelSource = nullptr;
+
+}  // namespace
+
+void MarkDesignModified() {}
+
+void UpdateWindowTitle() {}
+
+void RedrawCanvas() {}
+
+void UpdateResponsibilityList() {}
+
+float TextWidth(const char *text)
+{
+    if (text == nullptr || *text == '\0')
+        return 0.0f;
+    // The toolkit measures only once it is connected to the X server; the program always is
+    // before anything is drawn.
+    if (fl_get_display() == nullptr)
+        return 0.0f;
+    const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, text, static_cast<int>(std::strlen(text)));
+    return static_cast<float>(pixels) / kPixelsPerMapUnit;
+}
+
+void ShowConditionPanel(ConditionPanelSource &source) { gConditionPanelSource = &source; }
+
+void ClearConditionPanel() { gConditionPanelSource = nullptr; }
+
+void WithdrawConditionPanelSource(const ConditionPanelSource *source)
+{
+    if (source != nullptr && source == gConditionPanelSource)
+        ClearConditionPanel();
+}

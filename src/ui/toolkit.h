@@ -1,0 +1,37 @@
+// Our wrappers around the toolkit's ready-made boxes: alert, message, one-line input,
+// three-button choice and pop-up menu. Model code calls these; it never sees the toolkit.
+// The program links the XForms definitions, the tests a scripted one that records each call.
+#ifndef TARVIK_UI_TOOLKIT_H
+#define TARVIK_UI_TOOLKIT_H
+
+#include <string>
+#include <vector>
+
+// The alert box: window title plus up to three lines, waits for "Dismiss".
+// The title replaces the toolkit resource "flAlert.title" for this alert.
+void ShowAlert(const std::string &title, const std::string &line1, const std::string &line2 = "",
+               const std::string &line3 = "");
+
+// The message box: three lines and an OK button; waits until it is pressed.
+void ShowMessage(const std::string &line1, const std::string &line2 = "", const std::string &line3 = "");
+
+// The one-line input box with its prompt and default text. True and the typed text on OK
+// (or Return); false on Cancel, with answer untouched.
+bool InputText(const std::string &prompt, const std::string &default_text, std::string &answer);
+
+// The three-button choice box titled through the toolkit resource "flChoice.title".
+// The message may hold line ends. default_button is 1, 2 or 3. Returns the button
+// pressed, 1 to 3.
+int ChooseOfThree(const std::string &title, const std::string &message, const std::string &button1,
+                  const std::string &button2, const std::string &button3, int default_button = 1);
+
+struct PopUpEntry {
+    std::string text;
+    bool greyed = false;  // shown but cannot be chosen
+};
+
+// A pop-up menu at the pointer: the title, then the entries in order. Returns the chosen
+// entry's position counted from 1 (greyed entries count too), or 0 when it was dismissed.
+int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries);
+
+#endif
