@@ -2,20 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cltn_items.h"
+
 #include <functional>
 #include <vector>
 
 namespace {
-
-std::vector<int> Items(const Cltn<int>& list) {
-  std::vector<int> items;
-  for (int i = 0; i < list.Size(); ++i) items.push_back(list.GetAtDirect(i));
-  return items;
-}
-
-void Fill(Cltn<int>& list, const std::vector<int>& items) {
-  for (int item : items) list.Add(item);
-}
 
 // Walks the list as the system does, removing with RemoveCurrent every item
 // for which drop is true; returns the items visited.

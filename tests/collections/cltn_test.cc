@@ -2,19 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cltn_items.h"
+
 #include <vector>
 
 namespace {
-
-std::vector<int> Items(const Cltn<int>& list) {
-  std::vector<int> items;
-  for (int i = 0; i < list.Size(); ++i) items.push_back(list.GetAtDirect(i));
-  return items;
-}
-
-void Fill(Cltn<int>& list, const std::vector<int>& items) {
-  for (int item : items) list.Add(item);
-}
 
 // Counts live instances, to show that no list operation deletes an item.
 struct Counted {

@@ -2,29 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_file.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
-
-class CapturedFile {
- public:
-  CapturedFile() : file_(std::tmpfile()) {}
-  ~CapturedFile() { std::fclose(file_); }
-  FILE *get() const { return file_; }
-  std::string Text() const {
-    std::fflush(file_);
-    std::string text;
-    std::rewind(file_);
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
-      text += static_cast<char>(c);
-    }
-    return text;
-  }
-
- private:
-  FILE *file_;
-};
 
 struct EscapeCase {
   const char *input;

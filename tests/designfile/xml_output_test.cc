@@ -1,6 +1,8 @@
 #include "designfile/xml_output.h"
 
 #include <gtest/gtest.h>
+
+#include "support/captured_file.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,26 +10,6 @@
 #include <string>
 
 namespace {
-
-// Everything written to a FILE*, read back as one string.
-class CapturedFile {
- public:
-  CapturedFile() : file_(std::tmpfile()) {}
-  ~CapturedFile() { std::fclose(file_); }
-  FILE *get() const { return file_; }
-  std::string Text() const {
-    std::fflush(file_);
-    std::string text;
-    std::rewind(file_);
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
-      text += static_cast<char>(c);
-    }
-    return text;
-  }
-
- private:
-  FILE *file_;
-};
 
 struct EscapeCase {
   const char *input;
