@@ -13,6 +13,24 @@
 // commands of every report entry ("%d rom").
 extern int gReportTextSize;
 
+// The Print dialog's check boxes in the dialog's order, one byte each (1 on, all on at first).
+// Element writers read the performance-annotation and scenario-definition bytes.
+enum ReportOption : int {
+  kReportMapDescriptions = 0,
+  kReportResponsibilities = 1,
+  kReportPathElements = 2,
+  kReportGoals = 3,
+  kReportStubDescriptions = 4,
+  kReportComponentDescriptions = 5,
+  kReportDesignDescription = 6,
+  kReportPerformanceAnnotations = 7,
+  kReportParentMapListing = 8,
+  kReportUcmSets = 9,
+  kReportScenarioDefinitions = 10,
+  kReportOptionCount = 11
+};
+inline unsigned char gReportOptions[kReportOptionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
 // How EscapePostScript treats the PostScript special characters ()<>[]{}/% and backslash.
 enum PostScriptEscape {
   kPdfmarkName = 0,      // drop them and turn blanks into "-": a pdfmark destination name

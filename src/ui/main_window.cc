@@ -6,6 +6,8 @@
 
 #include <forms.h>
 
+#include "ui/xf_presentation.h"
+
 namespace {
 
 // The canvas labels are drawn at 100 % in a 14-pixel Times font; widths are in map units of
@@ -29,8 +31,13 @@ float TextWidth(const char *text)
 {
     if (text == nullptr || *text == '\0')
         return 0.0f;
-    // The toolkit measures only once it is connected to the X server; the program always is
-    // before anything is drawn.
+    // The screen back-end's own label font once it exists, so that labels are laid out in the
+    // font they are drawn in.
+    const float screen_width = XfPresentation::LabelWidth(text);
+    if (screen_width >= 0.0f)
+        return screen_width;
+    // Before that, the toolkit's Times of the same size, which measures only once the toolkit
+    // is connected to the X server.
     if (fl_get_display() == nullptr)
         return 0.0f;
     const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, text, static_cast<int>(std::strlen(text)));

@@ -1,0 +1,66 @@
+// Map: its "model" element of the design file and the lookups the design file needs.
+#include <cstdio>
+#include <string>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/map.h"
+#include "designfile/abort_program.h"
+#include "designfile/xml_output.h"
+#include "paths/hypergraph.h"
+#include "paths/path_label.h"
+
+void Map::SaveXML(FILE* file) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%d", number_);
+  std::string start = std::string("<model model-id=\"m") + number + "\" model-name=\"" + EscapeXML(name_) + "\"";
+  start += " title=\"" + EscapeXML(GetTitle()) + "\"";
+  start += " description=\"" + EscapeXML(GetDescription()) + "\" >\n";
+  PrintXMLText(file, start);
+  LinebreakXML(file);
+  IndentXML();
+
+  if (hypergraph_->HasEdges()) {
+    PrintNewXMLBlock(file, "path-spec");
+    PrintNewXMLBlock(file, "path-label-list");
+    for (path_labels_->Reset(); !path_labels_->IsDone(); path_labels_->Advance()) {
+      path_labels_->CurrentItem()->SaveXML(file);
+    }
+    PrintEndXMLBlock(file, "path-label-list");
+    PrintNewXMLBlock(file, "hypergraph");
+    hypergraph_->SaveXML(file);
+    PrintEndXMLBlock(file, "hypergraph");
+    LinebreakXML(file);
+    PrintEndXMLBlock(file, "path-spec");
+    LinebreakXML(file);
+  }
+
+  if (!component_references_->IsEmpty()) {
+    PrintNewXMLBlock(file, "structure-spec");
+    // Each top-level reference writes the references nested in it.
+    for (int i = 0; i < component_references_->Size(); ++i) component_references_->GetAt(i)->SaveXML(file, true);
+    PrintEndXMLBlock(file, "structure-spec");
+    LinebreakXML(file);
+  }
+
+  PrintEndXMLBlock(file, "model");
+  LinebreakXML(file);
+}
+
+void Map::SavePluginBindingsXML(FILE* file) { hypergraph_->SavePluginBindings(file); }
+
+int Map::MarkUsedComponents() {
+  if (component_references_->IsEmpty()) return 0;
+  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+    Component* component = component_references_->CurrentItem()->ReferencedComponent();
+    if (component != nullptr) component->MarkUsed();
+  }
+  return 1;
+}
+
+ComponentReference* Map::FindComponentReference(int load_id) {
+  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+    if (component_references_->CurrentItem()->LoadId() == load_id) return component_references_->CurrentItem();
+  }
+  AbortProgram("Component Reference not found.");
+}

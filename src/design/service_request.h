@@ -1,0 +1,28 @@
+// A request of a number of operations from a device (or, with device id -1, from the processor
+// of the component that encloses the responsibility or stub).
+#ifndef TARVIK_DESIGN_SERVICE_REQUEST_H
+#define TARVIK_DESIGN_SERVICE_REQUEST_H
+
+#include <cstdio>
+
+#include "collections/cltn.h"
+
+class ServiceRequest {
+ public:
+  ServiceRequest(int device_id, const char* request_number);
+
+  int DeviceId() const { return device_id_; }
+  void SetDeviceId(int id) { device_id_ = id; }
+  const char* RequestNumber() const { return request_number_; }
+  // Keeps at most 29 characters.
+  void SetRequestNumber(const char* text);
+
+ private:
+  int device_id_;
+  char request_number_[30] = {};
+};
+
+// The "service-request-spec" block of a list of requests; nothing for an empty list.
+void SaveServiceRequests(Cltn<ServiceRequest*>* requests, FILE* file);
+
+#endif

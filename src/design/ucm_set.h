@@ -1,0 +1,85 @@
+// A named selection of maps of the design, with a primary map, a description and a comment for
+// each member; and the process-wide list of all sets, sorted by name.
+#ifndef TARVIK_DESIGN_UCM_SET_H
+#define TARVIK_DESIGN_UCM_SET_H
+
+#include <cstdio>
+#include <string>
+
+#include "collections/cltn.h"
+
+class Map;
+
+class UcmSetElement {
+ public:
+  UcmSetElement(Map* map, const char* comment);
+
+  Map* GetMap() const { return map_; }
+  // "" when there is none.
+  const char* Comment() const { return comment_.c_str(); }
+  // A text without a character other than white space leaves no comment.
+  void SetComment(const char* text);
+
+ private:
+  Map* map_;
+  std::string comment_;
+};
+
+class UcmSet {
+ public:
+  UcmSet();
+  UcmSet(const char* name, Map* primary, const char* description);
+  // Deletes its elements and their comments.
+  ~UcmSet();
+
+  UcmSet(const UcmSet&) = delete;
+  UcmSet& operator=(const UcmSet&) = delete;
+
+  const char* GetName() const { return name_; }
+  // At most 64 characters; a renamed set moves to its sorted place in the list of all sets.
+  void SetName(const char* name);
+  Map* PrimaryMap() const { return primary_; }
+  void SetPrimaryMap(Map* map) { primary_ = map; }
+  // "" when there is none.
+  const char* Description() const { return description_.c_str(); }
+  void SetDescription(const char* text);
+
+  // Records the set in the map's list of sets and inserts the map, sorted by name, into the list
+  // of its kind.
+  void AddMap(Map* map, const char* comment);
+  void AddMapIfAbsent(Map* map);
+  // The set forgets the map (and loses its primary map when it was that one).
+  void RemoveMap(Map* map);
+  void ResortMap(Map* map);
+  // The root-map list for the root kind, else the plug-in-map list.
+  Cltn<UcmSetElement*>* MemberList(int kind) { return kind == -2 ? &roots_ : &plugins_; }
+  bool ContainsMap(Map* map);
+  bool AllMapsIn(Cltn<Map*>* maps);
+  // A new list of the member maps, root members first; the caller deletes the list.
+  Cltn<Map*>* ListMaps();
+  void RefreshMaps();
+
+  void SaveXML(FILE* file);
+  void GeneratePostScript(FILE* file);
+
+  // ---- The list of all sets
+  static Cltn<UcmSet*>* AllSets();
+  static void InsertSorted(UcmSet* set);
+  static void RemoveFromList(UcmSet* set);
+  static void DeleteAll();
+  static bool IsNameUnique(const char* name, UcmSet* set);
+  static void SaveAllXML(FILE* file, Cltn<Map*>* maps);
+  static void GeneratePostScriptAll(FILE* file);
+
+ private:
+  // Moves the set to its sorted place in the list of all sets (nothing when not listed).
+  void Resort();
+
+  char name_[65] = {};
+  Map* primary_ = nullptr;
+  Cltn<UcmSetElement*> roots_;
+  Cltn<UcmSetElement*> plugins_;
+  std::string description_;  // empty = none
+};
+
+#endif

@@ -1,0 +1,533 @@
+#include "paths/hyperedge.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/hyperedge_figure.h"
+#include "display/path.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/waiting_place.h"
+#include "ui/main_window.h"
+#include "ui/prompts.h"
+
+int gNextHyperedgeNumber = 0;
+Node* gSearchEntryNode = nullptr;
+unsigned char gStartFound = 0;
+
+namespace {
+
+const char kEdgeNames[kEdgeTypeCount][17] = {
+    "Connect", "Abort",  "Empty Point",     "Or Fork", "Or Join",         "Responsibility", "Result", "Start",
+    "Stub",    "Synchronization", "Timer", "Wait",    "Timestamp Point", "Goal Tag",       "Loop"};
+
+Hypergraph* HypergraphOf(Map* map) { return map == nullptr ? nullptr : map->GetHypergraph(); }
+
+Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
+
+std::vector<Node*> CopyNodes(Cltn<Node*>* nodes) {
+  std::vector<Node*> copy;
+  for (nodes->Reset(); !nodes->IsDone(); nodes->Advance()) copy.push_back(nodes->CurrentItem());
+  return copy;
+}
+
+// The search for another start runs as one loop over a work list: a nested call of the default
+// step (from an override such as the multipath one) only queues the neighbours, so that a long
+// path never deepens the call stack.
+struct SearchStep {
+  Hyperedge* element;
+  int direction;
+  Node* entry;
+};
+std::vector<SearchStep>* gSearchWork = nullptr;
+
+// The walk backwards that finds an element's path label: the element being asked by the walk
+// defers to the one before it instead of starting a walk of its own.
+Hyperedge* gLabelAsked = nullptr;
+bool gLabelDeferred = false;
+std::unordered_set<const Hyperedge*>* gLabelSeen = nullptr;
+
+// "%f" in the C locale whatever the process locale says.
+std::string FixedSix(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  for (char* c = buffer; *c != '\0'; ++c) {
+    if (*c == ',') *c = '.';
+  }
+  return buffer;
+}
+
+}  // namespace
+
+Hyperedge::Hyperedge() {
+  map_ = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
+  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RegisterEdge(this);
+  number_ = gNextHyperedgeNumber++;
+}
+
+Hyperedge::~Hyperedge() {
+  delete figure_;
+  figure_ = nullptr;
+}
+
+void Hyperedge::ResetCounter() { gNextHyperedgeNumber = 0; }
+
+// ---- Node wiring
+
+void Hyperedge::AttachSource(Node* node) {
+  if (source_nodes_.Includes(node)) {
+    std::fputs("Source node to add already included.\n", stderr);
+  } else {
+    source_nodes_.Add(node);
+  }
+  node->SetNextEdge(this);
+}
+
+void Hyperedge::AttachTarget(Node* node) {
+  if (target_nodes_.Includes(node)) {
+    std::fputs("Target node to add already included.\n", stderr);
+  } else {
+    target_nodes_.Add(node);
+  }
+  node->SetPreviousEdge(this);
+}
+
+void Hyperedge::DetachSource(Node* node) {
+  if (!source_nodes_.Includes(node)) {
+    std::fputs("Source node to remove doesn't exist.\n", stderr);
+    return;
+  }
+  node->ClearNextEdge();
+  source_nodes_.Remove(node);
+}
+
+void Hyperedge::DetachTarget(Node* node) {
+  if (!target_nodes_.Includes(node)) {
+    std::fputs("Target node to remove doesn't exist.\n", stderr);
+    return;
+  }
+  node->ClearPreviousEdge();
+  target_nodes_.Remove(node);
+}
+
+void Hyperedge::ReplaceSource(Node* old_node, Node* new_node) {
+  source_nodes_.Replace(old_node, new_node);
+  new_node->SetNextEdge(this);
+}
+
+void Hyperedge::ReplaceTarget(Node* old_node, Node* new_node) {
+  target_nodes_.Replace(old_node, new_node);
+  new_node->SetPreviousEdge(this);
+}
+
+// ---- Queries
+
+Hyperedge* Hyperedge::NextEdge() {
+  Node* node = FirstNode(&target_nodes_);
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+Hyperedge* Hyperedge::PreviousEdge() {
+  Node* node = FirstNode(&source_nodes_);
+  return node == nullptr ? nullptr : node->PreviousEdge();
+}
+
+Node* Hyperedge::SourceNodeOfType(int type) {
+  for (source_nodes_.Reset(); !source_nodes_.IsDone(); source_nodes_.Advance()) {
+    if (source_nodes_.CurrentItem()->Type() == type) return source_nodes_.CurrentItem();
+  }
+  return nullptr;
+}
+
+Node* Hyperedge::TargetNodeOfType(int type) {
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    if (target_nodes_.CurrentItem()->Type() == type) return target_nodes_.CurrentItem();
+  }
+  return nullptr;
+}
+
+bool Hyperedge::HasSourceNodeOfType(int type) { return SourceNodeOfType(type) != nullptr; }
+
+bool Hyperedge::HasTargetNodeOfType(int type) { return TargetNodeOfType(type) != nullptr; }
+
+Node* Hyperedge::PrimarySourceNode() {
+  for (source_nodes_.Reset(); !source_nodes_.IsDone(); source_nodes_.Advance()) {
+    if (source_nodes_.CurrentItem()->Type() != kNodeTriggerInput) return source_nodes_.CurrentItem();
+  }
+  return nullptr;
+}
+
+Node* Hyperedge::PrimaryTargetNode() {
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    if (target_nodes_.CurrentItem()->Type() != kNodeConnection) return target_nodes_.CurrentItem();
+  }
+  return nullptr;
+}
+
+Node* Hyperedge::ConnectTargetNode() { return TargetNodeOfType(kNodeConnection); }
+
+bool Hyperedge::HasDescription() { return HasText(description_.c_str()); }
+
+// ---- Virtual defaults
+
+HyperedgeFigure* Hyperedge::GetFigure() { return figure_; }
+
+int Hyperedge::Perform(int, bool) { return 0; }
+
+int Hyperedge::PerformDouble(int, Hyperedge*, bool) { return 0; }
+
+const char* Hyperedge::EdgeName() const {
+  const int type = EdgeType();
+  if (type < 0 || type >= kEdgeTypeCount) return "";
+  return kEdgeNames[type];
+}
+
+void Hyperedge::DisplayConditions() { ClearConditionPanel(); }
+
+Hyperedge* Hyperedge::GenerateMSC(int) {
+  Node* node = PrimaryTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+Hyperedge* Hyperedge::ScanMSC(int) {
+  Node* node = PrimaryTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+void Hyperedge::ResetScanData() {}
+
+void Hyperedge::ClearScanData() {}
+
+void Hyperedge::SaveBranchSpecification(FILE*) {}
+
+void Hyperedge::SavePerformanceData(FILE*) {}
+
+const char* Hyperedge::HyperedgeName() { return nullptr; }
+
+int Hyperedge::SearchForStart(int direction) {
+  auto expand = [this](int dir) {
+    if (visited_) return;
+    visited_ = 1;
+    // Pushed in reverse so that the walk takes the targets first and each list in its order.
+    std::vector<SearchStep> steps;
+    if (dir == kSearchForward || dir == kSearchBoth) {
+      for (Node* node : CopyNodes(&target_nodes_)) {
+        if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
+        if (node->NextEdge() != nullptr) steps.push_back({node->NextEdge(), kSearchForward, node});
+      }
+    }
+    if (dir == kSearchBackward || dir == kSearchBoth) {
+      for (Node* node : CopyNodes(&source_nodes_)) {
+        if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
+        if (node->PreviousEdge() != nullptr) steps.push_back({node->PreviousEdge(), kSearchBackward, node});
+      }
+    }
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) gSearchWork->push_back(*step);
+  };
+
+  if (gSearchWork != nullptr) {
+    expand(direction);
+    return 0;
+  }
+  std::vector<SearchStep> work;
+  gSearchWork = &work;
+  expand(direction);
+  int result = 0;
+  while (!work.empty()) {
+    const SearchStep step = work.back();
+    work.pop_back();
+    gSearchEntryNode = step.entry;
+    if (step.element->SearchForStart(step.direction) == 2) {
+      result = 2;
+      break;
+    }
+  }
+  gSearchWork = nullptr;
+  return result;
+}
+
+bool Hyperedge::HasName() { return false; }
+
+bool Hyperedge::HasConditions() { return false; }
+
+bool Hyperedge::IsLabelCentered() { return true; }
+
+bool Hyperedge::HasMultipleInputs() { return false; }
+
+void Hyperedge::GeneratePostScriptDescription(FILE* file) {
+  if (!HasText(description_.c_str())) return;
+  std::fprintf(file, "%d rom (%s ) P\n", gReportTextSize, EdgeName());
+  GeneratePostScriptDescriptionBlock(file);
+}
+
+bool Hyperedge::HasReportContent() { return HasConditions() || HasDescription(); }
+
+bool Hyperedge::ReplacePath(Path* new_path, Path* old_path, PathLabel*, int) {
+  if (figure_ == nullptr || figure_->GetPath() != old_path) return false;
+  figure_->SetPath(new_path, true);
+  return true;
+}
+
+Path* Hyperedge::GetPath() {
+  HyperedgeFigure* figure = GetFigure();
+  return figure == nullptr ? nullptr : figure->GetPath();
+}
+
+int Hyperedge::Delete() { return 0; }
+
+int Hyperedge::Edit() { return 2; }
+
+void Hyperedge::VerifyAnnotations() {}
+
+void Hyperedge::ResetAnnotationHighlight() {}
+
+PathLabel* Hyperedge::GetPathLabel() {
+  if (this == gLabelAsked) {
+    gLabelDeferred = true;
+    return nullptr;
+  }
+  // The walk goes backwards element by element until one that keeps a label answers. A walk
+  // started from inside another (an override asking a neighbour) shares its record of the
+  // elements seen, so that a malformed path cannot make it go round forever.
+  std::unordered_set<const Hyperedge*> seen;
+  const bool outermost = gLabelSeen == nullptr;
+  if (outermost) gLabelSeen = &seen;
+  Hyperedge* const outer_asked = gLabelAsked;
+  const bool outer_deferred = gLabelDeferred;
+
+  PathLabel* label = nullptr;
+  if (gLabelSeen->insert(this).second) {
+    Hyperedge* element = PreviousEdge();
+    while (element != nullptr && gLabelSeen->insert(element).second) {
+      gLabelAsked = element;
+      gLabelDeferred = false;
+      label = element->GetPathLabel();
+      if (!gLabelDeferred) break;
+      element = element->PreviousEdge();
+    }
+  }
+
+  gLabelAsked = outer_asked;
+  gLabelDeferred = outer_deferred;
+  if (outermost) gLabelSeen = nullptr;
+  return label;
+}
+
+void Hyperedge::SetPathLabel(PathLabel*) {}
+
+const char* Hyperedge::GetDescription() { return description_.empty() ? nullptr : description_.c_str(); }
+
+void Hyperedge::SetDescription(const char* text) {
+  if (text == nullptr) return;
+  description_ = text;
+}
+
+Hyperedge* Hyperedge::ScanScenarioXML() {
+  Node* node = PrimaryTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+Hyperedge* Hyperedge::ScanHighlight() {
+  Node* node = PrimaryTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+// ---- Transformation entry points
+
+bool Hyperedge::TransformationApplicable(int code) {
+  return static_cast<unsigned char>(Perform(code, false)) == 1;
+}
+
+void Hyperedge::ExecuteTransformation(int code) {
+  if (static_cast<unsigned char>(Perform(code, true)) == 1) MarkDesignModified();
+}
+
+int Hyperedge::DoubleTransformationApplicable(int code, Hyperedge* other) {
+  return static_cast<unsigned char>(PerformDouble(code, other, false));
+}
+
+void Hyperedge::ExecuteDoubleTransformation(int code, Hyperedge* other) {
+  if (static_cast<unsigned char>(PerformDouble(code, other, true)) == 1) MarkDesignModified();
+}
+
+// ---- Path editing
+
+int Hyperedge::DeletePath() {
+  if (AskQuestion("Confirm Path Deletion", "Do you wish to delete this path ?", "", "Delete Path",
+                  "Cancel Operation", true) != 1) {
+    return 0;
+  }
+  Hypergraph* hypergraph = HypergraphOf(map_);
+  if (hypergraph == nullptr) return 0;
+  DeletePathElements();
+  hypergraph->FlushPurgeList(0);  // this element is gone from here on
+  if (gDisplayManager != nullptr) gDisplayManager->SetCurrentPath(nullptr);
+  UpdateResponsibilityList();
+  return 1;
+}
+
+void Hyperedge::DeletePathElements() {
+  Hypergraph* hypergraph = HypergraphOf(map_);
+  if (hypergraph == nullptr) return;
+
+  // Depth first as the path runs, with an explicit stack so that a long path cannot exhaust the
+  // call stack. An element is marked when the walk reaches it (so that it is marked once, and
+  // marking a long path stays cheap); each element walks a copy of its node list, because
+  // dissolving a connection changes the list while the nodes after it still have to be followed.
+  struct Frame {
+    Hyperedge* element;
+    std::vector<Node*> nodes;
+    std::size_t next;
+    bool backward;
+  };
+  std::vector<Frame> stack;
+  auto reach = [&stack, hypergraph](Hyperedge* element) {
+    if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;  // already on its way out
+    if (element->figure_ != nullptr) {
+      if (Path* path = element->figure_->GetPath()) path->MarkDeleted();
+    }
+    stack.push_back({element, CopyNodes(element->TargetNodes()), 0, false});
+  };
+  reach(this);
+
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next < frame.nodes.size()) {
+      Node* node = frame.nodes[frame.next++];
+      Hyperedge* element = frame.element;
+      if (hypergraph->IsNodeMarked(node, 0) || !hypergraph->HasNode(node)) continue;
+      if (!frame.backward) {
+        Hyperedge* next = node->NextEdge();
+        if (node->Type() == kNodeConnection) {
+          if (next == nullptr) continue;
+          if (next->EdgeType() == kEdgeConnect) {
+            // A path end connected to a waiting place: the connection goes, the waiting
+            // place's own path stays.
+            Hyperedge* waiting = next->NextEdge();
+            if (waiting != nullptr && (waiting->EdgeType() == kEdgeStart || waiting->EdgeType() == kEdgeTimer ||
+                                       waiting->EdgeType() == kEdgeWait)) {
+              static_cast<WaitingPlace*>(waiting)->Disconnect(element, true);
+            }
+            continue;
+          }
+          if (next->EdgeType() == kEdgeAbort && gDisplayManager != nullptr) {
+            gDisplayManager->RemoveFigureFromNextPath(element);
+          }
+        }
+        hypergraph->MarkNodeForPurge(node, 0);
+        if (next != nullptr) reach(next);
+      } else {
+        Hyperedge* previous = node->PreviousEdge();
+        if (node->Type() == kNodeTriggerInput) continue;  // never crosses into a triggering path
+        hypergraph->MarkNodeForPurge(node, 0);
+        if (previous != nullptr) reach(previous);
+      }
+      continue;
+    }
+    // A loop also goes back along its entries, so that its loop-back segment and the path into
+    // it go with it.
+    if (!frame.backward && frame.element->EdgeType() == kEdgeLoop) {
+      frame.backward = true;
+      frame.nodes = CopyNodes(frame.element->SourceNodes());
+      frame.next = 0;
+      continue;
+    }
+    stack.pop_back();
+  }
+}
+
+void Hyperedge::ReplaceWithEmpty() {
+  Hypergraph* hypergraph = HypergraphOf(map_);
+  Node* p = FirstNode(&source_nodes_);
+  Node* q = FirstNode(&target_nodes_);
+  if (hypergraph == nullptr || p == nullptr || q == nullptr) return;
+  if (gDisplayManager != nullptr) gDisplayManager->SetCurrentPath(GetPath());
+
+  Empty* empty = new Empty();
+  Node* into = new Node(kNodeOrdinary);
+  Node* out_of = new Node(kNodeAfterEmpty);
+  empty->AttachSource(into);
+  empty->AttachTarget(out_of);
+
+  Hyperedge* previous = p->PreviousEdge();
+  Hyperedge* next = q->NextEdge();
+  if (next != nullptr) next->ReplaceSource(q, out_of);
+  if (previous != nullptr) previous->ReplaceTarget(p, into);
+  if (gDisplayManager != nullptr) gDisplayManager->PlaceBefore(empty, this);
+  hypergraph->PurgePathSection(p, q);  // deletes this element
+}
+
+int Hyperedge::RemoveFromPath() {
+  Hypergraph* hypergraph = HypergraphOf(map_);
+  Node* p = FirstNode(&source_nodes_);
+  Node* r = FirstNode(&target_nodes_);
+  if (hypergraph == nullptr || p == nullptr || r == nullptr) return 0;
+  if (Hyperedge* previous = p->PreviousEdge()) previous->ReplaceTarget(p, r);
+  hypergraph->RemoveNode(p);
+  hypergraph->RemoveEdge(this);
+  return 1;
+}
+
+void Hyperedge::RemoveFromMap() {
+  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RemoveEdge(this);
+}
+
+void Hyperedge::OrderNeighbourBranches() {
+  if (Hyperedge* previous = PreviousEdge()) {
+    if (HyperedgeFigure* figure = previous->GetFigure()) figure->OrderBranches();
+  }
+  if (Node* node = PrimaryTargetNode()) {
+    if (Hyperedge* next = node->NextEdge()) {
+      if (HyperedgeFigure* figure = next->GetFigure()) figure->OrderBranches();
+    }
+  }
+}
+
+// ---- Writers
+
+void Hyperedge::SaveXML(FILE* file) {
+  std::string line = "<hyperedge hyperedge-id=\"h" + std::to_string(number_) + "\" ";
+  if (HasName()) line += "hyperedge-name=\"" + EscapeXML(HyperedgeName()) + "\" ";
+  if (figure_ != nullptr) {
+    float x = 0.0f;
+    float y = 0.0f;
+    figure_->GetPosition(&x, &y);
+    line += "fx=\"" + FixedSix(x / 2.0) + "\" fy=\"" + FixedSix(y / 2.0) + "\" ";
+  }
+  // The element's own description: a responsibility reference's lives with its responsibility.
+  if (HasText(description_.c_str())) line += "description=\"" + EscapeXML(description_) + "\" ";
+  line += ">\n";
+  PrintXMLText(file, line);
+  IndentXML();
+  SaveXMLDetails(file);
+  PrintEndXMLBlock(file, "hyperedge");
+  LinebreakXML(file);
+}
+
+void Hyperedge::SaveXMLConnections(FILE* file) {
+  if (target_nodes_.IsEmpty()) return;
+  PrintNewXMLBlock(file, "hyperedge-connection source-hyperedge=\"h" + std::to_string(number_) + "\" ");
+  for (Node* node : CopyNodes(&target_nodes_)) {
+    Hyperedge* next = node->NextEdge();
+    if (next == nullptr) continue;
+    PrintXML(file, "hyperedge-ref hyperedge-id=\"h" + std::to_string(next->Number()) + "\" /");
+  }
+  PrintEndXMLBlock(file, "hyperedge-connection");
+}
+
+void Hyperedge::GeneratePostScriptDescriptionBlock(FILE* file) {
+  const char* description = description_.c_str();
+  if (!HasText(description)) return;
+  std::fprintf(file, "1 IN ID %d rom (Description ) P OD\n", gReportTextSize);
+  std::fputs("2 IN ID\n", file);
+  PrintParagraph(file, description, 0);
+  std::fputs("OD\n", file);
+}

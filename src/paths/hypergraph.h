@@ -1,0 +1,74 @@
+// The registry of one map's path elements and nodes.
+//
+// The hypergraph owns every element and node in its lists and deletes them, either at once
+// (RemoveEdge, RemoveNode) or in batches: an operation that removes a connected piece marks its
+// nodes and elements into a purge list (0 for whole paths, 1 for sections and loops) and then
+// flushes that list, elements first. A purge list is empty between two operations.
+#ifndef TARVIK_PATHS_HYPERGRAPH_H
+#define TARVIK_PATHS_HYPERGRAPH_H
+
+#include <cstdio>
+#include <unordered_set>
+
+#include "collections/cltn.h"
+
+class Hyperedge;
+class Node;
+
+class Hypergraph {
+ public:
+  Hypergraph();
+  ~Hypergraph();
+
+  Hypergraph(const Hypergraph&) = delete;
+  Hypergraph& operator=(const Hypergraph&) = delete;
+
+  void RegisterEdge(Hyperedge* edge);
+  void RegisterNode(Node* node);
+  void RemoveEdge(Hyperedge* edge);  // takes it out and deletes it
+  void RemoveNode(Node* node);       // takes it out and deletes it
+
+  // 0 when already in that purge list; otherwise moves it there from the main list and returns 1.
+  int MarkEdgeForPurge(Hyperedge* edge, int list);
+  void MarkNodeForPurge(Node* node, int list);
+  Cltn<Node*>* NodePurgeList() { return &node_purge_[0]; }
+  Cltn<Node*>* NodePurgeList(int list) { return &node_purge_[list]; }
+  Cltn<Hyperedge*>* EdgePurgeList(int list) { return &edge_purge_[list]; }
+  bool IsNodeMarked(Node* node, int list) const;
+  bool IsEdgeMarked(Hyperedge* edge, int list) const;
+  bool HasNode(Node* node) const { return node_set_.count(node) != 0; }
+  bool HasEdge(Hyperedge* edge) const { return edge_set_.count(edge) != 0; }
+  // Deletes every element of that purge list, then every node, each list emptied from its end.
+  void FlushPurgeList(int list);
+
+  // Marks everything from `from` up to `to` for purge list 1 (`to` itself is deleted at once).
+  void MarkPathSection(Node* from, Node* to);
+  void PurgePathSection(Node* from, Node* to);
+  // Removes a loop (already bridged out of its main path) with its loop-back segment.
+  void PurgeLoopSection(Node* entry, Node* exit);
+
+  void ResetVisited();
+  void SaveXML(FILE* file);
+  void SavePluginBindings(FILE* file);
+  // The loader's connection step: a new node from the element loaded as `source_load_number` to
+  // the one loaded as `target_load_number`. Unknown numbers are reported and change nothing.
+  void ConnectEdges(int source_load_number, int target_load_number);
+  Hyperedge* FindEdgeByLoadNumber(int load_number);
+
+  Cltn<Hyperedge*>* Edges() { return &edges_; }
+  Cltn<Node*>* Nodes() { return &nodes_; }
+  bool HasEdges() const { return !edges_.IsEmpty(); }
+
+ private:
+  Cltn<Node*> nodes_;
+  Cltn<Node*> node_purge_[2];
+  Cltn<Hyperedge*> edges_;
+  Cltn<Hyperedge*> edge_purge_[2];
+  // Membership of the lists above, so that registering and marking stay cheap on long paths.
+  std::unordered_set<Node*> node_set_;
+  std::unordered_set<Node*> node_purge_set_[2];
+  std::unordered_set<Hyperedge*> edge_set_;
+  std::unordered_set<Hyperedge*> edge_purge_set_[2];
+};
+
+#endif  // TARVIK_PATHS_HYPERGRAPH_H

@@ -1,0 +1,50 @@
+// A loop: the main path enters (first source node), runs the loop-back segment (second target node
+// to second source node) a number of times, and leaves by the exit (first target node).
+#ifndef TARVIK_PATHS_LOOP_H
+#define TARVIK_PATHS_LOOP_H
+
+#include "paths/hyperedge.h"
+
+class Loop : public Hyperedge {
+ public:
+  static constexpr int kMaxNameLength = 19;
+  static constexpr int kMaxLoopCountLength = 19;
+
+  Loop();
+  // Loader; texts may be null (no loop count gives "1").
+  Loop(int load_number, const char* name, float x, float y, const char* description,
+       const char* orientation, const char* loop_count);
+  ~Loop() override;
+
+  int Perform(int code, bool execute) override;
+  int EdgeType() const override { return kEdgeLoop; }
+  void SaveXMLDetails(FILE* file) override;
+  Hyperedge* GenerateMSC(int pass) override;
+  Hyperedge* ScanMSC(int mode) override;
+  void SavePerformanceData(FILE* file) override;
+  const char* HyperedgeName() override { return name_; }
+  int SearchForStart(int direction) override;
+  bool HasName() override { return name_[0] != '\0'; }
+  void GeneratePostScriptDescription(FILE* file) override;
+  bool HasReportContent() override;
+  bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
+  int Delete() override;
+  int Edit() override;
+  virtual const char* LoopCount() { return loop_count_; }
+  virtual bool HasLoopCount() { return loop_count_[0] != '\0'; }
+
+  void Install();
+  int EditCharacteristics(bool execute);  // 58
+  int DeleteLoop(bool execute);           // 59
+  void SetLoopCount(const char* text);    // at most 19 characters
+  void SetName(const char* name);         // at most 19 characters
+  // 1 when `previous` entered by the main entry, else 3.
+  int EntryPoint(Hyperedge* previous);
+  Path* LoopBackPath();
+
+ private:
+  char name_[kMaxNameLength + 1] = {};
+  char loop_count_[kMaxLoopCountLength + 1] = {'1', '\0'};
+};
+
+#endif  // TARVIK_PATHS_LOOP_H

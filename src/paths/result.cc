@@ -1,0 +1,456 @@
+#include "paths/result.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/path.h"
+#include "display/point_figure.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/loop.h"
+#include "paths/node.h"
+#include "paths/or_join.h"
+#include "paths/stub.h"
+#include "paths/synchronization.h"
+#include "paths/waiting_place.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// What the last test of Follow Path In Parent Map found: the element after the stub exit in the
+// parent map. The execution that follows the test uses it.
+Hyperedge* gFollowedParentElement = nullptr;
+
+bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
+  if (a == nullptr || b == nullptr) return false;
+  HyperedgeFigure* figure_a = a->GetFigure();
+  HyperedgeFigure* figure_b = b->GetFigure();
+  if (figure_a == nullptr || figure_b == nullptr) return false;
+  return figure_a->GetPath() != figure_b->GetPath();
+}
+
+Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
+
+// The element after the exit of `stub` that is bound to `end_point` in `map`. Stub exits are bound
+// by the stub's plug-in bindings, which come with the stub; until then no exit is bound.
+Hyperedge* BoundStubExit(Stub* /*stub*/, Result* /*end_point*/, Map* /*map*/) { return nullptr; }
+
+// Every parent stub of `map` forgets its binding of `end_point`. Stub bindings come with the stub;
+// until then there is none to forget.
+void UnbindFromParentStubs(Result* /*end_point*/, Map* /*map*/) {}
+
+// An element that stands for an end point here is an empty point, or an end point right after
+// one: the point at which a new join bar or or-join takes the other path's place.
+Empty* JoinPlaceOf(Hyperedge* other) {
+  if (other->EdgeType() == kEdgeEmpty) return static_cast<Empty*>(other);
+  if (other->EdgeType() != kEdgeResult) return nullptr;
+  Hyperedge* previous = other->PreviousEdge();
+  if (previous == nullptr || previous->EdgeType() != kEdgeEmpty) return nullptr;
+  return static_cast<Empty*>(previous);
+}
+
+// The other end point stays the end of the joined path; it is no longer selected.
+void DeselectIfEndPoint(Hyperedge* other) {
+  if (other->EdgeType() == kEdgeResult && other->GetFigure() != nullptr) other->GetFigure()->ClearSelected();
+}
+
+void GiveComponentOf(ComponentReference* reference, Path_data* action) {
+  Component* component = reference->ReferencedComponent();
+  if (component == nullptr) return;
+  action->SetComponentName(component->Name());
+  action->SetComponentId(component->Id());
+  action->SetComponentRole(reference->Role());
+}
+
+}  // namespace
+
+Result::Result(bool attach) {
+  figure_ = new PointFigure(this, kPointResult);
+  if (attach) {
+    if (Path* path = figure_->GetPath()) path->SetEndEdge(this);
+  }
+  conditions_.SetOwnerKind(kConditionsOfResult);
+}
+
+Result::Result(int load_number, const char* name, float x, float y, const char* description,
+               const char* alignment) {
+  load_number_ = load_number;
+  figure_ = new PointFigure(this, kPointResult);
+  figure_->SetPosition(x, y, true, true, true, true);
+  SetName(name);
+  SetDescription(description);
+  conditions_.SetOwnerKind(kConditionsOfResult);
+  label_centred_ = alignment != nullptr && std::strcmp(alignment, "flush") == 0 ? 0 : 1;
+}
+
+Result::~Result() {
+  if (figure_ != nullptr && figure_->IsSelected()) ClearConditionPanel();
+  if (gDeletingMap != 0) return;
+
+  // A triggered waiting place loses its trigger: the Connect and its two nodes go.
+  Node* connection = ConnectTargetNode();
+  Hyperedge* connect = connection == nullptr ? nullptr : connection->NextEdge();
+  Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
+  // When the Connect is already marked it goes with the purge that deletes this end point.
+  if (connect != nullptr && hypergraph != nullptr && hypergraph->HasEdge(connect) && hypergraph->HasNode(connection)) {
+    Node* trigger = FirstNode(connect->TargetNodes());
+    if (trigger != nullptr && trigger->NextEdge() != nullptr) trigger->NextEdge()->DetachSource(trigger);
+    hypergraph->PurgePathSection(connection, trigger);
+  }
+  UnbindFromParentStubs(this, map_);
+}
+
+void Result::SetName(const char* name) {
+  if (name == nullptr) return;
+  std::snprintf(name_, sizeof name_, "%s", name);
+}
+
+Hyperedge* Result::TriggeredWaitingPlace() {
+  Node* connection = ConnectTargetNode();
+  Hyperedge* connect = connection == nullptr ? nullptr : connection->NextEdge();
+  return connect == nullptr ? nullptr : connect->NextEdge();
+}
+
+// ---- Single selection
+
+int Result::Perform(int code, bool execute) {
+  switch (code) {
+    case 40:
+      return EditEndName(execute);
+    case 50:
+      return CenterLabel(execute);
+    case 51:
+      return FlushLabel(execute);
+    case 61:
+      return FollowPathInParentMap(execute);
+    case 62:
+      return ListBoundParentMaps(execute);
+    default:
+      return 0;
+  }
+}
+
+int Result::EditEndName(bool execute) {
+  if (!execute) return 1;
+  std::string answer;
+  if (InputText("Enter the Path End Name", name_, answer)) SetName(answer.c_str());
+  return 1;
+}
+
+int Result::CenterLabel(bool execute) {
+  if (!execute) return label_centred_ == 0 ? 1 : 0;
+  label_centred_ = 1;
+  return 1;
+}
+
+int Result::FlushLabel(bool execute) {
+  if (!execute) return label_centred_ == 1 ? 1 : 0;
+  label_centred_ = 0;
+  return 1;
+}
+
+int Result::FollowPathInParentMap(bool execute) {
+  if (!execute) {
+    gFollowedParentElement = gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(this);
+    return gFollowedParentElement != nullptr ? 1 : 0;
+  }
+  // Only right after a successful test.
+  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
+  Hyperedge* parent_element = gFollowedParentElement;
+  gFollowedParentElement = nullptr;
+  if (map_ != nullptr) map_->HighlightEndPoint(this);
+  gDisplayManager->ReturnToParentAt(parent_element, 6);
+  return 1;
+}
+
+int Result::ListBoundParentMaps(bool execute) {
+  if (!execute) return map_ != nullptr && map_->HasParentStubBinding(this) ? 1 : 0;
+  ListParentMaps(map_, this);
+  return 1;
+}
+
+int Result::Edit() {
+  if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);
+  EditEndName(true);
+  return 1;
+}
+
+// ---- Double selection
+
+int Result::PerformDouble(int code, Hyperedge* other, bool execute) {
+  switch (code) {
+    case 0:
+      return AndJoin(other, execute);
+    case 1:
+      return OrJoin(other, execute);
+    case 2:
+      return JoinWithStub(other, execute);
+    default:
+      return 0;
+  }
+}
+
+bool Result::CanJoin(Hyperedge* /*other*/) {
+  Path* path = GetPath();
+  if (path != nullptr && path->StartEdge() != nullptr && path->StartEdge()->EdgeType() == kEdgeLoop &&
+      static_cast<Loop*>(path->StartEdge())->LoopBackPath() == path) {
+    return false;
+  }
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    if (target_nodes_.CurrentItem()->NextEdge() != nullptr) return false;
+  }
+  return true;
+}
+
+int Result::AndJoin(Hyperedge* other, bool execute) {
+  bool applicable = kAndJoinOffered && other != nullptr && other != this && LieOnDifferentPaths(this, other) && CanJoin(other);
+  if (applicable) {
+    const bool into_bar = other->EdgeType() == kEdgeSynchronization &&
+                          static_cast<Synchronization*>(other)->Kind() == kAndJoin;
+    applicable = into_bar || JoinPlaceOf(other) != nullptr;
+  }
+  if (!execute) return applicable ? 0 : 1;
+  if (!applicable) return 0;
+
+  if (other->EdgeType() == kEdgeSynchronization) {
+    JoinExistingBar(other, false);
+    return 1;
+  }
+  // The empty point is replaced and this end point is deleted by the join: neither may be
+  // touched afterwards.
+  DeselectIfEndPoint(other);
+  Synchronization* bar = JoinPlaceOf(other)->ReplaceWithAndJoin();
+  if (bar != nullptr) bar->JoinPathEnd(this);
+  return 1;
+}
+
+int Result::OrJoin(Hyperedge* other, bool execute) {
+  bool applicable = kOrJoinOffered && other != nullptr && other != this && LieOnDifferentPaths(this, other) && CanJoin(other);
+  if (applicable) applicable = other->EdgeType() == kEdgeOrJoin || JoinPlaceOf(other) != nullptr;
+  if (!execute) return applicable ? 0 : 1;
+  if (!applicable) return 0;
+
+  if (other->EdgeType() == kEdgeOrJoin) {
+    JoinExistingBar(other, true);
+    return 1;
+  }
+  DeselectIfEndPoint(other);
+  ::OrJoin* join = JoinPlaceOf(other)->ReplaceWithOrJoin();
+  if (join != nullptr) join->JoinPathEnd(this);
+  return 1;
+}
+
+void Result::JoinExistingBar(Hyperedge* join, bool or_join) {
+  Map* map = map_;
+  Hypergraph* hypergraph = map == nullptr ? nullptr : map->GetHypergraph();
+  Node* source = FirstNode(&source_nodes_);
+  Hyperedge* previous = source == nullptr ? nullptr : source->PreviousEdge();
+  if (hypergraph == nullptr || previous == nullptr) return;
+
+  Node* input = new Node(kNodeAfterEmpty);
+  previous->DetachTarget(source);
+  previous->AttachTarget(input);
+  join->AttachSource(input);
+  if (or_join) {
+    if (gDisplayManager != nullptr) gDisplayManager->MergeIntoOrJoin(join, previous);
+    if (Path* path = GetPath()) path->SetEndEdge(join);
+  } else if (gDisplayManager != nullptr) {
+    gDisplayManager->MergeIntoAndJoin(join, previous);
+  }
+  DetachSource(source);
+  hypergraph->RemoveNode(source);
+  hypergraph->RemoveEdge(this);  // this end point is gone from here on
+
+  if (or_join && gShowPathLabels) {
+    RedrawCanvas();
+    map->EditPathLabel(join, "Enter new label for or join output path");
+  }
+}
+
+int Result::JoinWithStub(Hyperedge* other, bool execute) {
+  const bool applicable = kJoinWithStubOffered && other != nullptr && other->EdgeType() == kEdgeStub &&
+                          LieOnDifferentPaths(this, other->NextEdge()) && CanJoin(other);
+  if (!execute) return applicable ? 0 : 1;
+  if (!applicable) return 0;
+
+  Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
+  Node* source = FirstNode(&source_nodes_);
+  Hyperedge* previous = source == nullptr ? nullptr : source->PreviousEdge();
+  if (hypergraph == nullptr || previous == nullptr) return 0;
+  Node* input = new Node(kNodeAfterEmpty);
+  previous->DetachTarget(source);
+  previous->AttachTarget(input);
+  other->AttachSource(input);  // a new stub input
+  if (gDisplayManager != nullptr) gDisplayManager->ConnectPathToMultipath(this, other);
+  DetachSource(source);
+  hypergraph->RemoveNode(source);
+  hypergraph->RemoveEdge(this);  // this end point is gone from here on
+  return 1;
+}
+
+// ---- Design file and report
+
+void Result::SaveXMLDetails(FILE* file) {
+  const char* alignment = label_centred_ == 1 ? "centered" : "flush";
+  PrintNewXMLBlock(file, std::string("end-point label-alignment=\"") + alignment + "\" ");
+  conditions_.SaveXML(file, "postcondition", "resulting-event");
+  PrintEndXMLBlock(file, "end-point");
+}
+
+void Result::GeneratePostScriptDescription(FILE* file) {
+  const bool described = HasDescription();
+  const bool conditioned = !conditions_.IsEmpty();
+  if (!described && !conditioned) return;
+  std::fprintf(file, "%d rom (End Point - ) S\n%d bol (%s ) P\n", gReportTextSize, gReportTextSize,
+               EscapePostScript(name_, kPostScriptString).c_str());
+  if (described) GeneratePostScriptDescriptionBlock(file);
+  if (conditioned) conditions_.GeneratePostScript(file);
+}
+
+void Result::DisplayConditions() { conditions_.ShowInPanel(); }
+
+int Result::SearchForStart(int /*direction*/) { return 0; }
+
+// ---- Traversals
+
+Hyperedge* Result::ScanMSC(int mode) {
+  MscGenerator* msc = MscGenerator::Instance();
+  if (HasTargetNodeOfType(kNodeConnection)) {
+    Hyperedge* waiting = TriggeredWaitingPlace();
+    if (mode != kScanSearchTrigger || (waiting != nullptr && waiting->EdgeType() == kEdgeStart)) return waiting;
+    // Looking for the path that triggers a blocked timer or wait: this is it when it triggers
+    // the one sought.
+    WaitingPlace* sought = msc->SearchTarget();
+    if (waiting != nullptr && sought != nullptr && waiting == static_cast<Hyperedge*>(sought)) msc->SetSearchFound(true);
+    return nullptr;
+  }
+  if (!msc->StubPathEmpty()) {
+    Stub* stub = msc->PopStub();
+    if (Hyperedge* exit = BoundStubExit(stub, this, map_)) return exit;
+  }
+  if (Hyperedge* branch = msc->NextForkBranch()) return branch;
+  if (mode == kScanCount) {
+    msc->CountScenario();
+  } else if (mode == kScanWrite) {
+    msc->WriteMSC();
+  }
+  return nullptr;
+}
+
+Hyperedge* Result::GenerateMSC(int pass) {
+  if (Node* connection = ConnectTargetNode()) return connection->NextEdge();
+  MscGenerator* msc = MscGenerator::Instance();
+  if (!msc->StubPathEmpty()) {
+    Stub* stub = msc->PopStub();
+    if (Hyperedge* exit = BoundStubExit(stub, this, map_)) return exit;
+  }
+  const bool collecting = pass == 1;
+  ComponentReference* reference = figure_ == nullptr ? nullptr : figure_->GetContainingComponent();
+  if (collecting && reference == nullptr) msc->SetEnvironmentNeeded(true);
+  if (msc->IsNewInstance(reference)) {
+    if (collecting) {
+      if (reference != nullptr) msc->DeclareInstance(reference);
+    } else {
+      msc->WriteMessage(reference, this);
+    }
+    if (reference != nullptr) msc->SetCurrentInstance(reference);
+  } else if (!collecting) {
+    msc->WriteCondition(name_);
+  }
+  return nullptr;
+}
+
+Hyperedge* Result::ScanHighlight() {
+  if (HasTargetNodeOfType(kNodeConnection)) return TriggeredWaitingPlace();
+  Stub* parent = map_ == nullptr ? nullptr : map_->CurrentParentStub();
+  if (parent != nullptr) {
+    if (Hyperedge* exit = BoundStubExit(parent, this, map_)) return exit;
+  }
+  return MscGenerator::Instance()->NextForkBranch();
+}
+
+Hyperedge* Result::ScanScenarioXML() {
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  int type = kActionEndPoint;
+  Hyperedge* next = nullptr;
+  Stub* parent = map_ == nullptr ? nullptr : map_->CurrentParentStub();
+  Hyperedge* exit = parent == nullptr ? nullptr : BoundStubExit(parent, this, map_);
+  if (HasTargetNodeOfType(kNodeConnection)) {
+    type = kActionTriggerEnd;
+    next = TriggeredWaitingPlace();
+  } else if (exit != nullptr) {
+    type = kActionConnectEnd;
+    next = exit;
+  }
+  Action* action = new Action(number_, name_, type);
+  generator->AppendNode(action);
+  generator->RegisterNode(action);
+  GiveActionComponent(this, action);
+  if (type == kActionEndPoint) next = generator->NextForkBranch();
+  return next;
+}
+
+void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
+  if (element == nullptr || action == nullptr) return;
+  HyperedgeFigure* figure = element->GetFigure();
+  if (figure != nullptr && figure->GetComponentReference() != nullptr) {
+    GiveComponentOf(figure->GetComponentReference(), action);
+    return;
+  }
+  // Up through the stubs that hold the element's map as a plug-in.
+  Hyperedge* current = element;
+  int level = 1;
+  std::unordered_set<Stub*> climbed;  // recursive plug-ins must not make the climb endless
+  for (;;) {
+    Map* map = current->GetMap();
+    if (map == nullptr) {
+      std::printf("FATAL ERROR, Can't get parent MAP of current hype edge\n");
+      return;
+    }
+    Cltn<Stub*>* stubs = map->ParentStubs();
+    if (stubs == nullptr) {
+      std::printf("DEGUG INFO: Can't get parent STUBS of map\n");
+      return;
+    }
+    Stub* taken = nullptr;
+    for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
+      Stub* stub = stubs->GetAtDirect(i);
+      std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level, stub->GetName());
+      if (level == 0) {
+        taken = stub;
+      } else if (stub == ScenarioGenerator::Instance()->CurrentStub() || stubs->Size() <= 1) {
+        taken = stub;
+        level = 0;
+      }
+    }
+    if (taken == nullptr || !climbed.insert(taken).second) {
+      std::printf("DEGUG INFO: Can't get stub ptr of the stub collection\n");
+      return;
+    }
+    HyperedgeFigure* stub_figure = taken->GetFigure();
+    if (stub_figure == nullptr) {
+      std::printf("FATAL ERROR: Can't get stubFigure of stub\n");
+      return;
+    }
+    if (ComponentReference* reference = stub_figure->GetContainingComponent()) {
+      GiveComponentOf(reference, action);
+      return;
+    }
+    std::printf("DEBUG INFO: GetContainingComponent found noting\n");
+    current = taken;
+  }
+}

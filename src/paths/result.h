@@ -1,0 +1,82 @@
+// The end point of a path. In a plug-in map it can be bound to a stub output of a parent map.
+#ifndef TARVIK_PATHS_RESULT_H
+#define TARVIK_PATHS_RESULT_H
+
+#include "paths/condition_manager.h"
+#include "paths/hyperedge.h"
+
+class Result : public Hyperedge {
+ public:
+  static constexpr int kMaxNameLength = 19;
+  // And-join bars, or-joins and stubs are built with their own elements; until each one is, the
+  // join into it is not offered.
+  static constexpr bool kAndJoinOffered = false;
+  static constexpr bool kOrJoinOffered = false;
+  static constexpr bool kJoinWithStubOffered = false;
+
+  // Editing: with `attach` the new figure's Path gets this end point as its end element.
+  explicit Result(bool attach = true);
+  // Loader: `alignment` "flush" gives a flush label, anything else (or null) a centred one.
+  Result(int load_number, const char* name, float x, float y, const char* description,
+         const char* alignment);
+  ~Result() override;
+
+  int Perform(int code, bool execute) override;
+  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int EdgeType() const override { return kEdgeResult; }
+  void DisplayConditions() override;
+  void SaveXMLDetails(FILE* file) override;
+  Hyperedge* GenerateMSC(int pass) override;
+  Hyperedge* ScanMSC(int mode) override;
+  const char* HyperedgeName() override { return name_; }
+  int SearchForStart(int direction) override;
+  bool HasName() override { return true; }
+  bool HasConditions() override { return !conditions_.IsEmpty(); }
+  bool IsLabelCentered() override { return label_centred_ == 1; }
+  void GeneratePostScriptDescription(FILE* file) override;
+  int Edit() override;
+  Hyperedge* ScanScenarioXML() override;
+  Hyperedge* ScanHighlight() override;
+
+  void SetName(const char* name);  // at most 19 characters; null changes nothing
+  ConditionManager* Conditions() { return &conditions_; }
+  void AddPostcondition(char* text) { conditions_.AddCondition(kPostcondition, text); }
+  void AddResultingEvent(char* text) { conditions_.AddCondition(kResultingEvent, text); }
+
+  bool IsBound() const { return bound_ != 0; }
+  void SetBound() { bound_ = 1; }
+  void ClearBound() { bound_ = 0; }
+  bool IsHighlighted() const { return highlighted_ != 0; }
+  void SetHighlighted() { highlighted_ = 1; }
+  void ClearHighlighted() { highlighted_ = 0; }
+
+  // Transformations (execute 0 tests).
+  int FollowPathInParentMap(bool execute);  // 61
+  int ListBoundParentMaps(bool execute);    // 62
+  int EditEndName(bool execute);            // 40
+  int CenterLabel(bool execute);            // 50
+  int FlushLabel(bool execute);             // 51
+  bool CanJoin(Hyperedge* other);
+  int AndJoin(Hyperedge* other, bool execute);      // double 0
+  int OrJoin(Hyperedge* other, bool execute);       // double 1
+  int JoinWithStub(Hyperedge* other, bool execute); // double 2
+
+  // The waiting place this end point triggers through a Connect, or null.
+  Hyperedge* TriggeredWaitingPlace();
+  // Gives a scenario-graph action the component of `element`: the reference its figure is bound
+  // to, else the one holding the nearest enclosing stub up through the parent maps.
+  static void GiveActionComponent(Hyperedge* element, Path_data* action);
+
+ private:
+  // Makes the element before this end point a further input of an existing and-join bar or
+  // or-join, then deletes this end point.
+  void JoinExistingBar(Hyperedge* join, bool or_join);
+
+  ConditionManager conditions_;
+  char name_[kMaxNameLength + 1] = {};
+  unsigned char bound_ = 0;
+  unsigned char label_centred_ = 1;
+  unsigned char highlighted_ = 0;
+};
+
+#endif  // TARVIK_PATHS_RESULT_H

@@ -1,0 +1,437 @@
+#include "paths/start.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/path.h"
+#include "display/point_figure.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/result.h"
+#include "paths/stub.h"
+#include "paths/transformation_manager.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/dialogs.h"
+#include "ui/prompts.h"
+
+namespace {
+
+// What the last test of Follow Path In Parent Map found: the element before the stub entry in the
+// parent map. The execution that follows the test uses it.
+Hyperedge* gFollowedParentElement = nullptr;
+
+// Report and performance-data names of the arrival kinds; none for kind 5.
+const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform", "Erlang", "Expert", ""};
+
+// "%f" and "%g" in the C locale whatever the process locale says.
+std::string Formatted(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  for (char* c = buffer; *c != '\0'; ++c) {
+    if (*c == ',') *c = '.';
+  }
+  return buffer;
+}
+
+std::string Fixed(double value) { return Formatted("%f", value); }
+std::string Short(double value) { return Formatted("%g", value); }
+
+bool HasArrival(int kind) { return kind >= kArrivalExponential && kind <= kArrivalExpert; }
+
+Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
+
+// Whether a parent stub through which the traversal entered `map` binds one of its inputs to
+// `start`. Stub bindings come with the stub; until then no start point is bound.
+bool BoundByCurrentParentStub(Start* /*start*/, Map* /*map*/) { return false; }
+
+// Every parent stub of `map` forgets its binding of `start`. Stub bindings come with the stub;
+// until then there is none to forget.
+void UnbindFromParentStubs(Start* /*start*/, Map* /*map*/) {}
+
+}  // namespace
+
+Start::Start(bool attach) {
+  figure_ = new PointFigure(this, kPointStart);
+  if (attach) {
+    if (Path* path = figure_->GetPath()) path->SetStartEdge(this);
+  }
+}
+
+Start::Start(int load_number, const char* name, float x, float y, const char* description, const char* guard,
+             int arrival_kind, int stream_type, int population, float parameter1, float parameter2,
+             const char* expert_text, const char* alignment)
+    : arrival_kind_(arrival_kind),
+      stream_type_(stream_type),
+      parameter1_(parameter1),
+      parameter2_(parameter2),
+      population_(population) {
+  load_number_ = load_number;
+  figure_ = new PointFigure(this, kPointStart);
+  figure_->SetPosition(x, y, true, true, true, true);
+  SetName(name);
+  SetDescription(description);
+  SetGuard(guard);
+  SetExpertDistribution(expert_text);
+  label_centred_ = alignment != nullptr && std::strcmp(alignment, "flush") == 0 ? 0 : 1;
+}
+
+Start::~Start() {
+  if (gDeletingMap == 0) UnbindFromParentStubs(this, map_);
+  // The definitions keep pointing at their start points, so they let go of this one whatever is
+  // being deleted around it (a definition that goes first takes itself off this list).
+  while (!scenario_definitions_.IsEmpty()) scenario_definitions_.DetachLast()->DropStartPoint(this);
+}
+
+void Start::SetArrivalParameter(float value, int i) {
+  if (i == 1) parameter1_ = value;
+  if (i == 2) parameter2_ = value;
+}
+
+void Start::SetExpertDistribution(const char* text) { expert_text_ = text == nullptr ? "" : text; }
+
+const char* Start::ArrivalKindName(int kind) { return HasArrival(kind) ? kArrivalNames[kind] : ""; }
+
+void Start::AddScenarioDefinition(ScenarioDefinition* definition) {
+  if (definition == nullptr || scenario_definitions_.IndexOf(definition) >= 0) return;
+  scenario_definitions_.Add(definition);
+}
+
+void Start::RemoveScenarioDefinition(ScenarioDefinition* definition) { scenario_definitions_.Remove(definition); }
+
+bool Start::IsConnected() { return SourceCount() > 0 || BoundByCurrentParentStub(this, map_); }
+
+int Start::SearchForStart(int /*direction*/) {
+  // A start reached twice (or the one a search set out from) counts once.
+  if (IsVisited()) return 0;
+  SetVisited();
+  gStartFound = 1;
+  return 2;
+}
+
+PathLabel* Start::GetPathLabel() {
+  Hyperedge* next = NextEdge();
+  return next == nullptr ? nullptr : next->GetPathLabel();
+}
+
+// ---- Single selection
+
+int Start::Perform(int code, bool execute) {
+  switch (code) {
+    case 16:
+      return DeletePath(execute);
+    case 36:
+      return EditArrivalCharacteristics(execute);
+    case 37:
+      return EditName(execute);
+    case 50:
+      return CenterLabel(execute);
+    case 51:
+      return FlushLabel(execute);
+    case 61:
+      return FollowPathInParentMap(execute);
+    case 62:
+      return ListBoundParentMaps(execute);
+    case 64:
+      return ListScenarios(execute);
+    case 65:
+      return EditLogicalGuardCondition(execute);
+    default:
+      return 0;  // 56, Generate All MSC Paths, is never applicable
+  }
+}
+
+int Start::DeletePath(bool execute) {
+  if (execute) return Hyperedge::DeletePath();
+  Hypergraph* hypergraph = TransformationManager::Instance()->GetHypergraph();
+  if (hypergraph != nullptr) hypergraph->ResetVisited();
+  gStartFound = 0;
+  // The search may come back here through a fork or a join; this start does not count.
+  SetVisited();
+  if (Hyperedge* next = NextEdge()) next->SearchForStart(kSearchForward);
+  return gStartFound == 0 ? 1 : 0;
+}
+
+int Start::Delete() {
+  if (DeletePath(false) != 1) return 0;
+  return Hyperedge::DeletePath();
+}
+
+int Start::EditArrivalCharacteristics(bool execute) {
+  if (execute) ::EditArrivalCharacteristics(this);
+  return 1;
+}
+
+int Start::CenterLabel(bool execute) {
+  if (!execute) return label_centred_ == 0 ? 1 : 0;
+  label_centred_ = 1;
+  return 1;
+}
+
+int Start::FlushLabel(bool execute) {
+  if (!execute) return label_centred_ == 1 ? 1 : 0;
+  label_centred_ = 0;
+  return 1;
+}
+
+int Start::FollowPathInParentMap(bool execute) {
+  if (!execute) {
+    gFollowedParentElement = gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(this);
+    return gFollowedParentElement != nullptr ? 1 : 0;
+  }
+  // Only right after a successful test.
+  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
+  Hyperedge* parent_element = gFollowedParentElement;
+  gFollowedParentElement = nullptr;
+  if (map_ != nullptr) map_->HighlightStartPoint(this);
+  gDisplayManager->ReturnToParentAt(parent_element, 7);
+  return 1;
+}
+
+int Start::ListBoundParentMaps(bool execute) {
+  if (!execute) return map_ != nullptr && map_->HasParentStubBinding(this) ? 1 : 0;
+  ListParentMaps(map_, this);
+  return 1;
+}
+
+int Start::ListScenarios(bool execute) {
+  if (!execute) return scenario_definitions_.IsEmpty() ? 0 : 1;
+  ScenarioList::ListScenarios(this);
+  return 1;
+}
+
+int Start::Edit() {
+  if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);
+  EditName(true);
+  return 1;
+}
+
+// ---- Double selection
+
+int Start::PerformDouble(int code, Hyperedge* other, bool execute) {
+  switch (code) {
+    case 3:
+      return Merge(other, execute);
+    case 4:
+      return Connect(other, execute);
+    case 5:
+      return Disconnect(other, execute);
+    default:
+      return 0;
+  }
+}
+
+int Start::Merge(Hyperedge* other, bool execute) {
+  bool applicable = other != nullptr && !HasSourceNodeOfType(kNodeTriggerInput);
+  if (applicable) {
+    const bool end_point = other->EdgeType() == kEdgeResult && !other->HasTargetNodeOfType(kNodeConnection);
+    const bool stub = kMergeWithStubOffered && other->EdgeType() == kEdgeStub;
+    HyperedgeFigure* figure = other->GetFigure();
+    applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr && figure->GetPath() != figure_->GetPath();
+  }
+  if (!execute) return applicable ? 0 : 1;
+  if (!applicable) return 0;
+  if (other->EdgeType() == kEdgeStub) {
+    MergeWithStub(other);
+  } else {
+    MergeWithEndPoint(other);
+  }
+  return 1;
+}
+
+void Start::MergeWithEndPoint(Hyperedge* end_point) {
+  Hypergraph* hypergraph = TransformationManager::Instance()->GetHypergraph();
+  Node* end_input = FirstNode(end_point->SourceNodes());
+  Node* start_output = FirstNode(&target_nodes_);
+  Hyperedge* previous = end_input == nullptr ? nullptr : end_input->PreviousEdge();
+  Hyperedge* following = start_output == nullptr ? nullptr : start_output->NextEdge();
+  if (hypergraph == nullptr || previous == nullptr || following == nullptr) return;
+
+  Node* joint = new Node(kNodeAfterEmpty);
+  previous->DetachTarget(end_input);
+  previous->AttachTarget(joint);
+  following->DetachSource(start_output);
+  following->AttachSource(joint);
+  end_point->DetachSource(end_input);
+  DetachTarget(start_output);
+  hypergraph->RemoveNode(end_input);
+  hypergraph->RemoveEdge(end_point);
+  hypergraph->RemoveNode(start_output);
+  hypergraph->RemoveEdge(this);  // this start is gone from here on
+  if (gDisplayManager != nullptr) gDisplayManager->MergePaths(previous, following);
+}
+
+void Start::MergeWithStub(Hyperedge* stub) {
+  Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
+  Node* output = FirstNode(&target_nodes_);
+  if (hypergraph == nullptr || output == nullptr) return;
+  stub->AttachTarget(output);
+  if (gDisplayManager != nullptr) gDisplayManager->ConnectPathToMultipath(this, stub);
+  target_nodes_.Remove(output);
+  hypergraph->RemoveEdge(this);  // this start is gone from here on
+}
+
+// ---- Annotations
+
+void Start::VerifyAnnotations() {
+  if (map_ == nullptr || map_->IsPluginMap()) return;
+  bool complete = name_[0] != '\0';
+  switch (arrival_kind_) {
+    case kArrivalExponential:
+    case kArrivalDeterministic:
+      complete = complete && parameter1_ != 0.0f;
+      break;
+    case kArrivalUniform:
+    case kArrivalErlang:
+      complete = complete && (parameter1_ != 0.0f || parameter2_ != 0.0f);
+      break;
+    case kArrivalExpert:
+      complete = complete && !expert_text_.empty();
+      break;
+    default:
+      complete = false;  // a start point of a root map needs an arrival process
+      break;
+  }
+  annotation_mark_ = complete ? 1 : 0;
+  if (!complete) map_->HighlightParentStubs();
+}
+
+// ---- Design file, performance data, report
+
+void Start::SaveXMLDetails(FILE* file) {
+  std::string tag;
+  switch (arrival_kind_) {
+    case kArrivalExponential:
+      tag = "start arrival=\"exponential\" mean=\"" + Fixed(parameter1_) + "\"";
+      break;
+    case kArrivalDeterministic:
+      tag = "start arrival=\"deterministic\" value=\"" + Fixed(parameter1_) + "\"";
+      break;
+    case kArrivalUniform:
+      tag = "start arrival=\"uniform\" low=\"" + Fixed(parameter1_) + "\" high=\"" + Fixed(parameter2_) + "\"";
+      break;
+    case kArrivalErlang:
+      tag = "start arrival=\"erlang\" kernel=\"" + Fixed(parameter2_) + "\" mean=\"" + Fixed(parameter1_) + "\"";
+      break;
+    case kArrivalExpert:
+      tag = "start arrival=\"expert\" expert-distribution=\"" + EscapeXML(expert_text_) + "\"";
+      break;
+    default:
+      tag = "start";
+      break;
+  }
+  tag += " stream-type=\"";
+  tag += stream_type_ == 0 ? "open\"" : "closed\" population-size=\"" + std::to_string(population_) + "\"";
+  if (!guard_.empty()) tag += " logical-condition=\"" + EscapeXML(guard_) + "\"";
+  tag += std::string(" label-alignment=\"") + (label_centred_ == 1 ? "centered" : "flush") + "\" ";
+  PrintNewXMLBlock(file, tag);
+  conditions_.SaveXML(file, "precondition", "triggering-event");
+  PrintEndXMLBlock(file, "start");
+}
+
+void Start::SavePerformanceData(FILE* file) {
+  if (!HasArrival(arrival_kind_)) return;
+  std::fprintf(file, "Start\t\"%s\"\n", name_);
+  std::fprintf(file, "Arrival Process\t%s\n", kArrivalNames[arrival_kind_]);
+  switch (arrival_kind_) {
+    case kArrivalExponential:
+      std::fprintf(file, "Mean\t%s\n", Short(parameter1_).c_str());
+      break;
+    case kArrivalDeterministic:
+      std::fprintf(file, "Value\t%s\n", Short(parameter1_).c_str());
+      break;
+    case kArrivalUniform:
+      std::fprintf(file, "Low\t%s\nHigh\t%s\n", Short(parameter1_).c_str(), Short(parameter2_).c_str());
+      break;
+    case kArrivalErlang:
+      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", Short(parameter1_).c_str(), Short(parameter2_).c_str());
+      break;
+    default:
+      std::fprintf(file, "Expert\t%s\n", expert_text_.c_str());
+      break;
+  }
+}
+
+bool Start::HasReportContent() {
+  const bool arrival = HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
+  return !conditions_.IsEmpty() || HasDescription() || arrival;
+}
+
+void Start::GeneratePostScriptDescription(FILE* file) {
+  const int size = gReportTextSize;
+  const bool described = HasDescription();
+  const bool conditioned = !conditions_.IsEmpty();
+  const bool guarded = !guard_.empty();
+  const bool arrival = HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
+  if (!described && !conditioned && !guarded && !arrival) return;
+
+  std::fprintf(file, "%d rom (Start Point - ) S\n%d bol (%s ) P\n", size, size,
+               EscapePostScript(name_, kPostScriptString).c_str());
+  if (described) GeneratePostScriptDescriptionBlock(file);
+  if (gReportOptions[kReportScenarioDefinitions] != 0) {
+    if (char* names = BooleanVariable::ConvertToNames(Guard())) {
+      std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
+      std::fprintf(file, "%d bol (%s ) P OD\n", size, EscapePostScript(names, kPostScriptString).c_str());
+      BooleanVariable::FreeText(names);
+    }
+  }
+  if (conditioned) conditions_.GeneratePostScript(file);
+  if (!arrival) return;
+
+  std::fprintf(file, "%d rom\n1 IN ID (Interarrival-time distribution - ) S \n%d bol (%s ) P OD\n2 IN ID\n", size,
+               size, kArrivalNames[arrival_kind_]);
+  auto line = [&](const char* label, const std::string& value) {
+    std::fprintf(file, "%d rom (%s - ) S %d bol (%s ) P\n", size, label, size, value.c_str());
+  };
+  switch (arrival_kind_) {
+    case kArrivalExponential:
+      line("Mean", Fixed(parameter1_));
+      break;
+    case kArrivalDeterministic:
+      line("Value", Fixed(parameter1_));
+      break;
+    case kArrivalUniform:
+      line("Low", Fixed(parameter1_));
+      line("High", Fixed(parameter2_));
+      break;
+    case kArrivalErlang:
+      line("Mean", Fixed(parameter1_));
+      line("Kernel", Fixed(parameter2_));
+      break;
+    default:
+      line("Expert distribution", EscapePostScript(expert_text_, kPostScriptString));
+      break;
+  }
+  std::fputs("L OD\n", file);
+}
+
+// ---- Traversals
+
+Hyperedge* Start::ScanMSC(int /*mode*/) { return EvaluateGuard(); }
+
+Hyperedge* Start::ScanHighlight() { return EvaluateGuard(); }
+
+int Start::EvaluateGuardScenarioXML() {
+  if (GuardHolds()) return 1;
+  LogScanError(GuardFailureMessage(), true);
+  ScenarioGenerator::Instance()->Abort();
+  return 0;
+}
+
+Hyperedge* Start::ScanScenarioXML() {
+  if (!EvaluateGuardScenarioXML()) return nullptr;
+  Action* action = new Action(number_, name_, IsConnected() ? kActionConnectStart : kActionStart);
+  Result::GiveActionComponent(this, action);
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  generator->AppendNode(action);
+  generator->RegisterNode(action);
+  return NextEdge();
+}

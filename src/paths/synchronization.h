@@ -1,0 +1,56 @@
+// An and-bar: an and-fork (one input), an and-join (one output), or both.
+#ifndef TARVIK_PATHS_SYNCHRONIZATION_H
+#define TARVIK_PATHS_SYNCHRONIZATION_H
+
+#include "collections/cltn.h"
+#include "paths/multipath_edge.h"
+
+// Kinds of a bar, recomputed after every attach or detach.
+enum SynchronizationKind : int { kAndFork = 0, kAndJoin = 1, kAndForkJoin = 2 };
+
+class Synchronization : public MultipathEdge {
+ public:
+  explicit Synchronization(int kind);
+  // Loader: the kind is computed when the loader attaches the nodes.
+  Synchronization(int load_number, float x, float y, const char* description, int orientation);
+  ~Synchronization() override;
+
+  void AttachSource(Node* node) override;
+  void AttachTarget(Node* node) override;
+  void DetachSource(Node* node) override;
+  void DetachTarget(Node* node) override;
+  int Perform(int code, bool execute) override;
+  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int EdgeType() const override { return kEdgeSynchronization; }
+  void SaveXMLDetails(FILE* file) override;
+  Hyperedge* GenerateMSC(int pass) override;
+  Hyperedge* ScanMSC(int mode) override;
+  bool HasMultipleInputs() override { return SourceCount() > 1; }
+  bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
+  Hyperedge* ScanScenarioXML() override;
+  Hyperedge* ScanHighlight() override;
+  void AddPathData(Path_data* node) override;
+  void Collapse() override;
+  int BranchCount() override;
+
+  void UpdateKind();
+  int Kind() const { return kind_; }
+  int SynchronizePath(Hyperedge* other, bool execute);  // double 6
+  void JoinPathEnd(Hyperedge* path_end);
+  void AddInitialBranch();
+  int AddBranch(bool execute);  // 18
+  bool AllInputsArrived();
+  void ClearArrivalMarks();
+  void ResetPathData();
+
+ private:
+  int kind_ = kAndFork;
+  Cltn<Path_data*> kept_branch_data_;  // not owned
+  Path_data* waiting_action_ = nullptr;  // not owned
+  bool has_waiting_action_ = false;
+};
+
+// Forgets the and-join at which the last emitted and-fork's branches met (gLastJoinEmitted).
+void ResetSynchronizationComponent();
+
+#endif  // TARVIK_PATHS_SYNCHRONIZATION_H

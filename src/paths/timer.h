@@ -1,0 +1,73 @@
+// A timer: a waiting place whose main path is reset by a triggering path, or expires and takes
+// its timeout path (timer, node of type 3, Abort, ..., Result). Its boolean timeout variable
+// "%s_timeout" decides which way a traversal goes.
+#ifndef TARVIK_PATHS_TIMER_H
+#define TARVIK_PATHS_TIMER_H
+
+#include "collections/cltn.h"
+#include "paths/wait_synch.h"
+
+class BooleanVariable;
+class Empty;
+
+class Timer : public WaitSynch {
+ public:
+  // Editing (Add Timer on `empty_point`): opens the characteristics dialog at once; the timer goes
+  // on the path and into gTimers only when the dialog is accepted.
+  explicit Timer(Empty* empty_point);
+  // Loader; every text may be null; appends the timer to gTimers.
+  Timer(int load_number, const char* name, float x, float y, const char* description,
+        BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition);
+  ~Timer() override;
+
+  int Perform(int code, bool execute) override;
+  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int EdgeType() const override { return kEdgeTimer; }
+  void SaveXMLDetails(FILE* file) override;
+  Hyperedge* GenerateMSC(int pass) override;
+  Hyperedge* ScanMSC(int mode) override;
+  bool HasReportContent() override;
+  int Delete() override;
+  int Edit() override;
+  Hyperedge* ScanScenarioXML() override;
+  Hyperedge* ScanHighlight() override;
+  void ClearSynchronizationData() override;
+  Action* CreateAction() override;
+  const char* WaitType() const override { return wait_type_; }
+
+  int EditCharacteristics(bool execute);  // 38
+  int DeleteTimer(bool execute);          // 11
+  int AddTimeoutPath(bool execute);       // 52
+  int DeleteTimeoutPath(bool execute);    // 53
+  bool HasTimeoutPath() { return HasTargetNodeOfType(3); }
+  // 0 for an empty name or one another timer has; 1 when it equals `current_name`.
+  static int IsAcceptableName(const char* name, const char* current_name);
+  void MakeUniqueName();
+  // After a design is read: unique names and the missing timeout variables.
+  static void CreateTimeoutVariables();
+  void UpdateOutgoingPaths();
+  void ReleaseTimeoutPathFigure();
+
+  void SetWaitType(const char* text);  // at most 40 characters
+  BooleanVariable* TimeoutVariable() const { return timeout_variable_; }
+  void SetTimeoutVariable(BooleanVariable* variable) { timeout_variable_ = variable; }
+  Empty* PendingEmptyPoint() const { return pending_empty_; }
+  void ClearPendingEmptyPoint() { pending_empty_ = nullptr; }
+  bool Alternative() const { return alternative_ != 0; }
+  void SetAlternative(bool on) { alternative_ = on ? 1 : 0; }
+  Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
+
+ private:
+  char wait_type_[kMaxWaitTypeLength + 1] = {};
+  unsigned char alternative_ = 0;
+  BooleanVariable* timeout_variable_ = nullptr;
+  Empty* pending_empty_ = nullptr;
+  Cltn<Path_data*> synchronization_nodes_;  // not owned
+  Path_data* timer_set_node_ = nullptr;     // not owned
+  Path_data* timer_reset_node_ = nullptr;   // not owned
+};
+
+// Every timer of the design: loaded timers in load order, new ones when their dialog is accepted.
+extern Cltn<Timer*> gTimers;
+
+#endif  // TARVIK_PATHS_TIMER_H

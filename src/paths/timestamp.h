@@ -1,0 +1,43 @@
+// A timestamp point: an end of response-time requirements.
+#ifndef TARVIK_PATHS_TIMESTAMP_H
+#define TARVIK_PATHS_TIMESTAMP_H
+
+#include "paths/hyperedge.h"
+
+class Timestamp : public Hyperedge {
+ public:
+  static constexpr int kMaxNameLength = 19;
+
+  // Editing: the timestamp point dialog opens at once.
+  Timestamp();
+  // Loader: `orientation` in degrees (0, 90, 180, 270); `reference` 0 previous, 1 next.
+  Timestamp(int load_number, const char* name, float x, float y, const char* description,
+            int orientation, int reference);
+  ~Timestamp() override;
+
+  int Perform(int code, bool execute) override;
+  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int EdgeType() const override { return kEdgeTimestamp; }
+  void SaveXMLDetails(FILE* file) override;
+  const char* HyperedgeName() override { return name_; }
+  bool HasName() override { return true; }
+  int Delete() override;
+
+  const char* Name() const { return name_; }
+  void SetName(const char* name);  // at most 19 characters; null changes nothing
+  int Reference() const { return reference_; }
+  void SetReference(int reference) { reference_ = reference; }
+
+  int EditTimestampPoint(bool execute);              // 35
+  int ViewResponseTimes(bool execute);               // 41
+  int DeleteTimestampPoint(bool execute);            // 34
+  int CreateRequirement(Hyperedge* other, bool execute);  // double 7
+  int EditRequirement(Hyperedge* other, bool execute);    // double 8
+  int DeleteRequirement(Hyperedge* other, bool execute);  // double 9
+
+ private:
+  char name_[kMaxNameLength + 1] = {};
+  int reference_ = 0;
+};
+
+#endif  // TARVIK_PATHS_TIMESTAMP_H

@@ -1,0 +1,43 @@
+// A wait point: the main path waits here until a triggering path arrives.
+#ifndef TARVIK_PATHS_WAIT_H
+#define TARVIK_PATHS_WAIT_H
+
+#include "collections/cltn.h"
+#include "paths/wait_synch.h"
+
+class Wait : public WaitSynch {
+ public:
+  Wait();
+  // Loader; every text may be null.
+  Wait(int load_number, const char* name, float x, float y, const char* description,
+       const char* wait_type, const char* logical_condition);
+  ~Wait() override;
+
+  int Perform(int code, bool execute) override;
+  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int EdgeType() const override { return kEdgeWait; }
+  void SaveXMLDetails(FILE* file) override;
+  Hyperedge* GenerateMSC(int pass) override;
+  Hyperedge* ScanMSC(int mode) override;
+  bool HasReportContent() override;
+  int Delete() override;
+  int Edit() override;
+  Hyperedge* ScanScenarioXML() override;
+  Hyperedge* ScanHighlight() override;
+  void ClearSynchronizationData() override;
+  Action* CreateAction() override;
+  const char* WaitType() const override { return wait_type_; }
+
+  int EditCharacteristics(bool execute);  // 39
+  int DeleteWait(bool execute);           // 13
+  void UpdateOutgoingPath();
+  void SetWaitType(const char* text);  // at most 40 characters
+  Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
+
+ private:
+  char wait_type_[kMaxWaitTypeLength + 1] = {};
+  Cltn<Path_data*> synchronization_nodes_;  // not owned
+  Path_data* leave_node_ = nullptr;         // not owned
+};
+
+#endif  // TARVIK_PATHS_WAIT_H

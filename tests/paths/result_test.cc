@@ -1,0 +1,480 @@
+#include "paths/result.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "designfile/report_text.h"
+#include "display/point_figure.h"
+#include "designfile/xml_output.h"
+#include "paths/connect.h"
+#include "paths/or_join.h"
+#include "paths/path_ends_fixture.h"
+#include "paths/synchronization.h"
+#include "paths/waiting_place.h"
+#include "scenarios/path_data.h"
+#include "support/captured_file.h"
+
+namespace {
+
+// A waiting place of another kind than a start point (a timer, as far as the end point can
+// tell), with a figure on the current path.
+class TimerLike : public WaitingPlace {
+ public:
+  // A point figure of another kind, so that moving it asks nothing of a real timer.
+  TimerLike() { figure_ = new PointFigure(this, kPointWait); }
+  int EdgeType() const override { return kEdgeTimer; }
+  void SaveXMLDetails(FILE*) override {}
+};
+
+std::string XmlOf(Hyperedge* element) {
+  ResetXMLIndentation();
+  CapturedFile file;
+  element->SaveXML(file.get());
+  return file.Text();
+}
+
+std::string ReportOf(Hyperedge* element) {
+  CapturedFile file;
+  element->GeneratePostScriptDescription(file.get());
+  return file.Text();
+}
+
+class ResultTest : public PathEndsTest {
+ protected:
+  void SetUp() override {
+    PathEndsTest::SetUp();
+    a_ = Draw(0.3f, "a");
+    b_ = Draw(0.7f, "b");
+    ASSERT_EQ(Problems(), "");
+  }
+
+  // Path a's end triggers path b's start.
+  void ConnectAToB() {
+    ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+    ASSERT_EQ(Problems(), "");
+  }
+
+  DrawnPath a_;
+  DrawnPath b_;
+};
+
+// ---- Single selection
+
+TEST_F(ResultTest, OffersTheTransformationsItsStateAllows) {
+  struct Case {
+    const char* name;
+    bool flush;
+    std::vector<int> applicable;
+  };
+  const Case cases[] = {{"centred label", false, {40, 51}}, {"flush label", true, {40, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.flush) a_.end->Perform(51, true);
+    std::vector<int> applicable;
+    for (int code : {61, 62, 40, 50, 51, 0, 16, 41, 99}) {
+      if (a_.end->Perform(code, false) == 1) applicable.push_back(code);
+    }
+    EXPECT_EQ(applicable, c.applicable);
+  }
+}
+
+TEST_F(ResultTest, LabelAlignmentTogglesBetweenCentredAndFlush) {
+  EXPECT_TRUE(a_.end->IsLabelCentered());
+  EXPECT_EQ(a_.end->Perform(51, true), 1);
+  EXPECT_FALSE(a_.end->IsLabelCentered());
+  EXPECT_EQ(a_.end->Perform(51, false), 0);
+  EXPECT_EQ(a_.end->Perform(50, true), 1);
+  EXPECT_TRUE(a_.end->IsLabelCentered());
+}
+
+TEST_F(ResultTest, EditNameCutsLongNamesAndKeepsTheNameOnCancel) {
+  Script().QueueInputText(true, "a name of twenty-five ch");
+  EXPECT_EQ(a_.end->Perform(40, true), 1);
+  EXPECT_STREQ(a_.end->HyperedgeName(), "a name of twenty-fi");
+  EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the Path End Name|)");
+
+  Script().QueueInputText(false);
+  EXPECT_EQ(a_.end->Perform(40, true), 1);  // still reported as a change
+  EXPECT_STREQ(a_.end->HyperedgeName(), "a name of twenty-fi");
+  EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the Path End Name|a name of twenty-fi)");
+}
+
+TEST_F(ResultTest, DoubleClickAtTheTopLevelEditsTheName) {
+  Script().QueueInputText(true, "Done");
+  EXPECT_EQ(a_.end->Edit(), 1);
+  EXPECT_STREQ(a_.end->HyperedgeName(), "Done");
+}
+
+TEST_F(ResultTest, FollowingIntoAParentMapNeedsASuccessfulTestFirst) {
+  EXPECT_EQ(a_.end->Perform(61, false), 0);
+  EXPECT_EQ(a_.end->Perform(61, true), 0);  // nothing remembered: nothing happens
+  EXPECT_EQ(a_.end->Perform(62, false), 0);
+}
+
+// ---- Double selection: joining the path it ends into another
+
+TEST_F(ResultTest, JoinsApplyOnlyToSuitableElementsOnAnotherPath) {
+  struct Case {
+    const char* name;
+    std::function<Hyperedge*()> other;
+    int and_join;
+    int or_join;
+    int join_with_stub;
+  };
+  const int and_join = Result::kAndJoinOffered ? 0 : 1;
+  const int or_join = Result::kOrJoinOffered ? 0 : 1;
+  const Case cases[] = {
+      {"empty point on another path", [&] { return b_.point; }, and_join, or_join, 1},
+      {"end point on another path", [&] { return b_.end; }, and_join, or_join, 1},
+      {"empty point on its own path", [&] { return a_.point; }, 1, 1, 1},
+      {"start point on another path", [&] { return b_.start; }, 1, 1, 1},
+      {"itself", [&] { return a_.end; }, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(a_.end->PerformDouble(0, c.other(), false), c.and_join);
+    EXPECT_EQ(a_.end->PerformDouble(1, c.other(), false), c.or_join);
+    EXPECT_EQ(a_.end->PerformDouble(2, c.other(), false), c.join_with_stub);
+    EXPECT_EQ(a_.end->PerformDouble(3, c.other(), false), 0);  // not one of its codes
+  }
+}
+
+TEST_F(ResultTest, AnEndPointThatTriggersAWaitingPlaceJoinsNothing) {
+  DrawnPath c = Draw(0.5f, "c");
+  ASSERT_EQ(c.start->PerformDouble(4, a_.end, true), 1);
+  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, false), 1);
+  EXPECT_EQ(a_.end->PerformDouble(1, b_.point, false), 1);
+  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, true), 0);  // refused, nothing changes
+  EXPECT_EQ(Problems(), "");
+}
+
+TEST_F(ResultTest, AndJoinWithAnEmptyPointMakesAnAndJoinBar) {
+  if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
+  a_.end->GetFigure()->SetSelected();
+  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_EQ(Script().CountOf("ClearConditionPanel"), 1);  // it was selected when deleted
+  EXPECT_EQ(CountOf(kEdgeResult), 1);
+  EXPECT_FALSE(Alive(b_.point));
+  ASSERT_EQ(CountOf(kEdgeSynchronization), 1);
+  auto* bar = static_cast<Synchronization*>(b_.end->PreviousEdge());
+  ASSERT_EQ(bar->EdgeType(), kEdgeSynchronization);
+  EXPECT_EQ(bar->Kind(), kAndJoin);
+  EXPECT_EQ(bar->SourceCount(), 2);
+  EXPECT_EQ(bar->TargetCount(), 1);
+  EXPECT_EQ(a_.point->NextEdge(), bar);  // this end's path runs into the bar
+}
+
+TEST_F(ResultTest, AndJoinWithAnotherEndPointKeepsThatEndPoint) {
+  if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
+  b_.end->GetFigure()->SetSelected();
+  EXPECT_EQ(a_.end->PerformDouble(0, b_.end, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_TRUE(Alive(b_.end));
+  EXPECT_FALSE(b_.end->GetFigure()->IsSelected());
+  Hyperedge* bar = b_.end->PreviousEdge();
+  ASSERT_EQ(bar->EdgeType(), kEdgeSynchronization);
+  EXPECT_EQ(bar->SourceCount(), 2);
+  EXPECT_EQ(Walk(a_.start), "Start -1- Empty Point -0- Synchronization -1- Empty Point -0- Result");
+}
+
+TEST_F(ResultTest, AndJoinIntoAnAndJoinBarAddsAnInput) {
+  if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
+  ASSERT_EQ(a_.end->PerformDouble(0, b_.point, true), 1);
+  auto* bar = static_cast<Synchronization*>(b_.end->PreviousEdge());
+  while (bar->EdgeType() != kEdgeSynchronization) bar = static_cast<Synchronization*>(bar->PreviousEdge());
+  DrawnPath c = Draw(0.5f, "c");
+  EXPECT_EQ(c.end->PerformDouble(0, bar, false), 0);
+  EXPECT_EQ(c.end->PerformDouble(0, bar, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_FALSE(Alive(c.end));
+  EXPECT_EQ(bar->SourceCount(), 3);
+  EXPECT_EQ(c.point->NextEdge(), bar);
+}
+
+TEST_F(ResultTest, AndJoinRefusesABarThatForks) {
+  auto* fork = new Synchronization(kAndFork);
+  EXPECT_EQ(a_.end->PerformDouble(0, fork, false), 1);
+}
+
+TEST_F(ResultTest, OrJoinWithAnEmptyPointMakesAnOrJoin) {
+  if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
+  EXPECT_EQ(a_.end->PerformDouble(1, b_.point, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_EQ(CountOf(kEdgeResult), 1);
+  ASSERT_EQ(CountOf(kEdgeOrJoin), 1);
+  Hyperedge* join = a_.point->NextEdge();
+  ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
+  EXPECT_EQ(join->SourceCount(), 2);
+}
+
+TEST_F(ResultTest, OrJoinWithAnotherEndPointKeepsThatEndPoint) {
+  if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
+  EXPECT_EQ(a_.end->PerformDouble(1, b_.end, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_TRUE(Alive(b_.end));
+  EXPECT_FALSE(Alive(a_.end));
+  EXPECT_EQ(Walk(b_.start), "Start -1- Empty Point -0- Or Join -1- Empty Point -0- Result");
+}
+
+TEST_F(ResultTest, OrJoinIntoAnOrJoinAddsAnInputAndAsksForTheOutputLabelWithLabelsShown) {
+  if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
+  ASSERT_EQ(a_.end->PerformDouble(1, b_.point, true), 1);
+  Hyperedge* join = a_.point->NextEdge();
+  ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
+  DrawnPath c = Draw(0.5f, "c");
+  gShowPathLabels = 1;
+  Script().QueueInputText(true, "joined");
+  EXPECT_EQ(c.end->PerformDouble(1, join, true), 1);
+  gShowPathLabels = 0;
+  EXPECT_EQ(Problems(), "");
+  EXPECT_FALSE(Alive(c.end));
+  EXPECT_EQ(join->SourceCount(), 3);
+  EXPECT_EQ(Script().CountOf("RedrawCanvas"), 1);
+  EXPECT_NE(Script().LastCall("InputText").find("Enter new label for or join output path"), std::string::npos);
+}
+
+// ---- Design file and report
+
+TEST_F(ResultTest, NewEndPointWritesItsElementWithAnEmptyName) {
+  EXPECT_STREQ(a_.end->HyperedgeName(), "");
+  EXPECT_TRUE(a_.end->HasName());
+  EXPECT_EQ(XmlOf(a_.end),
+            "<hyperedge hyperedge-id=\"h2\" hyperedge-name=\"\" fx=\"0.300000\" fy=\"0.150000\" >\n"
+            "   <end-point label-alignment=\"centered\" >\n"
+            "   </end-point>\n"
+            "</hyperedge>\n"
+            "\n");
+}
+
+TEST_F(ResultTest, FlushEndPointWritesItsConditionListsInsideItsElement) {
+  a_.end->Perform(51, true);
+  a_.end->AddPostcondition(ConditionManager::NewText("done", ""));
+  a_.end->AddResultingEvent(ConditionManager::NewText("fired", ""));
+  const std::string xml = XmlOf(a_.end);
+  const std::size_t open = xml.find("   <end-point label-alignment=\"flush\" >\n");
+  const std::size_t events = xml.find("resulting-event-list");
+  const std::size_t conditions = xml.find("postcondition-list");
+  const std::size_t close = xml.find("   </end-point>\n");
+  ASSERT_NE(open, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_TRUE(open < events && events < conditions && conditions < close) << xml;
+}
+
+TEST_F(ResultTest, LoaderTakesTheFileValues) {
+  struct Case {
+    const char* alignment;
+    bool centred;
+  };
+  const Case cases[] = {{"flush", false}, {"centered", true}, {"left", true}, {nullptr, true}};
+  int load_number = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment == nullptr ? "absent" : c.alignment);
+    auto* end = new Result(++load_number, "an end point named too long", 0.5f, 0.25f, "why", c.alignment);
+    EXPECT_EQ(end->IsLabelCentered(), c.centred);
+    EXPECT_EQ(end->LoadNumber(), load_number);
+    EXPECT_STREQ(end->HyperedgeName(), "an end point named ");
+    EXPECT_STREQ(end->GetDescription(), "why");
+    EXPECT_FALSE(end->IsBound());
+    EXPECT_FALSE(end->IsHighlighted());
+    float x = 0.0f;
+    float y = 0.0f;
+    end->GetFigure()->GetPosition(&x, &y);
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_FLOAT_EQ(y, 0.25f);
+  }
+}
+
+TEST_F(ResultTest, ReportSectionOnlyWithADescriptionOrConditions) {
+  a_.end->SetName("E(1)");
+  EXPECT_EQ(ReportOf(a_.end), "");  // a name alone is not reported
+  EXPECT_FALSE(a_.end->HasReportContent());
+
+  a_.end->SetDescription("Leaves.");
+  EXPECT_EQ(ReportOf(a_.end),
+            "10 rom (End Point - ) S\n10 bol (E\\(1\\) ) P\n"
+            "1 IN ID 10 rom (Description ) P OD\n2 IN ID\n(Leaves. ) P\nOD\n");
+
+  a_.end->SetDescription("");
+  a_.end->AddPostcondition(ConditionManager::NewText("done", ""));
+  EXPECT_TRUE(a_.end->HasReportContent());
+  const std::string report = ReportOf(a_.end);
+  EXPECT_EQ(report.rfind("10 rom (End Point - ) S\n10 bol (E\\(1\\) ) P\n1 IN ID 10 rom (", 0), 0u) << report;
+  EXPECT_NE(report.find("(done ) P OD"), std::string::npos) << report;
+}
+
+TEST_F(ResultTest, ShowsItsConditionsInThePanel) {
+  a_.end->DisplayConditions();
+  EXPECT_EQ(Script().ConditionPanel(), a_.end->Conditions());
+}
+
+// ---- Deletion
+
+TEST_F(ResultTest, DeletingATriggeringEndPointRemovesTheConnection) {
+  ConnectAToB();
+  ASSERT_EQ(CountOf(kEdgeConnect), 1);
+  // Cut the end point off its path, then delete it the way the joins do.
+  Node* input = a_.end->SourceNodes()->FirstItem();
+  a_.point->DetachTarget(input);
+  a_.end->DetachSource(input);
+  Graph()->RemoveNode(input);
+  Graph()->RemoveEdge(a_.end);
+  EXPECT_EQ(CountOf(kEdgeConnect), 0);
+  EXPECT_EQ(b_.start->SourceCount(), 0);
+  EXPECT_FALSE(b_.start->HasSourceNodeOfType(kNodeTriggerInput));
+  EXPECT_EQ(b_.start->PerformDouble(4, b_.point, false), 1);  // same path: still not offered
+  EXPECT_EQ(b_.start->PerformDouble(4, a_.point, false), 0);  // no longer triggered
+}
+
+TEST_F(ResultTest, DeletingAPathThatTriggersAWaitingPlaceLeavesThatPlaceAlone) {
+  ConnectAToB();
+  Script().QueueAskQuestion(1);
+  EXPECT_EQ(a_.start->Perform(16, true), 1);
+  EXPECT_EQ(Problems(), "");
+  EXPECT_EQ(CountOf(kEdgeConnect), 0);
+  EXPECT_FALSE(Alive(a_.end));
+  EXPECT_TRUE(Alive(b_.start));
+  EXPECT_EQ(Walk(b_.start), "Start -1- Empty Point -0- Result");
+}
+
+TEST_F(ResultTest, WhileItsMapIsDeletedTheEndPointLeavesTheConnectionAlone) {
+  ConnectAToB();
+  Node* input = a_.end->SourceNodes()->FirstItem();
+  a_.point->DetachTarget(input);
+  a_.end->DetachSource(input);
+  Graph()->RemoveNode(input);
+  ++gDeletingMap;
+  Graph()->RemoveEdge(a_.end);
+  --gDeletingMap;
+  EXPECT_EQ(CountOf(kEdgeConnect), 1);
+  EXPECT_TRUE(b_.start->HasSourceNodeOfType(kNodeTriggerInput));
+}
+
+TEST_F(ResultTest, DeletingTheMapWithAConnectionInPlace) {
+  ConnectAToB();
+  delete map_;  // every element goes; none reaches for a neighbour already deleted
+  map_ = nullptr;
+}
+
+// ---- Traversal steps, against the engine's test double
+
+TEST_F(ResultTest, MscScanFollowsTheTriggerOrTheNextBranchOrEndsTheScenario) {
+  struct Case {
+    const char* name;
+    bool connected;
+    int mode;
+    bool pending_branch;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"triggered start, counting", true, kScanCount, false, {}},
+      {"triggered start, searching", true, kScanSearchTrigger, false, {}},
+      {"pending branch", false, kScanWrite, true, {"Msc.NextForkBranch(h1)"}},
+      {"last branch, counting", false, kScanCount, false, {"Msc.NextForkBranch(null)", "Msc.CountScenario"}},
+      {"last branch, writing", false, kScanWrite, false, {"Msc.NextForkBranch(null)", "Msc.WriteMSC"}},
+      {"last branch, searching", false, kScanSearchTrigger, false, {"Msc.NextForkBranch(null)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine().Reset();
+    if (c.connected && !a_.end->HasTargetNodeOfType(kNodeConnection)) ConnectAToB();
+    if (!c.connected && a_.end->HasTargetNodeOfType(kNodeConnection)) b_.start->PerformDouble(5, a_.end, true);
+    if (c.pending_branch) Engine().msc_branches.push_back(a_.point);
+    Hyperedge* next = a_.end->ScanMSC(c.mode);
+    if (c.connected) {
+      EXPECT_EQ(next, b_.start);
+    } else if (c.pending_branch) {
+      EXPECT_EQ(next, a_.point);
+    } else {
+      EXPECT_EQ(next, nullptr);
+    }
+    EXPECT_EQ(Engine().Calls("Msc."), c.calls);
+  }
+}
+
+TEST_F(ResultTest, MscSearchForATriggeringPathStopsAtATimerAndSaysWhetherItIsTheOneSought) {
+  gDisplayManager->SetCurrentPath(new Path(gDisplayManager, true));
+  auto* timer = new TimerLike();
+  ASSERT_EQ(timer->Connect(a_.end, true), 1);
+  EXPECT_EQ(a_.end->ScanMSC(kScanCount), timer);
+  EXPECT_EQ(a_.end->ScanMSC(kScanSearchTrigger), nullptr);
+  EXPECT_FALSE(Engine().search_found);
+  Engine().search_target = timer;
+  EXPECT_EQ(a_.end->ScanMSC(kScanSearchTrigger), nullptr);
+  EXPECT_TRUE(Engine().search_found);
+  timer->Disconnect(a_.end, true);
+}
+
+TEST_F(ResultTest, MscWritingPassWritesAConditionOrAMessage) {
+  a_.end->SetName("Done");
+  EXPECT_EQ(a_.end->GenerateMSC(1), nullptr);
+  EXPECT_TRUE(Engine().environment_needed);
+  EXPECT_EQ(a_.end->GenerateMSC(0), nullptr);
+  EXPECT_EQ(Engine().Calls("Msc."), std::vector<std::string>{"Msc.WriteCondition(Done)"});
+
+  Engine().Reset();
+  ComponentReference other(0.7f, 0.7f, 0.2f, 0.2f, nullptr);
+  Engine().current_instance = &other;
+  EXPECT_EQ(a_.end->GenerateMSC(0), nullptr);
+  EXPECT_EQ(Engine().Calls("Msc."), std::vector<std::string>{"Msc.WriteMessage(null|h2)"});
+  Engine().current_instance = nullptr;
+
+  ConnectAToB();
+  Hyperedge* connect = a_.end->GenerateMSC(0);
+  ASSERT_NE(connect, nullptr);
+  EXPECT_EQ(connect->EdgeType(), kEdgeConnect);
+}
+
+TEST_F(ResultTest, HighlightFollowsTheTriggerOrTakesTheNextBranch) {
+  Engine().msc_branches.push_back(b_.point);
+  EXPECT_EQ(a_.end->ScanHighlight(), b_.point);
+  EXPECT_EQ(a_.end->ScanHighlight(), nullptr);
+  ConnectAToB();
+  EXPECT_EQ(a_.end->ScanHighlight(), b_.start);
+}
+
+TEST_F(ResultTest, ScenarioStepAppendsAnEndActionAndTakesTheNextBranch) {
+  a_.end->SetName("Done");
+  auto* before = new Action(9, "before", kActionResp);
+  Engine().tail = before;
+  Engine().registered.push_back(before);
+  Engine().xml_branches.push_back(b_.point);
+  EXPECT_EQ(a_.end->ScanScenarioXML(), b_.point);
+  ASSERT_EQ(before->Successors()->Size(), 1);
+  auto* action = static_cast<Action*>(before->Successors()->FirstItem());
+  EXPECT_EQ(action->Name(), "Done");
+  EXPECT_EQ(action->Type(), kActionEndPoint);
+  EXPECT_EQ(action->ElementNumber(), a_.end->Number());
+  EXPECT_FALSE(action->HasComponent());
+  EXPECT_EQ(Engine().registered.size(), 2u);
+}
+
+TEST_F(ResultTest, ScenarioStepOfATriggeringEndGoesToTheWaitingPlace) {
+  ConnectAToB();
+  EXPECT_EQ(a_.end->ScanScenarioXML(), b_.start);
+  ASSERT_EQ(Engine().roots.size(), 1u);
+  EXPECT_EQ(static_cast<Action*>(Engine().roots[0])->Type(), kActionTriggerEnd);
+  EXPECT_TRUE(Engine().Calls("Xml.NextForkBranch").empty());
+}
+
+TEST_F(ResultTest, ScenarioActionTakesTheComponentTheFigureIsBoundTo) {
+  auto* component = new Component(1, "Server", false, 0, nullptr);
+  ComponentReference reference(0.5f, 0.2f, 0.3f, 0.3f, nullptr);
+  reference.SetComponent(component);
+  reference.SetRole("primary");
+  a_.end->GetFigure()->SetComponentReference(&reference);
+  a_.end->ScanScenarioXML();
+  a_.end->GetFigure()->SetComponentReference(nullptr);
+  ASSERT_EQ(Engine().roots.size(), 1u);
+  auto* action = static_cast<Action*>(Engine().roots[0]);
+  EXPECT_EQ(action->ComponentName(), "Server");
+  EXPECT_EQ(action->ComponentId(), component->Id());
+  EXPECT_EQ(action->ComponentRole(), "primary");
+}
+
+}  // namespace
