@@ -1,8 +1,8 @@
-// Component references: construction and destruction, geometry, nesting, dependent figures and
-// the design-file element. Still to come with the component editor: the containment rules, the
-// duplicate and binding operations, the drawing, the report entry and the DXL line.
+// Component references: construction and destruction, geometry, nesting, dependent figures,
+// containment rules, drawing, and the design-file element, report entry and DXL line.
 #include "design/component_reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,11 +10,14 @@
 
 #include "design/component.h"
 #include "design/component_manager.h"
-#include "design/editor_globals.h"
-#include "designfile/xml_output.h"
-#include "display/hyperedge_figure.h"
-#include "paths/hyperedge.h"
 #include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/canvas_state.h"
+#include "display/hyperedge_figure.h"
+#include "display/presentation.h"
+#include "paths/hyperedge.h"
 
 int gNextComponentReferenceNumber = 0;
 

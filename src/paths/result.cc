@@ -226,10 +226,7 @@ int Result::AndJoin(Hyperedge* other, bool execute) {
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
 
-  if (other->EdgeType() == kEdgeSynchronization) {
-    JoinExistingBar(other, false);
-    return 1;
-  }
+  if (other->EdgeType() == kEdgeSynchronization) return JoinExistingBar(other, false);
   // The empty point is replaced and this end point is deleted by the join: neither may be
   // touched afterwards.
   DeselectIfEndPoint(other);
@@ -244,22 +241,19 @@ int Result::OrJoin(Hyperedge* other, bool execute) {
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
 
-  if (other->EdgeType() == kEdgeOrJoin) {
-    JoinExistingBar(other, true);
-    return 1;
-  }
+  if (other->EdgeType() == kEdgeOrJoin) return JoinExistingBar(other, true);
   DeselectIfEndPoint(other);
   ::OrJoin* join = JoinPlaceOf(other)->ReplaceWithOrJoin();
   if (join != nullptr) join->JoinPathEnd(this);
   return 1;
 }
 
-void Result::JoinExistingBar(Hyperedge* join, bool or_join) {
+int Result::JoinExistingBar(Hyperedge* join, bool or_join) {
   Map* map = map_;
   Hypergraph* hypergraph = map == nullptr ? nullptr : map->GetHypergraph();
   Node* source = FirstNode(&source_nodes_);
   Hyperedge* previous = source == nullptr ? nullptr : source->PreviousEdge();
-  if (hypergraph == nullptr || previous == nullptr) return;
+  if (hypergraph == nullptr || previous == nullptr) return 0;
 
   Node* input = new Node(kNodeAfterEmpty);
   previous->DetachTarget(source);
@@ -279,6 +273,7 @@ void Result::JoinExistingBar(Hyperedge* join, bool or_join) {
     RedrawCanvas();
     map->EditPathLabel(join, "Enter new label for or join output path");
   }
+  return 1;
 }
 
 int Result::JoinWithStub(Hyperedge* other, bool execute) {

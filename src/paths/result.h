@@ -69,8 +69,8 @@ class Result : public Hyperedge {
 
  private:
   // Makes the element before this end point a further input of an existing and-join bar or
-  // or-join, then deletes this end point.
-  void JoinExistingBar(Hyperedge* join, bool or_join);
+  // or-join, then deletes this end point; 1 when done.
+  int JoinExistingBar(Hyperedge* join, bool or_join);
 
   ConditionManager conditions_;
   char name_[kMaxNameLength + 1] = {};
