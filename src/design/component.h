@@ -7,6 +7,7 @@
 #ifndef TARVIK_DESIGN_COMPONENT_H
 #define TARVIK_DESIGN_COMPONENT_H
 
+#include "design/dxl_text.h"
 #include <cstdio>
 #include <string>
 
@@ -56,6 +57,8 @@ class Component {
   int Colour() const { return colour_; }
   void SetColour(int colour) { colour_ = colour; }
   int Id() const { return id_; }
+  // The id in the design file being read; -1 for a definition made in the editor, which no
+  // file id can name.
   int LoadId() const { return load_id_; }
   int ProcessorId() const { return processor_id_; }
   void SetProcessorId(int id) { processor_id_ = id; }
@@ -76,16 +79,23 @@ class Component {
   void SetReplicationFactor(const char* text);
   // Copies drawn for a replicated component: 3 for a factor of 0 or less (or no number), at most 6.
   int ReplicationCount() const;
+  // The type names are those of TypeName; one that is not in the table gives "team" (a pool
+  // type: "none") with a warning on stderr.
   void SetRegularAttributes(const char* type_name, int protect, int replicated, const char* factor,
                             int slot, int processor_id);
   void SetPoolType(const char* type_name);
 
   const char* KindDisplayName() const;
+  // Row of the type-name table ("team" ... "other", "plugin", "none"); "none" out of range.
   static const char* TypeName(int index);
+  // Index of a type name in that table, -1 for a name that is not in it.
+  static int TypeIndex(const char* type_name);
   // Null when there is no processor or it no longer exists.
   const char* ProcessorName() const;
 
+  // A map listed already is reported on stderr and not added again.
   void AddPluginMap(Map* map);
+  void RemovePluginMap(Map* map) { plugin_maps_.Remove(map); }
   void ClearPluginMaps();
   bool HasPluginMap(Map* map);
   Cltn<Map*>* PluginMaps() { return &plugin_maps_; }
@@ -94,8 +104,12 @@ class Component {
   void ClearUsedMark() { used_ = 0; }
   bool IsUsed() const { return used_ != 0; }
 
+  // The "component" element with its "regular" or "pool" element.
   void SaveXML(FILE* file);
+  // One "plugin-pool" element per listed plug-in map of a pool of plug-in maps; with `maps`
+  // given (an export), only for the maps in that list.
   void SaveXMLPluginPools(FILE* file);
+  void SaveXMLPluginPools(FILE* file, Cltn<Map*>* maps);
 
   static void ResetCounter();
 
@@ -120,5 +134,6 @@ class Component {
 };
 
 extern int gNextComponentNumber;
+
 
 #endif

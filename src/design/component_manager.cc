@@ -1,28 +1,59 @@
-// The component manager: the registry of definitions and the parts of the reference editor that
-// the editor state needs (selection, clipboard). Still to come with the component editor: the
-// handles, dragging, re-parenting, clipboard operations, alignment and the design-file block.
+// The component manager: the registry of the design's definitions and the editor of the current
+// map's component references.
 #include "design/component_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "design/component.h"
+#include "design/component_handle.h"
 #include "design/component_reference.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "designfile/abort_program.h"
+#include "designfile/xml_output.h"
+#include "display/canvas_state.h"
+#include "display/presentation.h"
+#include "ui/main_window.h"
 #include "ui/toolkit.h"
 
 ComponentManager* gComponentManager = nullptr;
 ComponentReference* gSelectedComponent = nullptr;
 
+namespace {
+
+// Larger than any box: the start of the smallest-box search.
+constexpr float kNoBox = 10000.0f;
+// How far each paste moves the copy down and to the right.
+constexpr float kPasteOffset = 0.02f;
+// Names get at most this many characters before a "-%d" suffix.
+constexpr std::size_t kUniqueBaseLength = 61;
+
+struct Box {
+  float x, y, width, height;
+};
+
+Box BoxOf(const ComponentReference* reference) {
+  Box box;
+  reference->GetPosition(&box.x, &box.y);
+  box.width = reference->Width();
+  box.height = reference->Height();
+  return box;
+}
+
+}  // namespace
+
 ComponentManager::ComponentManager() = default;
 
 ComponentManager::~ComponentManager() {
+  ClearHandles();
   DropClipboard();
   DeleteAllComponents();
   if (gComponentManager == this) gComponentManager = nullptr;
 }
+
+// ==== Registry of definitions ===========================================================
 
 void ComponentManager::AddComponent(Component* component) {
   if (components_.Includes(component)) return;
@@ -43,47 +74,124 @@ void ComponentManager::ResortComponent(Component* component) {
   AddComponent(component);
 }
 
-std::string ComponentManager::UniqueName(const char* name) {
-  std::string base = name != nullptr ? name : "";
-  std::string candidate = base;
-  if (base.size() > 61) base.resize(61);
-  for (int n = 1;; ++n) {
-    bool used = false;
-    for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
-      if (candidate == components_.CurrentItem()->Name()) {
-        used = true;
-        break;
-      }
-    }
-    if (!used) return candidate;
-    candidate = base + "-" + std::to_string(n);
+bool ComponentManager::IsNameUsed(const std::string& name) {
+  for (int i = 0; i < components_.Size(); ++i) {
+    if (name == components_.GetAt(i)->Name()) return true;
   }
+  return false;
+}
+
+std::string ComponentManager::UniqueName(const char* name) {
+  // Cut before testing: a name is stored with at most 64 characters, so a longer one that is
+  // unique only beyond them would clash once stored.
+  std::string wanted = name != nullptr ? name : "";
+  if (wanted.size() > static_cast<std::size_t>(kComponentNameLength)) wanted.resize(kComponentNameLength);
+  std::string candidate = wanted;
+  for (int n = 1; IsNameUsed(candidate); ++n) {
+    const std::string suffix = "-" + std::to_string(n);
+    const std::size_t room = static_cast<std::size_t>(kComponentNameLength) - suffix.size();
+    candidate = wanted.substr(0, std::min(kUniqueBaseLength, room)) + suffix;
+  }
+  return candidate;
+}
+
+int ComponentManager::CheckComponentName(const char* text, const char* current_name, std::string* name) {
+  std::string typed = text != nullptr ? text : "";
+  if (typed.size() > static_cast<std::size_t>(kComponentNameLength)) typed.resize(kComponentNameLength);
+  *name = CompressBlanks(typed);
+  if (name->empty()) return 0;
+  if (current_name != nullptr && *name == current_name) return 1;
+  return IsNameUsed(*name) ? 0 : 1;
+}
+
+int ComponentManager::FindComponentIdByName(const char* name, int* id) {
+  if (name == nullptr) return 0;
+  for (int i = 0; i < components_.Size(); ++i) {
+    Component* component = components_.GetAt(i);
+    if (std::strcmp(component->Name(), name) != 0) continue;
+    *id = component->Id();
+    return 1;
+  }
+  return 0;
+}
+
+Component* ComponentManager::LookupComponentByLoadId(int id) {
+  // -1 is the load id of definitions made in the editor; no file id names them.
+  if (id == -1) return nullptr;
+  for (const IdPair& pair : id_remap_) {
+    if (pair.first != id) continue;
+    for (int i = 0; i < components_.Size(); ++i) {
+      if (components_.GetAt(i)->Id() == pair.second) return components_.GetAt(i);
+    }
+  }
+  for (int i = 0; i < components_.Size(); ++i) {
+    if (components_.GetAt(i)->LoadId() == id) return components_.GetAt(i);
+  }
+  return nullptr;
 }
 
 Component* ComponentManager::FindComponentByLoadId(int id) {
-  for (const IdPair& pair : id_remap_) {
-    if (pair.first != id) continue;
-    for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
-      if (components_.CurrentItem()->Id() == pair.second) return components_.CurrentItem();
-    }
-  }
-  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
-    if (components_.CurrentItem()->LoadId() == id) return components_.CurrentItem();
-  }
-  AbortProgram("Referenced Component not found.");
+  Component* component = LookupComponentByLoadId(id);
+  if (component == nullptr) AbortProgram("Referenced Component not found.");
+  return component;
 }
 
 void ComponentManager::AddIdRemap(int file_id, int existing_id) { id_remap_.push_back(IdPair(file_id, existing_id)); }
 
 void ComponentManager::ClearIdRemap() { id_remap_.clear(); }
 
+int ComponentManager::NextLoadId() {
+  int largest = 0;
+  for (int i = 0; i < components_.Size(); ++i) largest = std::max(largest, components_.GetAt(i)->LoadId());
+  return largest + 1;
+}
+
 void ComponentManager::DeleteAllComponents() {
   // Each definition leaves the list in its destructor.
   while (!components_.IsEmpty()) delete components_.LastItem();
 }
 
+void ComponentManager::DeleteUnreferenced() {
+  std::vector<Component*> unused;
+  for (int i = 0; i < components_.Size(); ++i) {
+    if (components_.GetAt(i)->IsUnreferenced()) unused.push_back(components_.GetAt(i));
+  }
+  for (Component* component : unused) delete component;
+}
+
+void ComponentManager::ClearUsedMarks() {
+  for (int i = 0; i < components_.Size(); ++i) components_.GetAt(i)->ClearUsedMark();
+}
+
+void ComponentManager::ForgetPluginMap(Map* map) {
+  for (int i = 0; i < components_.Size(); ++i) components_.GetAt(i)->RemovePluginMap(map);
+}
+
+void ComponentManager::SaveXML(FILE* file, Cltn<Map*>* maps) {
+  DeleteUnreferenced();
+  if (components_.IsEmpty()) return;
+  if (maps != nullptr) {
+    ClearUsedMarks();
+    for (int i = 0; i < maps->Size(); ++i) maps->GetAt(i)->MarkUsedComponents();
+    bool any_used = false;
+    for (int i = 0; i < components_.Size(); ++i) any_used = any_used || components_.GetAt(i)->IsUsed();
+    if (!any_used) return;
+  }
+  PrintNewXMLBlock(file, "component-specification");
+  for (int i = 0; i < components_.Size(); ++i) {
+    Component* component = components_.GetAt(i);
+    if (maps == nullptr || component->IsUsed()) component->SaveXML(file);
+  }
+  PrintEndXMLBlock(file, "component-specification");
+  LinebreakXML(file);
+}
+
+// ==== Selection and handles =============================================================
+
 void ComponentManager::ForgetSelection() {
   selection_.Clear();
+  // Handles belong to the active reference of the map that stops being current (or is gone).
+  ClearHandles();
   DropClipboard();
 }
 
@@ -100,47 +208,8 @@ void ComponentManager::SelectAll() {
   for (references_->Reset(); !references_->IsDone(); references_->Advance()) {
     ComponentReference* reference = references_->CurrentItem();
     reference->MarkSelected();
-    selection_.Add(reference);
+    if (!selection_.Includes(reference)) selection_.Add(reference);
   }
-}
-
-void ComponentManager::ClearHandles() {
-  // The resize handles arrive with the component editor; none exist before.
-  handles_.Clear();
-  grabbed_handle_ = nullptr;
-}
-
-void ComponentManager::DropClipboard() {
-  if (clipboard_ == nullptr) return;
-  // The copy lies in no map; the definitions it used keep the counts it held, so the copies go
-  // the way a deleted map's references go: without releasing or unlinking anything.
-  Cltn<ComponentReference*> tree;
-  clipboard_->CollectTree(&tree);
-  ++gDeletingMap;
-  while (!tree.IsEmpty()) delete tree.DetachLast();
-  delete clipboard_;
-  --gDeletingMap;
-  clipboard_ = nullptr;
-}
-
-ComponentReference* ComponentManager::FindEnclosingReference(float x, float y, Map* map) {
-  Cltn<ComponentReference*>* references = map != nullptr ? map->ComponentReferences() : references_;
-  if (references == nullptr) return nullptr;
-  ComponentReference* best = nullptr;
-  float best_width = 10000.0f;
-  float best_height = 10000.0f;
-  for (int i = 0; i < references->Size(); ++i) {
-    ComponentReference* reference = references->GetAt(i);
-    if (!reference->Contains(x, y)) continue;
-    const float width = reference->Width();
-    const float height = reference->Height();
-    if (width < best_width && height < best_height) {
-      best = reference;
-      best_width = width;
-      best_height = height;
-    }
-  }
-  return best;
 }
 
 void ComponentManager::SelectInRectangle(float left, float right, float top, float bottom) {
@@ -148,9 +217,8 @@ void ComponentManager::SelectInRectangle(float left, float right, float top, flo
   if (references_ == nullptr) return;
   for (int i = 0; i < references_->Size(); ++i) {
     ComponentReference* reference = references_->GetAt(i);
-    float x, y;
-    reference->GetPosition(&x, &y);
-    const bool inside = x > left && x + reference->Width() < right && y > top && y + reference->Height() < bottom;
+    const Box box = BoxOf(reference);
+    const bool inside = box.x > left && box.x + box.width < right && box.y > top && box.y + box.height < bottom;
     if (inside) {
       selection_.Add(reference);
       reference->MarkSelected();
@@ -160,11 +228,108 @@ void ComponentManager::SelectInRectangle(float left, float right, float top, flo
   }
 }
 
+void ComponentManager::ToggleSelection(ComponentReference* reference) {
+  ClearHandles();
+  if (reference == nullptr) return;
+  if (selection_.Includes(reference)) {
+    selection_.Remove(reference);
+    reference->ClearSelected();
+    return;
+  }
+  selection_.Add(reference);
+  reference->MarkSelected();
+  if (selection_.Size() != 1) return;
+  gSelectedComponent = reference;
+  // A fixed box, or one in a fix mode, is never resized.
+  if (!reference->IsFixed() && !gFixComponents) CreateHandles();
+}
+
 int ComponentManager::ActivateSingleSelection() {
   if (selection_.Size() != 1) return 0;
   gSelectedComponent = selection_.FirstItem();
   return 1;
 }
+
+ComponentReference* ComponentManager::InnermostAt(float x, float y, ComponentReference* excluded) {
+  return InnermostIn(references_, x, y, excluded);
+}
+
+ComponentReference* ComponentManager::InnermostIn(Cltn<ComponentReference*>* references, float x, float y,
+                                                  ComponentReference* excluded) {
+  if (references == nullptr) return nullptr;
+  ComponentReference* best = nullptr;
+  float best_width = kNoBox;
+  float best_height = kNoBox;
+  for (int i = 0; i < references->Size(); ++i) {
+    ComponentReference* candidate = references->GetAt(i);
+    if (candidate == excluded || !candidate->Contains(x, y)) continue;
+    const float width = candidate->Width();
+    const float height = candidate->Height();
+    // Of two boxes neither of which is smaller in both directions, the earlier one stays.
+    if (width < best_width && height < best_height) {
+      best = candidate;
+      best_width = width;
+      best_height = height;
+    }
+  }
+  return best;
+}
+
+ComponentReference* ComponentManager::SelectReferenceAt(float x, float y) {
+  ComponentReference* previous = gSelectedComponent;
+  gSelectedComponent = InnermostAt(x, y, nullptr);
+  ComponentReference* found = gSelectedComponent;
+  if (found != nullptr) {
+    float rx, ry;
+    found->GetPosition(&rx, &ry);
+    click_offset_x_ = rx - x;
+    click_offset_y_ = ry - y;
+  }
+  if (found != previous || found == nullptr) ClearHandles();
+  if (found == nullptr) return nullptr;
+  found->MarkSelected();
+  if (found != previous && !found->IsFixed() && !gFixComponents) CreateHandles();
+  return found;
+}
+
+void ComponentManager::CreateHandles() {
+  if (gSelectedComponent == nullptr) return;
+  ClearHandles();
+  for (int position = 0; position < kHandleCount; ++position) {
+    handles_.Add(new ComponentHandle(position, gSelectedComponent));
+  }
+}
+
+void ComponentManager::ClearHandles() {
+  while (!handles_.IsEmpty()) delete handles_.DetachLast();
+  grabbed_handle_ = nullptr;
+}
+
+void ComponentManager::RefreshHandles() {
+  if (gSelectedComponent == nullptr || gSelectedComponent->IsFixed()) return;
+  if (gFixComponents || gFixAllPositions) {
+    ClearHandles();
+  } else {
+    CreateHandles();
+  }
+  RedrawCanvas();
+}
+
+int ComponentManager::FindHandleAt(float x, float y) {
+  grabbed_handle_ = nullptr;
+  for (int i = 0; i < handles_.Size(); ++i) {
+    if (!handles_.GetAt(i)->Contains(x, y)) continue;
+    grabbed_handle_ = handles_.GetAt(i);
+    return 1;
+  }
+  return 0;
+}
+
+ComponentReference* ComponentManager::FindEnclosingReference(float x, float y, Map* map) {
+  return InnermostIn(map != nullptr ? map->ComponentReferences() : references_, x, y, nullptr);
+}
+
+// ==== Moving and dragging ===============================================================
 
 void ComponentManager::SelectionOvershoot(float dx, float dy, float* over_x, float* over_y) {
   *over_x = 0.0f;
@@ -175,8 +340,8 @@ void ComponentManager::SelectionOvershoot(float dx, float dy, float* over_x, flo
     float ox = 0.0f;
     float oy = 0.0f;
     reference->ComputeOvershoot(dx, dy, &ox, &oy);
-    if (ox > *over_x) *over_x = ox;
-    if (oy > *over_y) *over_y = oy;
+    *over_x = std::max(*over_x, ox);
+    *over_y = std::max(*over_y, oy);
   }
 }
 
@@ -185,34 +350,308 @@ void ComponentManager::MoveSelectionBy(float dx, float dy) {
   for (int i = 0; i < selection_.Size(); ++i) FixContainment(selection_.GetAt(i));
 }
 
+void ComponentManager::Reparent(ComponentReference* reference, ComponentReference* parent, float x, float y) {
+  ComponentReference* old_parent = reference->Parent();
+  if (old_parent != nullptr) old_parent->RemoveChild(reference);
+  if (reference->SetParent(parent) != 0) {
+    reference->SetPosition(x, y);
+  } else if (old_parent != nullptr) {
+    old_parent->AddChild(reference);
+  }
+}
+
+void ComponentManager::WarnIfInvalidContainment(ComponentReference* reference) {
+  if (gShowEnclosingWarnings == 0) return;
+  if (reference->IsValidContainment(reference->ComponentKind())) return;
+  ShowMessage("Warning:", "Invalid component containment.", "");
+}
+
 void ComponentManager::FixContainment(ComponentReference* reference) {
   float x, y;
   reference->GetPosition(&x, &y);
-  // The innermost other reference around the corner.
-  ComponentReference* enclosing = nullptr;
-  float best_width = 10000.0f;
-  float best_height = 10000.0f;
+  ComponentReference* enclosing = InnermostAt(x, y, reference);
+  if (enclosing != reference->Parent() && !reference->HasDescendant(enclosing)) Reparent(reference, enclosing, x, y);
+  WarnIfInvalidContainment(reference);
+}
+
+void ComponentManager::Drag(float x, float y) {
+  if (grabbed_handle_ != nullptr) {
+    grabbed_handle_->Drag(x, y, gDecoupleResizing != 0);
+    RedrawCanvas();
+    return;
+  }
+  ComponentReference* active = gSelectedComponent;
+  if (active == nullptr) return;
+  const float new_x = x + click_offset_x_;
+  const float new_y = y + click_offset_y_;
+  ComponentReference* enclosing = InnermostAt(x, y, active);
+  if (enclosing != active->Parent() && !active->HasDescendant(enclosing)) Reparent(active, enclosing, new_x, new_y);
+  active->SetPosition(new_x, new_y);
+  RedrawCanvas();
+}
+
+void ComponentManager::FinishDrag() {
+  if (grabbed_handle_ != nullptr) {
+    ClearHandles();
+    if (gSelectedComponent != nullptr) {
+      gSelectedComponent->Normalize();
+      CreateHandles();
+      gSelectedComponent->UpdateDependents();
+    }
+    RedrawCanvas();
+  }
+  if (gSelectedComponent != nullptr) WarnIfInvalidContainment(gSelectedComponent);
+}
+
+void ComponentManager::CreateReference(float left, float top, float right, float bottom) {
+  gSelectedComponent = nullptr;
+  if (references_ == nullptr) return;
+  const float unit_x = static_cast<float>(gCanvasWidth);
+  const float unit_y = static_cast<float>(gCanvasHeight);
+  ComponentReference* parent = InnermostAt(right / unit_x, bottom / unit_y, nullptr);
+  gSelectedComponent = parent;
+  references_->Add(
+      new ComponentReference(left / unit_x, top / unit_y, (right - left) / unit_x, (bottom - top) / unit_y, parent));
+  RedrawCanvas();
+}
+
+void ComponentManager::DrawRubberBand(Presentation* presentation, int rectangle[6]) {
+  const float unit_x = static_cast<float>(gCanvasWidth);
+  const float unit_y = static_cast<float>(gCanvasHeight);
+  const float start_x = static_cast<float>(rectangle[0]) / unit_x;
+  const float start_y = static_cast<float>(rectangle[1]) / unit_y;
+  const auto outline = [&](int corner, int colour) {
+    const float end_x = static_cast<float>(rectangle[corner]) / unit_x;
+    const float end_y = static_cast<float>(rectangle[corner + 1]) / unit_y;
+    float xs[4] = {start_x, end_x, end_x, start_x};
+    float ys[4] = {start_y, start_y, end_y, end_y};
+    presentation->SetColour(colour);
+    presentation->DrawPoly(xs, ys, 4);
+  };
+  outline(2, 7);  // white over the previous rectangle erases it
+  outline(4, 0);
+  presentation->Refresh();
+}
+
+void ComponentManager::AdoptEnclosedReferences() {
+  ComponentReference* active = gSelectedComponent;
+  if (active == nullptr || references_ == nullptr) return;
+  for (int i = 0; i < references_->Size(); ++i) {
+    ComponentReference* reference = references_->GetAt(i);
+    if (reference == active || reference->Parent() == active) continue;
+    float x, y;
+    reference->GetPosition(&x, &y);
+    if (!active->Contains(x, y)) continue;
+    // A box around the active one keeps its place in the tree.
+    if (reference->HasDescendant(active)) continue;
+    Reparent(reference, active, x, y);
+  }
+}
+
+// ==== Clipboard and deletion ============================================================
+
+void ComponentManager::DropClipboard() {
+  if (clipboard_ == nullptr) return;
+  // The copy lies in no map. Deepest copies go first, so that every copy is a leaf when it is
+  // destroyed and nothing is re-parented on the way; each releases its definition.
+  Cltn<ComponentReference*> tree;
+  tree.Add(clipboard_);
+  clipboard_->CollectTree(&tree);
+  clipboard_ = nullptr;
+  while (!tree.IsEmpty()) delete tree.DetachLast();
+}
+
+void ComponentManager::SetClipboard(ComponentReference* copy) {
+  DropClipboard();
+  clipboard_ = copy;
+}
+
+int ComponentManager::CutComponent() {
+  ComponentReference* active = gSelectedComponent;
+  if (active == nullptr) return 0;
+  SetClipboard(active->Duplicate(nullptr));
+  if (references_ != nullptr) references_->Remove(active);
+  selection_.Remove(active);
+  ClearHandles();
+  delete active;  // its children stay on the map as top-level boxes
+  gSelectedComponent = nullptr;
+  RedrawCanvas();
+  return 1;
+}
+
+void ComponentManager::CopyComponent() {
+  if (gSelectedComponent == nullptr) return;
+  SetClipboard(gSelectedComponent->Duplicate(nullptr));
+}
+
+void ComponentManager::PasteComponent() {
+  if (clipboard_ == nullptr || references_ == nullptr) return;
+  ComponentReference* copy = clipboard_->Duplicate(nullptr);
+  references_->Add(copy);
+  Cltn<ComponentReference*> nested;
+  copy->CollectTree(&nested);
+  for (int i = 0; i < nested.Size(); ++i) references_->Add(nested.GetAt(i));
+  for (ComponentReference* moved : {copy, clipboard_}) {
+    float x, y;
+    moved->GetPosition(&x, &y);
+    moved->SetPosition(x + kPasteOffset, y + kPasteOffset);
+  }
+  // The copy alone is selected: marks and the selection list must agree, or a later move or
+  // delete would miss what the screen shows as selected.
+  for (int i = 0; i < selection_.Size(); ++i) selection_.GetAt(i)->ClearSelected();
+  selection_.Clear();
+  if (gSelectedComponent != nullptr) gSelectedComponent->ClearSelected();
+  ClearHandles();
+  copy->MarkSelected();
+  selection_.Add(copy);
+  gSelectedComponent = copy;
+  CreateHandles();
+  RedrawCanvas();
+}
+
+void ComponentManager::DeleteSelectedReferences() {
+  if (selection_.IsEmpty()) return;
+  if (selection_.Size() == 1) SetClipboard(selection_.FirstItem()->Duplicate(nullptr));
+  ClearHandles();
+  while (!selection_.IsEmpty()) {
+    ComponentReference* reference = selection_.DetachLast();
+    if (references_ != nullptr) references_->Remove(reference);
+    delete reference;
+  }
+  gSelectedComponent = nullptr;
+  MarkDesignModified();
+}
+
+// ==== Drawing order, layout, drawing ====================================================
+
+void ComponentManager::MoveLastReferenceToFront() {
+  if (references_ == nullptr || references_->IsEmpty()) return;
+  references_->RotateLastToFront();
+  RedrawCanvas();
+}
+
+std::vector<ComponentReference*> ComponentManager::SelectedAtLeast(int minimum) {
+  std::vector<ComponentReference*> selected;
+  if (selection_.Size() < minimum) return selected;
+  for (int i = 0; i < selection_.Size(); ++i) selected.push_back(selection_.GetAt(i));
+  return selected;
+}
+
+void ComponentManager::AlignTops() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float top = 10.0f;
+  for (ComponentReference* reference : selected) top = std::min(top, BoxOf(reference).y);
+  for (ComponentReference* reference : selected) reference->SetPosition(BoxOf(reference).x, top);
+}
+
+void ComponentManager::AlignBottoms() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float bottom = 0.0f;
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    bottom = std::max(bottom, box.y + box.height);
+  }
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    reference->SetPosition(box.x, bottom - box.height);
+  }
+}
+
+void ComponentManager::CenterVertically() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float top = 10.0f;
+  float bottom = 0.0f;
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    top = std::min(top, box.y);
+    bottom = std::max(bottom, box.y + box.height);
+  }
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    reference->SetPosition(box.x, (top + bottom) / 2.0f - box.height / 2.0f);
+  }
+}
+
+void ComponentManager::AlignLefts() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float left = 10.0f;
+  for (ComponentReference* reference : selected) left = std::min(left, BoxOf(reference).x);
+  for (ComponentReference* reference : selected) reference->SetPosition(left, BoxOf(reference).y);
+}
+
+void ComponentManager::AlignRights() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float right = 0.0f;
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    right = std::max(right, box.x + box.width);
+  }
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    reference->SetPosition(right - box.width, box.y);
+  }
+}
+
+void ComponentManager::CenterHorizontally() {
+  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
+  if (selected.empty()) return;
+  float left = 10.0f;
+  float right = 0.0f;
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    left = std::min(left, box.x);
+    right = std::max(right, box.x + box.width);
+  }
+  for (ComponentReference* reference : selected) {
+    const Box box = BoxOf(reference);
+    reference->SetPosition((left + right) / 2.0f - box.width / 2.0f, box.y);
+  }
+}
+
+void ComponentManager::Distribute(bool horizontal) {
+  // Any number of references: the order is kept in a vector, not in a fixed table.
+  std::vector<ComponentReference*> ordered = SelectedAtLeast(3);
+  if (ordered.empty()) return;
+  const auto start = [horizontal](ComponentReference* r) { return horizontal ? BoxOf(r).x : BoxOf(r).y; };
+  const auto extent = [horizontal](ComponentReference* r) { return horizontal ? r->Width() : r->Height(); };
+  // Equal starts keep the selection order.
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](ComponentReference* a, ComponentReference* b) { return start(a) < start(b); });
+  float total = 0.0f;
+  for (ComponentReference* reference : ordered) total += extent(reference);
+  const std::size_t count = ordered.size();
+  const float gap = (start(ordered.back()) + extent(ordered.back()) - start(ordered.front()) - total) /
+                    static_cast<float>(count - 1);
+  for (std::size_t i = 1; i + 1 < count; ++i) {
+    const float placed = start(ordered[i - 1]) + extent(ordered[i - 1]) + gap;
+    const Box box = BoxOf(ordered[i]);
+    if (horizontal) {
+      ordered[i]->SetPosition(placed, box.y);
+    } else {
+      ordered[i]->SetPosition(box.x, placed);
+    }
+  }
+}
+
+void ComponentManager::DistributeHorizontally() { Distribute(true); }
+
+void ComponentManager::DistributeVertically() { Distribute(false); }
+
+void ComponentManager::Draw(Presentation* presentation) {
   if (references_ != nullptr) {
     for (int i = 0; i < references_->Size(); ++i) {
-      ComponentReference* candidate = references_->GetAt(i);
-      if (candidate == reference || !candidate->Contains(x, y)) continue;
-      if (candidate->Width() < best_width && candidate->Height() < best_height) {
-        enclosing = candidate;
-        best_width = candidate->Width();
-        best_height = candidate->Height();
-      }
+      ComponentReference* reference = references_->GetAt(i);
+      if (reference->Parent() == nullptr) reference->Draw(presentation);
     }
   }
-  if (enclosing != reference->Parent() && !reference->HasDescendant(enclosing)) {
-    ComponentReference* old_parent = reference->Parent();
-    if (old_parent != nullptr) old_parent->RemoveChild(reference);
-    if (reference->SetParent(enclosing) != 0) {
-      reference->SetPosition(x, y);
-    } else if (old_parent != nullptr) {
-      old_parent->AddChild(reference);
-    }
-  }
-  if (gShowEnclosingWarnings != 0 && !reference->IsValidContainment(reference->ComponentKind())) {
-    ShowMessage("Warning:", "Invalid component containment.", "");
+  for (int i = 0; i < handles_.Size(); ++i) {
+    ComponentHandle* handle = handles_.GetAt(i);
+    // Handles never outlive being the active reference's on the screen.
+    if (handle->Reference() == gSelectedComponent) handle->Draw(presentation);
   }
 }

@@ -15,6 +15,7 @@
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/canvas_state.h"
+#include "display/colour_table.h"
 #include "display/hyperedge_figure.h"
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
@@ -24,6 +25,52 @@ int gNextComponentReferenceNumber = 0;
 namespace {
 
 constexpr float kProcessSlant = 10.0f;  // a process box leans by a tenth of its height
+constexpr float kReplicaOffset = 0.008f;
+constexpr float kProtectedMargin = 0.007f;
+constexpr float kAgentProtectedMargin = 0.014f;
+constexpr float kLabelGap = 0.01f;
+constexpr float kHatchStep = 0.01f;
+
+// printf-style formatting into a string of whatever length the values need.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int length = std::snprintf(nullptr, 0, format, args...);
+  if (length <= 0) return "";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(&text[0], text.size(), format, args...);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// What a pool of components adds to its label, by the kind of component it holds.
+const char* PoolLabelSuffix(const Component* component) {
+  if (component->Kind() != kComponentPool || component->PoolRole() != 1) return "";
+  static const char* const kSuffixes[] = {" (Team)", " (Object)", " (Process)", " (ISR)",
+                                          " (Agent)", " (Other)", " (Unknown)"};
+  const int kind = component->PoolKind();
+  if (kind < 0 || kind >= static_cast<int>(sizeof kSuffixes / sizeof kSuffixes[0])) return "";
+  return kSuffixes[kind];
+}
+
+// One corner list of a box drawn by a copy of a reference: a rectangle, or a parallelogram whose
+// bottom edge lies `slant` to the left.
+struct Quad {
+  float xs[4];
+  float ys[4];
+};
+
+Quad BoxCorners(float x, float y, float width, float height, float slant) {
+  return Quad{{x, x + width, x + width - slant, x - slant}, {y, y, y + height, y + height}};
+}
+
+// A box hides what lies below it: outline and fill in white, then the outline in `colour`.
+void DrawWhiteBox(Presentation* p, Quad quad, int colour) {
+  p->SetColour(kColourWhite);
+  p->DrawPoly(quad.xs, quad.ys, 4);
+  p->DrawFilledPoly(quad.xs, quad.ys, 4);
+  p->SetColour(colour);
+  p->DrawPoly(quad.xs, quad.ys, 4);
+}
 
 }  // namespace
 
@@ -58,6 +105,10 @@ ComponentReference::ComponentReference(int load_id, float x, float y, float widt
 
 ComponentReference::~ComponentReference() {
   if (gDeletingMap > 0) {
+    // The whole map goes: its other references and figures go with it, so only the
+    // definition's count needs settling, or definitions used nowhere else would never be purged.
+    if (component_ != nullptr) component_->Release();
+    component_ = nullptr;
     children_.Clear();
     dependents_.Clear();
     return;
@@ -87,11 +138,7 @@ int ComponentReference::ComponentKind() const { return component_ != nullptr ? c
 std::string ComponentReference::DisplayName() const {
   if (component_ == nullptr) return "";
   std::string name = component_->Name();
-  bool blank_role = true;
-  for (const char* c = role_; *c != '\0'; ++c) {
-    if (*c != ' ' && *c != '\t' && *c != '\n') blank_role = false;
-  }
-  if (blank_role) return name;
+  if (!HasText(role_)) return name;
   return name + ":" + role_;
 }
 
@@ -100,7 +147,21 @@ void ComponentReference::SetRole(const char* role) {
   role_[sizeof role_ - 1] = '\0';
 }
 
-void ComponentReference::SetFixed(bool fixed) { fixed_ = fixed ? 1 : 0; }
+void ComponentReference::SetFixed(bool fixed) {
+  const bool was_fixed = fixed_ != 0;
+  fixed_ = fixed ? 1 : 0;
+  // Only the active reference has handles; the flag of any other one leaves them alone.
+  if (gComponentManager == nullptr || gSelectedComponent != this) return;
+  if (fixed) {
+    gComponentManager->ClearHandles();
+  } else if (was_fixed) {
+    gComponentManager->CreateHandles();
+  }
+}
+
+bool ComponentReference::ParseFixedAttribute(const char* value) {
+  return value != nullptr && std::strcmp(value, "yes") == 0;
+}
 
 float ComponentReference::Width() const { return parent_ == nullptr ? width_ : parent_->Width() * width_; }
 
@@ -296,18 +357,15 @@ void ComponentReference::UpdateDependents() {
 
 void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
   if (top_level_only && parent_ != nullptr) return;
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer,
-                "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" anchored=\"%s\"",
-                id_, x_ / 2.0f, y_ / 2.0f, width_ / 2.0f, height_ / 2.0f, anchored_ ? "yes" : "no");
-  std::string text = buffer;
+  std::string text = Format(
+      "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" anchored=\"%s\"",
+      id_, static_cast<double>(x_ / 2.0f), static_cast<double>(y_ / 2.0f), static_cast<double>(width_ / 2.0f),
+      static_cast<double>(height_ / 2.0f), anchored_ ? "yes" : "no");
   if (component_ != nullptr) text += " referenced-component=\"c" + std::to_string(component_->Id()) + "\"";
   if (parent_ != nullptr) text += " component-parent=\"cr" + std::to_string(parent_->Id()) + "\"";
-  bool role_text = false;
-  for (const char* c = role_; *c != '\0'; ++c) {
-    if (*c != ' ' && *c != '\t' && *c != '\n') role_text = true;
-  }
-  if (role_text) text += " role=\"" + EscapeXML(role_) + "\"";
+  if (HasText(role_)) text += " role=\"" + EscapeXML(role_) + "\"";
+  // Written only when set, so that the files of unfixed references stay as they were.
+  if (fixed_ != 0) text += " fixed=\"yes\"";
   PrintNewXMLBlock(file, text);
 
   Cltn<HyperedgeFigure*> responsibilities;
@@ -328,9 +386,7 @@ void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
     if (group.figures->IsEmpty()) continue;
     PrintNewXMLBlock(file, group.block);
     for (group.figures->Reset(); !group.figures->IsDone(); group.figures->Advance()) {
-      std::snprintf(buffer, sizeof buffer, "hyperedge-ref hyperedge-id=\"h%d\" /",
-                    group.figures->CurrentItem()->GetHyperedge()->Number());
-      PrintXML(file, buffer);
+      PrintXML(file, Format("hyperedge-ref hyperedge-id=\"h%d\" /", group.figures->CurrentItem()->GetHyperedge()->Number()));
     }
     PrintEndXMLBlock(file, group.block);
   }
@@ -439,4 +495,195 @@ bool ComponentReference::IsValidContainment(int kind) {
   component_->SetKind(previous);
   if (previous == kComponentOther) valid = true;
   return valid;
+}
+
+void ComponentReference::DetachChildren() {
+  while (!children_.IsEmpty()) children_.DetachLast()->SetParent(nullptr);
+}
+
+ComponentReference* ComponentReference::Duplicate(ComponentReference* new_parent) {
+  float x, y;
+  GetPosition(&x, &y);
+  auto* copy = new ComponentReference(x, y, Width(), Height(), new_parent);
+  if (component_ != nullptr) copy->SetComponent(component_);
+  for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->Duplicate(copy);
+  return copy;
+}
+
+void ComponentReference::AddDependentAtPosition(HyperedgeFigure* figure) {
+  if (figure == nullptr) return;
+  // The figure's own position is read before it is bound: until then it is absolute.
+  float x, y;
+  figure->GetPosition(&x, &y);
+  ComponentReference* bound = figure->GetComponentReference();
+  if (bound != nullptr && bound != this) bound->RemoveDependent(figure);
+  if (!dependents_.Includes(figure)) dependents_.Add(figure);
+  figure->SetComponentReference(this);
+  figure->SetPosition(x, y, true, true, false, true);
+}
+
+void ComponentReference::BindEnclosedFigures() {
+  // Children first, so that a figure goes to the innermost reference around it.
+  for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->BindEnclosedFigures();
+  if (gDisplayManager == nullptr || gComponentManager == nullptr) return;
+  Cltn<HyperedgeFigure*>* figures = gDisplayManager->Figures();
+  if (figures == nullptr) return;
+  float box_x, box_y;
+  GetPosition(&box_x, &box_y);
+  const float width = Width();
+  const float height = Height();
+  for (int i = 0; i < figures->Size(); ++i) {
+    HyperedgeFigure* figure = figures->GetAt(i);
+    ComponentReference* bound = figure->GetComponentReference();
+    if (bound != nullptr && bound != parent_) continue;
+    float fx, fy;
+    figure->GetPosition(&fx, &fy);
+    if (gComponentManager->FindEnclosingReference(fx, fy, nullptr) != this) continue;
+    if (width == 0.0f || height == 0.0f) continue;
+    dependents_.Add(figure);
+    if (bound != nullptr) bound->RemoveDependent(figure);
+    figure->SetComponentReference(this);
+    figure->StorePosition((fx - box_x) / width, (fy - box_y) / height);
+  }
+}
+
+void ComponentReference::UnbindAllFigures() {
+  while (!dependents_.IsEmpty()) dependents_.DetachLast()->UnbindComponent();
+}
+
+void ComponentReference::Draw(Presentation* p) {
+  if (p == nullptr) return;
+  const int kind = ComponentKind();
+  float x, y;
+  GetPosition(&x, &y);
+  const float w = Width();
+  const float h = Height();
+  int slot = 0, replicated = 0, protect = 0;
+  int colour = kColourBlack;
+  int copies = 0;
+  if (component_ != nullptr) {
+    component_->GetFlags(&slot, &replicated, &protect);
+    colour = component_->Colour();
+    if (replicated != 0) copies = component_->ReplicationCount();
+  }
+
+  // Off-screen boxes are skipped together with their children, which lie inside them.
+  if (gVisibleLeft > x + w || x > gVisibleRight || y > gVisibleBottom || gVisibleTop > y + h) return;
+
+  p->SetLineWidth(2);
+  p->SetLineStyle(slot != 0 ? 1 : 0);
+  const bool highlighted = selected_ != 0 && !gPrinting;
+  const int outline = highlighted ? kColourBlue : colour;
+  const float min_side = std::min(w, h);
+
+  switch (kind) {
+    case kComponentObject:
+      for (int e = copies; e >= 0; --e) {
+        if (protect != 0 && e == 0) {
+          p->DrawRoundedRectangle(x - kProtectedMargin, y - kProtectedMargin, w + 2 * kProtectedMargin,
+                                  h + 2 * kProtectedMargin, outline, true);
+        }
+        const float offset = static_cast<float>(e) * kReplicaOffset;
+        p->DrawRoundedRectangle(x + offset, y - offset, w, h, outline, !(protect != 0 && e == 0));
+      }
+      break;
+    case kComponentPool: {
+      Quad box = BoxCorners(x, y, w, h, 0.0f);
+      p->SetColour(kColourWhite);
+      p->DrawFilledPoly(box.xs, box.ys, 4);
+      p->SetColour(outline);
+      const float bottom = y + h;
+      p->DrawLine(x + w, y, x + w, bottom);
+      p->DrawLine(x + w, bottom, x, bottom);
+      p->DrawLine(x, bottom, x, y);
+      for (int line = 1; line <= 5; ++line) {
+        const float ly = bottom - static_cast<float>(line) * h / 8.0f;
+        p->DrawLine(x, ly, x + w, ly);
+      }
+      break;
+    }
+    case kComponentIsr:
+      for (int e = copies; e >= 0; --e) {
+        const float offset = static_cast<float>(e) * kReplicaOffset;
+        const float left = x + offset;
+        const float top = y - offset;
+        float xs[3] = {left + w / 2.0f, left + w, left};
+        float ys[3] = {top, top + h, top + h};
+        p->SetColour(kColourWhite);
+        p->DrawFilledPoly(xs, ys, 3);
+        p->SetColour(outline);
+        p->DrawPoly(xs, ys, 3);
+      }
+      break;
+    default: {  // team, process, agent, other
+      const bool agent = kind == kComponentAgent;
+      const float slant = kind == kComponentProcess ? h / kProcessSlant : 0.0f;
+      if (agent) p->SetLineWidth(4);
+      for (int e = copies; e >= 0; --e) {
+        if (protect != 0 && e == 0) {
+          const float m = agent ? kAgentProtectedMargin : kProtectedMargin;
+          DrawWhiteBox(p, BoxCorners(x - m, y - m, w + 2 * m, h + 2 * m, slant), outline);
+        }
+        const float offset = static_cast<float>(e) * kReplicaOffset;
+        DrawWhiteBox(p, BoxCorners(x + offset, y - offset, w, h, slant), outline);
+      }
+      if (agent) p->SetLineWidth(2);
+      break;
+    }
+  }
+
+  if (anchored_ != 0) {
+    float start = 0.0f;
+    int strokes = static_cast<int>(w / kHatchStep);
+    if (kind == kComponentObject) {
+      start = 0.2f * min_side;
+      strokes = static_cast<int>((w - 0.4f * min_side) / kHatchStep);
+    } else if (kind == kComponentProcess) {
+      start = -h / kProcessSlant;
+    }
+    const float bottom = y + h;
+    for (int i = 2; i < strokes; ++i) {
+      p->DrawLine(x + start + static_cast<float>(i) * kHatchStep, bottom,
+                  x + start + static_cast<float>(i - 1) * kHatchStep, bottom + h / 20.0f);
+    }
+  }
+
+  p->SetLineStyle(0);
+
+  std::string label = DisplayName();
+  if (component_ != nullptr) label += PoolLabelSuffix(component_);
+  float lift = 0.0f;
+  if (replicated != 0) {
+    lift = static_cast<float>(copies) * kReplicaOffset;
+  } else if (protect != 0) {
+    lift = kProtectedMargin;
+  }
+  p->SetColour(highlighted ? kColourBlue : kColourBlack);
+  p->DrawText(x + (kind == kComponentObject ? 0.2f * min_side : 0.0f), y - kLabelGap - lift, label.c_str(), false, 0);
+  p->SetColour(kColourBlack);
+
+  for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->Draw(p);
+}
+
+void ComponentReference::GeneratePostScript(FILE* file) {
+  if (component_ == nullptr) return;
+  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize, EscapePostScript(component_->Name(), kPostScriptString).c_str());
+  const char* description = component_->Description();
+  if (HasText(description)) {
+    std::fprintf(file, "%d rom 1 IN ID\n", gReportTextSize);
+    PrintParagraph(file, description, 0);
+    std::fputs("OD\n", file);
+  }
+  std::fputs("L\n", file);
+}
+
+void ComponentReference::SaveDXL(FILE* file) {
+  if (component_ == nullptr) {
+    std::fprintf(file, "\tcomponent( \"c%d\", \"\", \"\", \"\" )\n", id_);
+    return;
+  }
+  const std::string processor =
+      component_->ProcessorId() != -1 ? "d" + std::to_string(component_->ProcessorId()) : std::string();
+  std::fprintf(file, "\tcomponent( \"c%d\", \"%s\", \"%s\", \"%s\" )\n", component_->Id(),
+               EscapeDXL(component_->Name()).c_str(), component_->KindDisplayName(), processor.c_str());
 }

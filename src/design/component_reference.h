@@ -44,7 +44,10 @@ class ComponentReference {
   bool IsAnchored() const { return anchored_ != 0; }
   void SetAnchored(bool anchored) { anchored_ = anchored ? 1 : 0; }
   bool IsFixed() const { return fixed_ != 0; }
+  // A fixed active reference loses its resize handles; unfixing it gives them back.
   void SetFixed(bool fixed);
+  // The value of the design file's "fixed" attribute: "yes" fixes the reference.
+  static bool ParseFixedAttribute(const char* value);
   int Id() const { return id_; }
   int LoadId() const { return load_id_; }
   ComponentReference* Parent() const { return parent_; }
@@ -80,16 +83,27 @@ class ComponentReference {
   void RemoveChild(ComponentReference* reference);
   bool HasDescendant(ComponentReference* reference) const;
   ComponentReference* TopLevel();
+  // Appends every descendant, each followed by its own descendants.
   void CollectTree(Cltn<ComponentReference*>* list);
+  // Every child becomes top-level where it stands.
   void DetachChildren();
+  // A copy at the same place and size under `new_parent`, showing the same component, with every
+  // child copied beneath it. Role, flags and dependent figures are not copied; the caller adds
+  // the new references (CollectTree) to the map.
   ComponentReference* Duplicate(ComponentReference* new_parent);
 
   // ---- Dependent figures
   void AddDependent(HyperedgeFigure* figure);
   void RemoveDependent(HyperedgeFigure* figure);
+  // The design reader's binding: the figure is placed again at its absolute position, so that it
+  // ends up bound to whichever reference of the current map encloses it.
   void AddDependentAtPosition(HyperedgeFigure* figure);
+  // Binds the current map's figures that lie in this box and in no box nested in it (free ones
+  // and those bound to the parent), children first.
   void BindEnclosedFigures();
+  // Every dependent figure keeps its place on the map and becomes free.
   void UnbindAllFigures();
+  // Marks the paths of the figures bound here and below as changed.
   void UpdateDependents();
 
   // ---- Containment rules (warnings only)
@@ -98,9 +112,14 @@ class ComponentReference {
   bool IsPassiveTree();
 
   // ---- Output
+  // The box by kind and flags, its label, then every child; nothing when off-screen.
   void Draw(Presentation* presentation);
+  // The "component-ref" element, then the children's; a nested reference writes nothing when
+  // top_level_only is set.
   void SaveXML(FILE* file, bool top_level_only);
+  // The report's "Component Structure" entry; nothing without a component.
   void GeneratePostScript(FILE* file);
+  // The DXL "component( ... )" call line.
   void SaveDXL(FILE* file);
 
   static void ResetCounter();

@@ -29,6 +29,9 @@ class EditorWindow {
   virtual void EnableListParentMaps(bool enabled) { (void)enabled; }
   // Maps menu entry 9 "Restore Full Design Navigation".
   virtual void EnableRestoreNavigation(bool enabled) { (void)enabled; }
+  // Maps menu entries 7 "View UCM Sets" and 8 "Add/Remove Current Map wrt UCM Sets": available
+  // while at least one UCM set exists.
+  virtual void EnableUcmSetItems(bool enabled) { (void)enabled; }
   // Scenarios menu entry 3 "Remove Scenario Highlighting".
   virtual void EnableRemoveHighlighting(bool enabled) { (void)enabled; }
 

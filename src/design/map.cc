@@ -76,6 +76,8 @@ Map::~Map() {
   if (remembered == this) remembered = nullptr;
   // No editor pointer may keep naming this map or anything it owns.
   if (editor != nullptr) editor->ForgetMap(this);
+  // Plug-in pools list maps without owning them.
+  if (gComponentManager != nullptr) gComponentManager->ForgetPluginMap(this);
   if (gSelectedComponent != nullptr && component_references_->Includes(gSelectedComponent)) gSelectedComponent = nullptr;
   if (gCurrentPathLabel != nullptr && path_labels_->Includes(gCurrentPathLabel)) gCurrentPathLabel = nullptr;
 

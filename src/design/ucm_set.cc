@@ -1,13 +1,18 @@
-// UCM sets: members kept sorted by map name, the primary map, and the list of all sets.
-// Still to come with the set dialogs: the design-file and report writers.
+// UCM sets: members kept sorted by map name, the primary map, the list of all sets, the
+// design-file elements and the report section.
 #include "design/ucm_set.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_window.h"
 #include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
 
 namespace {
 
@@ -60,12 +65,12 @@ void UcmSetElement::SetComment(const char* text) { comment_ = HasNonBlank(text) 
 UcmSet::UcmSet() = default;
 
 UcmSet::UcmSet(const char* name, Map* primary, const char* description) : primary_(primary) {
-  std::strncpy(name_, name != nullptr ? name : "", sizeof name_ - 1);
+  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
   SetDescription(description);
 }
 
 UcmSet::~UcmSet() {
-  Sets().sets.Remove(this);
+  if (Sets().sets.Includes(this)) RemoveFromList(this);
   if (gDisplayManager != nullptr) gDisplayManager->ForgetUcmSet(this);
   for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
     while (!list->IsEmpty()) {
@@ -79,7 +84,7 @@ UcmSet::~UcmSet() {
 void UcmSet::SetName(const char* name) {
   char previous[sizeof name_];
   std::memcpy(previous, name_, sizeof name_);
-  std::strncpy(name_, name != nullptr ? name : "", sizeof name_ - 1);
+  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
   if (std::strcmp(previous, name_) != 0) Resort();
 }
 
@@ -136,9 +141,19 @@ void UcmSet::RefreshMaps() {
   }
 }
 
+bool UcmSet::AllMapsIn(Cltn<Map*>* maps) {
+  for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
+    for (int i = 0; i < list->Size(); ++i) {
+      if (maps == nullptr || !maps->Includes(list->GetAt(i)->GetMap())) return false;
+    }
+  }
+  return true;
+}
+
 void UcmSet::Resort() {
   Cltn<UcmSet*>& sets = Sets().sets;
   if (!sets.Includes(this)) return;
+  // Straight back in: the Maps menu items stay as they are.
   sets.Remove(this);
   InsertSorted(this);
 }
@@ -147,6 +162,7 @@ Cltn<UcmSet*>* UcmSet::AllSets() { return &Sets().sets; }
 
 void UcmSet::InsertSorted(UcmSet* set) {
   Cltn<UcmSet*>& sets = Sets().sets;
+  if (sets.IsEmpty()) GetEditorWindow()->EnableUcmSetItems(true);
   for (sets.Reset(); !sets.IsDone(); sets.Advance()) {
     UcmSet* listed = sets.CurrentItem();
     if (std::strcmp(listed->GetName(), set->GetName()) > 0) {
@@ -157,11 +173,17 @@ void UcmSet::InsertSorted(UcmSet* set) {
   sets.Add(set);
 }
 
-void UcmSet::RemoveFromList(UcmSet* set) { Sets().sets.Remove(set); }
+void UcmSet::RemoveFromList(UcmSet* set) {
+  Cltn<UcmSet*>& sets = Sets().sets;
+  if (!sets.Includes(set)) return;
+  sets.Remove(set);
+  if (sets.IsEmpty()) GetEditorWindow()->EnableUcmSetItems(false);
+}
 
 void UcmSet::DeleteAll() {
   Cltn<UcmSet*>& sets = Sets().sets;
   while (!sets.IsEmpty()) delete sets.DetachLast();
+  GetEditorWindow()->EnableUcmSetItems(false);
 }
 
 bool UcmSet::IsNameUnique(const char* name, UcmSet* set) {
@@ -171,4 +193,79 @@ bool UcmSet::IsNameUnique(const char* name, UcmSet* set) {
     if (sets.CurrentItem() != set && std::strcmp(sets.CurrentItem()->GetName(), name) == 0) return false;
   }
   return true;
+}
+
+// ==== Design file ========================================================================
+
+void UcmSet::SaveXML(FILE* file) {
+  std::string text = "ucm-set name=\"" + EscapeXML(name_) + "\" ";
+  if (primary_ != nullptr) text += "primary-map-id=\"m" + std::to_string(primary_->Id()) + "\" ";
+  if (!description_.empty()) text += "description=\"" + EscapeXML(description_) + "\" ";
+  PrintNewXMLBlock(file, text);
+  for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
+    for (int i = 0; i < list->Size(); ++i) {
+      const UcmSetElement* element = list->GetAt(i);
+      std::string line = "ucm-set-elem map-id=\"m" + std::to_string(element->GetMap()->Id()) + "\" ";
+      if (element->Comment()[0] != '\0') line += "comment=\"" + EscapeXML(element->Comment()) + "\" ";
+      PrintXML(file, line + "/");
+    }
+  }
+  PrintEndXMLBlock(file, "ucm-set");
+}
+
+void UcmSet::SaveAllXML(FILE* file, Cltn<Map*>* maps) {
+  Cltn<UcmSet*>& sets = Sets().sets;
+  std::vector<UcmSet*> written;
+  for (int i = 0; i < sets.Size(); ++i) {
+    if (maps == nullptr || sets.GetAt(i)->AllMapsIn(maps)) written.push_back(sets.GetAt(i));
+  }
+  if (written.empty()) return;
+  PrintNewXMLBlock(file, "ucm-sets");
+  for (UcmSet* set : written) set->SaveXML(file);
+  PrintEndXMLBlock(file, "ucm-sets");
+  LinebreakXML(file);
+}
+
+// ==== Report =============================================================================
+
+void UcmSet::GeneratePostScript(FILE* file) {
+  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize, EscapePostScript(name_, kPostScriptString).c_str());
+  std::fprintf(file, "[/Title(%s) /OUT pdfmark\n", EscapePostScript(name_, kPdfmarkName).c_str());
+  if (!description_.empty()) {
+    std::fprintf(file, "%d rom 1 IN ID (Description ) P OD\n", gReportTextSize);
+    std::fprintf(file, "2 IN ID (%s ) P OD\n", EscapePostScript(description_, kPostScriptString).c_str());
+  }
+  if (primary_ != nullptr) {
+    std::fprintf(file, "%d rom 1 IN ID (Primary Map ) P OD\n", gReportTextSize);
+    std::fprintf(file, "%d bol 2 IN ID (%s ) P OD\n", gReportTextSize,
+                 EscapePostScript(primary_->GetName(), kPostScriptString).c_str());
+  }
+  const struct {
+    Cltn<UcmSetElement*>* list;
+    const char* heading;
+    const char* destination;
+  } groups[] = {{&roots_, "Root Maps", "Root"}, {&plugins_, "Plugin Maps", "Plugin"}};
+  for (const auto& group : groups) {
+    std::fprintf(file, "%d rom 1 IN ID (%s ) P OD\n", gReportTextSize, group.heading);
+    for (int i = 0; i < group.list->Size(); ++i) {
+      const UcmSetElement* element = group.list->GetAt(i);
+      const char* map_name = element->GetMap()->GetName();
+      std::fprintf(file, "2 IN ID %d bol (%s ) S\n", gReportTextSize,
+                   EscapePostScript(map_name, kPostScriptString).c_str());
+      std::fprintf(file, "[/Dest /%s%s /Rect [106 tm 3 sub cpp tm 10 add]\n", group.destination,
+                   EscapePostScript(map_name, kPdfmarkName).c_str());
+      std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\nL OD\n", file);
+      if (element->Comment()[0] == '\0') continue;
+      std::fprintf(file, "%d rom 3 IN ID (Comment ) P OD\n", gReportTextSize);
+      std::fprintf(file, "4 IN ID (%s ) P OD\n", EscapePostScript(element->Comment(), kPostScriptString).c_str());
+    }
+  }
+}
+
+void UcmSet::GeneratePostScriptAll(FILE* file, const SectionHeadingWriter& heading) {
+  Cltn<UcmSet*>& sets = Sets().sets;
+  if (sets.IsEmpty()) return;
+  if (heading) heading(file, "UCM Sets");
+  std::fprintf(file, "[/Count %d /Title(UCM Sets) /OUT pdfmark\n", -sets.Size());
+  for (int i = 0; i < sets.Size(); ++i) sets.GetAt(i)->GeneratePostScript(file);
 }

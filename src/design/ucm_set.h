@@ -4,6 +4,7 @@
 #define TARVIK_DESIGN_UCM_SET_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "collections/cltn.h"
@@ -59,17 +60,27 @@ class UcmSet {
   Cltn<Map*>* ListMaps();
   void RefreshMaps();
 
+  // The "ucm-set" element with one "ucm-set-elem" per member, root members first.
   void SaveXML(FILE* file);
+  // The set's entry of the report's "UCM Sets" section.
   void GeneratePostScript(FILE* file);
 
   // ---- The list of all sets
   static Cltn<UcmSet*>* AllSets();
+  // The first set to join makes the Maps menu's set items available; the last to leave greys
+  // them (through the editor window).
   static void InsertSorted(UcmSet* set);
   static void RemoveFromList(UcmSet* set);
   static void DeleteAll();
+  // False for a blank name or one that another set has.
   static bool IsNameUnique(const char* name, UcmSet* set);
+  // The "ucm-sets" section and the empty line after it; with `maps` (an export) only the sets
+  // whose members are all in that list. Nothing when no set is written.
   static void SaveAllXML(FILE* file, Cltn<Map*>* maps);
-  static void GeneratePostScriptAll(FILE* file);
+  // The report's "UCM Sets" section, nothing when there are no sets. The report's writer of
+  // section headings is passed in, as the report owns the heading's layout settings.
+  using SectionHeadingWriter = std::function<void(FILE*, const char*)>;
+  static void GeneratePostScriptAll(FILE* file, const SectionHeadingWriter& heading);
 
  private:
   // Moves the set to its sorted place in the list of all sets (nothing when not listed).

@@ -237,7 +237,7 @@ TEST_F(MapTest, DestroyingAnotherMapPointsTheEditorBackAtTheCurrentOne) {
   EXPECT_EQ(TransformationManager::Instance()->GetHypergraph(), current->GetHypergraph());
 }
 
-TEST_F(MapTest, DestroyingAMapReleasesNothingOfItsComponentReferencesButDeletesThem) {
+TEST_F(MapTest, DestroyingAMapReleasesTheDefinitionsOfItsComponentReferences) {
   Map* map = new Map("m", kRootMap);
   auto* component = new Component(4, "Server", false, 0, nullptr);
   component->AddRef();  // held by something else too
@@ -247,8 +247,8 @@ TEST_F(MapTest, DestroyingAMapReleasesNothingOfItsComponentReferencesButDeletesT
   gSelectedComponent = reference;
   delete map;
   EXPECT_EQ(gSelectedComponent, nullptr);
-  // References of a deleted map skip their unlinking; the design's purge deals with the counts.
-  EXPECT_EQ(component->ReferenceCount(), 2);
+  // References of a deleted map skip their unlinking but give back their definition.
+  EXPECT_EQ(component->ReferenceCount(), 1);
 }
 
 TEST_F(MapTest, RemoveParentStubKeepsTheCountInStepWithTheList) {
