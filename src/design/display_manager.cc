@@ -29,6 +29,7 @@
 #include "paths/node.h"
 #include "paths/path_label.h"
 #include "paths/transformation_manager.h"
+#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
 #include "paths/stub.h"
 #include "ui/main_window.h"
@@ -221,6 +222,8 @@ void DisplayManager::ClearDesign(bool create_root) {
   GoalList::Instance()->DeleteAll();
   ResponsibilityManager::Instance()->DeleteAll();
   if (gComponentManager != nullptr) gComponentManager->DeleteAllComponents();
+  // Last: the elements and responsibilities above give back their variables' counts first.
+  BooleanVariable::DeleteAll();
 
   SetUcmSet(nullptr, false);
   traced_scenario_ = nullptr;

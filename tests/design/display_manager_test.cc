@@ -13,6 +13,7 @@
 #include "design/ucm_set.h"
 #include "editor_fixture.h"
 #include "paths/hypergraph.h"
+#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
 
 // Until the scenario engine is in the core library, these tests run without a scenario highlight.
@@ -122,6 +123,7 @@ TEST_F(DisplayManagerTest, ClearDesignLeavesOneRootMapAndFreshCounters) {
   first_root->AddComponentReference(reference);
   new Responsibility(1, "work", nullptr, nullptr);
   UcmSet::InsertSorted(new UcmSet("set", first_root, nullptr));
+  new BooleanVariable("ready", false);
   editor_->SetDesignName("named");
   editor_->SetDesignDescription("described");
   editor_->NextDesignVersion();
@@ -145,6 +147,7 @@ TEST_F(DisplayManagerTest, ClearDesignLeavesOneRootMapAndFreshCounters) {
   EXPECT_TRUE(gComponentManager->Components()->IsEmpty());
   EXPECT_TRUE(ResponsibilityManager::Instance()->Responsibilities()->IsEmpty());
   EXPECT_TRUE(UcmSet::AllSets()->IsEmpty());
+  EXPECT_TRUE(gBooleanVariables.IsEmpty());
   EXPECT_EQ(gNextComponentNumber, 0);
   EXPECT_EQ(gNextComponentReferenceNumber, 0);
   EXPECT_EQ(gNextResponsibilityNumber, 0);
