@@ -18,6 +18,7 @@
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
 #include "paths/node.h"
+#include "paths/path_end_transformations.h"
 #include "paths/or_join.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-// What the last test of Follow Path In Parent Map found: the element after the stub exit in the
-// parent map. The execution that follows the test uses it.
-Hyperedge* gFollowedParentElement = nullptr;
 
 bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
   if (a == nullptr || b == nullptr) return false;
@@ -151,37 +149,13 @@ int Result::EditEndName(bool execute) {
   return 1;
 }
 
-int Result::CenterLabel(bool execute) {
-  if (!execute) return label_centred_ == 0 ? 1 : 0;
-  label_centred_ = 1;
-  return 1;
-}
+int Result::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
 
-int Result::FlushLabel(bool execute) {
-  if (!execute) return label_centred_ == 1 ? 1 : 0;
-  label_centred_ = 0;
-  return 1;
-}
+int Result::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Result::FollowPathInParentMap(bool execute) {
-  if (!execute) {
-    gFollowedParentElement = gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(this);
-    return gFollowedParentElement != nullptr ? 1 : 0;
-  }
-  // Only right after a successful test.
-  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
-  Hyperedge* parent_element = gFollowedParentElement;
-  gFollowedParentElement = nullptr;
-  if (map_ != nullptr) map_->HighlightEndPoint(this);
-  gDisplayManager->ReturnToParentAt(parent_element, 6);
-  return 1;
-}
+int Result::FollowPathInParentMap(bool execute) { return FollowPathInParent(this, false, 6, execute); }
 
-int Result::ListBoundParentMaps(bool execute) {
-  if (!execute) return map_ != nullptr && map_->HasParentStubBinding(this) ? 1 : 0;
-  ListParentMaps(map_, this);
-  return 1;
-}
+int Result::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
 int Result::Edit() {
   if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);

@@ -13,6 +13,7 @@
 #include "display/point_figure.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
+#include "paths/path_end_transformations.h"
 #include "paths/result.h"
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-// What the last test of Follow Path In Parent Map found: the element before the stub entry in the
-// parent map. The execution that follows the test uses it.
-Hyperedge* gFollowedParentElement = nullptr;
 
 // Report and performance-data names of the arrival kinds; none for kind 5.
 const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform", "Erlang", "Expert", ""};
@@ -170,37 +168,13 @@ int Start::EditArrivalCharacteristics(bool execute) {
   return 1;
 }
 
-int Start::CenterLabel(bool execute) {
-  if (!execute) return label_centred_ == 0 ? 1 : 0;
-  label_centred_ = 1;
-  return 1;
-}
+int Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
 
-int Start::FlushLabel(bool execute) {
-  if (!execute) return label_centred_ == 1 ? 1 : 0;
-  label_centred_ = 0;
-  return 1;
-}
+int Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Start::FollowPathInParentMap(bool execute) {
-  if (!execute) {
-    gFollowedParentElement = gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(this);
-    return gFollowedParentElement != nullptr ? 1 : 0;
-  }
-  // Only right after a successful test.
-  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
-  Hyperedge* parent_element = gFollowedParentElement;
-  gFollowedParentElement = nullptr;
-  if (map_ != nullptr) map_->HighlightStartPoint(this);
-  gDisplayManager->ReturnToParentAt(parent_element, 7);
-  return 1;
-}
+int Start::FollowPathInParentMap(bool execute) { return FollowPathInParent(this, true, 7, execute); }
 
-int Start::ListBoundParentMaps(bool execute) {
-  if (!execute) return map_ != nullptr && map_->HasParentStubBinding(this) ? 1 : 0;
-  ListParentMaps(map_, this);
-  return 1;
-}
+int Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
 int Start::ListScenarios(bool execute) {
   if (!execute) return scenario_definitions_.IsEmpty() ? 0 : 1;
