@@ -58,24 +58,16 @@ void Path::RemoveFigure(Figure* figure) {
   changed_ = true;
 }
 
-void Path::DeleteFirstFigure() {
-  if (figures_ == nullptr || figures_->IsEmpty()) return;
-  Figure* figure = figures_->FirstItem();
-  // The figure's destructor takes it off this path.
-  figures_->Remove(figure);
-  delete figure;
-  if (figures_->IsEmpty()) {
-    delete this;
-    return;
-  }
-  changed_ = true;
-}
+void Path::DeleteFirstFigure() { DeleteEndFigure(true); }
 
-void Path::DeleteLastFigure() {
+void Path::DeleteLastFigure() { DeleteEndFigure(false); }
+
+void Path::DeleteEndFigure(bool first) {
   if (figures_ == nullptr || figures_->IsEmpty()) return;
-  Figure* figure = figures_->LastItem();
+  Figure* figure = first ? figures_->FirstItem() : figures_->LastItem();
   figures_->Remove(figure);
   delete figure;
+  // A path without figures has nothing left to draw through.
   if (figures_->IsEmpty()) {
     delete this;
     return;

@@ -58,6 +58,7 @@ class Path : public BSpline {
   bool IsInsideWindow() const;
 
  private:
+  void DeleteEndFigure(bool first);
   Hyperedge* end_edge_ = nullptr;
   Hyperedge* start_edge_ = nullptr;
   DisplayManager* owner_ = nullptr;
