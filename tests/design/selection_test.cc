@@ -1,6 +1,8 @@
 // Picking, selecting, moving and deleting element figures through the editor state.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -332,6 +334,11 @@ struct MoveCase {
   float dx, dy;
   float moved_x, moved_y;  // what every selected figure moves by
 };
+
+// Readable test names: the constrained figure's position and the asked move.
+void PrintTo(const MoveCase& c, std::ostream* out) {
+  *out << "at(" << c.ax << "," << c.ay << ") by(" << c.dx << "," << c.dy << ")";
+}
 
 class MoveSelectionTest : public SelectionTest, public ::testing::WithParamInterface<MoveCase> {};
 
