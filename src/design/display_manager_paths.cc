@@ -343,17 +343,8 @@ void DisplayManager::MergePaths(Hyperedge* a, Hyperedge* b) {
   merged->SetChanged();
 }
 
-// Stubs, timers and waiting places split and join their paths with their own geometry; it
-// comes with those elements.
-void DisplayManager::SplitPathAtStub(Stub*) {}
-void DisplayManager::JoinPathsAtStub(Stub*) {}
-void DisplayManager::SplitPathAtWait(Hyperedge*) {}
-void DisplayManager::JoinPathsAtWait(Hyperedge*) {}
+// Stubs, timers and waiting places split and join their paths in their own files.
 
-// The attachment of paths to forks, joins and stubs comes with those elements' figures.
-void DisplayManager::ConnectPathToMultipath(Hyperedge*, Hyperedge*) {}
-void DisplayManager::DetachFromPathEnd(Hyperedge*, Hyperedge*, Hyperedge*) {}
-void DisplayManager::DetachFromPathStart(Hyperedge*, Hyperedge*, Hyperedge*) {}
 
 // ==== Dropping the attachment figure at a path's end ====================================
 
@@ -384,22 +375,9 @@ void DisplayManager::DeletePathEnd(Hyperedge* element, Hyperedge* new_end) {
   if (path != nullptr) path->SetEndEdge(new_end);
 }
 
-// A timer's timeout path comes with the timer.
-void DisplayManager::RemoveFigureFromNextPath(Hyperedge*) {}
-
 // ==== Fork, join, loop and timeout geometry =============================================
 // Each comes with its element and that element's figures.
 
-void DisplayManager::AddAndForkGeometry(Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddOrForkGeometry(Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddOrForkBranchGeometry(Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddAndForkBranchGeometry(Hyperedge*, Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddOrJoinGeometry(Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddAndJoinGeometry(Hyperedge*, Hyperedge*) {}
-void DisplayManager::MergeIntoAndJoin(Hyperedge*, Hyperedge*) {}
-void DisplayManager::MergeIntoOrJoin(Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddLoopGeometry(Hyperedge*, Hyperedge*, Hyperedge*) {}
-void DisplayManager::AddTimeoutPathGeometry(Hyperedge*, Hyperedge*) {}
 
 // ==== Path ends connected to waiting places =============================================
 

@@ -58,6 +58,8 @@ class Responsibility {
 
   void SetDynamicArrow(const char* type_name, const char* direction, const char* source_pool,
                        float length);
+  // The dialog's "Add" and "Remove": the responsibility owns the arrow it is given (null removes).
+  void SetDynamicArrow(DynamicArrow* arrow);
   DynamicArrow* GetDynamicArrow() const { return dynamic_arrow_; }
   bool HasDynamicArrow() const { return dynamic_arrow_ != nullptr; }
 

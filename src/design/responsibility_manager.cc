@@ -1,11 +1,17 @@
-// The responsibility directory: the sorted list, unique names, lookup by file id and the purges.
-// Still to come with the responsibility editor: the name check and the design-file block.
+// The responsibility directory: the sorted list, unique names and the name check, lookup by file
+// id, the purges, the design-file block and the main window's list lines.
 #include "design/responsibility_manager.h"
 
+#include <cctype>
 #include <cstring>
 
+#include <strings.h>
+
+#include "design/map.h"
 #include "design/responsibility.h"
 #include "designfile/abort_program.h"
+#include "designfile/xml_output.h"
+#include "paths/responsibility_reference.h"
 
 ResponsibilityManager* ResponsibilityManager::Instance() {
   static ResponsibilityManager* instance = new ResponsibilityManager();
@@ -85,4 +91,112 @@ void ResponsibilityManager::ClearMarks() {
   for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
     responsibilities_.CurrentItem()->ClearMark();
   }
+}
+
+int ResponsibilityManager::IsNameAvailable(const char* text, const char* current_name, std::string* name) {
+  std::string cut = text != nullptr ? text : "";
+  if (cut.size() > static_cast<std::size_t>(kResponsibilityNameLength)) cut.resize(kResponsibilityNameLength);
+  *name = CompressBlanks(cut);
+  if (name->empty()) return 0;
+  if (current_name != nullptr && *name == current_name) return 1;
+  int id = 0;
+  return FindByName(name->c_str(), &id) ? 0 : 1;
+}
+
+int ResponsibilityManager::FindByName(const char* name, int* id) {
+  if (name == nullptr) return 0;
+  for (int i = 0; i < responsibilities_.Size(); ++i) {
+    Responsibility* responsibility = responsibilities_.GetAtDirect(i);
+    if (std::strcmp(responsibility->Name(), name) == 0) {
+      *id = responsibility->Id();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int ResponsibilityManager::NextLoadId() {
+  int next = 0;
+  for (int i = 0; i < responsibilities_.Size(); ++i) {
+    const int id = responsibilities_.GetAtDirect(i)->LoadId();
+    if (id + 1 > next) next = id + 1;
+  }
+  return next;
+}
+
+void ResponsibilityManager::SaveXML(FILE* file, Cltn<Map*>* maps) {
+  if (responsibilities_.IsEmpty()) return;
+  DeleteUnreferenced();
+  if (maps != nullptr) {
+    ClearMarks();
+    int used = 0;
+    for (int i = 0; i < maps->Size(); ++i) used += maps->GetAtDirect(i)->MarkUsedResponsibilities();
+    if (used == 0) return;
+  }
+  PrintNewXMLBlock(file, "responsibility-specification");
+  for (int i = 0; i < responsibilities_.Size(); ++i) {
+    Responsibility* responsibility = responsibilities_.GetAtDirect(i);
+    if (maps != nullptr && !responsibility->IsMarked()) continue;
+    responsibility->SaveXML(file);
+  }
+  PrintEndXMLBlock(file, "responsibility-specification");
+  LinebreakXML(file);
+}
+
+std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map) {
+  std::vector<ResponsibilityListEntry> entries;
+  if (map == nullptr) return entries;
+  Cltn<ResponsibilityReference*>* references = map->ResponsibilityReferences();
+  for (int i = 0; i < references->Size(); ++i) {
+    Responsibility* responsibility = references->GetAtDirect(i)->GetResponsibility();
+    if (responsibility != nullptr) responsibility->ClearMark();
+  }
+  for (;;) {
+    ResponsibilityReference* chosen = nullptr;
+    for (int i = 0; i < references->Size(); ++i) {
+      ResponsibilityReference* reference = references->GetAtDirect(i);
+      Responsibility* responsibility = reference->GetResponsibility();
+      if (responsibility == nullptr || responsibility->IsMarked()) continue;
+      if (chosen == nullptr || strcasecmp(responsibility->Name(), chosen->GetResponsibility()->Name()) < 0) {
+        chosen = reference;
+      }
+    }
+    if (chosen == nullptr) break;
+    Responsibility* responsibility = chosen->GetResponsibility();
+    responsibility->Mark();
+    ResponsibilityListEntry entry;
+    entry.reference = chosen;
+    entry.lines.push_back(BrowserLine("@b", std::string(responsibility->Name()) + "   "));
+    const char* description = responsibility->Description();
+    if (description != nullptr) {
+      std::string text = description;
+      const bool ends_with_break = text.back() == '\n';
+      if (ends_with_break) text.pop_back();
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t end = text.find('\n', from);
+        entry.lines.push_back(BrowserLine("", text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+        if (end == std::string::npos) break;
+        from = end + 1;
+      }
+      if (!ends_with_break) entry.lines.emplace_back();
+    } else {
+      entry.lines.emplace_back();
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::string BrowserLine(const std::string& codes, const std::string& text) {
+  std::string line = codes;
+  if (!text.empty() && text[0] == '@') {
+    // "@@" stands for one "@" and ends the codes.
+    line += "@";
+  } else if (!text.empty() && !codes.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+             std::isdigit(static_cast<unsigned char>(codes.back()))) {
+    // "@ " ends a colour number, so the text's digits are not read as part of it.
+    line += "@ ";
+  }
+  return line + text;
 }

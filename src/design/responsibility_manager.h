@@ -12,7 +12,15 @@
 #include "collections/value_elements.h"  // IdPair: (file id + offset, existing id)
 
 class Responsibility;
+class ResponsibilityReference;
 class Map;
+
+// One entry of the main window's responsibility list: the reference it stands for and its lines
+// (the bold name line, the description's lines, an empty line).
+struct ResponsibilityListEntry {
+  ResponsibilityReference* reference = nullptr;
+  std::vector<std::string> lines;
+};
 
 class ResponsibilityManager {
  public:
@@ -36,6 +44,9 @@ class ResponsibilityManager {
   void ResetAnnotationHighlight();
   void ClearMarks();
   void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // The entries of the map's responsibilities for the main window's list, by name with letter
+  // case ignored, one per responsibility (its first reference in list order). Uses the marks.
+  std::vector<ResponsibilityListEntry> ListEntries(Map* map);
 
  private:
   ResponsibilityManager() = default;
@@ -43,5 +54,10 @@ class ResponsibilityManager {
   Cltn<Responsibility*> responsibilities_;
   std::vector<IdPair> id_remap_;
 };
+
+// A browser line of `codes` (the toolkit's "@" format codes, possibly none) and user text that
+// the toolkit shows as it stands: a leading "@" is doubled, and a leading digit after a colour
+// number is kept apart from it.
+std::string BrowserLine(const std::string& codes, const std::string& text);
 
 #endif

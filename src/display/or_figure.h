@@ -33,8 +33,14 @@ class OrFigure : public HyperedgeFigure {
   void Draw(Presentation* presentation) override;
   void GetBounds(float* x_min, float* x_max, float* y_min, float* y_max) override;
   void OrderBranches() override;
+  // The angle the fan is drawn at: the orientation for a fork, the opposite one for a join.
+  int DrawingAngle() const;
 
  private:
+  // The coordinate that orders a branch: the y (or, facing up or down, the x) of the figure next
+  // to the attachment on the branch's path.
+  float BranchKey(OrNullFigure* branch) const;
+
   Cltn<OrNullFigure*>* branches_ = nullptr;  // owned, with the attachments
   int orientation_ = 0;
   bool destroying_ = false;

@@ -5,6 +5,8 @@
 
 #include "display/hyperedge_figure.h"
 
+class Responsibility;
+
 enum LabelDirection : int { kLabelUp = 0, kLabelDown = 1, kLabelLeft = 2, kLabelRight = 3 };
 
 class ResponsibilityFigure : public HyperedgeFigure {
@@ -20,6 +22,11 @@ class ResponsibilityFigure : public HyperedgeFigure {
   void GetBounds(float* x_min, float* x_max, float* y_min, float* y_max) override;
 
  private:
+  // The responsibility of the figure's reference; null while the reference has none.
+  Responsibility* Shown() const;
+  // The responsibility's name, "Unnamed" without one.
+  const char* Name() const;
+
   int direction_ = kLabelUp;
 };
 

@@ -35,7 +35,18 @@ class SynchronizationFigure : public HyperedgeFigure {
   void GetBounds(float* x_min, float* x_max, float* y_min, float* y_max) override;
   void OrderBranches() override;
 
+  // The bar's ends before rotation, as the last drawing computed them.
+  float BarTop() const { return bar_top_; }
+  float BarBottom() const { return bar_bottom_; }
+
  private:
+  Cltn<SynchNullFigure*>* SideList(int side) const;
+  // Orders one side and re-lays the paths whose attachments may have moved.
+  void Reorder(int side);
+  float OrderKey(SynchNullFigure* attachment, int side) const;
+  int ElementKind() const;
+  void Counts(int* inputs, int* outputs, int* larger) const;
+
   Cltn<SynchNullFigure*>* inputs_ = nullptr;   // owned, with the attachments
   Cltn<SynchNullFigure*>* outputs_ = nullptr;  // owned, with the attachments
   int orientation_ = 0;

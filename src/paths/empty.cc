@@ -11,11 +11,18 @@
 #include "display/path.h"
 #include "display/point_figure.h"
 #include "paths/hypergraph.h"
+#include "paths/loop.h"
 #include "paths/node.h"
+#include "paths/or_fork.h"
 #include "paths/or_join.h"
 #include "paths/path_label.h"
+#include "paths/responsibility_reference.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
+#include "paths/timer.h"
+#include "paths/wait.h"
+#include "paths/timestamp.h"
+#include "paths/goal_tag.h"
 #include "paths/waiting_place.h"
 #include "scenarios/msc_generator.h"
 #include "scenarios/scenario_generator.h"
@@ -254,16 +261,34 @@ int Empty::Perform(int code, bool execute) {
     case kRemoveDirectionArrow:
       result = RemoveCharacteristic(kDirectionArrow, execute);
       break;
-    // Putting an element on the path comes with that element's class.
-    case kAddResponsibility:
-    case kAddOrFork:
-    case kAddAndFork:
-    case kAddWait:
     case kAddStub:
+      result = AddStubAt(this, execute);
+      break;
+    case kAddWait:
+      result = AddWaitAt(this, execute);
+      break;
     case kAddTimer:
-    case kAddLoop:
+      result = AddTimerAt(this, execute);
+      break;
     case kAddTimestampPoint:
+      result = AddTimestampPointAt(this, execute);
+      break;
     case kAddGoalTag:
+      result = AddGoalTagAt(this, execute);
+      break;
+    case kAddLoop:
+      result = AddLoopAt(this, execute);
+      break;
+    case kAddAndFork:
+      result = AddAndForkAt(this, execute);
+      break;
+    case kAddResponsibility:
+      result = AddResponsibilityAt(this, execute);
+      break;
+    case kAddOrFork:
+      result = AddOrForkAt(this, execute);
+      break;
+    // Putting an element on the path comes with that element's class.
     // Cutting, shortening and decomposing paths come with the fork, join and stub code.
     case kCutPath:
     case kDeletePoint:

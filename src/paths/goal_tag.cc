@@ -1,18 +1,117 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/goal_tag.h"
 
-GoalTag::~GoalTag() = default;
+#include <cstring>
+#include <string>
 
-int GoalTag::Perform(int /*code*/, bool /*execute*/) { return 0; }
+#include "design/goal_list.h"
+#include "designfile/xml_output.h"
+#include "display/goal_figure.h"
+#include "paths/empty.h"
+#include "paths/node.h"
+#include "ui/toolkit.h"
 
-int GoalTag::PerformDouble(int /*code*/, Hyperedge* /*other*/, bool /*execute*/) { return 2; }
+namespace {
 
-void GoalTag::SaveXMLDetails(FILE* /*file*/) {}
+enum GoalTagTransformation : int { kDeleteGoalTag = 45, kRenameGoalTag = 46 };
 
-void GoalTag::GeneratePostScriptDescription(FILE* file) { Hyperedge::GeneratePostScriptDescription(file); }
+enum GoalTagDoubleTransformation : int { kCreateGoal = 10, kEditGoal = 11 };
 
-int GoalTag::Delete() { return 0; }
+// Double transformations: 0 offers the entry, 1 shows it greyed.
+constexpr int kDoubleApplicable = 0;
+constexpr int kDoubleGreyed = 1;
 
-bool GoalTag::HasGoal() { return false; }
+constexpr const char* kNamePrompt = "Enter the name for the goal tag";
 
-void GoalTag::SaveGoalXML(FILE* /*file*/) {}
+bool IsGoalTag(const Hyperedge* element) { return element != nullptr && element->EdgeType() == kEdgeGoalTag; }
+
+}  // namespace
+
+GoalTag::GoalTag() { figure_ = new GoalFigure(this, true); }
+
+GoalTag::GoalTag(int load_number, const char* name, float x, float y, const char* description) {
+  load_number_ = load_number;
+  figure_ = new GoalFigure(this, false);
+  figure_->SetPosition(x, y, true, true, true, true);
+  SetName(name);
+  SetDescription(description);
+}
+
+// A goal keeps its tags by pointer: it cannot outlive either of them.
+GoalTag::~GoalTag() { GoalList::Instance()->RemoveGoal(this); }
+
+void GoalTag::SetName(const char* name) {
+  if (name == nullptr) return;
+  std::memset(name_, 0, sizeof name_);
+  std::memcpy(name_, name, strnlen(name, kMaxNameLength));
+}
+
+bool GoalTag::HasGoal() { return GoalList::Instance()->FindGoal(this) != nullptr; }
+
+void GoalTag::SaveGoalXML(FILE* file) {
+  // Once only: the goal is reached from both of its tags.
+  if (Goal* goal = GoalList::Instance()->FindGoal(this)) goal->SaveXML(file, true);
+}
+
+// ---- Transformations
+
+int GoalTag::Perform(int code, bool execute) {
+  if (code == kDeleteGoalTag) return DeleteGoalTag(execute);
+  return Rename(execute);
+}
+
+int GoalTag::Rename(bool execute) {
+  if (!execute) return 1;
+  std::string answer;
+  if (InputText(kNamePrompt, name_, answer)) SetName(answer.c_str());
+  return 1;
+}
+
+int GoalTag::DeleteGoalTag(bool execute) {
+  if (!execute) return 1;
+  ReplaceWithEmpty();  // deletes this tag
+  return 1;
+}
+
+int GoalTag::PerformDouble(int code, Hyperedge* other, bool execute) {
+  if (code == kCreateGoal) return CreateGoal(other, execute);
+  return EditGoal(other, execute);
+}
+
+int GoalTag::CreateGoal(Hyperedge* other, bool execute) {
+  GoalList* goals = GoalList::Instance();
+  const bool applies = IsGoalTag(other) && goals->FindGoal(this) == nullptr && goals->FindGoal(other) == nullptr;
+  if (!execute) return applies ? kDoubleApplicable : kDoubleGreyed;
+  if (applies) goals->CreateGoal(this, static_cast<GoalTag*>(other));
+  return 0;
+}
+
+// Only this tag's goal counts, whatever the other tag is. It is looked up again when the
+// transformation runs, so a goal deleted since the pop-up was built is never touched.
+int GoalTag::EditGoal(Hyperedge* other, bool execute) {
+  GoalList* goals = GoalList::Instance();
+  Goal* goal = IsGoalTag(other) ? goals->FindGoal(this) : nullptr;
+  if (!execute) return goal != nullptr ? kDoubleApplicable : kDoubleGreyed;
+  if (goal != nullptr) goals->EditGoal(goal);
+  return 0;
+}
+
+int GoalTag::Delete() { return RemoveFromPath(); }
+
+// ---- Writers
+
+// The goal itself is written by the goal list.
+void GoalTag::SaveXMLDetails(FILE* file) { PrintXMLText(file, "<goal-tag></goal-tag>\n"); }
+
+void GoalTag::GeneratePostScriptDescription(FILE* file) {
+  // The goal writes its block once per report, from whichever of its tags comes first.
+  if (Goal* goal = GoalList::Instance()->FindGoal(this)) goal->GeneratePostScript(file);
+}
+
+// ---- On an empty point
+
+int AddGoalTagAt(Empty* empty, bool execute) {
+  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return 0;
+  if (!execute) return 1;
+  empty->ReplaceWith(new GoalTag(), false, false);
+  return 1;
+}

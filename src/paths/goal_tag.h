@@ -4,6 +4,8 @@
 
 #include "paths/hyperedge.h"
 
+class Empty;
+
 class GoalTag : public Hyperedge {
  public:
   static constexpr int kMaxNameLength = 19;
@@ -35,5 +37,9 @@ class GoalTag : public Hyperedge {
  private:
   char name_[kMaxNameLength + 1] = {};
 };
+
+// The empty point's "Add Goal Tag": applies unless the point leads to a connection; puts a new goal
+// tag in the empty point's place.
+int AddGoalTagAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_GOAL_TAG_H

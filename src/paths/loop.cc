@@ -1,30 +1,309 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/loop.h"
+
+#include <string>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/loop_figure.h"
+#include "display/path.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/path_label.h"
+#include "scenarios/msc_generator.h"
+#include "ui/prompts.h"
+
+namespace {
+
+// The loop's transformation codes.
+enum LoopTransformation : int { kEditLoopCharacteristics = 58, kRotate = 29, kDeleteLoop = 59 };
+
+// The empty point's "Add Direction Arrow", which marks the way round the loop-back segment.
+constexpr int kAddDirectionArrowCode = 48;
+
+// The inline-expression operator of a loop in an MSC.
+constexpr int kLoopInlineOperator = 2;
+
+// Entry points reported by EntryPoint.
+constexpr int kMainEntry = 1;
+constexpr int kLoopBackEntry = 3;
+
+// A bounded copy that always ends the array: longer texts keep their first `limit` characters.
+template <std::size_t N>
+void CopyBounded(char (&target)[N], const char* text) {
+  std::size_t length = 0;
+  if (text != nullptr) {
+    while (length < N - 1 && text[length] != '\0') {
+      target[length] = text[length];
+      ++length;
+    }
+  }
+  target[length] = '\0';
+}
+
+// Nodes are listed from 1; null when the list is shorter.
+Node* NodeAt(Cltn<Node*>* nodes, int position) {
+  return nodes->Size() >= position ? nodes->Get(position) : nullptr;
+}
+
+bool IsOfType(const Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
+
+}  // namespace
+
+Loop::Loop() { figure_ = new LoopFigure(this, nullptr); }
+
+Loop::Loop(int load_number, const char* name, float x, float y, const char* description,
+           const char* orientation, const char* loop_count) {
+  load_number_ = load_number;
+  figure_ = new LoopFigure(this, orientation);
+  figure_->SetPosition(x, y, true, true, true, true);
+  if (description != nullptr) description_ = description;
+  CopyBounded(name_, name);
+  CopyBounded(loop_count_, loop_count != nullptr ? loop_count : "1");
+}
 
 Loop::~Loop() = default;
 
-int Loop::Perform(int /*code*/, bool /*execute*/) { return 0; }
+// ---- Texts
 
-void Loop::SaveXMLDetails(FILE* /*file*/) {}
+void Loop::SetLoopCount(const char* text) { CopyBounded(loop_count_, text); }
 
-Hyperedge* Loop::GenerateMSC(int pass) { return Hyperedge::GenerateMSC(pass); }
+void Loop::SetName(const char* name) { CopyBounded(name_, name); }
 
-Hyperedge* Loop::ScanMSC(int mode) { return Hyperedge::ScanMSC(mode); }
+// ---- Nodes and neighbours
 
-void Loop::SavePerformanceData(FILE* /*file*/) {}
+Node* Loop::MainEntry() { return NodeAt(&source_nodes_, 1); }
+Node* Loop::LoopBackEntry() { return NodeAt(&source_nodes_, 2); }
+Node* Loop::MainExit() { return NodeAt(&target_nodes_, 1); }
+Node* Loop::LoopBackExit() { return NodeAt(&target_nodes_, 2); }
 
-int Loop::SearchForStart(int direction) { return Hyperedge::SearchForStart(direction); }
-
-void Loop::GeneratePostScriptDescription(FILE* file) { Hyperedge::GeneratePostScriptDescription(file); }
-
-bool Loop::HasReportContent() { return Hyperedge::HasReportContent(); }
-
-bool Loop::ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) {
-  return Hyperedge::ReplacePath(new_path, old_path, label, direction);
+int Loop::EntryPoint(Hyperedge* previous) {
+  Node* entry = MainEntry();
+  if (previous == nullptr || entry == nullptr) return kLoopBackEntry;
+  return previous->PrimaryTargetNode() == entry ? kMainEntry : kLoopBackEntry;
 }
 
-int Loop::Delete() { return 0; }
+Path* Loop::LoopBackPath() {
+  Node* exit = LoopBackExit();
+  Hyperedge* first = exit != nullptr ? exit->NextEdge() : nullptr;
+  return first != nullptr ? first->GetPath() : nullptr;
+}
 
-int Loop::Edit() { return Hyperedge::Edit(); }
+// ---- Transformations
 
-Path* Loop::LoopBackPath() { return nullptr; }
+int Loop::Perform(int code, bool execute) {
+  switch (code) {
+    case kEditLoopCharacteristics:
+      if (execute) EditCharacteristics(true);
+      return 1;
+    case kRotate:
+      if (execute) static_cast<LoopFigure*>(figure_)->ChooseOrientation();
+      return 1;
+    case kDeleteLoop:
+      return DeleteLoop(execute);
+    default:
+      return 0;
+  }
+}
+
+int Loop::EditCharacteristics(bool execute) {
+  if (!execute) return 1;
+  std::string name;
+  std::string count;
+  if (PromptTwoFields("Edit Loop Characteristics", "Loop Name", "Loop Count", name_, loop_count_, name, count)) {
+    SetName(name.c_str());
+    SetLoopCount(count.c_str());
+  }
+  return 1;
+}
+
+int Loop::Edit() { return EditCharacteristics(true); }
+
+int Loop::Delete() {
+  if (DeleteLoop(false) != 1) return 0;
+  return DeleteLoop(true);
+}
+
+void Loop::Install() {
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) display->StartNewPath();
+
+  Node* loop_back_exit = new Node(kNodeOrdinary);
+  Node* first_link = new Node(kNodeAfterEmpty);
+  Node* second_link = new Node(kNodeAfterEmpty);
+  Node* loop_back_entry = new Node(kNodeAfterEmpty);
+
+  Empty* first = new Empty();
+  Empty* middle = new Empty();
+  Empty* last = new Empty();
+
+  AttachTarget(loop_back_exit);
+  first->AttachSource(loop_back_exit);
+  first->AttachTarget(first_link);
+  middle->AttachSource(first_link);
+  middle->AttachTarget(second_link);
+  last->AttachSource(second_link);
+  last->AttachTarget(loop_back_entry);
+  AttachSource(loop_back_entry);
+
+  Path* loop_back = first->GetPath();
+  if (loop_back != nullptr) {
+    loop_back->SetStartEdge(this);
+    loop_back->SetEndEdge(this);
+  }
+  middle->Perform(kAddDirectionArrowCode, true);
+  if (display != nullptr) display->AddLoopGeometry(this, last, first);
+}
+
+int Loop::DeleteLoop(bool execute) {
+  // Executed only where the test allows it: the purge would take whatever the segment holds.
+  if (!LoopBackHoldsOnlyEmptyPoints()) return 0;
+  if (!execute) return 1;
+
+  Node* main_entry = MainEntry();
+  Node* main_exit = MainExit();
+  if (main_entry == nullptr || main_exit == nullptr) return 0;
+  Hyperedge* previous = main_entry->PreviousEdge();
+  Hyperedge* next = main_exit->NextEdge();
+  if (previous == nullptr || next == nullptr) return 0;
+  Node* loop_back_exit = LoopBackExit();
+  Node* loop_back_entry = LoopBackEntry();
+  Hyperedge* loop_back_first = loop_back_exit != nullptr ? loop_back_exit->NextEdge() : nullptr;
+  Hyperedge* loop_back_last = loop_back_entry != nullptr ? loop_back_entry->PreviousEdge() : nullptr;
+
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) {
+    display->DeletePathStartFigure(next);
+    display->DeletePathEndFigure(previous);
+    display->DeletePathStartFigure(loop_back_first);
+    display->DeletePathEndFigure(loop_back_last);
+    display->MergePaths(previous, next);
+  }
+  // Merging may have released the label that was current; the point takes the joined path's.
+  if (PathLabel* label = previous->GetPathLabel()) gCurrentPathLabel = label;
+
+  Empty* point = new Empty();
+  Node* into_point = new Node(kNodeOrdinary);
+  Node* out_of_point = new Node(kNodeAfterEmpty);
+  point->AttachSource(into_point);
+  point->AttachTarget(out_of_point);
+  next->ReplaceSource(main_exit, out_of_point);
+  previous->ReplaceTarget(main_entry, into_point);
+  if (display != nullptr) display->PlaceEmptyAtFork(point, this, next);
+
+  // Takes this loop with it.
+  Hypergraph* graph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (graph != nullptr) graph->PurgeLoopSection(main_entry, main_exit);
+  if (display != nullptr) display->SetActiveFigure(nullptr);
+  return 1;
+}
+
+bool Loop::LoopBackHoldsOnlyEmptyPoints() {
+  Node* loop_back_entry = LoopBackEntry();
+  Hyperedge* element = loop_back_entry != nullptr ? loop_back_entry->PreviousEdge() : nullptr;
+  while (IsOfType(element, kEdgeEmpty)) element = element->PreviousEdge();
+  if (element == this) return true;
+  if (!IsOfType(element, kEdgeStart)) return false;
+
+  // The segment was cut: the piece that leaves the loop must end at an end point.
+  Node* loop_back_exit = LoopBackExit();
+  element = loop_back_exit != nullptr ? loop_back_exit->NextEdge() : nullptr;
+  while (IsOfType(element, kEdgeEmpty)) element = element->NextEdge();
+  return IsOfType(element, kEdgeResult);
+}
+
+bool Loop::ReplacePath(Path* new_path, Path*, PathLabel*, int direction) {
+  if (new_path == nullptr) return false;
+  // The loop's figure lies on no path: what moves is its mark at the end of the path walked.
+  Figure* mark = direction == kWalkForward ? new_path->LastFigure() : new_path->FirstFigure();
+  if (mark != nullptr) mark->SetPath(new_path, true);
+  return false;
+}
+
+int Loop::SearchForStart(int direction) {
+  Node* main_entry = MainEntry();
+  if (direction == kSearchForward || direction == kSearchBoth) {
+    // Reached from inside the loop-back segment: the path goes on round the loop.
+    if (gSearchEntryNode != main_entry) return 2;
+    Node* exit = MainExit();
+    Hyperedge* next = exit != nullptr ? exit->NextEdge() : nullptr;
+    if (next != nullptr) {
+      gSearchEntryNode = exit;
+      if (next->SearchForStart(kSearchForward) == 2) return 2;
+    }
+  }
+  if (direction == kSearchBackward || direction == kSearchBoth) {
+    Hyperedge* previous = main_entry != nullptr ? main_entry->PreviousEdge() : nullptr;
+    if (previous != nullptr) {
+      gSearchEntryNode = main_entry;
+      if (previous->SearchForStart(kSearchBackward) == 2) return 2;
+    }
+  }
+  return 0;
+}
+
+// ---- Writers
+
+void Loop::SaveXMLDetails(FILE* file) {
+  std::string line = std::string("<loop orientation=\"") + static_cast<LoopFigure*>(figure_)->OrientationName() + "\"";
+  if (HasText(loop_count_)) line += " exit-condition=\"" + EscapeXML(loop_count_) + "\"";
+  line += " />\n";
+  PrintXMLText(file, line);
+}
+
+void Loop::SavePerformanceData(FILE* file) {
+  std::fprintf(file, "Loop\t\"%s\"\n", name_);
+  std::fprintf(file, "loop count\t%s\n", loop_count_);
+  std::fflush(file);
+}
+
+bool Loop::HasReportContent() { return HasDescription() || HasText(loop_count_); }
+
+void Loop::GeneratePostScriptDescription(FILE* file) {
+  const bool described = HasDescription();
+  const bool counted = HasText(loop_count_);
+  if (!described && !counted) return;
+  std::fprintf(file, "%d rom (Loop - ) S\n%d bol (%s ) P\n", gReportTextSize, gReportTextSize,
+               EscapePostScript(name_, kPostScriptString).c_str());
+  if (described) GeneratePostScriptDescriptionBlock(file);
+  if (!counted) return;
+  std::fprintf(file, "1 IN ID %d rom (Loop Count ) P OD\n", gReportTextSize);
+  std::fputs("2 IN ID\n", file);
+  PrintParagraph(file, loop_count_, 0);
+  std::fputs("OD\n", file);
+}
+
+// ---- Traversals (the body runs once; the loop count plays no part)
+
+Hyperedge* Loop::ScanMSC(int /*mode*/) {
+  Node* exit = EntryPoint(MscGenerator::Instance()->PreviousEdge()) == kMainEntry ? LoopBackExit() : MainExit();
+  return exit != nullptr ? exit->NextEdge() : nullptr;
+}
+
+Hyperedge* Loop::GenerateMSC(int pass) {
+  MscGenerator* msc = MscGenerator::Instance();
+  const bool writing = pass == 0;
+  if (EntryPoint(msc->PreviousEdge()) == kMainEntry) {
+    msc->ChangeInstance(figure_->GetContainingComponent(), pass);
+    if (writing) msc->BeginInlineExpression(kLoopInlineOperator);
+    Node* exit = LoopBackExit();
+    return exit != nullptr ? exit->NextEdge() : nullptr;
+  }
+  if (writing) msc->EndInlineExpression(kLoopInlineOperator);
+  Node* exit = MainExit();
+  return exit != nullptr ? exit->NextEdge() : nullptr;
+}
+
+// ---- Adding a loop to a path
+
+int AddLoopAt(Empty* empty, bool execute) {
+  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return 0;
+  if (!execute) return 1;
+  Loop* loop = new Loop();
+  empty->ReplaceWith(loop, false, false);
+  loop->Install();
+  return 1;
+}

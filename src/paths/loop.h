@@ -5,6 +5,8 @@
 
 #include "paths/hyperedge.h"
 
+class Empty;
+
 class Loop : public Hyperedge {
  public:
   static constexpr int kMaxNameLength = 19;
@@ -42,9 +44,23 @@ class Loop : public Hyperedge {
   int EntryPoint(Hyperedge* previous);
   Path* LoopBackPath();
 
+  // The four nodes, in the order they were attached; null when missing.
+  Node* MainEntry();
+  Node* LoopBackEntry();
+  Node* MainExit();
+  Node* LoopBackExit();
+
  private:
+  // The test of "Delete Loop": the loop-back segment holds nothing but empty points, whole or
+  // cut into a piece ending at an end point and a piece starting at a start point.
+  bool LoopBackHoldsOnlyEmptyPoints();
+
   char name_[kMaxNameLength + 1] = {};
   char loop_count_[kMaxLoopCountLength + 1] = {'1', '\0'};
 };
+
+// The empty point's "Add Loop": a new loop takes the point's place and gets its loop-back
+// segment. Execute 0 tests (1 = applicable); 1 carries it out (1 = changed).
+int AddLoopAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_LOOP_H

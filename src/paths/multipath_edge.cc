@@ -1,4 +1,4 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/multipath_edge.h"
 
-int MultipathEdge::SearchForStart(int direction) { return Hyperedge::SearchForStart(direction); }
+// A search that reaches a fork, join or bar goes on along all of its inputs and outputs.
+int MultipathEdge::SearchForStart(int /*direction*/) { return Hyperedge::SearchForStart(kSearchBoth); }

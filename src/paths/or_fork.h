@@ -9,6 +9,8 @@
 #include "paths/multipath_edge.h"
 
 // One branch of an or-fork, owned by the fork and made and deleted with its output node.
+class OrFigure;
+
 class BranchCharacteristic {
  public:
   BranchCharacteristic(Node* output_node, const char* characteristic, const char* condition);
@@ -78,8 +80,20 @@ class OrFork : public MultipathEdge {
   int EditSpecification(bool execute);   // 54
   void SetName(const char* name);        // at most 19 characters
   bool AnnotationsIncomplete() const { return !annotations_complete_; }
+  OrFigure* ForkFigure() const;
+  // The first elements of the branches chosen by the current run, in order.
+  Cltn<Hyperedge*>* RunList() { return &run_list_; }
+  const char* KeptCharacteristic() const {
+    return kept_characteristic_.empty() ? nullptr : kept_characteristic_.c_str();
+  }
 
  private:
+  // A new path with an empty point and an end point that starts at this fork.
+  void LayNewBranch(bool initial);
+  // The one output whose condition holds; null (logged, run aborted) when none or several do.
+  Node* SelectBranch(bool scenario_xml);
+  Hyperedge* RecordChosenBranch();
+
   char name_[kMaxNameLength + 1] = {};
   Cltn<BranchCharacteristic*> branches_;  // owned
   bool annotations_complete_ = true;
@@ -88,5 +102,11 @@ class OrFork : public MultipathEdge {
   int replay_index_ = 0;
   unsigned char replay_pass_ = 0;
 };
+
+class Empty;
+
+// An empty point's "Add Or Fork" (test with execute false): the fork takes the point's place and
+// gets a second branch with an empty point and an end point of its own.
+int AddOrForkAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_OR_FORK_H

@@ -1,27 +1,152 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/or_join.h"
 
-// The or-join figure is built with the or-join's own work; until then the join has none.
-OrJoin::OrJoin() = default;
+#include <string>
+#include <vector>
 
-OrJoin::~OrJoin() {
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/xml_output.h"
+#include "display/or_figure.h"
+#include "display/path.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "scenarios/msc_generator.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int kRotate = 29;
+// Arrivals in one stub context before a scan is taken to be looping for ever.
+constexpr int kLoopLimit = 100;
+
+}  // namespace
+
+OrJoin::OrJoin() { figure_ = new OrFigure(this); }
+
+OrJoin::OrJoin(int load_number, float x, float y, const char* description, int orientation) {
+  load_number_ = load_number;
+  auto* figure = new OrFigure(this);
+  figure_ = figure;
+  figure->SetPosition(x, y, true, true, true, true);
+  SetDescription(description);
+  figure->SetOrientation(orientation);
+}
+
+OrJoin::~OrJoin() { ClearScanData(); }
+
+OrFigure* OrJoin::JoinFigure() const { return static_cast<OrFigure*>(figure_); }
+
+int OrJoin::Perform(int code, bool execute) {
+  if (code != kRotate) return 0;
+  if (!execute) return 1;
+  OrFigure* figure = JoinFigure();
+  if (figure == nullptr) return 0;
+  const int before = figure->Orientation();
+  figure->ChooseOrientation();
+  // The orientation is saved with the design, so a change must mark it modified.
+  return figure->Orientation() != before ? 1 : 0;
+}
+
+void OrJoin::SaveXMLDetails(FILE* file) {
+  const int orientation = JoinFigure() != nullptr ? JoinFigure()->Orientation() : 0;
+  PrintXML(file, "join orientation=\"" + std::to_string(orientation) + "\" /");
+}
+
+void OrJoin::JoinPathEnd(Hyperedge* path_end) {
+  if (path_end == nullptr || path_end->SourceCount() == 0) return;
+  Node* input = new Node(kNodeAfterEmpty);
+  Node* old_input = path_end->SourceNodes()->FirstItem();
+  Hyperedge* before = old_input->PreviousEdge();
+  if (before == nullptr) {
+    delete input;
+    return;
+  }
+  AttachSource(input);
+  before->DetachTarget(old_input);
+  before->AttachTarget(input);
+  if (Path* path = path_end->GetPath()) path->SetEndEdge(this);
+  if (gDisplayManager != nullptr) gDisplayManager->AddOrJoinGeometry(this, before);
+  if (Path* path = before->GetPath()) path->SetChanged();
+
+  Map* map = path_end->GetMap() != nullptr ? path_end->GetMap() : map_;
+  if (map != nullptr) {
+    path_end->DetachSource(old_input);
+    map->GetHypergraph()->RemoveNode(old_input);
+    map->GetHypergraph()->RemoveEdge(path_end);
+  }
+  // The branch now ends at its attachment, not at the deleted end point.
+  if (JoinFigure() != nullptr) JoinFigure()->OrderBranches();
+}
+
+void OrJoin::Collapse() {
+  Node* input = source_nodes_.IsEmpty() ? nullptr : source_nodes_.FirstItem();
+  Node* output = target_nodes_.IsEmpty() ? nullptr : target_nodes_.FirstItem();
+  Hyperedge* before = input != nullptr ? input->PreviousEdge() : nullptr;
+  Hyperedge* after = output != nullptr ? output->NextEdge() : nullptr;
+  if (before == nullptr || after == nullptr || map_ == nullptr) return;
+
+  gCurrentPathLabel = before->GetPathLabel();
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) {
+    display->SetCurrentPath(figure_ != nullptr ? figure_->GetPath() : nullptr);
+    display->DeletePathEndFigure(before);
+    display->MergePaths(before, this);
+    Path* merged = figure_ != nullptr ? figure_->GetPath() : nullptr;
+    if (merged != nullptr && merged->FirstFigure() != nullptr) merged->FirstFigure()->SetPath(merged, true);
+  }
+
+  auto* point = new Empty();
+  Node* into_point = new Node(kNodeOrdinary);
+  Node* out_of_point = new Node(kNodeAfterEmpty);
+  point->AttachSource(into_point);
+  point->AttachTarget(out_of_point);
+  after->ReplaceSource(output, out_of_point);
+  before->ReplaceTarget(input, into_point);
+  if (display != nullptr) display->PlaceBefore(point, this);
+  map_->GetHypergraph()->PurgePathSection(input, output);  // deletes this join
+  if (display != nullptr) display->SetActiveFigure(nullptr);
+}
+
+bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int /*direction*/) {
+  if (figure_ == nullptr) return false;
+  if (figure_->GetPath() == old_path) {
+    figure_->SetPath(new_path, true);
+    return false;
+  }
+  // An input path: its last figure is this join's attachment.
+  auto* attachment = new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->LastFigure()) : nullptr;
+  if (attachment != nullptr && attachment->Parent() == figure_) attachment->SetPath(new_path, true);
+  return false;
+}
+
+Hyperedge* OrJoin::PassLoopGuard() {
+  MscGenerator* generator = MscGenerator::Instance();
+  const std::vector<int> context = generator->StubPathIds();
+  for (int i = 0; i < visited_contexts_.Size(); ++i) {
+    VisitedContext* visited = visited_contexts_.GetAt(i);
+    if (!visited->Matches(context)) continue;
+    visited->IncrementCount();
+    if (visited->Count() == kLoopLimit) {
+      const std::string map_name = map_ != nullptr ? map_->GetName() : "";
+      ShowAlert("Error: Path Loop", "Possibly Endless Path Loop Detected in Map " + map_name,
+                "The same context of an Or Join has been reached 100 times.",
+                " Please use the path control data model to control path looping.");
+      generator->Abort();
+      return nullptr;
+    }
+    return Hyperedge::ScanMSC(0);
+  }
+  if (visited_contexts_.IsEmpty()) generator->AddVisitedElement(this);
+  visited_contexts_.Add(new VisitedContext(context));
+  return Hyperedge::ScanMSC(0);
+}
+
+Hyperedge* OrJoin::ScanMSC(int /*mode*/) { return PassLoopGuard(); }
+
+Hyperedge* OrJoin::ScanHighlight() { return PassLoopGuard(); }
+
+void OrJoin::ClearScanData() {
   while (!visited_contexts_.IsEmpty()) delete visited_contexts_.DetachLast();
 }
-
-int OrJoin::Perform(int /*code*/, bool /*execute*/) { return 0; }
-
-void OrJoin::SaveXMLDetails(FILE* /*file*/) {}
-
-Hyperedge* OrJoin::ScanMSC(int mode) { return MultipathEdge::ScanMSC(mode); }
-
-void OrJoin::ClearScanData() {}
-
-bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) {
-  return MultipathEdge::ReplacePath(new_path, old_path, label, direction);
-}
-
-Hyperedge* OrJoin::ScanHighlight() { return MultipathEdge::ScanHighlight(); }
-
-void OrJoin::Collapse() {}
-
-void OrJoin::JoinPathEnd(Hyperedge* /*path_end*/) {}

@@ -8,6 +8,8 @@
 #include "collections/cltn.h"
 #include "paths/multipath_edge.h"
 
+class OrFigure;
+
 // One stub context in which a scan run reached an or-join, with the number of repeats: the guard
 // against endless loops through the join.
 class VisitedContext {
@@ -40,8 +42,14 @@ class OrJoin : public MultipathEdge {
   int BranchCount() override { return SourceCount(); }
 
   void JoinPathEnd(Hyperedge* path_end);
+  OrFigure* JoinFigure() const;
+  int VisitedContextCount() const { return visited_contexts_.Size(); }
 
  private:
+  // Counts the arrival in the current stub context; null (alert shown, run aborted) when the
+  // same context has come round too often, else the element after the join.
+  Hyperedge* PassLoopGuard();
+
   Cltn<VisitedContext*> visited_contexts_;  // owned; emptied after each run
 };
 

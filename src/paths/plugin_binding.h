@@ -50,8 +50,9 @@ class PluginBinding {
   void AddConnection(Node* node, int direction);
   void RemoveConnection(Node* node, int direction);
   // Loader: binds the connection next to `parent_element` (direction 0: the input after it;
-  // 1: the output before it) to `plugin_element`.
-  void Bind(Hyperedge* plugin_element, Hyperedge* parent_element, int direction);
+  // 1: the output before it) to `plugin_element` and returns it; null when the stub has no such
+  // input or output, and the design file is then to be refused.
+  Hyperedge* Bind(Hyperedge* plugin_element, Hyperedge* parent_element, int direction);
   Start* BoundStart(Node* input_node);
   const char* Condition() const { return condition_.empty() ? nullptr : condition_.c_str(); }
   std::string ConditionText() const;  // with variable names; empty when none

@@ -1,44 +1,342 @@
-// Least definitions so the design links; the element itself is built with its own work.
+// A responsibility on a path: its transformations, its writers and its traversal steps. Everything
+// about the responsibility itself lives in the shared Responsibility record.
 #include "paths/responsibility_reference.h"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "design/arrow_position.h"
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/device_directory.h"
+#include "design/display_manager.h"
+#include "design/dxl_text.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
 #include "design/responsibility.h"
+#include "design/responsibility_manager.h"
+#include "design/service_request.h"
+#include "designfile/xml_output.h"
+#include "display/responsibility_figure.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/stub.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+namespace {
+
+enum ResponsibilityCode : int { kDeleteResponsibility = 9, kEditResponsibility = 17 };
+
+const char* const kDirectionNames[4] = {"UP", "DOWN", "LEFT", "RIGHT"};
+
+ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) { return static_cast<ResponsibilityFigure*>(figure); }
+
+Hyperedge* ElementAfterFirstTarget(Hyperedge* element) { return element->NextEdge(); }
+
+void GiveComponent(Action* action, ComponentReference* reference) {
+  Component* component = reference->ReferencedComponent();
+  // A reference without a component names none: the action keeps its component fields empty.
+  if (component == nullptr) return;
+  action->SetComponentName(component->Name());
+  action->SetComponentId(component->Id());
+  action->SetComponentRole(reference->Role());
+}
+
+// The component through the stubs whose plug-ins hold the element; the first visit of a map ends
+// the walk, so plug-in maps that hold each other's stubs cannot keep it going.
+void FindComponentThroughStubs(Hyperedge* element, Action* action) {
+  Hyperedge* current = element;
+  int search_level = 1;
+  std::set<Map*> visited;
+  for (;;) {
+    Map* map = current->GetMap();
+    if (map == nullptr) {
+      std::printf("FATAL ERROR, Can't get parent MAP of current hype edge\n");
+      return;
+    }
+    if (!visited.insert(map).second) {
+      std::printf("DEBUG INFO: plug-in maps hold each other; no component found\n");
+      return;
+    }
+    Cltn<Stub*>* stubs = map->ParentStubs();
+    if (stubs == nullptr) {
+      std::printf("DEGUG INFO: Can't get parent STUBS of map\n");
+      return;
+    }
+    Stub* taken = nullptr;
+    for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
+      Stub* stub = stubs->GetAtDirect(i);
+      std::printf("ZEB: the stub cltn size is: %d\n", stubs->Size());
+      std::printf("SearchLevel is %d\n", search_level);
+      std::printf("%s\n", stub->GetName());
+      if (search_level == 0) {
+        taken = stub;
+      } else if (stub == ScenarioGenerator::Instance()->CurrentStub() || stubs->Size() <= 1) {
+        taken = stub;
+        search_level = 0;
+      }
+    }
+    if (taken == nullptr) {
+      std::printf("DEGUG INFO: Can't get stub ptr of the stub collection\n");
+      return;
+    }
+    HyperedgeFigure* figure = taken->GetFigure();
+    if (figure == nullptr) {
+      std::printf("FATAL ERROR: Can't get stubFigure of stub\n");
+      return;
+    }
+    if (ComponentReference* reference = figure->GetContainingComponent()) {
+      GiveComponent(action, reference);
+      return;
+    }
+    std::printf("DEBUG INFO: GetContainingComponent found noting\n");
+    current = taken;
+    search_level = 0;
+  }
+}
+
+}  // namespace
+
+int AddResponsibilityAt(Empty* point, bool execute) {
+  if (!execute) return point->HasTargetNodeOfType(kNodeConnection) ? 0 : 1;
+  ResponsibilityReference* reference = new ResponsibilityReference();
+  reference->SetPendingPoint(point);
+  // Opened only now, with the point recorded: a dialog that is cancelled at once deletes the
+  // reference, which must then be fully built and no longer in anyone's hands.
+  EditResponsibility(reference, kResponsibilityNew);
+  return 1;
+}
+
+ResponsibilityReference::ResponsibilityReference() {
+  figure_ = new ResponsibilityFigure(this);
+  if (map_ != nullptr) map_->ResponsibilityReferences()->Add(this);
+}
+
+ResponsibilityReference::ResponsibilityReference(int load_number, float x, float y, const char* direction,
+                                                 int responsibility_id, const char* arrow_position) {
+  ResponsibilityFigure* figure = new ResponsibilityFigure(this);
+  figure_ = figure;
+  figure->SetPosition(x, y, true, true, true, true);
+  figure->SetDirection(DirectionFromName(direction));
+  if (map_ != nullptr) map_->ResponsibilityReferences()->Add(this);
+  load_number_ = load_number;
+  responsibility_ = ResponsibilityManager::Instance()->FindByLoadId(responsibility_id == -1 ? load_number : responsibility_id);
+  responsibility_->AddReference();
+  arrow_position_ = kArrowLeft;
+  if (arrow_position != nullptr) {
+    if (IsArrowPositionName(arrow_position)) {
+      arrow_position_ = ArrowPositionIndex(arrow_position);
+    } else {
+      std::fprintf(stderr, "Warning: unknown arrow position \"%s\" read as \"left\".\n", arrow_position);
+    }
+  }
+}
 
 ResponsibilityReference::~ResponsibilityReference() {
+  if (map_ != nullptr && map_->ResponsibilityReferences() != nullptr) map_->ResponsibilityReferences()->Remove(this);
   if (responsibility_ != nullptr) responsibility_->Release();
+  responsibility_ = nullptr;
+  if (figure_ != nullptr && figure_->IsSelected()) ClearConditionPanel();
 }
 
-int ResponsibilityReference::Perform(int /*code*/, bool /*execute*/) { return 0; }
+void ResponsibilityReference::SetResponsibility(Responsibility* responsibility) {
+  if (responsibility == responsibility_) return;
+  if (responsibility != nullptr) responsibility->AddReference();
+  if (responsibility_ != nullptr) responsibility_->Release();
+  responsibility_ = responsibility;
+}
 
-void ResponsibilityReference::DisplayConditions() { Hyperedge::DisplayConditions(); }
+void ResponsibilityReference::InstallOnPath() {
+  Empty* point = pending_point_;
+  pending_point_ = nullptr;
+  if (point != nullptr) point->ReplaceWith(this, false, false);
+  if (responsibility_ != nullptr) ResponsibilityManager::Instance()->AddResponsibility(responsibility_);
+}
 
-void ResponsibilityReference::SaveXMLDetails(FILE* /*file*/) {}
+int ResponsibilityReference::Perform(int code, bool execute) {
+  switch (code) {
+    case kEditResponsibility:
+      return OpenDialog(execute);
+    case kDeleteResponsibility:
+      return DeleteResponsibility(execute);
+    default:
+      return 0;
+  }
+}
 
-Hyperedge* ResponsibilityReference::GenerateMSC(int pass) { return Hyperedge::GenerateMSC(pass); }
+int ResponsibilityReference::OpenDialog(bool execute) {
+  if (execute) EditResponsibility(this, kResponsibilityOnPath);
+  return 1;
+}
 
-Hyperedge* ResponsibilityReference::ScanMSC(int mode) { return Hyperedge::ScanMSC(mode); }
+int ResponsibilityReference::DeleteResponsibility(bool execute) {
+  if (!execute) return 1;
+  Node* source = SourceNodes()->IsEmpty() ? nullptr : SourceNodes()->FirstItem();
+  Node* target = TargetNodes()->IsEmpty() ? nullptr : TargetNodes()->FirstItem();
+  Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (source == nullptr || target == nullptr || hypergraph == nullptr) return 0;
 
-void ResponsibilityReference::SavePerformanceData(FILE* /*file*/) {}
+  gDisplayManager->SetCurrentPath(figure_->GetPath());
+  gCurrentPathLabel = GetPathLabel();
+  Empty* point = new Empty();
+  Node* before = new Node(kNodeOrdinary);
+  Node* after = new Node(kNodeAfterEmpty);
+  point->AttachSource(before);
+  point->AttachTarget(after);
 
-const char* ResponsibilityReference::HyperedgeName() { return Hyperedge::HyperedgeName(); }
+  Hyperedge* previous = source->PreviousEdge();
+  Hyperedge* next = target->NextEdge();
+  if (next != nullptr) next->ReplaceSource(target, after);
+  if (previous != nullptr) previous->ReplaceTarget(source, before);
+  gDisplayManager->PlaceBefore(point, this);
+  // Deletes this reference, which gives back its count on the responsibility.
+  hypergraph->PurgePathSection(source, target);
+  UpdateResponsibilityList();
+  return 1;
+}
 
-bool ResponsibilityReference::HasConditions() { return false; }
+void ResponsibilityReference::DisplayConditions() {
+  if (responsibility_ != nullptr) responsibility_->ShowConditions();
+}
+
+void ResponsibilityReference::SaveXMLDetails(FILE* file) {
+  std::string text = "responsibility-ref";
+  text += " resp-id=\"r" + std::to_string(responsibility_ != nullptr ? responsibility_->Id() : -1) + "\"";
+  text += std::string(" direction=\"") + DirectionName(FigureOf(figure_)->Direction()) + "\"";
+  if (responsibility_ != nullptr && responsibility_->HasDynamicArrow()) {
+    text += std::string(" arrow-position=\"") + ArrowPositionName(arrow_position_) + "\"";
+  }
+  text += " /";
+  PrintXML(file, text);
+}
+
+Hyperedge* ResponsibilityReference::GenerateMSC(int pass) {
+  if (responsibility_ != nullptr) responsibility_->ExecuteVariableOperations();
+  MscGenerator* generator = MscGenerator::Instance();
+  ComponentReference* reference = figure_->GetContainingComponent();
+  if (reference == nullptr) reference = generator->StubComponent();
+  generator->ChangeInstance(reference, pass);
+  if (pass == 0) generator->WriteAction(HyperedgeName());
+  return ElementAfterFirstTarget(this);
+}
+
+Hyperedge* ResponsibilityReference::ScanMSC(int /*mode*/) {
+  if (responsibility_ != nullptr) responsibility_->ExecuteVariableOperations();
+  return ElementAfterFirstTarget(this);
+}
+
+Hyperedge* ResponsibilityReference::ScanHighlight() { return ScanMSC(0); }
+
+Hyperedge* ResponsibilityReference::ScanScenarioXML() {
+  Action* action = new Action(Number(), HyperedgeName(), kActionResp);
+  if (ComponentReference* reference = figure_->GetComponentReference()) {
+    GiveComponent(action, reference);
+  } else {
+    FindComponentThroughStubs(this, action);
+  }
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  generator->AppendNode(action);
+  generator->RegisterNode(action);
+  if (responsibility_ != nullptr) responsibility_->ExecuteVariableOperations();
+  return ElementAfterFirstTarget(this);
+}
+
+void ResponsibilityReference::SavePerformanceData(FILE* file) {
+  if (responsibility_ == nullptr) return;
+  Cltn<ServiceRequest*>* requests = responsibility_->ServiceRequests();
+  if (requests->IsEmpty()) return;
+  std::fprintf(file, "\nResponsibility\t\"%s\"\n", responsibility_->Name());
+  DeviceDirectory* devices = DeviceDirectory::Instance();
+  for (int i = 0; i < requests->Size(); ++i) {
+    const ServiceRequest* request = requests->GetAtDirect(i);
+    if (request->DeviceId() == -1) {
+      std::fputs("\"unbound processor\"\n", file);
+    } else {
+      // A device deleted since keeps its id in the request; the line says so.
+      const char* name = devices->DeviceName(request->DeviceId());
+      if (name != nullptr) {
+        std::fprintf(file, "\"%s\"\n", name);
+      } else {
+        std::fprintf(file, "\"missing device dv%d\"\n", request->DeviceId());
+      }
+    }
+    std::fprintf(file, "%s\n", request->RequestNumber());
+    std::fflush(file);
+  }
+}
+
+void ResponsibilityReference::SaveDXL(FILE* file) {
+  std::string line = "\tresponsibility( ";
+  const int id = responsibility_ != nullptr ? responsibility_->Id() : -1;
+  line += "\"r" + std::to_string(id) + "\", ";
+  line += "\"" + EscapeDXL(responsibility_ != nullptr ? responsibility_->Name() : "") + "\", ";
+  if (responsibility_ == nullptr || responsibility_->ServiceRequests()->IsEmpty()) {
+    line += "\"0\", ";
+  } else {
+    Cltn<ServiceRequest*>* requests = responsibility_->ServiceRequests();
+    for (int i = 0; i < requests->Size(); ++i) {
+      const ServiceRequest* request = requests->GetAtDirect(i);
+      if (request->DeviceId() != -1 && DeviceDirectory::Instance()->DeviceType(request->DeviceId()) != kDeviceProcessor) {
+        continue;
+      }
+      line += "\"" + EscapeDXL(request->RequestNumber()) + "\", ";
+    }
+  }
+  std::string component;
+  HyperedgeFigure* figure = GetFigure();
+  if (ComponentReference* reference = figure != nullptr ? figure->GetContainingComponent() : nullptr) {
+    Component* definition = reference->ReferencedComponent();
+    component = "c" + std::to_string(definition != nullptr ? definition->Id() : reference->Id());
+  }
+  line += "\"" + component + "\" )\n";
+  std::fputs(line.c_str(), file);
+}
+
+const char* ResponsibilityReference::HyperedgeName() {
+  return responsibility_ != nullptr ? responsibility_->Name() : "";
+}
+
+bool ResponsibilityReference::HasConditions() {
+  return responsibility_ != nullptr && responsibility_->HasConditions();
+}
 
 void ResponsibilityReference::GeneratePostScriptDescription(FILE* file) {
-  Hyperedge::GeneratePostScriptDescription(file);
+  if (responsibility_ == nullptr || responsibility_->IsMarked()) return;
+  responsibility_->Mark();
+  responsibility_->GeneratePostScript(file);
 }
 
-int ResponsibilityReference::Delete() { return 0; }
+int ResponsibilityReference::Delete() { return RemoveFromPath(); }
 
-int ResponsibilityReference::Edit() { return Hyperedge::Edit(); }
+int ResponsibilityReference::Edit() { return OpenDialog(true); }
 
-void ResponsibilityReference::VerifyAnnotations() {}
+void ResponsibilityReference::VerifyAnnotations() {
+  if (responsibility_ == nullptr) return;
+  if (responsibility_->VerifyAnnotations() == 0 && map_ != nullptr) map_->HighlightParentStubs();
+}
 
-const char* ResponsibilityReference::GetDescription() { return Hyperedge::GetDescription(); }
+const char* ResponsibilityReference::GetDescription() {
+  return responsibility_ != nullptr ? responsibility_->Description() : nullptr;
+}
 
-void ResponsibilityReference::SetDescription(const char* text) { Hyperedge::SetDescription(text); }
+void ResponsibilityReference::SetDescription(const char* text) {
+  if (responsibility_ != nullptr) responsibility_->SetDescription(text);
+}
 
-Hyperedge* ResponsibilityReference::ScanScenarioXML() { return Hyperedge::ScanScenarioXML(); }
+const char* ResponsibilityReference::DirectionName(int direction) {
+  return direction >= 0 && direction < 4 ? kDirectionNames[direction] : "";
+}
 
-Hyperedge* ResponsibilityReference::ScanHighlight() { return Hyperedge::ScanHighlight(); }
-
-void ResponsibilityReference::SetResponsibility(Responsibility* /*responsibility*/) {}
+int ResponsibilityReference::DirectionFromName(const char* name) {
+  if (name == nullptr) return kArrowRight;
+  for (int i = 0; i < 3; ++i) {
+    if (std::string(name) == kDirectionNames[i]) return i;
+  }
+  return kArrowRight;
+}

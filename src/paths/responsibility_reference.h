@@ -12,7 +12,7 @@ enum ArrowSide : int { kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight
 
 class ResponsibilityReference : public Hyperedge {
  public:
-  // Editing ("Add Responsibility"): opens the responsibility dialog for the new reference at once.
+  // Editing ("Add Responsibility", which then records the point and opens the dialog).
   ResponsibilityReference();
   // Loader: `responsibility_id` -1 stands for the reference's own load number; `arrow_position`
   // may be null.
@@ -56,5 +56,9 @@ class ResponsibilityReference : public Hyperedge {
   Empty* pending_point_ = nullptr;             // not owned
   int arrow_position_ = kArrowLeft;
 };
+
+// The empty point's "Add Responsibility": applicable unless the point leads to a connection;
+// executed, it makes a new reference pending on the point and opens the responsibility dialog.
+int AddResponsibilityAt(Empty* point, bool execute);
 
 #endif  // TARVIK_PATHS_RESPONSIBILITY_REFERENCE_H

@@ -43,13 +43,14 @@ bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
-// The element after the exit of `stub` that is bound to `end_point` in `map`. Stub exits are bound
-// by the stub's plug-in bindings, which come with the stub; until then no exit is bound.
-Hyperedge* BoundStubExit(Stub* /*stub*/, Result* /*end_point*/, Map* /*map*/) { return nullptr; }
+// The element after the exit of `stub` that is bound to `end_point` in `map`.
+Hyperedge* BoundStubExit(Stub* stub, Result* end_point, Map* map) { return stub->BoundStubExit(end_point, map); }
 
-// Every parent stub of `map` forgets its binding of `end_point`. Stub bindings come with the stub;
-// until then there is none to forget.
-void UnbindFromParentStubs(Result* /*end_point*/, Map* /*map*/) {}
+// Every parent stub of `map` forgets its binding of `end_point`.
+void UnbindFromParentStubs(Result* end_point, Map* map) {
+  Cltn<Stub*>* stubs = map != nullptr ? map->ParentStubs() : nullptr;
+  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i) stubs->GetAt(i)->UnbindPluginResult(end_point, map);
+}
 
 // An element that stands for an end point here is an empty point, or an end point right after
 // one: the point at which a new join bar or or-join takes the other path's place.

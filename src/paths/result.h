@@ -10,9 +10,9 @@ class Result : public Hyperedge {
   static constexpr int kMaxNameLength = 19;
   // And-join bars, or-joins and stubs are built with their own elements; until each one is, the
   // join into it is not offered.
-  static constexpr bool kAndJoinOffered = false;
-  static constexpr bool kOrJoinOffered = false;
-  static constexpr bool kJoinWithStubOffered = false;
+  static constexpr bool kAndJoinOffered = true;
+  static constexpr bool kOrJoinOffered = true;
+  static constexpr bool kJoinWithStubOffered = true;
 
   // Editing: with `attach` the new figure's Path gets this end point as its end element.
   explicit Result(bool attach = true);

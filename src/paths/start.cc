@@ -48,12 +48,17 @@ bool HasArrival(int kind) { return kind >= kArrivalExponential && kind <= kArriv
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
 // Whether a parent stub through which the traversal entered `map` binds one of its inputs to
-// `start`. Stub bindings come with the stub; until then no start point is bound.
-bool BoundByCurrentParentStub(Start* /*start*/, Map* /*map*/) { return false; }
+// `start`.
+bool BoundByCurrentParentStub(Start* start, Map* map) {
+  Stub* parent = map != nullptr ? map->CurrentParentStub() : nullptr;
+  return parent != nullptr && parent->IsPluginPointBound(start, map);
+}
 
-// Every parent stub of `map` forgets its binding of `start`. Stub bindings come with the stub;
-// until then there is none to forget.
-void UnbindFromParentStubs(Start* /*start*/, Map* /*map*/) {}
+// Every parent stub of `map` forgets its binding of `start`.
+void UnbindFromParentStubs(Start* start, Map* map) {
+  Cltn<Stub*>* stubs = map != nullptr ? map->ParentStubs() : nullptr;
+  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i) stubs->GetAt(i)->UnbindPluginStart(start, map);
+}
 
 }  // namespace
 

@@ -21,7 +21,7 @@ enum ArrivalKind : int {
 class Start : public WaitingPlace {
  public:
   // Stubs are built with their own element; until then a start point does not merge into one.
-  static constexpr bool kMergeWithStubOffered = false;
+  static constexpr bool kMergeWithStubOffered = true;
 
   // Editing: with `attach` the new figure's Path gets this start point as its start element.
   explicit Start(bool attach = true);

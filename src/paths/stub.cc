@@ -1,77 +1,952 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/stub.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
 #include "design/service_request.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/hyperedge_figure.h"
+#include "display/stub_figure.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/result.h"
+#include "paths/start.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/prompts.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+enum StubTransformation : int {
+  kDeleteStubCode = 10,
+  kCreateNewSubMap = 12,
+  kViewSubMap = 22,
+  kEditStubAttributes = 23,
+  kInstallExistingPlugin = 30,
+  kRemovePlugin = 31,
+  kBindPluginToStub = 32,
+  kImageOfExistingPlugin = 42,
+  kRenamePlugin = 43,
+  kImportPluginFromFile = 47,
+  kTransferRootMap = 55
+};
+
+// The plug-in map chosen by the applicability test of Rename Plugin and Bind Plugin to Stub; the
+// pop-up menu runs that test just before the execution that uses it.
+Map* gRememberedPlugin = nullptr;
+
+// The start and end points of the plug-in map of the binding last prepared for the binding
+// dialog, in the order of that map's hypergraph.
+std::vector<Start*>& CollectedStarts() {
+  static std::vector<Start*> starts;
+  return starts;
+}
+
+std::vector<Result*>& CollectedResults() {
+  static std::vector<Result*> results;
+  return results;
+}
+
+bool IsOfType(Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
+
+Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
+
+Hyperedge* After(Node* node) { return node == nullptr ? nullptr : node->NextEdge(); }
+Hyperedge* Before(Node* node) { return node == nullptr ? nullptr : node->PreviousEdge(); }
+
+void SetEmptyNumber(Hyperedge* element, int number) {
+  if (IsOfType(element, kEdgeEmpty)) static_cast<Empty*>(element)->SetLabelNumber(number);
+}
+
+int EmptyNumber(Hyperedge* element) {
+  return IsOfType(element, kEdgeEmpty) ? static_cast<Empty*>(element)->LabelNumber() : 0;
+}
+
+int NumberOf(Hyperedge* element) { return element != nullptr ? element->Number() : 0; }
+
+const char* NameOf(Hyperedge* element) {
+  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+std::string Formatted(const char* format, int a, int b = 0) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+// The position, counted from 1, of the node in the list; 0 when it is not listed.
+int PositionOf(Cltn<Node*>* nodes, Node* node) {
+  const int index = nodes->IndexOf(node);
+  return index < 0 ? 0 : index + 1;
+}
+
+// The connection at the 1-based position n among the connections that are bound (or unbound).
+PluginConnection* NthConnection(Cltn<PluginConnection*>* list, int n, bool bound) {
+  int count = 0;
+  for (int i = 0; i < list->Size(); ++i) {
+    PluginConnection* connection = list->GetAt(i);
+    if ((connection->bound_element != nullptr) != bound) continue;
+    if (++count == n) return connection;
+  }
+  return nullptr;
+}
+
+template <typename Point>
+Point* NthUnmarked(std::vector<Point*>& points, int k) {
+  int count = 0;
+  for (Point* point : points) {
+    if (point->IsBound()) continue;
+    if (++count == k) return point;
+  }
+  return nullptr;
+}
+
+void ClearMark(Hyperedge* element) {
+  if (IsOfType(element, kEdgeStart)) static_cast<Start*>(element)->ClearBound();
+  if (IsOfType(element, kEdgeResult)) static_cast<Result*>(element)->ClearBound();
+}
+
+}  // namespace
+
+// ---- Construction
+
+Stub::Stub() {
+  conditions_.SetOwnerKind(kConditionsOfStub);
+  figure_ = new StubFigure(this, true);
+}
+
+Stub::Stub(int load_number, const char* name, float x, float y, const char* description, int type, int shared,
+           const char* selection_policy) {
+  load_number_ = load_number;
+  conditions_.SetOwnerKind(kConditionsOfStub);
+  SetName(name);
+  figure_ = new StubFigure(this, false);
+  figure_->SetPosition(x, y, true, true, true, true);
+  if (description != nullptr) SetDescription(description);
+  type_ = type;
+  shared_ = shared != 0 ? 1 : 0;
+  if (selection_policy != nullptr) SetSelectionPolicy(selection_policy);
+}
 
 Stub::~Stub() {
   while (!path_bindings_.IsEmpty()) delete path_bindings_.DetachLast();
+  if (figure_ != nullptr && figure_->IsSelected()) ClearConditionPanel();
+  selection_policy_.clear();
+  has_policy_ = false;
+  while (!service_requests_.IsEmpty()) delete service_requests_.DetachLast();
+  if (!gClearingDesign) {
+    if (HasPlugins() && gDisplayManager != nullptr) gDisplayManager->RemoveStubFromNavigation(this);
+    for (int i = 0; i < plugins_.Size(); ++i) plugins_.GetAt(i)->RemoveParentStub(this);
+    highlighted_plugins_.Clear();
+  }
   traversal_bindings_.Clear();
   while (!bindings_.IsEmpty()) delete bindings_.DetachLast();
-  while (!service_requests_.IsEmpty()) delete service_requests_.DetachLast();
 }
 
-void Stub::AttachSource(Node* node) { Hyperedge::AttachSource(node); }
+void Stub::SetName(const char* name) {
+  std::memset(name_, 0, sizeof name_);
+  if (name == nullptr) return;
+  std::memcpy(name_, name, strnlen(name, kMaxNameLength));
+}
 
-void Stub::AttachTarget(Node* node) { Hyperedge::AttachTarget(node); }
+void Stub::SetSelectionPolicy(const char* text) {
+  selection_policy_ = text != nullptr ? text : "";
+  has_policy_ = true;
+}
 
-void Stub::DetachSource(Node* node) { Hyperedge::DetachSource(node); }
+void Stub::AddServiceRequest(int device_id, const char* request_number) {
+  service_requests_.Add(new ServiceRequest(device_id, request_number));
+}
 
-void Stub::DetachTarget(Node* node) { Hyperedge::DetachTarget(node); }
+// ---- Inputs and outputs
 
-int Stub::Perform(int /*code*/, bool /*execute*/) { return 0; }
+void Stub::AttachSource(Node* node) {
+  Hyperedge::AttachSource(node);
+  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->AddConnection(node, kInConnection);
+  NumberInputs();
+}
 
-void Stub::DisplayConditions() { Hyperedge::DisplayConditions(); }
+void Stub::AttachTarget(Node* node) {
+  Hyperedge::AttachTarget(node);
+  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->AddConnection(node, kOutConnection);
+  NumberOutputs();
+}
 
-void Stub::SaveXMLDetails(FILE* /*file*/) {}
+void Stub::DetachSource(Node* node) {
+  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->RemoveConnection(node, kInConnection);
+  Hyperedge::DetachSource(node);
+  NumberInputs();
+}
+
+void Stub::DetachTarget(Node* node) {
+  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->RemoveConnection(node, kOutConnection);
+  Hyperedge::DetachTarget(node);
+  NumberOutputs();
+}
+
+void Stub::DropStaleContinuityPaths() {
+  // A pair naming a node that is no longer an input or output of this stub would soon name a
+  // freed node; it goes. Only the pointers are compared, never followed.
+  for (int i = path_bindings_.Size() - 1; i >= 0; --i) {
+    PathBinding* pair = path_bindings_.GetAt(i);
+    if (source_nodes_.Includes(pair->input_node) && target_nodes_.Includes(pair->output_node)) continue;
+    delete path_bindings_.DetachAt(i);
+  }
+}
+
+void Stub::NumberInputs() {
+  DropStaleContinuityPaths();
+  int number = 0;
+  for (int i = 0; i < source_nodes_.Size(); ++i) {
+    Hyperedge* before = Before(source_nodes_.GetAt(i));
+    if (before == nullptr) continue;
+    SetEmptyNumber(before, ++number);
+  }
+}
+
+void Stub::NumberOutputs() {
+  DropStaleContinuityPaths();
+  int number = 0;
+  for (int i = 0; i < target_nodes_.Size(); ++i) {
+    Hyperedge* after = After(target_nodes_.GetAt(i));
+    if (after == nullptr) continue;
+    SetEmptyNumber(after, -(++number));
+  }
+}
+
+void Stub::RenumberConnections() {
+  NumberInputs();
+  NumberOutputs();
+}
+
+int Stub::InputNumberOf(Node* input) { return EmptyNumber(Before(input)); }
+
+int Stub::OutputNumberOf(Node* output) { return EmptyNumber(After(output)); }
+
+void Stub::FinishAddStub() {
+  if (gDisplayManager != nullptr) gDisplayManager->SplitPathAtStub(this);
+  RenumberConnections();
+  EditStub(this, true);
+  RedrawCanvas();
+}
+
+void Stub::AddPathBinding(Hyperedge* entry, Hyperedge* exit) {
+  if (entry == nullptr || exit == nullptr) return;
+  Node* input = FirstNode(entry->TargetNodes());
+  Node* output = FirstNode(exit->SourceNodes());
+  if (input == nullptr || output == nullptr) return;
+  path_bindings_.Add(new PathBinding(input, output));
+}
+
+void Stub::AddContinuityPath(Node* input, Node* output) {
+  if (input == nullptr || output == nullptr) return;
+  path_bindings_.Add(new PathBinding(input, output));
+}
+
+void Stub::RemoveContinuityPath(int index) {
+  if (index < 0 || index >= path_bindings_.Size()) return;
+  delete path_bindings_.DetachAt(index);
+}
+
+// ---- Plug-ins
+
+bool Stub::HasPlugin(Map* map) { return map != nullptr && plugins_.Includes(map); }
+
+void Stub::InstallPlugin(Map* map) {
+  if (map == nullptr) return;
+  plugins_.Add(map);
+  bindings_.Add(new PluginBinding(this, map, nullptr, 1.0f));
+  map->AddParentStub(this);
+  if (gDisplayManager != nullptr) gDisplayManager->AddMapToUcmSet(map);
+}
+
+void Stub::AddPluginBinding(PluginBinding* binding) {
+  if (binding == nullptr) return;
+  bindings_.Add(binding);
+  plugins_.Add(binding->Plugin());
+  if (binding->Plugin() != nullptr) binding->Plugin()->AddParentStub(this);
+}
+
+void Stub::InstallExistingPlugin(Map* map) {
+  if (map == nullptr) return;
+  if (HasPlugin(map)) {
+    ShowAlert("Error: Plugin Exists", "Stub Plug-In already exists as a submap of this stub.", "Operation Ignored");
+    return;
+  }
+  InstallPlugin(map);
+}
+
+// Copying a map needs the design reader, which reads the copy back; until it exists no image is
+// made (the transformation is not offered).
+void Stub::InstallPluginImage(Map* /*map*/) {}
+
+void Stub::TransferRootMap(Map* map) {
+  if (map == nullptr) return;
+  map->SetKind(kPluginMap);
+  InstallPlugin(map);
+}
+
+void Stub::RemovePlugin(Map* map) {
+  if (!HasPlugin(map)) return;
+  plugins_.Remove(map);
+  map->RemoveParentStub(this);
+  highlighted_plugins_.Remove(map);
+  PluginBinding* binding = BindingOf(map);
+  if (binding == nullptr) return;
+  bindings_.Remove(binding);
+  traversal_bindings_.Remove(binding);
+  if (binding_under_edit_ == binding) binding_under_edit_ = nullptr;
+  delete binding;
+}
+
+void Stub::EnterPluginMap(Hyperedge* entry) {
+  if (gDisplayManager == nullptr) return;
+  Map* map = plugins_.Size() == 1 ? plugins_.FirstItem() : gDisplayManager->ChooseVisiblePlugin(this, entry);
+  if (map == nullptr) {
+    ChooseStubPlugin(this, kChoosePluginView, entry);
+    return;
+  }
+  gDisplayManager->EnterSubmap(map, this, entry);
+  if (figure_ != nullptr) figure_->ClearSelected();
+}
+
+void Stub::ViewPlugin(Map* map, Hyperedge* entry) {
+  if (map == nullptr || gDisplayManager == nullptr) return;
+  gDisplayManager->EnterSubmap(map, this, entry);
+  if (figure_ != nullptr) figure_->ClearSelected();
+  RedrawCanvas();
+}
+
+bool Stub::CanViewPlugin() { return gDisplayManager != nullptr && gDisplayManager->HasVisiblePlugin(this); }
+
+// ---- Transformations
+
+bool Stub::OffersNewPlugins() const { return type_ != kStaticStub || plugins_.Size() != 1; }
+
+int Stub::Perform(int code, bool execute) {
+  switch (code) {
+    case kEditStubAttributes:
+      if (execute) EditStub(this, false);
+      return execute ? 0 : 1;
+    case kCreateNewSubMap:
+      return CreateNewSubMap(execute);
+    case kInstallExistingPlugin:
+      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasInstallableMap(this);
+      ChooseExistingPlugin(this, false);
+      return 0;
+    case kRemovePlugin:
+      return RemovePluginTransformation(execute);
+    case kRenamePlugin:
+      return RenamePlugin(execute);
+    case kBindPluginToStub:
+      if (!execute) return RememberVisiblePlugin() ? 1 : 0;
+      if (!HasPlugin(gRememberedPlugin)) return 0;
+      PrepareBindings(gRememberedPlugin);
+      BindPluginToStub(this, gRememberedPlugin);
+      return 0;
+    case kTransferRootMap:
+      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasOtherRootMap();
+      SelectMap(this);
+      return 0;
+    case kDeleteStubCode:
+      return DeleteStub(execute);
+    // Viewing a plug-in is done by the program's navigation, and copying or importing a plug-in
+    // needs the design reader; those are not offered here.
+    case kViewSubMap:
+    case kImageOfExistingPlugin:
+    case kImportPluginFromFile:
+    default:
+      return 0;
+  }
+}
+
+bool Stub::RememberVisiblePlugin() {
+  gRememberedPlugin = gDisplayManager != nullptr ? gDisplayManager->ChooseVisiblePlugin(this, nullptr) : nullptr;
+  return gRememberedPlugin != nullptr;
+}
+
+int Stub::CreateNewSubMap(bool execute) {
+  if (!execute) return OffersNewPlugins() ? 1 : 0;
+  if (gDisplayManager == nullptr) return 0;
+  const std::string name =
+      gDisplayManager->RequestUniqueMapName("Enter the name for the new stub plugin map. ", "");
+  if (name.empty()) return 0;
+  Map* map = new Map(name.c_str(), kPluginMap);
+  InstallPlugin(map);
+  gDisplayManager->EnterSubmap(map, this, nullptr);
+  if (figure_ != nullptr) figure_->ClearSelected();
+  return 1;
+}
+
+int Stub::RemovePluginTransformation(bool execute) {
+  if (!execute) return CanViewPlugin() ? 1 : 0;
+  if (plugins_.Size() != 1) {
+    ChooseStubPlugin(this, kChoosePluginRemove, nullptr);
+    return 0;
+  }
+  const int answer = AskQuestion("Confirm Submap Removal", "Do you wish to remove the submap for this stub ?", "",
+                                 "Remove Submap", "Cancel Submap Removal", true);
+  if (answer != 1) return 0;
+  RemovePlugin(plugins_.FirstItem());
+  return 1;
+}
+
+int Stub::RenamePlugin(bool execute) {
+  if (!execute) return RememberVisiblePlugin() ? 1 : 0;
+  if (!HasPlugin(gRememberedPlugin) || gDisplayManager == nullptr) return 0;
+  const std::string name =
+      gDisplayManager->RequestUniqueMapName("Enter the new name for the plugin. ", gRememberedPlugin->GetName());
+  if (name.empty()) return 0;
+  gRememberedPlugin->SetName(name.c_str());
+  return 1;
+}
+
+bool Stub::ConfirmDeletion() {
+  if (!HasPlugins() && !(has_policy_ && HasText(selection_policy_))) return true;
+  char line[96];
+  std::snprintf(line, sizeof line, "Do you wish to delete the stub %s ?", name_);
+  return AskQuestion("Confirm Stub Deletion", line, "", "Yes, Delete Stub", "No, Cancel Operation", true) == 1;
+}
+
+int Stub::DeleteStub(bool execute) {
+  if (!execute) return SourceCount() <= 1 && TargetCount() <= 1 ? 1 : 0;
+  Node* input = FirstNode(&source_nodes_);
+  Node* output = FirstNode(&target_nodes_);
+  Hyperedge* before = Before(input);
+  Hyperedge* after = After(output);
+  Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (before == nullptr || after == nullptr || hypergraph == nullptr) return 0;
+  if (!ConfirmDeletion()) return 0;
+
+  gCurrentPathLabel = after->GetPathLabel();
+  SetEmptyNumber(before, 0);
+  SetEmptyNumber(after, 0);
+  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtStub(this);
+  gCurrentPathLabel = GetPathLabel();
+
+  Empty* empty = new Empty();
+  Node* into_empty = new Node(kNodeOrdinary);
+  Node* out_of_empty = new Node(kNodeAfterEmpty);
+  empty->AttachSource(into_empty);
+  empty->AttachTarget(out_of_empty);
+  after->ReplaceSource(output, out_of_empty);
+  before->ReplaceTarget(input, into_empty);
+  if (gDisplayManager != nullptr) gDisplayManager->PlaceBefore(empty, this);
+  hypergraph->PurgePathSection(input, output);  // deletes this stub and both of its nodes
+  if (gDisplayManager != nullptr) gDisplayManager->SetActiveFigure(nullptr);
+  return 1;
+}
+
+int Stub::Delete() {
+  if (SourceCount() != 1 || TargetCount() != 1) return 0;
+  Node* input = FirstNode(&source_nodes_);
+  Node* output = FirstNode(&target_nodes_);
+  Hyperedge* before = Before(input);
+  Hyperedge* after = After(output);
+  Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (before == nullptr || after == nullptr || hypergraph == nullptr) return 0;
+  if (!ConfirmDeletion()) return 0;
+
+  SetEmptyNumber(before, 0);
+  SetEmptyNumber(after, 0);
+  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtStub(this);
+  before->ReplaceTarget(input, output);
+  // The stub lets go of both nodes: the output now joins the two empty points.
+  source_nodes_.Remove(input);
+  target_nodes_.Remove(output);
+  hypergraph->RemoveNode(input);
+  hypergraph->RemoveEdge(this);
+  return 1;
+}
+
+int Stub::Edit() {
+  if (CanViewPlugin()) {
+    EnterPluginMap(nullptr);
+  } else {
+    EditStub(this, false);
+  }
+  return 2;
+}
+
+// ---- Annotations and other element operations
+
+void Stub::VerifyAnnotations() {
+  if (annotation_mark_ == 2) return;
+  annotation_mark_ = 1;
+  if (name_[0] == '\0') {
+    annotation_mark_ = 0;
+  } else {
+    for (int i = 0; i < bindings_.Size() && annotation_mark_ == 1; ++i) {
+      PluginBinding* binding = bindings_.GetAt(i);
+      for (int k = 0; k < binding->InConnections()->Size(); ++k) {
+        if (binding->InConnections()->GetAt(k)->bound_element == nullptr) annotation_mark_ = 0;
+      }
+      for (int k = 0; k < binding->OutConnections()->Size(); ++k) {
+        if (binding->OutConnections()->GetAt(k)->bound_element == nullptr) annotation_mark_ = 0;
+      }
+    }
+  }
+  if (annotation_mark_ == 0 && map_ != nullptr) map_->HighlightParentStubs();
+}
+
+void Stub::MarkIncomplete() {
+  if (annotation_mark_ == 2) return;
+  annotation_mark_ = 2;
+  if (map_ != nullptr) map_->HighlightParentStubs();
+}
+
+void Stub::ResetAnnotationHighlight() { annotation_mark_ = 1; }
+
+void Stub::DisplayConditions() { conditions_.ShowInPanel(); }
+
+int Stub::SearchForStart(int /*direction*/) { return Hyperedge::SearchForStart(kSearchBoth); }
+
+Path* Stub::GetPath() {
+  Hyperedge* before = Before(FirstNode(&source_nodes_));
+  if (before == nullptr || before->GetFigure() == nullptr) return nullptr;
+  return before->GetFigure()->GetPath();
+}
+
+bool Stub::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int /*direction*/) {
+  if (figure_ != nullptr) static_cast<StubFigure*>(figure_)->ReplacePath(new_path, old_path);
+  return false;
+}
+
+// ---- Traversal: the walks through plug-ins come with the scenario engine
 
 Hyperedge* Stub::GenerateMSC(int pass) { return Hyperedge::GenerateMSC(pass); }
 
 Hyperedge* Stub::ScanMSC(int mode) { return Hyperedge::ScanMSC(mode); }
 
-void Stub::ClearScanData() {}
-
-void Stub::SavePerformanceData(FILE* /*file*/) {}
-
-int Stub::SearchForStart(int direction) { return Hyperedge::SearchForStart(direction); }
-
-void Stub::GeneratePostScriptDescription(FILE* file) { Hyperedge::GeneratePostScriptDescription(file); }
-
-bool Stub::ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) {
-  return Hyperedge::ReplacePath(new_path, old_path, label, direction);
-}
-
-Path* Stub::GetPath() { return Hyperedge::GetPath(); }
-
-int Stub::Delete() { return 0; }
-
-int Stub::Edit() { return Hyperedge::Edit(); }
-
-void Stub::VerifyAnnotations() {}
-
-void Stub::ResetAnnotationHighlight() {}
+void Stub::ClearScanData() { traversal_bindings_.Clear(); }
 
 Hyperedge* Stub::ScanScenarioXML() { return Hyperedge::ScanScenarioXML(); }
 
 Hyperedge* Stub::ScanHighlight() { return Hyperedge::ScanHighlight(); }
 
-void Stub::MarkIncomplete() {}
+// ---- The binding dialog
 
-bool Stub::HasPlugin(Map* /*map*/) { return false; }
+void Stub::PrepareBindings(Map* map) {
+  binding_under_edit_ = BindingOf(map);
+  std::vector<Start*>& starts = CollectedStarts();
+  std::vector<Result*>& results = CollectedResults();
+  starts.clear();
+  results.clear();
+  if (binding_under_edit_ == nullptr || map == nullptr) return;
 
-void Stub::EnterPluginMap(Hyperedge* /*entry*/) {}
+  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size(); ++i) {
+    Hyperedge* element = edges->GetAt(i);
+    if (IsOfType(element, kEdgeStart)) {
+      starts.push_back(static_cast<Start*>(element));
+      starts.back()->ClearBound();
+    } else if (IsOfType(element, kEdgeResult)) {
+      results.push_back(static_cast<Result*>(element));
+      results.back()->ClearBound();
+    }
+  }
 
-void Stub::RenumberConnections() {}
+  Cltn<PluginConnection*>* in = binding_under_edit_->InConnections();
+  for (int i = 0; i < in->Size(); ++i) {
+    PluginConnection* connection = in->GetAt(i);
+    auto* start = static_cast<Start*>(connection->bound_element);
+    if (start != nullptr && IsCollectedStart(start)) {
+      start->SetBound();
+    } else {
+      connection->bound_element = nullptr;
+    }
+    connection->label_number = i + 1;
+    SetEmptyNumber(Before(connection->stub_node), i + 1);
+  }
+  Cltn<PluginConnection*>* out = binding_under_edit_->OutConnections();
+  for (int i = 0; i < out->Size(); ++i) {
+    PluginConnection* connection = out->GetAt(i);
+    auto* end_point = static_cast<Result*>(connection->bound_element);
+    if (end_point != nullptr && IsCollectedResult(end_point)) {
+      end_point->SetBound();
+    } else {
+      connection->bound_element = nullptr;
+    }
+    connection->label_number = -(i + 1);
+    SetEmptyNumber(After(connection->stub_node), -(i + 1));
+  }
+}
 
-Start* Stub::BoundPluginStart(Hyperedge* /*entry*/, Map* /*map*/) { return nullptr; }
+BindingBrowsers Stub::FillBindingBrowsers() {
+  BindingBrowsers lines;
+  if (binding_under_edit_ == nullptr) return lines;
+  char line[160];
+  Cltn<PluginConnection*>* in = binding_under_edit_->InConnections();
+  for (int i = 0; i < in->Size(); ++i) {
+    PluginConnection* connection = in->GetAt(i);
+    if (connection->bound_element != nullptr) {
+      std::snprintf(line, sizeof line, "IN%d <-> %s", connection->label_number, NameOf(connection->bound_element));
+      lines.bindings.push_back(line);
+    } else {
+      std::snprintf(line, sizeof line, "IN%d", connection->label_number);
+      lines.stub_entries.push_back(line);
+    }
+  }
+  Cltn<PluginConnection*>* out = binding_under_edit_->OutConnections();
+  for (int i = 0; i < out->Size(); ++i) {
+    PluginConnection* connection = out->GetAt(i);
+    if (connection->bound_element != nullptr) {
+      std::snprintf(line, sizeof line, "OUT%d <-> %s", std::abs(connection->label_number),
+                    NameOf(connection->bound_element));
+      lines.bindings.push_back(line);
+    } else {
+      std::snprintf(line, sizeof line, "OUT%d", std::abs(connection->label_number));
+      lines.stub_exits.push_back(line);
+    }
+  }
+  for (Start* start : CollectedStarts()) {
+    if (!start->IsBound()) lines.plugin_entries.push_back(NameOf(start));
+  }
+  for (Result* end_point : CollectedResults()) {
+    if (!end_point->IsBound()) lines.plugin_exits.push_back(NameOf(end_point));
+  }
+  return lines;
+}
 
-Result* Stub::BoundPluginResult(Hyperedge* /*exit*/, Map* /*map*/) { return nullptr; }
+void Stub::BindInput(int entry, int start) {
+  if (binding_under_edit_ == nullptr) return;
+  PluginConnection* connection = NthConnection(binding_under_edit_->InConnections(), entry, false);
+  Start* point = NthUnmarked(CollectedStarts(), start);
+  if (connection == nullptr || point == nullptr) return;
+  point->SetBound();
+  connection->bound_element = point;
+}
 
-Hyperedge* Stub::BoundStubSegment(Hyperedge* /*point*/, Map* /*map*/) { return nullptr; }
+void Stub::BindOutput(int exit, int end_point) {
+  if (binding_under_edit_ == nullptr) return;
+  PluginConnection* connection = NthConnection(binding_under_edit_->OutConnections(), exit, false);
+  Result* point = NthUnmarked(CollectedResults(), end_point);
+  if (connection == nullptr || point == nullptr) return;
+  point->SetBound();
+  connection->bound_element = point;
+}
 
-bool Stub::IsPluginPointBound(Hyperedge* /*element*/, Map* /*map*/) { return false; }
+void Stub::Unbind(int binding) {
+  if (binding_under_edit_ == nullptr || binding < 1) return;
+  Cltn<PluginConnection*>* in = binding_under_edit_->InConnections();
+  int bound_inputs = 0;
+  for (int i = 0; i < in->Size(); ++i) bound_inputs += in->GetAt(i)->bound_element != nullptr ? 1 : 0;
+  PluginConnection* connection = binding <= bound_inputs
+                                     ? NthConnection(in, binding, true)
+                                     : NthConnection(binding_under_edit_->OutConnections(), binding - bound_inputs, true);
+  if (connection == nullptr) return;
+  ClearMark(connection->bound_element);
+  connection->bound_element = nullptr;
+}
 
-bool Stub::IsEntryBound(Map* /*map*/, Hyperedge* /*entry*/) { return false; }
+bool Stub::IsCollectedStart(Start* start) {
+  for (Start* collected : CollectedStarts()) {
+    if (collected == start) return true;
+  }
+  return false;
+}
 
-void Stub::SavePluginBindings(FILE* /*file*/) {}
+bool Stub::IsCollectedResult(Result* end_point) {
+  for (Result* collected : CollectedResults()) {
+    if (collected == end_point) return true;
+  }
+  return false;
+}
 
-void Stub::SaveEnforceBindings(FILE* /*file*/) {}
+// ---- Lookups
+
+PluginBinding* Stub::BindingOf(Map* map) {
+  if (map == nullptr) return nullptr;
+  for (int i = 0; i < bindings_.Size(); ++i) {
+    if (bindings_.GetAt(i)->Plugin() == map) return bindings_.GetAt(i);
+  }
+  return nullptr;
+}
+
+Cltn<PluginConnection*>* Stub::InConnections(Map* map) {
+  PluginBinding* binding = BindingOf(map);
+  return binding != nullptr ? binding->InConnections() : nullptr;
+}
+
+Cltn<PluginConnection*>* Stub::OutConnections(Map* map) {
+  PluginBinding* binding = BindingOf(map);
+  return binding != nullptr ? binding->OutConnections() : nullptr;
+}
+
+Start* Stub::BoundPluginStart(Hyperedge* entry, Map* map) {
+  PluginBinding* binding = BindingOf(map);
+  if (binding == nullptr || entry == nullptr) return nullptr;
+  return binding->BoundStart(entry->PrimaryTargetNode());
+}
+
+Result* Stub::BoundPluginResult(Hyperedge* exit, Map* map) {
+  Cltn<PluginConnection*>* out = OutConnections(map);
+  if (out == nullptr || exit == nullptr) return nullptr;
+  Node* output = FirstNode(exit->SourceNodes());
+  for (int i = 0; i < out->Size(); ++i) {
+    if (out->GetAt(i)->stub_node == output) return static_cast<Result*>(out->GetAt(i)->bound_element);
+  }
+  return nullptr;
+}
+
+Start* Stub::DefaultPluginStart(Hyperedge* entry) {
+  if (bindings_.IsEmpty() || entry == nullptr) return nullptr;
+  PluginBinding* first = bindings_.FirstItem();
+  Node* input = entry->PrimaryTargetNode();
+  Cltn<PluginConnection*>* in = first->InConnections();
+  for (int i = 0; i < in->Size(); ++i) {
+    if (in->GetAt(i)->stub_node == input) return static_cast<Start*>(in->GetAt(i)->bound_element);
+  }
+  Map* map = first->Plugin();
+  if (map == nullptr) return nullptr;
+  Start* only = nullptr;
+  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size(); ++i) {
+    if (!IsOfType(edges->GetAt(i), kEdgeStart)) continue;
+    if (only != nullptr) return nullptr;
+    only = static_cast<Start*>(edges->GetAt(i));
+  }
+  return only;
+}
+
+Hyperedge* Stub::BoundStubExit(Result* end_point, Map* map) {
+  Cltn<PluginConnection*>* out = OutConnections(map);
+  for (int i = 0; out != nullptr && i < out->Size(); ++i) {
+    if (out->GetAt(i)->bound_element == end_point) return After(out->GetAt(i)->stub_node);
+  }
+  // An unbound end point still leads out when neither side leaves a choice: one output here and
+  // one end point in the plug-in it leaves.
+  if (target_nodes_.Size() > 1 || map == nullptr) return nullptr;
+  int end_points = 0;
+  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size(); ++i) end_points += IsOfType(edges->GetAt(i), kEdgeResult) ? 1 : 0;
+  if (end_points != 1) return nullptr;
+  return After(FirstNode(&target_nodes_));
+}
+
+Hyperedge* Stub::BoundStubSegment(Hyperedge* point, Map* map) {
+  if (point == nullptr) return nullptr;
+  if (IsOfType(point, kEdgeResult)) {
+    Cltn<PluginConnection*>* out = OutConnections(map);
+    for (int i = 0; out != nullptr && i < out->Size(); ++i) {
+      if (out->GetAt(i)->bound_element == point) return After(out->GetAt(i)->stub_node);
+    }
+    return nullptr;
+  }
+  Cltn<PluginConnection*>* in = InConnections(map);
+  for (int i = 0; in != nullptr && i < in->Size(); ++i) {
+    if (in->GetAt(i)->bound_element == point) return Before(in->GetAt(i)->stub_node);
+  }
+  return nullptr;
+}
+
+bool Stub::IsPluginPointBound(Hyperedge* element, Map* map) {
+  Cltn<PluginConnection*>* list = IsOfType(element, kEdgeStart) ? InConnections(map) : OutConnections(map);
+  for (int i = 0; list != nullptr && i < list->Size(); ++i) {
+    if (list->GetAt(i)->bound_element == element) return true;
+  }
+  return false;
+}
+
+bool Stub::IsEntryBound(Map* map, Hyperedge* entry) { return BoundPluginStart(entry, map) != nullptr; }
+
+void Stub::UnbindPluginStart(Start* start, Map* map) {
+  Cltn<PluginConnection*>* in = InConnections(map);
+  for (int i = 0; in != nullptr && i < in->Size(); ++i) {
+    if (in->GetAt(i)->bound_element != start) continue;
+    in->GetAt(i)->bound_element = nullptr;
+    return;
+  }
+}
+
+void Stub::UnbindPluginResult(Result* end_point, Map* map) {
+  Cltn<PluginConnection*>* out = OutConnections(map);
+  for (int i = 0; out != nullptr && i < out->Size(); ++i) {
+    if (out->GetAt(i)->bound_element != end_point) continue;
+    out->GetAt(i)->bound_element = nullptr;
+    return;
+  }
+}
+
+// ---- Design file
+
+void Stub::SaveXMLDetails(FILE* file) {
+  std::string text = std::string("<stub shared=\"") + (shared_ ? "yes" : "no") + "\" type=\"" +
+                     (type_ != kStaticStub ? "dynamic" : "static") + "\" ";
+  if (has_policy_) text += "selection-policy=\"" + EscapeXML(selection_policy_) + "\" ";
+  PrintXMLText(file, text);
+  std::fputs(">\n", file);
+  IndentXML();
+
+  PrintNewXMLBlock(file, "stub-entry-list");
+  for (int i = 0; i < source_nodes_.Size(); ++i) {
+    Node* input = source_nodes_.GetAt(i);
+    PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /", NumberOf(Before(input)),
+                             input->Number()));
+  }
+  PrintEndXMLBlock(file, "stub-entry-list");
+
+  PrintNewXMLBlock(file, "stub-exit-list");
+  for (int i = 0; i < target_nodes_.Size(); ++i) {
+    Node* output = target_nodes_.GetAt(i);
+    PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /", NumberOf(After(output)),
+                             output->Number()));
+  }
+  SaveServiceRequests(&service_requests_, file);
+  PrintEndXMLBlock(file, "stub-exit-list");
+
+  conditions_.SaveXML(file, "precondition", "postcondition");
+  PrintEndXMLBlock(file, "stub");
+}
+
+void Stub::SavePluginBindings(FILE* file) {
+  for (int i = 0; i < bindings_.Size(); ++i) {
+    PluginBinding* binding = bindings_.GetAt(i);
+    Map* plugin = binding->Plugin();
+    if (plugin == nullptr) continue;
+    std::string text = Formatted("<plugin-binding parent-map-id=\"m%d\" submap-id=\"m%d\"",
+                                 map_ != nullptr ? map_->Id() : 0, plugin->Id());
+    text += Formatted(" stub-id=\"h%d\"", number_);
+    if (binding->Condition() != nullptr) text += " branch-condition=\"" + EscapeXML(binding->Condition()) + "\"";
+    char probability[64];
+    std::snprintf(probability, sizeof probability, " probability=\"%f\" >\n", binding->Probability());
+    text += probability;
+    PrintXMLText(file, text);
+    IndentXML();
+
+    if (!binding->InConnections()->IsEmpty()) {
+      PrintNewXMLBlock(file, "in-connection-list");
+      Cltn<PluginConnection*>* in = binding->InConnections();
+      for (int k = 0; k < in->Size(); ++k) {
+        PluginConnection* connection = in->GetAt(k);
+        if (connection->bound_element == nullptr) continue;
+        PrintXML(file, Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
+                                 connection->bound_element->Number(), connection->stub_node->Number()));
+      }
+      PrintEndXMLBlock(file, "in-connection-list");
+    }
+    if (!binding->OutConnections()->IsEmpty()) {
+      PrintNewXMLBlock(file, "out-connection-list");
+      Cltn<PluginConnection*>* out = binding->OutConnections();
+      for (int k = 0; k < out->Size(); ++k) {
+        PluginConnection* connection = out->GetAt(k);
+        if (connection->bound_element == nullptr) continue;
+        PrintXML(file, Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
+                                 connection->bound_element->Number(), connection->stub_node->Number()));
+      }
+      PrintEndXMLBlock(file, "out-connection-list");
+    }
+    PrintEndXMLBlock(file, "plugin-binding");
+  }
+}
+
+void Stub::SaveEnforceBindings(FILE* file) {
+  DropStaleContinuityPaths();
+  if (path_bindings_.IsEmpty()) return;
+  PrintNewXMLBlock(file, Formatted("enforce-bindings stub-id=\"h%d\" ", number_));
+  for (int i = 0; i < path_bindings_.Size(); ++i) {
+    PathBinding* pair = path_bindings_.GetAt(i);
+    PrintXML(file, Formatted("path-binding stub-entry-id=\"si%d\" stub-exit-id=\"so%d\" /",
+                             NumberOf(Before(pair->input_node)), NumberOf(After(pair->output_node))));
+  }
+  PrintEndXMLBlock(file, "enforce-bindings");
+}
+
+// ---- Report and performance data
+
+void Stub::GeneratePostScriptDescription(FILE* file) {
+  const int size = gReportTextSize;
+  std::fprintf(file, "%d rom (%s%s Stub - ) S\n", size, shared_ ? "Shared " : "",
+               type_ != kStaticStub ? "Dynamic" : "Static");
+  std::fprintf(file, "[/Dest /%s", EscapePostScript(map_ != nullptr ? map_->GetName() : "", kPdfmarkName).c_str());
+  std::fprintf(file, "Stub%s /DEST pdfmark\n", EscapePostScript(name_, kPdfmarkName).c_str());
+  std::fprintf(file, "%d bol (%s ) P\n", size, EscapePostScript(name_, kPostScriptString).c_str());
+  if (HasDescription()) GeneratePostScriptDescriptionBlock(file);
+  if (!conditions_.IsEmpty()) conditions_.GeneratePostScript(file);
+  if (has_policy_ && HasText(selection_policy_)) {
+    std::fprintf(file, "%d rom\n1 IN ID (Selection Policy ) P OD\n", size);
+    std::fputs("2 IN ID\n", file);
+    PrintTextLines(file, selection_policy_);
+    std::fputs("OD\n", file);
+  }
+  DropStaleContinuityPaths();
+  if (!path_bindings_.IsEmpty()) {
+    std::fprintf(file, "%d rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID %d bol\n\n", size, size);
+    for (int i = 0; i < path_bindings_.Size(); ++i) {
+      PathBinding* pair = path_bindings_.GetAt(i);
+      std::fprintf(file, "(IN%d <-> OUT%d ) P\n", PositionOf(&source_nodes_, pair->input_node),
+                   PositionOf(&target_nodes_, pair->output_node));
+    }
+    std::fputs("OD\n", file);
+  }
+  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->GeneratePostScript(file);
+  std::fputs("L\n", file);
+}
+
+void Stub::SavePerformanceData(FILE* file) {
+  if (plugins_.Size() <= 1) return;
+  std::fprintf(file, "\nStub\t\"%s\"\n", name_);
+  for (int i = 0; i < bindings_.Size(); ++i) {
+    PluginBinding* binding = bindings_.GetAt(i);
+    // The stream's default number format: 1, 0.5, 0.333333.
+    std::ostringstream probability;
+    probability << binding->Probability();
+    std::fprintf(file, "\"%s\"\n%s\n", binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
+                 probability.str().c_str());
+  }
+}
+
+// ---- Adding a stub on an empty point
+
+int AddStubAt(Empty* point, bool execute) {
+  if (point == nullptr || point->HasTargetNodeOfType(kNodeConnection)) return 0;
+  if (!execute) return 1;
+
+  Stub* stub = new Stub();
+  Node* source = FirstNode(point->SourceNodes());
+  Hyperedge* previous = Before(source);
+  bool keep_source = false;
+  if (IsOfType(previous, kEdgeStub)) {
+    // The new stub gets an input point of its own; the old stub keeps its output point.
+    Empty* before = new Empty();
+    Node* joint = new Node(kNodeAfterEmpty);
+    before->AttachTarget(joint);
+    before->AttachSource(source);
+    point->ReplaceSource(source, joint);
+    if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(before, previous, point);
+    before->SetLabelNumber(point->LabelNumber());
+    keep_source = true;
+  } else if (IsOfType(previous, kEdgeEmpty) && IsOfType(previous->PreviousEdge(), kEdgeStub)) {
+    keep_source = true;
+  }
+
+  Node* target = point->PrimaryTargetNode();
+  Hyperedge* next = After(target);
+  bool keep_target = false;
+  if (IsOfType(next, kEdgeStub)) {
+    Empty* after = new Empty();
+    Node* joint = new Node(kNodeOrdinary);
+    after->AttachSource(joint);
+    after->AttachTarget(target);
+    point->ReplaceTarget(target, joint);
+    if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(after, point, next);
+    after->SetLabelNumber(point->LabelNumber());
+    keep_target = true;
+  } else if (IsOfType(next, kEdgeEmpty) && IsOfType(next->NextEdge(), kEdgeStub)) {
+    keep_target = true;
+  }
+
+  point->ReplaceWith(stub, keep_source, keep_target);
+  stub->FinishAddStub();
+  return 1;
+}

@@ -4,18 +4,29 @@
 #define TARVIK_PATHS_STUB_H
 
 #include <string>
+#include <vector>
 
 #include "collections/cltn.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
 #include "paths/plugin_binding.h"
 
+class Empty;
 class Map;
 class Result;
 class ServiceRequest;
 class Start;
 
 enum StubKind : int { kStaticStub = 0, kDynamicStub = 1 };
+
+// The five browsers of the "Bind Plugin to Stub" dialog, line by line.
+struct BindingBrowsers {
+  std::vector<std::string> bindings;        // "IN%d <-> %s", then "OUT%d <-> %s"
+  std::vector<std::string> stub_entries;    // unbound inputs, "IN%d"
+  std::vector<std::string> stub_exits;      // unbound outputs, "OUT%d"
+  std::vector<std::string> plugin_entries;  // names of the plug-in's start points not bound
+  std::vector<std::string> plugin_exits;    // names of the plug-in's end points not bound
+};
 
 class Stub : public Hyperedge {
  public:
@@ -96,11 +107,17 @@ class Stub : public Hyperedge {
   Cltn<PathBinding*>* EnforceBindings() { return &path_bindings_; }
   void AddPathBinding(Hyperedge* entry, Hyperedge* exit);
   void AddContinuityPath(Node* input, Node* output);
+  // The stub dialog's "Unbind Path": the pair at that 0-based position.
+  void RemoveContinuityPath(int index);
+  // The label number of the empty point before an input (after an output); 0 when none.
+  static int InputNumberOf(Node* input);
+  static int OutputNumberOf(Node* output);
   int DeleteStub(bool execute);  // 10
 
   // The binding dialog.
   void PrepareBindings(Map* map);
-  void FillBindingBrowsers();
+  // The lines of the dialog's browsers for the binding under edit.
+  BindingBrowsers FillBindingBrowsers();
   void BindInput(int entry, int start);
   void BindOutput(int exit, int end_point);
   void Unbind(int binding);
@@ -130,6 +147,14 @@ class Stub : public Hyperedge {
   void SaveEnforceBindings(FILE* file);
 
  private:
+  void DropStaleContinuityPaths();
+  bool OffersNewPlugins() const;
+  bool RememberVisiblePlugin();
+  int CreateNewSubMap(bool execute);
+  int RemovePluginTransformation(bool execute);
+  int RenamePlugin(bool execute);
+  bool ConfirmDeletion();
+
   int type_ = kStaticStub;
   unsigned char shared_ = 0;
   char name_[kMaxNameLength + 1] = {};
@@ -148,5 +173,9 @@ class Stub : public Hyperedge {
   Cltn<Map*> highlighted_plugins_;          // not owned
   int highlight_stamp_ = 0;
 };
+
+// The empty point's Add Stub: a new stub takes the point's place, with an empty point of its own
+// on each side, and its "Create Stub" dialog opens.
+int AddStubAt(Empty* point, bool execute);
 
 #endif  // TARVIK_PATHS_STUB_H

@@ -1,41 +1,436 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/synchronization.h"
 
-// The bar's figure is built with the bar's own work; until then the bar has none.
-Synchronization::Synchronization(int kind) : kind_(kind) {}
+#include <string>
 
-Synchronization::~Synchronization() = default;
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/xml_output.h"
+#include "display/path.h"
+#include "display/synchronization_figure.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/path_label.h"
+#include "paths/result.h"
+#include "paths/start.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/prompts.h"
 
-void Synchronization::AttachSource(Node* node) { MultipathEdge::AttachSource(node); }
+namespace {
 
-void Synchronization::AttachTarget(Node* node) { MultipathEdge::AttachTarget(node); }
+constexpr int kAddBranchCode = 18;
+constexpr int kRotateCode = 29;
+constexpr int kSynchronizePathCode = 6;
+constexpr int kWaitingPlaceActionType = 9;
 
-void Synchronization::DetachSource(Node* node) { MultipathEdge::DetachSource(node); }
+Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
-void Synchronization::DetachTarget(Node* node) { MultipathEdge::DetachTarget(node); }
-
-int Synchronization::Perform(int /*code*/, bool /*execute*/) { return 0; }
-
-int Synchronization::PerformDouble(int /*code*/, Hyperedge* /*other*/, bool /*execute*/) { return 2; }
-
-void Synchronization::SaveXMLDetails(FILE* /*file*/) {}
-
-Hyperedge* Synchronization::GenerateMSC(int pass) { return MultipathEdge::GenerateMSC(pass); }
-
-Hyperedge* Synchronization::ScanMSC(int mode) { return MultipathEdge::ScanMSC(mode); }
-
-bool Synchronization::ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) {
-  return MultipathEdge::ReplacePath(new_path, old_path, label, direction);
+// The element after the output node at 1-based `position`, or null.
+Hyperedge* AfterOutput(Hyperedge* element, int position) {
+  Cltn<Node*>* outputs = element->TargetNodes();
+  if (position < 1 || position > outputs->Size()) return nullptr;
+  return outputs->Get(position)->NextEdge();
 }
 
-Hyperedge* Synchronization::ScanScenarioXML() { return MultipathEdge::ScanScenarioXML(); }
+std::string NoSynchronizationMessage(Map* map) {
+  const char* name = map != nullptr ? map->GetName() : "";
+  return std::string("Both paths did not synchronize at the and join in Map \"") + name + "\".";
+}
 
-Hyperedge* Synchronization::ScanHighlight() { return MultipathEdge::ScanHighlight(); }
+// Where a branch that must wait at a join goes on: the pending branch of the innermost fork, else
+// the scenario's next start point. `Gen` is the MSC or the scenario-XML generator; both answer the
+// same questions about forks and start points.
+template <typename Gen>
+Hyperedge* ContinueElsewhere(Gen* generator, bool* failed) {
+  *failed = false;
+  int branch = 0;
+  Hyperedge* fork = generator->TopForkContext(&branch);
+  if (fork == nullptr) {
+    ScenarioDefinition* scenario = generator->CurrentScenario();
+    Cltn<Start*>* starts = scenario != nullptr ? scenario->StartPoints() : nullptr;
+    if (starts != nullptr && generator->StartIndex() < starts->Size()) {
+      generator->AdvanceStartPoint();
+      const int index = generator->StartIndex();
+      if (index >= 1 && index <= starts->Size()) return starts->Get(index);
+    }
+    *failed = true;
+    return nullptr;
+  }
+  const int outputs = fork->TargetCount();
+  if (branch >= outputs) return nullptr;
+  generator->AdvanceForkBranch();
+  Hyperedge* next = AfterOutput(fork, branch + 1);
+  if (branch == outputs - 1) generator->PopForkContext();
+  return next;
+}
 
-void Synchronization::AddPathData(Path_data* node) { MultipathEdge::AddPathData(node); }
+}  // namespace
 
-void Synchronization::Collapse() {}
+Synchronization::Synchronization(int kind) : kind_(kind) { figure_ = new SynchronizationFigure(this); }
 
-int Synchronization::BranchCount() { return 0; }
+Synchronization::Synchronization(int load_number, float x, float y, const char* description, int orientation) {
+  load_number_ = load_number;
+  auto* figure = new SynchronizationFigure(this);
+  figure_ = figure;
+  figure->SetPosition(x, y, true, true, true, true);
+  if (description != nullptr) SetDescription(description);
+  figure->SetOrientation(orientation);
+}
 
-void Synchronization::JoinPathEnd(Hyperedge* /*path_end*/) {}
+Synchronization::~Synchronization() { kept_branch_data_.Clear(); }
+
+SynchronizationFigure* Synchronization::BarFigure() const { return static_cast<SynchronizationFigure*>(figure_); }
+
+void Synchronization::AttachSource(Node* node) {
+  MultipathEdge::AttachSource(node);
+  UpdateKind();
+}
+
+void Synchronization::AttachTarget(Node* node) {
+  MultipathEdge::AttachTarget(node);
+  UpdateKind();
+}
+
+void Synchronization::DetachSource(Node* node) {
+  MultipathEdge::DetachSource(node);
+  UpdateKind();
+}
+
+void Synchronization::DetachTarget(Node* node) {
+  MultipathEdge::DetachTarget(node);
+  UpdateKind();
+}
+
+void Synchronization::UpdateKind() {
+  if (SourceCount() == 1) {
+    kind_ = kAndFork;
+  } else if (TargetCount() == 1) {
+    kind_ = kAndJoin;
+  } else {
+    kind_ = kAndForkJoin;
+  }
+}
+
+int Synchronization::BranchCount() { return SourceCount() > TargetCount() ? SourceCount() : TargetCount(); }
+
+// ---- Transformations
+
+int Synchronization::Perform(int code, bool execute) {
+  switch (code) {
+    case kAddBranchCode:
+      return AddBranch(execute);
+    case kRotateCode:
+      return Rotate(execute);
+    default:
+      return 0;
+  }
+}
+
+int Synchronization::Rotate(bool execute) {
+  if (!execute) return 1;
+  SynchronizationFigure* figure = BarFigure();
+  const int before = figure->Orientation();
+  figure->ChooseOrientation();
+  // The orientation is saved with the design, so a real turn is a change to it.
+  return figure->Orientation() != before ? 1 : 0;
+}
+
+int Synchronization::PerformDouble(int code, Hyperedge* other, bool execute) {
+  if (code == kSynchronizePathCode) return SynchronizePath(other, execute);
+  return 0;
+}
+
+bool Synchronization::CanSynchronize(Hyperedge* other) {
+  if (other == nullptr || other->EdgeType() != kEdgeResult || SourceCount() > 1) return false;
+  auto* end_point = static_cast<Result*>(other);
+  // The end point's own path must not leave this bar: joining it back would close a cycle.
+  Path* path = end_point->GetPath();
+  if (path == nullptr || path->StartEdge() == this) return false;
+  if (!end_point->CanJoin(this)) return false;
+  Node* input = FirstNode(end_point->SourceNodes());
+  return input != nullptr && input->PreviousEdge() != nullptr;
+}
+
+int Synchronization::SynchronizePath(Hyperedge* other, bool execute) {
+  const bool applicable = CanSynchronize(other);
+  if (!execute) return applicable ? 0 : 1;
+  if (!applicable) return 0;
+  Hyperedge* previous = AttachPathEnd(other);
+  if (previous == nullptr) return 0;
+  if (gDisplayManager != nullptr) gDisplayManager->MergeIntoAndJoin(this, previous);
+  FinishPathEnd(other, previous);
+  return 1;
+}
+
+Hyperedge* Synchronization::AttachPathEnd(Hyperedge* path_end) {
+  Node* end_input = FirstNode(path_end->SourceNodes());
+  Hyperedge* previous = end_input != nullptr ? end_input->PreviousEdge() : nullptr;
+  if (previous == nullptr) return nullptr;
+  Node* input = new Node(kNodeAfterEmpty);
+  AttachSource(input);
+  previous->DetachTarget(end_input);
+  previous->AttachTarget(input);
+  if (Path* path = previous->GetPath()) path->SetEndEdge(this);
+  return previous;
+}
+
+void Synchronization::FinishPathEnd(Hyperedge* path_end, Hyperedge* previous) {
+  Node* end_input = FirstNode(path_end->SourceNodes());
+  Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (hypergraph != nullptr) {
+    if (end_input != nullptr) {
+      path_end->DetachSource(end_input);
+      hypergraph->RemoveNode(end_input);
+    }
+    hypergraph->RemoveEdge(path_end);
+  }
+  if (Path* path = previous->GetPath()) path->SetChanged();
+}
+
+void Synchronization::JoinPathEnd(Hyperedge* path_end) {
+  if (path_end == nullptr) return;
+  Hyperedge* previous = AttachPathEnd(path_end);
+  if (previous == nullptr) return;
+  if (gDisplayManager != nullptr) gDisplayManager->AddAndJoinGeometry(this, previous);
+  FinishPathEnd(path_end, previous);
+}
+
+void Synchronization::AddInitialBranch() { AddNewBranch(true); }
+
+int Synchronization::AddBranch(bool execute) {
+  if (!execute) return 1;
+  AddNewBranch(false);
+  return 1;
+}
+
+void Synchronization::AddNewBranch(bool initial) {
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) display->StartNewPath();
+  Node* into_point = new Node(kNodeOrdinary);
+  Node* out_of_point = new Node(kNodeAfterEmpty);
+  auto* point = new Empty();
+  auto* end_point = new Result(true);
+  point->AttachSource(into_point);
+  point->AttachTarget(out_of_point);
+  AttachTarget(into_point);
+  end_point->AttachSource(out_of_point);
+  if (Path* path = point->GetPath()) path->SetStartEdge(this);
+
+  if (display != nullptr) {
+    if (initial) {
+      display->AppendEmptyNearFork(point, this);
+      display->PlaceEndAfter(end_point, point);
+      display->AddAndForkGeometry(this, point);
+    } else {
+      display->AddAndForkBranchGeometry(this, point, end_point);
+      figure_->ClearSelected();
+      display->Selection()->Remove(figure_);
+    }
+    HyperedgeFigure* end_figure = end_point->GetFigure();
+    end_figure->SetSelected();
+    if (!display->Selection()->Includes(end_figure)) display->Selection()->Append(end_figure);
+    display->SetActiveFigure(end_figure);
+  }
+}
+
+void Synchronization::Collapse() {
+  Node* input = FirstNode(&source_nodes_);
+  Node* output = FirstNode(&target_nodes_);
+  Hyperedge* before = input != nullptr ? input->PreviousEdge() : nullptr;
+  Hyperedge* after = output != nullptr ? output->NextEdge() : nullptr;
+  Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
+  if (before == nullptr || after == nullptr || hypergraph == nullptr) return;
+
+  PathLabel* output_label = after->GetPathLabel();
+  const std::string output_text = output_label != nullptr ? output_label->GetLabel() : "";
+
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) {
+    display->SetCurrentPath(figure_->GetPath());
+    display->DeletePathStartFigure(after);
+    display->DeletePathEndFigure(before);
+    display->MergePaths(before, after);
+  }
+  gCurrentPathLabel = GetPathLabel();
+
+  auto* point = new Empty();
+  Node* into_point = new Node(kNodeOrdinary);
+  Node* out_of_point = new Node(kNodeAfterEmpty);
+  point->AttachSource(into_point);
+  point->AttachTarget(out_of_point);
+  after->ReplaceSource(output, out_of_point);
+  before->ReplaceTarget(input, into_point);
+  if (display != nullptr) display->PlaceEmptyAtFork(point, this, after);
+
+  hypergraph->PurgePathSection(input, output);  // this bar is gone from here on
+  if (display != nullptr) display->SetActiveFigure(nullptr);
+  if (PathLabel* label = point->GetPathLabel()) label->SetLabel(output_text.c_str());
+}
+
+bool Synchronization::ReplacePath(Path* new_path, Path* /*old_path*/, PathLabel* /*label*/, int direction) {
+  if (new_path == nullptr) return false;
+  Figure* attachment = direction == kWalkForward ? new_path->LastFigure() : new_path->FirstFigure();
+  auto* own = dynamic_cast<SynchNullFigure*>(attachment);
+  if (own != nullptr && own->Parent() == BarFigure()) own->SetPath(new_path, true);
+  return false;
+}
+
+// ---- Design file
+
+void Synchronization::SaveXMLDetails(FILE* file) {
+  const std::string tag = "synchronization cardinality-source=\"" + std::to_string(SourceCount()) +
+                          "\" cardinality-target=\"" + std::to_string(TargetCount()) + "\" orientation=\"" +
+                          std::to_string(BarFigure()->Orientation()) + "\"";
+  PrintNewXMLBlock(file, tag);
+  PrintEndXMLBlock(file, "synchronization");
+}
+
+// ---- Traversals
+
+bool Synchronization::AllInputsArrived() {
+  for (int i = 0; i < source_nodes_.Size(); ++i) {
+    if (source_nodes_.GetAt(i)->TraversalMark() != 1) return false;
+  }
+  return true;
+}
+
+void Synchronization::ClearArrivalMarks() {
+  for (int i = 0; i < source_nodes_.Size(); ++i) source_nodes_.GetAt(i)->SetTraversalMark(0);
+}
+
+void Synchronization::ResetPathData() {
+  ClearArrivalMarks();
+  has_waiting_action_ = false;
+  waiting_action_ = nullptr;
+  kept_branch_data_.Clear();
+}
+
+void Synchronization::AddPathData(Path_data* node) { kept_branch_data_.Append(node); }
+
+Hyperedge* Synchronization::ScanMSC(int /*mode*/) { return ScanStep(); }
+
+Hyperedge* Synchronization::ScanHighlight() { return ScanStep(); }
+
+Hyperedge* Synchronization::ScanStep() {
+  MscGenerator* generator = MscGenerator::Instance();
+  if (SourceCount() < 2) {
+    generator->PushFork(this);
+    return AfterOutput(this, 1);
+  }
+  if (!AllInputsArrived()) {
+    bool failed = false;
+    Hyperedge* next = ContinueElsewhere(generator, &failed);
+    if (failed) {
+      LogScanError(NoSynchronizationMessage(map_), true);
+      generator->Abort();
+    }
+    return next;
+  }
+  if (TargetCount() >= 2) generator->PushFork(this);
+  ClearArrivalMarks();
+  return AfterOutput(this, 1);
+}
+
+Hyperedge* Synchronization::GenerateMSC(int pass) {
+  MscGenerator* generator = MscGenerator::Instance();
+  ComponentReference* instance = figure_->GetContainingComponent();
+  if (instance == nullptr) instance = generator->StubComponent();
+  generator->ChangeInstance(instance, pass);
+  if (TargetCount() < 2) return AfterOutput(this, 1);
+
+  const bool writing = pass == 0;
+  const std::vector<Stub*> stub_path = generator->CopyStubPath();
+  if (writing) generator->BeginInlineExpression(kInlinePar);
+  ComponentReference* remembered = generator->CurrentInstance();
+  Hyperedge* join = nullptr;
+  Hyperedge* stopped_at = nullptr;
+  for (int i = 1; i <= TargetCount(); ++i) {
+    Hyperedge* element = AfterOutput(this, i);
+    generator->SetCurrentInstance(remembered);
+    if (i > 1) generator->NextInlineOperand(kInlinePar, stub_path, pass);
+    while (element != nullptr) {
+      if (element->HasMultipleInputs()) {
+        if (element != gLastJoinEmitted) {
+          join = element;
+          break;
+        }
+      } else if (generator->WaitTriggered()) {
+        break;  // another branch triggers what this one waits for
+      }
+      element = element->GenerateMSC(pass);
+    }
+    stopped_at = element;
+  }
+  if (writing) generator->EndInlineExpression(kInlinePar);
+  generator->ClearCurrentInstance();
+  // Only and-bars are remembered: the next fork meeting at this join walks through it.
+  if (auto* bar = dynamic_cast<Synchronization*>(join)) gLastJoinEmitted = bar;
+  if (generator->WaitTriggered()) {
+    generator->SetWaitTriggered(false);
+    return stopped_at;
+  }
+  return join;
+}
+
+Hyperedge* Synchronization::ScanScenarioXML() {
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  Path_data* tail = generator->TailNode();
+  if (SourceCount() < 2) {
+    generator->PushFork(this, tail);
+    has_waiting_action_ = false;
+    return AfterOutput(this, 1);
+  }
+  if (!has_waiting_action_) {
+    auto* action = new Action(number_, "waiting_place", kWaitingPlaceActionType);
+    if (ComponentReference* reference = figure_->GetComponentReference()) {
+      if (Component* component = reference->ReferencedComponent()) {
+        action->SetComponentName(component->Name());
+        action->SetComponentId(component->Id());
+        action->SetComponentRole(reference->Role());
+      }
+    }
+    generator->RegisterNode(action);
+    waiting_action_ = action;
+    has_waiting_action_ = true;
+  }
+  if (!AllInputsArrived()) {
+    generator->AppendNode(waiting_action_);
+    generator->AddVisitedSynchronization(this);
+    AddPathData(tail);
+    bool failed = false;
+    Hyperedge* next = ContinueElsewhere(generator, &failed);
+    if (failed) {
+      LogScanError(NoSynchronizationMessage(map_), true);
+      generator->Abort();
+    }
+    return next;
+  }
+  if (TargetCount() >= 2) generator->PushFork(this, waiting_action_);
+  AddPathData(tail);
+  generator->AppendNode(waiting_action_);
+  while (MergeBranchPathData(&kept_branch_data_, waiting_action_) != 0) {
+  }
+  ResetPathData();
+  return AfterOutput(this, 1);
+}
+
+// ---- Add And Fork on an empty point
+
+int AddAndForkAt(Empty* empty, bool execute) {
+  if (empty == nullptr) return 0;
+  const bool applicable = !empty->HasTargetNodeOfType(kNodeConnection);
+  if (!execute || !applicable) return applicable ? 1 : 0;
+  gCurrentPathLabel = empty->GetPathLabel();  // the points made around the bar stay on this path
+  auto* bar = new Synchronization(kAndFork);
+  empty->ReplaceWith(bar, false, false);  // the point is gone from here on
+  bar->AddInitialBranch();
+  return 1;
+}
+
+void ResetSynchronizationComponent() { gLastJoinEmitted = nullptr; }

@@ -5,6 +5,9 @@
 #include "collections/cltn.h"
 #include "paths/multipath_edge.h"
 
+class Empty;
+class SynchronizationFigure;
+
 // Kinds of a bar, recomputed after every attach or detach.
 enum SynchronizationKind : int { kAndFork = 0, kAndJoin = 1, kAndForkJoin = 2 };
 
@@ -43,12 +46,29 @@ class Synchronization : public MultipathEdge {
   void ClearArrivalMarks();
   void ResetPathData();
 
+  SynchronizationFigure* BarFigure() const;
+  int Rotate(bool execute);  // 29; 1 when the orientation changed
+
  private:
+  // A path end that may become a further input: on another path, joinable, and the bar has at
+  // most one input so far.
+  bool CanSynchronize(Hyperedge* other);
+  // The element before the path end becomes a new last input of the bar; returns that element.
+  Hyperedge* AttachPathEnd(Hyperedge* path_end);
+  // Deletes the path end and its input node once the geometry is done.
+  void FinishPathEnd(Hyperedge* path_end, Hyperedge* previous);
+  void AddNewBranch(bool initial);
+  // The MSC and highlight scans behave the same.
+  Hyperedge* ScanStep();
+
   int kind_ = kAndFork;
   Cltn<Path_data*> kept_branch_data_;  // not owned
   Path_data* waiting_action_ = nullptr;  // not owned
   bool has_waiting_action_ = false;
 };
+
+// Add And Fork (7) on an empty point: the point becomes an and-fork with a new second branch.
+int AddAndForkAt(Empty* empty, bool execute);
 
 // Forgets the and-join at which the last emitted and-fork's branches met (gLastJoinEmitted).
 void ResetSynchronizationComponent();

@@ -1,30 +1,512 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/timer.h"
 
-Timer::~Timer() = default;
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int Timer::Perform(int /*code*/, bool /*execute*/) { return 0; }
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/hyperedge_figure.h"
+#include "display/path.h"
+#include "display/point_figure.h"
+#include "paths/abort.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/path_label.h"
+#include "paths/result.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/prompts.h"
+#include "ui/toolkit.h"
 
-int Timer::PerformDouble(int /*code*/, Hyperedge* /*other*/, bool /*execute*/) { return 2; }
+Cltn<Timer*> gTimers;
 
-void Timer::SaveXMLDetails(FILE* /*file*/) {}
+namespace {
 
-Hyperedge* Timer::GenerateMSC(int pass) { return WaitSynch::GenerateMSC(pass); }
+enum TimerCode : int {
+  kDeleteTimer = 11,
+  kEditTimerCharacteristics = 38,
+  kAddTimeoutPath = 52,
+  kDeleteTimeoutPath = 53,
+  kEditLogicalGuard = 65,
+};
 
-Hyperedge* Timer::ScanMSC(int mode) { return WaitSynch::ScanMSC(mode); }
+enum DoubleCode : int { kConnect = 4, kDisconnect = 5 };
 
-bool Timer::HasReportContent() { return WaitSynch::HasReportContent(); }
+// Counts the "timer%d" names given to unnamed timers; it goes on across designs.
+int gUnnamedTimerCount = 0;
 
-int Timer::Delete() { return 0; }
+// At most `limit` characters of `text` into `field` (which holds limit + 1).
+void CopyBounded(char* field, const char* text, std::size_t limit) {
+  std::snprintf(field, limit + 1, "%s", text == nullptr ? "" : text);
+}
 
-int Timer::Edit() { return WaitSynch::Edit(); }
+std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
 
-Hyperedge* Timer::ScanScenarioXML() { return WaitSynch::ScanScenarioXML(); }
+std::string TimeoutVariableName(const char* timer_name) { return std::string(timer_name) + "_timeout"; }
 
-Hyperedge* Timer::ScanHighlight() { return WaitSynch::ScanHighlight(); }
+bool OtherTimerHasName(const Timer* timer, const std::string& name) {
+  for (int i = 0; i < gTimers.Size(); ++i) {
+    Timer* other = gTimers.GetAtDirect(i);
+    if (other != timer && name == other->HyperedgeName()) return true;
+  }
+  return false;
+}
 
-void Timer::ClearSynchronizationData() {}
+}  // namespace
 
-Action* Timer::CreateAction() { return nullptr; }
+// ---- Construction
 
-void Timer::UpdateOutgoingPaths() {}
+Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
+  conditions_.SetOwnerKind(kConditionsOfTimer);
+  figure_ = new PointFigure(this, kPointTimer);
+}
+
+Timer::Timer(int load_number, const char* name, float x, float y, const char* description,
+             BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition)
+    : timeout_variable_(timeout_variable) {
+  load_number_ = load_number;
+  conditions_.SetOwnerKind(kConditionsOfTimer);
+  figure_ = new PointFigure(this, kPointTimer);
+  figure_->SetPosition(x, y, true, true, true, true);
+  SetName(name);
+  if (description != nullptr) SetDescription(description);
+  if (timeout_variable_ != nullptr) timeout_variable_->SetTimerVariable();
+  SetWaitType(wait_type);
+  if (logical_condition != nullptr) SetGuard(logical_condition);
+  gTimers.Add(this);
+}
+
+Timer* Timer::Create(Empty* empty_point) {
+  Timer* timer = new Timer(empty_point);
+  if (timer->RunDialog()) return timer;
+  timer->RemoveFromMap();  // deletes the timer; the point stays as it was
+  return nullptr;
+}
+
+Timer::~Timer() {
+  if (!gClearingDesign && timeout_variable_ != nullptr) {
+    if (timeout_variable_->ReferenceCount() != 0) {
+      // Conditions still name the variable: it stays, marked as the deleted timer's.
+      timeout_variable_->Rename((std::string(name_) + "_DELETED").c_str());
+      timeout_variable_->ClearTimerVariable();
+    } else {
+      delete timeout_variable_;
+    }
+  }
+  timeout_variable_ = nullptr;
+  gTimers.Remove(this);
+}
+
+void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text, kMaxWaitTypeLength); }
+
+// ---- Transformations
+
+int Timer::Perform(int code, bool execute) {
+  switch (code) {
+    case kEditTimerCharacteristics:
+      return EditCharacteristics(execute);
+    case kEditLogicalGuard:
+      return EditLogicalGuardCondition(execute);
+    case kDeleteTimer:
+      if (HasTimeoutPath()) return 0;
+      return DeleteTimer(execute);
+    case kAddTimeoutPath:
+      if (HasTimeoutPath()) return 0;
+      return AddTimeoutPath(execute);
+    case kDeleteTimeoutPath:
+      return DeleteTimeoutPath(execute);
+    default:
+      std::printf("Warning: problem in Timer::Perform... should not get here!");
+      return 0;
+  }
+}
+
+int Timer::PerformDouble(int code, Hyperedge* other, bool execute) {
+  switch (code) {
+    case kConnect:
+      return Connect(other, execute);
+    case kDisconnect:
+      return Disconnect(other, execute);
+    default:
+      std::printf("Warning: problem in Timer::PerformDouble... should not get here!");
+      return 0;
+  }
+}
+
+int Timer::Edit() { return EditCharacteristics(true); }
+
+int Timer::Delete() {
+  if (HasTimeoutPath()) return 0;
+  return RemoveFromItsPath();
+}
+
+int Timer::EditCharacteristics(bool execute) {
+  if (!execute) return 1;
+  // A new timer is made through Create, which deals with a cancelled dialog itself.
+  RunDialog();
+  return 1;
+}
+
+bool Timer::RunDialog() {
+  std::string default_name = name_;
+  std::string default_type = wait_type_;
+  for (;;) {
+    std::string entered_name;
+    std::string entered_type;
+    if (!PromptTwoFields("Edit Timer Characteristics", "Timer Name", "Type of Timer", default_name, default_type,
+                         entered_name, entered_type)) {
+      return false;
+    }
+    // The name is tested as it will be stored, so that two names differing only after the
+    // nineteenth character cannot both pass and then be stored alike.
+    const std::string compressed = CompressBlanks(entered_name);
+    const std::string name = Cut(compressed, kMaxNameLength);
+    if (IsAcceptableName(name.c_str(), name_)) {
+      SetName(name.c_str());
+      SetWaitType(entered_type.c_str());
+      const std::string variable_name = TimeoutVariableName(name_);
+      if (pending_empty_ != nullptr) {
+        Empty* point = pending_empty_;
+        pending_empty_ = nullptr;
+        point->ReplaceWith(this, false, false);
+        if (gDisplayManager != nullptr) gDisplayManager->SplitPathAtWait(this);
+        gTimers.Add(this);
+        timeout_variable_ = new BooleanVariable(variable_name.c_str(), true);
+      } else if (timeout_variable_ != nullptr) {
+        timeout_variable_->Rename(variable_name.c_str());
+      }
+      return true;
+    }
+    if (name.empty()) {
+      ShowAlert("Error: Empty Timer Name Entered", "An empty timer name has been entered.",
+                "Please enter a unique nonempty name.", "");
+    } else {
+      ShowAlert("Error: Duplicate Timer Name Entered",
+                "The entered name \"" + name + "\" already exists for a timer.",
+                "Please enter a unique nonempty name.", "");
+    }
+    default_name = compressed;
+    default_type = entered_type;
+  }
+}
+
+int Timer::DeleteTimer(bool execute) {
+  if (!execute) return 1;
+  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
+  // The new point belongs to this path, whatever label was current before.
+  if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
+  ReplaceWithEmpty();  // deletes this timer
+  return 1;
+}
+
+int Timer::AddTimeoutPath(bool execute) {
+  if (!execute) return 1;
+  if (gDisplayManager != nullptr) gDisplayManager->StartNewPath();
+  Node* connection = new Node(kNodeConnection);
+  Node* after_abort = new Node(kNodeOrdinary);
+  Node* after_empty = new Node(kNodeAfterEmpty);
+  Abort* abort = new Abort();
+  Empty* empty = new Empty();
+  Result* end = new Result();
+  AttachTarget(connection);
+  abort->AttachSource(connection);
+  abort->AttachTarget(after_abort);
+  empty->AttachSource(after_abort);
+  empty->AttachTarget(after_empty);
+  end->AttachSource(after_empty);
+  if (gDisplayManager == nullptr) return 1;
+  gDisplayManager->AddTimeoutPathGeometry(this, empty);
+  if (figure_ != nullptr) {
+    figure_->ClearSelected();
+    gDisplayManager->Selection()->Remove(figure_);
+  }
+  if (HyperedgeFigure* end_figure = end->GetFigure()) {
+    end_figure->SetSelected();
+    gDisplayManager->SetActiveFigure(end_figure);
+  }
+  return 1;
+}
+
+Result* Timer::TimeoutPathEnd() {
+  Node* connection = ConnectTargetNode();
+  Hyperedge* abort = connection == nullptr ? nullptr : connection->NextEdge();
+  Hyperedge* first = abort == nullptr ? nullptr : abort->NextEdge();
+  HyperedgeFigure* figure = first == nullptr ? nullptr : first->GetFigure();
+  Path* path = figure == nullptr ? nullptr : figure->GetPath();
+  Hyperedge* end = path == nullptr ? nullptr : path->EndEdge();
+  if (end == nullptr || end->EdgeType() != kEdgeResult) return nullptr;
+  return static_cast<Result*>(end);
+}
+
+int Timer::DeleteTimeoutPath(bool execute) {
+  Result* end = TimeoutPathEnd();
+  if (!execute) return end != nullptr ? 1 : 0;
+  if (end == nullptr) return 0;
+  Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
+  Node* connection = ConnectTargetNode();
+  if (hypergraph == nullptr || end->SourceNodes()->IsEmpty()) return 0;
+  if (gDisplayManager != nullptr) gDisplayManager->RemoveFigureFromNextPath(this);
+  DetachTarget(connection);
+  Node* last = end->SourceNodes()->FirstItem();
+  hypergraph->RemoveEdge(end);
+  hypergraph->PurgePathSection(connection, last);
+  return 1;
+}
+
+// ---- Names and timeout variables
+
+int Timer::IsAcceptableName(const char* name, const char* current_name) {
+  if (name == nullptr || name[0] == '\0') return 0;
+  if (current_name != nullptr && std::strcmp(name, current_name) == 0) return 1;
+  for (int i = 0; i < gTimers.Size(); ++i) {
+    if (std::strcmp(gTimers.GetAtDirect(i)->HyperedgeName(), name) == 0) return 0;
+  }
+  return 1;
+}
+
+void Timer::MakeUniqueName() {
+  if (name_[0] == '\0') {
+    std::string candidate;
+    do {
+      candidate = "timer" + std::to_string(++gUnnamedTimerCount);
+    } while (!IsAcceptableName(Cut(candidate, kMaxNameLength).c_str(), nullptr));
+    SetName(candidate.c_str());
+    return;
+  }
+  if (!OtherTimerHasName(this, name_)) return;
+  // The base is shortened as far as the number needs, so the candidate is whole when stored.
+  const std::string name = name_;
+  for (int n = 0;; ++n) {
+    const std::string suffix = "-" + std::to_string(n);
+    const std::string candidate = Cut(name, kMaxNameLength - suffix.size()) + suffix;
+    if (!OtherTimerHasName(this, candidate)) {
+      SetName(candidate.c_str());
+      return;
+    }
+  }
+}
+
+void Timer::CreateTimeoutVariables() {
+  bool missing = false;
+  for (int i = 0; i < gTimers.Size(); ++i) missing = missing || gTimers.GetAtDirect(i)->timeout_variable_ == nullptr;
+  if (!missing) return;
+  for (int i = 0; i < gTimers.Size(); ++i) {
+    Timer* timer = gTimers.GetAtDirect(i);
+    const std::string old_name = timer->name_;
+    timer->MakeUniqueName();
+    const std::string variable_name = TimeoutVariableName(timer->name_);
+    if (timer->timeout_variable_ == nullptr) {
+      timer->timeout_variable_ = new BooleanVariable(variable_name.c_str(), true);
+    } else if (old_name != timer->name_) {
+      // A renamed timer's variable follows it, so that no two timers share a variable name.
+      timer->timeout_variable_->Rename(variable_name.c_str());
+    }
+  }
+}
+
+// ---- Geometry
+
+void Timer::UpdateOutgoingPaths() {
+  for (int i = 0; i < target_nodes_.Size(); ++i) {
+    Node* node = target_nodes_.GetAtDirect(i);
+    Hyperedge* next = node->NextEdge();
+    if (node->Type() == kNodeConnection && next != nullptr) next = next->NextEdge();
+    HyperedgeFigure* figure = next == nullptr ? nullptr : next->GetFigure();
+    if (figure != nullptr && figure->GetPath() != nullptr) figure->GetPath()->SetChanged();
+  }
+}
+
+void Timer::ReleaseTimeoutPathFigure() {
+  if (HasTimeoutPath() && gDisplayManager != nullptr) gDisplayManager->RemoveFigureFromNextPath(this);
+}
+
+// ---- Design file and report
+
+void Timer::SaveXMLDetails(FILE* file) {
+  std::string tag = "<waiting-place timer=\"yes\" timeout-variable=\"bv" +
+                    std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) + "\" ";
+  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
+  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
+  tag += ">\n";
+  PrintXMLText(file, tag);
+  IndentXML();
+  conditions_.SaveXML(file, "precondition", "triggering-event");
+  PrintEndXMLBlock(file, "waiting-place");
+}
+
+bool Timer::HasReportContent() { return HasConditions() || HasDescription() || HasText(wait_type_); }
+
+// ---- Traversal
+
+bool Timer::VariableFalse() const { return timeout_variable_ != nullptr && timeout_variable_->Value() == 0; }
+
+Hyperedge* Timer::TimeoutElement() {
+  Node* node = ConnectTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+std::string Timer::SynchronizationMessage() const {
+  return std::string("Both paths did not synchronize at the Timer \"") + name_ + "\" in Map \"" + MapName() + "\".";
+}
+
+Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
+  auto fail = [&](const std::string& message) -> Hyperedge* {
+    if (scenario_xml) {
+      LogAndAbortScenario(message);
+    } else {
+      LogAndAbortMsc(message);
+    }
+    return nullptr;
+  };
+  if (!GuardHolds()) return fail(GuardFailureMessage());
+  if (timeout_variable_ == nullptr || timeout_variable_->IsUninitialized()) {
+    const std::string variable =
+        timeout_variable_ != nullptr ? timeout_variable_->Name() : TimeoutVariableName(name_);
+    return fail("The timeout variable \"" + variable + "\" for the Timer \"" + name_ + "\" in Map \"" + MapName() +
+                "\" was not initialized.");
+  }
+  if (timeout_variable_->Value() == 0) return MainElement();
+  if (scenario_xml) {
+    // The expiry is part of the scenario before the timeout path is looked for.
+    ScenarioGenerator* generator = ScenarioGenerator::Instance();
+    auto* set = new Action(number_, name_, kActionTimerSet);
+    timer_set_node_ = set;
+    Result::GiveActionComponent(this, set);
+    generator->AppendNode(set);
+    generator->RegisterNode(set);
+    auto* timeout = new Action(number_, name_, kActionTimeOut);
+    Result::GiveActionComponent(this, timeout);
+    generator->AppendNode(timeout);
+    generator->RegisterNode(timeout);
+  }
+  if (!HasTimeoutPath()) {
+    return fail(std::string("No timeout path was defined for the Timer \"") + name_ + "\" in Map \"" + MapName() +
+                "\".");
+  }
+  return TimeoutElement();
+}
+
+Hyperedge* Timer::ScanMSC(int mode) {
+  MscContext snapshot;
+  MscGenerator* msc = MscGenerator::Instance();
+  if (msc->ScenarioMode()) {
+    if (IsTriggered() && VariableFalse() && !RecordArrival()) {
+      Hyperedge* next = msc->FindTriggeringPath(this);
+      if (next == nullptr) {
+        LogAndAbortMsc(SynchronizationMessage());
+        return nullptr;
+      }
+      SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
+      return next;
+    }
+    return TimeoutDecision(false);
+  }
+  if (!IsTriggered()) return MainElement();
+  // Both outcomes of a triggered timer are explored from here: reset in time, then expired.
+  auto walk = [&](Hyperedge* from) {
+    for (Hyperedge* element = from; element != nullptr && !msc->Aborted();) element = element->ScanMSC(mode);
+  };
+  alternative_ = 1;
+  walk(MainElement());
+  msc->RestoreContext(&snapshot);
+  alternative_ = 0;
+  walk(HasTimeoutPath() ? TimeoutElement() : MainElement());
+  return nullptr;
+}
+
+Hyperedge* Timer::TriggeringStart() {
+  Node* trigger = SourceNodeOfType(kNodeTriggerInput);
+  Hyperedge* element = trigger == nullptr ? nullptr : trigger->PreviousEdge();
+  std::vector<Hyperedge*> seen;
+  // Back along first source nodes; a path that loops or breaks off gives no start point.
+  while (element != nullptr && element->EdgeType() != kEdgeStart) {
+    for (Hyperedge* passed : seen) {
+      if (passed == element) return nullptr;
+    }
+    seen.push_back(element);
+    element = element->PreviousEdge();
+  }
+  return element;
+}
+
+Hyperedge* Timer::GenerateMSC(int pass) {
+  MscGenerator* msc = MscGenerator::Instance();
+  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
+  if (instance == nullptr) instance = msc->StubComponent();
+  msc->ChangeInstance(instance, pass);
+  const bool write = pass == 0;
+  auto write_expiry = [&](bool with_timeout) {
+    if (!write) return;
+    msc->WriteAction(name_);
+    msc->WriteTimerSet(name_);
+    if (with_timeout) msc->WriteTimeout(name_);
+  };
+
+  if (msc->ScenarioMode()) {
+    if (IsTriggered() && VariableFalse()) {
+      if (!RecordArrival()) {
+        Hyperedge* result = nullptr;
+        if (TriggeredByBranch() == 0) {
+          result = msc->FindTriggeringPath(nullptr);
+          if (result == nullptr) {
+            LogAndAbortMsc(SynchronizationMessage());
+            return nullptr;
+          }
+          msc->StartPath(result, pass);
+        }
+        write_expiry(false);
+        return result;
+      }
+      if (TriggeredByBranch() != 0) msc->SetWaitTriggered(true);
+    }
+    if (VariableFalse()) {
+      if (write) msc->WriteTimerReset(name_);
+      return MainElement();
+    }
+    write_expiry(true);
+    return TimeoutElement();
+  }
+
+  if (!IsTriggered()) return MainElement();
+  if (alternative_ != 0) {
+    write_expiry(false);
+    if (write) msc->WriteTriggeredTimerReset(name_, instance, TriggeringStart());
+    return MainElement();
+  }
+  write_expiry(true);
+  return HasTimeoutPath() ? TimeoutElement() : MainElement();
+}
+
+Hyperedge* Timer::ScanHighlight() {
+  if (IsTriggered() && VariableFalse()) {
+    if (RecordArrival()) return MainElement();
+    return MscGenerator::Instance()->NextForkBranch();
+  }
+  return TimeoutDecision(false);
+}
+
+Hyperedge* Timer::ScanScenarioXML() {
+  // The merge of a triggered timer's two paths in the scenario graph comes with the scenario
+  // engine; until then the main path simply goes on.
+  if (IsTriggered() && VariableFalse()) return MainElement();
+  return TimeoutDecision(true);
+}
+
+void Timer::ClearSynchronizationData() { synchronization_nodes_.Clear(); }
+
+Action* Timer::CreateAction() { return new Action(number_, name_, kActionTimerSet); }
+
+int AddTimerAt(Empty* empty, bool execute) {
+  if (empty->HasTargetNodeOfType(kNodeConnection)) return 0;
+  if (!execute) return 1;
+  Timer::Create(empty);  // the dialog may be cancelled; either way the transformation is done
+  return 1;
+}

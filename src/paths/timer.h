@@ -4,16 +4,22 @@
 #ifndef TARVIK_PATHS_TIMER_H
 #define TARVIK_PATHS_TIMER_H
 
+#include <string>
+
 #include "collections/cltn.h"
 #include "paths/wait_synch.h"
 
 class BooleanVariable;
 class Empty;
+class Result;
 
 class Timer : public WaitSynch {
  public:
-  // Editing (Add Timer on `empty_point`): opens the characteristics dialog at once; the timer goes
-  // on the path and into gTimers only when the dialog is accepted.
+  // Add Timer on `empty_point`: makes the timer and runs its characteristics dialog. Accepted: the
+  // timer has taken the point's place, is in gTimers and has its timeout variable. Cancelled: the
+  // timer is deleted, the point stays, and the result is null.
+  static Timer* Create(Empty* empty_point);
+  // The timer of Create before its dialog runs: not on the path, not in gTimers, no variable.
   explicit Timer(Empty* empty_point);
   // Loader; every text may be null; appends the timer to gTimers.
   Timer(int load_number, const char* name, float x, float y, const char* description,
@@ -49,6 +55,8 @@ class Timer : public WaitSynch {
   void ReleaseTimeoutPathFigure();
 
   void SetWaitType(const char* text);  // at most 40 characters
+  // The end point of the timeout path when the path after its Abort ends at one, else null.
+  Result* TimeoutPathEnd();
   BooleanVariable* TimeoutVariable() const { return timeout_variable_; }
   void SetTimeoutVariable(BooleanVariable* variable) { timeout_variable_ = variable; }
   Empty* PendingEmptyPoint() const { return pending_empty_; }
@@ -58,6 +66,17 @@ class Timer : public WaitSynch {
   Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
 
  private:
+  // The characteristics dialog until a name is accepted (true) or it is cancelled (false).
+  bool RunDialog();
+  // Traversal helpers.
+  bool VariableFalse() const;
+  Hyperedge* TimeoutElement();
+  std::string SynchronizationMessage() const;
+  // The guard, the variable and the timeout path decide where the path goes on.
+  Hyperedge* TimeoutDecision(bool scenario_xml);
+  // The start point of the path that triggers the timer, or null.
+  Hyperedge* TriggeringStart();
+
   char wait_type_[kMaxWaitTypeLength + 1] = {};
   unsigned char alternative_ = 0;
   BooleanVariable* timeout_variable_ = nullptr;
@@ -69,5 +88,8 @@ class Timer : public WaitSynch {
 
 // Every timer of the design: loaded timers in load order, new ones when their dialog is accepted.
 extern Cltn<Timer*> gTimers;
+
+// The empty point's transformation "Add Timer": applicable when the point leads to no connection.
+int AddTimerAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_TIMER_H

@@ -4,6 +4,8 @@
 
 #include "paths/hyperedge.h"
 
+class Empty;
+
 class Timestamp : public Hyperedge {
  public:
   static constexpr int kMaxNameLength = 19;
@@ -39,5 +41,9 @@ class Timestamp : public Hyperedge {
   char name_[kMaxNameLength + 1] = {};
   int reference_ = 0;
 };
+
+// The empty point's "Add Timestamp Point": applies unless the point leads to a connection; puts a
+// new timestamp point in the empty point's place.
+int AddTimestampPointAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_TIMESTAMP_H

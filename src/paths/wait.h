@@ -2,6 +2,8 @@
 #ifndef TARVIK_PATHS_WAIT_H
 #define TARVIK_PATHS_WAIT_H
 
+#include <string>
+
 #include "collections/cltn.h"
 #include "paths/wait_synch.h"
 
@@ -35,9 +37,17 @@ class Wait : public WaitSynch {
   Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
 
  private:
+  std::string SynchronizationMessage() const;
+
   char wait_type_[kMaxWaitTypeLength + 1] = {};
   Cltn<Path_data*> synchronization_nodes_;  // not owned
   Path_data* leave_node_ = nullptr;         // not owned
 };
+
+class Empty;
+
+// The empty point's transformation "Add Wait": applicable when the point leads to no connection;
+// the path after the new wait starts at it.
+int AddWaitAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_WAIT_H

@@ -1,20 +1,180 @@
-// Least definitions so the design links; the element itself is built with its own work.
 #include "paths/wait_synch.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "display/hyperedge_figure.h"
+#include "display/path.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/scenario_generator.h"
 #include "scenarios/synch_arrival.h"
+#include "ui/prompts.h"
 
 WaitSynch::WaitSynch() = default;
 
 WaitSynch::~WaitSynch() {
+  // Records are normally gone after each run; one left by an interrupted run is not leaked.
   while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
+  delete completed_;
+  ReleaseSharedFigure();
 }
 
-void WaitSynch::ClearScanData() {}
+int WaitSynch::RemoveFromItsPath() {
+  Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
+  CutTrigger();
+  Node* before = PrimarySourceNode();
+  Node* after = PrimaryTargetNode();
+  if (hypergraph == nullptr || before == nullptr || after == nullptr) return 0;
+  // The path after the element started at its figure: one path again, as before it was added.
+  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
+  Hyperedge* previous = before->PreviousEdge();
+  // Both nodes leave this element first, so that nothing of it points at the deleted node.
+  DetachSource(before);
+  DetachTarget(after);
+  if (previous != nullptr) previous->ReplaceTarget(before, after);
+  hypergraph->RemoveNode(before);
+  hypergraph->RemoveEdge(this);  // deletes this element
+  return 1;
+}
 
-void WaitSynch::GeneratePostScriptDescription(FILE* file) { Hyperedge::GeneratePostScriptDescription(file); }
+void WaitSynch::ReleaseSharedFigure() {
+  // The figure also starts the path after the element (and a timer's timeout path). The figure
+  // leaves its own path when it is deleted; the other paths must not keep listing it. The nodes
+  // may already be gone (a map being deleted), so the map's paths are searched instead.
+  if (figure_ == nullptr || map_ == nullptr || map_->Paths() == nullptr) return;
+  Cltn<Path*>* paths = map_->Paths();
+  for (int i = 0; i < paths->Size(); ++i) {
+    Path* path = paths->GetAtDirect(i);
+    if (path == figure_->GetPath() || path->FigureList() == nullptr) continue;
+    if (path->FigureList()->Includes(figure_)) path->RemoveFigure(figure_);
+  }
+}
+
+void WaitSynch::ClearScanData() {
+  while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
+  delete completed_;
+  completed_ = nullptr;
+  ClearSynchronizationData();
+}
+
+// ---- Arrival records
+
+namespace {
+
+// The triggering path arrives through its end point: the element after the last empty point
+// that the run passed is then an end point.
+bool IsTriggeringArrival(Hyperedge* last_empty) {
+  Hyperedge* next = last_empty == nullptr ? nullptr : last_empty->NextEdge();
+  return next != nullptr && next->EdgeType() == kEdgeResult;
+}
+
+}  // namespace
+
+SynchArrival* WaitSynch::MatchingRecord(const std::vector<int>& context) {
+  for (int i = 0; i < arrival_records_.Size(); ++i) {
+    SynchArrival* record = arrival_records_.GetAtDirect(i);
+    if (record->context == context) return record;
+  }
+  return nullptr;
+}
+
+bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context) {
+  SynchArrival* record = MatchingRecord(context);
+  if (record == nullptr) {
+    // The first record of a run makes the engine reset this element after the run.
+    if (arrival_records_.IsEmpty()) MscGenerator::Instance()->AddVisitedElement(this);
+    record = new SynchArrival;
+    record->context = context;
+    record->arrived_on_triggering_path = triggering_side;
+    record->arrived_on_main_path = !triggering_side;
+    arrival_records_.Add(record);
+    return false;
+  }
+  const bool other_side = triggering_side ? record->arrived_on_main_path : record->arrived_on_triggering_path;
+  if (!other_side) {
+    (triggering_side ? record->arrived_on_triggering_path : record->arrived_on_main_path) = true;
+    return false;
+  }
+  arrival_records_.Remove(record);
+  delete completed_;
+  completed_ = record;
+  return true;
+}
+
+bool WaitSynch::RecordArrival() {
+  MscGenerator* msc = MscGenerator::Instance();
+  return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds());
+}
+
+void WaitSynch::RecordTriggerArrival() { RecordSide(true, MscGenerator::Instance()->StubPathIds()); }
+
+void WaitSynch::SetTriggeredByBranch(int flag) {
+  if (SynchArrival* record = MatchingRecord(MscGenerator::Instance()->StubPathIds())) {
+    record->triggered_by_branch = flag != 0;
+  }
+}
+
+int WaitSynch::TriggeredByBranch() {
+  const std::vector<int> context = MscGenerator::Instance()->StubPathIds();
+  if (SynchArrival* record = MatchingRecord(context)) return record->triggered_by_branch ? 1 : 0;
+  if (completed_ != nullptr && completed_->context == context) return completed_->triggered_by_branch ? 1 : 0;
+  return 0;
+}
+
+// ---- Traversal helpers
+
+Hyperedge* WaitSynch::MainElement() {
+  Node* node = PrimaryTargetNode();
+  return node == nullptr ? nullptr : node->NextEdge();
+}
+
+std::string WaitSynch::MapName() const { return map_ == nullptr ? "" : map_->GetName(); }
+
+void WaitSynch::LogAndAbortMsc(const std::string& message) {
+  LogScanError(message, true);
+  MscGenerator::Instance()->Abort();
+}
+
+void WaitSynch::LogAndAbortScenario(const std::string& message) {
+  LogScanError(message, true);
+  ScenarioGenerator::Instance()->Abort();
+}
+
+void WaitSynch::GeneratePostScriptDescription(FILE* file) {
+  const int size = gReportTextSize;
+  const bool described = HasDescription();
+  const bool conditioned = !conditions_.IsEmpty();
+  const bool typed = HasText(WaitType());
+  const bool guarded = !guard_.empty();
+  if (!described && !conditioned && !typed && !guarded) return;
+
+  std::fprintf(file, "%d rom (%s Point - ) S\n%d bol (%s ) P\n", size, EdgeName(), size,
+               EscapePostScript(name_, kPostScriptString).c_str());
+  if (typed) {
+    std::fprintf(file, "%d rom (%s Type - ) S %d bol (%s ) P\n", size, EdgeName(), size,
+                 EscapePostScript(WaitType(), kPostScriptString).c_str());
+  }
+  if (described) GeneratePostScriptDescriptionBlock(file);
+  if (guarded && gReportOptions[kReportScenarioDefinitions] != 0) {
+    if (char* names = BooleanVariable::ConvertToNames(Guard())) {
+      std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
+      std::fprintf(file, "%d bol (%s ) P OD\n", size, EscapePostScript(names, kPostScriptString).c_str());
+      BooleanVariable::FreeText(names);
+    }
+  }
+  if (conditioned) conditions_.GeneratePostScript(file);
+}
 
 void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) { Hyperedge::CollectBranchData(fork, join); }
 
 Path_data* WaitSynch::NextPathData(Path_data* node) { return Hyperedge::NextPathData(node); }
 
-void WaitSynch::TriggerArrival() { WaitingPlace::TriggerArrival(); }
+void WaitSynch::TriggerArrival() { RecordTriggerArrival(); }

@@ -4,7 +4,11 @@
 #ifndef TARVIK_PATHS_WAIT_SYNCH_H
 #define TARVIK_PATHS_WAIT_SYNCH_H
 
+#include <string>
+#include <vector>
+
 #include "collections/cltn.h"
+#include "paths/node.h"
 #include "paths/waiting_place.h"
 
 struct SynchArrival;
@@ -41,7 +45,31 @@ class WaitSynch : public WaitingPlace {
   virtual const char* WaitType() const = 0;
 
  protected:
+  // The Delete key: cuts the trigger, joins the paths at the element, bridges the element out of
+  // its path and deletes it; 1.
+  int RemoveFromItsPath();
+  // Takes the figure off every path of the map but its own.
+  void ReleaseSharedFigure();
+  // The element after the main output, or null.
+  Hyperedge* MainElement();
+  bool IsTriggered() { return HasSourceNodeOfType(kNodeTriggerInput); }
+  // "<kind> ... in Map "<map>"" texts of the traversal messages.
+  std::string MapName() const;
+  // The traversal messages of the MSC and highlight runs: the log line and the generator aborted.
+  void LogAndAbortMsc(const std::string& message);
+  void LogAndAbortScenario(const std::string& message);
+
   Cltn<SynchArrival*> arrival_records_;
+
+ private:
+  // The open record of `context`, or null.
+  SynchArrival* MatchingRecord(const std::vector<int>& context);
+  // One side arrives in `context`; true when the other side had arrived already.
+  bool RecordSide(bool triggering_side, const std::vector<int>& context);
+
+  // The record that the latest two-sided arrival completed: its triggered-by-branch flag is still
+  // asked for by the step that completed it.
+  SynchArrival* completed_ = nullptr;
 };
 
 #endif  // TARVIK_PATHS_WAIT_SYNCH_H

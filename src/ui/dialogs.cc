@@ -4,13 +4,18 @@
 // the object the transformation made stays as it is.
 #include "ui/dialogs.h"
 
+#include "paths/responsibility_reference.h"
+#include "paths/stub.h"
 #include "ui/dialog_placeholder.h"
+#include "ui/main_window.h"
 
-void EditStub(Stub *, bool create)
+void EditStub(Stub *stub, bool create)
 {
-    // Cancel on "Create Stub" deletes the new stub through its Delete Stub transformation and
-    // redraws.
     ReportDialogNotAvailable(create ? "Create Stub" : "Edit Stub");
+    if (!create || stub == nullptr) return;
+    // As Cancel on "Create Stub": the new stub goes again through its Delete Stub.
+    stub->DeleteStub(true);
+    RedrawCanvas();
 }
 
 void BindPluginToStub(Stub *, Map *) { ReportDialogNotAvailable("Bind Plugin to Stub"); }
@@ -23,11 +28,14 @@ void SelectMap(Stub *stub) { ReportDialogNotAvailable(stub != nullptr ? "Select 
 
 void ListParentMaps(Map *, Hyperedge *) { ReportDialogNotAvailable("Parent Maps"); }
 
-void EditResponsibility(ResponsibilityReference *, int)
+void EditResponsibility(ResponsibilityReference *reference, int mode)
 {
-    // Cancel on a new reference (kResponsibilityNew) removes it from its map
-    // (Hyperedge::RemoveFromMap) and redraws; it was never put on its path.
     ReportDialogNotAvailable("Edit Responsibility");
+    // As Cancel: a new reference was never put on its path, so it only leaves its map.
+    if (mode == kResponsibilityNew && reference != nullptr) {
+        reference->RemoveFromMap();
+        RedrawCanvas();
+    }
 }
 
 void EditDynamicArrow(DynamicArrow *, ResponsibilityReference *) { ReportDialogNotAvailable("Edit Dynamic Arrow"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@
 namespace {
 
 // Every code the empty point offers, in pop-up order.
+// The transformations that put an element in a point's place: offered wherever the point does
+// not lead to a connection.
+const int kAddElementCodes[] = {2, 3, 4, 5, 6, 7, 33, 44, 57};
+
 const int kEmptyCodes[] = {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -156,7 +161,9 @@ TEST_F(EmptyTest, OffersTheTransformationsItsStateAllows) {
     gShowPathLabels = c.show_path_labels;
     point_->SetShowLabel(c.show_label);
     point_->SetCharacteristic(c.characteristic);
-    EXPECT_EQ(Applicable(point_), c.expected) << c.name;
+    std::set<int> expected = c.expected;
+    expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
+    EXPECT_EQ(Applicable(point_), expected) << c.name;
   }
   // Testing changes nothing.
   ExpectConsistent();
@@ -182,17 +189,20 @@ TEST_F(EmptyTest, PointAfterAnAbortTakesNoCharacteristic) {
   Join(timer, abort, kNodeConnection);
   Join(abort, point);
   Join(point, end, kNodeAfterEmpty);
-  EXPECT_EQ(Applicable(point), (std::set<int>{15, 20}));
+  std::set<int> expected{15, 20};
+  expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
+  EXPECT_EQ(Applicable(point), expected);
   point->SetCharacteristic(kFailurePoint);
   EXPECT_EQ(point->Perform(26, false), 1);  // one it has can still be removed
 }
 
 TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
-  Script().QueuePopUpMenu(1);
+  Script().QueuePopUpMenu(10);  // Add Point
   TransformationManager::Instance()->SingleSelectionMenu(point_);
   EXPECT_EQ(Script().LastCall("PopUpMenu"),
-            "PopUpMenu( Applicable Transformations | Add Point | Enable Path Label | Add Direction Arrow "
-            "| Add Failure Point | Add Shared Responsibility )");
+            "PopUpMenu( Applicable Transformations | Add Responsibility | Add Or Fork | Add And Fork | Add Wait "
+            "| Add Stub | Add Timer | Add Loop | Add Timestamp Point | Add Goal Tag | Add Point "
+            "| Enable Path Label | Add Direction Arrow | Add Failure Point | Add Shared Responsibility )");
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -1- Empty Point h3 -0- Result h2");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
   ExpectConsistent();

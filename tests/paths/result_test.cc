@@ -162,8 +162,9 @@ TEST_F(ResultTest, AndJoinWithAnEmptyPointMakesAnAndJoinBar) {
   EXPECT_EQ(CountOf(kEdgeResult), 1);
   EXPECT_FALSE(Alive(b_.point));
   ASSERT_EQ(CountOf(kEdgeSynchronization), 1);
-  auto* bar = static_cast<Synchronization*>(b_.end->PreviousEdge());
-  ASSERT_EQ(bar->EdgeType(), kEdgeSynchronization);
+  Hyperedge* found = a_.point->NextEdge();
+  ASSERT_EQ(found->EdgeType(), kEdgeSynchronization);
+  auto* bar = static_cast<Synchronization*>(found);
   EXPECT_EQ(bar->Kind(), kAndJoin);
   EXPECT_EQ(bar->SourceCount(), 2);
   EXPECT_EQ(bar->TargetCount(), 1);
@@ -177,7 +178,7 @@ TEST_F(ResultTest, AndJoinWithAnotherEndPointKeepsThatEndPoint) {
   EXPECT_EQ(Problems(), "");
   EXPECT_TRUE(Alive(b_.end));
   EXPECT_FALSE(b_.end->GetFigure()->IsSelected());
-  Hyperedge* bar = b_.end->PreviousEdge();
+  Hyperedge* bar = b_.end->PreviousEdge()->PreviousEdge();  // an empty point stands between
   ASSERT_EQ(bar->EdgeType(), kEdgeSynchronization);
   EXPECT_EQ(bar->SourceCount(), 2);
   EXPECT_EQ(Walk(a_.start), "Start -1- Empty Point -0- Synchronization -1- Empty Point -0- Result");
@@ -186,8 +187,8 @@ TEST_F(ResultTest, AndJoinWithAnotherEndPointKeepsThatEndPoint) {
 TEST_F(ResultTest, AndJoinIntoAnAndJoinBarAddsAnInput) {
   if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
   ASSERT_EQ(a_.end->PerformDouble(0, b_.point, true), 1);
-  auto* bar = static_cast<Synchronization*>(b_.end->PreviousEdge());
-  while (bar->EdgeType() != kEdgeSynchronization) bar = static_cast<Synchronization*>(bar->PreviousEdge());
+  Hyperedge* bar = b_.end->PreviousEdge();
+  while (bar->EdgeType() != kEdgeSynchronization) bar = bar->PreviousEdge();
   DrawnPath c = Draw(0.5f, "c");
   EXPECT_EQ(c.end->PerformDouble(0, bar, false), 0);
   EXPECT_EQ(c.end->PerformDouble(0, bar, true), 1);
@@ -229,13 +230,16 @@ TEST_F(ResultTest, OrJoinIntoAnOrJoinAddsAnInputAndAsksForTheOutputLabelWithLabe
   ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
   DrawnPath c = Draw(0.5f, "c");
   gShowPathLabels = 1;
+  Script().QueueInputText(true, "input");
   Script().QueueInputText(true, "joined");
   EXPECT_EQ(c.end->PerformDouble(1, join, true), 1);
   gShowPathLabels = 0;
   EXPECT_EQ(Problems(), "");
   EXPECT_FALSE(Alive(c.end));
   EXPECT_EQ(join->SourceCount(), 3);
-  EXPECT_EQ(Script().CountOf("RedrawCanvas"), 1);
+  // The new input's label is asked first, then the output's.
+  EXPECT_EQ(Script().CountOf("InputText"), 2);
+  EXPECT_GE(Script().CountOf("RedrawCanvas"), 2);
   EXPECT_NE(Script().LastCall("InputText").find("Enter new label for or join output path"), std::string::npos);
 }
 

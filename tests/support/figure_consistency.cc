@@ -6,6 +6,7 @@
 #include "display/figure.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
+#include "display/stub_figure.h"
 #include "paths/hyperedge.h"
 
 static bool IsPathElement(Hyperedge* element) {
@@ -23,6 +24,12 @@ void CheckPathFigures(Map* map, std::vector<std::string>& problems) {
     Cltn<Figure*>* figures = path->FigureList();
     for (figures->Reset(); !figures->IsDone(); figures->Advance()) {
       Figure* figure = figures->CurrentItem();
+      // A stub figure ends the segment of each input and starts that of each output: it names
+      // no path itself and lists the segments it is on instead.
+      if (auto* stub_figure = dynamic_cast<StubFigure*>(figure)) {
+        if (!stub_figure->GetPaths()->Includes(path)) problems.push_back(name + " is not listed by its stub figure");
+        continue;
+      }
       if (figure->GetPath() != path) problems.push_back(name + " lists a figure that names another path");
       if (!on_paths.insert(figure).second) problems.push_back(name + " lists a figure already listed");
     }

@@ -93,6 +93,12 @@ void CheckArity(Hyperedge* element, std::vector<std::string>& problems) {
               "a start point has one output and at most a trigger before it");
       break;
     case kEdgeResponsibility:
+      // A reference just added waits for its dialog without nodes until the dialog's OK puts it
+      // on the path (or its Cancel removes it).
+      if (element->SourceCount() == 0 && element->TargetCount() == 0) break;
+      require(ordinary_in == 1 && trigger_in == 0 && ordinary_out == 1 && connection_out == 0,
+              "a point element has one input and one output");
+      break;
     case kEdgeTimestamp:
     case kEdgeGoalTag:
       require(ordinary_in == 1 && trigger_in == 0 && ordinary_out == 1 && connection_out == 0,

@@ -1,0 +1,505 @@
+#include "paths/or_fork.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "display/or_figure.h"
+#include "display/path.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/path_label.h"
+#include "paths/result.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/logical_expression.h"
+#include "scenarios/msc_generator.h"
+#include "scenarios/path_data.h"
+#include "scenarios/scenario_generator.h"
+#include "ui/dialogs.h"
+#include "ui/prompts.h"
+
+namespace {
+
+enum ForkCode : int { kAddBranch = 18, kRotate = 29, kEditForkSpecification = 54 };
+
+// Beyond the map area: a branch without a placed first element sorts last.
+constexpr float kNoPosition = 10.0f;
+
+std::string Formatted(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+std::string LabelTextOf(Hyperedge* element) {
+  PathLabel* label = element != nullptr ? element->GetPathLabel() : nullptr;
+  return label != nullptr && label->GetLabel() != nullptr ? label->GetLabel() : "";
+}
+
+}  // namespace
+
+// ---- BranchCharacteristic
+
+BranchCharacteristic::BranchCharacteristic(Node* output_node, const char* characteristic, const char* condition)
+    : output_node_(output_node) {
+  if (characteristic != nullptr) characteristic_ = characteristic;
+  if (condition != nullptr) condition_ = condition;
+}
+
+// The variables keep their reference counts: the branch goes with its path, and the counts are
+// rebuilt when the design is written or cleared.
+BranchCharacteristic::~BranchCharacteristic() = default;
+
+std::string BranchCharacteristic::ConditionText() const {
+  if (condition_.empty()) return "";
+  return BooleanVariable::NameForm(condition_.c_str());
+}
+
+void BranchCharacteristic::SetCondition(const char* text) {
+  if (!condition_.empty()) BooleanVariable::UpdateReferenceCounts(condition_.c_str(), true);
+  condition_.clear();
+  if (text == nullptr || *text == '\0') return;
+  condition_ = BooleanVariable::StoredForm(text);
+  BooleanVariable::UpdateReferenceCounts(condition_.c_str(), false);
+}
+
+void BranchCharacteristic::SetCharacteristic(const char* text) {
+  characteristic_ = HasText(text) ? text : "";
+}
+
+void BranchCharacteristic::SetStoredCondition(const char* text) { condition_ = text != nullptr ? text : ""; }
+
+void BranchCharacteristic::SetCharacteristicText(const char* text) {
+  characteristic_ = text != nullptr ? text : "";
+}
+
+// ---- Construction
+
+OrFork::OrFork() { figure_ = new OrFigure(this); }
+
+OrFork::OrFork(int load_number, const char* name, float x, float y, const char* description, int orientation) {
+  load_number_ = load_number;
+  auto* figure = new OrFigure(this);
+  figure_ = figure;
+  figure->SetPosition(x, y, true, true, true, true);
+  SetDescription(description);
+  figure->SetOrientation(orientation);
+  SetName(name);
+}
+
+OrFork::~OrFork() {
+  while (!branches_.IsEmpty()) delete branches_.DetachLast();
+}
+
+void OrFork::SetName(const char* name) {
+  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
+}
+
+OrFigure* OrFork::ForkFigure() const { return static_cast<OrFigure*>(figure_); }
+
+// ---- Branch records follow the output nodes
+
+void OrFork::AttachTarget(Node* node) {
+  const bool known = target_nodes_.Includes(node);
+  Hyperedge::AttachTarget(node);
+  if (known || BranchOf(node) != nullptr) return;
+  branches_.Add(new BranchCharacteristic(
+      node, kept_characteristic_.empty() ? nullptr : kept_characteristic_.c_str(), nullptr));
+}
+
+void OrFork::DetachTarget(Node* node) {
+  if (BranchCharacteristic* branch = BranchOf(node)) {
+    // The text is offered again to the next branch the fork gets.
+    if (branch->Characteristic() != nullptr) kept_characteristic_ = branch->Characteristic();
+    branches_.Remove(branch);
+    delete branch;
+  }
+  Hyperedge::DetachTarget(node);
+}
+
+BranchCharacteristic* OrFork::BranchOf(Node* node) {
+  for (int i = 0; i < branches_.Size(); ++i) {
+    BranchCharacteristic* branch = branches_.GetAt(i);
+    if (branch->OutputNode() == node) return branch;
+  }
+  return nullptr;
+}
+
+void OrFork::SetBranchCharacteristic(Hyperedge* segment, const char* condition, const char* characteristic,
+                                     float probability) {
+  if (segment == nullptr || segment->SourceCount() == 0) return;
+  BranchCharacteristic* branch = BranchOf(segment->SourceNodes()->FirstItem());
+  if (branch == nullptr) return;
+  if (HasText(condition)) branch->SetStoredCondition(condition);
+  if (HasText(characteristic)) branch->SetCharacteristicText(characteristic);
+  branch->SetProbability(probability);
+}
+
+void OrFork::SortBranchesByPosition() {
+  const int orientation = ForkFigure() != nullptr ? ForkFigure()->Orientation() : 0;
+  const bool by_y = orientation == 0 || orientation == 180;
+  std::vector<Node*> nodes;
+  std::vector<float> keys;
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    Node* node = target_nodes_.CurrentItem();
+    Hyperedge* first = node->NextEdge();
+    HyperedgeFigure* figure = first != nullptr ? first->GetFigure() : nullptr;
+    float key = kNoPosition;
+    if (figure != nullptr) {
+      float x, y;
+      figure->GetPosition(&x, &y);
+      key = by_y ? y : x;
+    }
+    nodes.push_back(node);
+    keys.push_back(key);
+  }
+
+  bool ordered = true;
+  float previous = 0.0f;
+  for (float key : keys) {
+    if (key < previous) {
+      ordered = false;
+      break;
+    }
+    previous = key;
+  }
+  if (ordered) return;
+
+  // Selection by smallest key; strict comparison keeps equal keys in their order.
+  std::vector<bool> taken(nodes.size(), false);
+  std::vector<Node*> sorted;
+  sorted.reserve(nodes.size());
+  for (std::size_t round = 0; round < nodes.size(); ++round) {
+    int chosen = -1;
+    float best = kNoPosition;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      if (taken[i] || !(keys[i] < best)) continue;
+      best = keys[i];
+      chosen = static_cast<int>(i);
+    }
+    if (chosen < 0) {
+      // Unplaced branches keep their order after the placed ones.
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (!taken[i]) {
+          chosen = static_cast<int>(i);
+          break;
+        }
+      }
+    }
+    taken[chosen] = true;
+    sorted.push_back(nodes[chosen]);
+  }
+  target_nodes_.Clear();
+  for (Node* node : sorted) target_nodes_.Add(node);
+}
+
+// ---- Transformations
+
+int OrFork::Perform(int code, bool execute) {
+  switch (code) {
+    case kAddBranch:
+      return AddBranch(execute);
+    case kRotate: {
+      if (!execute) return 1;
+      OrFigure* figure = ForkFigure();
+      if (figure == nullptr) return 0;
+      const int before = figure->Orientation();
+      figure->ChooseOrientation();
+      // The orientation is saved with the design, so a change must mark it modified.
+      return figure->Orientation() != before ? 1 : 0;
+    }
+    case kEditForkSpecification:
+      return EditSpecification(execute);
+    default:
+      return 0;
+  }
+}
+
+int OrFork::Edit() { return EditSpecification(true); }
+
+int OrFork::EditSpecification(bool execute) {
+  if (!execute) return 1;
+  SortBranchesByPosition();
+  EditForkSpecification(this);
+  return 1;
+}
+
+void OrFork::AddInitialBranch() { LayNewBranch(true); }
+
+int OrFork::AddBranch(bool execute) {
+  if (!execute) return 1;
+  LayNewBranch(false);
+  return 1;
+}
+
+void OrFork::LayNewBranch(bool initial) {
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) display->StartNewPath();
+
+  Node* into_empty = new Node(kNodeOrdinary);
+  Node* after_empty = new Node(kNodeAfterEmpty);
+  auto* empty = new Empty();
+  auto* end_point = new Result();
+  empty->AttachSource(into_empty);
+  empty->AttachTarget(after_empty);
+  AttachTarget(into_empty);
+  end_point->AttachSource(after_empty);
+  if (Path* path = empty->GetPath()) path->SetStartEdge(this);
+  if (display == nullptr) return;
+
+  if (initial) {
+    display->AppendEmptyNearFork(empty, this);
+    display->PlaceEndAfter(end_point, empty);
+    display->UpdateCurrentPath();
+    display->AddOrForkGeometry(this, empty);
+  } else {
+    display->AddOrForkBranchGeometry(this, empty);
+    if (figure_ != nullptr) {
+      figure_->ClearSelected();
+      display->Selection()->Remove(figure_);
+    }
+  }
+  HyperedgeFigure* end_figure = end_point->GetFigure();
+  end_figure->SetSelected();
+  display->SetActiveFigure(end_figure);
+}
+
+void OrFork::Collapse() {
+  Node* input = source_nodes_.IsEmpty() ? nullptr : source_nodes_.FirstItem();
+  Node* output = target_nodes_.IsEmpty() ? nullptr : target_nodes_.FirstItem();
+  Hyperedge* before = input != nullptr ? input->PreviousEdge() : nullptr;
+  Hyperedge* after = output != nullptr ? output->NextEdge() : nullptr;
+  if (before == nullptr || after == nullptr || map_ == nullptr) return;
+
+  const std::string branch_label = LabelTextOf(after);
+  DisplayManager* display = gDisplayManager;
+  if (display != nullptr) {
+    display->SetCurrentPath(figure_ != nullptr ? figure_->GetPath() : nullptr);
+    display->DeletePathStartFigure(after);
+    display->MergePaths(this, after);
+  }
+  gCurrentPathLabel = GetPathLabel();
+
+  auto* point = new Empty();
+  Node* into_point = new Node(kNodeOrdinary);
+  Node* out_of_point = new Node(kNodeAfterEmpty);
+  point->AttachSource(into_point);
+  point->AttachTarget(out_of_point);
+  after->ReplaceSource(output, out_of_point);
+  before->ReplaceTarget(input, into_point);
+  if (display != nullptr) display->PlaceBefore(point, this);
+  map_->GetHypergraph()->PurgePathSection(input, output);  // deletes this fork
+  if (display != nullptr) display->SetActiveFigure(nullptr);
+  if (PathLabel* label = point->GetPathLabel()) label->SetLabel(branch_label.c_str());
+}
+
+bool OrFork::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int /*direction*/) {
+  if (figure_ == nullptr) return false;
+  if (figure_->GetPath() == old_path) {
+    figure_->SetPath(new_path, true);
+    return false;
+  }
+  // A branch path: its first figure is this fork's attachment.
+  auto* attachment = new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->FirstFigure()) : nullptr;
+  if (attachment != nullptr && attachment->Parent() == figure_) attachment->SetPath(new_path, true);
+  return false;
+}
+
+// ---- Design file, performance data and report
+
+void OrFork::SaveXMLDetails(FILE* file) {
+  const int orientation = ForkFigure() != nullptr ? ForkFigure()->Orientation() : 0;
+  PrintXML(file, "fork orientation=\"" + std::to_string(orientation) + "\" /");
+}
+
+void OrFork::SaveBranchSpecification(FILE* file) {
+  // Written for every fork with branches: a reloaded branch otherwise starts at probability 1,
+  // which would turn a saved probability of 0 into 1.
+  if (branches_.IsEmpty()) return;
+  PrintNewXMLBlock(file, "path-branching-spec fork-id=\"h" + std::to_string(number_) + "\" ");
+  for (int i = 0; i < branches_.Size(); ++i) {
+    BranchCharacteristic* branch = branches_.GetAt(i);
+    Hyperedge* segment = branch->OutputNode() != nullptr ? branch->OutputNode()->NextEdge() : nullptr;
+    std::string line = "<path-branching-characteristic characteristic=\"" + EscapeXML(branch->Characteristic()) +
+                       "\" empty-segment=\"h" + std::to_string(segment != nullptr ? segment->Number() : 0) +
+                       "\" probability=\"" + Formatted("%f", branch->Probability()) + "\"";
+    if (branch->HasCondition()) line += " branch-condition=\"" + EscapeXML(branch->Condition()) + "\"";
+    PrintXMLText(file, line + " />\n");
+  }
+  PrintEndXMLBlock(file, "path-branching-spec");
+}
+
+void OrFork::SavePerformanceData(FILE* file) {
+  std::fprintf(file, "\nOr Fork\t\"%s\"", name_);
+  SortBranchesByPosition();
+  int number = 0;
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    Node* node = target_nodes_.CurrentItem();
+    ++number;
+    const std::string label = LabelTextOf(node->NextEdge());
+    if (label.empty() || label == "-") {
+      std::fprintf(file, "\n\"Branch %d\"\n", number);
+    } else {
+      std::fprintf(file, "\n\"%s\"\n", label.c_str());
+    }
+    BranchCharacteristic* branch = BranchOf(node);
+    std::fputs(Formatted("%g", branch != nullptr ? branch->Probability() : 1.0f).c_str(), file);
+  }
+}
+
+bool OrFork::HasReportContent() { return HasDescription() || gReportOptions[kReportPerformanceAnnotations] != 0; }
+
+void OrFork::GeneratePostScriptDescription(FILE* file) {
+  const bool annotations =
+      gReportOptions[kReportPerformanceAnnotations] != 0 || gReportOptions[kReportScenarioDefinitions] != 0;
+  if (!HasDescription() && !annotations) return;
+  const int size = gReportTextSize;
+  std::fprintf(file, "%d rom (Or Fork - ) S\n%d bol (%s ) P\n", size, size,
+               EscapePostScript(name_, kPostScriptString).c_str());
+  if (HasDescription()) GeneratePostScriptDescriptionBlock(file);
+  if (!annotations) return;
+
+  SortBranchesByPosition();
+  std::fprintf(file, "%d rom\n", size);
+  int number = 0;
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    std::fprintf(file, "(Output Path %d ) P\n", ++number);
+    BranchCharacteristic* branch = BranchOf(target_nodes_.CurrentItem());
+    if (branch == nullptr) continue;
+    if (branch->HasCondition()) {
+      std::fprintf(file, "1 IN ID (Selection Condition ) P OD\n2 IN ID\n(%s ) P OD\n",
+                   EscapePostScript(branch->ConditionText(), kPostScriptString).c_str());
+    }
+    if (HasText(branch->Characteristic())) {
+      std::fprintf(file, "1 IN ID (Branch Selection ) P OD\n2 IN ID\n(%s ) P OD\n",
+                   EscapePostScript(branch->Characteristic(), kPostScriptString).c_str());
+    }
+    if (branch->Probability() != 0.0f) {
+      std::fprintf(file, "1 IN ID (Probability ) P OD\n2 IN ID\n(%f ) P L OD\n", branch->Probability());
+    }
+  }
+}
+
+void OrFork::VerifyAnnotations() {
+  annotations_complete_ = true;
+  if (name_[0] == '\0') {
+    annotations_complete_ = false;
+  } else {
+    for (int i = 0; i < branches_.Size(); ++i) {
+      BranchCharacteristic* branch = branches_.GetAt(i);
+      if (branch->Characteristic() == nullptr && branch->Probability() == 0.0f) {
+        annotations_complete_ = false;
+        break;
+      }
+    }
+  }
+  if (!annotations_complete_ && map_ != nullptr) map_->HighlightParentStubs();
+}
+
+// ---- Traversals
+
+Node* OrFork::SelectBranch(bool scenario_xml) {
+  Node* chosen = nullptr;
+  const char* map_name = map_ != nullptr ? map_->GetName() : "";
+  auto fail = [&](const char* format) {
+    char message[512];
+    std::snprintf(message, sizeof message, format, name_, map_name);
+    LogScanError(message, true);
+    if (scenario_xml) {
+      ScenarioGenerator::Instance()->Abort();
+    } else {
+      MscGenerator::Instance()->Abort();
+    }
+    return nullptr;
+  };
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    Node* node = target_nodes_.CurrentItem();
+    BranchCharacteristic* branch = BranchOf(node);
+    // A condition that is missing, does not parse or names an unknown variable never holds.
+    if (branch == nullptr || !EvaluateGuard(branch->Condition())) continue;
+    if (chosen != nullptr) {
+      return fail(
+          "Multiple logical selection conditions of the branches of the Or Fork\n\"%s\" in Map \"%s\" evaluated "
+          "to true.\n");
+    }
+    chosen = node;
+  }
+  if (chosen == nullptr) {
+    return fail(
+        "None of the logical selection conditions of any of the branches of the Or Fork\n\"%s\" in Map \"%s\" "
+        "evaluate to true.\n");
+  }
+  return chosen;
+}
+
+Hyperedge* OrFork::RecordChosenBranch() {
+  Node* node = SelectBranch(false);
+  Hyperedge* element = node != nullptr ? node->NextEdge() : nullptr;
+  if (element == nullptr) return nullptr;
+  if (run_list_.IsEmpty()) MscGenerator::Instance()->AddVisitedElement(this);
+  run_list_.Add(element);
+  return element;
+}
+
+Hyperedge* OrFork::ScanMSC(int /*mode*/) { return RecordChosenBranch(); }
+
+Hyperedge* OrFork::ScanHighlight() { return RecordChosenBranch(); }
+
+Hyperedge* OrFork::ScanScenarioXML() {
+  Node* node = SelectBranch(true);
+  Hyperedge* element = node != nullptr ? node->NextEdge() : nullptr;
+  if (element == nullptr) return nullptr;
+  BranchCharacteristic* branch = BranchOf(node);
+  std::string condition = branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "";
+  if (condition.size() > static_cast<std::size_t>(Conditions::kMaxConditionLength)) {
+    condition.resize(Conditions::kMaxConditionLength);
+  }
+  auto* conditions = new Conditions(number_, LabelTextOf(element).c_str(), condition.c_str());
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  generator->AppendNode(conditions);
+  generator->RegisterNode(conditions);
+  return element;
+}
+
+void OrFork::ClearScanData() {
+  run_list_.Clear();
+  replay_index_ = 0;
+}
+
+Hyperedge* OrFork::GenerateMSC(int pass) {
+  const unsigned char collect = pass != 0 ? 1 : 0;
+  if (collect != replay_pass_) {
+    replay_index_ = 0;
+    replay_pass_ = collect;
+  }
+  MscGenerator* generator = MscGenerator::Instance();
+  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
+  if (instance == nullptr) instance = generator->StubComponent();
+  generator->ChangeInstance(instance, collect);
+
+  ++replay_index_;
+  if (replay_index_ < 1 || replay_index_ > run_list_.Size()) return nullptr;
+  Hyperedge* element = run_list_.GetAt(replay_index_ - 1);
+  if (collect == 0) generator->WriteCondition(LabelTextOf(element).c_str());
+  return element;
+}
+
+// ---- An empty point's "Add Or Fork"
+
+int AddOrForkAt(Empty* empty, bool execute) {
+  if (empty == nullptr) return 0;
+  const bool applicable = !empty->HasTargetNodeOfType(kNodeConnection);
+  if (!execute || !applicable) return applicable ? 1 : 0;
+  gCurrentPathLabel = empty->GetPathLabel();  // the points made around the fork stay on this path
+  auto* fork = new OrFork();
+  empty->ReplaceWith(fork, false, false);  // the point is gone from here on
+  fork->AddInitialBranch();
+  return 1;
+}
