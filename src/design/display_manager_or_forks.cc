@@ -61,34 +61,33 @@ void DisplayManager::ConnectPathToMultipath(Hyperedge* element, Hyperedge* multi
   path->SetChanged();
 }
 
+namespace {
+
+// Takes a fork's, join's or stub's figure off a path that ends or starts at it.
+void DetachMultipathFigure(Path* path, HyperedgeFigure* figure, Hyperedge* other) {
+  if (figure == nullptr) return;
+  path->RemoveFigure(figure);
+  if (StubFigure* stub = StubFigureOf(other)) {
+    if (stub->GetPaths() != nullptr) stub->GetPaths()->Remove(path);
+  } else if (figure->GetPath() == path) {
+    figure->SetPath(nullptr, true);
+  }
+}
+
+}  // namespace
+
 void DisplayManager::DetachFromPathEnd(Hyperedge* element, Hyperedge* other, Hyperedge* new_end) {
   Path* path = element != nullptr ? element->GetPath() : nullptr;
-  HyperedgeFigure* figure = FigureOf(other);
   if (path == nullptr) return;
-  if (figure != nullptr) {
-    path->RemoveFigure(figure);
-    if (StubFigure* stub = StubFigureOf(other)) {
-      if (stub->GetPaths() != nullptr) stub->GetPaths()->Remove(path);
-    } else if (figure->GetPath() == path) {
-      figure->SetPath(nullptr, true);
-    }
-  }
+  DetachMultipathFigure(path, FigureOf(other), other);
   path->SetEndEdge(new_end);
   path->SetChanged();
 }
 
 void DisplayManager::DetachFromPathStart(Hyperedge* element, Hyperedge* other, Hyperedge* new_start) {
   Path* path = element != nullptr ? element->GetPath() : nullptr;
-  HyperedgeFigure* figure = FigureOf(other);
   if (path == nullptr) return;
-  if (figure != nullptr) {
-    path->RemoveFigure(figure);
-    if (StubFigure* stub = StubFigureOf(other)) {
-      if (stub->GetPaths() != nullptr) stub->GetPaths()->Remove(path);
-    } else if (figure->GetPath() == path) {
-      figure->SetPath(nullptr, true);
-    }
-  }
+  DetachMultipathFigure(path, FigureOf(other), other);
   path->SetStartEdge(new_start);
   path->SetChanged();
 }
