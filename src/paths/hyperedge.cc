@@ -13,6 +13,7 @@
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "paths/empty.h"
+#include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/waiting_place.h"
@@ -451,16 +452,7 @@ void Hyperedge::ReplaceWithEmpty() {
   if (hypergraph == nullptr || p == nullptr || q == nullptr) return;
   if (gDisplayManager != nullptr) gDisplayManager->SetCurrentPath(GetPath());
 
-  Empty* empty = new Empty();
-  Node* into = new Node(kNodeOrdinary);
-  Node* out_of = new Node(kNodeAfterEmpty);
-  empty->AttachSource(into);
-  empty->AttachTarget(out_of);
-
-  Hyperedge* previous = p->PreviousEdge();
-  Hyperedge* next = q->NextEdge();
-  if (next != nullptr) next->ReplaceSource(q, out_of);
-  if (previous != nullptr) previous->ReplaceTarget(p, into);
+  Empty* empty = BridgeWithEmpty(p, q);
   if (gDisplayManager != nullptr) gDisplayManager->PlaceBefore(empty, this);
   hypergraph->PurgePathSection(p, q);  // deletes this element
 }

@@ -10,6 +10,7 @@
 #include "display/loop_figure.h"
 #include "display/path.h"
 #include "paths/empty.h"
+#include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
@@ -185,13 +186,7 @@ int Loop::DeleteLoop(bool execute) {
   // Merging may have released the label that was current; the point takes the joined path's.
   if (PathLabel* label = previous->GetPathLabel()) gCurrentPathLabel = label;
 
-  Empty* point = new Empty();
-  Node* into_point = new Node(kNodeOrdinary);
-  Node* out_of_point = new Node(kNodeAfterEmpty);
-  point->AttachSource(into_point);
-  point->AttachTarget(out_of_point);
-  next->ReplaceSource(main_exit, out_of_point);
-  previous->ReplaceTarget(main_entry, into_point);
+  Empty* point = BridgeWithEmpty(main_entry, main_exit);
   if (display != nullptr) display->PlaceEmptyAtFork(point, this, next);
 
   // Takes this loop with it.

@@ -10,6 +10,7 @@
 #include "display/or_figure.h"
 #include "display/path.h"
 #include "paths/empty.h"
+#include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/msc_generator.h"
@@ -97,13 +98,7 @@ void OrJoin::Collapse() {
     if (merged != nullptr && merged->FirstFigure() != nullptr) merged->FirstFigure()->SetPath(merged, true);
   }
 
-  auto* point = new Empty();
-  Node* into_point = new Node(kNodeOrdinary);
-  Node* out_of_point = new Node(kNodeAfterEmpty);
-  point->AttachSource(into_point);
-  point->AttachTarget(out_of_point);
-  after->ReplaceSource(output, out_of_point);
-  before->ReplaceTarget(input, into_point);
+  Empty* point = BridgeWithEmpty(input, output);
   if (display != nullptr) display->PlaceBefore(point, this);
   map_->GetHypergraph()->PurgePathSection(input, output);  // deletes this join
   if (display != nullptr) display->SetActiveFigure(nullptr);

@@ -15,6 +15,7 @@
 #include "display/hyperedge_figure.h"
 #include "display/stub_figure.h"
 #include "paths/empty.h"
+#include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/result.h"
@@ -434,13 +435,7 @@ int Stub::DeleteStub(bool execute) {
   if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtStub(this);
   gCurrentPathLabel = GetPathLabel();
 
-  Empty* empty = new Empty();
-  Node* into_empty = new Node(kNodeOrdinary);
-  Node* out_of_empty = new Node(kNodeAfterEmpty);
-  empty->AttachSource(into_empty);
-  empty->AttachTarget(out_of_empty);
-  after->ReplaceSource(output, out_of_empty);
-  before->ReplaceTarget(input, into_empty);
+  Empty* empty = BridgeWithEmpty(input, output);
   if (gDisplayManager != nullptr) gDisplayManager->PlaceBefore(empty, this);
   hypergraph->PurgePathSection(input, output);  // deletes this stub and both of its nodes
   if (gDisplayManager != nullptr) gDisplayManager->SetActiveFigure(nullptr);

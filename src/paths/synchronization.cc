@@ -11,6 +11,7 @@
 #include "display/path.h"
 #include "display/synchronization_figure.h"
 #include "paths/empty.h"
+#include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
@@ -259,13 +260,7 @@ void Synchronization::Collapse() {
   }
   gCurrentPathLabel = GetPathLabel();
 
-  auto* point = new Empty();
-  Node* into_point = new Node(kNodeOrdinary);
-  Node* out_of_point = new Node(kNodeAfterEmpty);
-  point->AttachSource(into_point);
-  point->AttachTarget(out_of_point);
-  after->ReplaceSource(output, out_of_point);
-  before->ReplaceTarget(input, into_point);
+  Empty* point = BridgeWithEmpty(input, output);
   if (display != nullptr) display->PlaceEmptyAtFork(point, this, after);
 
   hypergraph->PurgePathSection(input, output);  // this bar is gone from here on
