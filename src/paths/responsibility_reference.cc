@@ -22,6 +22,7 @@
 #include "paths/empty.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
+#include "paths/result.h"
 #include "paths/stub.h"
 #include "scenarios/msc_generator.h"
 #include "scenarios/path_data.h"
@@ -38,68 +39,6 @@ const char* const kDirectionNames[4] = {"UP", "DOWN", "LEFT", "RIGHT"};
 ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) { return static_cast<ResponsibilityFigure*>(figure); }
 
 Hyperedge* ElementAfterFirstTarget(Hyperedge* element) { return element->NextEdge(); }
-
-void GiveComponent(Action* action, ComponentReference* reference) {
-  Component* component = reference->ReferencedComponent();
-  // A reference without a component names none: the action keeps its component fields empty.
-  if (component == nullptr) return;
-  action->SetComponentName(component->Name());
-  action->SetComponentId(component->Id());
-  action->SetComponentRole(reference->Role());
-}
-
-// The component through the stubs whose plug-ins hold the element; the first visit of a map ends
-// the walk, so plug-in maps that hold each other's stubs cannot keep it going.
-void FindComponentThroughStubs(Hyperedge* element, Action* action) {
-  Hyperedge* current = element;
-  int search_level = 1;
-  std::set<Map*> visited;
-  for (;;) {
-    Map* map = current->GetMap();
-    if (map == nullptr) {
-      std::printf("FATAL ERROR, Can't get parent MAP of current hype edge\n");
-      return;
-    }
-    if (!visited.insert(map).second) {
-      std::printf("DEBUG INFO: plug-in maps hold each other; no component found\n");
-      return;
-    }
-    Cltn<Stub*>* stubs = map->ParentStubs();
-    if (stubs == nullptr) {
-      std::printf("DEGUG INFO: Can't get parent STUBS of map\n");
-      return;
-    }
-    Stub* taken = nullptr;
-    for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
-      Stub* stub = stubs->GetAtDirect(i);
-      std::printf("ZEB: the stub cltn size is: %d\n", stubs->Size());
-      std::printf("SearchLevel is %d\n", search_level);
-      std::printf("%s\n", stub->GetName());
-      if (search_level == 0) {
-        taken = stub;
-      } else if (stub == ScenarioGenerator::Instance()->CurrentStub() || stubs->Size() <= 1) {
-        taken = stub;
-        search_level = 0;
-      }
-    }
-    if (taken == nullptr) {
-      std::printf("DEGUG INFO: Can't get stub ptr of the stub collection\n");
-      return;
-    }
-    HyperedgeFigure* figure = taken->GetFigure();
-    if (figure == nullptr) {
-      std::printf("FATAL ERROR: Can't get stubFigure of stub\n");
-      return;
-    }
-    if (ComponentReference* reference = figure->GetContainingComponent()) {
-      GiveComponent(action, reference);
-      return;
-    }
-    std::printf("DEBUG INFO: GetContainingComponent found noting\n");
-    current = taken;
-    search_level = 0;
-  }
-}
 
 }  // namespace
 
@@ -235,11 +174,7 @@ Hyperedge* ResponsibilityReference::ScanHighlight() { return ScanMSC(0); }
 
 Hyperedge* ResponsibilityReference::ScanScenarioXML() {
   Action* action = new Action(Number(), HyperedgeName(), kActionResp);
-  if (ComponentReference* reference = figure_->GetComponentReference()) {
-    GiveComponent(action, reference);
-  } else {
-    FindComponentThroughStubs(this, action);
-  }
+  Result::GiveActionComponent(this, action);
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   generator->AppendNode(action);
   generator->RegisterNode(action);

@@ -385,10 +385,15 @@ void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
   Hyperedge* current = element;
   int level = 1;
   std::unordered_set<Stub*> climbed;  // recursive plug-ins must not make the climb endless
+  std::unordered_set<Map*> visited;
   for (;;) {
     Map* map = current->GetMap();
     if (map == nullptr) {
       std::printf("FATAL ERROR, Can't get parent MAP of current hype edge\n");
+      return;
+    }
+    if (!visited.insert(map).second) {
+      std::printf("DEBUG INFO: plug-in maps hold each other; no component found\n");
       return;
     }
     Cltn<Stub*>* stubs = map->ParentStubs();
