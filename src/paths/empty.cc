@@ -288,14 +288,25 @@ int Empty::Perform(int code, bool execute) {
     case kAddOrFork:
       result = AddOrForkAt(this, execute);
       break;
-    // Putting an element on the path comes with that element's class.
-    // Cutting, shortening and decomposing paths come with the fork, join and stub code.
     case kCutPath:
+      result = CutPath(execute);
+      break;
     case kDeletePoint:
+      result = DeletePoint(execute);
+      break;
     case kDeleteBranch:
+      result = DeleteBranch(execute);
+      break;
     case kDecomposeFromJoin:
+      result = DecomposeFromJoin(execute);
+      break;
     case kDecomposeFromStub:
+      result = DecomposeFromStub(execute);
+      break;
     case kFollowPathInSubmap:
+      result = FollowPathInSubmap(execute);
+      break;
+    // Putting an element on the path comes with that element's class.
     default:
       result = 0;
       break;
@@ -360,16 +371,7 @@ int Empty::RemoveCharacteristic(int characteristic, bool execute) {
   return 1;
 }
 
-// Deleting paths and points at an empty point comes with the fork, join and stub code; until then
-// the Delete key leaves a point alone.
-int Empty::Delete() { return 0; }
-
-// The double click: following the path into a stub's plug-in comes with the stub; here it edits
-// the path label where labels are shown.
-int Empty::Edit() {
-  if ((gShowPathLabels == 0 && show_label_ == 0) || map_ == nullptr) return 2;
-  return map_->EditPathLabel(this, kEditLabelPrompt) == 1 ? 1 : 2;
-}
+// Delete and Edit (the Delete key and the double click) are in empty_path_editing.cc.
 
 // ---- Putting an element in the point's place
 

@@ -90,6 +90,15 @@ class Empty : public Hyperedge {
   void StampPath();
   void MarkPrimaryTarget();
 
+  // Cutting, deleting and decomposing paths (empty_path_editing.cc).
+  int CutPath(bool execute);
+  int DeletePoint(bool execute);
+  int DeleteBranch(bool execute);
+  int DecomposeFromJoin(bool execute);
+  int DecomposeFromStub(bool execute);
+  Hyperedge* NextAfterFirstTarget();    // N
+  Hyperedge* NextAfterPrimaryTarget();  // N'
+
   PathLabel* path_label_ = nullptr;  // one reference held
   ConditionManager conditions_;
   unsigned char show_label_ = 0;

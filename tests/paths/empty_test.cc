@@ -32,9 +32,9 @@
 namespace {
 
 // Every code the empty point offers, in pop-up order.
-// The transformations that put an element in a point's place: offered wherever the point does
-// not lead to a connection.
-const int kAddElementCodes[] = {2, 3, 4, 5, 6, 7, 33, 44, 57};
+// The transformations that put an element in a point's place, and Cut Path (8): offered wherever
+// the point does not lead to a connection.
+const int kAddElementCodes[] = {2, 3, 4, 5, 6, 7, 8, 33, 44, 57};
 
 const int kEmptyCodes[] = {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
 
@@ -201,7 +201,7 @@ TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
   TransformationManager::Instance()->SingleSelectionMenu(point_);
   EXPECT_EQ(Script().LastCall("PopUpMenu"),
             "PopUpMenu( Applicable Transformations | Add Responsibility | Add Or Fork | Add And Fork | Add Wait "
-            "| Add Stub | Add Timer | Add Loop | Add Timestamp Point | Add Goal Tag | Add Point "
+            "| Add Stub | Add Timer | Add Loop | Add Timestamp Point | Add Goal Tag | Add Point | Cut Path "
             "| Enable Path Label | Add Direction Arrow | Add Failure Point | Add Shared Responsibility )");
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -1- Empty Point h3 -0- Result h2");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
