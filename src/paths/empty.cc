@@ -450,17 +450,26 @@ void Empty::ReplaceWith(Hyperedge* element, bool keep_source, bool keep_target) 
   }
 }
 
+// The join and the points made around it belong to this point's path, whichever path the
+// path end that asked for the join lies on; that path is current again afterwards.
+void Empty::ReplaceWithJoin(Hyperedge* join) {
+  gCurrentPathLabel = path_label_;
+  DisplayManager* display = gDisplayManager;
+  Path* asking_path = display != nullptr ? display->CurrentPath() : nullptr;
+  if (display != nullptr && GetPath() != nullptr) display->SetCurrentPath(GetPath());
+  ReplaceWith(join, false, false);
+  if (display != nullptr) display->SetCurrentPath(asking_path);
+}
+
 Synchronization* Empty::ReplaceWithAndJoin() {
-  gCurrentPathLabel = path_label_;  // the points made around the bar belong to this path
   auto* bar = new Synchronization(kAndJoin);
-  ReplaceWith(bar, false, false);
+  ReplaceWithJoin(bar);
   return bar;
 }
 
 OrJoin* Empty::ReplaceWithOrJoin() {
-  gCurrentPathLabel = path_label_;
   auto* join = new OrJoin();
-  ReplaceWith(join, false, false);
+  ReplaceWithJoin(join);
   return join;
 }
 

@@ -76,6 +76,7 @@ class Empty : public Hyperedge {
   int FollowPathInSubmap(bool execute);
 
  private:
+  void ReplaceWithJoin(Hyperedge* join);
   // The stub beside the point (the element after it, else the one before it), or null.
   Stub* NeighbourStub();
   int AddPoint(bool execute);

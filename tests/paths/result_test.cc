@@ -18,6 +18,8 @@
 #include "paths/waiting_place.h"
 #include "scenarios/path_data.h"
 #include "support/captured_file.h"
+#include "support/figure_consistency.h"
+#include "support/map_consistency.h"
 
 namespace {
 
@@ -213,6 +215,36 @@ TEST_F(ResultTest, OrJoinWithAnEmptyPointMakesAnOrJoin) {
   ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
   EXPECT_EQ(join->SourceCount(), 2);
 }
+
+// The end of a fork branch joins another path: the join and the points made around it go on the
+// path they join, not on the branch that asked.
+class ForkBranchJoinTest : public ResultTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ForkBranchJoinTest, PutsEveryNewFigureOnTheJoinedPath) {
+  SetFigureConsistencyCheck(CheckPathFigures);
+  DrawnPath a = Draw(0.3f, "a");
+  DrawnPath b = Draw(1.2f, "b");
+  gDisplayManager->SetCurrentPath(a.path);
+  ASSERT_EQ(a.point->Perform(6, true), 1);  // Add Or Fork
+  Result* branch_end = nullptr;
+  Cltn<Hyperedge*>* edges = map_->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size(); ++i) {
+    Hyperedge* element = edges->GetAt(i);
+    if (element->EdgeType() == kEdgeResult && element != a.end && element != b.end) {
+      branch_end = static_cast<Result*>(element);
+    }
+  }
+  ASSERT_NE(branch_end, nullptr);
+  gDisplayManager->SetCurrentPath(branch_end->GetPath());  // as selecting the end point does
+  EXPECT_EQ(branch_end->PerformDouble(GetParam(), b.point, true), 1);
+  EXPECT_EQ(Problems(), "");
+  SetFigureConsistencyCheck(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, ForkBranchJoinTest, ::testing::Values(0, 1),  // And Join, Or Join
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 0 ? "AndJoin" : "OrJoin");
+                         });
 
 TEST_F(ResultTest, OrJoinWithAnotherEndPointKeepsThatEndPoint) {
   if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
