@@ -16,7 +16,6 @@ namespace {
 // on the new branch, and how far below the plain offset a further branch starts.
 constexpr float kBranchGap = 0.015f;
 
-HyperedgeFigure* FigureOf(Hyperedge* element) { return element == nullptr ? nullptr : element->GetFigure(); }
 
 OrFigure* OrFigureOf(Hyperedge* element) {
   if (element == nullptr) return nullptr;

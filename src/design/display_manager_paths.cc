@@ -23,7 +23,6 @@ namespace {
 // How far beside a waiting place the figure of a path end connected to it sits.
 constexpr float kWaitingPlaceGap = 0.0111f;
 
-HyperedgeFigure* FigureOf(Hyperedge* element) { return element == nullptr ? nullptr : element->GetFigure(); }
 
 bool EndsInEndPoint(Path* path) { return path->EndEdge() != nullptr && path->EndEdge()->EdgeType() == kEdgeResult; }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-HyperedgeFigure* FigureOf(Hyperedge* element) { return element == nullptr ? nullptr : element->GetFigure(); }
 
 Path* PathOf(Hyperedge* element) {
   HyperedgeFigure* figure = FigureOf(element);

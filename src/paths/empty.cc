@@ -67,7 +67,6 @@ constexpr const char* kFreshLabelText = "-";
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
-bool IsOfType(const Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
 
 bool IsWaitingPlace(const Hyperedge* element) {
   return IsOfType(element, kEdgeStart) || IsOfType(element, kEdgeTimer) || IsOfType(element, kEdgeWait);

@@ -19,7 +19,6 @@
 
 namespace {
 
-bool IsOfType(const Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
 
 Node* FirstOf(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 

@@ -168,6 +168,12 @@ class Hyperedge {
   unsigned char visited_ = 0;
 };
 
+// Whether `element` is there and of the given kind.
+inline bool IsOfType(const Hyperedge *element, int type) { return element != nullptr && element->EdgeType() == type; }
+
+// The element's figure, or null for no element.
+inline HyperedgeFigure *FigureOf(Hyperedge *element) { return element == nullptr ? nullptr : element->GetFigure(); }
+
 // The number of the next element; only grows between two clearings of the design.
 extern int gNextHyperedgeNumber;
 // The node through which the last step of SearchForStart entered an element.

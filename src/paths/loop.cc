@@ -50,7 +50,6 @@ Node* NodeAt(Cltn<Node*>* nodes, int position) {
   return nodes->Size() >= position ? nodes->Get(position) : nullptr;
 }
 
-bool IsOfType(const Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
 
 }  // namespace
 

@@ -57,7 +57,6 @@ std::vector<Result*>& CollectedResults() {
   return results;
 }
 
-bool IsOfType(Hyperedge* element, int type) { return element != nullptr && element->EdgeType() == type; }
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 

@@ -24,6 +24,7 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/path_data.h"
 #include "support/captured_file.h"
+#include "support/element_output.h"
 #include "support/engine_double.h"
 #include "support/figure_consistency.h"
 #include "support/map_consistency.h"
@@ -109,32 +110,6 @@ class OrForkTest : public PathModelTest {
   Empty* point_ = nullptr;
   Hyperedge* end_ = nullptr;
 };
-
-std::string XmlOf(Hyperedge* element) {
-  ResetXMLIndentation();
-  CapturedFile file;
-  element->SaveXML(file.get());
-  return file.Text();
-}
-
-std::string BranchSpecOf(Hyperedge* element) {
-  ResetXMLIndentation();
-  CapturedFile file;
-  element->SaveBranchSpecification(file.get());
-  return file.Text();
-}
-
-std::string PerformanceOf(Hyperedge* element) {
-  CapturedFile file;
-  element->SavePerformanceData(file.get());
-  return file.Text();
-}
-
-std::string ReportOf(Hyperedge* element) {
-  CapturedFile file;
-  element->GeneratePostScriptDescription(file.get());
-  return file.Text();
-}
 
 // ---- Editing
 

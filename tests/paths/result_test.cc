@@ -18,6 +18,7 @@
 #include "paths/waiting_place.h"
 #include "scenarios/path_data.h"
 #include "support/captured_file.h"
+#include "support/element_output.h"
 #include "support/figure_consistency.h"
 #include "support/map_consistency.h"
 
@@ -32,19 +33,6 @@ class TimerLike : public WaitingPlace {
   int EdgeType() const override { return kEdgeTimer; }
   void SaveXMLDetails(FILE*) override {}
 };
-
-std::string XmlOf(Hyperedge* element) {
-  ResetXMLIndentation();
-  CapturedFile file;
-  element->SaveXML(file.get());
-  return file.Text();
-}
-
-std::string ReportOf(Hyperedge* element) {
-  CapturedFile file;
-  element->GeneratePostScriptDescription(file.get());
-  return file.Text();
-}
 
 class ResultTest : public PathEndsTest {
  protected:

@@ -14,34 +14,9 @@
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "support/captured_file.h"
+#include "support/element_output.h"
 
 namespace {
-
-std::string XmlOf(Hyperedge* element) {
-  ResetXMLIndentation();
-  CapturedFile file;
-  element->SaveXML(file.get());
-  return file.Text();
-}
-
-std::string DetailsOf(Hyperedge* element) {
-  ResetXMLIndentation();
-  CapturedFile file;
-  element->SaveXMLDetails(file.get());
-  return file.Text();
-}
-
-std::string PerformanceOf(Hyperedge* element) {
-  CapturedFile file;
-  element->SavePerformanceData(file.get());
-  return file.Text();
-}
-
-std::string ReportOf(Hyperedge* element) {
-  CapturedFile file;
-  element->GeneratePostScriptDescription(file.get());
-  return file.Text();
-}
 
 void SetArrival(Start* start, int kind, float parameter1, float parameter2, const char* expert = nullptr) {
   start->SetArrivalDistribution(kind);
