@@ -78,3 +78,16 @@ int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries)
     fl_popup_delete(popup);
     return result;
 }
+
+bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
+                const std::string &pattern, const std::string &default_name, std::string &chosen)
+{
+    fl_set_fselector_title(title.c_str());
+    const char *picked = fl_show_fselector(prompt.c_str(), directory.c_str(), pattern.c_str(), default_name.c_str());
+    if (picked == nullptr || *picked == '\0')
+        return false;
+    chosen = picked;
+    return true;
+}
+
+void ForgetFileSelectorCache() { fl_invalidate_fselector_cache(); }

@@ -34,4 +34,12 @@ struct PopUpEntry {
 // entry's position counted from 1 (greyed entries count too), or 0 when it was dismissed.
 int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries);
 
+// The toolkit's file selector, titled `title`, with its prompt, starting directory (empty for the
+// current one), file pattern and default file name. True and the chosen full path when a file
+// was chosen; false on Cancel, with chosen untouched.
+bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
+                const std::string &pattern, const std::string &default_name, std::string &chosen);
+// Makes the file selector read its directory again next time (after we wrote a file into it).
+void ForgetFileSelectorCache();
+
 #endif

@@ -52,6 +52,8 @@ void ScriptedToolkit::QueueChooseOfThree(int button) { Queue("ChooseOfThree", An
 
 void ScriptedToolkit::QueuePopUpMenu(int entry) { Queue("PopUpMenu", Answer{true, entry, "", ""}); }
 
+void ScriptedToolkit::QueueChooseFile(bool accept, const std::string &path) { Queue("ChooseFile", Answer{accept, 0, path, ""}); }
+
 void ScriptedToolkit::NameObject(const void *object, const std::string &label) { object_labels_[object] = label; }
 
 std::string ScriptedToolkit::ObjectLabel(const void *object)
@@ -175,6 +177,19 @@ bool InputText(const std::string &prompt, const std::string &default_text, std::
     answer = reply.text1;
     return true;
 }
+
+bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
+                const std::string &pattern, const std::string &default_name, std::string &chosen)
+{
+    Script().Record("ChooseFile", {title, prompt, directory, pattern, default_name});
+    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+    if (!reply.accept)
+        return false;
+    chosen = reply.text1;
+    return true;
+}
+
+void ForgetFileSelectorCache() { Script().Record("ForgetFileSelectorCache", {}); }
 
 int ChooseOfThree(const std::string &title, const std::string &message, const std::string &button1,
                   const std::string &button2, const std::string &button3, int default_button)

@@ -33,6 +33,7 @@ public:
     void QueueInputText(bool accept, const std::string &text = "");
     void QueueChooseOfThree(int button);  // 1 to 3
     void QueuePopUpMenu(int entry);       // 1-based position, 0 dismissed
+    void QueueChooseFile(bool accept, const std::string &path = "");
 
     // Model objects appear in the recorded lines by the label given here, else as "null" or
     // "@1", "@2", ... in order of first appearance.

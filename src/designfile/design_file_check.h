@@ -1,0 +1,34 @@
+// The design reader's first pass, besides well-formedness: every id the file defines and every
+// reference it makes are collected, so that a file naming something it does not define (or
+// holding a number out of range) is refused before the design is touched.
+#ifndef TARVIK_DESIGNFILE_DESIGN_FILE_CHECK_H
+#define TARVIK_DESIGNFILE_DESIGN_FILE_CHECK_H
+
+#include <string>
+
+class DesignFileCheck {
+ public:
+  DesignFileCheck();
+  ~DesignFileCheck();
+  DesignFileCheck(const DesignFileCheck&) = delete;
+  DesignFileCheck& operator=(const DesignFileCheck&) = delete;
+
+  // Expat's element events: `attributes` is Expat's list of name and value pairs ending with a
+  // null name, in UTF-8; `line` is the parser's current line, for the reason.
+  void Start(const char* name, const char** attributes, int line);
+  void End(const char* name);
+
+  // After the last event: resolves what could only be resolved at the end. True when the file
+  // may be read.
+  bool Finish();
+  bool Refused() const;
+  // The first fault found, one line ("line 12: hyperedge-ref names h99, which this map does not
+  // define"); empty when none.
+  const std::string& Reason() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+#endif

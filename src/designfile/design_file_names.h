@@ -1,0 +1,17 @@
+// The open design's file name and path, and the names of the files written beside it.
+#ifndef TARVIK_DESIGNFILE_DESIGN_FILE_NAMES_H
+#define TARVIK_DESIGNFILE_DESIGN_FILE_NAMES_H
+
+#include <string>
+
+// The design file's name without directory, and its full path; both empty while the design has
+// never been saved or opened.
+extern std::string gDesignFileName;
+extern std::string gDesignFilePath;
+
+// The name of a file beside a design file: ".ucm" at the end of `design_path` is replaced by
+// `ending` (which brings its own dot, e.g. ".uas"); a name without ".ucm" at its end gets
+// `ending` appended.
+std::string SiblingFileName(const std::string& design_path, const std::string& ending);
+
+#endif

@@ -1,0 +1,87 @@
+// What the design reader's element handlers share during one read. The reader's frame
+// (design_reader.cc) owns the handler registry, the passes and the design-wide sections; the
+// handlers of a map's content (design_reader_maps.cc) register themselves through
+// RegisterMapHandlers.
+#ifndef TARVIK_DESIGNFILE_DESIGN_READER_STATE_H
+#define TARVIK_DESIGNFILE_DESIGN_READER_STATE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class Component;
+class GoalTag;
+class Map;
+class Responsibility;
+class Stub;
+class Timestamp;
+
+// The attributes of one element, in document order, their values already turned into the
+// program's Latin-1 text.
+class ElementAttributes {
+ public:
+  ElementAttributes() = default;
+  explicit ElementAttributes(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+  // The value of that attribute, or null when the element does not have it.
+  const char* Get(const char* name) const;
+  // The value of the first attribute, or null when there is none.
+  const char* First() const;
+  const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+using StartHandler = void (*)(const ElementAttributes& attributes);
+using EndHandler = void (*)();
+void RegisterStartHandler(const char* element, StartHandler handler);
+void RegisterEndHandler(const char* element, EndHandler handler);
+
+// An id: the prefix of `prefix_length` characters skipped, then a signed decimal number that
+// ends at the first non-digit; 0 when there is no digit or no value.
+int ReadId(const char* value, int prefix_length);
+// A real in the C locale; `fallback` when the value is absent.
+double ReadReal(const char* value, double fallback);
+
+// For files of format version 14 or less, a pair of blanks becomes a line end; otherwise the
+// text comes back as it is. Absent text gives an empty string.
+std::string ConvertOldText(const char* text);
+
+// The pending condition lists (0 triggering events, 1 resulting events, 2 preconditions,
+// 3 postconditions): "event" and "condition" elements add to the list of the kind last opened;
+// the end handler of the owner takes them, in the order read.
+void AddPendingCondition(const ElementAttributes& attributes);
+std::vector<std::string> TakePendingConditions(int kind);
+
+// The map with that load id among the maps of this import (import mode) or of the design.
+Map* FindMap(int load_id);
+
+struct ReadState {
+  bool import_mode = false;
+  int import_answer = 0;  // 1 substitute, 0 extend
+  bool import_asked = false;
+  int responsibility_offset = 0;
+  int component_offset = 0;
+  float scale = 1.0f;
+  int version = 0;
+  int next_map_kind = 0;         // kind of the next "model": root or plug-in
+  std::string map_name;          // the map reader's replacement name; empty otherwise
+  Map* current_map = nullptr;
+  Map* first_imported_map = nullptr;
+  std::vector<Map*> imported_maps;
+  Responsibility* current_responsibility = nullptr;  // null while a substituted one is read
+  Stub* current_stub = nullptr;
+  bool requests_to_responsibility = false;  // inside "responsibility-specification"
+  int condition_kind = 0;
+  std::vector<Component*> plugin_pools;     // "pool" of type "plugin", read by "plugin-pool"
+  std::vector<Timestamp*> timestamps;       // timestamp points of this read
+  std::vector<GoalTag*> goal_tags;          // goal tags of this read
+};
+extern ReadState gReadState;
+
+// Defined with the map content handlers: registers them (called once with the others), and
+// forgets their own per-read lists (called at the start and the end of every read).
+void RegisterMapHandlers();
+void ResetMapReadState();
+
+#endif

@@ -1,0 +1,28 @@
+// Writing a design, or a chosen list of its maps, as a design file ("ucm23xml.dtd" XML).
+#ifndef TARVIK_DESIGNFILE_DESIGN_WRITER_H
+#define TARVIK_DESIGNFILE_DESIGN_WRITER_H
+
+#include <cstdio>
+#include <string>
+
+#include "collections/cltn.h"
+
+class Map;
+
+// Writes the design document to the open stream and closes it. `maps` null writes the whole
+// design; otherwise it is an export list, which the writer owns and destroys after writing
+// (not the maps). `name` is the design name to write, or null for the design's own name.
+// Returns whether every write and the close succeeded.
+bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name);
+
+// 1 while no export is in progress, else whether the map is in the export list.
+int IsMapExported(Map* map);
+
+// Writes the design (or the export list, owned and destroyed as above) to `path` safely: into a
+// new temporary file beside it, every write and the close checked, then, when `keep_backup`, the
+// previous file is kept as "<path>.bak", and the new file is renamed into place. On failure the
+// previous file is untouched, the temporary file removed, false returned and `error` says why.
+bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
+                     std::string* error);
+
+#endif
