@@ -72,6 +72,7 @@ class Cltn {
     }
     first_ = node;
     ++count_;
+    ForgetFoundNode();
     return *this;
   }
 
@@ -201,6 +202,7 @@ class Cltn {
     node->next = first_;
     first_->previous = node;
     first_ = node;
+    ForgetFoundNode();
   }
 
   // Cuts this list in front of the first occurrence of the item: the nodes
@@ -226,11 +228,13 @@ class Cltn {
       first_part.last_ = node->previous;
       first_part.last_->next = nullptr;
       first_part.count_ = k;
+      first_part.ForgetFoundNode();
     }
     node->previous = nullptr;
     second_part.first_ = node;
     second_part.last_ = last_;
     second_part.count_ = count_ - k;
+    second_part.ForgetFoundNode();
     ForgetNodes();
   }
 
@@ -252,6 +256,7 @@ class Cltn {
       second_part.first_->previous = first_part.last_;
     }
     count_ = first_part.count_ + second_part.count_;
+    ForgetFoundNode();
     first_part.ForgetNodes();
     second_part.ForgetNodes();
   }
@@ -374,12 +379,33 @@ class Cltn {
   }
 
   // The node at a 0-based index, or null when the index is out of range.
+  // Walks from the nearest of the two ends and the node found last, so a loop
+  // over GetAt(0), GetAt(1), ... stays linear in the length of the list.
   CltnNode<T>* NodeAt(int index) const {
-    if (index < 0) return nullptr;
+    if (index < 0 || index >= count_) return nullptr;
+    int from = 0;
     CltnNode<T>* node = first_;
-    for (int i = 0; node != nullptr && i < index; ++i) node = node->next;
+    if (count_ - 1 - index < index - from) {
+      from = count_ - 1;
+      node = last_;
+    }
+    if (found_node_ != nullptr) {
+      const int distance = index > found_index_ ? index - found_index_ : found_index_ - index;
+      const int best = index > from ? index - from : from - index;
+      if (distance < best) {
+        from = found_index_;
+        node = found_node_;
+      }
+    }
+    for (; from < index; ++from) node = node->next;
+    for (; from > index; --from) node = node->previous;
+    found_node_ = node;
+    found_index_ = index;
     return node;
   }
+
+  // Any change of the chain of nodes makes the remembered position stale.
+  void ForgetFoundNode() const { found_node_ = nullptr; }
 
   int IndexOfNode(const CltnNode<T>* target) const {
     int index = 0;
@@ -396,6 +422,7 @@ class Cltn {
     }
     last_ = node;
     ++count_;
+    ForgetFoundNode();
   }
 
   void InsertAfterNode(CltnNode<T>* node, const T& item) {
@@ -409,6 +436,7 @@ class Cltn {
     }
     node->next = inserted;
     ++count_;
+    ForgetFoundNode();
   }
 
   // Removal on behalf of RemoveAt and the cursor operations: taking away the
@@ -441,6 +469,7 @@ class Cltn {
     if (saved_successor_ == node) saved_successor_ = node->next;
     delete node;
     --count_;
+    ForgetFoundNode();
   }
 
   // The nodes now belong to another list: let go of them without freeing.
@@ -450,6 +479,7 @@ class Cltn {
     cursor_ = nullptr;
     saved_successor_ = nullptr;
     count_ = 0;
+    ForgetFoundNode();
   }
 
   T ItemAt(const char* operation, const char* what, int argument, int index) const {
@@ -476,6 +506,8 @@ class Cltn {
   CltnNode<T>* cursor_ = nullptr;
   CltnNode<T>* saved_successor_ = nullptr;
   int count_ = 0;
+  mutable CltnNode<T>* found_node_ = nullptr;
+  mutable int found_index_ = 0;
 };
 
 #endif  // TARVIK_COLLECTIONS_CLTN_H

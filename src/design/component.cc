@@ -9,6 +9,7 @@
 #include "design/component_manager.h"
 #include "design/device_directory.h"
 #include "design/map.h"
+#include "designfile/design_writer.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 
@@ -183,7 +184,8 @@ void Component::SaveXMLPluginPools(FILE* file, Cltn<Map*>* maps) {
   if (kind_ != kComponentPool || pool_role_ != 2) return;
   for (int i = 0; i < plugin_maps_.Size(); ++i) {
     Map* map = plugin_maps_.GetAt(i);
-    if (maps != nullptr && !maps->Includes(map)) continue;
+    // An export leaves out the entries whose plug-in map stays behind.
+    if (maps != nullptr ? !maps->Includes(map) : IsMapExported(map) == 0) continue;
     PrintXML(file, "plugin-pool pool-id=\"c" + std::to_string(id_) + "\" model-id=\"m" + std::to_string(map->Id()) +
                        "\" /");
   }

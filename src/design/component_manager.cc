@@ -3,6 +3,7 @@
 #include "design/component_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -56,7 +57,17 @@ ComponentManager::~ComponentManager() {
 // ==== Registry of definitions ===========================================================
 
 void ComponentManager::AddComponent(Component* component) {
-  if (components_.Includes(component)) return;
+  if (component == nullptr || live_.count(component) != 0) return;
+  by_id_[component->Id()] = component;
+  live_.insert(component);
+  if (component->LoadId() != -1) by_load_id_.emplace(component->LoadId(), component);
+  listed_names_[component] = component->Name();
+  ++name_counts_[component->Name()];
+  // A file lists its components sorted: they go to the end without a walk.
+  if (components_.IsEmpty() || std::strcmp(components_.LastItem()->Name(), component->Name()) <= 0) {
+    components_.Add(component);
+    return;
+  }
   for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
     Component* listed = components_.CurrentItem();
     if (std::strcmp(listed->Name(), component->Name()) > 0) {
@@ -67,19 +78,28 @@ void ComponentManager::AddComponent(Component* component) {
   components_.Add(component);
 }
 
-void ComponentManager::RemoveComponent(Component* component) { components_.Remove(component); }
+void ComponentManager::RemoveComponent(Component* component) {
+  components_.Remove(component);
+  if (component == nullptr) return;
+  if (live_.erase(component) == 0) return;
+  const auto listed = listed_names_.find(component);
+  if (listed != listed_names_.end()) {
+    const auto count = name_counts_.find(listed->second);
+    if (count != name_counts_.end() && --count->second <= 0) name_counts_.erase(count);
+    listed_names_.erase(listed);
+  }
+  const auto by_id = by_id_.find(component->Id());
+  if (by_id != by_id_.end() && by_id->second == component) by_id_.erase(by_id);
+  const auto by_load_id = by_load_id_.find(component->LoadId());
+  if (by_load_id != by_load_id_.end() && by_load_id->second == component) by_load_id_.erase(by_load_id);
+}
 
 void ComponentManager::ResortComponent(Component* component) {
-  components_.Remove(component);
+  RemoveComponent(component);
   AddComponent(component);
 }
 
-bool ComponentManager::IsNameUsed(const std::string& name) {
-  for (int i = 0; i < components_.Size(); ++i) {
-    if (name == components_.GetAt(i)->Name()) return true;
-  }
-  return false;
-}
+bool ComponentManager::IsNameUsed(const std::string& name) { return name_counts_.count(name) != 0; }
 
 std::string ComponentManager::UniqueName(const char* name) {
   // Cut before testing: a name is stored with at most 64 characters, so a longer one that is
@@ -118,14 +138,21 @@ int ComponentManager::FindComponentIdByName(const char* name, int* id) {
 Component* ComponentManager::LookupComponentByLoadId(int id) {
   // -1 is the load id of definitions made in the editor; no file id names them.
   if (id == -1) return nullptr;
-  for (const IdPair& pair : id_remap_) {
-    if (pair.first != id) continue;
-    for (int i = 0; i < components_.Size(); ++i) {
-      if (components_.GetAt(i)->Id() == pair.second) return components_.GetAt(i);
-    }
+  const auto remapped = remap_index_.find(id);
+  if (remapped != remap_index_.end()) {
+    const auto existing = by_id_.find(remapped->second);
+    if (existing != by_id_.end()) return existing->second;
   }
-  for (int i = 0; i < components_.Size(); ++i) {
-    if (components_.GetAt(i)->LoadId() == id) return components_.GetAt(i);
+  const auto indexed = by_load_id_.find(id);
+  if (indexed != by_load_id_.end() && live_.count(indexed->second) != 0 && indexed->second->LoadId() == id) {
+    return indexed->second;
+  }
+  // The first listed of that load id left while another stays: found by walking, then indexed.
+  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
+    Component* component = components_.CurrentItem();
+    if (component->LoadId() != id) continue;
+    by_load_id_[id] = component;
+    return component;
   }
   return nullptr;
 }
@@ -136,14 +163,23 @@ Component* ComponentManager::FindComponentByLoadId(int id) {
   return component;
 }
 
-void ComponentManager::AddIdRemap(int file_id, int existing_id) { id_remap_.push_back(IdPair(file_id, existing_id)); }
+void ComponentManager::AddIdRemap(int file_id, int existing_id) {
+  id_remap_.push_back(IdPair(file_id, existing_id));
+  remap_index_.emplace(file_id, existing_id);
+}
 
-void ComponentManager::ClearIdRemap() { id_remap_.clear(); }
+void ComponentManager::ClearIdRemap() {
+  id_remap_.clear();
+  remap_index_.clear();
+}
 
 int ComponentManager::NextLoadId() {
   int largest = 0;
-  for (int i = 0; i < components_.Size(); ++i) largest = std::max(largest, components_.GetAt(i)->LoadId());
-  return largest + 1;
+  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
+    largest = std::max(largest, components_.CurrentItem()->LoadId());
+  }
+  // The largest id has no successor; imports past it share it rather than wrap around.
+  return largest < INT_MAX ? largest + 1 : INT_MAX;
 }
 
 void ComponentManager::DeleteAllComponents() {
@@ -153,8 +189,8 @@ void ComponentManager::DeleteAllComponents() {
 
 void ComponentManager::DeleteUnreferenced() {
   std::vector<Component*> unused;
-  for (int i = 0; i < components_.Size(); ++i) {
-    if (components_.GetAt(i)->IsUnreferenced()) unused.push_back(components_.GetAt(i));
+  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
+    if (components_.CurrentItem()->IsUnreferenced()) unused.push_back(components_.CurrentItem());
   }
   for (Component* component : unused) delete component;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -139,6 +141,16 @@ class ComponentManager {
   Cltn<Component*> components_;
   Cltn<ComponentHandle*> handles_;
   std::vector<IdPair> id_remap_;
+  // Indexes beside the list, so that resolving every reference of a file stays linear: by id, by
+  // load id (first listed wins), and the remap's first pair per id.
+  std::unordered_map<int, Component*> by_id_;
+  std::unordered_map<int, Component*> by_load_id_;
+  std::unordered_map<int, int> remap_index_;
+  std::unordered_set<Component*> live_;
+  // The names in use, so that making a name unique does not walk the list: each listed
+  // definition's name as it was when listed (a rename lists it again), and how many have it.
+  std::unordered_map<Component*, std::string> listed_names_;
+  std::unordered_map<std::string, int> name_counts_;
   ComponentReference* clipboard_ = nullptr;
   ComponentHandle* grabbed_handle_ = nullptr;
   float click_offset_x_ = 0.0f;

@@ -2,6 +2,7 @@
 // report writers.
 #include "design/data_store_directory.h"
 
+#include <climits>
 #include <cstring>
 
 #include "designfile/report_text.h"
@@ -33,7 +34,8 @@ DataStoreItem::DataStoreItem(const char* name) : id_(gNextItemId++) { CopyName(n
 
 DataStoreItem::DataStoreItem(const char* name, int id) : id_(id) {
   CopyName(name_, name);
-  if (id >= gNextItemId) gNextItemId = id + 1;
+  // The largest id names no next one: it is kept, and later items count on from below it.
+  if (id >= gNextItemId && id < INT_MAX) gNextItemId = id + 1;
 }
 
 void DataStoreItem::SetName(const char* name) { CopyName(name_, name); }

@@ -5,6 +5,7 @@
 #include "design/dxl_text.h"
 
 #include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "designfile/report_text.h"
@@ -55,7 +56,8 @@ Device::Device(int type, const char* name, double op_time, const char* descripti
 Device::Device(int id, int type, const char* name, double op_time, const char* description)
     : id_(id), type_(ValidType(type)), description_(description != nullptr ? description : ""), op_time_(op_time) {
   CopyName(name_, name);
-  if (id >= gNextDeviceId) gNextDeviceId = id + 1;
+  // The largest id names no next one: it is kept, and later devices count on from below it.
+  if (id >= gNextDeviceId && id < INT_MAX) gNextDeviceId = id + 1;
 }
 
 void Device::SetName(const char* name) { CopyName(name_, name); }

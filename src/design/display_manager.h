@@ -157,6 +157,10 @@ class DisplayManager {
   std::string RequestUniqueMapName(const char* message, const char* default_name);
   int CreateNewRootMap();
   void ListParentMaps();
+  // The stub's View Sub Map transformation: applicable (1) while a plug-in of the stub can be
+  // entered in the current view mode; run, it enters that plug-in (or lets the user choose one)
+  // and returns 0, since the design is unchanged.
+  int ViewSubmap(Stub* stub, bool execute);
 
   UcmSet* GetUcmSet() const { return ucm_set_; }
   ScenarioDefinition* TracedScenario() const { return traced_scenario_; }
@@ -249,6 +253,9 @@ class DisplayManager {
   void ExportMap(int scope);
   void ExportMapsToFile(Cltn<Map*>* maps, const char* default_name);
   void ImportMapFile(int kind, Stub* stub);
+  // The maps of a UCM set under the default name "<set name>.ucm" (the map-scope dialog's
+  // "UCM Set ..." entry).
+  void ExportUcmSet(UcmSet* set);
 
   // ==== Performance data file and DXL ===============================================
   void ExportPerformanceData();

@@ -11,6 +11,7 @@
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "display/path_start_marker.h"
+#include "display/stub_figure.h"
 #include "paths/empty.h"
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
@@ -84,6 +85,12 @@ void AdoptFigures(Path* path, Path* old_path) {
   for (figures->Reset(); !figures->IsDone(); figures->Advance()) {
     Figure* figure = figures->CurrentItem();
     if (figure->GetPath() == old_path) figure->SetPath(path, true);
+    // A stub's figure lies on every path that enters or leaves it and keeps its own list of
+    // them; the element walks may stop before reaching it, so the list is mended here.
+    if (auto* stub_figure = dynamic_cast<StubFigure*>(figure)) {
+      if (stub_figure->GetPaths() != nullptr && stub_figure->GetPaths()->Includes(old_path))
+        stub_figure->ReplacePath(path, old_path);
+    }
   }
 }
 

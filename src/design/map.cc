@@ -132,9 +132,20 @@ void Map::AddUcmSet(UcmSet* set) {
 
 void Map::RemoveUcmSet(UcmSet* set) { ucm_sets_.Remove(set); }
 
-void Map::AddComponentReference(ComponentReference* reference) { component_references_->Add(reference); }
+void Map::AddComponentReference(ComponentReference* reference) {
+  component_references_->Add(reference);
+  if (reference == nullptr) return;
+  reference_set_.insert(reference);
+  ComponentReference*& slot = reference_by_load_id_[reference->LoadId()];
+  if (slot == nullptr || reference_set_.count(slot) == 0 || slot->LoadId() != reference->LoadId()) slot = reference;
+}
 
-void Map::RemoveComponentReference(ComponentReference* reference) { component_references_->Remove(reference); }
+void Map::RemoveComponentReference(ComponentReference* reference) {
+  component_references_->Remove(reference);
+  if (reference == nullptr || reference_set_.erase(reference) == 0) return;
+  const auto found = reference_by_load_id_.find(reference->LoadId());
+  if (found != reference_by_load_id_.end() && found->second == reference) reference_by_load_id_.erase(found);
+}
 
 void Map::AddParentStub(Stub* stub) {
   parent_stubs_->Add(stub);
@@ -186,16 +197,34 @@ void Map::ReplaceComponent(Component* from, Component* to) {
 // ---- Path labels ----------------------------------------------------------------------
 
 void Map::AddPathLabel(PathLabel* label) {
-  if (!path_labels_->Includes(label)) path_labels_->Add(label);
+  if (!label_set_.insert(label).second) return;
+  path_labels_->Add(label);
+  unindexed_labels_.push_back(label);
 }
 
 void Map::RemovePathLabel(PathLabel* label) {
   if (path_labels_ != nullptr) path_labels_->Remove(label);
+  if (label_set_.erase(label) == 0) return;
+  const auto found = label_by_load_id_.find(label->LoadId());
+  if (found != label_by_load_id_.end() && found->second == label) label_by_load_id_.erase(found);
 }
 
 PathLabel* Map::FindPathLabel(int load_id) {
+  for (PathLabel* label : unindexed_labels_) {
+    // One that has left the map since it was added is not looked at: it may be gone.
+    if (label_set_.count(label) == 0) continue;
+    const auto inserted = label_by_load_id_.emplace(label->LoadId(), label);
+    if (!inserted.second && inserted.first->second != label) shared_label_ids_.insert(label->LoadId());
+  }
+  unindexed_labels_.clear();
+  const auto found = label_by_load_id_.find(load_id);
+  if (found != label_by_load_id_.end()) return found->second;
+  if (shared_label_ids_.count(load_id) == 0) return nullptr;
   for (path_labels_->Reset(); !path_labels_->IsDone(); path_labels_->Advance()) {
-    if (path_labels_->CurrentItem()->LoadId() == load_id) return path_labels_->CurrentItem();
+    PathLabel* label = path_labels_->CurrentItem();
+    if (label->LoadId() != load_id) continue;
+    label_by_load_id_[load_id] = label;
+    return label;
   }
   return nullptr;
 }

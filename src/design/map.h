@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "collections/cltn.h"
 
@@ -119,6 +122,8 @@ class Map {
   int MarkUsedResponsibilities();
   // The reference with that load id; a missing one is a fatal stop.
   ComponentReference* FindComponentReference(int load_id);
+  // The same, null when there is none (for what a design file names).
+  ComponentReference* LookupComponentReference(int load_id);
 
   // ---- Other services
   // The name itself when no map has it, else "name-1", "name-2", ... (the base shortened so that
@@ -178,6 +183,16 @@ class Map {
   unsigned char mark_ = 0;
   unsigned char report_sections_[7] = {};
   Stub* current_parent_stub_ = nullptr;
+
+  // Lookups by load id, so that reading a map stays linear. A reference's load id doubles as its
+  // MSC instance count, so an entry is checked before it is trusted; a label registers before
+  // its constructor sets the load id, so labels wait in `unindexed_labels_` for the next lookup.
+  std::unordered_set<ComponentReference*> reference_set_;
+  std::unordered_map<int, ComponentReference*> reference_by_load_id_;
+  std::unordered_set<PathLabel*> label_set_;
+  std::vector<PathLabel*> unindexed_labels_;
+  std::unordered_map<int, PathLabel*> label_by_load_id_;
+  std::unordered_set<int> shared_label_ids_;
 };
 
 extern int gNextMapNumber;

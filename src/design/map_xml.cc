@@ -59,8 +59,22 @@ int Map::MarkUsedComponents() {
 }
 
 ComponentReference* Map::FindComponentReference(int load_id) {
-  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
-    if (component_references_->CurrentItem()->LoadId() == load_id) return component_references_->CurrentItem();
+  ComponentReference* reference = LookupComponentReference(load_id);
+  if (reference == nullptr) AbortProgram("Component Reference not found.");
+  return reference;
+}
+
+ComponentReference* Map::LookupComponentReference(int load_id) {
+  const auto found = reference_by_load_id_.find(load_id);
+  if (found != reference_by_load_id_.end() && reference_set_.count(found->second) != 0 &&
+      found->second->LoadId() == load_id) {
+    return found->second;
   }
-  AbortProgram("Component Reference not found.");
+  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+    ComponentReference* reference = component_references_->CurrentItem();
+    if (reference->LoadId() != load_id) continue;
+    reference_by_load_id_[load_id] = reference;
+    return reference;
+  }
+  return nullptr;
 }

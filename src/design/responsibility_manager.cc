@@ -3,6 +3,7 @@
 #include "design/responsibility_manager.h"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include <strings.h>
@@ -19,7 +20,15 @@ ResponsibilityManager* ResponsibilityManager::Instance() {
 }
 
 void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
-  if (responsibilities_.Includes(responsibility)) return;
+  if (responsibility == nullptr || live_.count(responsibility) != 0) return;
+  by_id_[responsibility->Id()] = responsibility;
+  live_.insert(responsibility);
+  by_load_id_.emplace(responsibility->LoadId(), responsibility);
+  // A file lists its responsibilities sorted: they go to the end without a walk.
+  if (responsibilities_.IsEmpty() || std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {
+    responsibilities_.Add(responsibility);
+    return;
+  }
   for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
     Responsibility* listed = responsibilities_.CurrentItem();
     if (std::strcmp(listed->Name(), responsibility->Name()) > 0) {
@@ -30,7 +39,15 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   responsibilities_.Add(responsibility);
 }
 
-void ResponsibilityManager::Remove(Responsibility* responsibility) { responsibilities_.Remove(responsibility); }
+void ResponsibilityManager::Remove(Responsibility* responsibility) {
+  responsibilities_.Remove(responsibility);
+  live_.erase(responsibility);
+  const auto by_id = by_id_.find(responsibility->Id());
+  if (by_id != by_id_.end() && by_id->second == responsibility) by_id_.erase(by_id);
+  // An entry under an older load id stays behind; lookups test it against live_ first.
+  const auto by_load_id = by_load_id_.find(responsibility->LoadId());
+  if (by_load_id != by_load_id_.end() && by_load_id->second == responsibility) by_load_id_.erase(by_load_id);
+}
 
 std::string ResponsibilityManager::UniqueName(const char* name) {
   std::string base = name != nullptr ? name : "";
@@ -51,22 +68,41 @@ std::string ResponsibilityManager::UniqueName(const char* name) {
   }
 }
 
-Responsibility* ResponsibilityManager::FindByLoadId(int id) {
-  for (const IdPair& pair : id_remap_) {
-    if (pair.first != id) continue;
-    for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-      if (responsibilities_.CurrentItem()->Id() == pair.second) return responsibilities_.CurrentItem();
-    }
+Responsibility* ResponsibilityManager::LookupByLoadId(int id) {
+  const auto remapped = remap_index_.find(id);
+  if (remapped != remap_index_.end()) {
+    const auto existing = by_id_.find(remapped->second);
+    if (existing != by_id_.end()) return existing->second;
   }
+  const auto indexed = by_load_id_.find(id);
+  if (indexed != by_load_id_.end() && live_.count(indexed->second) != 0 && indexed->second->LoadId() == id) {
+    return indexed->second;
+  }
+  // A load id set after the responsibility was listed: found by walking, then indexed.
   for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-    if (responsibilities_.CurrentItem()->LoadId() == id) return responsibilities_.CurrentItem();
+    Responsibility* responsibility = responsibilities_.CurrentItem();
+    if (responsibility->LoadId() != id) continue;
+    by_load_id_[id] = responsibility;
+    return responsibility;
   }
-  AbortProgram("Parent responsibility not found.");
+  return nullptr;
 }
 
-void ResponsibilityManager::AddIdRemap(int file_id, int existing_id) { id_remap_.push_back(IdPair(file_id, existing_id)); }
+Responsibility* ResponsibilityManager::FindByLoadId(int id) {
+  Responsibility* responsibility = LookupByLoadId(id);
+  if (responsibility == nullptr) AbortProgram("Parent responsibility not found.");
+  return responsibility;
+}
 
-void ResponsibilityManager::ClearIdRemap() { id_remap_.clear(); }
+void ResponsibilityManager::AddIdRemap(int file_id, int existing_id) {
+  id_remap_.push_back(IdPair(file_id, existing_id));
+  remap_index_.emplace(file_id, existing_id);
+}
+
+void ResponsibilityManager::ClearIdRemap() {
+  id_remap_.clear();
+  remap_index_.clear();
+}
 
 void ResponsibilityManager::DeleteAll() {
   // Each responsibility leaves the list in its destructor.
@@ -117,9 +153,10 @@ int ResponsibilityManager::FindByName(const char* name, int* id) {
 
 int ResponsibilityManager::NextLoadId() {
   int next = 0;
-  for (int i = 0; i < responsibilities_.Size(); ++i) {
-    const int id = responsibilities_.GetAtDirect(i)->LoadId();
-    if (id + 1 > next) next = id + 1;
+  for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
+    const int id = responsibilities_.CurrentItem()->LoadId();
+    // The largest id has no successor; imports past it share it rather than wrap around.
+    if (id >= next) next = id < INT_MAX ? id + 1 : INT_MAX;
   }
   return next;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -36,8 +38,12 @@ class ResponsibilityManager {
   int FindByName(const char* name, int* id);
   // The responsibility of a design-file id; a missing one is a fatal stop.
   Responsibility* FindByLoadId(int id);
+  // The same lookup (the import's id remap first, then the load ids), null when nothing matches.
+  Responsibility* LookupByLoadId(int id);
   void AddIdRemap(int file_id, int existing_id);
   void ClearIdRemap();
+  // The pairs of the running import, for lookups that must not stop the program.
+  const std::vector<IdPair>& IdRemap() const { return id_remap_; }
   int NextLoadId();
   void DeleteAll();
   void DeleteUnreferenced();
@@ -53,6 +59,12 @@ class ResponsibilityManager {
 
   Cltn<Responsibility*> responsibilities_;
   std::vector<IdPair> id_remap_;
+  // Indexes beside the list, so that resolving every reference of a file stays linear: by id, by
+  // load id (checked on each hit, as a load id may change), and the remap's first pair per id.
+  std::unordered_map<int, Responsibility*> by_id_;
+  std::unordered_map<int, Responsibility*> by_load_id_;
+  std::unordered_map<int, int> remap_index_;
+  std::unordered_set<Responsibility*> live_;
 };
 
 // A browser line of `codes` (the toolkit's "@" format codes, possibly none) and user text that

@@ -91,6 +91,12 @@ void UcmSet::SetName(const char* name) {
 void UcmSet::SetDescription(const char* text) { description_ = HasNonBlank(text) ? text : ""; }
 
 void UcmSet::AddMap(Map* map, const char* comment) {
+  // A map is a member once: a second entry would outlive the map's own record of the set and
+  // be unlinked from a map already destroyed.
+  if (FindElement(&roots_, map) != nullptr || FindElement(&plugins_, map) != nullptr) {
+    std::fprintf(stderr, "Error: map %s is already a member of UCM set %s.\n", map->GetName(), name_);
+    return;
+  }
   map->AddUcmSet(this);
   InsertElementSorted(MemberList(map->Kind()), new UcmSetElement(map, comment));
 }

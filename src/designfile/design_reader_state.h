@@ -10,6 +10,7 @@
 #include <vector>
 
 class Component;
+class ComponentReference;
 class GoalTag;
 class Map;
 class Responsibility;
@@ -40,6 +41,8 @@ void RegisterEndHandler(const char* element, EndHandler handler);
 // An id: the prefix of `prefix_length` characters skipped, then a signed decimal number that
 // ends at the first non-digit; 0 when there is no digit or no value.
 int ReadId(const char* value, int prefix_length);
+// An id of the file moved by an import's offset, held within the range of int.
+int ShiftId(int id, int offset);
 // A real in the C locale; `fallback` when the value is absent.
 double ReadReal(const char* value, double fallback);
 
@@ -56,6 +59,13 @@ std::vector<std::string> TakePendingConditions(int kind);
 // The map with that load id among the maps of this import (import mode) or of the design.
 Map* FindMap(int load_id);
 
+// A "bv" id of the file turned into the id of the variable it names in the design (an import
+// gives its variables new ids, or binds them to an existing variable of the same name).
+int RemapVariableId(int file_id);
+// A stored expression of the file ("bv%d" references) with every reference remapped as above.
+std::string RemapVariableReferences(const char* stored);
+
+// next_map_kind holds kRootMap or kPluginMap (design/display_manager.h).
 struct ReadState {
   bool import_mode = false;
   int import_answer = 0;  // 1 substitute, 0 extend
@@ -70,12 +80,23 @@ struct ReadState {
   Map* first_imported_map = nullptr;
   std::vector<Map*> imported_maps;
   Responsibility* current_responsibility = nullptr;  // null while a substituted one is read
+  // The "direction" of the last "responsibility" element: old files keep it there, and their
+  // "responsibility-ref" elements, which carry none, take it.
+  std::string old_direction;
   Stub* current_stub = nullptr;
+  // The component reference whose "hyperedge-ref" elements bind figures ("component-ref", or an
+  // old-format "component" that places itself).
+  ComponentReference* current_component_reference = nullptr;
   bool requests_to_responsibility = false;  // inside "responsibility-specification"
   int condition_kind = 0;
   std::vector<Component*> plugin_pools;     // "pool" of type "plugin", read by "plugin-pool"
   std::vector<Timestamp*> timestamps;       // timestamp points of this read
   std::vector<GoalTag*> goal_tags;          // goal tags of this read
+  Component* current_component = nullptr;  // null while a substituted one is read
+  // An import's devices, data stores and access modes get ids past those of the design: these
+  // are added to every "dv", "ds" and "am" id of the file (0 outside an import).
+  int device_offset = 0;
+  int data_store_offset = 0;
 };
 extern ReadState gReadState;
 

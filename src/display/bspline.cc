@@ -43,6 +43,7 @@ void BSpline::Recalculate() {
   control_points_.clear();
   knots_.Clear();
   changed_ = false;
+  sample_cache_step_ = -1.0;
   const int n = figures_ != nullptr ? figures_->Size() : 0;
   if (n == 0) return;
 
@@ -109,6 +110,7 @@ void SolveTridiagonal(const std::vector<double>& sub, const std::vector<double>&
 
 void BSpline::AddControlPoint(float x, float y) {
   control_points_.emplace_back(x, y);
+  sample_cache_step_ = -1.0;
   if (knots_.Count() == 0) {
     knots_.Push(0.0f);
     knots_.Push(1.0f);
@@ -267,19 +269,25 @@ void BSpline::DrawSampled(Presentation* presentation) {
   double step = static_cast<double>(gSplineDetail);
   if (!(step >= kFinestStep)) step = kFinestStep;
 
-  std::vector<float> samples;  // (x, y) pairs
-  const double end = knots_.At(k - 3);
-  for (double t = knots_.At(2); end >= t; t += step) {
-    // Knots are floats: a parameter that would round onto a knot is taken as that knot, or it
-    // would be inserted once too often there and give the same curve point twice.
-    const double at = static_cast<float>(t);
-    int first = 0;
-    AppendCurvePointsAt(*LocalSpline(at, &first), at, &samples);
+  if (sample_cache_step_ != step) {
+    std::vector<float>& samples = sample_cache_;  // (x, y) pairs
+    samples.clear();
+    const double end = knots_.At(k - 3);
+    for (double t = knots_.At(2); end >= t; t += step) {
+      // Knots are floats: a parameter that would round onto a knot is taken as that knot, or it
+      // would be inserted once too often there and give the same curve point twice.
+      const double at = static_cast<float>(t);
+      int first = 0;
+      AppendCurvePointsAt(*LocalSpline(at, &first), at, &samples);
+    }
+    if (!samples.empty()) {
+      last_sample_x_ = samples[samples.size() - 2];
+      last_sample_y_ = samples[samples.size() - 1];
+    }
+    sample_cache_step_ = step;
   }
-  if (!samples.empty()) {
-    last_sample_x_ = samples[samples.size() - 2];
-    last_sample_y_ = samples[samples.size() - 1];
-  }
+  std::vector<float>& samples = sample_cache_;
+  bool closed = false;
 
   // The samples rarely fall on the final parameter: the line is closed on the last figure.
   if (figures_ != nullptr && !figures_->IsEmpty()) {
@@ -288,9 +296,13 @@ void BSpline::DrawSampled(Presentation* presentation) {
     if (x != last_sample_x_ || y != last_sample_y_) {
       samples.push_back(x);
       samples.push_back(y);
+      closed = true;
     }
   }
-  if (samples.empty()) return;
-  presentation->DrawLines(reinterpret_cast<float(*)[2]>(samples.data()),
-                          static_cast<int>(samples.size() / 2));
+  if (!samples.empty()) {
+    presentation->DrawLines(reinterpret_cast<float(*)[2]>(samples.data()),
+                            static_cast<int>(samples.size() / 2));
+  }
+  // The closing point follows the last figure and stays out of the cached samples.
+  if (closed) samples.resize(samples.size() - 2);
 }

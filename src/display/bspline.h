@@ -94,6 +94,11 @@ class BSpline {
   float last_sample_y_ = 10.0f;
   bool changed_ = true;
   int highlight_stamp_ = 0;
+  // The sampled polyline of the current control points and the step it was sampled with
+  // (negative: none yet). Sampling is most of a redraw's work; a redraw that changed neither
+  // reuses it.
+  std::vector<float> sample_cache_;
+  double sample_cache_step_ = -1.0;
 
  private:
   // The part of the spline that carries the curve near t: a few control points on either side

@@ -315,7 +315,10 @@ int Empty::Perform(int code, bool execute) {
 }
 
 int Empty::AddPoint(bool execute) {
-  Node* target = FirstNode(&target_nodes_);
+  // The path's own output: a point that triggers a waiting place may list its connection first.
+  // A point whose only output is the connection hands that on to the new point.
+  Node* target = PrimaryTargetNode();
+  if (target == nullptr) target = FirstNode(&target_nodes_);
   if (target == nullptr) return 0;  // a point at the end of nothing: never on a drawn path
   if (!execute) return 1;
 

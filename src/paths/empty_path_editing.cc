@@ -1,5 +1,7 @@
 // Cutting, deleting and decomposing paths at an empty point, following a path into a stub's
 // plug-in, and the point's Delete key and double click built on them.
+#include <unordered_set>
+
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -15,6 +17,7 @@
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
+#include "paths/waiting_place.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -47,6 +50,23 @@ void MakeCurrent(Hyperedge* element) {
 // New figures join the current path, so the point's own path is made current before any is made.
 void FocusPathOf(Hyperedge* element) {
   if (gDisplayManager != nullptr && element->GetPath() != nullptr) gDisplayManager->SetCurrentPath(element->GetPath());
+}
+
+// The elements from `first` up to `end` that trigger waiting places on other paths give up those
+// connections, so that removing them leaves no connection hanging from a deleted element.
+void DisconnectTriggers(Hyperedge* first, Hyperedge* end) {
+  std::unordered_set<Hyperedge*> seen;
+  for (Hyperedge* element = first; element != nullptr && seen.insert(element).second;) {
+    Node* connection = element->TargetNodeOfType(kNodeConnection);
+    Hyperedge* connect = connection != nullptr ? connection->NextEdge() : nullptr;
+    Hyperedge* waiting = IsOfType(connect, kEdgeConnect) ? connect->NextEdge() : nullptr;
+    if (IsOfType(waiting, kEdgeStart) || IsOfType(waiting, kEdgeTimer) || IsOfType(waiting, kEdgeWait)) {
+      static_cast<WaitingPlace*>(waiting)->Disconnect(element, true);
+    }
+    if (element == end) break;
+    Node* next = element->PrimaryTargetNode();
+    element = next != nullptr ? next->NextEdge() : nullptr;
+  }
 }
 
 void RemoveFromModel(Hyperedge* element) {
@@ -171,12 +191,16 @@ int Empty::DeleteBranch(bool execute) {
   Hyperedge* end = path != nullptr ? path->EndEdge() : nullptr;
   if (end == nullptr) return 0;
   if (IsOfType(end, kEdgeOrFork) || IsOfType(end, kEdgeStub)) return 0;
+  // Only an end point or a join can be taken away with the branch: a timer, wait or loop there
+  // goes on into further paths that would be left hanging from a deleted element.
+  if (!IsOfType(end, kEdgeResult) && !IsOfType(end, kEdgeOrJoin) && !IsOfType(end, kEdgeSynchronization)) return 0;
   // A branch that runs into an and-fork stays.
   if (IsOfType(end, kEdgeSynchronization) && end->SourceCount() == 1) return 0;
   Hyperedge* fork = PreviousEdge();
   if (!IsOfType(fork, kEdgeOrFork) && !IsAndFork(fork)) return 0;
   if (!execute) return 1;
 
+  DisconnectTriggers(this, end);
   Node* source = FirstOf(&source_nodes_);
   Hyperedge* branch_start = path->StartEdge();
   const bool join_end = IsOfType(end, kEdgeOrJoin) || IsOfType(end, kEdgeSynchronization);

@@ -46,6 +46,10 @@ void Hypergraph::RegisterEdge(Hyperedge* edge) {
     return;
   }
   edges_.Add(edge);
+  // Those waiting are complete by now (only the newest may still be in its constructor), so a
+  // long editing session does not let the waiting list grow without end.
+  if (unindexed_edges_.size() >= 1024) IndexNewEdges();
+  unindexed_edges_.push_back(edge);
 }
 
 void Hypergraph::RegisterNode(Node* node) {
@@ -61,6 +65,7 @@ void Hypergraph::RemoveEdge(Hyperedge* edge) {
     std::fputs("Error: edge already removed.\n", stderr);
     return;
   }
+  ForgetLoadNumber(edge);
   edges_.Remove(edge);
   delete edge;
 }
@@ -77,7 +82,10 @@ void Hypergraph::RemoveNode(Node* node) {
 int Hypergraph::MarkEdgeForPurge(Hyperedge* edge, int list) {
   if (!edge_purge_set_[list].insert(edge).second) return 0;
   edge_purge_[list].Add(edge);
-  if (edge_set_.erase(edge) != 0) edges_.Remove(edge);
+  if (edge_set_.erase(edge) != 0) {
+    ForgetLoadNumber(edge);
+    edges_.Remove(edge);
+  }
   return 1;
 }
 
@@ -237,8 +245,30 @@ void Hypergraph::ConnectEdges(int source_load_number, int target_load_number) {
 }
 
 Hyperedge* Hypergraph::FindEdgeByLoadNumber(int load_number) {
+  IndexNewEdges();
+  const auto found = edge_by_load_number_.find(load_number);
+  if (found != edge_by_load_number_.end()) return found->second;
+  if (shared_load_numbers_.count(load_number) == 0) return nullptr;
   for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) {
-    if (edges_.CurrentItem()->LoadNumber() == load_number) return edges_.CurrentItem();
+    Hyperedge* edge = edges_.CurrentItem();
+    if (edge->LoadNumber() != load_number) continue;
+    edge_by_load_number_[load_number] = edge;
+    return edge;
   }
   return nullptr;
+}
+
+void Hypergraph::IndexNewEdges() {
+  for (Hyperedge* edge : unindexed_edges_) {
+    // One that has left the list since it registered is not looked at: it may be gone.
+    if (edge_set_.count(edge) == 0) continue;
+    const auto inserted = edge_by_load_number_.emplace(edge->LoadNumber(), edge);
+    if (!inserted.second && inserted.first->second != edge) shared_load_numbers_.insert(edge->LoadNumber());
+  }
+  unindexed_edges_.clear();
+}
+
+void Hypergraph::ForgetLoadNumber(Hyperedge* edge) {
+  const auto found = edge_by_load_number_.find(edge->LoadNumber());
+  if (found != edge_by_load_number_.end() && found->second == edge) edge_by_load_number_.erase(found);
 }

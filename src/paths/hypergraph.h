@@ -8,7 +8,9 @@
 #define TARVIK_PATHS_HYPERGRAPH_H
 
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "collections/cltn.h"
 
@@ -69,6 +71,17 @@ class Hypergraph {
   std::unordered_set<Node*> node_purge_set_[2];
   std::unordered_set<Hyperedge*> edge_set_;
   std::unordered_set<Hyperedge*> edge_purge_set_[2];
+
+  // Lookup by load number. An element registers from the base constructor, before its own
+  // constructor has set the load number, so new elements wait in `unindexed_edges_` until the
+  // next lookup takes them in.
+  void IndexNewEdges();
+  void ForgetLoadNumber(Hyperedge* edge);
+  std::vector<Hyperedge*> unindexed_edges_;
+  std::unordered_map<int, Hyperedge*> edge_by_load_number_;
+  // Numbers that several elements carry (elements made in the editor all carry 0): a lookup that
+  // misses the index for one of these searches the list.
+  std::unordered_set<int> shared_load_numbers_;
 };
 
 #endif  // TARVIK_PATHS_HYPERGRAPH_H

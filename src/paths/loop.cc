@@ -196,24 +196,32 @@ int Loop::DeleteLoop(bool execute) {
 }
 
 bool Loop::LoopBackHoldsOnlyEmptyPoints() {
+  // A point that triggers a waiting place would leave its connection hanging when the segment
+  // is purged: such a segment does not count as plain points.
+  auto plain = [](Hyperedge* element) {
+    return IsOfType(element, kEdgeEmpty) && !element->HasTargetNodeOfType(kNodeConnection);
+  };
   Node* loop_back_entry = LoopBackEntry();
   Hyperedge* element = loop_back_entry != nullptr ? loop_back_entry->PreviousEdge() : nullptr;
-  while (IsOfType(element, kEdgeEmpty)) element = element->PreviousEdge();
+  while (plain(element)) element = element->PreviousEdge();
   if (element == this) return true;
   if (!IsOfType(element, kEdgeStart)) return false;
 
   // The segment was cut: the piece that leaves the loop must end at an end point.
   Node* loop_back_exit = LoopBackExit();
   element = loop_back_exit != nullptr ? loop_back_exit->NextEdge() : nullptr;
-  while (IsOfType(element, kEdgeEmpty)) element = element->NextEdge();
-  return IsOfType(element, kEdgeResult);
+  while (plain(element)) element = element->NextEdge();
+  return IsOfType(element, kEdgeResult) && !element->HasTargetNodeOfType(kNodeConnection);
 }
 
 bool Loop::ReplacePath(Path* new_path, Path*, PathLabel*, int direction) {
   if (new_path == nullptr) return false;
   // The loop's figure lies on no path: what moves is its mark at the end of the path walked.
-  Figure* mark = direction == kWalkForward ? new_path->LastFigure() : new_path->FirstFigure();
-  if (mark != nullptr) mark->SetPath(new_path, true);
+  // A walk that starts at the loop (a split right behind it) finds some other element's figure
+  // there, which is not the loop's to move.
+  Figure* end = direction == kWalkForward ? new_path->LastFigure() : new_path->FirstFigure();
+  auto* mark = dynamic_cast<LoopNullFigure*>(end);
+  if (mark != nullptr && mark->Parent() == figure_) mark->SetPath(new_path, true);
   return false;
 }
 

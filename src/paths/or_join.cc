@@ -95,7 +95,10 @@ void OrJoin::Collapse() {
     display->DeletePathEndFigure(before);
     display->MergePaths(before, this);
     Path* merged = figure_ != nullptr ? figure_->GetPath() : nullptr;
-    if (merged != nullptr && merged->FirstFigure() != nullptr) merged->FirstFigure()->SetPath(merged, true);
+    // Only a first figure left naming no path is taken over: a timer's or waiting place's figure
+    // that starts the merged path names the path coming into it and keeps doing so.
+    Figure* first = merged != nullptr ? merged->FirstFigure() : nullptr;
+    if (first != nullptr && first->GetPath() == nullptr) first->SetPath(merged, true);
   }
 
   Empty* point = BridgeWithEmpty(input, output);
@@ -104,9 +107,12 @@ void OrJoin::Collapse() {
   if (display != nullptr) display->SetActiveFigure(nullptr);
 }
 
-bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int /*direction*/) {
+bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int direction) {
   if (figure_ == nullptr) return false;
-  if (figure_->GetPath() == old_path) {
+  // The figure lies on the output path, which a walk reaches backwards. A forward walk comes in
+  // through an input; when the path runs round into its own join that input path is the output
+  // path too, and the figure must stay where it is.
+  if (figure_->GetPath() == old_path && direction == kWalkBackward) {
     figure_->SetPath(new_path, true);
     return false;
   }

@@ -55,11 +55,13 @@ void UnbindFromParentStubs(Result* end_point, Map* map) {
 // An element that stands for an end point here is an empty point, or an end point right after
 // one: the point at which a new join bar or or-join takes the other path's place.
 Empty* JoinPlaceOf(Hyperedge* other) {
-  if (other->EdgeType() == kEdgeEmpty) return static_cast<Empty*>(other);
-  if (other->EdgeType() != kEdgeResult) return nullptr;
-  Hyperedge* previous = other->PreviousEdge();
-  if (previous == nullptr || previous->EdgeType() != kEdgeEmpty) return nullptr;
-  return static_cast<Empty*>(previous);
+  Hyperedge* place = other;
+  if (other->EdgeType() == kEdgeResult) place = other->PreviousEdge();
+  if (place == nullptr || place->EdgeType() != kEdgeEmpty) return nullptr;
+  // A point that triggers a waiting place keeps its connection: the join that would take its
+  // place has no output for it, and the connection would be left on a deleted point.
+  if (place->HasTargetNodeOfType(kNodeConnection)) return nullptr;
+  return static_cast<Empty*>(place);
 }
 
 // The other end point stays the end of the joined path; it is no longer selected.

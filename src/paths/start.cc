@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
@@ -58,6 +61,49 @@ bool BoundByCurrentParentStub(Start* start, Map* map) {
 void UnbindFromParentStubs(Start* start, Map* map) {
   Cltn<Stub*>* stubs = map != nullptr ? map->ParentStubs() : nullptr;
   for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i) stubs->GetAt(i)->UnbindPluginStart(start, map);
+}
+
+// Whether `target` lies ahead of `from` along the paths' own outputs (connections to waiting
+// places are not followed). Merging a start into an element ahead of it would close its path
+// into a ring that no start begins.
+bool LiesAhead(Hyperedge* from, Hyperedge* target) {
+  std::vector<Hyperedge*> pending{from};
+  std::unordered_set<Hyperedge*> seen;
+  while (!pending.empty()) {
+    Hyperedge* element = pending.back();
+    pending.pop_back();
+    if (element == nullptr || !seen.insert(element).second) continue;
+    if (element == target) return true;
+    Cltn<Node*>* targets = element->TargetNodes();
+    for (int i = 0; i < targets->Size(); ++i) {
+      Node* node = targets->GetAt(i);
+      if (node->Type() != kNodeConnection) pending.push_back(node->NextEdge());
+    }
+  }
+  return false;
+}
+
+// Whether another start point begins anything joined to `start` other than through connections
+// to waiting places. Deleting the start's path takes a loop's loop-back segment with it, and
+// editing can feed that segment from other paths, which the search along the main path does
+// not see.
+bool JoinedToOtherStart(Hyperedge* start) {
+  std::vector<Hyperedge*> pending{start};
+  std::unordered_set<Hyperedge*> seen;
+  while (!pending.empty()) {
+    Hyperedge* element = pending.back();
+    pending.pop_back();
+    if (element == nullptr || !seen.insert(element).second) continue;
+    if (element != start && element->EdgeType() == kEdgeStart) return true;
+    for (Cltn<Node*>* nodes : {element->TargetNodes(), element->SourceNodes()}) {
+      for (int i = 0; i < nodes->Size(); ++i) {
+        Node* node = nodes->GetAt(i);
+        if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
+        pending.push_back(node->NextEdge() == element ? node->PreviousEdge() : node->NextEdge());
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -159,8 +205,12 @@ int Start::DeletePath(bool execute) {
   gStartFound = 0;
   // The search may come back here through a fork or a join; this start does not count.
   SetVisited();
-  if (Hyperedge* next = NextEdge()) next->SearchForStart(kSearchForward);
-  return gStartFound == 0 ? 1 : 0;
+  int found = 0;
+  if (Hyperedge* next = NextEdge()) found = next->SearchForStart(kSearchForward);
+  // A loop entered through its loop-back side ends the search with 2 without naming a start: the
+  // path runs on round the loop into parts that other starts may feed, so it is not deleted.
+  if (gStartFound != 0 || found == 2) return 0;
+  return JoinedToOtherStart(this) ? 0 : 1;
 }
 
 int Start::Delete() {
@@ -214,7 +264,8 @@ int Start::Merge(Hyperedge* other, bool execute) {
     const bool end_point = other->EdgeType() == kEdgeResult && !other->HasTargetNodeOfType(kNodeConnection);
     const bool stub = kMergeWithStubOffered && other->EdgeType() == kEdgeStub;
     HyperedgeFigure* figure = other->GetFigure();
-    applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr && figure->GetPath() != figure_->GetPath();
+    applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr && figure->GetPath() != figure_->GetPath() &&
+                 !LiesAhead(this, other);
   }
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;

@@ -10,6 +10,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/service_request.h"
+#include "designfile/design_writer.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
@@ -286,10 +287,6 @@ void Stub::InstallExistingPlugin(Map* map) {
   InstallPlugin(map);
 }
 
-// Copying a map needs the design reader, which reads the copy back; until it exists no image is
-// made (the transformation is not offered).
-void Stub::InstallPluginImage(Map* /*map*/) {}
-
 void Stub::TransferRootMap(Map* map) {
   if (map == nullptr) return;
   map->SetKind(kPluginMap);
@@ -360,11 +357,17 @@ int Stub::Perform(int code, bool execute) {
       return 0;
     case kDeleteStubCode:
       return DeleteStub(execute);
-    // Viewing a plug-in is done by the program's navigation, and copying or importing a plug-in
-    // needs the design reader; those are not offered here.
-    case kViewSubMap:
-    case kImageOfExistingPlugin:
     case kImportPluginFromFile:
+      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr ? 1 : 0;
+      gDisplayManager->ImportMapFile(kPluginMap, this);
+      return 0;
+    case kViewSubMap:
+      return gDisplayManager != nullptr ? gDisplayManager->ViewSubmap(this, execute) : 0;
+    case kImageOfExistingPlugin:
+      // The copy itself is made by Stub::InstallPluginImage (design/map_duplicate.cc).
+      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasInstallableMap(this);
+      ChooseExistingPlugin(this, true);
+      return 0;
     default:
       return 0;
   }
@@ -807,7 +810,8 @@ void Stub::SavePluginBindings(FILE* file) {
   for (int i = 0; i < bindings_.Size(); ++i) {
     PluginBinding* binding = bindings_.GetAt(i);
     Map* plugin = binding->Plugin();
-    if (plugin == nullptr) continue;
+    // An export leaves out the bindings of plug-in maps that stay behind.
+    if (plugin == nullptr || IsMapExported(plugin) == 0) continue;
     std::string text = Formatted("<plugin-binding parent-map-id=\"m%d\" submap-id=\"m%d\"",
                                  map_ != nullptr ? map_->Id() : 0, plugin->Id());
     text += Formatted(" stub-id=\"h%d\"", number_);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -243,7 +244,21 @@ Result* Timer::TimeoutPathEnd() {
   Path* path = figure == nullptr ? nullptr : figure->GetPath();
   Hyperedge* end = path == nullptr ? nullptr : path->EndEdge();
   if (end == nullptr || end->EdgeType() != kEdgeResult) return nullptr;
-  return static_cast<Result*>(end);
+  // Checked along the nodes too: the path is purged from the abort to its end, so it may hold
+  // only plain elements that nothing else joins, forks from or triggers from, up to an end point
+  // that triggers nothing either.
+  std::unordered_set<Hyperedge*> seen;
+  for (Hyperedge* element = first; element != nullptr && seen.insert(element).second;) {
+    const int type = element->EdgeType();
+    if (type == kEdgeResult) {
+      return element == end && element->TargetCount() == 0 ? static_cast<Result*>(element) : nullptr;
+    }
+    const bool plain = type == kEdgeEmpty || type == kEdgeResponsibility || type == kEdgeTimestamp ||
+                       type == kEdgeGoalTag;
+    if (!plain || element->SourceCount() != 1 || element->TargetCount() != 1) return nullptr;
+    element = element->NextEdge();
+  }
+  return nullptr;
 }
 
 int Timer::DeleteTimeoutPath(bool execute) {

@@ -20,4 +20,8 @@ void OnMainScale(FL_OBJECT *object, long data);
 void OnMainHorizontalScroll(FL_OBJECT *object, long data);
 void OnMainVerticalScroll(FL_OBJECT *object, long data);
 
+// Object callback that does nothing: for inputs, texts and choices whose values are read only
+// when their dialog is accepted.
+void IgnoreObjectEvent(FL_OBJECT *object, long data);
+
 #endif

@@ -60,3 +60,39 @@ void EditResponseTimeRequirement(ResponseTimeRequirement *) { ReportDialogNotAva
 void CreateGoal(GoalTag *, GoalTag *) { ReportDialogNotAvailable("Create Goal"); }
 
 void EditGoal(Goal *) { ReportDialogNotAvailable("Edit Goal"); }
+
+void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
+
+void CreateGraphicsFiles(int format)
+{
+    static const char *const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics", "Create CGM Graphics",
+                                          "Create SVG Graphics"};
+    ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
+}
+
+void ExportPerformanceDataFile() { ReportDialogNotAvailable("Export Performance Data"); }
+
+void ImportPerformanceDataFile() { ReportDialogNotAvailable("Import Performance Data"); }
+
+void ExportDXLFile() { ReportDialogNotAvailable("Export DXL"); }
+
+void ReplaceReferences(int kind)
+{
+    ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References" : "Replace Component References");
+}
+
+void EditDeviceCharacteristics() { ReportDialogNotAvailable("Edit Device Characteristics"); }
+
+void EditDataStoreCharacteristics() { ReportDialogNotAvailable("Edit Data Store Characteristics"); }
+
+void CreateLqnModel() { ReportDialogNotAvailable("Create LQN"); }
+
+void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
+
+void ChooseUcmSetToEdit() { ReportDialogNotAvailable("View UCM Sets"); }
+
+void AddCurrentMapToUcmSetDialog() { ReportDialogNotAvailable("Add/Remove Current Map wrt UCM Sets"); }
+
+void ViewBooleanVariables() { ReportDialogNotAvailable("View Boolean Variables"); }
+
+void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }

@@ -5,6 +5,7 @@
 #ifndef TARVIK_UI_DIALOGS_H
 #define TARVIK_UI_DIALOGS_H
 
+class ComponentReference;
 class DynamicArrow;
 class Figure;
 class Goal;
@@ -72,5 +73,35 @@ void EditResponseTimeRequirement(ResponseTimeRequirement *requirement);
 // "Create Goal" between two goal tags, "Edit Goal" for an existing goal.
 void CreateGoal(GoalTag *first, GoalTag *second);
 void EditGoal(Goal *goal);
+
+// The map-scope dialog in its file-export mode ("Export Files"): the current map, the current map
+// with its submaps, or a UCM set, written through DisplayManager::ExportMap / ExportUcmSet.
+void OpenExportMapsDialog();
+
+// "Component Attributes" for the component reference (its component's name, kind and
+// description, and the reference's role and flags).
+void EditComponentAttributes(ComponentReference *reference);
+
+// Main-window menu commands whose dialogs or generators are opened from here.
+// File menu: "Print", the graphics batch (0 EPS, 1 MIF, 2 CGM, 3 SVG), the performance-data file
+// and the DXL script.
+void ShowPrintDialog();
+void CreateGraphicsFiles(int format);
+void ExportPerformanceDataFile();
+void ImportPerformanceDataFile();
+void ExportDXLFile();
+// "Replace References": 0 component references, 1 responsibility references.
+void ReplaceReferences(int kind);
+// Performance menu.
+void EditDeviceCharacteristics();
+void EditDataStoreCharacteristics();
+void CreateLqnModel();
+// Maps menu: the UCM set dialogs.
+void NewUcmSetDialog();
+void ChooseUcmSetToEdit();
+void AddCurrentMapToUcmSetDialog();
+// Scenarios menu.
+void ViewBooleanVariables();
+void ViewScenarioDefinitions();
 
 #endif

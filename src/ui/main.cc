@@ -1,34 +1,123 @@
-// Start-up of the editor: for now the main window alone.
-#include <cstdlib>
+// Start-up of the editor: the toolkit, the main window, the canvas's back-end, the editor state
+// with its first root map, the design named on the command line, and the event loop.
+#include <string>
 
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 #include <forms.h>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/autosave.h"
+#include "designfile/xml_output.h"
+#include "display/canvas_view.h"
+#include "paths/transformation_manager.h"
+#include "ui/canvas.h"
+#include "ui/file_commands.h"
+#include "ui/main_form.h"
+#include "ui/main_menus.h"
+#include "ui/start_up_arguments.h"
+#include "ui/tool_bitmaps.h"
+#include "ui/xf_editor_window.h"
 
 namespace {
 
-// A close request on a form without a handler of its own is ignored; without this the
-// toolkit would end the program from any window.
+// A close request on a form without a handler of its own is ignored; without this the toolkit
+// would end the program from any window.
 int IgnoreClose(FL_FORM *, void *) { return FL_IGNORE; }
 
-// Closing the main window leaves the program. There is nothing to save yet, so it leaves at
-// once; the toolkit itself would only hide the form and keep the process running.
+// Closing the main window is Quit. While a dialog or the file selector is open the main window
+// is inactive and the request is ignored: quitting under an open dialog would free the design
+// the dialog is working on.
 int MainWindowClose(FL_FORM *form, void *)
 {
-    fl_hide_form(form);
-    fl_finish();
-    std::exit(0);
+    if (gDialogOpen != 0 || !MainWindowActive() || !fl_form_is_activated(form))
+        return FL_IGNORE;
+    Quit(0);
+    // Quit returns only when the user cancelled: the window stays.
+    return FL_IGNORE;
 }
+
+// The condition panel starts empty: its buttons and lists are greyed until an element fills it.
+void DeactivateGreyed(FL_OBJECT *object)
+{
+    fl_deactivate_object(object);
+    fl_set_object_lcol(object, FL_INACTIVE);
+}
+
+void ConfigureMainForm(MainForm *form)
+{
+    fl_set_goodies_font(FL_BOLD_STYLE, FL_NORMAL_SIZE);
+    for (FL_OBJECT *browser : {form->decomposition_level, form->navigation_mode}) {
+        fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+        fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+    }
+    fl_set_fselector_fontsize(FL_MEDIUM_SIZE);
+    fl_set_browser_fontsize(form->responsibilities, FL_NORMAL_SIZE);
+    DeactivateGreyed(form->edit_group);
+    DeactivateGreyed(form->list_group);
+    DeactivateGreyed(form->edit_responsibility);
+    fl_set_atclose(IgnoreClose, nullptr);
+    fl_set_form_atclose(form->form, MainWindowClose, nullptr);
+    fl_set_input_return(form->map_title, FL_RETURN_CHANGED);
+}
+
+void SetToolBitmaps(MainForm *form)
+{
+    fl_set_bitmapbutton_data(form->component_tool, kToolBitmapWidth, kToolBitmapHeight,
+                             const_cast<unsigned char *>(kComponentToolBitmap));
+    fl_set_bitmapbutton_data(form->path_tool, kToolBitmapWidth, kToolBitmapHeight,
+                             const_cast<unsigned char *>(kPathToolBitmap));
+    fl_set_bitmapbutton_data(form->select_tool, kToolBitmapWidth, kToolBitmapHeight,
+                             const_cast<unsigned char *>(kSelectToolBitmap));
+}
+
+// Kept for the run: the editor state talks to the window through it.
+XfEditorWindow *gEditorWindow = nullptr;
+Cursor gCanvasCursor = 0;
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool single_word = HasSingleWord(argc);
     fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
-    FL_FORM *form = fl_bgn_form(FL_NO_BOX, 660, 550);
-    fl_add_box(FL_UP_BOX, 0, 0, 660, 550, "");
-    fl_end_form();
-    fl_set_atclose(IgnoreClose, nullptr);
-    fl_set_form_atclose(form, MainWindowClose, nullptr);
-    fl_show_form(form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik");
-    fl_do_forms();
+
+    gMainForm = create_form_Main();
+    InstallCanvasHandlers(gMainForm);
+
+    fl_freeze_form(gMainForm->form);
+    ConfigureMainForm(gMainForm);
+    fl_unfreeze_form(gMainForm->form);
+    fl_show_form(gMainForm->form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik");
+
+    CreateCanvasPresentation(gMainForm);
+
+    gEditorWindow = new XfEditorWindow(gMainForm);
+    SetEditorWindow(gEditorWindow);
+    SetupMainMenus(gMainForm);
+    SetToolBitmaps(gMainForm);
+    gCanvasCursor = XCreateFontCursor(fl_get_display(), XC_crosshair);
+    fl_set_input_return(gMainForm->description, FL_RETURN_CHANGED);
+
+    // Published at once: the root map registers with the current editor state.
+    auto *editor = new DisplayManager(TransformationManager::Instance());
+    SetCurrentDisplayManager(editor);
+    Map *root = new Map("root", kRootMap);
+    editor->SetMap(root);
+
+    gDialogOpen = 0;
+    ResetXMLIndentation();
+
+    const std::string design = DesignFileArgument(single_word, argc, argv);
+    if (!design.empty())
+        LoadDesignFile(design);
+
+    // fl_do_forms also returns when an object without a callback of its own fires (a menu whose
+    // entries carry their callbacks, a browser that only shows); that is no reason to stop. Only
+    // Quit ends the program.
+    while (fl_do_forms() != nullptr) {
+    }
     return 0;
 }

@@ -19,13 +19,6 @@ ConditionPanelSource *gConditionPanelSource = nullptr;
 
 }  // namespace
 
-void MarkDesignModified() {}
-
-void UpdateWindowTitle() {}
-
-void RedrawCanvas() {}
-
-void UpdateResponsibilityList() {}
 
 float TextWidth(const char *text)
 {

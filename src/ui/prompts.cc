@@ -1,45 +1,183 @@
-// The program's own modal prompts and the scan-error log. Their windows are not built yet:
-// each prompt says so and answers as if the user had cancelled at once.
+// The program's own modal prompts and the scan-error log.
+//
+// The modal prompts run a nested event loop until one of their buttons comes back, so the caller
+// gets the answer in place. Each leaves the main window's activation and the dialog-open flag as
+// it found them: a question asked from an open dialog must not wake the main window or the
+// autosave under that dialog.
 #include "ui/prompts.h"
 
-#include <cstdio>
+#include <forms.h>
 
 #include "ui/dialog_placeholder.h"
+#include "ui/forms/common_forms.h"
+#include "ui/main_form.h"
+#include "ui/modal_state.h"
 
-int AskQuestion(const std::string &title, const std::string &, const std::string &, const std::string &,
-                const std::string &, bool)
-{
-    ReportDialogNotAvailable(title);
-    return 0;
+namespace {
+
+const char kSeparatorLine[] = "<------------------------------------------>";
+
+TwoFieldsForm* gTwoFields = nullptr;
+QuestionForm* gQuestion = nullptr;
+StringParagraphForm* gStringParagraph = nullptr;
+ScanErrorLogForm* gScanErrorLog = nullptr;
+bool gScanErrorLogShown = false;
+
+// A close request through the window manager is not an answer: the prompts end only through
+// their buttons.
+int IgnoreWindowClose(FL_FORM*, void*) { return FL_IGNORE; }
+
+// Deactivates the main window for the prompt's lifetime when asked to.
+class MainWindowInactive {
+ public:
+  explicit MainWindowInactive(bool deactivate) : deactivate_(deactivate) {
+    if (deactivate_) DeactivateMainWindow();
+  }
+  ~MainWindowInactive() { End(); }
+  void End() {
+    if (deactivate_) ReactivateMainWindow();
+    deactivate_ = false;
+  }
+  MainWindowInactive(const MainWindowInactive&) = delete;
+  MainWindowInactive& operator=(const MainWindowInactive&) = delete;
+
+ private:
+  bool deactivate_;
+};
+
+// Runs the event loop until one of the two buttons is pressed; other objects are passed over.
+FL_OBJECT* WaitForButton(FL_OBJECT* first, FL_OBJECT* second) {
+  for (;;) {
+    FL_OBJECT* returned = fl_do_forms();
+    if (returned == first || returned == second) return returned;
+  }
 }
 
-bool PromptTwoFields(const std::string &title, const std::string &, const std::string &, const std::string &,
-                     const std::string &, std::string &, std::string &)
-{
-    ReportDialogNotAvailable(title);
-    return false;
+void ShowModal(FL_FORM* form, int placement, const std::string& title) {
+  fl_show_form(form, placement, FL_TRANSIENT, title.c_str());
 }
 
-bool PromptStringAndParagraph(const std::string &title, const std::string &, const std::string &,
-                              const std::string &, const std::string &, std::string &, std::string &, bool)
-{
-    ReportDialogNotAvailable(title);
-    return false;
+std::string TypedText(FL_OBJECT* input, std::size_t limit) {
+  const char* text = fl_get_input(input);
+  return std::string(text != nullptr ? text : "").substr(0, limit);
 }
 
-// Until the log window exists the messages go to the standard error stream: an alert per
-// line would stop a scenario run at every message, and dropping them would hide the errors.
-void LogScanError(const std::string &message, bool separator)
-{
-    if (separator)
-        std::fprintf(stderr, "<------------------------------------------>\n");
-    std::fprintf(stderr, "%s\n", message.c_str());
+void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text, std::size_t limit) {
+  fl_set_object_label(input, label.c_str());
+  fl_set_input_maxchars(input, static_cast<int>(limit));
+  fl_set_input(input, text.c_str());
 }
 
-void ClearScanErrorLog() {}
+// Adds the text line by line. The browser reads a line starting with '@' as formatting; such a
+// line is shown as it stands behind a blank.
+void AddLines(FL_OBJECT* browser, const std::string& text) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line[0] == '@') line.insert(0, " ");
+    fl_addto_browser(browser, line.c_str());
+    if (end == std::string::npos) return;
+    start = end + 1;
+  }
+}
 
-bool EditLogicalCondition(const std::string &, std::string &)
-{
-    ReportDialogNotAvailable("Edit Logical Selection Condition");
-    return false;
+void OnScanErrorLogClearLog(FL_OBJECT*, long) {
+  if (gScanErrorLog != nullptr) fl_clear_browser(gScanErrorLog->browser);
+}
+
+void OnScanErrorLogDismiss(FL_OBJECT*, long) {
+  if (gScanErrorLog == nullptr) return;
+  if (gScanErrorLogShown) fl_hide_form(gScanErrorLog->form);
+  gScanErrorLogShown = false;
+}
+
+int OnScanErrorLogWindowClose(FL_FORM*, void*) {
+  OnScanErrorLogDismiss(nullptr, 0);
+  return FL_IGNORE;
+}
+
+}  // namespace
+
+int AskQuestion(const std::string& title, const std::string& line1, const std::string& line2,
+                const std::string& button1, const std::string& button2, bool deactivate_main) {
+  MainWindowInactive inactive(deactivate_main);
+  DialogOpenScope dialog_open;
+  if (gQuestion == nullptr) {
+    gQuestion = create_form_Question();
+    fl_set_form_atclose(gQuestion->form, IgnoreWindowClose, nullptr);
+  }
+  fl_set_object_label(gQuestion->line1, line1.c_str());
+  fl_set_object_label(gQuestion->line2, line2.c_str());
+  fl_set_object_label(gQuestion->first, button1.c_str());
+  fl_set_object_label(gQuestion->second, button2.c_str());
+  ShowModal(gQuestion->form, FL_PLACE_CENTER, title);
+  FL_OBJECT* pressed = WaitForButton(gQuestion->first, gQuestion->second);
+  fl_hide_form(gQuestion->form);
+  return pressed == gQuestion->first ? 1 : 0;
+}
+
+bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
+                     const std::string& default1, const std::string& default2, std::string& answer1,
+                     std::string& answer2) {
+  MainWindowInactive inactive(true);
+  DialogOpenScope dialog_open;
+  if (gTwoFields == nullptr) {
+    gTwoFields = create_form_TwoFields();
+    fl_set_form_atclose(gTwoFields->form, IgnoreWindowClose, nullptr);
+  }
+  PrepareInput(gTwoFields->input1, label1, default1, kPromptFieldLength);
+  PrepareInput(gTwoFields->input2, label2, default2, kPromptFieldLength);
+  ShowModal(gTwoFields->form, FL_PLACE_CENTERFREE, title);
+  FL_OBJECT* pressed = WaitForButton(gTwoFields->accept, gTwoFields->cancel);
+  fl_hide_form(gTwoFields->form);
+  if (pressed != gTwoFields->accept) return false;
+  answer1 = TypedText(gTwoFields->input1, kPromptFieldLength);
+  answer2 = TypedText(gTwoFields->input2, kPromptFieldLength);
+  return true;
+}
+
+bool PromptStringAndParagraph(const std::string& title, const std::string& label1, const std::string& label2,
+                              const std::string& default_string, const std::string& default_paragraph,
+                              std::string& string_answer, std::string& paragraph_answer, bool deactivate_main) {
+  MainWindowInactive inactive(deactivate_main);
+  DialogOpenScope dialog_open;
+  if (gStringParagraph == nullptr) {
+    gStringParagraph = create_form_StringParagraph();
+    fl_set_form_atclose(gStringParagraph->form, IgnoreWindowClose, nullptr);
+  }
+  PrepareInput(gStringParagraph->string, label1, default_string, kPromptFieldLength);
+  PrepareInput(gStringParagraph->paragraph, label2, default_paragraph, kPromptParagraphLength);
+  ShowModal(gStringParagraph->form, FL_PLACE_CENTERFREE, title);
+  FL_OBJECT* pressed = WaitForButton(gStringParagraph->accept, gStringParagraph->cancel);
+  inactive.End();
+  fl_hide_form(gStringParagraph->form);
+  if (pressed != gStringParagraph->accept) return false;
+  string_answer = TypedText(gStringParagraph->string, kPromptFieldLength);
+  paragraph_answer = TypedText(gStringParagraph->paragraph, kPromptParagraphLength);
+  return true;
+}
+
+// Not modal: the main window stays active and the dialog-open flag is left alone.
+void LogScanError(const std::string& message, bool separator) {
+  if (gScanErrorLog == nullptr) {
+    gScanErrorLog = create_form_ScanErrorLog(OnScanErrorLogClearLog, OnScanErrorLogDismiss);
+    fl_set_form_atclose(gScanErrorLog->form, OnScanErrorLogWindowClose, nullptr);
+    fl_set_browser_fontsize(gScanErrorLog->browser, 12);
+  }
+  if (!gScanErrorLogShown) {
+    fl_show_form(gScanErrorLog->form, FL_PLACE_CENTERFREE, FL_TRANSIENT, "Scenario Scanning Error Messages");
+    gScanErrorLogShown = true;
+  }
+  if (separator) fl_addto_browser(gScanErrorLog->browser, kSeparatorLine);
+  AddLines(gScanErrorLog->browser, message);
+}
+
+void ClearScanErrorLog() {
+  if (gScanErrorLog != nullptr) fl_clear_browser(gScanErrorLog->browser);
+}
+
+bool EditLogicalCondition(const std::string&, std::string&) {
+  ReportDialogNotAvailable("Edit Logical Selection Condition");
+  return false;
 }

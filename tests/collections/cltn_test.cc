@@ -4,6 +4,7 @@
 
 #include "support/cltn_items.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -246,3 +247,45 @@ TEST(CltnTest, ListsOfDifferentTypesAreIndependent) {
 }
 
 }  // namespace
+
+// GetAt remembers the node it found last; every change of the chain must make it forget, or
+// a later GetAt returns an item from the wrong place (or a freed node).
+TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
+  Cltn<int> list;
+  std::vector<int> model;
+  unsigned state = 12345;
+  auto next = [&state](unsigned bound) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % bound);
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const int size = static_cast<int>(model.size());
+    switch (next(7)) {
+      case 0: list.Add(step); model.push_back(step); break;
+      case 1: list.AddFirst(step); model.insert(model.begin(), step); break;
+      case 2:
+        if (size > 0) {
+          const int index = next(size);
+          list.InsertAfterIndex(index, step);
+          model.insert(model.begin() + index + 1, step);
+        }
+        break;
+      case 3:
+        if (size > 0) {
+          const int position = next(size) + 1;
+          list.RemoveAt(position);
+          model.erase(model.begin() + position - 1);
+        }
+        break;
+      case 4: list.RotateLastToFront();
+        if (size > 1) std::rotate(model.rbegin(), model.rbegin() + 1, model.rend());
+        break;
+      default: break;
+    }
+    ASSERT_EQ(list.Size(), static_cast<int>(model.size()));
+    for (int probe = 0; probe < 3 && !model.empty(); ++probe) {
+      const int index = next(static_cast<int>(model.size()));
+      ASSERT_EQ(list.GetAt(index), model[static_cast<std::size_t>(index)]) << "step " << step;
+    }
+  }
+}

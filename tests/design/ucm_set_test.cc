@@ -68,6 +68,22 @@ TEST_F(UcmSetTest, MembersStaySortedByMapNameInTheListOfTheirKind) {
   delete maps;
 }
 
+// A file can list one map twice in a set; the second entry must not make the set outlive the
+// map's record of it (destroying the map then the set touched freed memory).
+TEST_F(UcmSetTest, AMapAddedTwiceIsAMemberOnce) {
+  Map* map = new Map("twice", kRootMap);
+  UcmSet* set = new UcmSet("set", nullptr, nullptr);
+  set->AddMap(map, nullptr);
+  testing::internal::CaptureStderr();
+  set->AddMap(map, "again");
+  EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Error:", 0), 0u);
+  EXPECT_EQ(set->MemberList(kRootMap)->Size(), 1);
+  EXPECT_EQ(map->UcmSets()->Size(), 1);
+  delete map;
+  EXPECT_TRUE(set->MemberList(kRootMap)->IsEmpty());
+  delete set;
+}
+
 TEST_F(UcmSetTest, RemovingTheMapsOfASet) {
   Map* primary = new Map("primary", kRootMap);
   Map* other = new Map("other", kRootMap);

@@ -200,8 +200,8 @@ TEST_F(StubTest, PluginTransformationsAreOfferedByKindAndPluginCount) {
   EXPECT_TRUE(other_root->IsPluginMap());
   EXPECT_TRUE(stub->HasPlugin(other_root));
   EXPECT_EQ(stub->Bindings()->Size(), 2);
-  // Not offered: viewing, copying and importing a plug-in.
-  for (int code : {22, 42, 47}) EXPECT_EQ(stub->Perform(code, false), 0) << code;
+  // Copying one of its plug-ins is offered once the stub has plug-ins.
+  EXPECT_EQ(stub->Perform(42, false), 1);
 }
 
 TEST_F(StubTest, CreateNewSubMapInstallsANamedPluginAndRemoveAsksFirst) {

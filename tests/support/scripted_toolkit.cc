@@ -354,3 +354,22 @@ void EditResponseTimeRequirement(ResponseTimeRequirement *requirement)
 void CreateGoal(GoalTag *first, GoalTag *second) { RecordObjects("CreateGoal", {first, second}); }
 
 void EditGoal(Goal *goal) { RecordObjects("EditGoal", {goal}); }
+
+void OpenExportMapsDialog() { Script().Record("OpenExportMapsDialog", {}); }
+
+void EditComponentAttributes(ComponentReference *reference) { RecordObjects("EditComponentAttributes", {reference}); }
+
+void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
+void CreateGraphicsFiles(int format) { Script().Record("CreateGraphicsFiles", {std::to_string(format)}); }
+void ExportPerformanceDataFile() { Script().Record("ExportPerformanceDataFile", {}); }
+void ImportPerformanceDataFile() { Script().Record("ImportPerformanceDataFile", {}); }
+void ExportDXLFile() { Script().Record("ExportDXLFile", {}); }
+void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
+void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
+void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacteristics", {}); }
+void CreateLqnModel() { Script().Record("CreateLqnModel", {}); }
+void NewUcmSetDialog() { Script().Record("NewUcmSetDialog", {}); }
+void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
+void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }
+void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
+void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }

@@ -1,0 +1,76 @@
+// What the model asks of the main window and the dialogs, answered quietly for a program without
+// a window: every question is cancelled, nothing is shown. Included once, by the benchmark.
+#ifndef TARVIK_BENCH_BENCH_QUIET_SEAM_H
+#define TARVIK_BENCH_BENCH_QUIET_SEAM_H
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/prompts.h"
+#include "ui/toolkit.h"
+
+// The scenario engine's inert stand-in, while the program carries one.
+#if __has_include("../src/ui/scenario_engine_unavailable.cc")
+#include "../src/ui/scenario_engine_unavailable.cc"
+#endif
+
+void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
+void ShowMessage(const std::string&, const std::string&, const std::string&) {}
+bool InputText(const std::string&, const std::string&, std::string&) { return false; }
+int ChooseOfThree(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                  int default_button) {
+  return default_button;
+}
+int PopUpMenu(const std::string&, const std::vector<PopUpEntry>&) { return 0; }
+bool ChooseFile(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                std::string&) {
+  return false;
+}
+void ForgetFileSelectorCache() {}
+int AskQuestion(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                bool) {
+  return 0;
+}
+bool PromptTwoFields(const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&, std::string&, std::string&) {
+  return false;
+}
+bool PromptStringAndParagraph(const std::string&, const std::string&, const std::string&, const std::string&,
+                              const std::string&, std::string&, std::string&, bool) {
+  return false;
+}
+void LogScanError(const std::string&, bool) {}
+void ClearScanErrorLog() {}
+bool EditLogicalCondition(const std::string&, std::string&) { return false; }
+
+void MarkDesignModified() {}
+void UpdateWindowTitle() {}
+void RedrawCanvas() {}
+void UpdateResponsibilityList() {}
+float TextWidth(const char* text) { return text == nullptr ? 0.0f : 7.0f / 660.0f * std::strlen(text); }
+void ShowConditionPanel(ConditionPanelSource&) {}
+void ClearConditionPanel() {}
+void WithdrawConditionPanelSource(const ConditionPanelSource*) {}
+
+void EditStub(Stub*, bool) {}
+void BindPluginToStub(Stub*, Map*) {}
+void ChooseExistingPlugin(Stub*, bool) {}
+void ChooseStubPlugin(Stub*, int, Hyperedge*) {}
+void SelectMap(Stub*) {}
+void ListParentMaps(Map*, Hyperedge*) {}
+void EditResponsibility(ResponsibilityReference*, int) {}
+void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {}
+void EditArrivalCharacteristics(Start*) {}
+void EditForkSpecification(OrFork*) {}
+void CreateTimestampPoint(TimestampFigure*) {}
+void ViewTimestampRequirements(Timestamp*) {}
+void CreateResponseTimeRequirement(Figure*, Figure*) {}
+void EditResponseTimeRequirement(ResponseTimeRequirement*) {}
+void CreateGoal(GoalTag*, GoalTag*) {}
+void EditGoal(Goal*) {}
+void OpenExportMapsDialog() {}
+
+#endif

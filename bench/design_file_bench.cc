@@ -1,0 +1,359 @@
+// Save and load times of generated designs of about 1,000, 10,000 and 100,000 path elements,
+// against Expat parsing the same file once with empty handlers.
+//
+// Each design holds many maps of a few hundred elements and one map with a tenth of all
+// elements on long paths through forks, joins and stubs; the first stub of every root map is
+// bound to a plug-in map. Build: cmake -DCMAKE_BUILD_TYPE=Release, target design_file_bench.
+#include <expat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "design/responsibility.h"
+#include "designfile/design_reader.h"
+#include "designfile/design_writer.h"
+#include "paths/empty.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/or_fork.h"
+#include "paths/or_join.h"
+#include "paths/path_label.h"
+#include "paths/plugin_binding.h"
+#include "paths/responsibility_reference.h"
+#include "paths/result.h"
+#include "paths/start.h"
+#include "paths/stub.h"
+#include "paths/transformation_manager.h"
+
+// ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
+#include "bench_quiet_seam.h"
+
+namespace {
+
+// 50 responsibilities and 20 components; with "--scaled" one responsibility per twenty elements
+// and one component per five hundred, as in designs where most responsibility references show a
+// responsibility of their own.
+bool gScaled = false;
+int gResponsibilities = 50;
+int gComponents = 20;
+int gNextResponsibility = 0;
+constexpr int kRuns = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Join(Hyperedge* from, Hyperedge* to) {
+  Node* node = new Node(from->EdgeType() == kEdgeEmpty ? kNodeAfterEmpty : kNodeOrdinary);
+  from->AttachTarget(node);
+  to->AttachSource(node);
+}
+
+// Builds the elements of one map into the current map; returns how many were made.
+class MapBuilder {
+ public:
+  MapBuilder(Map* map, int label_id) : map_(map) { label_ = new PathLabel(label_id, "p", map); }
+
+  // One path of `sections` fork-stub-join sections at height y; the stubs made are kept.
+  int Path(int sections, float y) {
+    const int elements = 3 + 11 * sections;
+    step_ = 1.9f / static_cast<float>(elements / 2 + 2);
+    x_ = 0.03f;
+    Hyperedge* last = new Start(++id_, "s", Next(), y, nullptr, nullptr, 5, 0, 0, 0.0f, 0.0f, nullptr, nullptr);
+    last = Append(last, Point(y));
+    for (int s = 0; s < sections; ++s) {
+      last = Append(last, Responsibility(y));
+      last = Append(last, Point(y));
+      auto* fork = new OrFork(++id_, "f", Next(), y, nullptr, 0);
+      Join(last, fork);
+      const float x_branch = x_;
+      Hyperedge* upper = Point(y - 0.01f, x_branch);
+      Join(fork, upper);
+      auto* stub = new Stub(++id_, "st", x_branch + step_, y - 0.01f, nullptr, kDynamicStub, 0, nullptr);
+      stubs_.push_back(stub);
+      Join(upper, stub);
+      Hyperedge* after_stub = Point(y - 0.01f, x_branch + 2 * step_);
+      Join(stub, after_stub);
+      Hyperedge* lower = Point(y + 0.01f, x_branch);
+      Join(fork, lower);
+      Hyperedge* work = Responsibility(y + 0.01f, x_branch + step_);
+      Join(lower, work);
+      Hyperedge* after_work = Point(y + 0.01f, x_branch + 2 * step_);
+      Join(work, after_work);
+      x_ = x_branch + 3 * step_;
+      auto* join = new OrJoin(++id_, Next(), y, nullptr, 0);
+      Join(after_stub, join);
+      Join(after_work, join);
+      last = Append(join, Point(y));
+    }
+    Append(last, new Result(++id_, "e", Next(), y, nullptr, nullptr));
+    return elements;
+  }
+
+  const std::vector<Stub*>& Stubs() const { return stubs_; }
+
+ private:
+  float Next() {
+    const float x = x_;
+    x_ += step_;
+    return x > 1.97f ? 1.97f : x;
+  }
+  Hyperedge* Point(float y) { return new Empty(++id_, Next(), y, label_, nullptr, kNoCharacteristic, 0); }
+  Hyperedge* Point(float y, float x) { return new Empty(++id_, x, y, label_, nullptr, kNoCharacteristic, 0); }
+  Hyperedge* Responsibility(float y) { return Responsibility(y, Next()); }
+  Hyperedge* Responsibility(float y, float x) {
+    const int id = ++id_;
+    gNextResponsibility = gNextResponsibility % gResponsibilities + 1;
+    return new ResponsibilityReference(id, x, y, "UP", gNextResponsibility, nullptr);
+  }
+  static Hyperedge* Append(Hyperedge* last, Hyperedge* next) {
+    Join(last, next);
+    return next;
+  }
+
+  Map* map_;
+  PathLabel* label_;
+  int id_ = 0;
+  float x_ = 0.0f;
+  float step_ = 0.01f;
+  std::vector<Stub*> stubs_;
+};
+
+struct Generated {
+  int elements = 0;
+  int maps = 0;
+};
+
+// A design of about `target` elements.
+Generated Generate(int target) {
+  gDisplayManager->ClearDesign(false);
+  std::vector<Component*> components;
+  gResponsibilities = gScaled ? std::max(50, target / 20) : 50;
+  gComponents = gScaled ? std::max(20, target / 500) : 20;
+  gNextResponsibility = 0;
+  for (int i = 0; i < gComponents; ++i) {
+    components.push_back(new Component(i + 1, ("Component " + std::to_string(i)).c_str(), false, i % 8, nullptr));
+  }
+  for (int i = 0; i < gResponsibilities; ++i) {
+    new Responsibility(i + 1, ("work " + std::to_string(i)).c_str(), nullptr, nullptr);
+  }
+
+  Generated result;
+  int map_id = 0;
+  // The big map: a tenth of the design on long paths (about 1,000 elements each).
+  {
+    Map* big = new Map(++map_id, "big", kRootMap, nullptr, nullptr);
+    MapBuilder builder(big, 1);
+    const int big_target = target / 10;
+    const int sections = 90;
+    const int paths = big_target / (2 + 11 * sections) > 0 ? big_target / (2 + 11 * sections) : 1;
+    const int per_path = paths == 1 ? (big_target - 2) / 11 : sections;
+    for (int p = 0; p < paths; ++p) {
+      result.elements += builder.Path(per_path > 0 ? per_path : 1, 0.05f + 1.9f * (p + 0.5f) / paths);
+    }
+    big->BuildPaths();
+    big->AddComponentReference(
+        new ComponentReference(1, 0.02f, 0.02f, 1.9f, 1.9f, nullptr, false, -1, components[0], nullptr));
+    ++result.maps;
+  }
+  // Maps of about 250 elements in pairs: a root map whose first stub holds the next plug-in map.
+  while (result.elements < target) {
+    const bool plugin = result.maps % 2 == 0;
+    ++map_id;
+    Map* map = new Map(map_id, ("map " + std::to_string(map_id)).c_str(), plugin ? kPluginMap : kRootMap, nullptr,
+                       nullptr);
+    MapBuilder builder(map, 1);
+    for (int p = 0; p < 4; ++p) result.elements += builder.Path(5, 0.2f + 0.4f * p);
+    map->BuildPaths();
+    map->AddComponentReference(new ComponentReference(1, 0.1f, 0.1f, 0.5f, 0.5f, nullptr, false, -1,
+                                                      components[map_id % gComponents], nullptr));
+    ++result.maps;
+    static Stub* pending_stub = nullptr;
+    if (!plugin) {
+      pending_stub = builder.Stubs().empty() ? nullptr : builder.Stubs().front();
+      continue;
+    }
+    if (pending_stub == nullptr) continue;
+    Hyperedge* start = map->GetHypergraph()->Edges()->FirstItem();
+    Hyperedge* end = nullptr;
+    Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+    for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
+      if (edges->CurrentItem()->EdgeType() == kEdgeResult) {
+        end = edges->CurrentItem();
+        break;
+      }
+    }
+    auto* binding = new PluginBinding(pending_stub, map, nullptr, 1.0f);
+    pending_stub->AddPluginBinding(binding);
+    binding->Bind(start, pending_stub->SourceNodes()->FirstItem()->PreviousEdge(), 0);
+    if (end != nullptr) binding->Bind(end, pending_stub->TargetNodes()->FirstItem()->NextEdge(), 1);
+    pending_stub = nullptr;
+  }
+  return result;
+}
+
+int CountElements() {
+  int count = 0;
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (maps->Reset(); !maps->IsDone(); maps->Advance()) count += maps->CurrentItem()->GetHypergraph()->Edges()->Size();
+  return count;
+}
+
+void EmptyStart(void*, const XML_Char*, const XML_Char**) {}
+void EmptyEnd(void*, const XML_Char*) {}
+
+double BareParseSeconds(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0.0;
+  const Clock::time_point start = Clock::now();
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetElementHandler(parser, EmptyStart, EmptyEnd);
+  char block[8192];
+  for (;;) {
+    const std::size_t count = std::fread(block, 1, sizeof block, file);
+    const bool last = count < sizeof block;
+    if (XML_Parse(parser, block, static_cast<int>(count), last ? 1 : 0) == XML_STATUS_ERROR) {
+      std::fprintf(stderr, "bare parse: %s at line %lu\n", XML_ErrorString(XML_GetErrorCode(parser)),
+                   static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)));
+      break;
+    }
+    if (last) break;
+  }
+  XML_ParserFree(parser);
+  const double seconds = SecondsSince(start);
+  std::fclose(file);
+  return seconds;
+}
+
+long FileSize(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fclose(file);
+  return size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
+  // and components with the design; "--save-only" times the saves alone; "--largest N" stops after the design of N elements; any other
+  // word is the scratch file.
+  std::string path = "/tmp/tarvik-design-file-bench.ucm";
+  bool detail = false;
+  int largest = 100000;
+  bool save_only = false;
+  int last_target = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--detail") == 0) {
+      detail = true;
+    } else if (std::strcmp(argv[i], "--scaled") == 0) {
+      gScaled = true;
+    } else if (std::strcmp(argv[i], "--save-only") == 0) {
+      save_only = true;
+    } else if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
+      largest = std::atoi(argv[++i]);
+    } else {
+      path = argv[i];
+    }
+  }
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+
+  std::printf("%9s %6s %9s %9s %11s %11s %9s %10s\n", "elements", "maps", "MB", "save s", "save us/el",
+              "load us/el", "parse s", "load/parse");
+  std::vector<double> save_per_element;
+  std::vector<double> load_per_element;
+  double worst_ratio = 0.0;
+  for (int target : {1000, 10000, 100000}) {
+    if (target > largest) break;
+    last_target = target;
+    const Generated design = Generate(target);
+
+    // Each time is the best of three runs, so that a busy machine disturbs it less.
+    double save = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      const Clock::time_point start = Clock::now();
+      FILE* out = std::fopen(path.c_str(), "w");
+      if (out == nullptr || !SaveDesign(out, nullptr, "bench")) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return 1;
+      }
+      save = std::min(save, SecondsSince(start));
+    }
+
+    if (detail) {
+      // Where the save time goes: the big map alone, then every other map.
+      Cltn<Map*>* all = gDisplayManager->GetMaps();
+      auto* big = new Cltn<Map*>;
+      auto* rest = new Cltn<Map*>;
+      for (all->Reset(); !all->IsDone(); all->Advance()) {
+        (std::strcmp(all->CurrentItem()->GetName(), "big") == 0 ? big : rest)->Add(all->CurrentItem());
+      }
+      for (auto part : {std::make_pair("big map", big), std::make_pair("other maps", rest)}) {
+        const Clock::time_point begin = Clock::now();
+        SaveDesign(std::fopen((path + ".part").c_str(), "w"), part.second, "part");
+        std::printf("    save of %s: %.3f s\n", part.first, SecondsSince(begin));
+      }
+      std::remove((path + ".part").c_str());
+    }
+
+    if (save_only) {
+      const double per_element = save / design.elements * 1e6;
+      save_per_element.push_back(per_element);
+      load_per_element.push_back(0.0);
+      std::printf("%9d %6d %9.2f %9.3f %11.2f\n", design.elements, design.maps, FileSize(path) / 1048576.0, save,
+                  per_element);
+      continue;
+    }
+
+    double load = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      gDisplayManager->ClearDesign(false);
+      const Clock::time_point start = Clock::now();
+      FILE* in = std::fopen(path.c_str(), "r");
+      std::string why;
+      if (in == nullptr || LoadDesign(in, false, &why) != 0) {
+        std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
+        return 1;
+      }
+      load = std::min(load, SecondsSince(start));
+    }
+    if (CountElements() != design.elements || gDisplayManager->GetMaps()->Size() != design.maps) {
+      std::fprintf(stderr, "the design read back has %d elements in %d maps, not %d in %d\n", CountElements(),
+                   gDisplayManager->GetMaps()->Size(), design.elements, design.maps);
+    }
+    double parse = 1e30;
+    for (int run = 0; run < kRuns; ++run) parse = std::min(parse, BareParseSeconds(path));
+
+    const double n = design.elements;
+    save_per_element.push_back(save / n * 1e6);
+    load_per_element.push_back(load / n * 1e6);
+    const double ratio = parse > 0.0 ? load / parse : 0.0;
+    if (ratio > worst_ratio) worst_ratio = ratio;
+    std::printf("%9d %6d %9.2f %9.3f %11.2f %11.2f %9.4f %10.2f\n", design.elements, design.maps,
+                FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(), parse, ratio);
+  }
+  std::remove(path.c_str());
+
+  const double save_growth = save_per_element.back() / save_per_element.front();
+  const double load_growth =
+      load_per_element.front() > 0.0 ? load_per_element.back() / load_per_element.front() : 0.0;
+  std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n", last_target,
+              save_growth, load_growth);
+  std::printf("load over bare parse, worst: %.2fx (goal 4x)\n", worst_ratio);
+  return 0;
+}

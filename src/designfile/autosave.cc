@@ -1,0 +1,155 @@
+// Opening a design file by name, autosave and revert.
+#include "designfile/autosave.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "designfile/design_commands.h"
+#include "designfile/design_file_names.h"
+#include "designfile/design_reader.h"
+#include "designfile/design_writer.h"
+#include "ui/main_window.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+const char kUnnamedBase[] = "NoName";
+const char kXmlDeclaration[] = "<?xml version";
+
+std::function<std::time_t()> gAutosaveClock;
+bool gAutosaveMade = false;
+std::time_t gLastAutosaveTime = 0;
+
+std::time_t Now() { return gAutosaveClock ? gAutosaveClock() : std::time(nullptr); }
+
+// The design's path, or the unnamed design's stand-in in the current directory.
+std::string AutosaveDesignPath() { return gDesignFilePath.empty() ? std::string(kUnnamedBase) : gDesignFilePath; }
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string CurrentDirectory() {
+  // getcwd with a null buffer allocates one as long as the path needs.
+  char* directory = getcwd(nullptr, 0);
+  if (directory == nullptr) return ".";
+  std::string result = directory;
+  std::free(directory);
+  return result;
+}
+
+std::string AfterLastSlash(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first line must open with the XML declaration; anything else is not a design file and
+// never reaches the reader.
+bool StartsWithXmlDeclaration(FILE* file) {
+  const std::size_t length = sizeof kXmlDeclaration - 1;
+  char start[sizeof kXmlDeclaration] = {};
+  const std::size_t got = std::fread(start, 1, length, file);
+  std::rewind(file);
+  return got == length && std::memcmp(start, kXmlDeclaration, length) == 0;
+}
+
+void AlertNotUnderstood(const std::string& name) {
+  ShowAlert("Error: File Format Not Understood", "The format of the following file was not understood:", name);
+}
+
+// Keeps the previous copy under the "1.uas" name. The current copy stays in place (a second
+// link) so that it is still there should the new copy fail to be written.
+void KeepPreviousCopy(const std::string& copy, const std::string& previous) {
+  std::remove(previous.c_str());
+  if (!FileExists(copy)) return;
+  if (link(copy.c_str(), previous.c_str()) == 0) return;
+  // Without hard links the copy moves; the new write then creates it afresh.
+  std::rename(copy.c_str(), previous.c_str());
+}
+
+}  // namespace
+
+std::string AutosaveFileName() { return SiblingFileName(AutosaveDesignPath(), ".uas"); }
+
+std::string PreviousAutosaveFileName() { return SiblingFileName(AutosaveDesignPath(), "1.uas"); }
+
+void SetAutosaveClock(std::function<std::time_t()> clock) {
+  gAutosaveClock = std::move(clock);
+  gAutosaveMade = false;
+  gLastAutosaveTime = 0;
+}
+
+bool LoadDesignFile(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string full_path = name[0] == '/' ? name : CurrentDirectory() + "/" + name;
+  const std::string file_name = AfterLastSlash(full_path);
+
+  FILE* file = std::fopen(full_path.c_str(), "r");
+  if (file == nullptr) {
+    ShowAlert("Error: File Load Failed", "The file " + full_path + " ", "could not be found.");
+    return false;
+  }
+  if (!StartsWithXmlDeclaration(file)) {
+    std::fclose(file);
+    AlertNotUnderstood(name);
+    return false;
+  }
+  if (LoadDesign(file, false) != 0) {
+    AlertNotUnderstood(name);
+    return false;
+  }
+
+  gDesignFileName = file_name;
+  gDesignFilePath = full_path;
+  SetDesignModified(false);
+  UpdateWindowTitle();
+  if (gDisplayManager != nullptr) gDisplayManager->ShowMapDescription();
+  UpdateResponsibilityList();
+  return true;
+}
+
+bool Autosave() {
+  if (gAutosaveInterval == kAutosaveDisabled || gDialogOpen != 0) return false;
+  if (gDisplayManager == nullptr) return false;
+
+  if (gAutosaveInterval != kAutosaveEveryChange) {
+    const std::time_t now = Now();
+    if (gAutosaveMade && now - gLastAutosaveTime < static_cast<std::time_t>(gAutosaveInterval) * 60) return false;
+    gAutosaveMade = true;
+    gLastAutosaveTime = now;
+  }
+
+  const std::string copy = AutosaveFileName();
+  if (gAutosaveInterval == kAutosaveEveryChange) KeepPreviousCopy(copy, PreviousAutosaveFileName());
+
+  // The writer writes beside the copy and renames over it only after a checked write, so a
+  // crash or a full disk never leaves a truncated safety copy.
+  const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
+  std::string error;
+  if (!WriteDesignFile(copy, nullptr, design_name, false, &error)) {
+    ShowAlert("Error: Autosave of Design Failed", "An autosave of the design could not be performed.",
+              "Check the permissions of the current directory", "and edit designs in a writable directory.");
+    return false;
+  }
+  return true;
+}
+
+bool RevertFromAutosave() {
+  std::string copy = AutosaveFileName();
+  if (gAutosaveInterval == kAutosaveEveryChange && FileExists(PreviousAutosaveFileName()))
+    copy = PreviousAutosaveFileName();
+
+  FILE* file = std::fopen(copy.c_str(), "r");
+  if (file == nullptr) return false;
+  if (LoadDesign(file, false) != 0) {
+    AlertNotUnderstood(copy);
+    return false;
+  }
+  UpdateResponsibilityList();
+  RedrawCanvas();
+  return true;
+}

@@ -1,0 +1,40 @@
+// Opening a design file by name, the safety copies of the design (autosave) and going back to
+// the latest of them (revert).
+#ifndef TARVIK_DESIGNFILE_AUTOSAVE_H
+#define TARVIK_DESIGNFILE_AUTOSAVE_H
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+// "Every Change" and "Disable Autosave" as values of gAutosaveInterval (minutes otherwise).
+constexpr int kAutosaveEveryChange = 1;
+constexpr int kAutosaveDisabled = 1000;
+
+// Opens the design file `name` (absolute, or relative to the current directory) and replaces the
+// current design with it; on success the design file name and path become the file's, the
+// modified flag is cleared and the window retitled. A file that cannot be opened or that the
+// reader refuses gets its alert and leaves the design, its names and its flag as they were.
+// Returns whether the design was read.
+bool LoadDesignFile(const std::string& name);
+
+// Writes the safety copy of the design when the autosave interval says so (never while a dialog
+// is open). The copy replaces the old one only after it was written completely. Returns whether
+// a copy was written.
+bool Autosave();
+
+// Reads the latest usable safety copy into the design; the design's file names, title and
+// modified flag stay. Nothing happens without a copy; a copy the reader refuses is reported and
+// the design stays as it was. Returns whether the design was replaced.
+bool RevertFromAutosave();
+
+// The safety copy and, with "Every Change", the one from before the last change. Without a
+// design path they are named after "NoName" in the current directory.
+std::string AutosaveFileName();
+std::string PreviousAutosaveFileName();
+
+// The clock that times the autosave interval, in whole seconds; null puts back the time of day.
+// Also forgets when the last copy was written, so the next Autosave writes.
+void SetAutosaveClock(std::function<std::time_t()> clock);
+
+#endif

@@ -1,0 +1,134 @@
+// The File commands' work on the design, apart from the toolkit.
+#include "designfile/design_commands.h"
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/editor_window.h"
+#include "designfile/autosave.h"
+#include "designfile/design_file_names.h"
+#include "designfile/design_writer.h"
+#include "ui/main_window.h"
+#include "ui/modal_state.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+bool gDesignModified = false;
+
+const char kDesignExtension[] = ".ucm";
+// The design name's own limit (DisplayManager keeps a bounded copy).
+constexpr std::size_t kDesignNameLength = 64;
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Asks for the file to save into. The name gets ".ucm" when it lacks it; a chosen directory
+// (no file name) counts as nothing chosen.
+bool AskSaveName(std::string& name, std::string& path) {
+  std::string chosen;
+  {
+    // The file selector counts as a dialog: no autosave while it is up.
+    DialogOpenScope selector_open;
+    if (!ChooseFile("Save File", "Save as Filename", "", "*.ucm", gDesignFileName, chosen)) return false;
+  }
+  const std::size_t slash = chosen.rfind('/');
+  name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (name.empty()) return false;
+  path = chosen;
+  if (!EndsWith(name, kDesignExtension)) {
+    name += kDesignExtension;
+    path += kDesignExtension;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DesignModified() { return gDesignModified; }
+
+void SetDesignModified(bool modified) { gDesignModified = modified; }
+
+std::string WindowTitleText() {
+  std::string shown;
+  if (gDesignFileName.empty())
+    shown = "NoName";
+  else
+    shown = gShowCompletePathname != 0 ? gDesignFilePath : gDesignFileName;
+  return "Tarvik : " + shown + (gDesignModified ? " *" : "");
+}
+
+void NoteDesignChanged(bool drag_in_progress) {
+  if (!drag_in_progress) Autosave();
+  if (gDesignModified) return;
+  gDesignModified = true;
+  UpdateWindowTitle();
+}
+
+int AskSaveOptions() {
+  if (!gDesignModified) return 2;
+  return ChooseOfThree("Save Options", "Modifications to current file have not been saved!!", "Save", "Don't Save",
+                       "Cancel Operation", 1);
+}
+
+bool ConfirmDiscardDesign() {
+  switch (AskSaveOptions()) {
+    case 1:
+      // A save that was cancelled or failed must not let the design be thrown away.
+      return SaveDesignFile(false);
+    case 2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SaveDesignFile(bool ask_for_name) {
+  std::string name = gDesignFileName;
+  std::string path = gDesignFilePath;
+  const bool asked = ask_for_name || path.empty();
+  if (asked && !AskSaveName(name, path)) return false;
+
+  std::string error;
+  const bool written = WriteDesignFile(path, nullptr, nullptr, true, &error);
+  // The selector lists the directory again next time, with the new file in it.
+  if (asked) ForgetFileSelectorCache();
+  if (!written) {
+    ShowAlert("Error: File Save Failed", "The file " + path + " ",
+              "could not be opened. Check file/directory permissions.", error);
+    return false;
+  }
+  gDesignFileName = name;
+  gDesignFilePath = path;
+  gDesignModified = false;
+  UpdateWindowTitle();
+  return true;
+}
+
+bool NewDesign() {
+  if (!ConfirmDiscardDesign()) return false;
+  if (gDisplayManager != nullptr) gDisplayManager->ClearDesign(true);
+  gDesignFileName.clear();
+  gDesignFilePath.clear();
+  gDesignModified = false;
+  GetEditorWindow()->ShowMapFields("", "");
+  UpdateWindowTitle();
+  UpdateResponsibilityList();
+  RedrawCanvas();
+  return true;
+}
+
+bool OpenDesign() {
+  if (!ConfirmDiscardDesign()) return false;
+  DialogOpenScope selector_open;
+  std::string chosen;
+  if (!ChooseFile("Open File", "Filename to Open", "", "*.ucm", gDesignFileName, chosen)) return false;
+  return LoadDesignFile(chosen);
+}
+
+void ApplyDesignInformation(const std::string& name, const std::string& description) {
+  if (gDisplayManager == nullptr) return;
+  gDisplayManager->SetDesignName(name.substr(0, kDesignNameLength).c_str());
+  gDisplayManager->SetDesignDescription(description.c_str());
+  MarkDesignModified();
+}

@@ -1,0 +1,28 @@
+// The open design's file name and path, and the names of the files kept beside it.
+#include "designfile/design_file_names.h"
+
+std::string gDesignFileName;
+std::string gDesignFilePath;
+
+namespace {
+
+const char kDesignExtension[] = ".ucm";
+constexpr std::size_t kDesignExtensionLength = sizeof kDesignExtension - 1;
+
+bool EndsWithDesignExtension(const std::string& path) {
+  return path.size() >= kDesignExtensionLength &&
+         path.compare(path.size() - kDesignExtensionLength, kDesignExtensionLength, kDesignExtension) == 0;
+}
+
+}  // namespace
+
+std::string SiblingFileName(const std::string& design_path, const std::string& ending) {
+  // Only a real ".ucm" ending is dropped: cutting four characters off any name would let the
+  // sibling of "plan" be "ucm" of "p" and the like, and could land on an unrelated file.
+  if (EndsWithDesignExtension(design_path)) {
+    std::string sibling = design_path.substr(0, design_path.size() - kDesignExtensionLength) + ending;
+    // The sibling must never be the design file itself (an ending of ".ucm"): then append.
+    if (sibling != design_path) return sibling;
+  }
+  return design_path + ending;
+}

@@ -1,0 +1,487 @@
+// The design reader's frame: the element registry, the two passes over the file, the text
+// conversion from the file's encoding into the program's Latin-1, and the values the handlers
+// share during one read.
+#include "designfile/design_reader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "design/component_manager.h"
+#include "design/data_store_directory.h"
+#include "design/device_directory.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "design/responsibility_manager.h"
+#include "designfile/design_file_check.h"
+#include "designfile/design_reader_internal.h"
+#include "designfile/design_reader_state.h"
+
+ReadState gReadState;
+
+namespace {
+
+constexpr char kClosingTag[] = "</ucm-design>";
+constexpr int kCurrentVersion = 23;
+constexpr int kLastOldTextVersion = 14;
+
+std::unordered_map<std::string, StartHandler>& StartHandlers() {
+  static auto* handlers = new std::unordered_map<std::string, StartHandler>();
+  return *handlers;
+}
+
+std::unordered_map<std::string, EndHandler>& EndHandlers() {
+  static auto* handlers = new std::unordered_map<std::string, EndHandler>();
+  return *handlers;
+}
+
+bool gHandlersReady = false;
+
+// The four pending condition lists.
+std::vector<std::string> gPendingConditions[4];
+
+// Characters of this read that Latin-1 cannot hold.
+long gUnrepresentable = 0;
+
+// "bv" ids of an imported file and the ids they stand for now.
+std::unordered_map<int, int> gVariableRemap;
+
+// The maps FindMap searches, by load id; rebuilt when the searched list has grown.
+std::unordered_map<int, Map*> gMapIndex;
+int gIndexedMapCount = -1;
+bool gIndexedImport = false;
+
+void InitElementHandlers() {
+  if (gHandlersReady) return;
+  gHandlersReady = true;
+  RegisterSectionHandlers();
+  RegisterMapHandlers();
+}
+
+// Decodes one UTF-8 sequence at `p`; 0 when it is not a valid one.
+int Utf8SequenceLength(const unsigned char* p, const unsigned char* end, unsigned long* code) {
+  const unsigned char lead = *p;
+  int length = 0;
+  unsigned long value = 0;
+  if (lead < 0x80) {
+    *code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (end - p < length) return 0;
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are not UTF-8.
+  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF))) return 0;
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;
+  *code = value;
+  return length;
+}
+
+bool IsValidUtf8(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned long code = 0;
+    const int length = Utf8SequenceLength(p, end, &code);
+    if (length == 0) return false;
+    p += length;
+  }
+  return true;
+}
+
+// Expat hands every text over in UTF-8; inside the program text is Latin-1.
+std::string ToLatin1(const char* text) {
+  std::string result;
+  if (text == nullptr) return result;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* end = p + std::strlen(text);
+  result.reserve(static_cast<std::size_t>(end - p));
+  while (p < end) {
+    unsigned long code = 0;
+    int length = Utf8SequenceLength(p, end, &code);
+    if (length == 0) {
+      // Expat never passes broken UTF-8; keep going rather than trust that blindly.
+      length = 1;
+      code = '?';
+    }
+    if (code > 0xFF) {
+      code = '?';
+      ++gUnrepresentable;
+    }
+    result += static_cast<char>(static_cast<unsigned char>(code));
+    p += length;
+  }
+  return result;
+}
+
+ElementAttributes MakeAttributes(const XML_Char** attributes) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
+    pairs.emplace_back(ToLatin1(attributes[i]), ToLatin1(attributes[i + 1]));
+  }
+  return ElementAttributes(std::move(pairs));
+}
+
+void XMLCALL SecondPassStart(void* /*data*/, const XML_Char* name, const XML_Char** attributes) {
+  const auto found = StartHandlers().find(name);
+  if (found == StartHandlers().end()) return;
+  found->second(MakeAttributes(attributes));
+}
+
+void XMLCALL SecondPassEnd(void* /*data*/, const XML_Char* name) {
+  const auto found = EndHandlers().find(name);
+  if (found == EndHandlers().end()) return;
+  found->second();
+}
+
+struct FirstPass {
+  XML_Parser parser = nullptr;
+  DesignFileCheck* check = nullptr;  // null for the map reader
+  std::string unknown;               // the first element without a handler
+};
+
+void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto* pass = static_cast<FirstPass*>(data);
+  if (StartHandlers().find(name) == StartHandlers().end()) {
+    std::printf("\nLoad File Error: element \"%s\" not understood.\n", ToLatin1(name).c_str());
+    std::fflush(stdout);
+    if (pass->unknown.empty()) pass->unknown = ToLatin1(name);
+  }
+  if (pass->check != nullptr) {
+    pass->check->Start(name, attributes, static_cast<int>(XML_GetCurrentLineNumber(pass->parser)));
+  }
+}
+
+void XMLCALL FirstPassEnd(void* data, const XML_Char* name) {
+  auto* pass = static_cast<FirstPass*>(data);
+  if (pass->check != nullptr) pass->check->End(name);
+}
+
+std::string ReadWholeFile(FILE* file) {
+  std::string content;
+  char block[8192];
+  for (;;) {
+    const std::size_t got = std::fread(block, 1, sizeof block, file);
+    content.append(block, got);
+    if (got < sizeof block) break;
+  }
+  return content;
+}
+
+// Feeds the whole text to a parser; false with the parser's error and line in `why`.
+bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
+  // In slices, as the text may be longer than an int can count.
+  constexpr std::size_t kSlice = 1 << 20;
+  std::size_t offset = 0;
+  do {
+    const std::size_t length = std::min(kSlice, content.size() - offset);
+    const bool last = offset + length == content.size();
+    if (XML_Parse(parser, content.data() + offset, static_cast<int>(length), last ? 1 : 0) == XML_STATUS_ERROR) {
+      const char* error = XML_ErrorString(XML_GetErrorCode(parser));
+      const int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
+      std::fprintf(stderr, "%s at line %d\n", error != nullptr ? error : "error", line);
+      if (why != nullptr) *why = std::string("not well formed: ") + (error != nullptr ? error : "error") +
+                                 " at line " + std::to_string(line);
+      return false;
+    }
+    offset += length;
+  } while (offset < content.size());
+  return true;
+}
+
+// The encoding Expat is told: the file's own when it is valid UTF-8, else Latin-1.
+const char* EncodingOf(const std::string& content) { return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1"; }
+
+// The first pass: well formed, every element known and, for a design, every reference defined.
+bool CheckText(const std::string& content, bool whole_design, std::string* why) {
+  FirstPass pass;
+  DesignFileCheck check;
+  pass.check = whole_design ? &check : nullptr;
+  pass.parser = XML_ParserCreate(EncodingOf(content));
+  if (pass.parser == nullptr) {
+    if (why != nullptr) *why = "out of memory";
+    return false;
+  }
+  XML_SetUserData(pass.parser, &pass);
+  XML_SetElementHandler(pass.parser, FirstPassStart, FirstPassEnd);
+  const bool parsed = Parse(pass.parser, content, why);
+  XML_ParserFree(pass.parser);
+  if (!parsed) return false;
+  if (!pass.unknown.empty()) {
+    if (why != nullptr) *why = "element \"" + pass.unknown + "\" not understood";
+    return false;
+  }
+  if (whole_design && (!check.Finish() || check.Refused())) {
+    if (why != nullptr) *why = check.Reason();
+    std::fprintf(stderr, "Load File Error: %s\n", check.Reason().c_str());
+    return false;
+  }
+  return true;
+}
+
+void ReadText(const std::string& content) {
+  XML_Parser parser = XML_ParserCreate(EncodingOf(content));
+  if (parser == nullptr) return;
+  XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
+  // The first pass accepted the same text.
+  Parse(parser, content, nullptr);
+  XML_ParserFree(parser);
+}
+
+void ForgetPending() {
+  for (auto& list : gPendingConditions) list.clear();
+  gVariableRemap.clear();
+  gMapIndex.clear();
+  gIndexedMapCount = -1;
+  ResetSectionReadState();
+  ResetMapReadState();
+}
+
+void StartRead(bool import_mode) {
+  ForgetPending();
+  gReadState = ReadState();
+  gReadState.import_mode = import_mode;
+  gUnrepresentable = 0;
+  if (!import_mode) return;
+  gReadState.responsibility_offset = ResponsibilityManager::Instance()->NextLoadId();
+  gReadState.component_offset = gComponentManager != nullptr ? gComponentManager->NextLoadId() : 0;
+  gReadState.device_offset = Device::NextId();
+  gReadState.data_store_offset = DataStoreItem::NextId();
+  PrepareImportNames();
+}
+
+void FinishRead() {
+  if (gUnrepresentable > 0) {
+    std::fprintf(stderr, "Warning: %ld character%s of the design file cannot be shown and %s read as \"?\".\n",
+                 gUnrepresentable, gUnrepresentable == 1 ? "" : "s", gUnrepresentable == 1 ? "was" : "were");
+  }
+  RecountVariableReferences();
+  ForgetPending();
+}
+
+}  // namespace
+
+// ==== Attributes and values ================================================================
+
+const char* ElementAttributes::Get(const char* name) const {
+  if (name == nullptr) return nullptr;
+  for (const auto& pair : pairs_) {
+    if (pair.first == name) return pair.second.c_str();
+  }
+  return nullptr;
+}
+
+const char* ElementAttributes::First() const { return pairs_.empty() ? nullptr : pairs_.front().second.c_str(); }
+
+void RegisterStartHandler(const char* element, StartHandler handler) { StartHandlers()[element] = handler; }
+
+void RegisterEndHandler(const char* element, EndHandler handler) { EndHandlers()[element] = handler; }
+
+int ReadId(const char* value, int prefix_length) {
+  if (value == nullptr) return 0;
+  const std::size_t length = std::strlen(value);
+  if (prefix_length < 0 || length < static_cast<std::size_t>(prefix_length)) return 0;
+  const char* p = value + prefix_length;
+  bool negative = false;
+  if (*p == '-' || *p == '+') {
+    negative = *p == '-';
+    ++p;
+  }
+  long long number = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    number = number * 10 + (*p - '0');
+    // An id too large for an int names nothing; keep it out of range rather than wrap it.
+    if (number > INT_MAX) return negative ? INT_MIN : INT_MAX;
+  }
+  return static_cast<int>(negative ? -number : number);
+}
+
+int ShiftId(int id, int offset) {
+  const long long shifted = static_cast<long long>(id) + offset;
+  if (shifted > INT_MAX) return INT_MAX;
+  if (shifted < INT_MIN) return INT_MIN;
+  return static_cast<int>(shifted);
+}
+
+double ReadReal(const char* value, double fallback) {
+  if (value == nullptr) return fallback;
+  const char* p = value;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  if (*p == '+') ++p;
+  double number = 0.0;
+  // from_chars always reads the C locale's form, whatever the process's locale says.
+  const auto result = std::from_chars(p, p + std::strlen(p), number);
+  if (result.ec != std::errc() || !std::isfinite(number)) return 0.0;
+  return number;
+}
+
+std::string ConvertOldText(const char* text) {
+  if (text == nullptr) return std::string();
+  if (gReadState.version > kLastOldTextVersion) return text;
+  std::string converted;
+  converted.reserve(std::strlen(text));
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == ' ' && !converted.empty() && converted.back() == ' ') {
+      converted.back() = '\n';
+    } else {
+      converted += *p;
+    }
+  }
+  return converted;
+}
+
+// ==== Pending conditions ====================================================================
+
+void AddPendingCondition(const ElementAttributes& attributes) {
+  const int kind = gReadState.condition_kind;
+  if (kind < 0 || kind > 3) return;
+  const char* name = attributes.First();
+  std::string text = name != nullptr ? name : "";
+  text += "&&";
+  if (attributes.Pairs().size() > 1) text += ConvertOldText(attributes.Pairs()[1].second.c_str());
+  gPendingConditions[kind].push_back(text);
+}
+
+std::vector<std::string> TakePendingConditions(int kind) {
+  if (kind < 0 || kind > 3) return {};
+  std::vector<std::string> taken;
+  taken.swap(gPendingConditions[kind]);
+  return taken;
+}
+
+// ==== Lookups ================================================================================
+
+Map* FindMap(int load_id) {
+  const bool import_mode = gReadState.import_mode;
+  const int count = import_mode ? static_cast<int>(gReadState.imported_maps.size())
+                                : (gDisplayManager != nullptr ? gDisplayManager->GetMaps()->Size() : 0);
+  if (count != gIndexedMapCount || import_mode != gIndexedImport) {
+    gMapIndex.clear();
+    // The first map of a load id wins, as a search from the front would find it.
+    if (import_mode) {
+      for (Map* map : gReadState.imported_maps) gMapIndex.emplace(map->LoadId(), map);
+    } else if (gDisplayManager != nullptr) {
+      Cltn<Map*>* maps = gDisplayManager->GetMaps();
+      for (maps->Reset(); !maps->IsDone(); maps->Advance()) gMapIndex.emplace(maps->CurrentItem()->LoadId(), maps->CurrentItem());
+    }
+    gIndexedMapCount = count;
+    gIndexedImport = import_mode;
+  }
+  const auto found = gMapIndex.find(load_id);
+  return found != gMapIndex.end() ? found->second : nullptr;
+}
+
+void ForgetMapIndex() {
+  gMapIndex.clear();
+  gIndexedMapCount = -1;
+}
+
+void SetVariableRemap(int file_id, int id) { gVariableRemap[file_id] = id; }
+
+int RemapVariableId(int file_id) {
+  const auto found = gVariableRemap.find(file_id);
+  return found != gVariableRemap.end() ? found->second : file_id;
+}
+
+std::string RemapVariableReferences(const char* stored) {
+  std::string result;
+  if (stored == nullptr) return result;
+  if (gVariableRemap.empty()) return stored;
+  for (const char* p = stored; *p != '\0';) {
+    if (p[0] != 'b' || p[1] != 'v' || !(p[2] >= '0' && p[2] <= '9')) {
+      result += *p++;
+      continue;
+    }
+    const char* digits = p + 2;
+    const char* end = digits;
+    while (*end >= '0' && *end <= '9') ++end;
+    result += "bv" + std::to_string(RemapVariableId(ReadId(p, 2)));
+    p = end;
+  }
+  return result;
+}
+
+// ==== Reading ================================================================================
+
+int LoadDesign(FILE* file, bool import_mode, std::string* why) {
+  gReadState.first_imported_map = nullptr;
+  gReadState.import_answer = 0;
+  if (file == nullptr) {
+    if (why != nullptr) *why = "no file";
+    return 1;
+  }
+  const std::string content = ReadWholeFile(file);
+  std::fclose(file);
+  InitElementHandlers();
+  if (content.rfind(kClosingTag) == std::string::npos) {
+    if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
+    return 1;
+  }
+  if (!CheckText(content, true, why)) return 1;
+
+  // Reading makes each new map current in turn; an import leaves the editor on its own map.
+  Map* editor_map = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
+  StartRead(import_mode);
+  ReadText(content);
+  const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
+  const int answer = gReadState.import_answer;
+  Map* first = gReadState.first_imported_map;
+  FinishRead();
+  if (!import_mode) {
+    if (gDisplayManager != nullptr) gDisplayManager->ShowFirstRootMap();
+  } else {
+    if (gDisplayManager != nullptr) gDisplayManager->SetCurrentMap(editor_map);
+    if (substitute) {
+      if (gComponentManager != nullptr) gComponentManager->ClearIdRemap();
+      ResponsibilityManager::Instance()->ClearIdRemap();
+    }
+  }
+  // What the import command reads afterwards outlives the read state of the next read.
+  gReadState.import_mode = import_mode;
+  gReadState.import_answer = answer;
+  gReadState.first_imported_map = first;
+  return 0;
+}
+
+Map* LoadMapFromFile(FILE* file, const char* name) {
+  if (file == nullptr) return nullptr;
+  const std::string content = ReadWholeFile(file);
+  std::fclose(file);
+  InitElementHandlers();
+  if (!CheckText(content, false, nullptr)) return nullptr;
+  StartRead(false);
+  gReadState.next_map_kind = kPluginMap;
+  gReadState.map_name = name != nullptr ? name : "";
+  gReadState.scale = 2.0f;
+  gReadState.version = kCurrentVersion;
+  ReadText(content);
+  Map* copy = gReadState.current_map;
+  FinishRead();
+  gReadState = ReadState();
+  return copy;
+}
+
+Map* FirstImportedMap() { return gReadState.first_imported_map; }
+
+int ImportMode() { return gReadState.import_answer; }

@@ -1,0 +1,358 @@
+// The design file writer: the document frame, the sections in the order the reader needs them,
+// the selection of what an export carries, and the safe replacement of the file on disk.
+#include "designfile/design_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "design/component.h"
+#include "design/component_manager.h"
+#include "design/component_reference.h"
+#include "design/data_store_directory.h"
+#include "design/device_directory.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/goal_list.h"
+#include "design/map.h"
+#include "design/response_time_manager.h"
+#include "design/responsibility_manager.h"
+#include "design/ucm_set.h"
+#include "designfile/design_file_names.h"
+#include "designfile/xml_output.h"
+#include "paths/hyperedge.h"
+#include "paths/hypergraph.h"
+#include "scenarios/boolean_variable.h"
+
+namespace {
+
+// The maps of the export being written; null while no export is in progress. A set, because the
+// plug-in binding and pool writers ask once per binding or pool entry.
+const std::unordered_set<Map*>* gExportedMaps = nullptr;
+
+// Clears the export state when the writer leaves by any way.
+class ExportScope {
+ public:
+  explicit ExportScope(Cltn<Map*>* maps) {
+    if (maps == nullptr) return;
+    for (maps->Reset(); !maps->IsDone(); maps->Advance()) members_.insert(maps->CurrentItem());
+    gExportedMaps = &members_;
+  }
+  ~ExportScope() { gExportedMaps = nullptr; }
+  ExportScope(const ExportScope&) = delete;
+  ExportScope& operator=(const ExportScope&) = delete;
+
+ private:
+  std::unordered_set<Map*> members_;
+};
+
+bool Exported(const Hyperedge* element) {
+  return element != nullptr && gExportedMaps != nullptr && gExportedMaps->count(element->GetMap()) != 0;
+}
+
+std::string DesignName(const char* name) {
+  if (name != nullptr) return name;
+  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0') return gDisplayManager->DesignName();
+  if (gDesignFileName.size() < 4) return gDesignFileName;
+  return gDesignFileName.substr(0, gDesignFileName.size() - 4);
+}
+
+void WriteRootStartTag(FILE* file, const char* name) {
+  const char* description = gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
+  const int version = gDisplayManager != nullptr ? gDisplayManager->NextDesignVersion() : 0;
+  PrintXMLText(file, "<ucm-design design-id=\"design" + std::to_string(version) +
+                         "\" dtd-version=\"23\" design-name=\"" + EscapeXML(DesignName(name)) +
+                         "\" description=\"" + EscapeXML(description) +
+                         "\" notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\">\n");
+}
+
+void WriteMapsOfKind(FILE* file, const std::vector<Map*>& maps, int kind, const char* section) {
+  PrintNewXMLBlock(file, section);
+  for (Map* map : maps) {
+    if (map->Kind() == kind) map->SaveXML(file);
+  }
+  PrintEndXMLBlock(file, section);
+  LinebreakXML(file);
+}
+
+// Every pool is written once, by the first map that references it: a pool shown on several maps
+// (or several times on one) would otherwise list each plug-in map as often, which the reader
+// reports as a duplicate registration.
+void WritePluginPools(FILE* file, const std::vector<Map*>& maps) {
+  std::unordered_set<Component*> written;
+  for (Map* map : maps) {
+    Cltn<ComponentReference*>* references = map->ComponentReferences();
+    for (references->Reset(); !references->IsDone(); references->Advance()) {
+      Component* component = references->CurrentItem()->ReferencedComponent();
+      if (component == nullptr || !written.insert(component).second) continue;
+      component->SaveXMLPluginPools(file);
+    }
+  }
+}
+
+void WritePluginBindings(FILE* file, const std::vector<Map*>& maps) {
+  PrintNewXMLBlock(file, "plugin-bindings");
+  for (Map* map : maps) map->SavePluginBindingsXML(file);
+  WritePluginPools(file, maps);
+  PrintEndXMLBlock(file, "plugin-bindings");
+  LinebreakXML(file);
+}
+
+// An export carries only the requirements between timestamp points of exported maps: the reader
+// cannot resolve a timestamp point that the file does not hold.
+void WriteExportedRequirements(FILE* file) {
+  Cltn<ResponseTimeRequirement*>* requirements = ResponseTimeManager::Instance()->Requirements();
+  std::vector<const ResponseTimeRequirement*> chosen;
+  for (requirements->Reset(); !requirements->IsDone(); requirements->Advance()) {
+    const ResponseTimeRequirement* requirement = requirements->CurrentItem();
+    if (Exported(requirement->GetTimestamp(1)) && Exported(requirement->GetTimestamp(2))) chosen.push_back(requirement);
+  }
+  if (chosen.empty()) return;
+  PrintNewXMLBlock(file, "response-time-requirements");
+  for (const ResponseTimeRequirement* requirement : chosen) {
+    PrintXMLText(file, "");
+    std::fprintf(file,
+                 "<response-time-req timestamp1=\"h%d\" timestamp2=\"h%d\" resptime-name=\"%s\" "
+                 "response-time=\"%d\" percentage=\"%d\" />\n",
+                 requirement->GetTimestamp(1)->Number(), requirement->GetTimestamp(2)->Number(),
+                 EscapeXML(requirement->Name()).c_str(), requirement->ResponseTime(), requirement->Percentage());
+  }
+  PrintEndXMLBlock(file, "response-time-requirements");
+  LinebreakXML(file);
+}
+
+// Map by map, the goal of each goal tag, each goal once and only when both of its tags travel
+// with the export.
+void WriteExportedGoals(FILE* file, const std::vector<Map*>& maps) {
+  GoalList* goals = GoalList::Instance();
+  goals->ClearWrittenFlags();
+  bool opened = false;
+  for (Map* map : maps) {
+    Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+    for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
+      Hyperedge* element = edges->CurrentItem();
+      if (element->EdgeType() != kEdgeGoalTag) continue;
+      Goal* goal = goals->FindGoal(element);
+      if (goal == nullptr || goal->IsWritten()) continue;
+      if (!Exported(goal->StartTag()) || !Exported(goal->EndTag())) continue;
+      if (!opened) {
+        PrintNewXMLBlock(file, "agent-annotations");
+        PrintNewXMLBlock(file, "goal-list");
+        opened = true;
+      }
+      goal->SaveXML(file, true);
+    }
+  }
+  if (!opened) return;
+  PrintEndXMLBlock(file, "goal-list");
+  PrintEndXMLBlock(file, "agent-annotations");
+}
+
+// The document without closing the stream. Returns false when the stream reported an error.
+bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
+  ExportScope scope(export_list);
+  const bool exporting = export_list != nullptr;
+  Cltn<Map*>* source = exporting ? export_list : (gDisplayManager != nullptr ? gDisplayManager->GetMaps() : nullptr);
+  std::vector<Map*> maps;
+  if (source != nullptr) {
+    for (source->Reset(); !source->IsDone(); source->Advance()) maps.push_back(source->CurrentItem());
+  }
+  bool any_plugin = false;
+  for (Map* map : maps) any_plugin = any_plugin || map->IsPluginMap();
+
+  PrintXML(file, "?xml version='1.0' standalone='no'?");
+  PrintXML(file, "!DOCTYPE ucm-design SYSTEM \"ucm23xml.dtd\"");
+  LinebreakXML(file);
+  WriteRootStartTag(file, name);
+  IndentXML();
+  LinebreakXML(file);
+
+  if (gComponentManager != nullptr) gComponentManager->SaveXML(file, export_list);
+  BooleanVariable::SaveXML(file);
+  ResponsibilityManager::Instance()->SaveXML(file, export_list);
+  DeviceDirectory::Instance()->SaveXML(file);
+  DataStoreDirectory::Instance()->SaveXML(file);
+  WriteMapsOfKind(file, maps, kRootMap, "root-maps");
+  if (any_plugin) {
+    WriteMapsOfKind(file, maps, kPluginMap, "plugin-maps");
+    WritePluginBindings(file, maps);
+  }
+  if (exporting) {
+    WriteExportedRequirements(file);
+    WriteExportedGoals(file, maps);
+  } else {
+    ResponseTimeManager::Instance()->SaveXML(file);
+    GoalList::Instance()->SaveXML(file);
+  }
+  UcmSet::SaveAllXML(file, export_list);
+
+  PrintEndXMLBlock(file, "ucm-design");
+  return std::ferror(file) == 0;
+}
+
+std::string Reason(const std::string& what, int error_number) { return what + ": " + std::strerror(error_number); }
+
+// The directory part of a path ("." for a bare name).
+std::string DirectoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a symbolic link points at, so that saving through a link replaces its target and
+// keeps the link.
+std::string ResolvedTarget(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+mode_t NewFileMode(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
+  FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) {
+    *error = Reason("cannot read " + from, errno);
+    return false;
+  }
+  const int descriptor = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (out == nullptr) {
+    *error = Reason("cannot create " + to, errno);
+    if (descriptor >= 0) close(descriptor);
+    std::fclose(in);
+    return false;
+  }
+  char block[8192];
+  std::size_t count;
+  bool ok = true;
+  while ((count = std::fread(block, 1, sizeof block, in)) > 0) {
+    if (std::fwrite(block, 1, count, out) != count) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && std::ferror(in) == 0;
+  const int write_errno = errno;
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    *error = Reason("cannot write " + to, write_errno != 0 ? write_errno : EIO);
+    unlink(to.c_str());
+  }
+  return ok;
+}
+
+// The previous file stays as "<path>.bak": a second name for the same file when the file system
+// allows it, else a copy.
+bool KeepBackup(const std::string& path, std::string* error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;  // nothing to keep
+  const std::string backup = path + ".bak";
+  if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
+    *error = Reason("cannot replace " + backup, errno);
+    return false;
+  }
+  if (link(path.c_str(), backup.c_str()) == 0) return true;
+  return CopyFile(path, backup, info.st_mode & 07777, error);
+}
+
+}  // namespace
+
+int IsMapExported(Map* map) {
+  if (gExportedMaps == nullptr) return 1;
+  return gExportedMaps->count(map) != 0 ? 1 : 0;
+}
+
+bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
+  if (file == nullptr) {
+    delete maps;
+    return false;
+  }
+  bool ok = WriteDocument(file, maps, name);
+  delete maps;
+  if (std::fclose(file) != 0) ok = false;
+  return ok;
+}
+
+bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
+                     std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (path.empty()) {
+    delete maps;
+    *error = "no file name given";
+    return false;
+  }
+  const std::string target = ResolvedTarget(path);
+  std::string temporary = DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
+  std::vector<char> pattern(temporary.begin(), temporary.end());
+  pattern.push_back('\0');
+  const int descriptor = mkstemp(pattern.data());
+  if (descriptor < 0) {
+    delete maps;
+    *error = Reason("cannot create a temporary file in " + DirectoryOf(target), errno);
+    return false;
+  }
+  temporary = pattern.data();
+  FILE* file = fdopen(descriptor, "w");
+  if (file == nullptr) {
+    *error = Reason("cannot open " + temporary, errno);
+    close(descriptor);
+    unlink(temporary.c_str());
+    delete maps;
+    return false;
+  }
+
+  errno = 0;
+  bool ok = WriteDocument(file, maps, name);
+  delete maps;
+  ok = ok && std::fflush(file) == 0;
+  ok = ok && fsync(descriptor) == 0;
+  int failure = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) {
+    *error = Reason("cannot write " + target, failure != 0 ? failure : EIO);
+    unlink(temporary.c_str());
+    return false;
+  }
+  // The temporary file is private; the design gets the mode of the file it replaces. Should that
+  // fail, the complete file keeps the private mode, which loses nothing.
+  chmod(temporary.c_str(), NewFileMode(target));
+  if (keep_backup && !KeepBackup(target, error)) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    *error = Reason("cannot replace " + target, errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}

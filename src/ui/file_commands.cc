@@ -1,0 +1,108 @@
+// The File menu's design commands on the toolkit side, the design-changed hook and the window
+// title. What they do to the design lives in designfile/design_commands; here are only the
+// window's own reactions (tool buttons, forms, the title bar).
+#include "ui/file_commands.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <forms.h>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "designfile/design_commands.h"
+#include "display/canvas_input.h"
+#include "ui/forms/common_forms.h"
+#include "ui/main_form.h"
+#include "ui/main_window.h"
+
+namespace {
+
+DesignInformationForm* gDesignInformation = nullptr;
+
+// Presses one tool button of the radio group and runs its action, as a click would.
+void ChooseTool(FL_OBJECT* chosen) {
+  if (gMainForm == nullptr || chosen == nullptr) return;
+  for (FL_OBJECT* tool : {gMainForm->component_tool, gMainForm->path_tool, gMainForm->select_tool}) {
+    if (tool != nullptr) fl_set_button(tool, tool == chosen ? 1 : 0);
+  }
+  fl_call_object_callback(chosen);
+}
+
+void CloseDesignInformation() {
+  // Only a shown dialog gives back its deactivation; a second close must not wake the main
+  // window under another dialog.
+  if (gDesignInformation == nullptr || !fl_form_is_visible(gDesignInformation->form)) return;
+  fl_hide_form(gDesignInformation->form);
+  ReactivateMainWindow();
+  gDialogOpen = 0;
+}
+
+void OnDesignInformationOK(FL_OBJECT*, long) {
+  const char* name = fl_get_input(gDesignInformation->design_name);
+  const char* description = fl_get_input(gDesignInformation->description);
+  const std::string name_text = name != nullptr ? name : "";
+  const std::string description_text = description != nullptr ? description : "";
+  // Closed first, so that the design-changed hook's autosave is no longer held back.
+  CloseDesignInformation();
+  ApplyDesignInformation(name_text, description_text);
+}
+
+void OnDesignInformationCancel(FL_OBJECT*, long) { CloseDesignInformation(); }
+
+int OnDesignInformationWindowClose(FL_FORM*, void*) {
+  CloseDesignInformation();
+  return FL_IGNORE;
+}
+
+}  // namespace
+
+void MarkDesignModified() { NoteDesignChanged(gDragInProgress); }
+
+void UpdateWindowTitle() {
+  if (gMainForm == nullptr || gMainForm->form == nullptr) return;
+  fl_set_form_title(gMainForm->form, WindowTitleText().c_str());
+}
+
+int SaveOptionsDialog() { return AskSaveOptions(); }
+
+void FileNew() {
+  if (!NewDesign()) return;
+  // A new design starts with the component tool, unless the path tool is in use.
+  if (gMainForm != nullptr && gMainForm->select_tool != nullptr && fl_get_button(gMainForm->select_tool))
+    ChooseTool(gMainForm->component_tool);
+}
+
+void FileOpen() {
+  if (!OpenDesign()) return;
+  if (gMainForm != nullptr) ChooseTool(gMainForm->select_tool);
+}
+
+bool FileSave() { return SaveDesignFile(false); }
+
+bool FileSaveAs() { return SaveDesignFile(true); }
+
+void EditDesignInformation() {
+  if (gDisplayManager == nullptr) return;
+  if (gDesignInformation == nullptr) {
+    gDesignInformation = create_form_DesignInformation(OnDesignInformationOK, OnDesignInformationCancel);
+    fl_set_form_atclose(gDesignInformation->form, OnDesignInformationWindowClose, nullptr);
+  }
+  if (fl_form_is_visible(gDesignInformation->form)) return;
+  const char* description = gDisplayManager->DesignDescription();
+  fl_set_input(gDesignInformation->design_name, gDisplayManager->DesignName());
+  fl_set_input(gDesignInformation->description, description != nullptr ? description : "");
+  DeactivateMainWindow();
+  gDialogOpen = 1;
+  fl_show_form(gDesignInformation->form, FL_PLACE_CENTERFREE, FL_TRANSIENT, "Enter Design Information");
+}
+
+void Quit(int status) {
+  if (!ConfirmDiscardDesign()) return;
+  if (gMainForm != nullptr && gMainForm->form != nullptr) {
+    if (fl_form_is_visible(gMainForm->form)) fl_hide_form(gMainForm->form);
+    fl_free_form(gMainForm->form);
+    gMainForm->form = nullptr;
+  }
+  std::exit(status);
+}

@@ -1,0 +1,99 @@
+// Builders of the shared small dialogs' forms.
+#include "ui/forms/common_forms.h"
+
+namespace {
+
+// Objects of a form that runs in the main event loop need a callback even when they have
+// nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
+void IgnoreEvent(FL_OBJECT*, long) {}
+
+void BoldLabel(FL_OBJECT* object) {
+  fl_set_object_lsize(object, FL_NORMAL_SIZE);
+  fl_set_object_lstyle(object, FL_BOLD_STYLE);
+}
+
+// Inputs carry their labels above them, where the layout leaves room.
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* input = fl_add_input(type, x, y, w, h, label);
+  fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
+  BoldLabel(input);
+  return input;
+}
+
+FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
+  BoldLabel(button);
+  return button;
+}
+
+}  // namespace
+
+TwoFieldsForm* create_form_TwoFields() {
+  auto* record = new TwoFieldsForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 392, 167);
+  fl_add_box(FL_UP_BOX, 0, 0, 392, 167, "");
+  record->input1 = AddInput(FL_NORMAL_INPUT, 17, 29, 355, 27, "Input1");
+  record->input2 = AddInput(FL_NORMAL_INPUT, 17, 77, 355, 27, "Input2");
+  record->accept = AddButton(64, 119, 102, 31, "Accept");
+  record->cancel = AddButton(220, 119, 102, 31, "Cancel");
+  fl_end_form();
+  return record;
+}
+
+QuestionForm* create_form_Question() {
+  auto* record = new QuestionForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 480, 130);
+  fl_add_box(FL_UP_BOX, 0, 0, 480, 130, "");
+  record->first = AddButton(10, 81, 224, 37, "");
+  record->second = AddButton(243, 81, 224, 37, "");
+  record->line1 = fl_add_text(FL_NORMAL_TEXT, 13, 12, 452, 28, "");
+  BoldLabel(record->line1);
+  record->line2 = fl_add_text(FL_NORMAL_TEXT, 13, 43, 452, 28, "");
+  BoldLabel(record->line2);
+  fl_end_form();
+  return record;
+}
+
+StringParagraphForm* create_form_StringParagraph() {
+  auto* record = new StringParagraphForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 308, 240);
+  fl_add_box(FL_UP_BOX, 0, 0, 308, 240, "");
+  record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 14, 12, 277, 164, "");
+  record->string = AddInput(FL_NORMAL_INPUT, 24, 37, 255, 30, "String");
+  record->paragraph = AddInput(FL_MULTILINE_INPUT, 24, 87, 255, 80, "Paragraph");
+  record->accept = AddButton(40, 190, 100, 30, "Accept");
+  record->cancel = AddButton(170, 190, 100, 30, "Cancel");
+  fl_end_form();
+  return record;
+}
+
+ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss) {
+  auto* record = new ScanErrorLogForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 428, 203);
+  fl_add_box(FL_UP_BOX, 0, 0, 428, 203, "");
+  record->browser = fl_add_browser(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
+  fl_set_object_callback(record->browser, IgnoreEvent, 0);
+  record->clear_log = AddButton(64, 158, 120, 28, "Clear Log");
+  fl_set_object_callback(record->clear_log, on_clear_log, 0);
+  record->dismiss = AddButton(229, 157, 120, 28, "Dismiss");
+  fl_set_object_callback(record->dismiss, on_dismiss, 0);
+  fl_end_form();
+  return record;
+}
+
+DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok, FL_CALLBACKPTR on_cancel) {
+  auto* record = new DesignInformationForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 501, 273);
+  fl_add_box(FL_UP_BOX, 0, 0, 501, 273, "");
+  record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 14, 16, 472, 192, "");
+  record->design_name = AddInput(FL_NORMAL_INPUT, 24, 42, 450, 30, "Design Name");
+  fl_set_object_callback(record->design_name, IgnoreEvent, 0);
+  record->description = AddInput(FL_MULTILINE_INPUT, 24, 98, 448, 99, "Description");
+  fl_set_object_callback(record->description, IgnoreEvent, 0);
+  record->ok = AddButton(100, 220, 100, 30, "OK");
+  fl_set_object_callback(record->ok, on_ok, 0);
+  record->cancel = AddButton(300, 220, 100, 30, "Cancel");
+  fl_set_object_callback(record->cancel, on_cancel, 0);
+  fl_end_form();
+  return record;
+}

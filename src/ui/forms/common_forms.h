@@ -1,0 +1,57 @@
+// The forms of the program's small shared dialogs: the two-field input, the two-button question,
+// the string-and-paragraph input, the scan-error log and "Enter Design Information".
+#ifndef TARVIK_UI_FORMS_COMMON_FORMS_H
+#define TARVIK_UI_FORMS_COMMON_FORMS_H
+
+#include <forms.h>
+
+struct TwoFieldsForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* input1 = nullptr;
+  FL_OBJECT* input2 = nullptr;
+  FL_OBJECT* accept = nullptr;
+  FL_OBJECT* cancel = nullptr;
+};
+
+struct QuestionForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* first = nullptr;
+  FL_OBJECT* second = nullptr;
+  FL_OBJECT* line1 = nullptr;
+  FL_OBJECT* line2 = nullptr;
+};
+
+struct StringParagraphForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* frame = nullptr;
+  FL_OBJECT* string = nullptr;
+  FL_OBJECT* paragraph = nullptr;
+  FL_OBJECT* accept = nullptr;
+  FL_OBJECT* cancel = nullptr;
+};
+
+struct ScanErrorLogForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* browser = nullptr;
+  FL_OBJECT* clear_log = nullptr;
+  FL_OBJECT* dismiss = nullptr;
+};
+
+struct DesignInformationForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* frame = nullptr;
+  FL_OBJECT* design_name = nullptr;
+  FL_OBJECT* description = nullptr;
+  FL_OBJECT* ok = nullptr;
+  FL_OBJECT* cancel = nullptr;
+};
+
+// The modal ones have no callbacks: their callers run the event loop until a button returns.
+TwoFieldsForm* create_form_TwoFields();
+QuestionForm* create_form_Question();
+StringParagraphForm* create_form_StringParagraph();
+// The buttons get the log's callbacks.
+ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss);
+DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok, FL_CALLBACKPTR on_cancel);
+
+#endif

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+
+#include "designfile/design_file_fixture.h"
+
+namespace {
+
+std::time_t gNow = 0;
+
+}  // namespace
+
+class AutosaveTest : public files_test::ScratchDesignTest {
+ protected:
+  void SetUp() override {
+    ScratchDesignTest::SetUp();
+    gNow = 1000;
+    SetAutosaveClock([] { return gNow; });
+  }
+
+  void TearDown() override {
+    SetAutosaveClock(nullptr);
+    ScratchDesignTest::TearDown();
+  }
+
+  // A design saved as plan.ucm in the test directory.
+  void NameDesign() {
+    gDesignFileName = "plan.ucm";
+    gDesignFilePath = Path("plan.ucm");
+  }
+
+  static bool Holds(const std::string& path, const std::string& text) {
+    return Read(path).find(text) != std::string::npos;
+  }
+};
+
+TEST_F(AutosaveTest, IntervalCountsFromTheLastCopy) {
+  NameDesign();
+  gAutosaveInterval = 10;
+  EXPECT_TRUE(Autosave());  // the first change after start-up always writes
+  EXPECT_TRUE(Exists(Path("plan.uas")));
+  gNow += 599;
+  EXPECT_FALSE(Autosave());
+  gNow += 1;
+  EXPECT_TRUE(Autosave());
+  gNow += 60;
+  gAutosaveInterval = 5;
+  EXPECT_FALSE(Autosave());
+}
+
+TEST_F(AutosaveTest, NothingWhenDisabledOrWhileADialogIsOpen) {
+  gAutosaveInterval = kAutosaveDisabled;
+  EXPECT_FALSE(Autosave());
+  gAutosaveInterval = kAutosaveEveryChange;
+  gDialogOpen = 1;
+  EXPECT_FALSE(Autosave());
+  EXPECT_FALSE(Exists(Path("NoName.uas")));
+}
+
+TEST_F(AutosaveTest, UnnamedDesignSavesAsNoName) {
+  gAutosaveInterval = kAutosaveEveryChange;
+  EXPECT_TRUE(Autosave());
+  EXPECT_TRUE(Holds(Path("NoName.uas"), "design-name=\"NoName\""));
+  EXPECT_FALSE(DesignModified());
+  EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 0);
+}
+
+TEST_F(AutosaveTest, EveryChangeKeepsThePreviousCopy) {
+  NameDesign();
+  gAutosaveInterval = kAutosaveEveryChange;
+  for (const char* name : {"first", "second", "third"}) {
+    gDisplayManager->SetDesignName(name);
+    EXPECT_TRUE(Autosave());
+  }
+  EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
+  EXPECT_TRUE(Holds(Path("plan1.uas"), "design-name=\"second\""));
+  EXPECT_FALSE(Exists(Path("plan.ucm")));
+}
+
+TEST_F(AutosaveTest, FailedCopyAlertsAndKeepsTheOldOne) {
+  NameDesign();
+  gAutosaveInterval = kAutosaveEveryChange;
+  gDisplayManager->SetDesignName("good");
+  ASSERT_TRUE(Autosave());
+  LimitFileSize();
+  EXPECT_FALSE(Autosave());
+  EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"good\""));
+  EXPECT_EQ(Script().LastCall("ShowAlert"),
+            "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be performed.|"
+            "Check the permissions of the current directory|and edit designs in a writable directory.)");
+}
+
+TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
+  NameDesign();
+  gAutosaveInterval = kAutosaveEveryChange;
+  for (const char* map : {"first", "second", "third"}) {
+    gDisplayManager->ClearDesign(false);
+    gDisplayManager->SetMap(new Map(map, kRootMap));
+    ASSERT_TRUE(Autosave());
+  }
+  SetDesignModified(true);
+  EXPECT_TRUE(RevertFromAutosave());
+  EXPECT_EQ(FirstMapName(), "second");
+  EXPECT_EQ(gDesignFilePath, Path("plan.ucm"));
+  EXPECT_TRUE(DesignModified());
+}
+
+TEST_F(AutosaveTest, RevertReadsTheCopyEvenWithAutosaveDisabled) {
+  gAutosaveInterval = 10;
+  ASSERT_TRUE(Autosave());
+  gDisplayManager->ClearDesign(false);
+  gDisplayManager->SetMap(new Map("later", kRootMap));
+  gAutosaveInterval = kAutosaveDisabled;
+  EXPECT_TRUE(RevertFromAutosave());
+  EXPECT_EQ(FirstMapName(), "mine");
+}
+
+TEST_F(AutosaveTest, RevertWithoutAUsableCopyLeavesTheDesign) {
+  EXPECT_FALSE(RevertFromAutosave());
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
+
+  Write(Path("NoName.uas"), "<?xml version=\"1.0\"?>\n<ucm-design");
+  EXPECT_FALSE(RevertFromAutosave());
+  EXPECT_EQ(FirstMapName(), "mine");
+  EXPECT_EQ(Script().LastCall("ShowAlert"),
+            "ShowAlert(Error: File Format Not Understood|The format of the following file was not understood:|"
+            "NoName.uas|)");
+}
+
+// The relative name and the full path are longer than any fixed name buffer would hold.
+TEST_F(AutosaveTest, LoadTakesNamesFromARelativePath) {
+  const std::string sub = std::string(200, 'd');
+  ASSERT_EQ(mkdir(Path(sub).c_str(), 0700), 0);
+  gDesignFilePath = Path(sub + "/plan.ucm");
+  ASSERT_TRUE(SaveDesignFile(false));
+  gDesignFileName.clear();
+  gDesignFilePath.clear();
+  gDisplayManager->ClearDesign(true);
+  SetDesignModified(true);
+  Script().Reset();
+
+  EXPECT_TRUE(LoadDesignFile(sub + "/plan.ucm"));
+  EXPECT_EQ(FirstMapName(), "mine");
+  EXPECT_EQ(gDesignFileName, "plan.ucm");
+  EXPECT_EQ(gDesignFilePath, Path(sub + "/plan.ucm"));
+  EXPECT_FALSE(DesignModified());
+  EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 1);
+  EXPECT_EQ(AutosaveFileName(), Path(sub + "/plan.uas"));
+}
+
+TEST_F(AutosaveTest, LoadRefusalsAlertAndLeaveTheDesign) {
+  NameDesign();
+  SetDesignModified(true);
+  Write(Path("notes.ucm"), "plain text\n");
+  Write(Path("broken.ucm"), "<?xml version=\"1.0\"?>\n<ucm-design><nonsense/>");
+  struct Case {
+    std::string name;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {Path("missing.ucm"), "ShowAlert(Error: File Load Failed|The file " + Path("missing.ucm") + " |could not be found.|)"},
+      {"notes.ucm", "ShowAlert(Error: File Format Not Understood|The format of the following file was not understood:|"
+                    "notes.ucm|)"},
+      {Path("broken.ucm"), "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
+                           "understood:|" + Path("broken.ucm") + "|)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(LoadDesignFile(c.name));
+    EXPECT_EQ(Script().LastCall("ShowAlert"), c.alert);
+    EXPECT_EQ(FirstMapName(), "mine");
+    EXPECT_EQ(gDesignFilePath, Path("plan.ucm"));
+    EXPECT_TRUE(DesignModified());
+  }
+}
+
+TEST_F(AutosaveTest, OpenReplacesTheDesignOnlyWhenRead) {
+  gDesignFilePath = Path("plan.ucm");
+  ASSERT_TRUE(SaveDesignFile(false));
+  gDisplayManager->ClearDesign(false);
+  gDisplayManager->SetMap(new Map("unsaved", kRootMap));
+  SetDesignModified(true);
+
+  Script().QueueChooseOfThree(2);
+  Script().QueueChooseFile(false);
+  EXPECT_FALSE(OpenDesign());
+  EXPECT_EQ(FirstMapName(), "unsaved");
+  EXPECT_EQ(gDialogOpen, 0);
+
+  Script().QueueChooseOfThree(2);
+  Script().QueueChooseFile(true, Path("plan.ucm"));
+  EXPECT_TRUE(OpenDesign());
+  EXPECT_EQ(FirstMapName(), "mine");
+  EXPECT_FALSE(DesignModified());
+  EXPECT_EQ(gDialogOpen, 0);
+}
