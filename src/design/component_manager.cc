@@ -2,6 +2,8 @@
 // map's component references.
 #include "design/component_manager.h"
 
+#include "design/load_id_lookup.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -138,23 +140,7 @@ int ComponentManager::FindComponentIdByName(const char* name, int* id) {
 Component* ComponentManager::LookupComponentByLoadId(int id) {
   // -1 is the load id of definitions made in the editor; no file id names them.
   if (id == -1) return nullptr;
-  const auto remapped = remap_index_.find(id);
-  if (remapped != remap_index_.end()) {
-    const auto existing = by_id_.find(remapped->second);
-    if (existing != by_id_.end()) return existing->second;
-  }
-  const auto indexed = by_load_id_.find(id);
-  if (indexed != by_load_id_.end() && live_.count(indexed->second) != 0 && indexed->second->LoadId() == id) {
-    return indexed->second;
-  }
-  // The first listed of that load id left while another stays: found by walking, then indexed.
-  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
-    Component* component = components_.CurrentItem();
-    if (component->LoadId() != id) continue;
-    by_load_id_[id] = component;
-    return component;
-  }
-  return nullptr;
+  return LookupByLoadIdIndexed(id, remap_index_, by_id_, by_load_id_, live_, components_);
 }
 
 Component* ComponentManager::FindComponentByLoadId(int id) {

@@ -2,6 +2,8 @@
 // id, the purges, the design-file block and the main window's list lines.
 #include "design/responsibility_manager.h"
 
+#include "design/load_id_lookup.h"
+
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -69,23 +71,7 @@ std::string ResponsibilityManager::UniqueName(const char* name) {
 }
 
 Responsibility* ResponsibilityManager::LookupByLoadId(int id) {
-  const auto remapped = remap_index_.find(id);
-  if (remapped != remap_index_.end()) {
-    const auto existing = by_id_.find(remapped->second);
-    if (existing != by_id_.end()) return existing->second;
-  }
-  const auto indexed = by_load_id_.find(id);
-  if (indexed != by_load_id_.end() && live_.count(indexed->second) != 0 && indexed->second->LoadId() == id) {
-    return indexed->second;
-  }
-  // A load id set after the responsibility was listed: found by walking, then indexed.
-  for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-    Responsibility* responsibility = responsibilities_.CurrentItem();
-    if (responsibility->LoadId() != id) continue;
-    by_load_id_[id] = responsibility;
-    return responsibility;
-  }
-  return nullptr;
+  return LookupByLoadIdIndexed(id, remap_index_, by_id_, by_load_id_, live_, responsibilities_);
 }
 
 Responsibility* ResponsibilityManager::FindByLoadId(int id) {

@@ -98,8 +98,15 @@ bool JoinedToOtherStart(Hyperedge* start) {
     for (Cltn<Node*>* nodes : {element->TargetNodes(), element->SourceNodes()}) {
       for (int i = 0; i < nodes->Size(); ++i) {
         Node* node = nodes->GetAt(i);
-        if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
-        pending.push_back(node->NextEdge() == element ? node->PreviousEdge() : node->NextEdge());
+        if (node->Type() == kNodeTriggerInput) continue;
+        Hyperedge* other = node->NextEdge() == element ? node->PreviousEdge() : node->NextEdge();
+        // A connection through a connect element only triggers a waiting place on another path;
+        // a timer's timeout branch is a connection too, but it is part of the timer's path.
+        if (node->Type() == kNodeConnection &&
+            (element->EdgeType() == kEdgeConnect || (other != nullptr && other->EdgeType() == kEdgeConnect))) {
+          continue;
+        }
+        pending.push_back(other);
       }
     }
   }

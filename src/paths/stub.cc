@@ -785,11 +785,14 @@ void Stub::SaveXMLDetails(FILE* file) {
   std::fputs(">\n", file);
   IndentXML();
 
+  // Entries and exits are numbered by their place at the stub, not by node number: node numbers
+  // follow the order in which a load made the connections, so they would change from one
+  // save and load to the next.
   PrintNewXMLBlock(file, "stub-entry-list");
   for (int i = 0; i < source_nodes_.Size(); ++i) {
     Node* input = source_nodes_.GetAt(i);
     PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /", NumberOf(Before(input)),
-                             input->Number()));
+                             i + 1));
   }
   PrintEndXMLBlock(file, "stub-entry-list");
 
@@ -797,7 +800,7 @@ void Stub::SaveXMLDetails(FILE* file) {
   for (int i = 0; i < target_nodes_.Size(); ++i) {
     Node* output = target_nodes_.GetAt(i);
     PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /", NumberOf(After(output)),
-                             output->Number()));
+                             i + 1));
   }
   SaveServiceRequests(&service_requests_, file);
   PrintEndXMLBlock(file, "stub-exit-list");
@@ -829,7 +832,7 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = in->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                                 connection->bound_element->Number(), connection->stub_node->Number()));
+                                 connection->bound_element->Number(), source_nodes_.IndexOf(connection->stub_node) + 1));
       }
       PrintEndXMLBlock(file, "in-connection-list");
     }
@@ -840,7 +843,7 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = out->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                                 connection->bound_element->Number(), connection->stub_node->Number()));
+                                 connection->bound_element->Number(), target_nodes_.IndexOf(connection->stub_node) + 1));
       }
       PrintEndXMLBlock(file, "out-connection-list");
     }

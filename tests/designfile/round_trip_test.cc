@@ -155,12 +155,8 @@ TEST_F(RoundTripTest, SavedLoadedAndSavedAgainDescribesTheSameDesign) {
   const std::string d = LoadAndSave("c.ucm", "d.ucm");
   EXPECT_EQ(DtdProblems(PathOf("b.ucm")), "");
 
-  // The first load numbers the stubs' entry and exit nodes in the order of A's connections; the
-  // writer puts stubs after the other elements, so the connections of a loaded map come in another
-  // order and B's "si" and "so" numbers differ from C's. From then on nothing moves.
-  EXPECT_EQ(FirstDifference(NormalisedIds(WithoutDesignId(b), {"si", "so"}),
-                            NormalisedIds(WithoutDesignId(c), {"si", "so"})),
-            "");
+  // Loading renumbers in file order, so A may differ from B; from B on nothing moves.
+  EXPECT_EQ(FirstDifference(WithoutDesignId(b), WithoutDesignId(c)), "");
   EXPECT_EQ(FirstDifference(WithoutDesignId(c), WithoutDesignId(d)), "");
   EXPECT_EQ(FirstDifference(Canonical(a), Canonical(b)), "");
   EXPECT_EQ(FirstDifference(NormalisedIds(b), NormalisedIds(c)), "");

@@ -327,6 +327,8 @@ TEST_P(RandomEditingSeeds, RandomTransformationsKeepTheMapConsistent) {
   Run(GetParam() + (offset != nullptr ? static_cast<unsigned>(std::atoi(offset)) : 0u), 150);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+// 22 deletes a path that or-joins a timer's timeout branch, which once freed the join under the
+// timer's path.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 22u));
 
 }  // namespace
