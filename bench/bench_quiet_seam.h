@@ -12,11 +12,6 @@
 #include "ui/prompts.h"
 #include "ui/toolkit.h"
 
-// The scenario engine's inert stand-in, while the program carries one.
-#if __has_include("../src/ui/scenario_engine_unavailable.cc")
-#include "../src/ui/scenario_engine_unavailable.cc"
-#endif
-
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}
 bool InputText(const std::string&, const std::string&, std::string&) { return false; }

@@ -12,6 +12,7 @@
 #include "design/component_manager.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "designfile/formatted.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/canvas_state.h"
@@ -30,17 +31,6 @@ constexpr float kProtectedMargin = 0.007f;
 constexpr float kAgentProtectedMargin = 0.014f;
 constexpr float kLabelGap = 0.01f;
 constexpr float kHatchStep = 0.01f;
-
-// printf-style formatting into a string of whatever length the values need.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int length = std::snprintf(nullptr, 0, format, args...);
-  if (length <= 0) return "";
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(&text[0], text.size(), format, args...);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
 
 // What a pool of components adds to its label, by the kind of component it holds.
 const char* PoolLabelSuffix(const Component* component) {
@@ -357,7 +347,7 @@ void ComponentReference::UpdateDependents() {
 
 void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
   if (top_level_only && parent_ != nullptr) return;
-  std::string text = Format(
+  std::string text = Formatted(
       "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" anchored=\"%s\"",
       id_, static_cast<double>(x_ / 2.0f), static_cast<double>(y_ / 2.0f), static_cast<double>(width_ / 2.0f),
       static_cast<double>(height_ / 2.0f), anchored_ ? "yes" : "no");
@@ -386,7 +376,7 @@ void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
     if (group.figures->IsEmpty()) continue;
     PrintNewXMLBlock(file, group.block);
     for (group.figures->Reset(); !group.figures->IsDone(); group.figures->Advance()) {
-      PrintXML(file, Format("hyperedge-ref hyperedge-id=\"h%d\" /", group.figures->CurrentItem()->GetHyperedge()->Number()));
+      PrintXML(file, Formatted("hyperedge-ref hyperedge-id=\"h%d\" /", group.figures->CurrentItem()->GetHyperedge()->Number()));
     }
     PrintEndXMLBlock(file, group.block);
   }

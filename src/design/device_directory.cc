@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "designfile/formatted.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 
@@ -27,12 +28,6 @@ int ValidType(int type) { return type >= 0 && type < kDeviceTypeCount ? type : k
 void CopyName(char* target, const char* source) {
   std::strncpy(target, source != nullptr ? source : "", kDeviceNameLength);
   target[kDeviceNameLength] = '\0';
-}
-
-std::string FormatDouble(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
 }
 
 // The description as the dialog's list shows it: its first line, " ..." when more follows.
@@ -155,7 +150,7 @@ std::vector<std::string> DeviceDirectory::BrowserLines(int type) {
   for (int i = 0; i < devices_.Size(); ++i) {
     const Device* device = devices_.GetAtDirect(i);
     if (device->Type() != type) continue;
-    lines.push_back(std::string(device->Name()) + "\t" + FormatDouble("%e", device->OpTime()) + "\t" +
+    lines.push_back(std::string(device->Name()) + "\t" + Formatted("%e", device->OpTime()) + "\t" +
                     ListedDescription(device->Description()));
   }
   return lines;

@@ -38,7 +38,6 @@
 namespace {
 
 constexpr const char* kFullNavigation = "Full UCM Design Navigation";
-constexpr const char* kMapDescriptionLabel = "Description of Map";
 
 // "0   name" for a root map, "N       name (Plugin)" for a plug-in map.
 std::string TopLevelLine(Map* map) {

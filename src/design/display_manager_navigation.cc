@@ -53,7 +53,7 @@ void DisplayManager::EnterSubmap(Map* map, Stub* stub, Hyperedge* element) {
   UpdateHierarchyBrowser();
   gSelectionKind = kSelectionMap;
   const char* description = map->GetDescription();
-  GetEditorWindow()->ShowDescription(description != nullptr ? description : "", "Description of Map");
+  GetEditorWindow()->ShowDescription(description != nullptr ? description : "", kMapDescriptionLabel);
   ClearConditionPanel();
   map->HighlightPluginBinding(element, stub);
   ShowMap(map);

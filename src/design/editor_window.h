@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The label of the "Description" input while it shows the map's description.
+constexpr const char* kMapDescriptionLabel = "Description of Map";
+
 class EditorWindow {
  public:
   virtual ~EditorWindow() = default;

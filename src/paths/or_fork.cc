@@ -8,6 +8,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "designfile/formatted.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/or_figure.h"
@@ -32,12 +33,6 @@ enum ForkCode : int { kAddBranch = 18, kRotate = 29, kEditForkSpecification = 54
 
 // Beyond the map area: a branch without a placed first element sorts last.
 constexpr float kNoPosition = 10.0f;
-
-std::string Formatted(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
 
 std::string LabelTextOf(Hyperedge* element) {
   PathLabel* label = element != nullptr ? element->GetPathLabel() : nullptr;
@@ -324,7 +319,7 @@ void OrFork::SaveBranchSpecification(FILE* file) {
     Hyperedge* segment = branch->OutputNode() != nullptr ? branch->OutputNode()->NextEdge() : nullptr;
     std::string line = "<path-branching-characteristic characteristic=\"" + EscapeXML(branch->Characteristic()) +
                        "\" empty-segment=\"h" + std::to_string(segment != nullptr ? segment->Number() : 0) +
-                       "\" probability=\"" + Formatted("%f", branch->Probability()) + "\"";
+                       "\" probability=\"" + Formatted("%f", static_cast<double>(branch->Probability())) + "\"";
     if (branch->HasCondition()) line += " branch-condition=\"" + EscapeXML(branch->Condition()) + "\"";
     PrintXMLText(file, line + " />\n");
   }
@@ -345,7 +340,7 @@ void OrFork::SavePerformanceData(FILE* file) {
       std::fprintf(file, "\n\"%s\"\n", label.c_str());
     }
     BranchCharacteristic* branch = BranchOf(node);
-    std::fputs(Formatted("%g", branch != nullptr ? branch->Probability() : 1.0f).c_str(), file);
+    std::fputs(Formatted("%g", branch != nullptr ? static_cast<double>(branch->Probability()) : 1.0).c_str(), file);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "designfile/formatted.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/path.h"
@@ -34,17 +35,16 @@ namespace {
 const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform", "Erlang", "Expert", ""};
 
 // "%f" and "%g" in the C locale whatever the process locale says.
-std::string Formatted(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  for (char* c = buffer; *c != '\0'; ++c) {
-    if (*c == ',') *c = '.';
+std::string PointDecimal(const char* format, double value) {
+  std::string text = Formatted(format, value);
+  for (char& c : text) {
+    if (c == ',') c = '.';
   }
-  return buffer;
+  return text;
 }
 
-std::string Fixed(double value) { return Formatted("%f", value); }
-std::string Short(double value) { return Formatted("%g", value); }
+std::string Fixed(double value) { return PointDecimal("%f", value); }
+std::string Short(double value) { return PointDecimal("%g", value); }
 
 bool HasArrival(int kind) { return kind >= kArrivalExponential && kind <= kArrivalExpert; }
 

@@ -11,6 +11,7 @@
 #include "design/map.h"
 #include "design/service_request.h"
 #include "designfile/design_writer.h"
+#include "designfile/formatted.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
@@ -77,12 +78,6 @@ int NumberOf(Hyperedge* element) { return element != nullptr ? element->Number()
 const char* NameOf(Hyperedge* element) {
   const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
   return name != nullptr ? name : "";
-}
-
-std::string Formatted(const char* format, int a, int b = 0) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, a, b);
-  return buffer;
 }
 
 // The position, counted from 1, of the node in the list; 0 when it is not listed.
@@ -832,7 +827,7 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = in->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                                 connection->bound_element->Number(), source_nodes_.IndexOf(connection->stub_node) + 1));
+                                 connection->bound_element->Number(), PositionOf(&source_nodes_, connection->stub_node)));
       }
       PrintEndXMLBlock(file, "in-connection-list");
     }
@@ -843,7 +838,7 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = out->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                                 connection->bound_element->Number(), target_nodes_.IndexOf(connection->stub_node) + 1));
+                                 connection->bound_element->Number(), PositionOf(&target_nodes_, connection->stub_node)));
       }
       PrintEndXMLBlock(file, "out-connection-list");
     }

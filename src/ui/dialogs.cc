@@ -96,3 +96,9 @@ void AddCurrentMapToUcmSetDialog() { ReportDialogNotAvailable("Add/Remove Curren
 void ViewBooleanVariables() { ReportDialogNotAvailable("View Boolean Variables"); }
 
 void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }
+
+// The map-scope dialog in its file-export mode; the export itself is DisplayManager::ExportMap
+// and DisplayManager::ExportUcmSet.
+void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }
+
+void EditComponentAttributes(ComponentReference *) { ReportDialogNotAvailable("Component Attributes"); }

@@ -3,7 +3,6 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,14 +38,7 @@ std::string CheckText(const std::string& text) {
   return "";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Seed(const char* name) { return ReadFile(std::string(TARVIK_TEST_DATA) + "/designs/" + name); }
+std::string Seed(const char* name) { return ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/" + name); }
 
 // `text` with the first occurrence of `from` replaced; fails the test when it is absent.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -10,8 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "design/display_manager.h"
@@ -20,6 +18,7 @@
 #include "designfile/autosave.h"
 #include "designfile/design_commands.h"
 #include "designfile/design_file_names.h"
+#include "designfile/design_file_test_support.h"
 #include "paths/transformation_manager.h"
 #include "support/scripted_toolkit.h"
 
@@ -54,17 +53,8 @@ class ScratchDesignTest : public ::testing::Test {
 
   static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  static std::string Read(const std::string& path) { return ReadWholeFile(path); }
+  static void Write(const std::string& path, const std::string& text) { WriteWholeFile(path, text); }
 
   // The name of the root map the design now holds first.
   static std::string FirstMapName() {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,8 +70,9 @@ class WriterScratchTest : public ::testing::Test {
       std::fprintf(stderr, "kept %s\n", dir_.c_str());
       return;
     }
-    const std::string command = "rm -rf '" + dir_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+    if (error) ADD_FAILURE() << "could not remove " << dir_ << ": " << error.message();
   }
 
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
