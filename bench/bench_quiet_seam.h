@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}

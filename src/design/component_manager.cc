@@ -18,8 +18,8 @@
 #include "designfile/xml_output.h"
 #include "display/canvas_state.h"
 #include "display/presentation.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 ComponentManager* gComponentManager = nullptr;
 ComponentReference* gSelectedComponent = nullptr;

@@ -14,7 +14,7 @@
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/goal_list.h"
 #include "design/map.h"
 #include "design/response_time_manager.h"
@@ -32,8 +32,8 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
 #include "paths/stub.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

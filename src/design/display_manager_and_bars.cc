@@ -8,7 +8,7 @@
 #include "display/path.h"
 #include "display/synchronization_figure.h"
 #include "paths/hyperedge.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "paths/stub.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 namespace {
 

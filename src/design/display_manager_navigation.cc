@@ -5,7 +5,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/map.h"
 #include "design/ucm_set.h"
 #include "display/hyperedge_figure.h"
@@ -15,9 +15,9 @@
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "scenarios/scenario_highlight.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "display/hyperedge_figure.h"
 #include "paths/hyperedge.h"
 #include "paths/transformation_manager.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

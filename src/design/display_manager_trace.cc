@@ -2,7 +2,7 @@
 #include <string>
 
 #include "design/display_manager.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/map.h"
 #include "paths/start.h"
 #include "scenarios/scenario_definition.h"

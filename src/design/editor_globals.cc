@@ -9,7 +9,6 @@ Timestamp* gLastTimestamp = nullptr;
 Timestamp* gPreviousTimestamp = nullptr;
 float gSelectionRadius = kSelectionRadiusSmall;
 bool gPrinting = false;
-int gDialogOpen = 0;
 bool gClearingDesign = false;
 int gDeletingMap = 0;
 

@@ -6,6 +6,8 @@
 #ifndef TARVIK_DESIGN_EDITOR_GLOBALS_H
 #define TARVIK_DESIGN_EDITOR_GLOBALS_H
 
+#include "seam/modal_state.h"
+
 class DisplayManager;
 class HyperedgeFigure;
 class PathStartMarker;
@@ -40,8 +42,7 @@ extern float gSelectionRadius;
 // Set while the report or a graphics file is drawn: no selection colours, stub I/O always shown.
 extern bool gPrinting;
 
-// 1 while a dialog or the file selector is open: the canvas ignores presses, autosave waits.
-extern int gDialogOpen;
+// gDialogOpen: see seam/modal_state.h.
 
 // Set while the whole design is cleared: stub and timer destructors skip unlinking from other
 // maps, navigation and timeout variables.

@@ -7,7 +7,7 @@
 #include "designfile/xml_output.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
-#include "ui/dialogs.h"
+#include "seam/dialogs.h"
 
 namespace {
 

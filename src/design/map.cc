@@ -16,7 +16,7 @@
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
 #include "paths/path_label.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 int gNextMapNumber = 0;
 int gRootMapCount = 0;

@@ -9,14 +9,11 @@
 #include "display/hyperedge_figure.h"
 #include "display/timestamp_figure.h"
 #include "paths/hyperedge.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
-
-ResponseTimeView gSilentView;
-ResponseTimeView* gResponseTimeView = &gSilentView;
 
 std::string NameOf(Hyperedge* timestamp) {
   const char* name = timestamp != nullptr ? timestamp->HyperedgeName() : nullptr;
@@ -44,10 +41,6 @@ void SetFigureHighlight(Hyperedge* timestamp, bool on) {
 }
 
 }  // namespace
-
-ResponseTimeView* GetResponseTimeView() { return gResponseTimeView; }
-
-void SetResponseTimeView(ResponseTimeView* view) { gResponseTimeView = view != nullptr ? view : &gSilentView; }
 
 // ---- ResponseTimeRequirement
 
@@ -97,7 +90,7 @@ void ResponseTimeManager::ViewRequirements() {
     ShowMessage(" No Response Times Exist ", "\nThis design does not contain any response time requirements. ", "");
     return;
   }
-  gResponseTimeView->ViewResponseTimeRequirements();
+  GetResponseTimeView()->ViewResponseTimeRequirements();
 }
 
 ResponseTimeRequirement* ResponseTimeManager::FindRequirement(const Hyperedge* a, const Hyperedge* b) {
@@ -134,7 +127,7 @@ void ResponseTimeManager::AddRequirement(Hyperedge* first, Hyperedge* second, co
                                          int percentage) {
   const bool was_empty = requirements_.IsEmpty();
   requirements_.Add(new ResponseTimeRequirement(first, second, name, response_time, percentage));
-  if (was_empty) gResponseTimeView->SetResponseTimeMenuActive(true);
+  if (was_empty) GetResponseTimeView()->SetResponseTimeMenuActive(true);
 }
 
 void ResponseTimeManager::Discard(ResponseTimeRequirement* requirement) {
@@ -148,7 +141,7 @@ void ResponseTimeManager::DeleteRequirement(ResponseTimeRequirement* requirement
   // Only a requirement of ours: a stale pointer from a dialog must not be deleted twice.
   if (requirement == nullptr || requirements_.IndexOf(requirement) < 0) return;
   Discard(requirement);
-  if (requirements_.IsEmpty()) gResponseTimeView->SetResponseTimeMenuActive(false);
+  if (requirements_.IsEmpty()) GetResponseTimeView()->SetResponseTimeMenuActive(false);
   MarkDesignModified();
 }
 
@@ -156,7 +149,7 @@ void ResponseTimeManager::RemoveTimestampRequirements(const Hyperedge* timestamp
   const std::vector<ResponseTimeRequirement*> using_it = RequirementsOf(timestamp);
   if (using_it.empty()) return;
   for (ResponseTimeRequirement* requirement : using_it) Discard(requirement);
-  if (requirements_.IsEmpty()) gResponseTimeView->SetResponseTimeMenuActive(false);
+  if (requirements_.IsEmpty()) GetResponseTimeView()->SetResponseTimeMenuActive(false);
 }
 
 void ResponseTimeManager::DeleteAll() {
@@ -164,7 +157,7 @@ void ResponseTimeManager::DeleteAll() {
   highlighted_ = nullptr;
   if (requirements_.IsEmpty()) return;
   while (!requirements_.IsEmpty()) delete requirements_.DetachLast();
-  gResponseTimeView->SetResponseTimeMenuActive(false);
+  GetResponseTimeView()->SetResponseTimeMenuActive(false);
 }
 
 void ResponseTimeManager::FillBrowser(std::vector<std::string>& lines) {

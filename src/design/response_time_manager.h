@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "seam/response_time_view.h"
 
 class Hyperedge;
 class Timestamp;
@@ -44,24 +45,6 @@ class ResponseTimeRequirement {
   int percentage_;
   char name_[kMaxNameLength + 1] = {};
 };
-
-// What the manager asks of the requirement dialogs and of the Performance menu. The program
-// installs its toolkit implementation at start-up; until then (and in headless use) one that does
-// nothing stands in, which keeps the core free of the toolkit.
-class ResponseTimeView {
- public:
-  virtual ~ResponseTimeView() = default;
-
-  // Performance menu item "View Response Time Requirements": normal when true, greyed when false.
-  virtual void SetResponseTimeMenuActive(bool active) { (void)active; }
-  // Opens the list dialog of every requirement.
-  virtual void ViewResponseTimeRequirements() {}
-};
-
-// Never null.
-ResponseTimeView* GetResponseTimeView();
-// Null puts back the one that does nothing. The caller keeps ownership.
-void SetResponseTimeView(ResponseTimeView* view);
 
 // The lines of one list of the per-timestamp dialog and, line for line, the requirement each shows.
 struct RequirementBrowser {

@@ -9,7 +9,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/map.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"

@@ -14,8 +14,8 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "designfile/autosave.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
-#include "ui/main_window.h"
-#include "ui/modal_state.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/modal_state.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "paths/timestamp.h"
 #include "paths/waiting_place.h"
 #include "scenarios/boolean_variable.h"
-#include "ui/prompts.h"
+#include "seam/prompts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "design/map.h"
 #include "display/canvas_state.h"
 #include "display/presentation.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 int gZoomItem = 5;
 bool gFitVirtualArea = false;

@@ -7,8 +7,8 @@
 #include "display/path.h"
 #include "display/presentation.h"
 #include "paths/goal_tag.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

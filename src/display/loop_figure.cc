@@ -8,7 +8,7 @@
 #include "display/path.h"
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
 #include "paths/or_fork.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "paths/start.h"
 #include "paths/timer.h"
 #include "paths/wait.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

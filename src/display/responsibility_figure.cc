@@ -7,7 +7,7 @@
 #include "display/path.h"
 #include "display/presentation.h"
 #include "paths/responsibility_reference.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

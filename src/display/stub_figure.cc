@@ -6,7 +6,7 @@
 #include "display/path.h"
 #include "display/presentation.h"
 #include "paths/stub.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

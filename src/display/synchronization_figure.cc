@@ -11,7 +11,7 @@
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
 #include "paths/synchronization.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

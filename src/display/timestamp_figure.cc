@@ -6,8 +6,8 @@
 #include "display/path.h"
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
 
 namespace {
 

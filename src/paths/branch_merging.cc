@@ -9,7 +9,7 @@
 
 #include "paths/hyperedge.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 // Owner kinds, which choose captions, prompts, report headings and the order of writing.
 enum ConditionOwnerKind : int {

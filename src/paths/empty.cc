@@ -24,10 +24,10 @@
 #include "paths/timestamp.h"
 #include "paths/goal_tag.h"
 #include "paths/waiting_place.h"
-#include "scenarios/msc_generator.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 #include "scenarios/scenario_highlight.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "paths/stub.h"
 #include "paths/synchronization.h"
 #include "paths/waiting_place.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "display/goal_figure.h"
 #include "paths/empty.h"
 #include "paths/node.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/waiting_place.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
 
 int gNextHyperedgeNumber = 0;
 Node* gSearchEntryNode = nullptr;

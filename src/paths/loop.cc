@@ -14,8 +14,8 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
-#include "scenarios/msc_generator.h"
-#include "ui/prompts.h"
+#include "seam/msc_generator.h"
+#include "seam/prompts.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "paths/result.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/logical_expression.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/dialogs.h"
-#include "ui/prompts.h"
+#include "seam/scenario_generator.h"
+#include "seam/dialogs.h"
+#include "seam/prompts.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
-#include "scenarios/msc_generator.h"
-#include "ui/toolkit.h"
+#include "seam/msc_generator.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "paths/hyperedge.h"
-#include "ui/dialogs.h"
+#include "seam/dialogs.h"
 
 namespace {
 

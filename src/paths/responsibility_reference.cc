@@ -24,11 +24,11 @@
 #include "paths/node.h"
 #include "paths/result.h"
 #include "paths/stub.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
+#include "seam/scenario_generator.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
 
 namespace {
 

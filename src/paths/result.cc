@@ -23,12 +23,12 @@
 #include "paths/stub.h"
 #include "paths/synchronization.h"
 #include "paths/waiting_place.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/scenario_generator.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/dialogs.h"
-#include "ui/prompts.h"
+#include "seam/scenario_generator.h"
+#include "seam/dialogs.h"
+#include "seam/prompts.h"
 
 namespace {
 

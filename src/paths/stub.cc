@@ -22,10 +22,10 @@
 #include "paths/node.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/prompts.h"
+#include "seam/scenario_generator.h"
+#include "seam/prompts.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "scenarios/boolean_variable.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/scenario_generator.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 Cltn<Timer*> gTimers;
 

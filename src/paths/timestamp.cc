@@ -9,7 +9,7 @@
 #include "display/timestamp_figure.h"
 #include "paths/empty.h"
 #include "paths/node.h"
-#include "ui/dialogs.h"
+#include "seam/dialogs.h"
 
 namespace {
 

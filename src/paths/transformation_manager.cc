@@ -9,7 +9,7 @@
 #include "paths/node.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

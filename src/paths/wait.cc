@@ -13,9 +13,9 @@
 #include "paths/empty.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "ui/prompts.h"
+#include "seam/prompts.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/boolean_variable.h"
-#include "scenarios/msc_generator.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 #include "scenarios/synch_arrival.h"
-#include "ui/prompts.h"
+#include "seam/prompts.h"
 
 WaitSynch::WaitSynch() = default;
 

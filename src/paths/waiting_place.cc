@@ -13,10 +13,10 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/boolean_variable.h"
-#include "scenarios/msc_generator.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/msc_generator.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 namespace {
 

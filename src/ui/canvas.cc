@@ -1,5 +1,5 @@
 // The toolkit side of the canvas: X events become calls of the canvas's input and view
-// operations (display/canvas_input.h, display/canvas_view.h), and those move the main form's
+// operations (controllers/canvas_input.h, display/canvas_view.h), and those move the main form's
 // scroll bars, "Scale" and "Editing Mode" choices and tool buttons through the host below.
 #include "ui/canvas.h"
 
@@ -11,12 +11,12 @@
 #include <X11/Xutil.h>
 #include <forms.h>
 
-#include "display/canvas_input.h"
+#include "controllers/canvas_input.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
 #include "display/presentation.h"
 #include "ui/main_form.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 #include "ui/xf_presentation.h"
 
 namespace {

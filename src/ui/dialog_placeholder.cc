@@ -1,6 +1,6 @@
 #include "ui/dialog_placeholder.h"
 
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 void ReportDialogNotAvailable(const std::string &dialog_title)
 {

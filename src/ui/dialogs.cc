@@ -2,12 +2,12 @@
 // cancelled at once. Where a real Cancel changes the model, the note says what the dialog will
 // have to do when it comes with its model classes; none of those classes exists yet, so for now
 // the object the transformation made stays as it is.
-#include "ui/dialogs.h"
+#include "seam/dialogs.h"
 
 #include "paths/responsibility_reference.h"
 #include "paths/stub.h"
 #include "ui/dialog_placeholder.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 void EditStub(Stub *stub, bool create)
 {

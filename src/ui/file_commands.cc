@@ -11,10 +11,10 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "designfile/design_commands.h"
-#include "display/canvas_input.h"
+#include "controllers/canvas_input.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 namespace {
 

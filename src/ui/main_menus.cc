@@ -12,16 +12,16 @@
 #include "design/map.h"
 #include "design/option_settings.h"
 #include "design/response_time_manager.h"
-#include "display/canvas_input.h"
+#include "controllers/canvas_input.h"
 #include "designfile/autosave.h"
 #include "display/hyperedge_figure.h"
 #include "display/path_start_marker.h"
 #include "paths/hyperedge.h"
-#include "ui/dialogs.h"
+#include "seam/dialogs.h"
 #include "ui/file_commands.h"
 #include "ui/main_form.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 namespace {
 

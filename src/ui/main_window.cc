@@ -1,6 +1,6 @@
 // The main window's side of the seam. The main window so far is a bare form, so the
 // refreshers have nothing to refresh yet; they become real with the window's parts.
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 #include <cstring>
 

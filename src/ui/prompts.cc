@@ -4,14 +4,14 @@
 // gets the answer in place. Each leaves the main window's activation and the dialog-open flag as
 // it found them: a question asked from an open dialog must not wake the main window or the
 // autosave under that dialog.
-#include "ui/prompts.h"
+#include "seam/prompts.h"
 
 #include <forms.h>
 
 #include "ui/dialog_placeholder.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
-#include "ui/modal_state.h"
+#include "seam/modal_state.h"
 
 namespace {
 

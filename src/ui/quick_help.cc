@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/main_menus.h"
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "design/editor_globals.h"
 #include "design/responsibility_manager.h"
 #include "ui/main_form.h"
-#include "ui/main_window.h"
+#include "seam/main_window.h"
 
 void UpdateResponsibilityList()
 {

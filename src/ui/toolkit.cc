@@ -1,5 +1,5 @@
 // The toolkit's own boxes behind the wrappers of toolkit.h.
-#include "ui/toolkit.h"
+#include "seam/toolkit.h"
 
 #include <forms.h>
 

@@ -3,7 +3,7 @@
 #ifndef TARVIK_UI_XF_EDITOR_WINDOW_H
 #define TARVIK_UI_XF_EDITOR_WINDOW_H
 
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 
 struct MainForm;
 

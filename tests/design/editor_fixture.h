@@ -10,7 +10,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/map.h"
 #include "paths/transformation_manager.h"
 #include "support/scripted_toolkit.h"

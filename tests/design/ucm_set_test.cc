@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "design/display_manager.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/map.h"
 #include "design/ucm_set.h"
 #include "designfile/report_text.h"

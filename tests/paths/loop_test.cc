@@ -13,7 +13,7 @@
 #include "display/loop_figure.h"
 #include "display/point_figure.h"
 #include "paths/path_ends_fixture.h"
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 #include "support/captured_file.h"
 #include "support/figure_consistency.h"
 

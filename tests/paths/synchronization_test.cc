@@ -13,7 +13,7 @@
 #include "paths/path_ends_fixture.h"
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/scenario_generator.h"
 #include "support/captured_file.h"
 #include "support/figure_consistency.h"
 

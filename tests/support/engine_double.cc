@@ -6,7 +6,7 @@
 #include "paths/hyperedge.h"
 #include "paths/stub.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/scenario_generator.h"
 #include "scenarios/scenario_highlight.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "scenarios/msc_generator.h"
+#include "seam/msc_generator.h"
 
 class ComponentReference;
 class Hyperedge;

@@ -1,5 +1,5 @@
-// The tests' definition of the seam between the model and the toolkit (ui/toolkit.h,
-// ui/prompts.h, ui/main_window.h, ui/dialogs.h). Every call is recorded as a readable line,
+// The tests' definition of the seam between the model and the toolkit (seam/toolkit.h,
+// seam/prompts.h, seam/main_window.h, seam/dialogs.h). Every call is recorded as a readable line,
 // "AskQuestion(Confirm|first line|second line|Yes|No|1)"; a function that must answer takes
 // the next answer the test queued for it, and one called with none queued fails the running
 // test, naming the call, and gives the cancel answer.

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_toolkit.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
 
 namespace {
 

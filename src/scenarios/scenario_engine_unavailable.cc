@@ -4,8 +4,8 @@
 // reached anyway, every run counts as aborted and writes nothing. It goes when the engine comes.
 #include <vector>
 
-#include "scenarios/msc_generator.h"
-#include "scenarios/scenario_generator.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 #include "scenarios/scenario_highlight.h"
 
 Synchronization *gLastJoinEmitted = nullptr;

@@ -1,4 +1,4 @@
-#include "display/canvas_input.h"
+#include "controllers/canvas_input.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "design/component_reference.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 #include "design/responsibility.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
@@ -18,9 +18,9 @@
 #include "paths/hyperedge.h"
 #include "paths/responsibility_reference.h"
 #include "paths/timestamp.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/toolkit.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
+#include "seam/toolkit.h"
 
 int gCanvasTool = kSelectTool;
 bool gDragInProgress = false;

@@ -1,10 +1,11 @@
 // Book-keeping of modal windows that open inside one another: how deep the main window's
 // deactivation goes, and the dialog-open flag a modal window finds and must leave behind.
 // Kept free of the toolkit so that the rules can be checked without a display.
-#ifndef TARVIK_UI_MODAL_STATE_H
-#define TARVIK_UI_MODAL_STATE_H
+#ifndef TARVIK_SEAM_MODAL_STATE_H
+#define TARVIK_SEAM_MODAL_STATE_H
 
-#include "design/editor_globals.h"
+// 1 while a dialog or the file selector is open: the canvas ignores presses, autosave waits.
+extern int gDialogOpen;
 
 // Nested deactivations of one window: only the outermost one deactivates it, and it becomes
 // active again only when that one ends. A question asked from a dialog thus leaves the main

@@ -1,8 +1,8 @@
 // The canvas's handling of the mouse and the keyboard, away from the toolkit: the program's X
 // handlers translate each event into one of the calls below, which act on the editor state and
 // the component references, call the design-changed hook and redraw.
-#ifndef TARVIK_DISPLAY_CANVAS_INPUT_H
-#define TARVIK_DISPLAY_CANVAS_INPUT_H
+#ifndef TARVIK_CONTROLLERS_CANVAS_INPUT_H
+#define TARVIK_CONTROLLERS_CANVAS_INPUT_H
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "design/editor_window.h"
+#include "seam/editor_window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // The editor state talks to the window only through this interface, so it stays free of the
 // toolkit. The program installs its XForms implementation at start-up; until then (and in
 // headless use) a window that shows nothing stands in. Lines and items are counted from 1.
-#ifndef TARVIK_DESIGN_EDITOR_WINDOW_H
-#define TARVIK_DESIGN_EDITOR_WINDOW_H
+#ifndef TARVIK_SEAM_EDITOR_WINDOW_H
+#define TARVIK_SEAM_EDITOR_WINDOW_H
 
 #include <string>
 #include <vector>

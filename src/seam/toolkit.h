@@ -1,8 +1,8 @@
 // Our wrappers around the toolkit's ready-made boxes: alert, message, one-line input,
 // three-button choice and pop-up menu. Model code calls these; it never sees the toolkit.
 // The program links the XForms definitions, the tests a scripted one that records each call.
-#ifndef TARVIK_UI_TOOLKIT_H
-#define TARVIK_UI_TOOLKIT_H
+#ifndef TARVIK_SEAM_TOOLKIT_H
+#define TARVIK_SEAM_TOOLKIT_H
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The scenario-XML generator: walks the maps for each scenario and builds the scenario graph of
 // Path_data nodes that it writes; it owns every node registered with it.
-#ifndef TARVIK_SCENARIOS_SCENARIO_GENERATOR_H
-#define TARVIK_SCENARIOS_SCENARIO_GENERATOR_H
+#ifndef TARVIK_SEAM_SCENARIO_GENERATOR_H
+#define TARVIK_SEAM_SCENARIO_GENERATOR_H
 
 #include "collections/cltn.h"
 
@@ -49,4 +49,4 @@ class ScenarioGenerator {
   ScenarioGenerator();
 };
 
-#endif  // TARVIK_SCENARIOS_SCENARIO_GENERATOR_H
+#endif  // TARVIK_SEAM_SCENARIO_GENERATOR_H

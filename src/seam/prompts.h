@@ -1,7 +1,7 @@
 // The program's own small modal dialogs and the scan-error log, as the model calls them.
 // Each modal one returns only when the user has answered, so the caller continues in place.
-#ifndef TARVIK_UI_PROMPTS_H
-#define TARVIK_UI_PROMPTS_H
+#ifndef TARVIK_SEAM_PROMPTS_H
+#define TARVIK_SEAM_PROMPTS_H
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/editor_globals.h"
-#include "ui/modal_state.h"
+#include "seam/modal_state.h"
 
 // A dialog deactivates the main window and then asks a question that deactivates it too: the
 // end of the question must not wake the main window under the dialog still open.

@@ -2,8 +2,8 @@
 // dialog and returns at once; the dialog's buttons act on the model later. The arrow
 // position names the dynamic-arrow dialog shares with the design file are in
 // design/arrow_position.h, usable without the toolkit.
-#ifndef TARVIK_UI_DIALOGS_H
-#define TARVIK_UI_DIALOGS_H
+#ifndef TARVIK_SEAM_DIALOGS_H
+#define TARVIK_SEAM_DIALOGS_H
 
 class ComponentReference;
 class DynamicArrow;

@@ -1,7 +1,7 @@
 // What the model asks of the main window: the design-changed hook, the title, the canvas
 // redraw, the condition panel, the responsibility list, and label widths for the figures.
-#ifndef TARVIK_UI_MAIN_WINDOW_H
-#define TARVIK_UI_MAIN_WINDOW_H
+#ifndef TARVIK_SEAM_MAIN_WINDOW_H
+#define TARVIK_SEAM_MAIN_WINDOW_H
 
 #include <cstddef>
 #include <string>

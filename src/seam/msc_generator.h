@@ -1,8 +1,8 @@
 // The MSC generator: runs the scan of one start point or of a scenario definition, the MSC
 // writing passes and scenario highlighting, calling the path elements' traversal steps. The path
 // elements call back into it through the operations below.
-#ifndef TARVIK_SCENARIOS_MSC_GENERATOR_H
-#define TARVIK_SCENARIOS_MSC_GENERATOR_H
+#ifndef TARVIK_SEAM_MSC_GENERATOR_H
+#define TARVIK_SEAM_MSC_GENERATOR_H
 
 #include <vector>
 
@@ -120,4 +120,4 @@ class MscGenerator {
 // every MSC scan, MSC writing and scenario-XML run.
 extern Synchronization* gLastJoinEmitted;
 
-#endif  // TARVIK_SCENARIOS_MSC_GENERATOR_H
+#endif  // TARVIK_SEAM_MSC_GENERATOR_H

@@ -1,0 +1,3 @@
+#include "seam/modal_state.h"
+
+int gDialogOpen = 0;
