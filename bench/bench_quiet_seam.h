@@ -15,26 +15,27 @@
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}
 bool InputText(const std::string&, const std::string&, std::string&) { return false; }
-int ChooseOfThree(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                  int default_button) {
+int ChooseOfThree(const std::string&, const std::string&, const std::string&, const std::string&,
+                  const std::string&, int default_button) {
   return default_button;
 }
 int PopUpMenu(const std::string&, const std::vector<PopUpEntry>&) { return 0; }
-bool ChooseFile(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                std::string&) {
+bool ChooseFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                const std::string&, std::string&) {
   return false;
 }
 void ForgetFileSelectorCache() {}
-int AskQuestion(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                bool) {
+int AskQuestion(const std::string&, const std::string&, const std::string&, const std::string&,
+                const std::string&, bool) {
   return 0;
 }
 bool PromptTwoFields(const std::string&, const std::string&, const std::string&, const std::string&,
                      const std::string&, std::string&, std::string&) {
   return false;
 }
-bool PromptStringAndParagraph(const std::string&, const std::string&, const std::string&, const std::string&,
-                              const std::string&, std::string&, std::string&, bool) {
+bool PromptStringAndParagraph(const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&, std::string&, std::string&,
+                              bool) {
   return false;
 }
 void LogScanError(const std::string&, bool) {}
@@ -45,7 +46,9 @@ void MarkDesignModified() {}
 void UpdateWindowTitle() {}
 void RedrawCanvas() {}
 void UpdateResponsibilityList() {}
-float TextWidth(const char* text) { return text == nullptr ? 0.0f : 7.0f / 660.0f * std::strlen(text); }
+float TextWidth(const char* text) {
+  return text == nullptr ? 0.0f : 7.0f / 660.0f * std::strlen(text);
+}
 void ShowConditionPanel(ConditionPanelSource&) {}
 void ClearConditionPanel() {}
 void WithdrawConditionPanelSource(const ConditionPanelSource*) {}

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/component.h"
@@ -72,7 +72,8 @@ class MapBuilder {
     const int elements = 3 + 11 * sections;
     step_ = 1.9f / static_cast<float>(elements / 2 + 2);
     x_ = 0.03f;
-    Hyperedge* last = new Start(++id_, "s", Next(), y, nullptr, nullptr, 5, 0, 0, 0.0f, 0.0f, nullptr, nullptr);
+    Hyperedge* last =
+        new Start(++id_, "s", Next(), y, nullptr, nullptr, 5, 0, 0, 0.0f, 0.0f, nullptr, nullptr);
     last = Append(last, Point(y));
     for (int s = 0; s < sections; ++s) {
       last = Append(last, Responsibility(y));
@@ -82,7 +83,8 @@ class MapBuilder {
       const float x_branch = x_;
       Hyperedge* upper = Point(y - 0.01f, x_branch);
       Join(fork, upper);
-      auto* stub = new Stub(++id_, "st", x_branch + step_, y - 0.01f, nullptr, kDynamicStub, 0, nullptr);
+      auto* stub =
+          new Stub(++id_, "st", x_branch + step_, y - 0.01f, nullptr, kDynamicStub, 0, nullptr);
       stubs_.push_back(stub);
       Join(upper, stub);
       Hyperedge* after_stub = Point(y - 0.01f, x_branch + 2 * step_);
@@ -111,8 +113,12 @@ class MapBuilder {
     x_ += step_;
     return x > 1.97f ? 1.97f : x;
   }
-  Hyperedge* Point(float y) { return new Empty(++id_, Next(), y, label_, nullptr, kNoCharacteristic, 0); }
-  Hyperedge* Point(float y, float x) { return new Empty(++id_, x, y, label_, nullptr, kNoCharacteristic, 0); }
+  Hyperedge* Point(float y) {
+    return new Empty(++id_, Next(), y, label_, nullptr, kNoCharacteristic, 0);
+  }
+  Hyperedge* Point(float y, float x) {
+    return new Empty(++id_, x, y, label_, nullptr, kNoCharacteristic, 0);
+  }
   Hyperedge* Responsibility(float y) { return Responsibility(y, Next()); }
   Hyperedge* Responsibility(float y, float x) {
     const int id = ++id_;
@@ -145,7 +151,8 @@ Generated Generate(int target) {
   gComponents = gScaled ? std::max(20, target / 500) : 20;
   gNextResponsibility = 0;
   for (int i = 0; i < gComponents; ++i) {
-    components.push_back(new Component(i + 1, ("Component " + std::to_string(i)).c_str(), false, i % 8, nullptr));
+    components.push_back(
+        new Component(i + 1, ("Component " + std::to_string(i)).c_str(), false, i % 8, nullptr));
   }
   for (int i = 0; i < gResponsibilities; ++i) {
     new Responsibility(i + 1, ("work " + std::to_string(i)).c_str(), nullptr, nullptr);
@@ -162,19 +169,20 @@ Generated Generate(int target) {
     const int paths = big_target / (2 + 11 * sections) > 0 ? big_target / (2 + 11 * sections) : 1;
     const int per_path = paths == 1 ? (big_target - 2) / 11 : sections;
     for (int p = 0; p < paths; ++p) {
-      result.elements += builder.Path(per_path > 0 ? per_path : 1, 0.05f + 1.9f * (p + 0.5f) / paths);
+      result.elements +=
+          builder.Path(per_path > 0 ? per_path : 1, 0.05f + 1.9f * (p + 0.5f) / paths);
     }
     big->BuildPaths();
-    big->AddComponentReference(
-        new ComponentReference(1, 0.02f, 0.02f, 1.9f, 1.9f, nullptr, false, -1, components[0], nullptr));
+    big->AddComponentReference(new ComponentReference(1, 0.02f, 0.02f, 1.9f, 1.9f, nullptr, false,
+                                                      -1, components[0], nullptr));
     ++result.maps;
   }
   // Maps of about 250 elements in pairs: a root map whose first stub holds the next plug-in map.
   while (result.elements < target) {
     const bool plugin = result.maps % 2 == 0;
     ++map_id;
-    Map* map = new Map(map_id, ("map " + std::to_string(map_id)).c_str(), plugin ? kPluginMap : kRootMap, nullptr,
-                       nullptr);
+    Map* map = new Map(map_id, ("map " + std::to_string(map_id)).c_str(),
+                       plugin ? kPluginMap : kRootMap, nullptr, nullptr);
     MapBuilder builder(map, 1);
     for (int p = 0; p < 4; ++p) result.elements += builder.Path(5, 0.2f + 0.4f * p);
     map->BuildPaths();
@@ -208,7 +216,8 @@ Generated Generate(int target) {
 int CountElements() {
   int count = 0;
   Cltn<Map*>* maps = gDisplayManager->GetMaps();
-  for (maps->Reset(); !maps->IsDone(); maps->Advance()) count += maps->CurrentItem()->GetHypergraph()->Edges()->Size();
+  for (maps->Reset(); !maps->IsDone(); maps->Advance())
+    count += maps->CurrentItem()->GetHypergraph()->Edges()->Size();
   return count;
 }
 
@@ -226,7 +235,8 @@ double BareParseSeconds(const std::string& path) {
     const std::size_t count = std::fread(block, 1, sizeof block, file);
     const bool last = count < sizeof block;
     if (XML_Parse(parser, block, static_cast<int>(count), last ? 1 : 0) == XML_STATUS_ERROR) {
-      std::fprintf(stderr, "bare parse: %s at line %lu\n", XML_ErrorString(XML_GetErrorCode(parser)),
+      std::fprintf(stderr, "bare parse: %s at line %lu\n",
+                   XML_ErrorString(XML_GetErrorCode(parser)),
                    static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)));
       break;
     }
@@ -251,8 +261,8 @@ long FileSize(const std::string& path) {
 
 int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
-  // and components with the design; "--save-only" times the saves alone; "--largest N" stops after the design of N elements; any other
-  // word is the scratch file.
+  // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
+  // the design of N elements; any other word is the scratch file.
   std::string path = "/tmp/tarvik-design-file-bench.ucm";
   bool detail = false;
   int largest = 100000;
@@ -273,8 +283,8 @@ int main(int argc, char** argv) {
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
 
-  std::printf("%9s %6s %9s %9s %11s %11s %9s %10s\n", "elements", "maps", "MB", "save s", "save us/el",
-              "load us/el", "parse s", "load/parse");
+  std::printf("%9s %6s %9s %9s %11s %11s %9s %10s\n", "elements", "maps", "MB", "save s",
+              "save us/el", "load us/el", "parse s", "load/parse");
   std::vector<double> save_per_element;
   std::vector<double> load_per_element;
   double worst_ratio = 0.0;
@@ -301,7 +311,8 @@ int main(int argc, char** argv) {
       auto* big = new Cltn<Map*>;
       auto* rest = new Cltn<Map*>;
       for (all->Reset(); !all->IsDone(); all->Advance()) {
-        (std::strcmp(all->CurrentItem()->GetName(), "big") == 0 ? big : rest)->Add(all->CurrentItem());
+        (std::strcmp(all->CurrentItem()->GetName(), "big") == 0 ? big : rest)
+            ->Add(all->CurrentItem());
       }
       for (auto part : {std::make_pair("big map", big), std::make_pair("other maps", rest)}) {
         const Clock::time_point begin = Clock::now();
@@ -315,8 +326,8 @@ int main(int argc, char** argv) {
       const double per_element = save / design.elements * 1e6;
       save_per_element.push_back(per_element);
       load_per_element.push_back(0.0);
-      std::printf("%9d %6d %9.2f %9.3f %11.2f\n", design.elements, design.maps, FileSize(path) / 1048576.0, save,
-                  per_element);
+      std::printf("%9d %6d %9.2f %9.3f %11.2f\n", design.elements, design.maps,
+                  FileSize(path) / 1048576.0, save, per_element);
       continue;
     }
 
@@ -333,8 +344,9 @@ int main(int argc, char** argv) {
       load = std::min(load, SecondsSince(start));
     }
     if (CountElements() != design.elements || gDisplayManager->GetMaps()->Size() != design.maps) {
-      std::fprintf(stderr, "the design read back has %d elements in %d maps, not %d in %d\n", CountElements(),
-                   gDisplayManager->GetMaps()->Size(), design.elements, design.maps);
+      std::fprintf(stderr, "the design read back has %d elements in %d maps, not %d in %d\n",
+                   CountElements(), gDisplayManager->GetMaps()->Size(), design.elements,
+                   design.maps);
     }
     double parse = 1e30;
     for (int run = 0; run < kRuns; ++run) parse = std::min(parse, BareParseSeconds(path));
@@ -345,15 +357,16 @@ int main(int argc, char** argv) {
     const double ratio = parse > 0.0 ? load / parse : 0.0;
     if (ratio > worst_ratio) worst_ratio = ratio;
     std::printf("%9d %6d %9.2f %9.3f %11.2f %11.2f %9.4f %10.2f\n", design.elements, design.maps,
-                FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(), parse, ratio);
+                FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(),
+                parse, ratio);
   }
   std::remove(path.c_str());
 
   const double save_growth = save_per_element.back() / save_per_element.front();
   const double load_growth =
       load_per_element.front() > 0.0 ? load_per_element.back() / load_per_element.front() : 0.0;
-  std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n", last_target,
-              save_growth, load_growth);
+  std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n",
+              last_target, save_growth, load_growth);
   std::printf("load over bare parse, worst: %.2fx (goal 4x)\n", worst_ratio);
   return 0;
 }

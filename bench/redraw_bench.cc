@@ -37,7 +37,7 @@
 #include "paths/transformation_manager.h"
 #include "ui/xf_presentation.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
@@ -49,193 +49,184 @@ constexpr int kFiguresPerComponent = 50;
 // ---- A private X server
 
 struct Server {
-    pid_t pid = -1;
-    std::string display;
+  pid_t pid = -1;
+  std::string display;
 };
 
-Server StartXvfb()
-{
-    Server server;
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0)
-        return server;
-    const int child_fd = ready[1] == 3 ? 4 : 3;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], child_fd);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string fd_text = std::to_string(child_fd);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd_text, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ready[1]);
-    if (spawned != 0) {
-        server.pid = -1;
-        close(ready[0]);
-        return server;
-    }
-    std::string number;
-    for (;;) {
-        pollfd readable{ready[0], POLLIN, 0};
-        if (poll(&readable, 1, 20000) <= 0)
-            break;
-        char c = 0;
-        if (read(ready[0], &c, 1) <= 0 || c == '\n')
-            break;
-        number += c;
-    }
+Server StartXvfb() {
+  Server server;
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return server;
+  const int child_fd = ready[1] == 3 ? 4 : 3;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], child_fd);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string fd_text = std::to_string(child_fd);
+  std::vector<std::string> args{"Xvfb", "-displayfd",   fd_text,     "-screen",
+                                "0",    "1280x1024x24", "-nolisten", "tcp"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  if (spawned != 0) {
+    server.pid = -1;
     close(ready[0]);
-    if (!number.empty())
-        server.display = ":" + number;
     return server;
+  }
+  std::string number;
+  for (;;) {
+    pollfd readable{ready[0], POLLIN, 0};
+    if (poll(&readable, 1, 20000) <= 0) break;
+    char c = 0;
+    if (read(ready[0], &c, 1) <= 0 || c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (!number.empty()) server.display = ":" + number;
+  return server;
 }
 
-void StopXvfb(Server &server)
-{
-    if (server.pid <= 0)
-        return;
-    kill(server.pid, SIGTERM);
-    int status = 0;
-    waitpid(server.pid, &status, 0);
-    server.pid = -1;
+void StopXvfb(Server& server) {
+  if (server.pid <= 0) return;
+  kill(server.pid, SIGTERM);
+  int status = 0;
+  waitpid(server.pid, &status, 0);
+  server.pid = -1;
 }
 
 // ---- Generated maps
 
 // A map of `figures` element figures: paths of ten points laid out in rows over the map area,
 // and component references spread between them.
-Map *MakeMap(DisplayManager &editor, int figures, const std::string &name)
-{
-    Map *map = new Map(name.c_str(), kRootMap);
-    editor.SetMap(map);
-    const int paths = std::max(1, figures / kPointsPerPath);
-    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(paths / 4.0))));
-    const int rows = (paths + columns - 1) / columns;
-    const float cell_w = 1.9f / static_cast<float>(columns);
-    const float cell_h = 1.9f / static_cast<float>(rows);
-    for (int p = 0; p < paths; ++p) {
-        const float left = 0.05f + cell_w * static_cast<float>(p % columns);
-        const float y = 0.05f + cell_h * (static_cast<float>(p / columns) + 0.5f);
-        const float step = cell_w * 0.9f / (kPointsPerPath - 1);
-        // A gentle wave so that the splines are curves, not straight lines.
-        const auto wave = [&](int i) { return y + cell_h * 0.25f * std::sin(static_cast<float>(i)); };
-        editor.ClearSelection();
-        editor.StartPathLine(left, wave(0));
-        editor.AddPathPoint(left + step * 2, wave(2));
-        for (int i = 3; i <= kPointsPerPath - 1; ++i)
-            editor.AddPathPoint(left + step * static_cast<float>(i), wave(i));
-    }
+Map* MakeMap(DisplayManager& editor, int figures, const std::string& name) {
+  Map* map = new Map(name.c_str(), kRootMap);
+  editor.SetMap(map);
+  const int paths = std::max(1, figures / kPointsPerPath);
+  const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(paths / 4.0))));
+  const int rows = (paths + columns - 1) / columns;
+  const float cell_w = 1.9f / static_cast<float>(columns);
+  const float cell_h = 1.9f / static_cast<float>(rows);
+  for (int p = 0; p < paths; ++p) {
+    const float left = 0.05f + cell_w * static_cast<float>(p % columns);
+    const float y = 0.05f + cell_h * (static_cast<float>(p / columns) + 0.5f);
+    const float step = cell_w * 0.9f / (kPointsPerPath - 1);
+    // A gentle wave so that the splines are curves, not straight lines.
+    const auto wave = [&](int i) { return y + cell_h * 0.25f * std::sin(static_cast<float>(i)); };
     editor.ClearSelection();
-    const int components = std::max(1, figures / kFiguresPerComponent);
-    for (int c = 0; c < components; ++c) {
-        const int p = (c * paths) / components;
-        const float x = 0.04f + cell_w * static_cast<float>(p % columns);
-        const float y = 0.04f + cell_h * static_cast<float>(p / columns);
-        map->ComponentReferences()->Add(new ComponentReference(x, y, cell_w * 0.95f, cell_h * 0.9f, nullptr));
-    }
-    return map;
+    editor.StartPathLine(left, wave(0));
+    editor.AddPathPoint(left + step * 2, wave(2));
+    for (int i = 3; i <= kPointsPerPath - 1; ++i)
+      editor.AddPathPoint(left + step * static_cast<float>(i), wave(i));
+  }
+  editor.ClearSelection();
+  const int components = std::max(1, figures / kFiguresPerComponent);
+  for (int c = 0; c < components; ++c) {
+    const int p = (c * paths) / components;
+    const float x = 0.04f + cell_w * static_cast<float>(p % columns);
+    const float y = 0.04f + cell_h * static_cast<float>(p / columns);
+    map->ComponentReferences()->Add(
+        new ComponentReference(x, y, cell_w * 0.95f, cell_h * 0.9f, nullptr));
+  }
+  return map;
 }
 
 // Seconds per redraw of the current map, the server's work included.
-double TimeRedraw(Display *display, Presentation *presentation, int repeats)
-{
-    DrawCanvasContents(presentation);  // the first redraw lays the splines out
-    XSync(display, False);
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < repeats; ++i)
-        DrawCanvasContents(presentation);
-    XSync(display, False);
-    return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
+double TimeRedraw(Display* display, Presentation* presentation, int repeats) {
+  DrawCanvasContents(presentation);  // the first redraw lays the splines out
+  XSync(display, False);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < repeats; ++i) DrawCanvasContents(presentation);
+  XSync(display, False);
+  return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
 }  // namespace
 
-int main()
-{
-    Server server = StartXvfb();
-    if (server.display.empty()) {
-        std::fprintf(stderr, "redraw_bench: cannot start Xvfb\n");
-        StopXvfb(server);
-        return 1;
-    }
-    Display *display = XOpenDisplay(server.display.c_str());
-    if (display == nullptr) {
-        std::fprintf(stderr, "redraw_bench: cannot open display %s\n", server.display.c_str());
-        StopXvfb(server);
-        return 1;
-    }
-    const int screen_number = DefaultScreen(display);
-    const int depth = DefaultDepth(display, screen_number);
-    const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen_number), 0, 0, 660, 550, 0, 0, 0);
+int main() {
+  Server server = StartXvfb();
+  if (server.display.empty()) {
+    std::fprintf(stderr, "redraw_bench: cannot start Xvfb\n");
+    StopXvfb(server);
+    return 1;
+  }
+  Display* display = XOpenDisplay(server.display.c_str());
+  if (display == nullptr) {
+    std::fprintf(stderr, "redraw_bench: cannot open display %s\n", server.display.c_str());
+    StopXvfb(server);
+    return 1;
+  }
+  const int screen_number = DefaultScreen(display);
+  const int depth = DefaultDepth(display, screen_number);
+  const Window window =
+      XCreateSimpleWindow(display, RootWindow(display, screen_number), 0, 0, 660, 550, 0, 0, 0);
 
-    std::map<int, unsigned long> pixels;
-    XfScreen screen;
-    screen.display = display;
-    screen.window = window;
-    screen.back_pixmap = XCreatePixmap(display, window, 660, 550, static_cast<unsigned>(depth));
-    screen.depth = depth;
-    screen.pixel = [&](int index) {
-        auto known = pixels.find(index);
-        if (known != pixels.end())
-            return known->second;
-        const RgbColour rgb = ColourRgbOrBlack(index);
-        XColor colour{};
-        colour.red = static_cast<unsigned short>(rgb.red * 257);
-        colour.green = static_cast<unsigned short>(rgb.green * 257);
-        colour.blue = static_cast<unsigned short>(rgb.blue * 257);
-        XAllocColor(display, DefaultColormap(display, screen_number), &colour);
-        pixels[index] = colour.pixel;
-        return colour.pixel;
-    };
-    std::unique_ptr<XfPresentation> presentation = XfPresentation::Create(screen, 660, 550);
-    if (presentation == nullptr) {
-        std::fprintf(stderr, "redraw_bench: no fonts\n");
-        XCloseDisplay(display);
-        StopXvfb(server);
-        return 1;
-    }
-    gPresentation = presentation.get();
-
-    // 25 %: the whole 2 x 2 map area fills the 660 x 550 window.
-    gScale = 0.5f;
-    gScrollX = 0;
-    gScrollY = 0;
-    gVisibleLeft = 0.0f;
-    gVisibleTop = 0.0f;
-    gVisibleRight = 2.0f;
-    gVisibleBottom = 2.0f;
-    presentation->SelectFontForScale(gScale);
-
-    DisplayManager *editor = new DisplayManager(TransformationManager::Instance());
-    gDisplayManager = editor;
-
-    const int sizes[] = {100, 1000, 10000};
-    double per_figure[3] = {0, 0, 0};
-    double full_1000 = 0;
-    std::printf("%10s %10s %14s %16s\n", "figures", "paths", "redraw (ms)", "per figure (us)");
-    for (int i = 0; i < 3; ++i) {
-        Map *map = MakeMap(*editor, sizes[i], "map" + std::to_string(sizes[i]));
-        const int figures = map->Figures()->Size();
-        const int repeats = sizes[i] >= 10000 ? 20 : (sizes[i] >= 1000 ? 100 : 500);
-        const double seconds = TimeRedraw(display, presentation.get(), repeats);
-        per_figure[i] = seconds / figures;
-        if (sizes[i] == 1000)
-            full_1000 = seconds;
-        std::printf("%10d %10d %14.3f %16.3f\n", figures, map->Paths()->Size(), seconds * 1e3, per_figure[i] * 1e6);
-    }
-    std::printf("\nper-figure time at 10,000 / at 100: %.2f (goal: at most 1.5)\n", per_figure[2] / per_figure[0]);
-    std::printf("one full redraw of the 1,000-figure map: %.3f ms (a 60 Hz frame is 16.667 ms)\n", full_1000 * 1e3);
-
-    delete editor;
-    gPresentation = nullptr;
-    presentation.reset();
-    XDestroyWindow(display, window);
+  std::map<int, unsigned long> pixels;
+  XfScreen screen;
+  screen.display = display;
+  screen.window = window;
+  screen.back_pixmap = XCreatePixmap(display, window, 660, 550, static_cast<unsigned>(depth));
+  screen.depth = depth;
+  screen.pixel = [&](int index) {
+    auto known = pixels.find(index);
+    if (known != pixels.end()) return known->second;
+    const RgbColour rgb = ColourRgbOrBlack(index);
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(rgb.red * 257);
+    colour.green = static_cast<unsigned short>(rgb.green * 257);
+    colour.blue = static_cast<unsigned short>(rgb.blue * 257);
+    XAllocColor(display, DefaultColormap(display, screen_number), &colour);
+    pixels[index] = colour.pixel;
+    return colour.pixel;
+  };
+  std::unique_ptr<XfPresentation> presentation = XfPresentation::Create(screen, 660, 550);
+  if (presentation == nullptr) {
+    std::fprintf(stderr, "redraw_bench: no fonts\n");
     XCloseDisplay(display);
     StopXvfb(server);
-    return 0;
+    return 1;
+  }
+  gPresentation = presentation.get();
+
+  // 25 %: the whole 2 x 2 map area fills the 660 x 550 window.
+  gScale = 0.5f;
+  gScrollX = 0;
+  gScrollY = 0;
+  gVisibleLeft = 0.0f;
+  gVisibleTop = 0.0f;
+  gVisibleRight = 2.0f;
+  gVisibleBottom = 2.0f;
+  presentation->SelectFontForScale(gScale);
+
+  DisplayManager* editor = new DisplayManager(TransformationManager::Instance());
+  gDisplayManager = editor;
+
+  const int sizes[] = {100, 1000, 10000};
+  double per_figure[3] = {0, 0, 0};
+  double full_1000 = 0;
+  std::printf("%10s %10s %14s %16s\n", "figures", "paths", "redraw (ms)", "per figure (us)");
+  for (int i = 0; i < 3; ++i) {
+    Map* map = MakeMap(*editor, sizes[i], "map" + std::to_string(sizes[i]));
+    const int figures = map->Figures()->Size();
+    const int repeats = sizes[i] >= 10000 ? 20 : (sizes[i] >= 1000 ? 100 : 500);
+    const double seconds = TimeRedraw(display, presentation.get(), repeats);
+    per_figure[i] = seconds / figures;
+    if (sizes[i] == 1000) full_1000 = seconds;
+    std::printf("%10d %10d %14.3f %16.3f\n", figures, map->Paths()->Size(), seconds * 1e3,
+                per_figure[i] * 1e6);
+  }
+  std::printf("\nper-figure time at 10,000 / at 100: %.2f (goal: at most 1.5)\n",
+              per_figure[2] / per_figure[0]);
+  std::printf("one full redraw of the 1,000-figure map: %.3f ms (a 60 Hz frame is 16.667 ms)\n",
+              full_1000 * 1e3);
+
+  delete editor;
+  gPresentation = nullptr;
+  presentation.reset();
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+  StopXvfb(server);
+  return 0;
 }

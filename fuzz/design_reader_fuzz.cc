@@ -32,7 +32,8 @@ FILE* StreamOf(const std::uint8_t* data, std::size_t size) {
 }
 
 void FreshDesign() {
-  if (gDisplayManager == nullptr) gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  if (gDisplayManager == nullptr)
+    gDisplayManager = new DisplayManager(TransformationManager::Instance());
   gDisplayManager->ClearDesign(true);
   Script().Reset();
 }
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::rewind(again);
     std::string why;
     if (LoadDesign(again, false, &why) != 0) {
-      std::fprintf(stderr, "a design read from the input was saved as a file the reader refuses: %s\n", why.c_str());
+      std::fprintf(stderr,
+                   "a design read from the input was saved as a file the reader refuses: %s\n",
+                   why.c_str());
       std::abort();
     }
   }

@@ -12,8 +12,6 @@ void ReportOutOfRange(const char* operation, const char* what, int value) {
   std::fprintf(stderr, "Cltn::%s: %s %d is out of range.\n", operation, what, value);
 }
 
-void ReportMissingElement() {
-  std::fputs("Element does not exist in collection.\n", stderr);
-}
+void ReportMissingElement() { std::fputs("Element does not exist in collection.\n", stderr); }
 
 }  // namespace cltn_internal

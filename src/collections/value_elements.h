@@ -26,7 +26,9 @@ struct TransformationChoice {
 inline bool operator==(const TransformationChoice& a, const TransformationChoice& b) {
   return a.code == b.code && a.applicable == b.applicable;
 }
-inline bool operator!=(const TransformationChoice& a, const TransformationChoice& b) { return !(a == b); }
+inline bool operator!=(const TransformationChoice& a, const TransformationChoice& b) {
+  return !(a == b);
+}
 
 // A pair of identifiers: while a design is read, an identifier from the file
 // and the one that takes its place, or a hyperedge and a stub's entry or exit.
@@ -38,13 +40,16 @@ struct IdPair {
   int second = 0;
 };
 
-inline bool operator==(const IdPair& a, const IdPair& b) { return a.first == b.first && a.second == b.second; }
+inline bool operator==(const IdPair& a, const IdPair& b) {
+  return a.first == b.first && a.second == b.second;
+}
 inline bool operator!=(const IdPair& a, const IdPair& b) { return !(a == b); }
 
 // Five 32-bit words, identified by the first and the third alone.
 struct FiveWordRecord {
   FiveWordRecord() = default;
-  FiveWordRecord(std::int32_t w1, std::int32_t w2, std::int32_t w3, std::int32_t w4, std::int32_t w5)
+  FiveWordRecord(std::int32_t w1, std::int32_t w2, std::int32_t w3, std::int32_t w4,
+                 std::int32_t w5)
       : words{w1, w2, w3, w4, w5} {}
 
   std::int32_t words[5] = {0, 0, 0, 0, 0};

@@ -9,7 +9,6 @@
 #include "design/component_reference.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "design/responsibility.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
@@ -19,6 +18,7 @@
 #include "paths/responsibility_reference.h"
 #include "paths/timestamp.h"
 #include "seam/dialogs.h"
+#include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -130,7 +130,8 @@ void NoteTimestampClick(Hyperedge* element) {
 void SelectPress(float x, float y, std::uint32_t time, bool shift, bool control) {
   if (IsDoubleClick(time, gLastPressTime)) {
     if (gDisplayManager != nullptr) gDisplayManager->EditFigureAt(x, y);
-    if (gSelectedComponent != nullptr && gDialogOpen == 0) EditComponentAttributes(gSelectedComponent);
+    if (gSelectedComponent != nullptr && gDialogOpen == 0)
+      EditComponentAttributes(gSelectedComponent);
     return;
   }
   gLastPressTime = time;
@@ -180,7 +181,8 @@ void SelectPress(float x, float y, std::uint32_t time, bool shift, bool control)
   }
 
   ClearConditionPanel();
-  gSelectedComponent = gComponentManager != nullptr ? gComponentManager->SelectReferenceAt(x, y) : nullptr;
+  gSelectedComponent =
+      gComponentManager != nullptr ? gComponentManager->SelectReferenceAt(x, y) : nullptr;
   if (gSelectedComponent != gPreviousComponent || shift) redraw = true;
   gPreviousComponent = gSelectedComponent;
   if (gSelectedComponent != nullptr) {
@@ -242,7 +244,8 @@ void OtherPress(bool control) {
   gMoveDragInProgress = true;
   gLastMotionPixelX = gPointerPixelX;
   gLastMotionPixelY = gPointerPixelY;
-  if ((gCanvasTool == kSelectTool || gCanvasTool == kComponentTool) && editor->OnlyComponentSelected()) {
+  if ((gCanvasTool == kSelectTool || gCanvasTool == kComponentTool) &&
+      editor->OnlyComponentSelected()) {
     ShowComponentPopUp();
     gMoveDragInProgress = false;
   }
@@ -263,8 +266,8 @@ void DragWithSelectTool(float x, float y) {
     RedrawCanvas();
     return;
   }
-  if (!gFixComponents && !gFixAllPositions && gSelectedComponent != nullptr && gSelectedFigure == nullptr &&
-      !gSelectedComponent->IsFixed()) {
+  if (!gFixComponents && !gFixAllPositions && gSelectedComponent != nullptr &&
+      gSelectedFigure == nullptr && !gSelectedComponent->IsFixed()) {
     MarkDesignModified();
     if (gComponentManager != nullptr) gComponentManager->Drag(x, y);  // redraws
     return;
@@ -282,7 +285,7 @@ void DragWithComponentTool() {
   RedrawCanvas();
   if (gComponentManager == nullptr || gPresentation == nullptr) return;
   int rectangle[6] = {gNewComponentRect[0], gNewComponentRect[1], gNewComponentRect[2],
-                      gNewComponentRect[3], gPointerPixelX,        gPointerPixelY};
+                      gNewComponentRect[3], gPointerPixelX,       gPointerPixelY};
   gComponentManager->DrawRubberBand(gPresentation, rectangle);
 }
 
@@ -342,28 +345,65 @@ const char* ComponentDescriptionLabel(int component_kind) {
 
 CanvasKey KeyForSymbol(unsigned long keysym) {
   switch (keysym) {
-    case 'b': case 'B': return CanvasKey::kFollowPath;
-    case 'c': case 'C': return CanvasKey::kComponentTool;
-    case 'p': case 'P': return CanvasKey::kPathTool;
-    case 's': case 'S': return CanvasKey::kSelectTool;
-    case 'e': case 'E': return CanvasKey::kFullEditing;
-    case 'f': case 'F': return CanvasKey::kFixComponents;
-    case 'a': case 'A': return CanvasKey::kFixAllPositions;
-    case 'd': case 'D': case kKeyPageDown: return CanvasKey::kGoForward;
-    case 'u': case 'U': case kKeyPageUp: return CanvasKey::kGoBack;
-    case 'l': case 'L': case '<': return CanvasKey::kMoveToFront;
-    case 'm': case 'M': return CanvasKey::kSelectAll;
-    case 'v': case 'V': return CanvasKey::kFitVirtualArea;
-    case '=': return CanvasKey::kFitMap;
-    case '+': return CanvasKey::kZoomIn;
-    case '-': return CanvasKey::kZoomOut;
-    case kKeyEscape: return CanvasKey::kClearSelection;
-    case kKeyDelete: return CanvasKey::kDelete;
-    case kKeyLeft: return CanvasKey::kLeft;
-    case kKeyRight: return CanvasKey::kRight;
-    case kKeyUp: return CanvasKey::kUp;
-    case kKeyDown: return CanvasKey::kDown;
-    default: return CanvasKey::kNone;
+    case 'b':
+    case 'B':
+      return CanvasKey::kFollowPath;
+    case 'c':
+    case 'C':
+      return CanvasKey::kComponentTool;
+    case 'p':
+    case 'P':
+      return CanvasKey::kPathTool;
+    case 's':
+    case 'S':
+      return CanvasKey::kSelectTool;
+    case 'e':
+    case 'E':
+      return CanvasKey::kFullEditing;
+    case 'f':
+    case 'F':
+      return CanvasKey::kFixComponents;
+    case 'a':
+    case 'A':
+      return CanvasKey::kFixAllPositions;
+    case 'd':
+    case 'D':
+    case kKeyPageDown:
+      return CanvasKey::kGoForward;
+    case 'u':
+    case 'U':
+    case kKeyPageUp:
+      return CanvasKey::kGoBack;
+    case 'l':
+    case 'L':
+    case '<':
+      return CanvasKey::kMoveToFront;
+    case 'm':
+    case 'M':
+      return CanvasKey::kSelectAll;
+    case 'v':
+    case 'V':
+      return CanvasKey::kFitVirtualArea;
+    case '=':
+      return CanvasKey::kFitMap;
+    case '+':
+      return CanvasKey::kZoomIn;
+    case '-':
+      return CanvasKey::kZoomOut;
+    case kKeyEscape:
+      return CanvasKey::kClearSelection;
+    case kKeyDelete:
+      return CanvasKey::kDelete;
+    case kKeyLeft:
+      return CanvasKey::kLeft;
+    case kKeyRight:
+      return CanvasKey::kRight;
+    case kKeyUp:
+      return CanvasKey::kUp;
+    case kKeyDown:
+      return CanvasKey::kDown;
+    default:
+      return CanvasKey::kNone;
   }
 }
 
@@ -392,12 +432,24 @@ void HandleCanvasKey(CanvasKey key, bool shift) {
     case CanvasKey::kFollowPath:
       if (editor != nullptr) editor->FollowSelectedPath();
       return;
-    case CanvasKey::kComponentTool: SelectComponentTool(); return;
-    case CanvasKey::kPathTool: SelectPathTool(); return;
-    case CanvasKey::kSelectTool: SelectSelectTool(); return;
-    case CanvasKey::kFullEditing: SetFullEditing(); return;
-    case CanvasKey::kFixComponents: SetFixComponents(); return;
-    case CanvasKey::kFixAllPositions: SetFixAllPositions(); return;
+    case CanvasKey::kComponentTool:
+      SelectComponentTool();
+      return;
+    case CanvasKey::kPathTool:
+      SelectPathTool();
+      return;
+    case CanvasKey::kSelectTool:
+      SelectSelectTool();
+      return;
+    case CanvasKey::kFullEditing:
+      SetFullEditing();
+      return;
+    case CanvasKey::kFixComponents:
+      SetFixComponents();
+      return;
+    case CanvasKey::kFixAllPositions:
+      SetFixAllPositions();
+      return;
     case CanvasKey::kGoForward:
       if (editor != nullptr) editor->GoForward();
       return;
@@ -410,10 +462,18 @@ void HandleCanvasKey(CanvasKey key, bool shift) {
     case CanvasKey::kSelectAll:
       if (editor != nullptr) editor->SelectAll();
       return;
-    case CanvasKey::kFitVirtualArea: FitVirtualAreaToWindow(); return;
-    case CanvasKey::kFitMap: FitMapToWindow(); return;
-    case CanvasKey::kZoomIn: ZoomIn(); return;
-    case CanvasKey::kZoomOut: ZoomOut(); return;
+    case CanvasKey::kFitVirtualArea:
+      FitVirtualAreaToWindow();
+      return;
+    case CanvasKey::kFitMap:
+      FitMapToWindow();
+      return;
+    case CanvasKey::kZoomIn:
+      ZoomIn();
+      return;
+    case CanvasKey::kZoomOut:
+      ZoomOut();
+      return;
     case CanvasKey::kClearSelection:
       if (editor != nullptr) editor->ClearSelection();
       RedrawCanvas();

@@ -22,9 +22,10 @@ constexpr int kKindCount = 7;  // the kinds are the first seven rows of the type
 constexpr int kPoolPlugin = 7;
 constexpr int kPoolNone = 8;
 
-const char* const kTypeNames[kTypeNameCount] = {"team", "object", "process", "isr", "pool",
-                                                "agent", "other", "plugin", "none"};
-const char* const kKindDisplayNames[kKindCount] = {"Team", "Object", "Process", "ISR", "Pool", "Agent", "Other"};
+const char* const kTypeNames[kTypeNameCount] = {"team",  "object", "process", "isr", "pool",
+                                                "agent", "other",  "plugin",  "none"};
+const char* const kKindDisplayNames[kKindCount] = {"Team", "Object", "Process", "ISR",
+                                                   "Pool", "Agent",  "Other"};
 
 void CopyBounded(char* target, std::size_t size, const char* source) {
   std::snprintf(target, size, "%s", source != nullptr ? source : "");
@@ -36,7 +37,8 @@ const char* YesNo(int flag) { return flag != 0 ? "yes" : "no"; }
 
 Component::Component() : id_(gNextComponentNumber++) {}
 
-Component::Component(int load_id, const char* name, bool formal, int colour, const char* description)
+Component::Component(int load_id, const char* name, bool formal, int colour,
+                     const char* description)
     : colour_(colour), id_(gNextComponentNumber++), load_id_(load_id) {
   actual_ = formal ? 0 : 1;
   if (description != nullptr) description_ = description;
@@ -64,7 +66,9 @@ void Component::SetName(const char* text) {
   if (gComponentManager != nullptr) gComponentManager->ResortComponent(this);
 }
 
-const char* Component::Description() const { return description_.empty() ? nullptr : description_.c_str(); }
+const char* Component::Description() const {
+  return description_.empty() ? nullptr : description_.c_str();
+}
 
 void Component::SetDescription(const char* text) {
   if (text == nullptr || text[0] == '\0') return;
@@ -93,11 +97,12 @@ int Component::ReplicationCount() const {
   return count > 6 ? 6 : count;
 }
 
-void Component::SetRegularAttributes(const char* type_name, int protect, int replicated, const char* factor, int slot,
-                                     int processor_id) {
+void Component::SetRegularAttributes(const char* type_name, int protect, int replicated,
+                                     const char* factor, int slot, int processor_id) {
   int kind = TypeIndex(type_name);
   if (kind < 0 || kind >= kKindCount) {
-    std::fprintf(stderr, "Warning: unknown component type \"%s\" of component \"%s\"; \"team\" used.\n",
+    std::fprintf(stderr,
+                 "Warning: unknown component type \"%s\" of component \"%s\"; \"team\" used.\n",
                  type_name != nullptr ? type_name : "", name_);
     kind = kComponentTeam;
   }
@@ -161,16 +166,17 @@ bool Component::HasPluginMap(Map* map) { return plugin_maps_.Includes(map); }
 
 void Component::SaveXML(FILE* file) {
   std::string text = "component component-id=\"c" + std::to_string(id_) + "\" component-name=\"" +
-                     EscapeXML(name_) + "\" formal=\"" + (actual_ != 0 ? "no" : "yes") + "\" colour=\"" +
-                     std::to_string(colour_) + "\"";
+                     EscapeXML(name_) + "\" formal=\"" + (actual_ != 0 ? "no" : "yes") +
+                     "\" colour=\"" + std::to_string(colour_) + "\"";
   if (HasText(description_)) text += " description=\"" + EscapeXML(description_) + "\"";
   PrintNewXMLBlock(file, text);
   if (kind_ == kComponentPool) {
     PrintXML(file, std::string("pool type=\"") + TypeName(pool_kind_) + "\" /");
   } else {
-    std::string regular = std::string("regular type=\"") + TypeName(kind_) + "\" protected=\"" + YesNo(protected_) +
-                          "\" replicated=\"" + YesNo(replicated_) + "\" replication-factor=\"" +
-                          EscapeXML(replication_factor_) + "\" slot=\"" + YesNo(slot_) + "\"";
+    std::string regular = std::string("regular type=\"") + TypeName(kind_) + "\" protected=\"" +
+                          YesNo(protected_) + "\" replicated=\"" + YesNo(replicated_) +
+                          "\" replication-factor=\"" + EscapeXML(replication_factor_) +
+                          "\" slot=\"" + YesNo(slot_) + "\"";
     if (processor_id_ != -1) regular += " processor-id=\"dv" + std::to_string(processor_id_) + "\"";
     PrintXML(file, regular + " /");
   }
@@ -186,8 +192,8 @@ void Component::SaveXMLPluginPools(FILE* file, Cltn<Map*>* maps) {
     Map* map = plugin_maps_.GetAt(i);
     // An export leaves out the entries whose plug-in map stays behind.
     if (maps != nullptr ? !maps->Includes(map) : IsMapExported(map) == 0) continue;
-    PrintXML(file, "plugin-pool pool-id=\"c" + std::to_string(id_) + "\" model-id=\"m" + std::to_string(map->Id()) +
-                       "\" /");
+    PrintXML(file, "plugin-pool pool-id=\"c" + std::to_string(id_) + "\" model-id=\"m" +
+                       std::to_string(map->Id()) + "\" /");
   }
 }
 

@@ -7,9 +7,9 @@
 #ifndef TARVIK_DESIGN_COMPONENT_H
 #define TARVIK_DESIGN_COMPONENT_H
 
-#include "design/dxl_text.h"
 #include <cstdio>
 #include <string>
+#include "design/dxl_text.h"
 
 #include "collections/cltn.h"
 
@@ -134,6 +134,5 @@ class Component {
 };
 
 extern int gNextComponentNumber;
-
 
 #endif

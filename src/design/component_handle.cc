@@ -15,8 +15,8 @@ constexpr float kHiddenPlace = 1000.0f;
 
 bool HiddenFor(int position, int kind) {
   if (kind == kComponentIsr) {
-    return position == kHandleTopLeft || position == kHandleTopRight || position == kHandleMiddleLeft ||
-           position == kHandleMiddleRight;
+    return position == kHandleTopLeft || position == kHandleTopRight ||
+           position == kHandleMiddleLeft || position == kHandleMiddleRight;
   }
   return kind == kComponentPool && position == kHandleTopMiddle;
 }
@@ -120,7 +120,9 @@ void ComponentHandle::Drag(float x, float y, bool decouple) {
     nw = w + rx - nx;
   };
   auto right_edge = [&]() { nw = x > kMarginHigh ? kMarginHigh - rx : x - rx; };
-  auto process_right_edge = [&](float shift) { nw = x + shift > kMarginHigh ? kMarginHigh - rx : x + shift - rx; };
+  auto process_right_edge = [&](float shift) {
+    nw = x + shift > kMarginHigh ? kMarginHigh - rx : x + shift - rx;
+  };
   auto top_edge = [&]() {
     ny = y < kMarginLow ? kMarginLow : y;
     nh = h + ry - ny;
@@ -211,7 +213,8 @@ void ComponentHandle::Drag(float x, float y, bool decouple) {
   }
 
   if (!decouple) return;
-  for (int i = 0; i < children->Size() && static_cast<std::size_t>(2 * i + 1) < places.size(); ++i) {
+  for (int i = 0; i < children->Size() && static_cast<std::size_t>(2 * i + 1) < places.size();
+       ++i) {
     children->GetAt(i)->SetPosition(places[2 * i], places[2 * i + 1]);
   }
 }

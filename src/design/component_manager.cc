@@ -66,7 +66,8 @@ void ComponentManager::AddComponent(Component* component) {
   listed_names_[component] = component->Name();
   ++name_counts_[component->Name()];
   // A file lists its components sorted: they go to the end without a walk.
-  if (components_.IsEmpty() || std::strcmp(components_.LastItem()->Name(), component->Name()) <= 0) {
+  if (components_.IsEmpty() ||
+      std::strcmp(components_.LastItem()->Name(), component->Name()) <= 0) {
     components_.Add(component);
     return;
   }
@@ -93,7 +94,8 @@ void ComponentManager::RemoveComponent(Component* component) {
   const auto by_id = by_id_.find(component->Id());
   if (by_id != by_id_.end() && by_id->second == component) by_id_.erase(by_id);
   const auto by_load_id = by_load_id_.find(component->LoadId());
-  if (by_load_id != by_load_id_.end() && by_load_id->second == component) by_load_id_.erase(by_load_id);
+  if (by_load_id != by_load_id_.end() && by_load_id->second == component)
+    by_load_id_.erase(by_load_id);
 }
 
 void ComponentManager::ResortComponent(Component* component) {
@@ -107,7 +109,8 @@ std::string ComponentManager::UniqueName(const char* name) {
   // Cut before testing: a name is stored with at most 64 characters, so a longer one that is
   // unique only beyond them would clash once stored.
   std::string wanted = name != nullptr ? name : "";
-  if (wanted.size() > static_cast<std::size_t>(kComponentNameLength)) wanted.resize(kComponentNameLength);
+  if (wanted.size() > static_cast<std::size_t>(kComponentNameLength))
+    wanted.resize(kComponentNameLength);
   std::string candidate = wanted;
   for (int n = 1; IsNameUsed(candidate); ++n) {
     const std::string suffix = "-" + std::to_string(n);
@@ -117,9 +120,11 @@ std::string ComponentManager::UniqueName(const char* name) {
   return candidate;
 }
 
-int ComponentManager::CheckComponentName(const char* text, const char* current_name, std::string* name) {
+int ComponentManager::CheckComponentName(const char* text, const char* current_name,
+                                         std::string* name) {
   std::string typed = text != nullptr ? text : "";
-  if (typed.size() > static_cast<std::size_t>(kComponentNameLength)) typed.resize(kComponentNameLength);
+  if (typed.size() > static_cast<std::size_t>(kComponentNameLength))
+    typed.resize(kComponentNameLength);
   *name = CompressBlanks(typed);
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
@@ -196,7 +201,8 @@ void ComponentManager::SaveXML(FILE* file, Cltn<Map*>* maps) {
     ClearUsedMarks();
     for (int i = 0; i < maps->Size(); ++i) maps->GetAt(i)->MarkUsedComponents();
     bool any_used = false;
-    for (int i = 0; i < components_.Size(); ++i) any_used = any_used || components_.GetAt(i)->IsUsed();
+    for (int i = 0; i < components_.Size(); ++i)
+      any_used = any_used || components_.GetAt(i)->IsUsed();
     if (!any_used) return;
   }
   PrintNewXMLBlock(file, "component-specification");
@@ -218,7 +224,8 @@ void ComponentManager::ForgetSelection() {
 }
 
 void ComponentManager::ClearSelection() {
-  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) selection_.CurrentItem()->ClearSelected();
+  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance())
+    selection_.CurrentItem()->ClearSelected();
   selection_.Clear();
   ClearHandles();
   gSelectedComponent = nullptr;
@@ -240,7 +247,8 @@ void ComponentManager::SelectInRectangle(float left, float right, float top, flo
   for (int i = 0; i < references_->Size(); ++i) {
     ComponentReference* reference = references_->GetAt(i);
     const Box box = BoxOf(reference);
-    const bool inside = box.x > left && box.x + box.width < right && box.y > top && box.y + box.height < bottom;
+    const bool inside =
+        box.x > left && box.x + box.width < right && box.y > top && box.y + box.height < bottom;
     if (inside) {
       selection_.Add(reference);
       reference->MarkSelected();
@@ -276,8 +284,8 @@ ComponentReference* ComponentManager::InnermostAt(float x, float y, ComponentRef
   return InnermostIn(references_, x, y, excluded);
 }
 
-ComponentReference* ComponentManager::InnermostIn(Cltn<ComponentReference*>* references, float x, float y,
-                                                  ComponentReference* excluded) {
+ComponentReference* ComponentManager::InnermostIn(Cltn<ComponentReference*>* references, float x,
+                                                  float y, ComponentReference* excluded) {
   if (references == nullptr) return nullptr;
   ComponentReference* best = nullptr;
   float best_width = kNoBox;
@@ -372,7 +380,8 @@ void ComponentManager::MoveSelectionBy(float dx, float dy) {
   for (int i = 0; i < selection_.Size(); ++i) FixContainment(selection_.GetAt(i));
 }
 
-void ComponentManager::Reparent(ComponentReference* reference, ComponentReference* parent, float x, float y) {
+void ComponentManager::Reparent(ComponentReference* reference, ComponentReference* parent, float x,
+                                float y) {
   ComponentReference* old_parent = reference->Parent();
   if (old_parent != nullptr) old_parent->RemoveChild(reference);
   if (reference->SetParent(parent) != 0) {
@@ -392,7 +401,8 @@ void ComponentManager::FixContainment(ComponentReference* reference) {
   float x, y;
   reference->GetPosition(&x, &y);
   ComponentReference* enclosing = InnermostAt(x, y, reference);
-  if (enclosing != reference->Parent() && !reference->HasDescendant(enclosing)) Reparent(reference, enclosing, x, y);
+  if (enclosing != reference->Parent() && !reference->HasDescendant(enclosing))
+    Reparent(reference, enclosing, x, y);
   WarnIfInvalidContainment(reference);
 }
 
@@ -407,7 +417,8 @@ void ComponentManager::Drag(float x, float y) {
   const float new_x = x + click_offset_x_;
   const float new_y = y + click_offset_y_;
   ComponentReference* enclosing = InnermostAt(x, y, active);
-  if (enclosing != active->Parent() && !active->HasDescendant(enclosing)) Reparent(active, enclosing, new_x, new_y);
+  if (enclosing != active->Parent() && !active->HasDescendant(enclosing))
+    Reparent(active, enclosing, new_x, new_y);
   active->SetPosition(new_x, new_y);
   RedrawCanvas();
 }
@@ -432,8 +443,8 @@ void ComponentManager::CreateReference(float left, float top, float right, float
   const float unit_y = static_cast<float>(gCanvasHeight);
   ComponentReference* parent = InnermostAt(right / unit_x, bottom / unit_y, nullptr);
   gSelectedComponent = parent;
-  references_->Add(
-      new ComponentReference(left / unit_x, top / unit_y, (right - left) / unit_x, (bottom - top) / unit_y, parent));
+  references_->Add(new ComponentReference(left / unit_x, top / unit_y, (right - left) / unit_x,
+                                          (bottom - top) / unit_y, parent));
   RedrawCanvas();
 }
 
@@ -639,16 +650,22 @@ void ComponentManager::Distribute(bool horizontal) {
   // Any number of references: the order is kept in a vector, not in a fixed table.
   std::vector<ComponentReference*> ordered = SelectedAtLeast(3);
   if (ordered.empty()) return;
-  const auto start = [horizontal](ComponentReference* r) { return horizontal ? BoxOf(r).x : BoxOf(r).y; };
-  const auto extent = [horizontal](ComponentReference* r) { return horizontal ? r->Width() : r->Height(); };
+  const auto start = [horizontal](ComponentReference* r) {
+    return horizontal ? BoxOf(r).x : BoxOf(r).y;
+  };
+  const auto extent = [horizontal](ComponentReference* r) {
+    return horizontal ? r->Width() : r->Height();
+  };
   // Equal starts keep the selection order.
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [&](ComponentReference* a, ComponentReference* b) { return start(a) < start(b); });
+  std::stable_sort(
+      ordered.begin(), ordered.end(),
+      [&](ComponentReference* a, ComponentReference* b) { return start(a) < start(b); });
   float total = 0.0f;
   for (ComponentReference* reference : ordered) total += extent(reference);
   const std::size_t count = ordered.size();
-  const float gap = (start(ordered.back()) + extent(ordered.back()) - start(ordered.front()) - total) /
-                    static_cast<float>(count - 1);
+  const float gap =
+      (start(ordered.back()) + extent(ordered.back()) - start(ordered.front()) - total) /
+      static_cast<float>(count - 1);
   for (std::size_t i = 1; i + 1 < count; ++i) {
     const float placed = start(ordered[i - 1]) + extent(ordered[i - 1]) + gap;
     const Box box = BoxOf(ordered[i]);

@@ -21,7 +21,6 @@ class ComponentHandle;
 class Map;
 class Presentation;
 
-
 class ComponentManager {
  public:
   ComponentManager();

@@ -35,8 +35,8 @@ constexpr float kHatchStep = 0.01f;
 // What a pool of components adds to its label, by the kind of component it holds.
 const char* PoolLabelSuffix(const Component* component) {
   if (component->Kind() != kComponentPool || component->PoolRole() != 1) return "";
-  static const char* const kSuffixes[] = {" (Team)", " (Object)", " (Process)", " (ISR)",
-                                          " (Agent)", " (Other)", " (Unknown)"};
+  static const char* const kSuffixes[] = {" (Team)",  " (Object)", " (Process)", " (ISR)",
+                                          " (Agent)", " (Other)",  " (Unknown)"};
   const int kind = component->PoolKind();
   if (kind < 0 || kind >= static_cast<int>(sizeof kSuffixes / sizeof kSuffixes[0])) return "";
   return kSuffixes[kind];
@@ -64,7 +64,8 @@ void DrawWhiteBox(Presentation* p, Quad quad, int colour) {
 
 }  // namespace
 
-ComponentReference::ComponentReference(float x, float y, float width, float height, ComponentReference* parent)
+ComponentReference::ComponentReference(float x, float y, float width, float height,
+                                       ComponentReference* parent)
     : parent_(parent), id_(gNextComponentReferenceNumber++) {
   SetWidth(width <= kMinimumComponentSize ? kMinimumComponentSize : width, false);
   SetHeight(height <= kMinimumComponentSize ? kMinimumComponentSize : height, false);
@@ -79,9 +80,15 @@ ComponentReference::ComponentReference(float x, float y, float width, float heig
 }
 
 ComponentReference::ComponentReference(int load_id, float x, float y, float width, float height,
-                                       ComponentReference* parent, bool anchored, int component_load_id,
-                                       Component* component, const char* role)
-    : x_(x), y_(y), width_(width), height_(height), parent_(parent), id_(gNextComponentReferenceNumber++),
+                                       ComponentReference* parent, bool anchored,
+                                       int component_load_id, Component* component,
+                                       const char* role)
+    : x_(x),
+      y_(y),
+      width_(width),
+      height_(height),
+      parent_(parent),
+      id_(gNextComponentReferenceNumber++),
       load_id_(load_id) {
   anchored_ = anchored ? 1 : 0;
   if (parent_ != nullptr) parent_->AddChild(this);
@@ -123,7 +130,9 @@ void ComponentReference::SetComponent(Component* component) {
   component_ = component;
 }
 
-int ComponentReference::ComponentKind() const { return component_ != nullptr ? component_->Kind() : kComponentTeam; }
+int ComponentReference::ComponentKind() const {
+  return component_ != nullptr ? component_->Kind() : kComponentTeam;
+}
 
 std::string ComponentReference::DisplayName() const {
   if (component_ == nullptr) return "";
@@ -153,9 +162,13 @@ bool ComponentReference::ParseFixedAttribute(const char* value) {
   return value != nullptr && std::strcmp(value, "yes") == 0;
 }
 
-float ComponentReference::Width() const { return parent_ == nullptr ? width_ : parent_->Width() * width_; }
+float ComponentReference::Width() const {
+  return parent_ == nullptr ? width_ : parent_->Width() * width_;
+}
 
-float ComponentReference::Height() const { return parent_ == nullptr ? height_ : parent_->Height() * height_; }
+float ComponentReference::Height() const {
+  return parent_ == nullptr ? height_ : parent_->Height() * height_;
+}
 
 void ComponentReference::GetPosition(float* x, float* y) const {
   if (parent_ == nullptr) {
@@ -342,16 +355,20 @@ void ComponentReference::RemoveDependent(HyperedgeFigure* figure) {
 
 void ComponentReference::UpdateDependents() {
   for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->UpdateDependents();
-  for (dependents_.Reset(); !dependents_.IsDone(); dependents_.Advance()) dependents_.CurrentItem()->PathChanged();
+  for (dependents_.Reset(); !dependents_.IsDone(); dependents_.Advance())
+    dependents_.CurrentItem()->PathChanged();
 }
 
 void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
   if (top_level_only && parent_ != nullptr) return;
   std::string text = Formatted(
-      "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" anchored=\"%s\"",
-      id_, static_cast<double>(x_ / 2.0f), static_cast<double>(y_ / 2.0f), static_cast<double>(width_ / 2.0f),
-      static_cast<double>(height_ / 2.0f), anchored_ ? "yes" : "no");
-  if (component_ != nullptr) text += " referenced-component=\"c" + std::to_string(component_->Id()) + "\"";
+      "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" "
+      "anchored=\"%s\"",
+      id_, static_cast<double>(x_ / 2.0f), static_cast<double>(y_ / 2.0f),
+      static_cast<double>(width_ / 2.0f), static_cast<double>(height_ / 2.0f),
+      anchored_ ? "yes" : "no");
+  if (component_ != nullptr)
+    text += " referenced-component=\"c" + std::to_string(component_->Id()) + "\"";
   if (parent_ != nullptr) text += " component-parent=\"cr" + std::to_string(parent_->Id()) + "\"";
   if (HasText(role_)) text += " role=\"" + EscapeXML(role_) + "\"";
   // Written only when set, so that the files of unfixed references stay as they were.
@@ -376,7 +393,8 @@ void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
     if (group.figures->IsEmpty()) continue;
     PrintNewXMLBlock(file, group.block);
     for (group.figures->Reset(); !group.figures->IsDone(); group.figures->Advance()) {
-      PrintXML(file, Formatted("hyperedge-ref hyperedge-id=\"h%d\" /", group.figures->CurrentItem()->GetHyperedge()->Number()));
+      PrintXML(file, Formatted("hyperedge-ref hyperedge-id=\"h%d\" /",
+                               group.figures->CurrentItem()->GetHyperedge()->Number()));
     }
     PrintEndXMLBlock(file, group.block);
   }
@@ -558,7 +576,8 @@ void ComponentReference::Draw(Presentation* p) {
   }
 
   // Off-screen boxes are skipped together with their children, which lie inside them.
-  if (gVisibleLeft > x + w || x > gVisibleRight || y > gVisibleBottom || gVisibleTop > y + h) return;
+  if (gVisibleLeft > x + w || x > gVisibleRight || y > gVisibleBottom || gVisibleTop > y + h)
+    return;
 
   p->SetLineWidth(2);
   p->SetLineStyle(slot != 0 ? 1 : 0);
@@ -570,8 +589,9 @@ void ComponentReference::Draw(Presentation* p) {
     case kComponentObject:
       for (int e = copies; e >= 0; --e) {
         if (protect != 0 && e == 0) {
-          p->DrawRoundedRectangle(x - kProtectedMargin, y - kProtectedMargin, w + 2 * kProtectedMargin,
-                                  h + 2 * kProtectedMargin, outline, true);
+          p->DrawRoundedRectangle(x - kProtectedMargin, y - kProtectedMargin,
+                                  w + 2 * kProtectedMargin, h + 2 * kProtectedMargin, outline,
+                                  true);
         }
         const float offset = static_cast<float>(e) * kReplicaOffset;
         p->DrawRoundedRectangle(x + offset, y - offset, w, h, outline, !(protect != 0 && e == 0));
@@ -649,7 +669,8 @@ void ComponentReference::Draw(Presentation* p) {
     lift = kProtectedMargin;
   }
   p->SetColour(highlighted ? kColourBlue : kColourBlack);
-  p->DrawText(x + (kind == kComponentObject ? 0.2f * min_side : 0.0f), y - kLabelGap - lift, label.c_str(), false, 0);
+  p->DrawText(x + (kind == kComponentObject ? 0.2f * min_side : 0.0f), y - kLabelGap - lift,
+              label.c_str(), false, 0);
   p->SetColour(kColourBlack);
 
   for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->Draw(p);
@@ -657,7 +678,8 @@ void ComponentReference::Draw(Presentation* p) {
 
 void ComponentReference::GeneratePostScript(FILE* file) {
   if (component_ == nullptr) return;
-  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize, EscapePostScript(component_->Name(), kPostScriptString).c_str());
+  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize,
+               EscapePostScript(component_->Name(), kPostScriptString).c_str());
   const char* description = component_->Description();
   if (HasText(description)) {
     std::fprintf(file, "%d rom 1 IN ID\n", gReportTextSize);
@@ -672,8 +694,10 @@ void ComponentReference::SaveDXL(FILE* file) {
     std::fprintf(file, "\tcomponent( \"c%d\", \"\", \"\", \"\" )\n", id_);
     return;
   }
-  const std::string processor =
-      component_->ProcessorId() != -1 ? "d" + std::to_string(component_->ProcessorId()) : std::string();
+  const std::string processor = component_->ProcessorId() != -1
+                                    ? "d" + std::to_string(component_->ProcessorId())
+                                    : std::string();
   std::fprintf(file, "\tcomponent( \"c%d\", \"%s\", \"%s\", \"%s\" )\n", component_->Id(),
-               EscapeDXL(component_->Name()).c_str(), component_->KindDisplayName(), processor.c_str());
+               EscapeDXL(component_->Name()).c_str(), component_->KindDisplayName(),
+               processor.c_str());
 }

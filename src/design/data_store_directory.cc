@@ -49,7 +49,9 @@ DataStoreDirectory* DataStoreDirectory::Instance() {
   return instance;
 }
 
-void DataStoreDirectory::AddItem(int list, const char* name, int id) { List(list)->Add(new DataStoreItem(name, id)); }
+void DataStoreDirectory::AddItem(int list, const char* name, int id) {
+  List(list)->Add(new DataStoreItem(name, id));
+}
 
 const char* DataStoreDirectory::ItemName(int list, int id) {
   const DataStoreItem* item = FindItem(List(list), id);
@@ -57,7 +59,8 @@ const char* DataStoreDirectory::ItemName(int list, int id) {
 }
 
 bool DataStoreDirectory::IsValidAccess(int data_store_id, int access_mode_id) {
-  return FindItem(&stores_, data_store_id) != nullptr && FindItem(&modes_, access_mode_id) != nullptr;
+  return FindItem(&stores_, data_store_id) != nullptr &&
+         FindItem(&modes_, access_mode_id) != nullptr;
 }
 
 void DataStoreDirectory::DeleteAll() {
@@ -107,7 +110,8 @@ std::vector<std::string> DataStoreDirectory::BrowserLines() {
   return lines;
 }
 
-std::vector<std::string> DataStoreDirectory::AccessBrowserLines(const std::function<bool(int)>& accessed) {
+std::vector<std::string> DataStoreDirectory::AccessBrowserLines(
+    const std::function<bool(int)>& accessed) {
   std::vector<std::string> lines;
   for (int i = 0; i < stores_.Size(); ++i) {
     const DataStoreItem* store = stores_.GetAtDirect(i);
@@ -131,20 +135,20 @@ void DataStoreDirectory::SaveXML(FILE* file) {
   PrintNewXMLBlock(file, "data-store-directory");
   for (int i = 0; i < stores_.Size(); ++i) {
     const DataStoreItem* store = stores_.GetAtDirect(i);
-    PrintXML(file, "data-store data-store-id=\"ds" + std::to_string(store->Id()) + "\" data-store-item=\"" +
-                       EscapeXML(store->Name()) + "\" /");
+    PrintXML(file, "data-store data-store-id=\"ds" + std::to_string(store->Id()) +
+                       "\" data-store-item=\"" + EscapeXML(store->Name()) + "\" /");
   }
   for (int i = 0; i < modes_.Size(); ++i) {
     const DataStoreItem* mode = modes_.GetAtDirect(i);
-    PrintXML(file, "access-mode access-mode-id=\"am" + std::to_string(mode->Id()) + "\" access-mode-item=\"" +
-                       EscapeXML(mode->Name()) + "\" /");
+    PrintXML(file, "access-mode access-mode-id=\"am" + std::to_string(mode->Id()) +
+                       "\" access-mode-item=\"" + EscapeXML(mode->Name()) + "\" /");
   }
   PrintEndXMLBlock(file, "data-store-directory");
   LinebreakXML(file);
 }
 
-void DataStoreDirectory::GeneratePostScript(FILE* file,
-                                            const std::function<void(FILE*, const char*)>& print_heading) {
+void DataStoreDirectory::GeneratePostScript(
+    FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
   if (stores_.IsEmpty() && modes_.IsEmpty()) return;
   if (print_heading) print_heading(file, "Data Store Specification");
   std::fputs("[/Title(Data Store Specification) /OUT pdfmark\n", file);
@@ -154,7 +158,8 @@ void DataStoreDirectory::GeneratePostScript(FILE* file,
     std::fprintf(file, "%d bol (%s ) P L\n", s, kListTitles[list]);
     std::fprintf(file, "1 IN ID %d rom\n", s);
     for (int i = 0; i < items->Size(); ++i) {
-      std::fprintf(file, "(%s ) P\n", EscapePostScript(items->GetAtDirect(i)->Name(), kPostScriptString).c_str());
+      std::fprintf(file, "(%s ) P\n",
+                   EscapePostScript(items->GetAtDirect(i)->Name(), kPostScriptString).c_str());
     }
     std::fputs("OD L\n", file);
   }

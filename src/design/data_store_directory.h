@@ -72,7 +72,8 @@ class DataStoreDirectory {
   std::vector<std::string> BrowserLines();
   // The data stores for the access dialog; those `accessed` says the responsibility already
   // uses are shown inactive in colour 11 ("@N@C11" before the name).
-  std::vector<std::string> AccessBrowserLines(const std::function<bool(int data_store_id)>& accessed);
+  std::vector<std::string> AccessBrowserLines(
+      const std::function<bool(int data_store_id)>& accessed);
   // The names of the access modes, for the access dialog.
   std::vector<std::string> AccessModeNames();
 
@@ -80,7 +81,8 @@ class DataStoreDirectory {
   void SaveXML(FILE* file);
   // The "Data Store Specification" report section; nothing when both lists are empty.
   // `print_heading` writes the section heading in the report's style.
-  void GeneratePostScript(FILE* file, const std::function<void(FILE*, const char*)>& print_heading = {});
+  void GeneratePostScript(FILE* file,
+                          const std::function<void(FILE*, const char*)>& print_heading = {});
 
  private:
   DataStoreDirectory() = default;

@@ -4,8 +4,8 @@
 
 #include "design/dxl_text.h"
 
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "designfile/formatted.h"
@@ -19,9 +19,8 @@ namespace {
 int gNextDeviceId = 0;
 
 const char* const kDeviceTypeNames[kDeviceTypeCount] = {"processor", "disk", "dsp", "other"};
-const char* const kDeviceReportHeadings[kDeviceTypeCount] = {"Processors", "Hard Disks",
-                                                             "Digital Signal Processors",
-                                                             "Other Hardware Devices"};
+const char* const kDeviceReportHeadings[kDeviceTypeCount] = {
+    "Processors", "Hard Disks", "Digital Signal Processors", "Other Hardware Devices"};
 
 int ValidType(int type) { return type >= 0 && type < kDeviceTypeCount ? type : kDeviceOther; }
 
@@ -49,7 +48,10 @@ Device::Device(int type, const char* name, double op_time, const char* descripti
 }
 
 Device::Device(int id, int type, const char* name, double op_time, const char* description)
-    : id_(id), type_(ValidType(type)), description_(description != nullptr ? description : ""), op_time_(op_time) {
+    : id_(id),
+      type_(ValidType(type)),
+      description_(description != nullptr ? description : ""),
+      op_time_(op_time) {
   CopyName(name_, name);
   // The largest id names no next one: it is kept, and later devices count on from below it.
   if (id >= gNextDeviceId && id < INT_MAX) gNextDeviceId = id + 1;
@@ -68,11 +70,13 @@ DeviceDirectory* DeviceDirectory::Instance() {
   return instance;
 }
 
-void DeviceDirectory::AddDevice(int id, int type, const char* name, double op_time, const char* description) {
+void DeviceDirectory::AddDevice(int id, int type, const char* name, double op_time,
+                                const char* description) {
   devices_.Add(new Device(id, type, name, op_time, description));
 }
 
-Device* DeviceDirectory::AddNewDevice(int type, const char* name, double op_time, const char* description) {
+Device* DeviceDirectory::AddNewDevice(int type, const char* name, double op_time,
+                                      const char* description) {
   Device* device = new Device(type, name, op_time, description);
   devices_.Add(device);
   return device;
@@ -139,11 +143,14 @@ int DeviceDirectory::TypeFromName(const char* text) {
   for (int type = 0; type < kDeviceTypeCount; ++type) {
     if (text != nullptr && std::strcmp(text, kDeviceTypeNames[type]) == 0) return type;
   }
-  std::printf("Warning: unknown device type \"%s\", read as \"other\".\n", text != nullptr ? text : "");
+  std::printf("Warning: unknown device type \"%s\", read as \"other\".\n",
+              text != nullptr ? text : "");
   return kDeviceOther;
 }
 
-const char* DeviceDirectory::ReportHeading(int type) { return kDeviceReportHeadings[ValidType(type)]; }
+const char* DeviceDirectory::ReportHeading(int type) {
+  return kDeviceReportHeadings[ValidType(type)];
+}
 
 std::vector<std::string> DeviceDirectory::BrowserLines(int type) {
   std::vector<std::string> lines;
@@ -170,16 +177,18 @@ void DeviceDirectory::SaveXML(FILE* file) {
   PrintNewXMLBlock(file, "device-directory");
   for (int i = 0; i < devices_.Size(); ++i) {
     const Device* device = devices_.GetAtDirect(i);
-    PrintXMLText(file, "<device device-id=\"dv" + std::to_string(device->Id()) + "\" device-type=\"" +
-                           device->TypeName() + "\" device-name=\"" + EscapeXML(device->Name()) + "\"");
-    std::fprintf(file, " description=\"%s\" op-time=\"%e\"/>\n", EscapeXML(device->Description()).c_str(),
-                 device->OpTime());
+    PrintXMLText(file, "<device device-id=\"dv" + std::to_string(device->Id()) +
+                           "\" device-type=\"" + device->TypeName() + "\" device-name=\"" +
+                           EscapeXML(device->Name()) + "\"");
+    std::fprintf(file, " description=\"%s\" op-time=\"%e\"/>\n",
+                 EscapeXML(device->Description()).c_str(), device->OpTime());
   }
   PrintEndXMLBlock(file, "device-directory");
   LinebreakXML(file);
 }
 
-void DeviceDirectory::GeneratePostScript(FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
+void DeviceDirectory::GeneratePostScript(
+    FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
   if (devices_.IsEmpty()) return;
   if (print_heading) print_heading(file, "Hardware Devices");
   std::fputs("[/Title(Hardware Devices) /OUT pdfmark\n", file);
@@ -195,7 +204,8 @@ void DeviceDirectory::GeneratePostScript(FILE* file, const std::function<void(FI
                    EscapePostScript(device->Name(), kPostScriptString).c_str());
       std::fprintf(file, "2 IN ID %d rom ( - %s ) P OD\n", s,
                    EscapePostScript(device->Description(), kPostScriptString).c_str());
-      std::fprintf(file, "1 IN ID %d rom (Operation Time -  ) S %d bol (%e ) P OD L\n", s, s, device->OpTime());
+      std::fprintf(file, "1 IN ID %d rom (Operation Time -  ) S %d bol (%e ) P OD L\n", s, s,
+                   device->OpTime());
     }
     if (any) std::fputs("L\n", file);
   }
@@ -205,7 +215,7 @@ void DeviceDirectory::ExportDXL(FILE* file) {
   std::fputs("\t// Devices\n", file);
   for (int i = 0; i < devices_.Size(); ++i) {
     const Device* device = devices_.GetAtDirect(i);
-    std::fprintf(file, "\tdevice( \"d%d\", \"%s\", \"%g\" )\n", device->Id(), EscapeDXL(device->Name()).c_str(),
-                 device->OpTime());
+    std::fprintf(file, "\tdevice( \"d%d\", \"%s\", \"%g\" )\n", device->Id(),
+                 EscapeDXL(device->Name()).c_str(), device->OpTime());
   }
 }

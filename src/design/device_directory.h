@@ -90,7 +90,8 @@ class DeviceDirectory {
   void SaveXML(FILE* file);
   // The "Hardware Devices" report section; nothing without devices. `print_heading` writes the
   // section heading in the report's style.
-  void GeneratePostScript(FILE* file, const std::function<void(FILE*, const char*)>& print_heading = {});
+  void GeneratePostScript(FILE* file,
+                          const std::function<void(FILE*, const char*)>& print_heading = {});
   // The devices part of the DXL script.
   void ExportDXL(FILE* file);
 

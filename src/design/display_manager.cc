@@ -14,7 +14,6 @@
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "design/goal_list.h"
 #include "design/map.h"
 #include "design/response_time_manager.h"
@@ -28,10 +27,11 @@
 #include "paths/hyperedge.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
+#include "paths/stub.h"
 #include "paths/transformation_manager.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
-#include "paths/stub.h"
+#include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -49,7 +49,8 @@ const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 
 }  // namespace
 
-DisplayManager::DisplayManager(TransformationManager* transformations) : transformations_(transformations) {
+DisplayManager::DisplayManager(TransformationManager* transformations)
+    : transformations_(transformations) {
   if (transformations_ != nullptr) transformations_->SetDisplayManager(this);
   if (gComponentManager == nullptr) gComponentManager = new ComponentManager();
   levels_.resize(1);
@@ -124,8 +125,11 @@ void DisplayManager::SetCurrentMap(Map* map) {
   figures_ = map != nullptr ? map->Figures() : nullptr;
   paths_ = map != nullptr ? map->Paths() : nullptr;
   responsibility_references_ = map != nullptr ? map->ResponsibilityReferences() : nullptr;
-  if (transformations_ != nullptr) transformations_->SetHypergraph(map != nullptr ? map->GetHypergraph() : nullptr);
-  if (gComponentManager != nullptr) gComponentManager->SetComponentReferences(map != nullptr ? map->ComponentReferences() : nullptr);
+  if (transformations_ != nullptr)
+    transformations_->SetHypergraph(map != nullptr ? map->GetHypergraph() : nullptr);
+  if (gComponentManager != nullptr)
+    gComponentManager->SetComponentReferences(map != nullptr ? map->ComponentReferences()
+                                                             : nullptr);
 }
 
 void DisplayManager::ShowMap(Map* map) {
@@ -182,7 +186,8 @@ void DisplayManager::SetActiveFigure(HyperedgeFigure* figure) {
 }
 
 void DisplayManager::ClearSelection() {
-  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) selection_.CurrentItem()->ClearSelected();
+  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance())
+    selection_.CurrentItem()->ClearSelected();
   selection_.Clear();
   if (gComponentManager != nullptr) gComponentManager->ClearSelection();
   current_path_ = nullptr;
@@ -284,7 +289,8 @@ const char* DisplayManager::DesignDescription() const {
 void DisplayManager::ForgetMap(Map* map) {
   if (display_only_map_ == map) display_only_map_ = nullptr;
   // Cut the navigation below the first level that shows the map.
-  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size()); ++level) {
+  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size());
+       ++level) {
     if (levels_[level].map != map) continue;
     if (level == 0) {
       levels_.assign(1, NavigationLevel());
@@ -315,12 +321,14 @@ void DisplayManager::ForgetScenario(ScenarioDefinition* scenario) {
 
 void DisplayManager::ReplaceComponentReferences(Component* from, Component* to) {
   if (from == to) return;
-  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance()) maps_.CurrentItem()->ReplaceComponent(from, to);
+  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance())
+    maps_.CurrentItem()->ReplaceComponent(from, to);
 }
 
 void DisplayManager::ReplaceResponsibilityReferences(Responsibility* from, Responsibility* to) {
   if (from == to) return;
-  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance()) maps_.CurrentItem()->ReplaceResponsibility(from, to);
+  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance())
+    maps_.CurrentItem()->ReplaceResponsibility(from, to);
 }
 
 void DisplayManager::VerifyAnnotationCompleteness() {
@@ -329,7 +337,8 @@ void DisplayManager::VerifyAnnotationCompleteness() {
 }
 
 void DisplayManager::DeactivateAnnotationHighlighting() {
-  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance()) maps_.CurrentItem()->ResetAnnotationHighlight();
+  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance())
+    maps_.CurrentItem()->ResetAnnotationHighlight();
   ResponsibilityManager::Instance()->ResetAnnotationHighlight();
   RedrawCanvas();
 }
@@ -337,12 +346,14 @@ void DisplayManager::DeactivateAnnotationHighlighting() {
 // ==== Navigation: a map made current, the UCM-set filter ====================================
 
 Map* DisplayManager::LevelMap(int level) const {
-  if (level < 0 || level > deepest_level_ || level >= static_cast<int>(levels_.size())) return nullptr;
+  if (level < 0 || level > deepest_level_ || level >= static_cast<int>(levels_.size()))
+    return nullptr;
   return levels_[static_cast<std::size_t>(level)].map;
 }
 
 Stub* DisplayManager::LevelStub(int level) const {
-  if (level < 1 || level > deepest_level_ || level >= static_cast<int>(levels_.size())) return nullptr;
+  if (level < 1 || level > deepest_level_ || level >= static_cast<int>(levels_.size()))
+    return nullptr;
   return levels_[static_cast<std::size_t>(level)].stub;
 }
 
@@ -422,7 +433,8 @@ std::string ContainingComponentName(Stub* stub) {
 void DisplayManager::UpdateHierarchyBrowser() {
   std::vector<std::string> lines;
   Map* top = LevelMap(0);
-  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size()); ++level) {
+  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size());
+       ++level) {
     const NavigationLevel& entry = levels_[static_cast<std::size_t>(level)];
     if (entry.map == nullptr) break;
     if (level == 0) {
@@ -435,14 +447,16 @@ void DisplayManager::UpdateHierarchyBrowser() {
     line += number;
     line += entry.map->GetName();
     line += std::string(" (") + (entry.stub != nullptr ? entry.stub->GetName() : "") + ")";
-    line += " [" + (entry.stub != nullptr ? ContainingComponentName(entry.stub) : std::string()) + "]";
+    line +=
+        " [" + (entry.stub != nullptr ? ContainingComponentName(entry.stub) : std::string()) + "]";
     lines.push_back(line);
   }
   GetEditorWindow()->SetHierarchyLines(lines, deepest_level_ + 1, 0);
 }
 
 void DisplayManager::RemoveStubFromNavigation(Stub* stub) {
-  for (int level = 1; level <= deepest_level_ && level < static_cast<int>(levels_.size()); ++level) {
+  for (int level = 1; level <= deepest_level_ && level < static_cast<int>(levels_.size());
+       ++level) {
     if (levels_[static_cast<std::size_t>(level)].stub != stub) continue;
     deepest_level_ = level - 1;
     if (shown_level_ > deepest_level_) shown_level_ = deepest_level_;
@@ -454,8 +468,10 @@ void DisplayManager::RemoveStubFromNavigation(Stub* stub) {
 
 void DisplayManager::RenameMap(Map* map, const char* name) {
   map->SetName(name);
-  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size()); ++level) {
-    if (levels_[static_cast<std::size_t>(level)].map == map) GetEditorWindow()->ReplaceHierarchyLine(level + 1, map->GetName());
+  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size());
+       ++level) {
+    if (levels_[static_cast<std::size_t>(level)].map == map)
+      GetEditorWindow()->ReplaceHierarchyLine(level + 1, map->GetName());
   }
 }
 
@@ -507,7 +523,8 @@ std::string DisplayManager::RequestUniqueMapName(const char* message, const char
 int DisplayManager::CreateNewRootMap() {
   std::string proposal = "root";
   for (int n = 2; MapNameExists(proposal.c_str()); ++n) proposal = "root" + std::to_string(n);
-  const std::string name = RequestUniqueMapName("Enter the name of the new root map.", proposal.c_str());
+  const std::string name =
+      RequestUniqueMapName("Enter the name of the new root map.", proposal.c_str());
   if (name.empty()) return 0;
   ClearConditionPanel();
   SetMap(new Map(name.c_str(), kRootMap));

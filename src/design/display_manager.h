@@ -78,7 +78,9 @@ class DisplayManager {
   // ==== The current map's lists =====================================================
   Cltn<HyperedgeFigure*>* Figures() const { return figures_; }
   Cltn<Path*>* Paths() const { return paths_; }
-  Cltn<ResponsibilityReference*>* ResponsibilityReferences() const { return responsibility_references_; }
+  Cltn<ResponsibilityReference*>* ResponsibilityReferences() const {
+    return responsibility_references_;
+  }
   void AddFigure(HyperedgeFigure* figure);
   // Out of the figure list and out of the selection (and no longer the active figure).
   void RemoveFigure(HyperedgeFigure* figure);

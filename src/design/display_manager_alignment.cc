@@ -72,7 +72,8 @@ void DistributeFigures(Cltn<HyperedgeFigure*>* selection, Axis axis) {
   sorted.reserve(figures.size());
   for (HyperedgeFigure* figure : figures) sorted.emplace_back(Coordinate(figure, axis), figure);
   // Of equal coordinates the one selected first comes first.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   const std::size_t count = sorted.size();
   const float start = sorted.front().first;
   const float end = sorted.back().first;

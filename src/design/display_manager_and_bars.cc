@@ -36,7 +36,8 @@ void PutAfterPrevious(Map* map, SynchronizationFigure* figure, Hyperedge* previo
   if (path == nullptr) return;
   Path* old_path = figure->GetPath();
   Cltn<Path*>* live = map != nullptr ? map->Paths() : nullptr;
-  TakeOffPath(figure, live != nullptr && old_path != nullptr && live->Includes(old_path) ? old_path : nullptr);
+  TakeOffPath(figure, live != nullptr && old_path != nullptr && live->Includes(old_path) ? old_path
+                                                                                         : nullptr);
   path->AddAfter(figure, previous->GetFigure());
   figure->SetPath(path, true);
 }
@@ -93,7 +94,8 @@ void DisplayManager::AddAndForkGeometry(Hyperedge* fork, Hyperedge* branch) {
   PromptForLabel(current_map_, branch, "Enter new Label for And Fork path", false);
 }
 
-void DisplayManager::AddAndForkBranchGeometry(Hyperedge* fork, Hyperedge* branch, Hyperedge* end_point) {
+void DisplayManager::AddAndForkBranchGeometry(Hyperedge* fork, Hyperedge* branch,
+                                              Hyperedge* end_point) {
   SynchronizationFigure* bar = BarFigureOf(fork);
   HyperedgeFigure* figure = branch != nullptr ? branch->GetFigure() : nullptr;
   if (bar == nullptr || figure == nullptr || current_path_ == nullptr) return;

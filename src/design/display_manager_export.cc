@@ -83,14 +83,15 @@ void DisplayManager::ExportMapsToFile(Cltn<Map*>* maps, const char* default_name
     gDialogOpen = 0;
     return;
   }
-  if (Exists(path) && AskQuestion("Replace File", "The file " + path + " exists already.", "Replace it?",
-                                  "Replace", "Cancel", true) != 1) {
+  if (Exists(path) && AskQuestion("Replace File", "The file " + path + " exists already.",
+                                  "Replace it?", "Replace", "Cancel", true) != 1) {
     delete maps;
     gDialogOpen = 0;
     return;
   }
   // The design name is the map's or the set's name the proposal was made from.
-  const std::string design_name = proposal.size() < 4 ? proposal : proposal.substr(0, proposal.size() - 4);
+  const std::string design_name =
+      proposal.size() < 4 ? proposal : proposal.substr(0, proposal.size() - 4);
   std::string error;
   if (!WriteDesignFile(path, maps, design_name.c_str(), false, &error)) {
     ShowAlert("Error: File Save Failed", "The file " + path + " ",
@@ -119,7 +120,8 @@ void DisplayManager::ImportMapFile(int kind, Stub* stub) {
   if (LoadDesign(file, true) != 0) {
     // A refused file changed nothing; the editor still points at the map it showed.
     SetCurrentMap(remembered);
-    ShowAlert("Error: File Format Not Understood", "The format of the following file was not understood:", path);
+    ShowAlert("Error: File Format Not Understood",
+              "The format of the following file was not understood:", path);
     gDialogOpen = 0;
     return;
   }
@@ -134,8 +136,8 @@ void DisplayManager::ImportMapFile(int kind, Stub* stub) {
     } else {
       SetMap(imported);
     }
-    const std::string name =
-        RequestUniqueMapName("Enter the new name for the primary imported map. ", imported->GetName());
+    const std::string name = RequestUniqueMapName(
+        "Enter the new name for the primary imported map. ", imported->GetName());
     if (!name.empty()) {
       if (for_stub) {
         imported->SetName(name.c_str());

@@ -24,7 +24,9 @@ void DisplayManager::AddLoopGeometry(Hyperedge* loop, Hyperedge* empty, Hyperedg
   Hyperedge* next = loop->NextEdge();
   Hyperedge* middle = exit->NextEdge();
   if (symbol == nullptr || previous == nullptr || next == nullptr || middle == nullptr) return;
-  if (exit->GetFigure() == nullptr || middle->GetFigure() == nullptr || empty->GetFigure() == nullptr) return;
+  if (exit->GetFigure() == nullptr || middle->GetFigure() == nullptr ||
+      empty->GetFigure() == nullptr)
+    return;
   // The loop-back path: the new empty points were made on it before the split changes the
   // current path.
   Path* loop_back = exit->GetPath();

@@ -5,7 +5,6 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "design/map.h"
 #include "design/ucm_set.h"
 #include "display/hyperedge_figure.h"
@@ -16,6 +15,7 @@
 #include "paths/stub.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/dialogs.h"
+#include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -42,7 +42,8 @@ std::vector<Map*> ListOf(Cltn<Map*>* maps) {
 
 void DisplayManager::EnterSubmap(Map* map, Stub* stub, Hyperedge* element) {
   if (shown_level_ >= kMaxNavigationLevel) {
-    ShowAlert("Maximum hierarchy levels reached", "The maximum level of decomposition has been reached.",
+    ShowAlert("Maximum hierarchy levels reached",
+              "The maximum level of decomposition has been reached.",
               "This Install Submap operation is disallowed.");
     return;
   }
@@ -53,7 +54,8 @@ void DisplayManager::EnterSubmap(Map* map, Stub* stub, Hyperedge* element) {
   UpdateHierarchyBrowser();
   gSelectionKind = kSelectionMap;
   const char* description = map->GetDescription();
-  GetEditorWindow()->ShowDescription(description != nullptr ? description : "", kMapDescriptionLabel);
+  GetEditorWindow()->ShowDescription(description != nullptr ? description : "",
+                                     kMapDescriptionLabel);
   ClearConditionPanel();
   map->HighlightPluginBinding(element, stub);
   ShowMap(map);
@@ -71,7 +73,8 @@ void DisplayManager::FollowSelectedPath() {
     }
     case kEdgeResult: {
       auto* end_point = static_cast<Result*>(element);
-      if (end_point->FollowPathInParentMap(false) != 0) done = end_point->FollowPathInParentMap(true);
+      if (end_point->FollowPathInParentMap(false) != 0)
+        done = end_point->FollowPathInParentMap(true);
       break;
     }
     case kEdgeStart: {
@@ -106,7 +109,8 @@ void DisplayManager::ReturnToParentAt(Hyperedge* element, int kind) {
 }
 
 bool DisplayManager::IsPluginVisible(Stub* stub, Map* map) {
-  if (ScenarioHighlightActive() && stub != nullptr) return stub->HighlightedPlugins()->Includes(map);
+  if (ScenarioHighlightActive() && stub != nullptr)
+    return stub->HighlightedPlugins()->Includes(map);
   if (ucm_set_ != nullptr) return ucm_set_->ContainsMap(map);
   return true;
 }

@@ -16,7 +16,6 @@ namespace {
 // on the new branch, and how far below the plain offset a further branch starts.
 constexpr float kBranchGap = 0.015f;
 
-
 OrFigure* OrFigureOf(Hyperedge* element) {
   if (element == nullptr) return nullptr;
   const int type = element->EdgeType();
@@ -37,7 +36,9 @@ void PromptLabel(Map* map, Hyperedge* element, const char* message) {
   map->EditPathLabel(element, message);
 }
 
-void PlaceFigure(HyperedgeFigure* figure, float x, float y) { figure->SetPosition(x, y, true, true, true, true); }
+void PlaceFigure(HyperedgeFigure* figure, float x, float y) {
+  figure->SetPosition(x, y, true, true, true, true);
+}
 
 }  // namespace
 
@@ -55,7 +56,8 @@ void DisplayManager::ConnectPathToMultipath(Hyperedge* element, Hyperedge* multi
     path->SetStartEdge(multipath);
   }
   if (StubFigure* stub = StubFigureOf(multipath)) {
-    if (stub->GetPaths() != nullptr && !stub->GetPaths()->Includes(path)) stub->GetPaths()->Add(path);
+    if (stub->GetPaths() != nullptr && !stub->GetPaths()->Includes(path))
+      stub->GetPaths()->Add(path);
   }
   path->SetChanged();
 }
@@ -83,7 +85,8 @@ void DisplayManager::DetachFromPathEnd(Hyperedge* element, Hyperedge* other, Hyp
   path->SetChanged();
 }
 
-void DisplayManager::DetachFromPathStart(Hyperedge* element, Hyperedge* other, Hyperedge* new_start) {
+void DisplayManager::DetachFromPathStart(Hyperedge* element, Hyperedge* other,
+                                         Hyperedge* new_start) {
   Path* path = element != nullptr ? element->GetPath() : nullptr;
   if (path == nullptr) return;
   DetachMultipathFigure(path, FigureOf(other), other);
@@ -178,5 +181,6 @@ void DisplayManager::MergeIntoOrJoin(Hyperedge* join, Hyperedge* element) {
   path->AddFigure(new OrNullFigure(fan, path, true));
   path->SetChanged();
   fan->OrderBranches();
-  PromptLabel(join->GetMap() != nullptr ? join->GetMap() : current_map_, join, "Enter new Label for Or Join path");
+  PromptLabel(join->GetMap() != nullptr ? join->GetMap() : current_map_, join,
+              "Enter new Label for Or Join path");
 }

@@ -24,19 +24,23 @@ namespace {
 // How far beside a waiting place the figure of a path end connected to it sits.
 constexpr float kWaitingPlaceGap = 0.0111f;
 
-
-bool EndsInEndPoint(Path* path) { return path->EndEdge() != nullptr && path->EndEdge()->EdgeType() == kEdgeResult; }
+bool EndsInEndPoint(Path* path) {
+  return path->EndEdge() != nullptr && path->EndEdge()->EdgeType() == kEdgeResult;
+}
 
 // Places a figure with every option: kept within the map area, bound to the component under it,
 // its linked figure carried along, its path marked changed.
-void PlaceFigure(HyperedgeFigure* figure, float x, float y) { figure->SetPosition(x, y, true, true, true, true); }
+void PlaceFigure(HyperedgeFigure* figure, float x, float y) {
+  figure->SetPosition(x, y, true, true, true, true);
+}
 
 // The element across the first target (or source) node. A new element may already be wired in
 // next to `element` when it is placed; it is skipped, so that its figure (not yet placed) is
 // never taken as a neighbour.
 Hyperedge* Neighbour(Hyperedge* element, Hyperedge* skip, bool after) {
   Hyperedge* neighbour = after ? element->NextEdge() : element->PreviousEdge();
-  if (neighbour != nullptr && neighbour == skip) neighbour = after ? skip->NextEdge() : skip->PreviousEdge();
+  if (neighbour != nullptr && neighbour == skip)
+    neighbour = after ? skip->NextEdge() : skip->PreviousEdge();
   return neighbour;
 }
 
@@ -56,7 +60,8 @@ void Midpoint(HyperedgeFigure* figure, Hyperedge* other, float* x, float* y) {
 // over source nodes. An element answers whether its figure lay on `old_path` and moved; only
 // then does the walk go on through it. The walk keeps its own list of elements to ask, so that a
 // path of any length is walked without deep recursion.
-void MoveElementsToPath(Hyperedge* from, Path* new_path, Path* old_path, PathLabel* label, int direction) {
+void MoveElementsToPath(Hyperedge* from, Path* new_path, Path* old_path, PathLabel* label,
+                        int direction) {
   std::vector<Hyperedge*> pending{from};
   std::unordered_set<Hyperedge*> asked;
   std::vector<Hyperedge*> neighbours;
@@ -66,7 +71,8 @@ void MoveElementsToPath(Hyperedge* from, Path* new_path, Path* old_path, PathLab
     if (element == nullptr || !asked.insert(element).second) continue;
     if (!element->ReplacePath(new_path, old_path, label, direction)) continue;
 
-    Cltn<Node*>* nodes = direction == kWalkForward ? element->TargetNodes() : element->SourceNodes();
+    Cltn<Node*>* nodes =
+        direction == kWalkForward ? element->TargetNodes() : element->SourceNodes();
     neighbours.clear();
     for (nodes->Reset(); !nodes->IsDone(); nodes->Advance()) {
       Node* node = nodes->CurrentItem();
@@ -296,7 +302,8 @@ void DisplayManager::SplitPath(Hyperedge* a, Hyperedge* b) {
   if (old_path == nullptr || old_path->FigureList() == nullptr) return;
 
   PathLabel* old_label = b->GetPathLabel();
-  PathLabel* label = new PathLabel(old_label != nullptr ? old_label->GetLabel() : "-", current_map_);
+  PathLabel* label =
+      new PathLabel(old_label != nullptr ? old_label->GetLabel() : "-", current_map_);
 
   Path* first = new Path(this, true);
   Path* second = new Path(this, true);
@@ -351,7 +358,6 @@ void DisplayManager::MergePaths(Hyperedge* a, Hyperedge* b) {
 
 // Stubs, timers and waiting places split and join their paths in their own files.
 
-
 // ==== Dropping the attachment figure at a path's end ====================================
 
 namespace {
@@ -364,13 +370,15 @@ bool IsElementFigure(Figure* figure) { return dynamic_cast<HyperedgeFigure*>(fig
 
 void DisplayManager::DeleteLastFigureOfPath(Hyperedge* element) {
   Path* path = element != nullptr ? element->GetPath() : nullptr;
-  if (path == nullptr || path->LastFigure() == nullptr || IsElementFigure(path->LastFigure())) return;
+  if (path == nullptr || path->LastFigure() == nullptr || IsElementFigure(path->LastFigure()))
+    return;
   path->DeleteLastFigure();
 }
 
 void DisplayManager::DeleteFirstFigureOfPath(Hyperedge* empty) {
   Path* path = empty != nullptr ? empty->GetPath() : nullptr;
-  if (path == nullptr || path->FirstFigure() == nullptr || IsElementFigure(path->FirstFigure())) return;
+  if (path == nullptr || path->FirstFigure() == nullptr || IsElementFigure(path->FirstFigure()))
+    return;
   path->DeleteFirstFigure();
 }
 
@@ -383,7 +391,6 @@ void DisplayManager::DeletePathEnd(Hyperedge* element, Hyperedge* new_end) {
 
 // ==== Fork, join, loop and timeout geometry =============================================
 // Each comes with its element and that element's figures.
-
 
 // ==== Path ends connected to waiting places =============================================
 

@@ -152,10 +152,12 @@ void DisplayManager::MoveSelection(float dx, float dy) {
   const float move_x = dx > 0.0f ? dx - over_x : dx + over_x;
   const float move_y = dy > 0.0f ? dy - over_y : dy + over_y;
 
-  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) selection_.CurrentItem()->MoveBy(move_x, move_y);
+  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance())
+    selection_.CurrentItem()->MoveBy(move_x, move_y);
   if (gComponentManager != nullptr) gComponentManager->MoveSelectionBy(move_x, move_y);
   // Placing each figure again finds the component it now lies in and updates its path.
-  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) selection_.CurrentItem()->Reposition();
+  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance())
+    selection_.CurrentItem()->Reposition();
 
   RedrawCanvas();
   MarkDesignModified();
@@ -204,13 +206,15 @@ void DisplayManager::DeleteSelection() {
   bool responsibility_selected = false;
   for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) {
     Hyperedge* element = selection_.CurrentItem()->GetHyperedge();
-    if (element != nullptr && element->EdgeType() == kEdgeResponsibility) responsibility_selected = true;
+    if (element != nullptr && element->EdgeType() == kEdgeResponsibility)
+      responsibility_selected = true;
   }
 
   // Start points go first (each takes its path with it), empty points last, so that the points
   // between the other elements are still there while those are deleted.
   int count = DeleteSelectedOfKind(selection_, [](int type) { return type == kEdgeStart; });
-  count += DeleteSelectedOfKind(selection_, [](int type) { return type != kEdgeEmpty && type != kEdgeStart; });
+  count += DeleteSelectedOfKind(selection_,
+                                [](int type) { return type != kEdgeEmpty && type != kEdgeStart; });
   count += DeleteSelectedOfKind(selection_, [](int type) { return type == kEdgeEmpty; });
 
   if (responsibility_selected) UpdateResponsibilityList();

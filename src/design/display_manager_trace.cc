@@ -2,11 +2,11 @@
 #include <string>
 
 #include "design/display_manager.h"
-#include "seam/editor_window.h"
 #include "design/map.h"
 #include "paths/start.h"
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_highlight.h"
+#include "seam/editor_window.h"
 
 void DisplayManager::SetScenarioTrace(ScenarioDefinition* scenario) {
   ucm_set_ = nullptr;

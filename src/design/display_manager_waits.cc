@@ -8,7 +8,6 @@
 
 namespace {
 
-
 Path* PathOf(Hyperedge* element) {
   HyperedgeFigure* figure = FigureOf(element);
   return figure == nullptr ? nullptr : figure->GetPath();
@@ -20,7 +19,9 @@ Hyperedge* MainNext(Hyperedge* element) {
   return node == nullptr ? nullptr : node->NextEdge();
 }
 
-void PlaceFigure(HyperedgeFigure* figure, float x, float y) { figure->SetPosition(x, y, true, true, true, true); }
+void PlaceFigure(HyperedgeFigure* figure, float x, float y) {
+  figure->SetPosition(x, y, true, true, true, true);
+}
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* const kTypeNames[kDynamicArrowTypeCount] = {"move", "move-stay", "create", "destroy", "copy"};
+const char* const kTypeNames[kDynamicArrowTypeCount] = {"move", "move-stay", "create", "destroy",
+                                                        "copy"};
 
 // Unit vectors of the arrow positions: above, below, right-hand side, left-hand side.
 const float kUnitX[4] = {0.0f, 0.0f, 1.0f, -1.0f};
@@ -42,8 +43,8 @@ DynamicArrow::DynamicArrow(int type, int direction, const char* source_pool) {
   SetSourcePool(source_pool);
 }
 
-DynamicArrow::DynamicArrow(const char* type_name, const char* direction_name, const char* source_pool,
-                           float length)
+DynamicArrow::DynamicArrow(const char* type_name, const char* direction_name,
+                           const char* source_pool, float length)
     : length_(length) {
   int type = TypeIndex(type_name);
   if (type < 0) {
@@ -70,7 +71,9 @@ int DynamicArrow::TypeIndex(const char* name) {
   return -1;
 }
 
-const char* DynamicArrow::DirectionName() const { return direction_ == kArrowIntoPath ? "in" : "out"; }
+const char* DynamicArrow::DirectionName() const {
+  return direction_ == kArrowIntoPath ? "in" : "out";
+}
 
 void DynamicArrow::GetTypeAndDirection(int* type, int* direction) const {
   *type = type_;

@@ -27,7 +27,8 @@ class DynamicArrow {
   DynamicArrow(int type, int direction, const char* source_pool);
   // The design reader's form. A type name that is not in the table is read as "move" with a
   // warning, so a damaged file still loads; direction 0 only for exactly "in".
-  DynamicArrow(const char* type_name, const char* direction_name, const char* source_pool, float length);
+  DynamicArrow(const char* type_name, const char* direction_name, const char* source_pool,
+               float length);
 
   const char* TypeName() const;
   // The row of `name` in the type table; -1 when it is none of them.

@@ -52,14 +52,14 @@ extern bool gClearingDesign;
 extern int gDeletingMap;
 
 // ---- Options menu settings (each toggle 0 or 1; they live for one run).
-extern int gShowDataPoints;                   // 1
-extern int gAutomaticMapScaling;              // 0
-extern int gShowPathLabels;                   // 0
-extern int gShowEnclosingWarnings;            // 1
-extern int gShowUnavailableTransformations;   // 0
-extern int gShowCompletePathname;             // 0
-extern int gShowStubIO;                       // 1
-extern int gAutosaveInterval;                 // minutes; 10
+extern int gShowDataPoints;                  // 1
+extern int gAutomaticMapScaling;             // 0
+extern int gShowPathLabels;                  // 0
+extern int gShowEnclosingWarnings;           // 1
+extern int gShowUnavailableTransformations;  // 0
+extern int gShowCompletePathname;            // 0
+extern int gShowStubIO;                      // 1
+extern int gAutosaveInterval;                // minutes; 10
 
 // ---- Editing mode: both clear "Full Editing", the first "Fix Components", both "Fix All
 // Positions". gDecoupleResizing is the Components menu toggle "Decouple Resizing".

@@ -26,7 +26,8 @@ void FreeAll(Cltn<char*>& list) {
 
 // ---- Goal
 
-Goal::Goal(Hyperedge* start, Hyperedge* end, const char* name, const char* description) : start_(start), end_(end) {
+Goal::Goal(Hyperedge* start, Hyperedge* end, const char* name, const char* description)
+    : start_(start), end_(end) {
   SetName(name);
   SetDescription(description);
 }
@@ -42,7 +43,9 @@ void Goal::SetName(const char* text) {
   std::strncpy(name_, text, kMaxNameLength);
 }
 
-const char* Goal::Description() const { return description_.empty() ? nullptr : description_.c_str(); }
+const char* Goal::Description() const {
+  return description_.empty() ? nullptr : description_.c_str();
+}
 
 void Goal::SetDescription(const char* text) {
   if (text == nullptr) return;
@@ -75,8 +78,9 @@ void Goal::SaveXML(FILE* file, bool once) {
     if (written_ != 0) return;
     written_ = 1;
   }
-  PrintXMLText(file, "<goal start-point=\"h" + std::to_string(NumberOf(start_)) + "\" end-point=\"h" +
-                         std::to_string(NumberOf(end_)) + "\" goal-name=\"" + EscapeXML(name_) + "\" ");
+  PrintXMLText(file, "<goal start-point=\"h" + std::to_string(NumberOf(start_)) +
+                         "\" end-point=\"h" + std::to_string(NumberOf(end_)) + "\" goal-name=\"" +
+                         EscapeXML(name_) + "\" ");
   if (!description_.empty()) {
     std::fprintf(file, "description=\"%s\" >\n", EscapeXML(description_).c_str());
   } else {
@@ -104,11 +108,13 @@ void Goal::GeneratePostScript(FILE* file) {
   std::fprintf(file, "%d rom (Goal - ) S\n", s);
   std::fprintf(file, "%d bol (%s ) P\n", s, EscapePostScript(name_, kPostScriptString).c_str());
   std::fprintf(file, "1 IN ID %d rom (Goal Tags ) P OD\n", s);
-  std::fprintf(file, "2 IN ID %d bol (%s ) P\n", s, EscapePostScript(NameOf(start_), kPostScriptString).c_str());
+  std::fprintf(file, "2 IN ID %d bol (%s ) P\n", s,
+               EscapePostScript(NameOf(start_), kPostScriptString).c_str());
   std::fprintf(file, "(%s ) P OD\n", EscapePostScript(NameOf(end_), kPostScriptString).c_str());
   if (!description_.empty()) {
     std::fprintf(file, "1 IN ID %d rom (Description ) P OD\n", s);
-    std::fprintf(file, "2 IN ID (%s ) P OD\n", EscapePostScript(description_, kPostScriptString).c_str());
+    std::fprintf(file, "2 IN ID (%s ) P OD\n",
+                 EscapePostScript(description_, kPostScriptString).c_str());
   }
   std::fprintf(file, "1 IN ID %d rom (Preconditions ) P OD\n", s);
   ConditionManager::GeneratePostScriptEntries(file, &preconditions_);

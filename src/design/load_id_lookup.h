@@ -12,7 +12,8 @@
 
 template <class T>
 T* LookupByLoadIdIndexed(int id, const std::unordered_map<int, int>& remap_index,
-                         const std::unordered_map<int, T*>& by_id, std::unordered_map<int, T*>& by_load_id,
+                         const std::unordered_map<int, T*>& by_id,
+                         std::unordered_map<int, T*>& by_load_id,
                          const std::unordered_set<T*>& live, Cltn<T*>& list) {
   const auto remapped = remap_index.find(id);
   if (remapped != remap_index.end()) {
@@ -20,7 +21,8 @@ T* LookupByLoadIdIndexed(int id, const std::unordered_map<int, int>& remap_index
     if (existing != by_id.end()) return existing->second;
   }
   const auto indexed = by_load_id.find(id);
-  if (indexed != by_load_id.end() && live.count(indexed->second) != 0 && indexed->second->LoadId() == id) {
+  if (indexed != by_load_id.end() && live.count(indexed->second) != 0 &&
+      indexed->second->LoadId() == id) {
     return indexed->second;
   }
   for (list.Reset(); !list.IsDone(); list.Advance()) {

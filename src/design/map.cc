@@ -78,8 +78,10 @@ Map::~Map() {
   if (editor != nullptr) editor->ForgetMap(this);
   // Plug-in pools list maps without owning them.
   if (gComponentManager != nullptr) gComponentManager->ForgetPluginMap(this);
-  if (gSelectedComponent != nullptr && component_references_->Includes(gSelectedComponent)) gSelectedComponent = nullptr;
-  if (gCurrentPathLabel != nullptr && path_labels_->Includes(gCurrentPathLabel)) gCurrentPathLabel = nullptr;
+  if (gSelectedComponent != nullptr && component_references_->Includes(gSelectedComponent))
+    gSelectedComponent = nullptr;
+  if (gCurrentPathLabel != nullptr && path_labels_->Includes(gCurrentPathLabel))
+    gCurrentPathLabel = nullptr;
 
   // The destructors of the elements and figures work on the current map's lists.
   if (editor != nullptr) {
@@ -116,7 +118,9 @@ Map::~Map() {
 
 const char* Map::GetTitle() const { return has_title_ ? title_.c_str() : nullptr; }
 
-const char* Map::GetDescription() const { return has_description_ ? description_.c_str() : nullptr; }
+const char* Map::GetDescription() const {
+  return has_description_ ? description_.c_str() : nullptr;
+}
 
 bool Map::HasNoParents() const { return parent_stubs_ == nullptr || parent_stubs_->IsEmpty(); }
 
@@ -137,14 +141,16 @@ void Map::AddComponentReference(ComponentReference* reference) {
   if (reference == nullptr) return;
   reference_set_.insert(reference);
   ComponentReference*& slot = reference_by_load_id_[reference->LoadId()];
-  if (slot == nullptr || reference_set_.count(slot) == 0 || slot->LoadId() != reference->LoadId()) slot = reference;
+  if (slot == nullptr || reference_set_.count(slot) == 0 || slot->LoadId() != reference->LoadId())
+    slot = reference;
 }
 
 void Map::RemoveComponentReference(ComponentReference* reference) {
   component_references_->Remove(reference);
   if (reference == nullptr || reference_set_.erase(reference) == 0) return;
   const auto found = reference_by_load_id_.find(reference->LoadId());
-  if (found != reference_by_load_id_.end() && found->second == reference) reference_by_load_id_.erase(found);
+  if (found != reference_by_load_id_.end() && found->second == reference)
+    reference_by_load_id_.erase(found);
 }
 
 void Map::AddParentStub(Stub* stub) {
@@ -172,7 +178,8 @@ void Map::SetName(const char* text) {
   std::strncpy(name_, text != nullptr ? text : "", kMapNameLength);
   name_[kMapNameLength] = '\0';
   if (gDisplayManager != nullptr) gDisplayManager->ResortMap(this);
-  for (ucm_sets_.Reset(); !ucm_sets_.IsDone(); ucm_sets_.Advance()) ucm_sets_.CurrentItem()->ResortMap(this);
+  for (ucm_sets_.Reset(); !ucm_sets_.IsDone(); ucm_sets_.Advance())
+    ucm_sets_.CurrentItem()->ResortMap(this);
 }
 
 void Map::SetKind(int kind) {
@@ -188,7 +195,8 @@ void Map::SetKind(int kind) {
 }
 
 void Map::ReplaceComponent(Component* from, Component* to) {
-  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+  for (component_references_->Reset(); !component_references_->IsDone();
+       component_references_->Advance()) {
     ComponentReference* reference = component_references_->CurrentItem();
     if (reference->ReferencedComponent() == from) reference->SetComponent(to);
   }
@@ -214,7 +222,8 @@ PathLabel* Map::FindPathLabel(int load_id) {
     // One that has left the map since it was added is not looked at: it may be gone.
     if (label_set_.count(label) == 0) continue;
     const auto inserted = label_by_load_id_.emplace(label->LoadId(), label);
-    if (!inserted.second && inserted.first->second != label) shared_label_ids_.insert(label->LoadId());
+    if (!inserted.second && inserted.first->second != label)
+      shared_label_ids_.insert(label->LoadId());
   }
   unindexed_labels_.clear();
   const auto found = label_by_load_id_.find(load_id);
@@ -235,14 +244,16 @@ std::string Map::PromptPathLabel(const char* message, const char* default_text) 
     std::string answer;
     if (!InputText(message != nullptr ? message : "", fallback, answer)) return "";
     if (IsBlankText(answer)) {
-      ShowMessage(" Label Is Empty ", "A path label must be given.\n Please enter a new path label.", "");
+      ShowMessage(" Label Is Empty ",
+                  "A path label must be given.\n Please enter a new path label.", "");
       continue;
     }
     std::string label;
     for (char c : answer) {
       if (c != ' ') label += c;
     }
-    if (label.size() > static_cast<std::size_t>(PathLabel::kMaxLabelLength)) label.resize(PathLabel::kMaxLabelLength);
+    if (label.size() > static_cast<std::size_t>(PathLabel::kMaxLabelLength))
+      label.resize(PathLabel::kMaxLabelLength);
     if (label == fallback) return "";
     bool taken = false;
     for (path_labels_->Reset(); !path_labels_->IsDone(); path_labels_->Advance()) {
@@ -252,8 +263,10 @@ std::string Map::PromptPathLabel(const char* message, const char* default_text) 
       }
     }
     if (!taken) return label;
-    ShowMessage(" Label Already Exists ",
-                "The label you have entered already exists on the map.\n Please choose a new path label.", "");
+    ShowMessage(
+        " Label Already Exists ",
+        "The label you have entered already exists on the map.\n Please choose a new path label.",
+        "");
   }
 }
 
@@ -310,7 +323,8 @@ void Map::BoundingBox(float* top, float* bottom, float* left, float* right) {
     figures_->CurrentItem()->GetBounds(&x_min, &x_max, &y_min, &y_max);
     widen(y_min, y_max, x_min, x_max);
   }
-  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+  for (component_references_->Reset(); !component_references_->IsDone();
+       component_references_->Advance()) {
     ComponentReference* reference = component_references_->CurrentItem();
     if (reference->Parent() != nullptr) continue;
     float t, b, l, r;

@@ -51,7 +51,9 @@ class Map {
   Cltn<Path*>* Paths() const { return paths_; }
   // Every reference of the map, nested ones too.
   Cltn<ComponentReference*>* ComponentReferences() const { return component_references_; }
-  Cltn<ResponsibilityReference*>* ResponsibilityReferences() const { return responsibility_references_; }
+  Cltn<ResponsibilityReference*>* ResponsibilityReferences() const {
+    return responsibility_references_;
+  }
   Cltn<Stub*>* ParentStubs() const { return parent_stubs_; }
   Cltn<PathLabel*>* PathLabels() const { return path_labels_; }
   Cltn<UcmSet*>* UcmSets() { return &ucm_sets_; }

@@ -84,7 +84,8 @@ void EndSegment(Path* path, Hyperedge* end, Hyperedge* previous) {
   HyperedgeFigure* figure = end->GetFigure();
   switch (end->EdgeType()) {
     case kEdgeOrJoin:
-      if (auto* fan = dynamic_cast<OrFigure*>(figure)) path->AddFigure(new OrNullFigure(fan, path, false));
+      if (auto* fan = dynamic_cast<OrFigure*>(figure))
+        path->AddFigure(new OrNullFigure(fan, path, false));
       break;
     case kEdgeStub:
       AttachToStub(path, figure);

@@ -25,8 +25,9 @@ namespace {
 // A new file only this user can read, already unlinked: nothing is left behind whatever happens.
 FILE* OpenPrivateTemporaryFile() {
   const char* directory = std::getenv("TMPDIR");
-  std::string pattern = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
-                        "/tarvik-map-XXXXXX";
+  std::string pattern =
+      std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+      "/tarvik-map-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp creates the file exclusively, with mode 0600.
@@ -57,12 +58,14 @@ Map* Map::Duplicate(const char* new_name) {
   Cltn<ResponsibilityReference*>* references = ResponsibilityReferences();
   for (references->Reset(); !references->IsDone(); references->Advance()) {
     Responsibility* responsibility = references->CurrentItem()->GetResponsibility();
-    if (responsibility != nullptr) responsibilities->AddIdRemap(responsibility->Id(), responsibility->Id());
+    if (responsibility != nullptr)
+      responsibilities->AddIdRemap(responsibility->Id(), responsibility->Id());
   }
   Cltn<ComponentReference*>* boxes = ComponentReferences();
   for (boxes->Reset(); !boxes->IsDone(); boxes->Advance()) {
     Component* component = boxes->CurrentItem()->ReferencedComponent();
-    if (component != nullptr && gComponentManager != nullptr) gComponentManager->AddIdRemap(component->Id(), component->Id());
+    if (component != nullptr && gComponentManager != nullptr)
+      gComponentManager->AddIdRemap(component->Id(), component->Id());
   }
 
   Map* copy = LoadMapFromFile(file, new_name);

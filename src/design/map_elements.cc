@@ -120,7 +120,8 @@ bool Map::HasGoals() {
   Cltn<Hyperedge*>* edges = hypergraph_->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
     Hyperedge* element = edges->GetAt(i);
-    if (element->EdgeType() == kEdgeGoalTag && static_cast<GoalTag*>(element)->HasGoal()) return true;
+    if (element->EdgeType() == kEdgeGoalTag && static_cast<GoalTag*>(element)->HasGoal())
+      return true;
   }
   return false;
 }
@@ -155,9 +156,11 @@ void Map::HighlightStartPoint(Hyperedge* start) {
 void Map::HighlightEndPoint(Hyperedge* end_point) {
   Cltn<Hyperedge*>* edges = hypergraph_->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
-    if (edges->GetAt(i)->EdgeType() == kEdgeResult) static_cast<Result*>(edges->GetAt(i))->ClearHighlighted();
+    if (edges->GetAt(i)->EdgeType() == kEdgeResult)
+      static_cast<Result*>(edges->GetAt(i))->ClearHighlighted();
   }
-  if (end_point != nullptr && end_point->EdgeType() == kEdgeResult) static_cast<Result*>(end_point)->SetHighlighted();
+  if (end_point != nullptr && end_point->EdgeType() == kEdgeResult)
+    static_cast<Result*>(end_point)->SetHighlighted();
 }
 
 void Map::HighlightStubExit(Hyperedge* element) {

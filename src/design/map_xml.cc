@@ -13,7 +13,8 @@
 void Map::SaveXML(FILE* file) {
   char number[32];
   std::snprintf(number, sizeof number, "%d", number_);
-  std::string start = std::string("<model model-id=\"m") + number + "\" model-name=\"" + EscapeXML(name_) + "\"";
+  std::string start =
+      std::string("<model model-id=\"m") + number + "\" model-name=\"" + EscapeXML(name_) + "\"";
   start += " title=\"" + EscapeXML(GetTitle()) + "\"";
   start += " description=\"" + EscapeXML(GetDescription()) + "\" >\n";
   PrintXMLText(file, start);
@@ -38,7 +39,8 @@ void Map::SaveXML(FILE* file) {
   if (!component_references_->IsEmpty()) {
     PrintNewXMLBlock(file, "structure-spec");
     // Each top-level reference writes the references nested in it.
-    for (int i = 0; i < component_references_->Size(); ++i) component_references_->GetAt(i)->SaveXML(file, true);
+    for (int i = 0; i < component_references_->Size(); ++i)
+      component_references_->GetAt(i)->SaveXML(file, true);
     PrintEndXMLBlock(file, "structure-spec");
     LinebreakXML(file);
   }
@@ -51,7 +53,8 @@ void Map::SavePluginBindingsXML(FILE* file) { hypergraph_->SavePluginBindings(fi
 
 int Map::MarkUsedComponents() {
   if (component_references_->IsEmpty()) return 0;
-  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+  for (component_references_->Reset(); !component_references_->IsDone();
+       component_references_->Advance()) {
     Component* component = component_references_->CurrentItem()->ReferencedComponent();
     if (component != nullptr) component->MarkUsed();
   }
@@ -70,7 +73,8 @@ ComponentReference* Map::LookupComponentReference(int load_id) {
       found->second->LoadId() == load_id) {
     return found->second;
   }
-  for (component_references_->Reset(); !component_references_->IsDone(); component_references_->Advance()) {
+  for (component_references_->Reset(); !component_references_->IsDone();
+       component_references_->Advance()) {
     ComponentReference* reference = component_references_->CurrentItem();
     if (reference->LoadId() != load_id) continue;
     reference_by_load_id_[load_id] = reference;

@@ -46,14 +46,22 @@ const OptionEntry* EntryOfValue(int value) {
 
 int* ToggleSetting(int value) {
   switch (value) {
-    case kOptionShowDataPoints: return &gShowDataPoints;
-    case kOptionAutomaticMapScaling: return &gAutomaticMapScaling;
-    case kOptionShowPathLabels: return &gShowPathLabels;
-    case kOptionShowEnclosingWarnings: return &gShowEnclosingWarnings;
-    case kOptionShowUnavailableTransformations: return &gShowUnavailableTransformations;
-    case kOptionShowCompletePathname: return &gShowCompletePathname;
-    case kOptionShowStubIO: return &gShowStubIO;
-    default: return nullptr;
+    case kOptionShowDataPoints:
+      return &gShowDataPoints;
+    case kOptionAutomaticMapScaling:
+      return &gAutomaticMapScaling;
+    case kOptionShowPathLabels:
+      return &gShowPathLabels;
+    case kOptionShowEnclosingWarnings:
+      return &gShowEnclosingWarnings;
+    case kOptionShowUnavailableTransformations:
+      return &gShowUnavailableTransformations;
+    case kOptionShowCompletePathname:
+      return &gShowCompletePathname;
+    case kOptionShowStubIO:
+      return &gShowStubIO;
+    default:
+      return nullptr;
   }
 }
 
@@ -81,7 +89,8 @@ OptionEffect ChooseOption(int value) {
   switch (entry->kind) {
     case OptionEntryKind::kToggle:
       if (value == kOptionLargeSelectionRadius) {
-        gSelectionRadius = gSelectionRadius == kSelectionRadiusSmall ? kSelectionRadiusLarge : kSelectionRadiusSmall;
+        gSelectionRadius = gSelectionRadius == kSelectionRadiusSmall ? kSelectionRadiusLarge
+                                                                     : kSelectionRadiusSmall;
         return OptionEffect::kRedraw;
       }
       if (int* setting = ToggleSetting(value)) *setting = *setting != 0 ? 0 : 1;

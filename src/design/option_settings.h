@@ -22,7 +22,7 @@ struct OptionEntry {
   const char* text;      // null for kSubmenuEnd
   const char* shortcut;  // toolkit shortcut string, or null
   OptionEntryKind kind;
-  bool marked;           // initial mark
+  bool marked;  // initial mark
 };
 
 // The table, without the terminating entry the toolkit needs.

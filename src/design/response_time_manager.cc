@@ -25,7 +25,8 @@ int NumberOf(const Hyperedge* timestamp) { return timestamp != nullptr ? timesta
 // "%s\t\t%s\t%d\t%d": a line of the per-timestamp lists.
 std::string TimestampLine(const ResponseTimeRequirement* requirement, Hyperedge* other_end) {
   return std::string(requirement->Name()) + "\t\t" + NameOf(other_end) + "\t" +
-         std::to_string(requirement->ResponseTime()) + "\t" + std::to_string(requirement->Percentage());
+         std::to_string(requirement->ResponseTime()) + "\t" +
+         std::to_string(requirement->Percentage());
 }
 
 void SetFigureHighlight(Hyperedge* timestamp, bool on) {
@@ -44,8 +45,9 @@ void SetFigureHighlight(Hyperedge* timestamp, bool on) {
 
 // ---- ResponseTimeRequirement
 
-ResponseTimeRequirement::ResponseTimeRequirement(Hyperedge* first, Hyperedge* second, const char* name,
-                                                 int response_time, int percentage)
+ResponseTimeRequirement::ResponseTimeRequirement(Hyperedge* first, Hyperedge* second,
+                                                 const char* name, int response_time,
+                                                 int percentage)
     : first_(first), second_(second), response_time_(response_time), percentage_(percentage) {
   SetName(name);
 }
@@ -83,17 +85,21 @@ void ResponseTimeManager::EditRequirement(ResponseTimeRequirement* requirement) 
   EditResponseTimeRequirement(requirement);
 }
 
-void ResponseTimeManager::EditTimestampRequirements(Timestamp* timestamp) { ViewTimestampRequirements(timestamp); }
+void ResponseTimeManager::EditTimestampRequirements(Timestamp* timestamp) {
+  ViewTimestampRequirements(timestamp);
+}
 
 void ResponseTimeManager::ViewRequirements() {
   if (requirements_.IsEmpty()) {
-    ShowMessage(" No Response Times Exist ", "\nThis design does not contain any response time requirements. ", "");
+    ShowMessage(" No Response Times Exist ",
+                "\nThis design does not contain any response time requirements. ", "");
     return;
   }
   GetResponseTimeView()->ViewResponseTimeRequirements();
 }
 
-ResponseTimeRequirement* ResponseTimeManager::FindRequirement(const Hyperedge* a, const Hyperedge* b) {
+ResponseTimeRequirement* ResponseTimeManager::FindRequirement(const Hyperedge* a,
+                                                              const Hyperedge* b) {
   for (int i = 0; i < requirements_.Size(); ++i) {
     ResponseTimeRequirement* requirement = requirements_.GetAtDirect(i);
     const Hyperedge* first = requirement->GetTimestamp(1);
@@ -114,7 +120,8 @@ int ResponseTimeManager::TimestampReferenced(const Hyperedge* timestamp) {
   return 0;
 }
 
-std::vector<ResponseTimeRequirement*> ResponseTimeManager::RequirementsOf(const Hyperedge* timestamp) {
+std::vector<ResponseTimeRequirement*> ResponseTimeManager::RequirementsOf(
+    const Hyperedge* timestamp) {
   std::vector<ResponseTimeRequirement*> found;
   for (int i = 0; i < requirements_.Size(); ++i) {
     ResponseTimeRequirement* requirement = requirements_.GetAtDirect(i);
@@ -123,8 +130,8 @@ std::vector<ResponseTimeRequirement*> ResponseTimeManager::RequirementsOf(const 
   return found;
 }
 
-void ResponseTimeManager::AddRequirement(Hyperedge* first, Hyperedge* second, const char* name, int response_time,
-                                         int percentage) {
+void ResponseTimeManager::AddRequirement(Hyperedge* first, Hyperedge* second, const char* name,
+                                         int response_time, int percentage) {
   const bool was_empty = requirements_.IsEmpty();
   requirements_.Add(new ResponseTimeRequirement(first, second, name, response_time, percentage));
   if (was_empty) GetResponseTimeView()->SetResponseTimeMenuActive(true);
@@ -166,13 +173,16 @@ void ResponseTimeManager::FillBrowser(std::vector<std::string>& lines) {
     const ResponseTimeRequirement* requirement = requirements_.GetAtDirect(i);
     const std::string name = requirement->Name();
     // One tab less after a long name keeps the columns in line.
-    lines.push_back(name + (name.size() <= 7 ? "\t\t\t" : "\t\t") + NameOf(requirement->GetTimestamp(1)) + "\t" +
-                    NameOf(requirement->GetTimestamp(2)) + "\t    " + std::to_string(requirement->ResponseTime()) +
-                    "\t\t" + std::to_string(requirement->Percentage()));
+    lines.push_back(name + (name.size() <= 7 ? "\t\t\t" : "\t\t") +
+                    NameOf(requirement->GetTimestamp(1)) + "\t" +
+                    NameOf(requirement->GetTimestamp(2)) + "\t    " +
+                    std::to_string(requirement->ResponseTime()) + "\t\t" +
+                    std::to_string(requirement->Percentage()));
   }
 }
 
-void ResponseTimeManager::FillTimestampBrowsers(const Hyperedge* timestamp, RequirementBrowser& ending,
+void ResponseTimeManager::FillTimestampBrowsers(const Hyperedge* timestamp,
+                                                RequirementBrowser& ending,
                                                 RequirementBrowser& starting) {
   ending = RequirementBrowser();
   starting = RequirementBrowser();
@@ -199,14 +209,15 @@ void ResponseTimeManager::SaveXML(FILE* file) {
                  "<response-time-req timestamp1=\"h%d\" timestamp2=\"h%d\" resptime-name=\"%s\" "
                  "response-time=\"%d\" percentage=\"%d\" />\n",
                  NumberOf(requirement->GetTimestamp(1)), NumberOf(requirement->GetTimestamp(2)),
-                 EscapeXML(requirement->Name()).c_str(), requirement->ResponseTime(), requirement->Percentage());
+                 EscapeXML(requirement->Name()).c_str(), requirement->ResponseTime(),
+                 requirement->Percentage());
   }
   PrintEndXMLBlock(file, "response-time-requirements");
   LinebreakXML(file);
 }
 
-void ResponseTimeManager::GeneratePostScript(FILE* file,
-                                             const std::function<void(FILE*, const char*)>& print_heading) {
+void ResponseTimeManager::GeneratePostScript(
+    FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
   if (requirements_.IsEmpty()) return;
   if (print_heading) print_heading(file, "Response Time Requirements");
   std::fputs("[/Title(Response Time Requirements) /OUT pdfmark\n", file);
@@ -214,11 +225,13 @@ void ResponseTimeManager::GeneratePostScript(FILE* file,
   for (int i = 0; i < requirements_.Size(); ++i) {
     const ResponseTimeRequirement* requirement = requirements_.GetAtDirect(i);
     std::fprintf(file, "%d rom (Response Time Requirement - ) S\n", s);
-    std::fprintf(file, "%d bol (%s ) P\n", s, EscapePostScript(requirement->Name(), kPostScriptString).c_str());
+    std::fprintf(file, "%d bol (%s ) P\n", s,
+                 EscapePostScript(requirement->Name(), kPostScriptString).c_str());
     std::fprintf(file, "1 IN ID %d rom (Timestamp Points ) P OD\n", s);
     std::fprintf(file, "2 IN ID %d bol (%s ) P\n", s,
                  EscapePostScript(NameOf(requirement->GetTimestamp(1)), kPostScriptString).c_str());
-    std::fprintf(file, "(%s ) P OD\n", EscapePostScript(NameOf(requirement->GetTimestamp(2)), kPostScriptString).c_str());
+    std::fprintf(file, "(%s ) P OD\n",
+                 EscapePostScript(NameOf(requirement->GetTimestamp(2)), kPostScriptString).c_str());
     std::fprintf(file, "1 IN ID %d rom (Time Requirement - ) S\n", s);
     std::fprintf(file, "%d bol (%d ) P\n", s, requirement->ResponseTime());
     std::fprintf(file, "%d rom (Percentage - ) S\n", s);

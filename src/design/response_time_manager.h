@@ -27,7 +27,9 @@ class ResponseTimeRequirement {
 
   // The first timestamp for 1, the second otherwise.
   Hyperedge* GetTimestamp(int which) const { return which == 1 ? first_ : second_; }
-  bool Uses(const Hyperedge* timestamp) const { return first_ == timestamp || second_ == timestamp; }
+  bool Uses(const Hyperedge* timestamp) const {
+    return first_ == timestamp || second_ == timestamp;
+  }
   const char* Name() const { return name_; }
   void SetName(const char* name);  // null gives an empty name
   int ResponseTime() const { return response_time_; }
@@ -86,16 +88,20 @@ class ResponseTimeManager {
   ResponseTimeRequirement* SelectedRequirement() const { return selected_; }
   void SetSelectedRequirement(ResponseTimeRequirement* requirement) { selected_ = requirement; }
   ResponseTimeRequirement* HighlightedRequirement() const { return highlighted_; }
-  void SetHighlightedRequirement(ResponseTimeRequirement* requirement) { highlighted_ = requirement; }
+  void SetHighlightedRequirement(ResponseTimeRequirement* requirement) {
+    highlighted_ = requirement;
+  }
 
   // The list dialog's lines, one per requirement in list order (`lines` is emptied first).
   void FillBrowser(std::vector<std::string>& lines);
   // The per-timestamp dialog: requirements ending at the timestamp, and those starting there.
-  void FillTimestampBrowsers(const Hyperedge* timestamp, RequirementBrowser& ending, RequirementBrowser& starting);
+  void FillTimestampBrowsers(const Hyperedge* timestamp, RequirementBrowser& ending,
+                             RequirementBrowser& starting);
 
   void SaveXML(FILE* file);
   // The report section; print_heading writes the section heading of the report.
-  void GeneratePostScript(FILE* file, const std::function<void(FILE*, const char*)>& print_heading = {});
+  void GeneratePostScript(FILE* file,
+                          const std::function<void(FILE*, const char*)>& print_heading = {});
 
  private:
   ResponseTimeManager() = default;

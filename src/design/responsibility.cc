@@ -29,11 +29,13 @@ void CopyName(char* target, const char* source) {
 
 }  // namespace
 
-Responsibility::Responsibility() : id_(gNextResponsibilityNumber++), conditions_(new ConditionManager()) {
+Responsibility::Responsibility()
+    : id_(gNextResponsibilityNumber++), conditions_(new ConditionManager()) {
   conditions_->SetOwnerKind(kResponsibilityConditions);
 }
 
-Responsibility::Responsibility(int load_id, const char* name, const char* exec_sequence, const char* description)
+Responsibility::Responsibility(int load_id, const char* name, const char* exec_sequence,
+                               const char* description)
     : id_(gNextResponsibilityNumber++), load_id_(load_id), conditions_(new ConditionManager()) {
   conditions_->SetOwnerKind(kResponsibilityConditions);
   CopyName(name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
@@ -57,19 +59,25 @@ void Responsibility::Release() {
 
 void Responsibility::SetName(const char* text) { CopyName(name_, text); }
 
-const char* Responsibility::Description() const { return description_.empty() ? nullptr : description_.c_str(); }
+const char* Responsibility::Description() const {
+  return description_.empty() ? nullptr : description_.c_str();
+}
 
 void Responsibility::SetDescription(const char* text) {
   if (text == nullptr) return;
   description_ = text;
 }
 
-const char* Responsibility::ExecSequence() const { return exec_sequence_.empty() ? nullptr : exec_sequence_.c_str(); }
+const char* Responsibility::ExecSequence() const {
+  return exec_sequence_.empty() ? nullptr : exec_sequence_.c_str();
+}
 
-void Responsibility::SetExecSequence(const char* text) { exec_sequence_ = text != nullptr ? text : ""; }
+void Responsibility::SetExecSequence(const char* text) {
+  exec_sequence_ = text != nullptr ? text : "";
+}
 
-void Responsibility::SetDynamicArrow(const char* type_name, const char* direction, const char* source_pool,
-                                     float length) {
+void Responsibility::SetDynamicArrow(const char* type_name, const char* direction,
+                                     const char* source_pool, float length) {
   delete dynamic_arrow_;
   dynamic_arrow_ = new DynamicArrow(type_name, direction, source_pool, length);
 }
@@ -91,7 +99,8 @@ void Responsibility::AddServiceRequest(int device_id, const char* request_number
 void Responsibility::AddVariableOperation(int variable_id, int value_kind, const char* expression) {
   BooleanVariable* variable = BooleanVariable::GetVariable(variable_id);
   if (variable == nullptr) {
-    std::fprintf(stderr, "Warning: variable operation on missing variable bv%d left out.\n", variable_id);
+    std::fprintf(stderr, "Warning: variable operation on missing variable bv%d left out.\n",
+                 variable_id);
     return;
   }
   variable_operations_.Add(new VariableOperation(variable, value_kind, expression, false));
@@ -105,7 +114,8 @@ bool Responsibility::AccessesDataStore(int id) {
 }
 
 void Responsibility::ExecuteVariableOperations() {
-  for (int i = 0; i < variable_operations_.Size(); ++i) variable_operations_.GetAtDirect(i)->Execute();
+  for (int i = 0; i < variable_operations_.Size(); ++i)
+    variable_operations_.GetAtDirect(i)->Execute();
 }
 
 int Responsibility::VerifyAnnotations() {
@@ -118,7 +128,8 @@ bool Responsibility::HasConditions() { return !conditions_->IsEmpty(); }
 void Responsibility::ShowConditions() { conditions_->ShowInPanel(); }
 
 void Responsibility::SaveXML(FILE* file) {
-  std::string open = "<responsibility resp-id =\"r" + std::to_string(id_) + "\" resp-name=\"" + EscapeXML(name_) + "\"";
+  std::string open = "<responsibility resp-id =\"r" + std::to_string(id_) + "\" resp-name=\"" +
+                     EscapeXML(name_) + "\"";
   if (HasText(exec_sequence_)) open += " exec-sequence=\"" + EscapeXML(exec_sequence_) + "\"";
   if (HasText(description_)) open += " description=\"" + EscapeXML(description_) + "\"";
   PrintXMLText(file, open);
@@ -131,8 +142,9 @@ void Responsibility::SaveXML(FILE* file) {
     for (int i = 0; i < data_store_accesses_.Size(); ++i) {
       const DataStoreAccess* access = data_store_accesses_.GetAtDirect(i);
       if (!directory->IsValidAccess(access)) continue;
-      PrintXML(file, "data-store-access data-store-id=\"ds" + std::to_string(access->DataStoreId()) +
-                         "\" access-mode-id=\"am" + std::to_string(access->AccessModeId()) + "\" /");
+      PrintXML(file, "data-store-access data-store-id=\"ds" +
+                         std::to_string(access->DataStoreId()) + "\" access-mode-id=\"am" +
+                         std::to_string(access->AccessModeId()) + "\" /");
     }
     PrintEndXMLBlock(file, "data-store-spec");
   }
@@ -142,9 +154,10 @@ void Responsibility::SaveXML(FILE* file) {
   if (dynamic_arrow_ != nullptr) {
     char length[64];
     std::snprintf(length, sizeof length, "%f", static_cast<double>(dynamic_arrow_->Length()));
-    PrintXML(file, std::string("dynamic-resp type=\"") + dynamic_arrow_->TypeName() + "\" direction=\"" +
-                       dynamic_arrow_->DirectionName() + "\" sourcepool=\"" +
-                       EscapeXML(dynamic_arrow_->SourcePool()) + "\" arrow-length=\"" + length + "\" /");
+    PrintXML(file, std::string("dynamic-resp type=\"") + dynamic_arrow_->TypeName() +
+                       "\" direction=\"" + dynamic_arrow_->DirectionName() + "\" sourcepool=\"" +
+                       EscapeXML(dynamic_arrow_->SourcePool()) + "\" arrow-length=\"" + length +
+                       "\" /");
   }
   PrintEndXMLBlock(file, "responsibility");
 }
@@ -154,9 +167,11 @@ void Responsibility::GeneratePostScript(FILE* file) {
   std::fprintf(file, "%d bol (%s ) P\n", s, EscapePostScript(name_, kPostScriptString).c_str());
   if (HasText(description_)) {
     std::fprintf(file, "%d rom\n1 IN ID (Description ) P OD\n", s);
-    std::fprintf(file, "2 IN ID (%s ) P OD\n", EscapePostScript(description_, kPostScriptString).c_str());
+    std::fprintf(file, "2 IN ID (%s ) P OD\n",
+                 EscapePostScript(description_, kPostScriptString).c_str());
   }
-  if (gReportOptions[kReportScenarioDefinitions]) PrintVariableOperations(&variable_operations_, file);
+  if (gReportOptions[kReportScenarioDefinitions])
+    PrintVariableOperations(&variable_operations_, file);
   if (HasText(exec_sequence_)) {
     std::fprintf(file, "%d rom\n1 IN ID (Execution Sequence ) P OD\n2 IN ID\n", s);
     PrintTextLines(file, exec_sequence_);
@@ -170,7 +185,8 @@ void Responsibility::GeneratePostScript(FILE* file) {
         const ServiceRequest* request = service_requests_.GetAtDirect(i);
         const char* device = devices->DeviceName(request->DeviceId());
         if (request->DeviceId() == -1 || device == nullptr) continue;
-        std::fprintf(file, "%d bol (%s - ) S\n", s, EscapePostScript(device, kPostScriptString).c_str());
+        std::fprintf(file, "%d bol (%s - ) S\n", s,
+                     EscapePostScript(device, kPostScriptString).c_str());
         std::fprintf(file, "%d rom ( - %s ) P\n", s,
                      EscapePostScript(request->RequestNumber(), kPostScriptString).c_str());
       }
@@ -183,9 +199,13 @@ void Responsibility::GeneratePostScript(FILE* file) {
         const DataStoreAccess* access = data_store_accesses_.GetAtDirect(i);
         if (!stores->IsValidAccess(access)) continue;
         std::fprintf(file, "%d bol (%s - ) S\n", s,
-                     EscapePostScript(stores->ItemName(kDataStores, access->DataStoreId()), kPostScriptString).c_str());
+                     EscapePostScript(stores->ItemName(kDataStores, access->DataStoreId()),
+                                      kPostScriptString)
+                         .c_str());
         std::fprintf(file, "%d rom ( - %s ) P\n", s,
-                     EscapePostScript(stores->ItemName(kAccessModes, access->AccessModeId()), kPostScriptString).c_str());
+                     EscapePostScript(stores->ItemName(kAccessModes, access->AccessModeId()),
+                                      kPostScriptString)
+                         .c_str());
       }
       std::fputs("OD\n", file);
     }

@@ -27,7 +27,8 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   live_.insert(responsibility);
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
   // A file lists its responsibilities sorted: they go to the end without a walk.
-  if (responsibilities_.IsEmpty() || std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {
+  if (responsibilities_.IsEmpty() ||
+      std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {
     responsibilities_.Add(responsibility);
     return;
   }
@@ -48,12 +49,14 @@ void ResponsibilityManager::Remove(Responsibility* responsibility) {
   if (by_id != by_id_.end() && by_id->second == responsibility) by_id_.erase(by_id);
   // An entry under an older load id stays behind; lookups test it against live_ first.
   const auto by_load_id = by_load_id_.find(responsibility->LoadId());
-  if (by_load_id != by_load_id_.end() && by_load_id->second == responsibility) by_load_id_.erase(by_load_id);
+  if (by_load_id != by_load_id_.end() && by_load_id->second == responsibility)
+    by_load_id_.erase(by_load_id);
 }
 
 std::string ResponsibilityManager::UniqueName(const char* name) {
   std::string base = name != nullptr ? name : "";
-  if (base.size() > static_cast<std::size_t>(kResponsibilityNameLength)) base.resize(kResponsibilityNameLength);
+  if (base.size() > static_cast<std::size_t>(kResponsibilityNameLength))
+    base.resize(kResponsibilityNameLength);
   std::string candidate = base;
   for (int n = 1;; ++n) {
     bool used = false;
@@ -98,7 +101,8 @@ void ResponsibilityManager::DeleteAll() {
 void ResponsibilityManager::DeleteUnreferenced() {
   std::vector<Responsibility*> unused;
   for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-    if (responsibilities_.CurrentItem()->IsUnreferenced()) unused.push_back(responsibilities_.CurrentItem());
+    if (responsibilities_.CurrentItem()->IsUnreferenced())
+      unused.push_back(responsibilities_.CurrentItem());
   }
   for (Responsibility* responsibility : unused) delete responsibility;
 }
@@ -115,9 +119,11 @@ void ResponsibilityManager::ClearMarks() {
   }
 }
 
-int ResponsibilityManager::IsNameAvailable(const char* text, const char* current_name, std::string* name) {
+int ResponsibilityManager::IsNameAvailable(const char* text, const char* current_name,
+                                           std::string* name) {
   std::string cut = text != nullptr ? text : "";
-  if (cut.size() > static_cast<std::size_t>(kResponsibilityNameLength)) cut.resize(kResponsibilityNameLength);
+  if (cut.size() > static_cast<std::size_t>(kResponsibilityNameLength))
+    cut.resize(kResponsibilityNameLength);
   *name = CompressBlanks(cut);
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
@@ -180,7 +186,8 @@ std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map
       ResponsibilityReference* reference = references->GetAtDirect(i);
       Responsibility* responsibility = reference->GetResponsibility();
       if (responsibility == nullptr || responsibility->IsMarked()) continue;
-      if (chosen == nullptr || strcasecmp(responsibility->Name(), chosen->GetResponsibility()->Name()) < 0) {
+      if (chosen == nullptr ||
+          strcasecmp(responsibility->Name(), chosen->GetResponsibility()->Name()) < 0) {
         chosen = reference;
       }
     }
@@ -198,7 +205,8 @@ std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map
       std::size_t from = 0;
       for (;;) {
         const std::size_t end = text.find('\n', from);
-        entry.lines.push_back(BrowserLine("", text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+        entry.lines.push_back(BrowserLine(
+            "", text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
         if (end == std::string::npos) break;
         from = end + 1;
       }

@@ -9,10 +9,10 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "design/map.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
+#include "seam/editor_window.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ void UcmSet::AddMap(Map* map, const char* comment) {
   // A map is a member once: a second entry would outlive the map's own record of the set and
   // be unlinked from a map already destroyed.
   if (FindElement(&roots_, map) != nullptr || FindElement(&plugins_, map) != nullptr) {
-    std::fprintf(stderr, "Error: map %s is already a member of UCM set %s.\n", map->GetName(), name_);
+    std::fprintf(stderr, "Error: map %s is already a member of UCM set %s.\n", map->GetName(),
+                 name_);
     return;
   }
   map->AddUcmSet(this);
@@ -143,7 +144,8 @@ Cltn<Map*>* UcmSet::ListMaps() {
 
 void UcmSet::RefreshMaps() {
   for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
-    for (list->Reset(); !list->IsDone(); list->Advance()) list->CurrentItem()->GetMap()->SetUcmSetMark();
+    for (list->Reset(); !list->IsDone(); list->Advance())
+      list->CurrentItem()->GetMap()->SetUcmSetMark();
   }
 }
 
@@ -196,7 +198,8 @@ bool UcmSet::IsNameUnique(const char* name, UcmSet* set) {
   if (!HasNonBlank(name)) return false;
   Cltn<UcmSet*>& sets = Sets().sets;
   for (sets.Reset(); !sets.IsDone(); sets.Advance()) {
-    if (sets.CurrentItem() != set && std::strcmp(sets.CurrentItem()->GetName(), name) == 0) return false;
+    if (sets.CurrentItem() != set && std::strcmp(sets.CurrentItem()->GetName(), name) == 0)
+      return false;
   }
   return true;
 }
@@ -211,8 +214,10 @@ void UcmSet::SaveXML(FILE* file) {
   for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
     for (int i = 0; i < list->Size(); ++i) {
       const UcmSetElement* element = list->GetAt(i);
-      std::string line = "ucm-set-elem map-id=\"m" + std::to_string(element->GetMap()->Id()) + "\" ";
-      if (element->Comment()[0] != '\0') line += "comment=\"" + EscapeXML(element->Comment()) + "\" ";
+      std::string line =
+          "ucm-set-elem map-id=\"m" + std::to_string(element->GetMap()->Id()) + "\" ";
+      if (element->Comment()[0] != '\0')
+        line += "comment=\"" + EscapeXML(element->Comment()) + "\" ";
       PrintXML(file, line + "/");
     }
   }
@@ -235,11 +240,13 @@ void UcmSet::SaveAllXML(FILE* file, Cltn<Map*>* maps) {
 // ==== Report =============================================================================
 
 void UcmSet::GeneratePostScript(FILE* file) {
-  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize, EscapePostScript(name_, kPostScriptString).c_str());
+  std::fprintf(file, "%d bol (%s ) P\n", gReportTextSize,
+               EscapePostScript(name_, kPostScriptString).c_str());
   std::fprintf(file, "[/Title(%s) /OUT pdfmark\n", EscapePostScript(name_, kPdfmarkName).c_str());
   if (!description_.empty()) {
     std::fprintf(file, "%d rom 1 IN ID (Description ) P OD\n", gReportTextSize);
-    std::fprintf(file, "2 IN ID (%s ) P OD\n", EscapePostScript(description_, kPostScriptString).c_str());
+    std::fprintf(file, "2 IN ID (%s ) P OD\n",
+                 EscapePostScript(description_, kPostScriptString).c_str());
   }
   if (primary_ != nullptr) {
     std::fprintf(file, "%d rom 1 IN ID (Primary Map ) P OD\n", gReportTextSize);
@@ -260,10 +267,13 @@ void UcmSet::GeneratePostScript(FILE* file) {
                    EscapePostScript(map_name, kPostScriptString).c_str());
       std::fprintf(file, "[/Dest /%s%s /Rect [106 tm 3 sub cpp tm 10 add]\n", group.destination,
                    EscapePostScript(map_name, kPdfmarkName).c_str());
-      std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\nL OD\n", file);
+      std::fputs(
+          "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\nL OD\n",
+          file);
       if (element->Comment()[0] == '\0') continue;
       std::fprintf(file, "%d rom 3 IN ID (Comment ) P OD\n", gReportTextSize);
-      std::fprintf(file, "4 IN ID (%s ) P OD\n", EscapePostScript(element->Comment(), kPostScriptString).c_str());
+      std::fprintf(file, "4 IN ID (%s ) P OD\n",
+                   EscapePostScript(element->Comment(), kPostScriptString).c_str());
     }
   }
 }

@@ -4,7 +4,8 @@
 #include "designfile/xml_output.h"
 #include "scenarios/boolean_variable.h"
 
-VariableOperation::VariableOperation(BooleanVariable* variable, int value_kind, const char* expression, bool convert)
+VariableOperation::VariableOperation(BooleanVariable* variable, int value_kind,
+                                     const char* expression, bool convert)
     : variable_id_(variable != nullptr ? variable->Id() : -1), value_kind_(value_kind) {
   if (!convert) {
     if (expression != nullptr) expression_ = expression;
@@ -68,8 +69,8 @@ void SaveVariableOperations(Cltn<VariableOperation*>* operations, FILE* file) {
     } else {
       value = EscapeXML(operation->StoredExpression());
     }
-    PrintXML(file, "variable-operation variable-id=\"bv" + std::to_string(operation->VariableId()) + "\" value=\"" +
-                       value + "\" /");
+    PrintXML(file, "variable-operation variable-id=\"bv" + std::to_string(operation->VariableId()) +
+                       "\" value=\"" + value + "\" /");
   }
   PrintEndXMLBlock(file, "variable-operation-list");
 }
@@ -80,7 +81,8 @@ void PrintVariableOperations(Cltn<VariableOperation*>* operations, FILE* file) {
   for (int i = 0; i < operations->Size(); ++i) {
     VariableOperation* operation = operations->GetAtDirect(i);
     BooleanVariable* variable = operation->Variable();
-    const std::string name = EscapePostScript(variable != nullptr ? variable->Name() : "", kPostScriptString);
+    const std::string name =
+        EscapePostScript(variable != nullptr ? variable->Name() : "", kPostScriptString);
     if (operation->ValueKind() == kAssignExpression) {
       if (operation->StoredExpression() == nullptr) continue;
       std::fprintf(file, "%d bol (%s -> EVAL(%s) ) P\n", gReportTextSize, name.c_str(),

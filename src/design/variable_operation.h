@@ -17,7 +17,8 @@ class VariableOperation {
   // With `convert` (the dialog) the variable gains a count and the expression, given in names, is
   // turned into stored form with counts on its variables. Without it (the design reader) the
   // stored expression is kept as it is: the file restores every variable's count.
-  VariableOperation(BooleanVariable* variable, int value_kind, const char* expression, bool convert);
+  VariableOperation(BooleanVariable* variable, int value_kind, const char* expression,
+                    bool convert);
   // Gives back the count on the variable and those on the variables its expression names.
   ~VariableOperation();
 
@@ -30,7 +31,9 @@ class VariableOperation {
   int ValueKind() const { return value_kind_; }
   void SetOperation(int value_kind) { value_kind_ = value_kind; }
   // Null when there is none.
-  const char* StoredExpression() const { return expression_.empty() ? nullptr : expression_.c_str(); }
+  const char* StoredExpression() const {
+    return expression_.empty() ? nullptr : expression_.c_str();
+  }
   // Takes an expression in names; the counts move from the old expression's variables to the new.
   void SetExpression(const char* text);
   // The expression with names in place of the references; empty when there is none.

@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -29,7 +29,9 @@ std::time_t gLastAutosaveTime = 0;
 std::time_t Now() { return gAutosaveClock ? gAutosaveClock() : std::time(nullptr); }
 
 // The design's path, or the unnamed design's stand-in in the current directory.
-std::string AutosaveDesignPath() { return gDesignFilePath.empty() ? std::string(kUnnamedBase) : gDesignFilePath; }
+std::string AutosaveDesignPath() {
+  return gDesignFilePath.empty() ? std::string(kUnnamedBase) : gDesignFilePath;
+}
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -58,7 +60,8 @@ bool StartsWithXmlDeclaration(FILE* file) {
 }
 
 void AlertNotUnderstood(const std::string& name) {
-  ShowAlert("Error: File Format Not Understood", "The format of the following file was not understood:", name);
+  ShowAlert("Error: File Format Not Understood",
+            "The format of the following file was not understood:", name);
 }
 
 // Keeps the previous copy under the "1.uas" name. The current copy stays in place (a second
@@ -118,7 +121,8 @@ bool Autosave() {
 
   if (gAutosaveInterval != kAutosaveEveryChange) {
     const std::time_t now = Now();
-    if (gAutosaveMade && now - gLastAutosaveTime < static_cast<std::time_t>(gAutosaveInterval) * 60) return false;
+    if (gAutosaveMade && now - gLastAutosaveTime < static_cast<std::time_t>(gAutosaveInterval) * 60)
+      return false;
     gAutosaveMade = true;
     gLastAutosaveTime = now;
   }
@@ -131,8 +135,10 @@ bool Autosave() {
   const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
   std::string error;
   if (!WriteDesignFile(copy, nullptr, design_name, false, &error)) {
-    ShowAlert("Error: Autosave of Design Failed", "An autosave of the design could not be performed.",
-              "Check the permissions of the current directory", "and edit designs in a writable directory.");
+    ShowAlert("Error: Autosave of Design Failed",
+              "An autosave of the design could not be performed.",
+              "Check the permissions of the current directory",
+              "and edit designs in a writable directory.");
     return false;
   }
   return true;

@@ -3,10 +3,10 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "designfile/autosave.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
+#include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"
 #include "seam/toolkit.h"
@@ -20,7 +20,8 @@ const char kDesignExtension[] = ".ucm";
 constexpr std::size_t kDesignNameLength = 64;
 
 bool EndsWith(const std::string& text, const std::string& ending) {
-  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // Asks for the file to save into. The name gets ".ucm" when it lacks it; a chosen directory
@@ -30,7 +31,8 @@ bool AskSaveName(std::string& name, std::string& path) {
   {
     // The file selector counts as a dialog: no autosave while it is up.
     DialogOpenScope selector_open;
-    if (!ChooseFile("Save File", "Save as Filename", "", "*.ucm", gDesignFileName, chosen)) return false;
+    if (!ChooseFile("Save File", "Save as Filename", "", "*.ucm", gDesignFileName, chosen))
+      return false;
   }
   const std::size_t slash = chosen.rfind('/');
   name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
@@ -67,8 +69,8 @@ void NoteDesignChanged(bool drag_in_progress) {
 
 int AskSaveOptions() {
   if (!gDesignModified) return 2;
-  return ChooseOfThree("Save Options", "Modifications to current file have not been saved!!", "Save", "Don't Save",
-                       "Cancel Operation", 1);
+  return ChooseOfThree("Save Options", "Modifications to current file have not been saved!!",
+                       "Save", "Don't Save", "Cancel Operation", 1);
 }
 
 bool ConfirmDiscardDesign() {
@@ -122,7 +124,8 @@ bool OpenDesign() {
   if (!ConfirmDiscardDesign()) return false;
   DialogOpenScope selector_open;
   std::string chosen;
-  if (!ChooseFile("Open File", "Filename to Open", "", "*.ucm", gDesignFileName, chosen)) return false;
+  if (!ChooseFile("Open File", "Filename to Open", "", "*.ucm", gDesignFileName, chosen))
+    return false;
   return LoadDesignFile(chosen);
 }
 

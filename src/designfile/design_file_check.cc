@@ -177,7 +177,8 @@ const ElementTable& Table() {
     add("resulting-event-list", kResultingEventList, owners);
     add("precondition-list", kPreconditionList, owners);
     add("postcondition-list", kPostconditionList, owners);
-    const std::vector<Kind> lists = {kTriggeringEventList, kResultingEventList, kPreconditionList, kPostconditionList};
+    const std::vector<Kind> lists = {kTriggeringEventList, kResultingEventList, kPreconditionList,
+                                     kPostconditionList};
     add("event", kEvent, lists);
     add("condition", kCondition, lists);
     add("stub-entry-list", kStubEntryList, {kStub});
@@ -185,7 +186,8 @@ const ElementTable& Table() {
     add("stub-exit-list", kStubExitList, {kStub});
     add("stub-exit", kStubExit, {kStubExitList});
     add("hyperedge-connection", kHyperedgeConnection, {kHypergraph});
-    add("hyperedge-ref", kHyperedgeRef, {kHyperedgeConnection, kResponsibilityList, kOtherHyperedgeList});
+    add("hyperedge-ref", kHyperedgeRef,
+        {kHyperedgeConnection, kResponsibilityList, kOtherHyperedgeList});
     add("structure-spec", kStructureSpec, {kModel});
     // Old formats place components on the map as well; Start checks the version.
     add("component", kComponent, {kComponentSpecification, kStructureSpec, kModel, kComponent});
@@ -208,7 +210,8 @@ const ElementTable& Table() {
     add("goal-list", kGoalList, {kAgentAnnotations});
     add("goal", kGoal, {kGoalList});
     // A stub's writer puts its service requests inside its exit list.
-    add("service-request-spec", kServiceRequestSpec, {kResponsibility, kStub, kStubEntryList, kStubExitList});
+    add("service-request-spec", kServiceRequestSpec,
+        {kResponsibility, kStub, kStubEntryList, kStubExitList});
     add("service-request", kServiceRequest, {kServiceRequestSpec});
     add("path-branching-spec", kPathBranchingSpec, {kHypergraph});
     add("path-branching-characteristic", kPathBranchingCharacteristic, {kPathBranchingSpec});
@@ -258,7 +261,8 @@ const char* FirstAttribute(const char** attributes) {
 }
 
 std::uint64_t PairKey(int a, int b) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+         static_cast<std::uint32_t>(b);
 }
 
 struct StubInfo {
@@ -268,12 +272,13 @@ struct StubInfo {
 
 struct MapInfo {
   int id = 0;
-  std::unordered_map<int, int> elements;  // "h" id -> kind of its kind element (kHyperedge until read)
+  std::unordered_map<int, int>
+      elements;  // "h" id -> kind of its kind element (kHyperedge until read)
   std::unordered_set<int> labels;
   std::unordered_set<int> component_refs;
   std::unordered_set<std::uint64_t> connections;
-  std::unordered_map<int, int> first_target;  // the element each element was connected to first
-  std::unordered_map<int, int> first_source;  // the element first connected to each element
+  std::unordered_map<int, int> first_target;     // the element each element was connected to first
+  std::unordered_map<int, int> first_source;     // the element first connected to each element
   std::unordered_map<int, int> inputs, outputs;  // connections into and out of each element
   std::unordered_map<int, StubInfo> stubs;
 };
@@ -281,11 +286,11 @@ struct MapInfo {
 struct Frame {
   int kind = kRoot;
   int line = 0;
-  int id = 0;         // hyperedge, stub, connection source, component: the id they carry
-  int map = -1;       // model: its map; plugin-binding: the parent map
-  int submap = -1;    // plugin-binding
-  bool has_kind = false;  // hyperedge: its kind element was read
-  bool has_path_spec = false;       // model
+  int id = 0;                  // hyperedge, stub, connection source, component: the id they carry
+  int map = -1;                // model: its map; plugin-binding: the parent map
+  int submap = -1;             // plugin-binding
+  bool has_kind = false;       // hyperedge: its kind element was read
+  bool has_path_spec = false;  // model
   bool has_structure_spec = false;  // model
   bool has_label_list = false;      // path-spec
   bool has_hypergraph = false;      // path-spec
@@ -306,7 +311,8 @@ struct DesignFileCheck::State {
   std::unordered_map<int, int> map_index;  // "m" id -> index in maps
   int last_map = -1;                       // the map that the last "model" started
 
-  std::unordered_set<int> components, responsibilities, devices, data_stores, access_modes, variables;
+  std::unordered_set<int> components, responsibilities, devices, data_stores, access_modes,
+      variables;
   // The reader's lists of this read, emptied by the end of the sections that use them.
   std::unordered_map<int, int> stub_records;  // stub id -> map index of the first stub with it
   std::unordered_set<int> plugin_pools, timestamps, goal_tags;
@@ -338,18 +344,21 @@ struct DesignFileCheck::State {
 
   // An id as the reader takes it: `prefix` characters skipped, then a signed decimal number.
   // False (and refused) when it is absent but `required`, has no digits or is out of range.
-  bool Id(const char* element, const char* attribute, const char* value, int prefix, bool required, long long min,
-          int* out) {
+  bool Id(const char* element, const char* attribute, const char* value, int prefix, bool required,
+          long long min, int* out) {
     if (value == nullptr) {
       if (required) Refuse(std::string("\"") + element + "\" lacks its \"" + attribute + "\"");
       return false;
     }
     const std::size_t length = std::strlen(value);
-    const char* p = value + (length < static_cast<std::size_t>(prefix) ? length : static_cast<std::size_t>(prefix));
+    const char* p =
+        value +
+        (length < static_cast<std::size_t>(prefix) ? length : static_cast<std::size_t>(prefix));
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
     if (*p < '0' || *p > '9') {
-      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) + "\", which is not an id");
+      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) +
+             "\", which is not an id");
       return false;
     }
     long long number = 0;
@@ -359,7 +368,8 @@ struct DesignFileCheck::State {
     }
     if (negative) number = -number;
     if (number > kMaxId || number < min) {
-      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) + "\", an id out of range");
+      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) +
+             "\", an id out of range");
       return false;
     }
     *out = static_cast<int>(number);
@@ -368,7 +378,8 @@ struct DesignFileCheck::State {
 
   // An integer as the reader's conversion takes it (a text without digits reads as 0); 0 when it
   // is absent or refused.
-  int Integer(const char* element, const char* attribute, const char* value, long long min, long long max) {
+  int Integer(const char* element, const char* attribute, const char* value, long long min,
+              long long max) {
     if (value == nullptr) return 0;
     const char* p = value;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
@@ -383,7 +394,8 @@ struct DesignFileCheck::State {
     }
     if (negative) number = -number;
     if (too_long || number < min || number > max) {
-      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) + "\", out of range");
+      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) +
+             "\", out of range");
       return 0;
     }
     return static_cast<int>(number);
@@ -400,7 +412,8 @@ struct DesignFileCheck::State {
     const auto result = std::from_chars(p, p + std::strlen(p), number);
     if (result.ec == std::errc::invalid_argument) return;
     if (result.ec != std::errc() || !std::isfinite(number) || std::fabs(number) > bound) {
-      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) + "\", out of range");
+      Refuse(std::string("\"") + element + "\" has \"" + attribute + "\" \"" + Shown(value) +
+             "\", out of range");
     }
   }
 
@@ -431,24 +444,27 @@ struct DesignFileCheck::State {
       return false;
     }
     if (kind >= 0 && found != kind) {
-      Refuse(std::string("\"") + element + "\" names h" + std::to_string(id) + ", which is not a \"" +
-             Table().names[kind] + "\"");
+      Refuse(std::string("\"") + element + "\" names h" + std::to_string(id) +
+             ", which is not a \"" + Table().names[kind] + "\"");
       return false;
     }
     return true;
   }
 
-  void Referenced(const std::unordered_set<int>& set, const char* element, const char* prefix, int id,
-                  const char* what) {
+  void Referenced(const std::unordered_set<int>& set, const char* element, const char* prefix,
+                  int id, const char* what) {
     if (set.count(id) != 0) return;
-    Refuse(std::string("\"") + element + "\" names " + prefix + std::to_string(id) + ", which is not " + what);
+    Refuse(std::string("\"") + element + "\" names " + prefix + std::to_string(id) +
+           ", which is not " + what);
   }
 
   MapInfo* NamedMap(const char* element, const char** attributes, const char* attribute) {
     int id = 0;
     if (!Id(element, attribute, Attribute(attributes, attribute), 1, true, 0, &id)) return nullptr;
     MapInfo* map = MapById(id);
-    if (map == nullptr) Refuse(std::string("\"") + element + "\" names m" + std::to_string(id) + ", a map the file does not define before it");
+    if (map == nullptr)
+      Refuse(std::string("\"") + element + "\" names m" + std::to_string(id) +
+             ", a map the file does not define before it");
     return map;
   }
 
@@ -501,8 +517,8 @@ struct DesignFileCheck::State {
     const int out_count = ++map->outputs[source];
     const int in_count = ++map->inputs[target];
     if (MaxOutputs(from) >= 0 && out_count > MaxOutputs(from)) {
-      Refuse("connects " + pair + ": a \"" + std::string(Table().names[from]) + "\" cannot lead into " +
-             std::to_string(out_count) + " elements");
+      Refuse("connects " + pair + ": a \"" + std::string(Table().names[from]) +
+             "\" cannot lead into " + std::to_string(out_count) + " elements");
       return;
     }
     if (MaxInputs(to) >= 0 && in_count > MaxInputs(to)) {
@@ -519,11 +535,13 @@ struct DesignFileCheck::State {
   void EndElement();
 };
 
-void DesignFileCheck::State::StartPathElement(Kind kind, const char* name, const char** attributes) {
+void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
+                                              const char** attributes) {
   Frame& hyperedge = stack[stack.size() - 2];
   MapInfo* map = CurrentMap();
   if (hyperedge.has_kind) {
-    Refuse("hyperedge h" + std::to_string(hyperedge.id) + " holds a second kind element \"" + name + "\"");
+    Refuse("hyperedge h" + std::to_string(hyperedge.id) + " holds a second kind element \"" + name +
+           "\"");
     return;
   }
   hyperedge.has_kind = true;
@@ -537,7 +555,8 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name, const
       for (const char* attribute : {"mean", "value", "low", "high", "kernel"}) {
         Real(name, attribute, Attribute(attributes, attribute), kMaxReal);
       }
-      Integer(name, "population-size", Attribute(attributes, "population-size"), INT32_MIN, INT32_MAX);
+      Integer(name, "population-size", Attribute(attributes, "population-size"), INT32_MIN,
+              INT32_MAX);
       break;
     case kWaitingPlace:
       // A timer's missing timeout variable is made at the end of the read, so it may name none.
@@ -591,7 +610,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
   const int parent = stack.empty() ? kRoot : Top().kind;
   bool allowed = false;
   for (Kind candidate : table.parents[kind]) allowed = allowed || candidate == parent;
-  if (kind == kComponent && version > kLastOldComponentVersion && parent != kComponentSpecification) allowed = false;
+  if (kind == kComponent && version > kLastOldComponentVersion && parent != kComponentSpecification)
+    allowed = false;
   if (!allowed) {
     Refuse(std::string("\"") + name + "\" cannot stand " +
            (parent == kRoot ? std::string("as the document element")
@@ -603,7 +623,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
     return;
   }
   // Sections of a map that the reader may meet only once.
-  if (kind == kPathSpec || kind == kStructureSpec || kind == kPathLabelList || kind == kHypergraph) {
+  if (kind == kPathSpec || kind == kStructureSpec || kind == kPathLabelList ||
+      kind == kHypergraph) {
     Frame& owner = Top();
     bool* seen = kind == kPathSpec        ? &owner.has_path_spec
                  : kind == kStructureSpec ? &owner.has_structure_spec
@@ -637,7 +658,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
         scale = Integer(name, "width", text, 0, kMaxWidth) / 660;
       }
       Integer(name, "height", Attribute(attributes, "height"), INT32_MIN, INT32_MAX);
-      if (const char* text = Attribute(attributes, "design-id")) Id(name, "design-id", text, 6, true, 0, &id);
+      if (const char* text = Attribute(attributes, "design-id"))
+        Id(name, "design-id", text, 6, true, 0, &id);
       break;
     }
     case kDevice:
@@ -646,11 +668,13 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       Real(name, "op-time", Attribute(attributes, "op-time"), kMaxReal);
       break;
     case kDataStore:
-      if (!Id(name, "data-store-id", Attribute(attributes, "data-store-id"), 2, true, 0, &id)) return;
+      if (!Id(name, "data-store-id", Attribute(attributes, "data-store-id"), 2, true, 0, &id))
+        return;
       Define(&data_stores, id, "ds", "");
       break;
     case kAccessMode:
-      if (!Id(name, "access-mode-id", Attribute(attributes, "access-mode-id"), 2, true, 0, &id)) return;
+      if (!Id(name, "access-mode-id", Attribute(attributes, "access-mode-id"), 2, true, 0, &id))
+        return;
       Define(&access_modes, id, "am", "");
       break;
     case kModel: {
@@ -679,7 +703,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       Real(name, "arrow-length", Attribute(attributes, "arrow-length"), kMaxReal);
       break;
     case kPathLabel:
-      if (!Id(name, "path-label-id", Attribute(attributes, "path-label-id"), 2, true, 0, &id)) return;
+      if (!Id(name, "path-label-id", Attribute(attributes, "path-label-id"), 2, true, 0, &id))
+        return;
       Define(&map->labels, id, "pl", " in one map");
       break;
     case kHyperedge: {
@@ -703,11 +728,13 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       const bool entry = kind == kStubEntry;
       const char* number_name = entry ? "stub-entry-id" : "stub-exit-id";
       if (!Id(name, number_name, Attribute(attributes, number_name), 2, true, 0, &id)) return;
-      if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other)) return;
+      if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other))
+        return;
       StubInfo& stub = map->stubs[Nearest(kStub)->id];
       auto& list = entry ? stub.entries : stub.exits;
       if (!list.emplace(id, other).second) {
-        Refuse("defines " + std::string(entry ? "si" : "so") + std::to_string(id) + " twice in one stub");
+        Refuse("defines " + std::string(entry ? "si" : "so") + std::to_string(id) +
+               " twice in one stub");
       }
       break;
     }
@@ -739,26 +766,32 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       break;
     case kPathBinding: {
       const int stub = stack[stack.size() - 2].id;
-      if (!Id(name, "stub-entry-id", Attribute(attributes, "stub-entry-id"), 2, true, 0, &id)) return;
-      if (!Id(name, "stub-exit-id", Attribute(attributes, "stub-exit-id"), 2, true, 0, &other)) return;
+      if (!Id(name, "stub-entry-id", Attribute(attributes, "stub-entry-id"), 2, true, 0, &id))
+        return;
+      if (!Id(name, "stub-exit-id", Attribute(attributes, "stub-exit-id"), 2, true, 0, &other))
+        return;
       if (!Element(map, name, id, -1) || !Element(map, name, other, -1)) return;
-      if (map->connections.count(PairKey(id, stub)) == 0 || map->connections.count(PairKey(stub, other)) == 0) {
+      if (map->connections.count(PairKey(id, stub)) == 0 ||
+          map->connections.count(PairKey(stub, other)) == 0) {
         Refuse("\"path-binding\" joins h" + std::to_string(id) + " and h" + std::to_string(other) +
                ", which do not lead into and out of stub h" + std::to_string(stub));
       }
       break;
     }
     case kComponentRef: {
-      if (!Id(name, "component-ref-id", Attribute(attributes, "component-ref-id"), 2, true, 0, &id)) return;
+      if (!Id(name, "component-ref-id", Attribute(attributes, "component-ref-id"), 2, true, 0, &id))
+        return;
       if (const char* component = Attribute(attributes, "referenced-component")) {
         if (!Id(name, "referenced-component", component, 1, true, -1, &other)) return;
         if (other != -1) Referenced(components, name, "c", other, "a component defined before it");
       }
       if (const char* parent_ref = Attribute(attributes, "component-parent")) {
         if (!Id(name, "component-parent", parent_ref, 2, true, 0, &other)) return;
-        Referenced(map->component_refs, name, "cr", other, "a component reference of this map defined before it");
+        Referenced(map->component_refs, name, "cr", other,
+                   "a component reference of this map defined before it");
       }
-      for (const char* attribute : {"fx", "fy", "width", "height"}) Position(name, attributes, attribute);
+      for (const char* attribute : {"fx", "fy", "width", "height"})
+        Position(name, attributes, attribute);
       Define(&map->component_refs, id, "cr", " in one map");
       break;
     }
@@ -774,10 +807,12 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
         return;
       }
       MapInfo* placed = maps[last_map].get();
-      for (const char* attribute : {"fx", "fy", "width", "height"}) Position(name, attributes, attribute);
+      for (const char* attribute : {"fx", "fy", "width", "height"})
+        Position(name, attributes, attribute);
       if (const char* parent_ref = Attribute(attributes, "component-parent")) {
         if (!Id(name, "component-parent", parent_ref, 1, true, 0, &other)) return;
-        Referenced(placed->component_refs, name, "cr", other, "a component reference of this map defined before it");
+        Referenced(placed->component_refs, name, "cr", other,
+                   "a component reference of this map defined before it");
       }
       Define(&placed->component_refs, id, "cr", " in one map");
       break;
@@ -789,7 +824,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       break;
     case kPool: {
       const char* type = FirstAttribute(attributes);
-      if (type != nullptr && std::strcmp(type, "plugin") == 0) plugin_pools.insert(stack[stack.size() - 2].id);
+      if (type != nullptr && std::strcmp(type, "plugin") == 0)
+        plugin_pools.insert(stack[stack.size() - 2].id);
       break;
     }
     case kPluginBinding: {
@@ -800,12 +836,13 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       if (!Id(name, "stub-id", Attribute(attributes, "stub-id"), 1, true, 0, &id)) return;
       const auto record = stub_records.find(id);
       if (record == stub_records.end()) {
-        Refuse("\"plugin-binding\" names stub h" + std::to_string(id) + ", which no map read before it defines");
+        Refuse("\"plugin-binding\" names stub h" + std::to_string(id) +
+               ", which no map read before it defines");
         return;
       }
       if (maps[record->second].get() != parent_map) {
-        Refuse("\"plugin-binding\" names stub h" + std::to_string(id) + ", which is not a stub of map m" +
-               std::to_string(parent_map->id));
+        Refuse("\"plugin-binding\" names stub h" + std::to_string(id) +
+               ", which is not a stub of map m" + std::to_string(parent_map->id));
         return;
       }
       Real(name, "probability", Attribute(attributes, "probability"), kMaxReal);
@@ -827,8 +864,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       const auto& list = in ? stub.entries : stub.exits;
       const auto pair = list.find(id);
       if (pair == list.end()) {
-        Refuse("\"" + std::string(name) + "\" names " + (in ? "si" : "so") + std::to_string(id) + ", which stub h" +
-               std::to_string(binding.id) + " does not have");
+        Refuse("\"" + std::string(name) + "\" names " + (in ? "si" : "so") + std::to_string(id) +
+               ", which stub h" + std::to_string(binding.id) + " does not have");
         return;
       }
       const int outside = pair->second;
@@ -840,7 +877,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
                (in ? "into" : "out of") + " stub h" + std::to_string(binding.id));
         return;
       }
-      if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other)) return;
+      if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other))
+        return;
       Element(submap, name, other, in ? kStart : kEndPoint);
       break;
     }
@@ -866,16 +904,19 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       break;
     case kServiceRequest: {
       const char* type = Attribute(attributes, "service-type");
-      if (type != nullptr && std::strncmp(type, "pr", 2) != 0) Id(name, "service-type", type, 2, false, -1, &id);
+      if (type != nullptr && std::strncmp(type, "pr", 2) != 0)
+        Id(name, "service-type", type, 2, false, -1, &id);
       break;
     }
     case kUcmSet:
       set_members.clear();
-      if (Attribute(attributes, "primary-map-id") != nullptr) NamedMap(name, attributes, "primary-map-id");
+      if (Attribute(attributes, "primary-map-id") != nullptr)
+        NamedMap(name, attributes, "primary-map-id");
       break;
     case kUcmSetElem:
       if (MapInfo* member = NamedMap(name, attributes, "map-id")) {
-        if (!set_members.insert(member->id).second) Refuse("lists m" + std::to_string(member->id) + " twice in one UCM set");
+        if (!set_members.insert(member->id).second)
+          Refuse("lists m" + std::to_string(member->id) + " twice in one UCM set");
       }
       break;
     case kBooleanVariable: {
@@ -896,7 +937,9 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       MapInfo* start_map = MapById(id);
       // A start point in a map that an export left out is skipped by the reader.
       if (start_map == nullptr) {
-        if (kind == kScenarioDefinition) Refuse("\"scenario-definition\" names m" + std::to_string(id) + ", a map the file does not define");
+        if (kind == kScenarioDefinition)
+          Refuse("\"scenario-definition\" names m" + std::to_string(id) +
+                 ", a map the file does not define");
         break;
       }
       Element(start_map, name, other, kStart);
@@ -961,7 +1004,8 @@ bool DesignFileCheck::Finish() {
     state_->Refuse("the file holds no \"ucm-design\" element");
   } else if (!state_->stack.empty()) {
     state_->line = state_->stack.back().line;
-    state_->Refuse(std::string("\"") + Table().names[state_->stack.back().kind] + "\" is never closed");
+    state_->Refuse(std::string("\"") + Table().names[state_->stack.back().kind] +
+                   "\" is never closed");
   }
   return !state_->refused;
 }

@@ -11,7 +11,8 @@ constexpr std::size_t kDesignExtensionLength = sizeof kDesignExtension - 1;
 
 bool EndsWithDesignExtension(const std::string& path) {
   return path.size() >= kDesignExtensionLength &&
-         path.compare(path.size() - kDesignExtensionLength, kDesignExtensionLength, kDesignExtension) == 0;
+         path.compare(path.size() - kDesignExtensionLength, kDesignExtensionLength,
+                      kDesignExtension) == 0;
 }
 
 }  // namespace
@@ -20,7 +21,8 @@ std::string SiblingFileName(const std::string& design_path, const std::string& e
   // Only a real ".ucm" ending is dropped: cutting four characters off any name would let the
   // sibling of "plan" be "ucm" of "p" and the like, and could land on an unrelated file.
   if (EndsWithDesignExtension(design_path)) {
-    std::string sibling = design_path.substr(0, design_path.size() - kDesignExtensionLength) + ending;
+    std::string sibling =
+        design_path.substr(0, design_path.size() - kDesignExtensionLength) + ending;
     // The sibling must never be the design file itself (an ending of ".ucm"): then append.
     if (sibling != design_path) return sibling;
   }

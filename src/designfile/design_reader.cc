@@ -92,7 +92,8 @@ int Utf8SequenceLength(const unsigned char* p, const unsigned char* end, unsigne
     value = (value << 6) | (p[i] & 0x3F);
   }
   // Overlong forms, surrogates and values past Unicode are not UTF-8.
-  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF))) return 0;
+  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+    return 0;
   if (value >= 0xD800 && value <= 0xDFFF) return 0;
   *code = value;
   return length;
@@ -197,12 +198,14 @@ bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
   do {
     const std::size_t length = std::min(kSlice, content.size() - offset);
     const bool last = offset + length == content.size();
-    if (XML_Parse(parser, content.data() + offset, static_cast<int>(length), last ? 1 : 0) == XML_STATUS_ERROR) {
+    if (XML_Parse(parser, content.data() + offset, static_cast<int>(length), last ? 1 : 0) ==
+        XML_STATUS_ERROR) {
       const char* error = XML_ErrorString(XML_GetErrorCode(parser));
       const int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
       std::fprintf(stderr, "%s at line %d\n", error != nullptr ? error : "error", line);
-      if (why != nullptr) *why = std::string("not well formed: ") + (error != nullptr ? error : "error") +
-                                 " at line " + std::to_string(line);
+      if (why != nullptr)
+        *why = std::string("not well formed: ") + (error != nullptr ? error : "error") +
+               " at line " + std::to_string(line);
       return false;
     }
     offset += length;
@@ -211,7 +214,9 @@ bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
 }
 
 // The encoding Expat is told: the file's own when it is valid UTF-8, else Latin-1.
-const char* EncodingOf(const std::string& content) { return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1"; }
+const char* EncodingOf(const std::string& content) {
+  return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1";
+}
 
 // The first pass: well formed, every element known and, for a design, every reference defined.
 bool CheckText(const std::string& content, bool whole_design, std::string* why) {
@@ -273,8 +278,10 @@ void StartRead(bool import_mode) {
 
 void FinishRead() {
   if (gUnrepresentable > 0) {
-    std::fprintf(stderr, "Warning: %ld character%s of the design file cannot be shown and %s read as \"?\".\n",
-                 gUnrepresentable, gUnrepresentable == 1 ? "" : "s", gUnrepresentable == 1 ? "was" : "were");
+    std::fprintf(
+        stderr,
+        "Warning: %ld character%s of the design file cannot be shown and %s read as \"?\".\n",
+        gUnrepresentable, gUnrepresentable == 1 ? "" : "s", gUnrepresentable == 1 ? "was" : "were");
   }
   RecountVariableReferences();
   ForgetPending();
@@ -292,11 +299,17 @@ const char* ElementAttributes::Get(const char* name) const {
   return nullptr;
 }
 
-const char* ElementAttributes::First() const { return pairs_.empty() ? nullptr : pairs_.front().second.c_str(); }
+const char* ElementAttributes::First() const {
+  return pairs_.empty() ? nullptr : pairs_.front().second.c_str();
+}
 
-void RegisterStartHandler(const char* element, StartHandler handler) { StartHandlers()[element] = handler; }
+void RegisterStartHandler(const char* element, StartHandler handler) {
+  StartHandlers()[element] = handler;
+}
 
-void RegisterEndHandler(const char* element, EndHandler handler) { EndHandlers()[element] = handler; }
+void RegisterEndHandler(const char* element, EndHandler handler) {
+  EndHandlers()[element] = handler;
+}
 
 int ReadId(const char* value, int prefix_length) {
   if (value == nullptr) return 0;
@@ -374,8 +387,9 @@ std::vector<std::string> TakePendingConditions(int kind) {
 
 Map* FindMap(int load_id) {
   const bool import_mode = gReadState.import_mode;
-  const int count = import_mode ? static_cast<int>(gReadState.imported_maps.size())
-                                : (gDisplayManager != nullptr ? gDisplayManager->GetMaps()->Size() : 0);
+  const int count = import_mode
+                        ? static_cast<int>(gReadState.imported_maps.size())
+                        : (gDisplayManager != nullptr ? gDisplayManager->GetMaps()->Size() : 0);
   if (count != gIndexedMapCount || import_mode != gIndexedImport) {
     gMapIndex.clear();
     // The first map of a load id wins, as a search from the front would find it.
@@ -383,7 +397,8 @@ Map* FindMap(int load_id) {
       for (Map* map : gReadState.imported_maps) gMapIndex.emplace(map->LoadId(), map);
     } else if (gDisplayManager != nullptr) {
       Cltn<Map*>* maps = gDisplayManager->GetMaps();
-      for (maps->Reset(); !maps->IsDone(); maps->Advance()) gMapIndex.emplace(maps->CurrentItem()->LoadId(), maps->CurrentItem());
+      for (maps->Reset(); !maps->IsDone(); maps->Advance())
+        gMapIndex.emplace(maps->CurrentItem()->LoadId(), maps->CurrentItem());
     }
     gIndexedMapCount = count;
     gIndexedImport = import_mode;

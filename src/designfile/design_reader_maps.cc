@@ -114,14 +114,17 @@ void ForgetBindings() {
 
 // ---- Small readers
 
-bool Is(const char* value, const char* text) { return value != nullptr && std::strcmp(value, text) == 0; }
+bool Is(const char* value, const char* text) {
+  return value != nullptr && std::strcmp(value, text) == 0;
+}
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // A stored condition ("bv%d" references) with the file's variables turned into the design's;
 // absent stays absent.
 struct StoredCondition {
-  explicit StoredCondition(const char* value) : present(value != nullptr), text(RemapVariableReferences(value)) {}
+  explicit StoredCondition(const char* value)
+      : present(value != nullptr), text(RemapVariableReferences(value)) {}
   const char* Get() const { return present ? text.c_str() : nullptr; }
   bool present;
   std::string text;
@@ -137,7 +140,8 @@ float Scaled(const char* value, float previous) {
 Map* ActiveMap() {
   Map* map = gReadState.current_map;
   if (map == nullptr) return nullptr;
-  if (gDisplayManager != nullptr && gDisplayManager->CurrentMap() != map) gDisplayManager->SetCurrentMap(map);
+  if (gDisplayManager != nullptr && gDisplayManager->CurrentMap() != map)
+    gDisplayManager->SetCurrentMap(map);
   return map;
 }
 
@@ -146,7 +150,9 @@ Hyperedge* ElementOf(Map* map, int load_id) {
   return map->GetHypergraph()->FindEdgeByLoadNumber(load_id);
 }
 
-Hyperedge* ElementOfCurrentMap(const char* value) { return ElementOf(gReadState.current_map, ReadId(value, 1)); }
+Hyperedge* ElementOfCurrentMap(const char* value) {
+  return ElementOf(gReadState.current_map, ReadId(value, 1));
+}
 
 // Whether a responsibility reference of this id would find its responsibility (the same search
 // as the manager's, which stops the program on a miss).
@@ -188,12 +194,13 @@ void PluginMaps(const ElementAttributes&) { gReadState.next_map_kind = kPluginMa
 void Model(const ElementAttributes& attributes) {
   ForgetMapContent();
   const int load_id = ReadId(attributes.Get("model-id"), 1);
-  const char* name = gReadState.map_name.empty() ? attributes.Get("model-name") : gReadState.map_name.c_str();
+  const char* name =
+      gReadState.map_name.empty() ? attributes.Get("model-name") : gReadState.map_name.c_str();
   const std::string description = ConvertOldText(attributes.Get("description"));
   const char* title = attributes.Get("title");
   const int kind = gReadState.next_map_kind == kPluginMap ? kPluginMap : kRootMap;
-  Map* map = new Map(load_id, name != nullptr ? name : "", kind, title != nullptr ? title : "No title",
-                     description.c_str());
+  Map* map = new Map(load_id, name != nullptr ? name : "", kind,
+                     title != nullptr ? title : "No title", description.c_str());
   gReadState.current_map = map;
   ActiveMap();
   if (!gReadState.import_mode) return;
@@ -226,7 +233,9 @@ void HyperedgeElement(const ElementAttributes& attributes) {
   record.y = Scaled(attributes.Get("fy"), record.y);
   record.description = ConvertOldText(attributes.Get("description"));
   if (const char* label = attributes.Get("path-label-id")) {
-    record.label = gReadState.current_map != nullptr ? gReadState.current_map->FindPathLabel(ReadId(label, 2)) : nullptr;
+    record.label = gReadState.current_map != nullptr
+                       ? gReadState.current_map->FindPathLabel(ReadId(label, 2))
+                       : nullptr;
   }
 }
 
@@ -253,7 +262,9 @@ void StartElement(const ElementAttributes& attributes) {
   const int population = ReadId(attributes.Get("population-size"), 0);
   float first = 0.0f;
   float second = 0.0f;
-  auto real = [&attributes](const char* name) { return static_cast<float>(ReadReal(attributes.Get(name), 0.0)); };
+  auto real = [&attributes](const char* name) {
+    return static_cast<float>(ReadReal(attributes.Get(name), 0.0));
+  };
   switch (kind) {
     case kArrivalExponential:
       first = real("mean");
@@ -274,9 +285,10 @@ void StartElement(const ElementAttributes& attributes) {
   }
   const ElementRecord& record = state.record;
   const StoredCondition guard(attributes.Get("logical-condition"));
-  state.waiting_place = new Start(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
-                                  guard.Get(), kind, closed, population, first, second,
-                                  attributes.Get("expert-distribution"), attributes.Get("label-alignment"));
+  state.waiting_place =
+      new Start(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
+                guard.Get(), kind, closed, population, first, second,
+                attributes.Get("expert-distribution"), attributes.Get("label-alignment"));
 }
 
 void WaitingPlaceEnd() {
@@ -297,12 +309,13 @@ void WaitingPlaceElement(const ElementAttributes& attributes) {
     if (const char* id = attributes.Get("timeout-variable")) {
       variable = BooleanVariable::GetVariable(RemapVariableId(ReadId(id, 2)));
     }
-    state.waiting_place = new Timer(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
-                                    variable, wait_type, condition.Get());
+    state.waiting_place =
+        new Timer(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
+                  variable, wait_type, condition.Get());
     return;
   }
-  state.waiting_place = new Wait(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
-                                 wait_type, condition.Get());
+  state.waiting_place = new Wait(record.load_id, RecordName(), record.x, record.y,
+                                 OrNull(record.description), wait_type, condition.Get());
 }
 
 void EndPoint(const ElementAttributes& attributes) {
@@ -310,8 +323,8 @@ void EndPoint(const ElementAttributes& attributes) {
   state.end_point = nullptr;
   if (ActiveMap() == nullptr) return;
   const ElementRecord& record = state.record;
-  state.end_point =
-      new Result(record.load_id, RecordName(), record.x, record.y, OrNull(record.description), attributes.First());
+  state.end_point = new Result(record.load_id, RecordName(), record.x, record.y,
+                               OrNull(record.description), attributes.First());
 }
 
 void EndPointEnd() {
@@ -339,13 +352,15 @@ void ResponsibilityRef(const ElementAttributes& attributes) {
     Skipped("responsibility reference", value.c_str());
     return;
   }
-  new ResponsibilityReference(record.load_id, record.x, record.y, direction, id, attributes.Get("arrow-position"));
+  new ResponsibilityReference(record.load_id, record.x, record.y, direction, id,
+                              attributes.Get("arrow-position"));
 }
 
 void Join(const ElementAttributes& attributes) {
   if (ActiveMap() == nullptr) return;
   const ElementRecord& record = State().record;
-  new OrJoin(record.load_id, record.x, record.y, OrNull(record.description), ReadId(attributes.First(), 0));
+  new OrJoin(record.load_id, record.x, record.y, OrNull(record.description),
+             ReadId(attributes.First(), 0));
 }
 
 void Fork(const ElementAttributes& attributes) {
@@ -373,8 +388,9 @@ void StubElement(const ElementAttributes& attributes) {
   const int shared = Is(attributes.Get("shared"), "yes") ? 1 : 0;
   const char* policy_value = attributes.Get("selection-policy");
   const std::string policy = ConvertOldText(policy_value);
-  Stub* stub = new Stub(record.load_id, RecordName(), record.x, record.y, OrNull(record.description), type, shared,
-                        policy_value != nullptr ? policy.c_str() : nullptr);
+  Stub* stub =
+      new Stub(record.load_id, RecordName(), record.x, record.y, OrNull(record.description), type,
+               shared, policy_value != nullptr ? policy.c_str() : nullptr);
   state.stub = stub;
   gReadState.current_stub = stub;
   auto connections = std::make_unique<StubConnectionRecord>();
@@ -394,13 +410,15 @@ void StubEnd() {
 void StubEntry(const ElementAttributes& attributes) {
   StubConnectionRecord* record = State().stub_record;
   if (record == nullptr) return;
-  record->entries.emplace_back(ReadId(attributes.Get("hyperedge-id"), 1), ReadId(attributes.Get("stub-entry-id"), 2));
+  record->entries.emplace_back(ReadId(attributes.Get("hyperedge-id"), 1),
+                               ReadId(attributes.Get("stub-entry-id"), 2));
 }
 
 void StubExit(const ElementAttributes& attributes) {
   StubConnectionRecord* record = State().stub_record;
   if (record == nullptr) return;
-  record->exits.emplace_back(ReadId(attributes.Get("hyperedge-id"), 1), ReadId(attributes.Get("stub-exit-id"), 2));
+  record->exits.emplace_back(ReadId(attributes.Get("hyperedge-id"), 1),
+                             ReadId(attributes.Get("stub-exit-id"), 2));
 }
 
 void EmptySegment(const ElementAttributes& attributes) {
@@ -419,8 +437,8 @@ void EmptySegment(const ElementAttributes& attributes) {
     if (Is(characteristics, "failure-point")) characteristic = kFailurePoint;
   }
   const int show_label = attributes.Get("show-label") != nullptr ? 1 : 0;
-  state.empty = new Empty(record.load_id, record.x, record.y, label, OrNull(record.description), characteristic,
-                          show_label);
+  state.empty = new Empty(record.load_id, record.x, record.y, label, OrNull(record.description),
+                          characteristic, show_label);
 }
 
 void EmptySegmentEnd() {
@@ -433,9 +451,9 @@ void TimestampPoint(const ElementAttributes& attributes) {
   if (ActiveMap() == nullptr) return;
   const ElementRecord& record = State().record;
   const int reference = Is(attributes.Get("reference"), "previous") ? 0 : 1;
-  gReadState.timestamps.push_back(new Timestamp(record.load_id, RecordName(), record.x, record.y,
-                                                OrNull(record.description),
-                                                ReadId(attributes.Get("orientation"), 0), reference));
+  gReadState.timestamps.push_back(
+      new Timestamp(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
+                    ReadId(attributes.Get("orientation"), 0), reference));
 }
 
 void ConnectElement(const ElementAttributes&) {
@@ -555,10 +573,10 @@ void ComponentRef(const ElementAttributes& attributes) {
     if (parent == nullptr) Skipped("component parent", value);
   }
   auto scaled = [&attributes](const char* name) { return Scaled(attributes.Get(name), 0.0f); };
-  auto* reference = new ComponentReference(ReadId(attributes.Get("component-ref-id"), 2), scaled("fx"), scaled("fy"),
-                                           scaled("width"), scaled("height"), parent,
-                                           Is(attributes.Get("anchored"), "yes"), -1, component,
-                                           attributes.Get("role"));
+  auto* reference = new ComponentReference(
+      ReadId(attributes.Get("component-ref-id"), 2), scaled("fx"), scaled("fy"), scaled("width"),
+      scaled("height"), parent, Is(attributes.Get("anchored"), "yes"), -1, component,
+      attributes.Get("role"));
   // Written only when set; kept, so that a save and a load do not unfix the reference.
   if (ComponentReference::ParseFixedAttribute(attributes.Get("fixed"))) reference->SetFixed(true);
   map->AddComponentReference(reference);
@@ -608,13 +626,16 @@ void PluginBindingElement(const ElementAttributes& attributes) {
   }
   Stub* stub = record->stub;
   if (stub->HasPlugin(submap)) {
-    std::fprintf(stderr, "Error: map \"%s\" is bound to stub \"%s\" twice; the second binding is left out.\n",
-                 submap->GetName(), stub->GetName());
+    std::fprintf(
+        stderr,
+        "Error: map \"%s\" is bound to stub \"%s\" twice; the second binding is left out.\n",
+        submap->GetName(), stub->GetName());
     return;
   }
   const StoredCondition condition(attributes.Get("branch-condition"));
-  auto* binding = new PluginBinding(stub, submap, condition.Get(),
-                                    static_cast<float>(ReadReal(attributes.Get("probability"), 1.0)));
+  auto* binding =
+      new PluginBinding(stub, submap, condition.Get(),
+                        static_cast<float>(ReadReal(attributes.Get("probability"), 1.0)));
   stub->AddPluginBinding(binding);
   state.binding = binding;
   state.binding_submap = submap;
@@ -626,15 +647,20 @@ void BindConnection(const ElementAttributes& attributes, bool exits) {
   if (state.binding == nullptr || state.stub_record == nullptr) return;
   const char* number_value = attributes.Get(exits ? "stub-exit-id" : "stub-entry-id");
   const int parent_id = FindStubConnection(*state.stub_record, ReadId(number_value, 2), exits);
-  Hyperedge* parent_element = parent_id == -1 ? nullptr : ElementOf(state.stub_record->stub->GetMap(), parent_id);
-  Hyperedge* plugin_element = ElementOf(state.binding_submap, ReadId(attributes.Get("hyperedge-id"), 1));
+  Hyperedge* parent_element =
+      parent_id == -1 ? nullptr : ElementOf(state.stub_record->stub->GetMap(), parent_id);
+  Hyperedge* plugin_element =
+      ElementOf(state.binding_submap, ReadId(attributes.Get("hyperedge-id"), 1));
   // The traversal takes what an input is bound to for a start point and an output's for an end
   // point.
   const int kind = exits ? kEdgeResult : kEdgeStart;
   if (parent_element == nullptr || !IsOfType(plugin_element, kind) ||
-      state.binding->Bind(plugin_element, parent_element, exits ? kOutConnection : kInConnection) == nullptr) {
-    std::fprintf(stderr, "Error: stub %s \"%s\" of stub \"%s\" cannot be bound to \"%s\"; left out.\n",
-                 exits ? "exit" : "entry", number_value != nullptr ? number_value : "", state.stub_record->stub->GetName(),
+      state.binding->Bind(plugin_element, parent_element, exits ? kOutConnection : kInConnection) ==
+          nullptr) {
+    std::fprintf(stderr,
+                 "Error: stub %s \"%s\" of stub \"%s\" cannot be bound to \"%s\"; left out.\n",
+                 exits ? "exit" : "entry", number_value != nullptr ? number_value : "",
+                 state.stub_record->stub->GetName(),
                  attributes.Get("hyperedge-id") != nullptr ? attributes.Get("hyperedge-id") : "");
   }
 }
@@ -724,8 +750,12 @@ void RegisterMapHandlers() {
     const char* element;
     EndHandler handler;
   } ends[] = {
-      {"hypergraph", HypergraphEnd},     {"start", WaitingPlaceEnd}, {"waiting-place", WaitingPlaceEnd},
-      {"end-point", EndPointEnd},        {"stub", StubEnd},          {"empty-segment", EmptySegmentEnd},
+      {"hypergraph", HypergraphEnd},
+      {"start", WaitingPlaceEnd},
+      {"waiting-place", WaitingPlaceEnd},
+      {"end-point", EndPointEnd},
+      {"stub", StubEnd},
+      {"empty-segment", EmptySegmentEnd},
       {"plugin-bindings", PluginBindingsEnd},
   };
   for (const auto& entry : ends) RegisterEndHandler(entry.element, entry.handler);

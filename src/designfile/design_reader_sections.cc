@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <vector>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "design/component.h"
 #include "design/component_manager.h"
@@ -82,9 +82,10 @@ int DataStoreId(int file_id) { return ShiftId(file_id, gReadState.data_store_off
 
 // The two-button question of an import that meets a name already in the design.
 int ChooseImportMode() {
-  return AskQuestion("Choose Import Mode", "Name clashes between existing/importing elements have been detected.",
-                     "Do you wish to substitute existing elements in place of imported elements ?",
-                     "Substitute Conflicting Elements", "Extend Names of Conflicting Elements", true);
+  return AskQuestion(
+      "Choose Import Mode", "Name clashes between existing/importing elements have been detected.",
+      "Do you wish to substitute existing elements in place of imported elements ?",
+      "Substitute Conflicting Elements", "Extend Names of Conflicting Elements", true);
 }
 
 // Whether an imported element whose name the design already has (`clash`) is replaced by the
@@ -99,8 +100,8 @@ bool SubstitutesClash(bool clash) {
 }
 
 template <class Point>
-Point* FindOfRead(const std::vector<Point*>& read, std::unordered_map<int, Point*>* index, std::size_t* indexed,
-                  int load_id) {
+Point* FindOfRead(const std::vector<Point*>& read, std::unordered_map<int, Point*>* index,
+                  std::size_t* indexed, int load_id) {
   if (*indexed != read.size()) {
     index->clear();
     for (Point* point : read) index->emplace(point->LoadNumber(), point);
@@ -152,10 +153,11 @@ void Nothing(const ElementAttributes& /*attributes*/) {}
 
 void DeviceStart(const ElementAttributes& attributes) {
   const std::string description = ConvertOldText(attributes.Get("description"));
-  DeviceDirectory::Instance()->AddDevice(DeviceId(ReadId(attributes.Get("device-id"), 2)),
-                                         DeviceDirectory::TypeFromName(attributes.Get("device-type")),
-                                         OrEmpty(attributes.Get("device-name")),
-                                         ReadReal(attributes.Get("op-time"), 0.0), description.c_str());
+  DeviceDirectory::Instance()->AddDevice(
+      DeviceId(ReadId(attributes.Get("device-id"), 2)),
+      DeviceDirectory::TypeFromName(attributes.Get("device-type")),
+      OrEmpty(attributes.Get("device-name")), ReadReal(attributes.Get("op-time"), 0.0),
+      description.c_str());
 }
 
 void DataStoreStart(const ElementAttributes& attributes) {
@@ -184,17 +186,19 @@ void ResponsibilityStart(const ElementAttributes& attributes) {
   if (direction != nullptr) gReadState.old_direction = direction;
   gReadState.current_responsibility = nullptr;
   int existing = 0;
-  const bool clash = gReadState.import_mode && ExistingId(gExistingResponsibilities, name, &existing);
+  const bool clash =
+      gReadState.import_mode && ExistingId(gExistingResponsibilities, name, &existing);
   if (SubstitutesClash(clash)) {
-    // The file's content of this responsibility is read and dropped: the existing one stays as it is.
+    // The file's content of this responsibility is read and dropped: the existing one stays as it
+    // is.
     manager->AddIdRemap(id, existing);
     return;
   }
   const std::string description = ConvertOldText(attributes.Get("description"));
   const std::string exec_sequence = ConvertOldText(attributes.Get("exec-sequence"));
-  gReadState.current_responsibility =
-      new Responsibility(id, name, attributes.Get("exec-sequence") != nullptr ? exec_sequence.c_str() : nullptr,
-                         attributes.Get("description") != nullptr ? description.c_str() : nullptr);
+  gReadState.current_responsibility = new Responsibility(
+      id, name, attributes.Get("exec-sequence") != nullptr ? exec_sequence.c_str() : nullptr,
+      attributes.Get("description") != nullptr ? description.c_str() : nullptr);
 }
 
 void ResponsibilityEnd() {
@@ -216,8 +220,9 @@ void ResponsibilityEnd() {
 
 void DataStoreAccessStart(const ElementAttributes& attributes) {
   if (gReadState.current_responsibility == nullptr) return;
-  gReadState.current_responsibility->AddDataStoreAccess(DataStoreId(ReadId(attributes.Get("data-store-id"), 2)),
-                                                        DataStoreId(ReadId(attributes.Get("access-mode-id"), 2)));
+  gReadState.current_responsibility->AddDataStoreAccess(
+      DataStoreId(ReadId(attributes.Get("data-store-id"), 2)),
+      DataStoreId(ReadId(attributes.Get("access-mode-id"), 2)));
 }
 
 void DynamicResponsibilityStart(const ElementAttributes& attributes) {
@@ -230,13 +235,16 @@ void DynamicResponsibilityStart(const ElementAttributes& attributes) {
 void ServiceRequestStart(const ElementAttributes& attributes) {
   const char* type = attributes.Get("service-type");
   // "pr..." asks for the processor of the component; anything else names a device.
-  const int device = (type != nullptr && std::strncmp(type, "pr", 2) == 0) ? -1 : DeviceId(ReadId(type, 2));
+  const int device =
+      (type != nullptr && std::strncmp(type, "pr", 2) == 0) ? -1 : DeviceId(ReadId(type, 2));
   const char* number = OrEmpty(attributes.Get("request-number"));
   if (gReadState.requests_to_responsibility) {
-    if (gReadState.current_responsibility != nullptr) gReadState.current_responsibility->AddServiceRequest(device, number);
+    if (gReadState.current_responsibility != nullptr)
+      gReadState.current_responsibility->AddServiceRequest(device, number);
     return;
   }
-  if (gReadState.current_stub != nullptr) gReadState.current_stub->AddServiceRequest(device, number);
+  if (gReadState.current_stub != nullptr)
+    gReadState.current_stub->AddServiceRequest(device, number);
 }
 
 void VariableOperationStart(const ElementAttributes& attributes) {
@@ -249,16 +257,25 @@ void VariableOperationStart(const ElementAttributes& attributes) {
     gReadState.current_responsibility->AddVariableOperation(variable, kAssignFalse, nullptr);
   } else {
     const std::string expression = RemapVariableReferences(value);
-    gReadState.current_responsibility->AddVariableOperation(variable, kAssignExpression, expression.c_str());
+    gReadState.current_responsibility->AddVariableOperation(variable, kAssignExpression,
+                                                            expression.c_str());
   }
 }
 
 // ---- Conditions -----------------------------------------------------------------------------
 
-void TriggeringEventsStart(const ElementAttributes& /*attributes*/) { gReadState.condition_kind = kTriggeringEvent; }
-void ResultingEventsStart(const ElementAttributes& /*attributes*/) { gReadState.condition_kind = kResultingEvent; }
-void PreconditionsStart(const ElementAttributes& /*attributes*/) { gReadState.condition_kind = kPrecondition; }
-void PostconditionsStart(const ElementAttributes& /*attributes*/) { gReadState.condition_kind = kPostcondition; }
+void TriggeringEventsStart(const ElementAttributes& /*attributes*/) {
+  gReadState.condition_kind = kTriggeringEvent;
+}
+void ResultingEventsStart(const ElementAttributes& /*attributes*/) {
+  gReadState.condition_kind = kResultingEvent;
+}
+void PreconditionsStart(const ElementAttributes& /*attributes*/) {
+  gReadState.condition_kind = kPrecondition;
+}
+void PostconditionsStart(const ElementAttributes& /*attributes*/) {
+  gReadState.condition_kind = kPostcondition;
+}
 
 // ---- Boolean variables ----------------------------------------------------------------------
 
@@ -295,7 +312,8 @@ ComponentReference* ReferenceOfCurrentMap(const char* id_text) {
 }
 
 // Older files place a component where it is defined, inside the map.
-void PlaceOldComponent(const ElementAttributes& attributes, Component* component, int load_id, bool formal) {
+void PlaceOldComponent(const ElementAttributes& attributes, Component* component, int load_id,
+                       bool formal) {
   if (gReadState.current_map == nullptr || component == nullptr) return;
   const float scale = gReadState.scale;
   auto* reference = new ComponentReference(
@@ -320,13 +338,15 @@ void ComponentStart(const ElementAttributes& attributes) {
   const bool clash = gReadState.import_mode && ExistingId(gExistingComponents, name, &existing);
   if (SubstitutesClash(clash)) {
     gComponentManager->AddIdRemap(id, existing);
-    if (placed) PlaceOldComponent(attributes, gComponentManager->LookupComponentByLoadId(id), id, formal);
+    if (placed)
+      PlaceOldComponent(attributes, gComponentManager->LookupComponentByLoadId(id), id, formal);
     return;
   }
-  const std::string description =
-      placed ? ConvertOldText(attributes.Get("description")) : std::string(OrEmpty(attributes.Get("description")));
-  auto* component = new Component(id, name, formal, ReadInt(attributes.Get("colour"), 0),
-                                  attributes.Get("description") != nullptr ? description.c_str() : nullptr);
+  const std::string description = placed ? ConvertOldText(attributes.Get("description"))
+                                         : std::string(OrEmpty(attributes.Get("description")));
+  auto* component =
+      new Component(id, name, formal, ReadInt(attributes.Get("colour"), 0),
+                    attributes.Get("description") != nullptr ? description.c_str() : nullptr);
   gReadState.current_component = component;
   if (placed) PlaceOldComponent(attributes, component, id, formal);
 }
@@ -337,10 +357,11 @@ void RegularStart(const ElementAttributes& attributes) {
   const char* type = attributes.Get("type");
   const char* factor = attributes.Get("replication-factor");
   const char* processor = attributes.Get("processor-id");
-  component->SetRegularAttributes(type != nullptr ? type : "team", IsYes(attributes.Get("protected")) ? 1 : 0,
-                                  IsYes(attributes.Get("replicated")) ? 1 : 0, factor != nullptr ? factor : "1",
-                                  IsYes(attributes.Get("slot")) ? 1 : 0,
-                                  processor != nullptr ? DeviceId(ReadId(processor, 2)) : -1);
+  component->SetRegularAttributes(
+      type != nullptr ? type : "team", IsYes(attributes.Get("protected")) ? 1 : 0,
+      IsYes(attributes.Get("replicated")) ? 1 : 0, factor != nullptr ? factor : "1",
+      IsYes(attributes.Get("slot")) ? 1 : 0,
+      processor != nullptr ? DeviceId(ReadId(processor, 2)) : -1);
 }
 
 void PoolStart(const ElementAttributes& attributes) {
@@ -360,13 +381,15 @@ void ResponseTimeRequirementStart(const ElementAttributes& attributes) {
   Timestamp* second = FindOfRead(gReadState.timestamps, &gTimestampIndex, &gIndexedTimestamps,
                                  ReadId(attributes.Get("timestamp2"), 1));
   if (first == nullptr || second == nullptr) {
-    std::fprintf(stderr, "Warning: response-time requirement \"%s\" names a missing timestamp point; left out.\n",
-                 OrEmpty(attributes.Get("resptime-name")));
+    std::fprintf(
+        stderr,
+        "Warning: response-time requirement \"%s\" names a missing timestamp point; left out.\n",
+        OrEmpty(attributes.Get("resptime-name")));
     return;
   }
-  ResponseTimeManager::Instance()->AddRequirement(first, second, OrEmpty(attributes.Get("resptime-name")),
-                                                  ReadInt(attributes.Get("response-time"), 0),
-                                                  ReadInt(attributes.Get("percentage"), 0));
+  ResponseTimeManager::Instance()->AddRequirement(
+      first, second, OrEmpty(attributes.Get("resptime-name")),
+      ReadInt(attributes.Get("response-time"), 0), ReadInt(attributes.Get("percentage"), 0));
 }
 
 void ResponseTimeRequirementsEnd() {
@@ -386,7 +409,8 @@ void GoalStart(const ElementAttributes& attributes) {
                  OrEmpty(attributes.Get("goal-name")));
     return;
   }
-  gCurrentGoal = new Goal(start, end, OrEmpty(attributes.Get("goal-name")), attributes.Get("description"));
+  gCurrentGoal =
+      new Goal(start, end, OrEmpty(attributes.Get("goal-name")), attributes.Get("description"));
   GoalList::Instance()->AddGoal(gCurrentGoal);
 }
 
@@ -414,10 +438,12 @@ void UcmSetStart(const ElementAttributes& attributes) {
   gCurrentUcmSet = nullptr;
   Map* primary = FindMap(ReadId(attributes.Get("primary-map-id"), 1));
   if (primary == nullptr) {
-    std::fprintf(stderr, "Warning: UCM set \"%s\" names a missing map; left out.\n", OrEmpty(attributes.Get("name")));
+    std::fprintf(stderr, "Warning: UCM set \"%s\" names a missing map; left out.\n",
+                 OrEmpty(attributes.Get("name")));
     return;
   }
-  gCurrentUcmSet = new UcmSet(OrEmpty(attributes.Get("name")), primary, attributes.Get("description"));
+  gCurrentUcmSet =
+      new UcmSet(OrEmpty(attributes.Get("name")), primary, attributes.Get("description"));
   UcmSet::InsertSorted(gCurrentUcmSet);
 }
 
@@ -436,8 +462,9 @@ void RegisterSectionHandlers() {
   RegisterEndHandler("ucm-design", DesignEnd);
   for (const char* container :
        {"device-directory", "data-store-directory", "data-store-spec", "service-request-spec",
-        "variable-operation-list", "variable-operations", "component-specification", "path-variable-list",
-        "control-variable-list", "response-time-requirements", "agent-annotations", "goal-list", "ucm-sets"}) {
+        "variable-operation-list", "variable-operations", "component-specification",
+        "path-variable-list", "control-variable-list", "response-time-requirements",
+        "agent-annotations", "goal-list", "ucm-sets"}) {
     RegisterStartHandler(container, Nothing);
   }
   RegisterStartHandler("device", DeviceStart);
@@ -479,8 +506,8 @@ void RegisterSectionHandlers() {
   RegisterStartHandler("ucm-set-elem", UcmSetElementStart);
 
   // The scenario model cannot take scenarios from a file yet: the list is accepted and skipped.
-  for (const char* scenario_element :
-       {"scenario-list", "scenario-group", "scenario-definition", "scenario-start", "variable-init", "postcondition"}) {
+  for (const char* scenario_element : {"scenario-list", "scenario-group", "scenario-definition",
+                                       "scenario-start", "variable-init", "postcondition"}) {
     RegisterStartHandler(scenario_element, Nothing);
   }
 }
@@ -488,7 +515,8 @@ void RegisterSectionHandlers() {
 void PrepareImportNames() {
   Cltn<Responsibility*>* responsibilities = ResponsibilityManager::Instance()->Responsibilities();
   for (responsibilities->Reset(); !responsibilities->IsDone(); responsibilities->Advance()) {
-    gExistingResponsibilities.emplace(responsibilities->CurrentItem()->Name(), responsibilities->CurrentItem()->Id());
+    gExistingResponsibilities.emplace(responsibilities->CurrentItem()->Name(),
+                                      responsibilities->CurrentItem()->Id());
   }
   if (gComponentManager == nullptr) return;
   Cltn<Component*>* components = gComponentManager->Components();
@@ -551,10 +579,12 @@ void RecountVariableReferences() {
           count_text(place->Guard());
         } else if (auto* fork = dynamic_cast<OrFork*>(element)) {
           Cltn<BranchCharacteristic*>* branches = fork->Branches();
-          for (branches->Reset(); !branches->IsDone(); branches->Advance()) count_text(branches->CurrentItem()->Condition());
+          for (branches->Reset(); !branches->IsDone(); branches->Advance())
+            count_text(branches->CurrentItem()->Condition());
         } else if (auto* stub = dynamic_cast<Stub*>(element)) {
           Cltn<PluginBinding*>* bindings = stub->Bindings();
-          for (bindings->Reset(); !bindings->IsDone(); bindings->Advance()) count_text(bindings->CurrentItem()->Condition());
+          for (bindings->Reset(); !bindings->IsDone(); bindings->Advance())
+            count_text(bindings->CurrentItem()->Condition());
         }
       }
     }

@@ -22,7 +22,8 @@ class Timestamp;
 class ElementAttributes {
  public:
   ElementAttributes() = default;
-  explicit ElementAttributes(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+  explicit ElementAttributes(std::vector<std::pair<std::string, std::string>> pairs)
+      : pairs_(std::move(pairs)) {}
   // The value of that attribute, or null when the element does not have it.
   const char* Get(const char* name) const;
   // The value of the first attribute, or null when there is none.
@@ -74,8 +75,8 @@ struct ReadState {
   int component_offset = 0;
   float scale = 1.0f;
   int version = 0;
-  int next_map_kind = 0;         // kind of the next "model": root or plug-in
-  std::string map_name;          // the map reader's replacement name; empty otherwise
+  int next_map_kind = 0;  // kind of the next "model": root or plug-in
+  std::string map_name;   // the map reader's replacement name; empty otherwise
   Map* current_map = nullptr;
   Map* first_imported_map = nullptr;
   std::vector<Map*> imported_maps;
@@ -89,9 +90,9 @@ struct ReadState {
   ComponentReference* current_component_reference = nullptr;
   bool requests_to_responsibility = false;  // inside "responsibility-specification"
   int condition_kind = 0;
-  std::vector<Component*> plugin_pools;     // "pool" of type "plugin", read by "plugin-pool"
-  std::vector<Timestamp*> timestamps;       // timestamp points of this read
-  std::vector<GoalTag*> goal_tags;          // goal tags of this read
+  std::vector<Component*> plugin_pools;    // "pool" of type "plugin", read by "plugin-pool"
+  std::vector<Timestamp*> timestamps;      // timestamp points of this read
+  std::vector<GoalTag*> goal_tags;         // goal tags of this read
   Component* current_component = nullptr;  // null while a substituted one is read
   // An import's devices, data stores and access modes get ids past those of the design: these
   // are added to every "dv", "ds" and "am" id of the file (0 outside an import).

@@ -54,18 +54,21 @@ class ExportScope {
 };
 
 bool Exported(const Hyperedge* element) {
-  return element != nullptr && gExportedMaps != nullptr && gExportedMaps->count(element->GetMap()) != 0;
+  return element != nullptr && gExportedMaps != nullptr &&
+         gExportedMaps->count(element->GetMap()) != 0;
 }
 
 std::string DesignName(const char* name) {
   if (name != nullptr) return name;
-  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0') return gDisplayManager->DesignName();
+  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0')
+    return gDisplayManager->DesignName();
   if (gDesignFileName.size() < 4) return gDesignFileName;
   return gDesignFileName.substr(0, gDesignFileName.size() - 4);
 }
 
 void WriteRootStartTag(FILE* file, const char* name) {
-  const char* description = gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
+  const char* description =
+      gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
   const int version = gDisplayManager != nullptr ? gDisplayManager->NextDesignVersion() : 0;
   PrintXMLText(file, "<ucm-design design-id=\"design" + std::to_string(version) +
                          "\" dtd-version=\"23\" design-name=\"" + EscapeXML(DesignName(name)) +
@@ -112,7 +115,8 @@ void WriteExportedRequirements(FILE* file) {
   std::vector<const ResponseTimeRequirement*> chosen;
   for (requirements->Reset(); !requirements->IsDone(); requirements->Advance()) {
     const ResponseTimeRequirement* requirement = requirements->CurrentItem();
-    if (Exported(requirement->GetTimestamp(1)) && Exported(requirement->GetTimestamp(2))) chosen.push_back(requirement);
+    if (Exported(requirement->GetTimestamp(1)) && Exported(requirement->GetTimestamp(2)))
+      chosen.push_back(requirement);
   }
   if (chosen.empty()) return;
   PrintNewXMLBlock(file, "response-time-requirements");
@@ -122,7 +126,8 @@ void WriteExportedRequirements(FILE* file) {
                  "<response-time-req timestamp1=\"h%d\" timestamp2=\"h%d\" resptime-name=\"%s\" "
                  "response-time=\"%d\" percentage=\"%d\" />\n",
                  requirement->GetTimestamp(1)->Number(), requirement->GetTimestamp(2)->Number(),
-                 EscapeXML(requirement->Name()).c_str(), requirement->ResponseTime(), requirement->Percentage());
+                 EscapeXML(requirement->Name()).c_str(), requirement->ResponseTime(),
+                 requirement->Percentage());
   }
   PrintEndXMLBlock(file, "response-time-requirements");
   LinebreakXML(file);
@@ -159,10 +164,12 @@ void WriteExportedGoals(FILE* file, const std::vector<Map*>& maps) {
 bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   ExportScope scope(export_list);
   const bool exporting = export_list != nullptr;
-  Cltn<Map*>* source = exporting ? export_list : (gDisplayManager != nullptr ? gDisplayManager->GetMaps() : nullptr);
+  Cltn<Map*>* source =
+      exporting ? export_list : (gDisplayManager != nullptr ? gDisplayManager->GetMaps() : nullptr);
   std::vector<Map*> maps;
   if (source != nullptr) {
-    for (source->Reset(); !source->IsDone(); source->Advance()) maps.push_back(source->CurrentItem());
+    for (source->Reset(); !source->IsDone(); source->Advance())
+      maps.push_back(source->CurrentItem());
   }
   bool any_plugin = false;
   for (Map* map : maps) any_plugin = any_plugin || map->IsPluginMap();
@@ -197,7 +204,9 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   return std::ferror(file) == 0;
 }
 
-std::string Reason(const std::string& what, int error_number) { return what + ": " + std::strerror(error_number); }
+std::string Reason(const std::string& what, int error_number) {
+  return what + ": " + std::strerror(error_number);
+}
 
 // The directory part of a path ("." for a bare name).
 std::string DirectoryOf(const std::string& path) {

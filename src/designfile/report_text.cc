@@ -12,14 +12,14 @@ bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void WriteTextLine(FILE *file, std::string_view line) {
+void WriteTextLine(FILE* file, std::string_view line) {
   const std::string escaped = EscapePostScript(line, kPostScriptString);
   std::fprintf(file, "(%s ) P\n", escaped.c_str());
 }
 
 }  // namespace
 
-std::string EscapePostScript(const char *text, int keep) {
+std::string EscapePostScript(const char* text, int keep) {
   return text == nullptr ? std::string() : EscapePostScript(std::string_view(text), keep);
 }
 
@@ -39,7 +39,7 @@ std::string EscapePostScript(std::string_view text, int keep) {
   return out;
 }
 
-bool HasText(const char *text) { return text != nullptr && HasText(std::string_view(text)); }
+bool HasText(const char* text) { return text != nullptr && HasText(std::string_view(text)); }
 
 bool HasText(std::string_view text) {
   for (const char c : text) {
@@ -50,13 +50,13 @@ bool HasText(std::string_view text) {
   return false;
 }
 
-void PrintTextLines(FILE *file, const char *text) {
+void PrintTextLines(FILE* file, const char* text) {
   if (text != nullptr) {
     PrintTextLines(file, std::string_view(text));
   }
 }
 
-void PrintTextLines(FILE *file, std::string_view text) {
+void PrintTextLines(FILE* file, std::string_view text) {
   std::size_t start = 0;
   for (std::size_t newline = text.find('\n'); newline != std::string_view::npos;
        newline = text.find('\n', start)) {
@@ -69,13 +69,13 @@ void PrintTextLines(FILE *file, std::string_view text) {
   }
 }
 
-void PrintParagraph(FILE *file, const char *text, int indent) {
+void PrintParagraph(FILE* file, const char* text, int indent) {
   if (text != nullptr) {
     PrintParagraph(file, std::string_view(text), indent);
   }
 }
 
-void PrintParagraph(FILE *file, std::string_view text, int indent) {
+void PrintParagraph(FILE* file, std::string_view text, int indent) {
   bool first = true;
   std::string paragraph;
   // Paragraphs without text (runs of empty lines, a text ending in a blank line) print nothing.

@@ -38,24 +38,24 @@ enum PostScriptEscape {
 };
 
 // `text` escaped for the report; `keep` is one of PostScriptEscape. A null text gives "".
-std::string EscapePostScript(const char *text, int keep);
+std::string EscapePostScript(const char* text, int keep);
 std::string EscapePostScript(std::string_view text, int keep);
 
 // Whether `text` exists and holds a character that is not white space.
-bool HasText(const char *text);
+bool HasText(const char* text);
 bool HasText(std::string_view text);
 
 // Each line of `text` (split at newlines), escaped, as "(%s ) P\n"; an empty line gives "( ) P\n";
 // what follows the last newline is written only when it has text.
-void PrintTextLines(FILE *file, const char *text);
-void PrintTextLines(FILE *file, std::string_view text);
+void PrintTextLines(FILE* file, const char* text);
+void PrintTextLines(FILE* file, std::string_view text);
 
 // `text` as paragraphs: two newlines in a row end a paragraph, a single newline joins the lines
 // with one blank (none when a blank is already beside it or the newline ends the text). Each
 // paragraph with text is written escaped as "(%s ) P\n", preceded by "5 a " for all but the first
 // and by
 // "%d T " with `indent` when `indent` is not 0.
-void PrintParagraph(FILE *file, const char *text, int indent);
-void PrintParagraph(FILE *file, std::string_view text, int indent);
+void PrintParagraph(FILE* file, const char* text, int indent);
+void PrintParagraph(FILE* file, std::string_view text, int indent);
 
 #endif

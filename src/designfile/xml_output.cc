@@ -7,19 +7,19 @@ constexpr int kBlanksPerLevel = 3;
 // Process-wide: writers of nested elements call each other without passing a level around.
 int gXmlIndentation = 0;
 
-void WriteIndentation(FILE *file) {
+void WriteIndentation(FILE* file) {
   for (int i = 0; i < gXmlIndentation; ++i) {
     std::fputc(' ', file);
   }
 }
 
-void WriteText(FILE *file, std::string_view text) {
+void WriteText(FILE* file, std::string_view text) {
   if (!text.empty()) {
     std::fwrite(text.data(), 1, text.size(), file);
   }
 }
 
-void AppendUtf8FromLatin1(std::string &out, unsigned char c) {
+void AppendUtf8FromLatin1(std::string& out, unsigned char c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
     return;
@@ -44,12 +44,12 @@ void OutdentXML() {
   gXmlIndentation -= kBlanksPerLevel;
 }
 
-void PrintNewXMLBlock(FILE *file, std::string_view text) {
+void PrintNewXMLBlock(FILE* file, std::string_view text) {
   PrintXML(file, text);
   IndentXML();
 }
 
-void PrintEndXMLBlock(FILE *file, std::string_view name) {
+void PrintEndXMLBlock(FILE* file, std::string_view name) {
   OutdentXML();
   WriteIndentation(file);
   std::fputs("</", file);
@@ -57,21 +57,21 @@ void PrintEndXMLBlock(FILE *file, std::string_view name) {
   std::fputs(">\n", file);
 }
 
-void PrintXML(FILE *file, std::string_view text) {
+void PrintXML(FILE* file, std::string_view text) {
   WriteIndentation(file);
   std::fputc('<', file);
   WriteText(file, text);
   std::fputs(">\n", file);
 }
 
-void PrintXMLText(FILE *file, std::string_view text) {
+void PrintXMLText(FILE* file, std::string_view text) {
   WriteIndentation(file);
   WriteText(file, text);
 }
 
-void LinebreakXML(FILE *file) { std::fputc('\n', file); }
+void LinebreakXML(FILE* file) { std::fputc('\n', file); }
 
-std::string EscapeXML(const char *text) {
+std::string EscapeXML(const char* text) {
   return text == nullptr ? std::string() : EscapeXML(std::string_view(text));
 }
 
@@ -117,7 +117,7 @@ std::string EscapeXML(std::string_view text) {
   return out;
 }
 
-std::string CompressBlanks(const char *text) {
+std::string CompressBlanks(const char* text) {
   return text == nullptr ? std::string() : CompressBlanks(std::string_view(text));
 }
 

@@ -22,19 +22,19 @@ void OutdentXML();
 
 // "<text>" on a line of its own at the current indentation, then one level deeper. `text` is the
 // element name, possibly followed by attributes already formatted by the caller.
-void PrintNewXMLBlock(FILE *file, std::string_view text);
+void PrintNewXMLBlock(FILE* file, std::string_view text);
 
 // One level less, then "</name>" on a line of its own.
-void PrintEndXMLBlock(FILE *file, std::string_view name);
+void PrintEndXMLBlock(FILE* file, std::string_view name);
 
 // "<text>" on a line of its own, level unchanged; pass a text ending in " /" for an empty element.
-void PrintXML(FILE *file, std::string_view text);
+void PrintXML(FILE* file, std::string_view text);
 
 // The indentation and `text`, no newline: the start of a tag whose attributes the caller formats.
-void PrintXMLText(FILE *file, std::string_view text);
+void PrintXMLText(FILE* file, std::string_view text);
 
 // An empty line between sections.
-void LinebreakXML(FILE *file);
+void LinebreakXML(FILE* file);
 
 // `text` ready to stand in an attribute value or element content of a UTF-8 XML file.
 // Our text is Latin-1 (as the toolkit hands it to us) and is transcoded to UTF-8. Markup characters
@@ -42,12 +42,12 @@ void LinebreakXML(FILE *file);
 // "&#x9;", "&#xA;", "&#xD;" so that attribute normalisation keeps them; every other control
 // character (C0, DEL and the C1 range) is dropped, as XML cannot carry it reliably.
 // A null text gives an empty result.
-std::string EscapeXML(const char *text);
+std::string EscapeXML(const char* text);
 std::string EscapeXML(std::string_view text);
 
 // `text` with leading blanks dropped, each run of blanks inside reduced to one blank and a trailing
 // blank dropped; only the blank character (code 32) counts. Used before comparing names.
-std::string CompressBlanks(const char *text);
+std::string CompressBlanks(const char* text);
 std::string CompressBlanks(std::string_view text);
 
 #endif

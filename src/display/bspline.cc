@@ -210,7 +210,8 @@ std::unique_ptr<BSpline> BSpline::LocalSpline(double t, int* first_index) const 
   auto local = std::make_unique<BSpline>(false);
   *first_index = first;
   if (m == 0 || last < first) return local;
-  local->control_points_.assign(control_points_.begin() + first, control_points_.begin() + last + 1);
+  local->control_points_.assign(control_points_.begin() + first,
+                                control_points_.begin() + last + 1);
   for (int i = first; i <= last + 2 && i < k; ++i) local->knots_.Push(knots_.At(i));
   return local;
 }

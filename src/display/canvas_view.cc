@@ -162,7 +162,9 @@ int PresetPercentage(int item) {
   return kPresetPercentages[item - 1];
 }
 
-void SetCurrentDisplayManager(DisplayManager* display_manager) { gDisplayManager = display_manager; }
+void SetCurrentDisplayManager(DisplayManager* display_manager) {
+  gDisplayManager = display_manager;
+}
 
 void DrawCanvasContents(Presentation* presentation) {
   if (presentation == nullptr) return;

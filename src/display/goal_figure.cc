@@ -21,7 +21,8 @@ const char* NameOf(Hyperedge* element) {
 
 void DrawBox(Presentation* presentation, float x, float y, float half_width, float half_height) {
   float xs[5] = {x - half_width, x + half_width, x + half_width, x - half_width, x - half_width};
-  float ys[5] = {y + half_height, y + half_height, y - half_height, y - half_height, y + half_height};
+  float ys[5] = {y + half_height, y + half_height, y - half_height, y - half_height,
+                 y + half_height};
   presentation->DrawFilledPoly(xs, ys, 5);
 }
 
@@ -30,7 +31,8 @@ void DrawBox(Presentation* presentation, float x, float y, float half_width, flo
 GoalFigure::GoalFigure(Hyperedge* element, bool ask) : HyperedgeFigure(element) {
   if (!ask || element == nullptr || element->EdgeType() != kEdgeGoalTag) return;
   std::string answer;
-  if (InputText("Enter the name for the goal tag", "", answer)) static_cast<GoalTag*>(element)->SetName(answer.c_str());
+  if (InputText("Enter the name for the goal tag", "", answer))
+    static_cast<GoalTag*>(element)->SetName(answer.c_str());
 }
 
 GoalFigure::~GoalFigure() {

@@ -63,8 +63,8 @@ void HyperedgeFigure::GetPosition(float* x, float* y) const {
   *y = box_y + y_ * bound_->Height();
 }
 
-void HyperedgeFigure::SetPosition(float x, float y, bool limit, bool find_component, bool move_linked,
-                                  bool update_path) {
+void HyperedgeFigure::SetPosition(float x, float y, bool limit, bool find_component,
+                                  bool move_linked, bool update_path) {
   PlaceAt(x, y, limit, find_component, move_linked, update_path);
 }
 
@@ -75,8 +75,9 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
   if (carry) GetPosition(&old_x, &old_y);
 
   if (find_component) {
-    ComponentReference* enclosing =
-        gComponentManager != nullptr ? gComponentManager->FindEnclosingReference(x, y, nullptr) : nullptr;
+    ComponentReference* enclosing = gComponentManager != nullptr
+                                        ? gComponentManager->FindEnclosingReference(x, y, nullptr)
+                                        : nullptr;
     if (enclosing != bound_) {
       if (bound_ != nullptr) bound_->RemoveDependent(this);
       if (enclosing != nullptr) enclosing->AddDependent(this);
@@ -100,7 +101,8 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
     float linked_x, linked_y;
     linked_->GetPosition(&linked_x, &linked_y);
     HyperedgeFigure* linked = linked_;
-    linked->SetPosition(linked_x + new_x - old_x, linked_y + new_y - old_y, true, true, false, true);
+    linked->SetPosition(linked_x + new_x - old_x, linked_y + new_y - old_y, true, true, false,
+                        true);
     linked->PathChanged();
   }
 
@@ -108,7 +110,8 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
 }
 
 float HyperedgeFigure::ClampToMapArea(float value) {
-  if (value < kMapAreaMin || value > kMapAreaMax) return value > kMapAreaMax ? kMapAreaMax : kMapAreaMin;
+  if (value < kMapAreaMin || value > kMapAreaMax)
+    return value > kMapAreaMax ? kMapAreaMax : kMapAreaMin;
   return value;
 }
 
@@ -121,14 +124,17 @@ ComponentReference* HyperedgeFigure::GetContainingComponent() const {
   if (gComponentManager == nullptr) return nullptr;
   float x, y;
   GetPosition(&x, &y);
-  return gComponentManager->FindEnclosingReference(x, y, element_ != nullptr ? element_->GetMap() : nullptr);
+  return gComponentManager->FindEnclosingReference(
+      x, y, element_ != nullptr ? element_->GetMap() : nullptr);
 }
 
 Component* HyperedgeFigure::GetComponentDefinition() const {
   return bound_ != nullptr ? bound_->ReferencedComponent() : nullptr;
 }
 
-bool HyperedgeFigure::MovesWithReference() const { return bound_ != nullptr && bound_->IsSelected(); }
+bool HyperedgeFigure::MovesWithReference() const {
+  return bound_ != nullptr && bound_->IsSelected();
+}
 
 void HyperedgeFigure::ComputeOvershoot(float dx, float dy, float* over_x, float* over_y) const {
   *over_x = 0.0f;

@@ -75,7 +75,8 @@ class HyperedgeFigure : public Figure {
 
  protected:
   // The base behaviour of SetPosition, for the families that replace it.
-  void PlaceAt(float x, float y, bool limit, bool find_component, bool move_linked, bool update_path);
+  void PlaceAt(float x, float y, bool limit, bool find_component, bool move_linked,
+               bool update_path);
 
   Hyperedge* element_ = nullptr;
   HyperedgeFigure* linked_ = nullptr;

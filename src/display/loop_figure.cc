@@ -31,25 +31,43 @@ struct OrientationInfo {
 // Indexes 0 and 1 lie on the main path (ahead of and behind the symbol in the direction of
 // travel), 2 and 3 on the loop's side (ahead and behind).
 constexpr OrientationInfo kOrientations[kOrientationCount] = {
-    {"FORWARD_UP", 90, "Forward Path - Loop Up",
+    {"FORWARD_UP",
+     90,
+     "Forward Path - Loop Up",
      {{kReach, 0}, {-kReach, 0}, {kReach, -kReach}, {-kReach, -kReach}}},
-    {"FORWARD_DOWN", 270, "Forward Path - Loop Down",
+    {"FORWARD_DOWN",
+     270,
+     "Forward Path - Loop Down",
      {{kReach, 0}, {-kReach, 0}, {kReach, kReach}, {-kReach, kReach}}},
-    {"BACKWARD_UP", 90, "Backward Path - Loop Up",
+    {"BACKWARD_UP",
+     90,
+     "Backward Path - Loop Up",
      {{-kReach, 0}, {kReach, 0}, {-kReach, -kReach}, {kReach, -kReach}}},
-    {"BACKWARD_DOWN", 270, "Backward path - Loop Down",
+    {"BACKWARD_DOWN",
+     270,
+     "Backward path - Loop Down",
      {{-kReach, 0}, {kReach, 0}, {-kReach, kReach}, {kReach, kReach}}},
-    {"UPWARD_LEFT", 180, "Upward Path - Loop Left",
+    {"UPWARD_LEFT",
+     180,
+     "Upward Path - Loop Left",
      {{0, -kReach}, {0, kReach}, {-kReach, -kReach}, {-kReach, kReach}}},
-    {"UPWARD_RIGHT", 0, "Upward Path - Loop Right",
+    {"UPWARD_RIGHT",
+     0,
+     "Upward Path - Loop Right",
      {{0, -kReach}, {0, kReach}, {kReach, -kReach}, {kReach, kReach}}},
-    {"DOWNWARD_LEFT", 180, "Downward Path - Loop Left",
+    {"DOWNWARD_LEFT",
+     180,
+     "Downward Path - Loop Left",
      {{0, kReach}, {0, -kReach}, {-kReach, kReach}, {-kReach, -kReach}}},
-    {"DOWNWARD_RIGHT", 0, "Downward Path - Loop Right",
+    {"DOWNWARD_RIGHT",
+     0,
+     "Downward Path - Loop Right",
      {{0, kReach}, {0, -kReach}, {kReach, kReach}, {kReach, -kReach}}},
 };
 
-bool ValidOrientation(int orientation) { return orientation >= 0 && orientation < kOrientationCount; }
+bool ValidOrientation(int orientation) {
+  return orientation >= 0 && orientation < kOrientationCount;
+}
 bool ValidIndex(int index) { return index >= 0 && index < kAttachmentCount; }
 
 }  // namespace
@@ -62,13 +80,15 @@ int LoopFigure::OrientationIndex(const char* name) {
   return -1;
 }
 
-LoopFigure::LoopFigure(Hyperedge* element, const char* orientation_name) : HyperedgeFigure(element) {
+LoopFigure::LoopFigure(Hyperedge* element, const char* orientation_name)
+    : HyperedgeFigure(element) {
   // The symbol stands between the paths that meet at it; it lies on none of them.
   path_ = nullptr;
   const int orientation = OrientationIndex(orientation_name);
   if (orientation < 0) {
     // A design file written by hand or by another program: the loop is kept, drawn the usual way.
-    std::fprintf(stderr, "Warning: unknown loop orientation \"%s\"; FORWARD_UP is used.\n", orientation_name);
+    std::fprintf(stderr, "Warning: unknown loop orientation \"%s\"; FORWARD_UP is used.\n",
+                 orientation_name);
     orientation_ = 0;
   } else {
     orientation_ = orientation;
@@ -98,7 +118,9 @@ void LoopFigure::UnregisterNullFigure(LoopNullFigure* figure) {
   }
 }
 
-LoopNullFigure* LoopFigure::Attachment(int index) const { return ValidIndex(index) ? attachments_[index] : nullptr; }
+LoopNullFigure* LoopFigure::Attachment(int index) const {
+  return ValidIndex(index) ? attachments_[index] : nullptr;
+}
 
 void LoopFigure::AttachmentPosition(int index, float* x, float* y) const {
   GetPosition(x, y);
@@ -119,7 +141,8 @@ int LoopFigure::Angle() const { return kOrientations[orientation_].angle; }
 
 void LoopFigure::ChooseOrientation() {
   std::vector<PopUpEntry> entries;
-  for (const OrientationInfo& info : kOrientations) entries.push_back(PopUpEntry{info.menu_entry, false});
+  for (const OrientationInfo& info : kOrientations)
+    entries.push_back(PopUpEntry{info.menu_entry, false});
   const int chosen = PopUpMenu("", entries);
   if (chosen < 1 || chosen > kOrientationCount) return;
   SetOrientation(chosen - 1);
@@ -176,7 +199,8 @@ void LoopFigure::GetBounds(float* x_min, float* x_max, float* y_min, float* y_ma
   *y_max = y + kBoundsHalf;
 }
 
-LoopNullFigure::LoopNullFigure(LoopFigure* parent, Path* path, int index) : parent_(parent), index_(index) {
+LoopNullFigure::LoopNullFigure(LoopFigure* parent, Path* path, int index)
+    : parent_(parent), index_(index) {
   if (parent_ != nullptr) parent_->RegisterNullFigure(this, index);
   path_ = path;
 }

@@ -22,7 +22,9 @@ constexpr float kBoundsHalf = 0.03f;
 // Keys beyond the map area: any figure of the map lies below it.
 constexpr float kNoKey = 10.0f;
 
-bool IsFork(const Hyperedge* element) { return element != nullptr && element->EdgeType() == kEdgeOrFork; }
+bool IsFork(const Hyperedge* element) {
+  return element != nullptr && element->EdgeType() == kEdgeOrFork;
+}
 
 // Distance between neighbouring tips. A lone branch has no neighbour; it sits in the middle.
 float Spacing(int count) { return count > 1 ? kFanHeight / static_cast<float>(count - 1) : 0.0f; }
@@ -34,7 +36,8 @@ float TipOffset(int index, int count) {
 
 }  // namespace
 
-OrFigure::OrFigure(Hyperedge* element) : HyperedgeFigure(element), branches_(new Cltn<OrNullFigure*>) {}
+OrFigure::OrFigure(Hyperedge* element)
+    : HyperedgeFigure(element), branches_(new Cltn<OrNullFigure*>) {}
 
 OrFigure::~OrFigure() {
   if (path_ != nullptr) path_->RemoveFigure(this);
@@ -95,8 +98,8 @@ void OrFigure::ChooseOrientation() {
   PathChanged();
 }
 
-void OrFigure::SetPosition(float x, float y, bool /*limit*/, bool /*find_component*/, bool /*move_linked*/,
-                           bool /*update_path*/) {
+void OrFigure::SetPosition(float x, float y, bool /*limit*/, bool /*find_component*/,
+                           bool /*move_linked*/, bool /*update_path*/) {
   PlaceAt(x, y, true, true, true, true);
   for (int i = 0; i < branches_->Size(); ++i) branches_->GetAt(i)->PathChanged();
 }

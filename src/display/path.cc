@@ -140,5 +140,6 @@ bool Path::IsInsideWindow() const {
     if (y < min_y) min_y = y;
     if (y > max_y) max_y = y;
   }
-  return !(gVisibleLeft > max_x || min_x > gVisibleRight || gVisibleTop > max_y || min_y > gVisibleBottom);
+  return !(gVisibleLeft > max_x || min_x > gVisibleRight || gVisibleTop > max_y ||
+           min_y > gVisibleBottom);
 }

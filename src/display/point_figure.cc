@@ -139,9 +139,11 @@ void PointFigure::DrawEmptyPoint(Presentation* presentation, float x, float y) {
   } else if (characteristic == kDirectionArrow) {
     const double theta = path_ != nullptr ? path_->DirectionAt(this) : 0.0;
     presentation->DrawLine(static_cast<float>(x - kArrowLength * std::sin(theta + kQuarterPi)),
-                           static_cast<float>(y - kArrowLength * std::cos(theta + kQuarterPi)), x, y);
+                           static_cast<float>(y - kArrowLength * std::cos(theta + kQuarterPi)), x,
+                           y);
     presentation->DrawLine(static_cast<float>(x - kArrowLength * std::sin(kQuarterPi - theta)),
-                           static_cast<float>(y + kArrowLength * std::cos(kQuarterPi - theta)), x, y);
+                           static_cast<float>(y + kArrowLength * std::cos(kQuarterPi - theta)), x,
+                           y);
   } else if (gShowDataPoints) {
     presentation->SetLineWidth(1);
     if (marked) presentation->SetColour(kRed);
@@ -236,7 +238,8 @@ void PointFigure::GetBounds(float* x_min, float* x_max, float* y_min, float* y_m
 int PointFigure::LabelAlignment() const {
   if (element_ == nullptr || element_->IsLabelCentered()) return kCentred;
   // A point alone on its path (or on none) has no side to go by: its label goes to the right.
-  const bool runs_right = path_ != nullptr ? path_->RunsRightAt(const_cast<PointFigure*>(this)) : true;
+  const bool runs_right =
+      path_ != nullptr ? path_->RunsRightAt(const_cast<PointFigure*>(this)) : true;
   if (kind_ == kPointResult) return runs_right ? 2 : 0;
   return runs_right ? 0 : 2;
 }

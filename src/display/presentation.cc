@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-Presentation *gPresentation = nullptr;
+Presentation* gPresentation = nullptr;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kQuarterTurn = 5760;
 
 Presentation::~Presentation() = default;
 
-void Presentation::DrawStub(float xs[4], float ys[4], int colour, Stub * /*stub*/, bool shared) {
+void Presentation::DrawStub(float xs[4], float ys[4], int colour, Stub* /*stub*/, bool shared) {
   if (!shared) {
     FillQuad(xs, ys);
     OutlineQuad(xs, ys, colour);
@@ -65,7 +65,7 @@ void Presentation::DrawSelectionMarks(float, float) {}
 
 void Presentation::DrawLines(float[][2], int) {}
 
-void Presentation::RotatePoint(float *outX, float *outY, float x, float y, float cx, float cy,
+void Presentation::RotatePoint(float* outX, float* outY, float x, float y, float cx, float cy,
                                int angle) {
   if (outX == nullptr || outY == nullptr) return;
   switch (angle) {
@@ -107,8 +107,8 @@ void Presentation::DrawRotatedCircle(float x, float y, float r, float cx, float 
   DrawCircle(px, py, r, start, sweep);
 }
 
-void Presentation::DrawRotatedFilledCircle(float x, float y, float r, float cx, float cy,
-                                           int angle, int start, int sweep) {
+void Presentation::DrawRotatedFilledCircle(float x, float y, float r, float cx, float cy, int angle,
+                                           int start, int sweep) {
   float px = x, py = y;
   RotatePoint(&px, &py, x, y, cx, cy, angle);
   DrawFilledCircle(px, py, r, start, sweep);

@@ -59,7 +59,8 @@ void ResponsibilityFigure::Draw(Presentation* presentation) {
     presentation->SetColour(kColourBlue);
   }
   Responsibility* responsibility = Shown();
-  if (responsibility != nullptr && responsibility->AnnotationsIncomplete()) presentation->SetColour(kColourRed);
+  if (responsibility != nullptr && responsibility->AnnotationsIncomplete())
+    presentation->SetColour(kColourRed);
   if (responsibility != nullptr && responsibility->HasDynamicArrow()) {
     responsibility->GetDynamicArrow()->Draw(presentation, this);
   } else {

@@ -21,7 +21,8 @@ constexpr int kCentred = 1;
 
 StubFigure::StubFigure(Hyperedge* stub, bool attach_current_path)
     : HyperedgeFigure(stub), paths_(new Cltn<Path*>) {
-  if (attach_current_path && gDisplayManager != nullptr && gDisplayManager->CurrentPath() != nullptr) {
+  if (attach_current_path && gDisplayManager != nullptr &&
+      gDisplayManager->CurrentPath() != nullptr) {
     paths_->Add(gDisplayManager->CurrentPath());
   }
   // A stub joins several segments, so it is the control figure of none of them.
@@ -45,8 +46,8 @@ void StubFigure::ForgetPath(Path* path) {
 
 void StubFigure::SetPath(Path* /*path*/, bool /*flag*/) {}
 
-void StubFigure::SetPosition(float x, float y, bool /*limit*/, bool /*find_component*/, bool /*move_linked*/,
-                             bool /*update_path*/) {
+void StubFigure::SetPosition(float x, float y, bool /*limit*/, bool /*find_component*/,
+                             bool /*move_linked*/, bool /*update_path*/) {
   HyperedgeFigure::SetPosition(x, y, true, true, true, true);
   PathChanged();
 }
@@ -76,7 +77,8 @@ void StubFigure::Draw(Presentation* presentation) {
   }
   presentation->DrawStub(xs, ys, outline, stub, stub->IsShared());
   if (dynamic) presentation->SetLineStyle(kSolidLine);
-  if (stub->GetName()[0] != '\0') presentation->DrawText(x, y - kNameRise, stub->GetName(), false, kCentred);
+  if (stub->GetName()[0] != '\0')
+    presentation->DrawText(x, y - kNameRise, stub->GetName(), false, kCentred);
   presentation->SetColour(kColourBlack);
 }
 

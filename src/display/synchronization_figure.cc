@@ -179,7 +179,8 @@ void SynchronizationFigure::SetOrientation(int degrees) {
 
 void SynchronizationFigure::ChooseOrientation() {
   static const int kDegrees[] = {0, 180, 90, 270};
-  const std::vector<PopUpEntry> entries = {{" Forward "}, {" Backward "}, {" Upward "}, {" Downward "}};
+  const std::vector<PopUpEntry> entries = {
+      {" Forward "}, {" Backward "}, {" Upward "}, {" Downward "}};
   const int choice = PopUpMenu("", entries);
   if (choice < 1 || choice > 4) return;
   if (kDegrees[choice - 1] == orientation_) return;

@@ -124,7 +124,8 @@ int Hyperedge::MergeBranchPathData(Cltn<Path_data*>* branches, Path_data* join) 
   return result;
 }
 
-Path_data* Hyperedge::InsertWaitingPlaceAction(Path_data* common, Cltn<Path_data*>* branches, Path_data* join) {
+Path_data* Hyperedge::InsertWaitingPlaceAction(Path_data* common, Cltn<Path_data*>* branches,
+                                               Path_data* join) {
   Path_data* waiting = NewGraphNode(kJoinName, kActionWaitingPlace);
   std::vector<Path_data*> moved;
   for (Path_data* tail : Items(branches)) {

@@ -47,7 +47,8 @@ std::string WrittenName(const std::string& name) {
 
 // The description as the files show it: one trailing line break dropped.
 std::string WrittenDescription(const std::string& description) {
-  if (!description.empty() && description.back() == '\n') return description.substr(0, description.size() - 1);
+  if (!description.empty() && description.back() == '\n')
+    return description.substr(0, description.size() - 1);
   return description;
 }
 
@@ -128,9 +129,11 @@ void ConditionManager::SaveXMLEntries(FILE* file, Cltn<char*>* list, const char*
     std::string name;
     std::string description;
     SplitText(text, &name, &description);
-    PrintXMLText(file, std::string("<") + element_name + " name=\"" + EscapeXML(WrittenName(name)) + "\"");
+    PrintXMLText(
+        file, std::string("<") + element_name + " name=\"" + EscapeXML(WrittenName(name)) + "\"");
     if (!description.empty()) {
-      std::fprintf(file, " description=\"%s\" />\n", EscapeXML(WrittenDescription(description)).c_str());
+      std::fprintf(file, " description=\"%s\" />\n",
+                   EscapeXML(WrittenDescription(description)).c_str());
     } else {
       std::fputs(" />\n", file);
     }

@@ -5,8 +5,8 @@
 #ifndef TARVIK_PATHS_CONDITION_MANAGER_H
 #define TARVIK_PATHS_CONDITION_MANAGER_H
 
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,8 @@ class ConditionManager : public ConditionPanelSource {
   int OwnerKind() const { return owner_kind_; }
   bool IsEmpty() const { return list1_.IsEmpty() && list2_.IsEmpty(); }
   Cltn<char*>* List(int which) { return which == 2 ? &list2_ : &list1_; }  // 1 or 2
-  const char* ListCaption(int which) const;                                 // 1 or 2
-  static const char* PromptText(int owner_kind, int list_index);            // index 0 or 1
+  const char* ListCaption(int which) const;                                // 1 or 2
+  static const char* PromptText(int owner_kind, int list_index);           // index 0 or 1
 
   // Appends `text` (allocated with NewText; the list takes it over) to the list the code selects.
   void AddCondition(int list_code, char* text);

@@ -10,6 +10,7 @@
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "display/point_figure.h"
+#include "paths/goal_tag.h"
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
 #include "paths/node.h"
@@ -20,14 +21,13 @@
 #include "paths/stub.h"
 #include "paths/synchronization.h"
 #include "paths/timer.h"
-#include "paths/wait.h"
 #include "paths/timestamp.h"
-#include "paths/goal_tag.h"
+#include "paths/wait.h"
 #include "paths/waiting_place.h"
-#include "seam/msc_generator.h"
-#include "seam/scenario_generator.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/main_window.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ constexpr const char* kFreshLabelText = "-";
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
-
 bool IsWaitingPlace(const Hyperedge* element) {
-  return IsOfType(element, kEdgeStart) || IsOfType(element, kEdgeTimer) || IsOfType(element, kEdgeWait);
+  return IsOfType(element, kEdgeStart) || IsOfType(element, kEdgeTimer) ||
+         IsOfType(element, kEdgeWait);
 }
 
 const char* CharacteristicValue(int characteristic) {
@@ -102,8 +102,8 @@ Empty::Empty() {
   conditions_.SetOwnerKind(kConditionsOfEmpty);
 }
 
-Empty::Empty(int load_number, float x, float y, PathLabel* label, const char* description, int characteristic,
-             int show_label) {
+Empty::Empty(int load_number, float x, float y, PathLabel* label, const char* description,
+             int characteristic, int show_label) {
   load_number_ = load_number;
   figure_ = new PointFigure(this, kPointEmpty);
   figure_->StorePosition(x, y);
@@ -111,7 +111,8 @@ Empty::Empty(int load_number, float x, float y, PathLabel* label, const char* de
   path_label_ = LabelOrFresh(label, map_);
   path_label_->AddReference();
   SetDescription(description);
-  characteristic_ = CharacteristicValue(characteristic) != nullptr ? characteristic : kNoCharacteristic;
+  characteristic_ =
+      CharacteristicValue(characteristic) != nullptr ? characteristic : kNoCharacteristic;
   show_label_ = show_label != 0 ? 1 : 0;
   conditions_.SetOwnerKind(kConditionsOfEmpty);
 }
@@ -157,7 +158,8 @@ void Empty::TriggerWaitingPlace() {
 void Empty::SaveXMLDetails(FILE* file) {
   PrintXMLText(file, "<empty-segment");
   std::fprintf(file, " path-label-id=\"pl%d\"", path_label_ != nullptr ? path_label_->Id() : 0);
-  if (const char* value = CharacteristicValue(characteristic_)) std::fprintf(file, " characteristics=\"%s\"", value);
+  if (const char* value = CharacteristicValue(characteristic_))
+    std::fprintf(file, " characteristics=\"%s\"", value);
   if (show_label_ != 0) std::fputs(" show-label=\"yes\"", file);
   std::fputs(" >\n", file);
   IndentXML();
@@ -178,7 +180,8 @@ void Empty::GeneratePostScriptDescription(FILE* file) {
 
 void Empty::StampPath() {
   const int generation = HighlightGeneration();
-  if (Path* path = GetPath()) path->SetHighlightStamp(highlight_stamp_ == generation ? -generation : generation);
+  if (Path* path = GetPath())
+    path->SetHighlightStamp(highlight_stamp_ == generation ? -generation : generation);
   highlight_stamp_ = generation;
 }
 

@@ -22,16 +22,19 @@
 
 namespace {
 
-
 Node* FirstOf(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
 Empty* AsEmpty(Hyperedge* element) {
   return IsOfType(element, kEdgeEmpty) ? static_cast<Empty*>(element) : nullptr;
 }
 
-bool IsAndFork(Hyperedge* element) { return IsOfType(element, kEdgeSynchronization) && element->TargetCount() >= 2; }
+bool IsAndFork(Hyperedge* element) {
+  return IsOfType(element, kEdgeSynchronization) && element->TargetCount() >= 2;
+}
 
-bool IsAndJoin(Hyperedge* element) { return IsOfType(element, kEdgeSynchronization) && element->SourceCount() >= 2; }
+bool IsAndJoin(Hyperedge* element) {
+  return IsOfType(element, kEdgeSynchronization) && element->SourceCount() >= 2;
+}
 
 // With labels shown, a fork or join that keeps several branches asks for its path's new label.
 void AskForLabel(Hyperedge* element, const char* prompt) {
@@ -49,7 +52,8 @@ void MakeCurrent(Hyperedge* element) {
 
 // New figures join the current path, so the point's own path is made current before any is made.
 void FocusPathOf(Hyperedge* element) {
-  if (gDisplayManager != nullptr && element->GetPath() != nullptr) gDisplayManager->SetCurrentPath(element->GetPath());
+  if (gDisplayManager != nullptr && element->GetPath() != nullptr)
+    gDisplayManager->SetCurrentPath(element->GetPath());
 }
 
 // The elements from `first` up to `end` that trigger waiting places on other paths give up those
@@ -60,7 +64,8 @@ void DisconnectTriggers(Hyperedge* first, Hyperedge* end) {
     Node* connection = element->TargetNodeOfType(kNodeConnection);
     Hyperedge* connect = connection != nullptr ? connection->NextEdge() : nullptr;
     Hyperedge* waiting = IsOfType(connect, kEdgeConnect) ? connect->NextEdge() : nullptr;
-    if (IsOfType(waiting, kEdgeStart) || IsOfType(waiting, kEdgeTimer) || IsOfType(waiting, kEdgeWait)) {
+    if (IsOfType(waiting, kEdgeStart) || IsOfType(waiting, kEdgeTimer) ||
+        IsOfType(waiting, kEdgeWait)) {
       static_cast<WaitingPlace*>(waiting)->Disconnect(element, true);
     }
     if (element == end) break;
@@ -138,7 +143,8 @@ int Empty::CutPath(bool execute) {
   gDisplayManager->SplitPath(result, start);
   MakeCurrent(result);
   RedrawCanvas();
-  if (gShowPathLabels != 0 && map != nullptr) map->EditPathLabel(start, "Enter unique label for second path");
+  if (gShowPathLabels != 0 && map != nullptr)
+    map->EditPathLabel(start, "Enter unique label for second path");
   return 1;
 }
 
@@ -150,8 +156,11 @@ int Empty::DeletePoint(bool execute) {
   // A stub keeps an empty point of its own on each side.
   Empty* previous_empty = AsEmpty(previous);
   Empty* next_empty = AsEmpty(next);
-  if (IsOfType(previous, kEdgeStub) && next_empty != nullptr && IsOfType(next_empty->NextEdge(), kEdgeStub)) return 0;
-  if (previous_empty != nullptr && IsOfType(previous_empty->PreviousEdge(), kEdgeStub) && IsOfType(next, kEdgeStub))
+  if (IsOfType(previous, kEdgeStub) && next_empty != nullptr &&
+      IsOfType(next_empty->NextEdge(), kEdgeStub))
+    return 0;
+  if (previous_empty != nullptr && IsOfType(previous_empty->PreviousEdge(), kEdgeStub) &&
+      IsOfType(next, kEdgeStub))
     return 0;
   if (previous_empty == nullptr && next_empty == nullptr) return 0;
   if (source_nodes_.IsEmpty() || target_nodes_.IsEmpty()) return 0;
@@ -193,7 +202,9 @@ int Empty::DeleteBranch(bool execute) {
   if (IsOfType(end, kEdgeOrFork) || IsOfType(end, kEdgeStub)) return 0;
   // Only an end point or a join can be taken away with the branch: a timer, wait or loop there
   // goes on into further paths that would be left hanging from a deleted element.
-  if (!IsOfType(end, kEdgeResult) && !IsOfType(end, kEdgeOrJoin) && !IsOfType(end, kEdgeSynchronization)) return 0;
+  if (!IsOfType(end, kEdgeResult) && !IsOfType(end, kEdgeOrJoin) &&
+      !IsOfType(end, kEdgeSynchronization))
+    return 0;
   // A branch that runs into an and-fork stays.
   if (IsOfType(end, kEdgeSynchronization) && end->SourceCount() == 1) return 0;
   Hyperedge* fork = PreviousEdge();
@@ -291,7 +302,7 @@ void Empty::DecomposeFromJoinExecute(MultipathEdge* join) {
     join->Collapse();
   } else {
     AskForLabel(join, IsOfType(join, kEdgeOrJoin) ? "Enter new label for Or Join output path"
-                                                   : "Enter new label for And Join output path");
+                                                  : "Enter new label for And Join output path");
   }
   gCurrentPathLabel = path_label_;
   MakeCurrent(this);
@@ -337,7 +348,8 @@ int Empty::DecomposeFromStub(bool execute) {
 
 int Empty::Delete() {
   Hyperedge* previous = PreviousEdge();
-  if ((IsOfType(previous, kEdgeOrFork) || IsOfType(previous, kEdgeSynchronization)) && DeleteBranch(false) == 1) {
+  if ((IsOfType(previous, kEdgeOrFork) || IsOfType(previous, kEdgeSynchronization)) &&
+      DeleteBranch(false) == 1) {
     return Perform(19, true);
   }
   if (DeletePoint(false) == 1) return Perform(14, true);

@@ -22,7 +22,9 @@ constexpr int kDoubleGreyed = 1;
 
 constexpr const char* kNamePrompt = "Enter the name for the goal tag";
 
-bool IsGoalTag(const Hyperedge* element) { return element != nullptr && element->EdgeType() == kEdgeGoalTag; }
+bool IsGoalTag(const Hyperedge* element) {
+  return element != nullptr && element->EdgeType() == kEdgeGoalTag;
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ int GoalTag::PerformDouble(int code, Hyperedge* other, bool execute) {
 
 int GoalTag::CreateGoal(Hyperedge* other, bool execute) {
   GoalList* goals = GoalList::Instance();
-  const bool applies = IsGoalTag(other) && goals->FindGoal(this) == nullptr && goals->FindGoal(other) == nullptr;
+  const bool applies =
+      IsGoalTag(other) && goals->FindGoal(this) == nullptr && goals->FindGoal(other) == nullptr;
   if (!execute) return applies ? kDoubleApplicable : kDoubleGreyed;
   if (applies) goals->CreateGoal(this, static_cast<GoalTag*>(other));
   return 0;

@@ -29,10 +29,10 @@ class GoalTag : public Hyperedge {
   bool HasGoal();
   void SaveGoalXML(FILE* file);
 
-  int Rename(bool execute);                          // 46
-  int DeleteGoalTag(bool execute);                   // 45
-  int CreateGoal(Hyperedge* other, bool execute);    // double 10
-  int EditGoal(Hyperedge* other, bool execute);      // double 11
+  int Rename(bool execute);                        // 46
+  int DeleteGoalTag(bool execute);                 // 45
+  int CreateGoal(Hyperedge* other, bool execute);  // double 10
+  int EditGoal(Hyperedge* other, bool execute);    // double 11
 
  private:
   char name_[kMaxNameLength + 1] = {};

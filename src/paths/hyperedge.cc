@@ -27,8 +27,9 @@ unsigned char gStartFound = 0;
 namespace {
 
 const char kEdgeNames[kEdgeTypeCount][17] = {
-    "Connect", "Abort",  "Empty Point",     "Or Fork", "Or Join",         "Responsibility", "Result", "Start",
-    "Stub",    "Synchronization", "Timer", "Wait",    "Timestamp Point", "Goal Tag",       "Loop"};
+    "Connect",        "Abort",  "Empty Point",     "Or Fork",  "Or Join",
+    "Responsibility", "Result", "Start",           "Stub",     "Synchronization",
+    "Timer",          "Wait",   "Timestamp Point", "Goal Tag", "Loop"};
 
 Hypergraph* HypergraphOf(Map* map) { return map == nullptr ? nullptr : map->GetHypergraph(); }
 
@@ -161,7 +162,8 @@ bool Hyperedge::HasTargetNodeOfType(int type) { return TargetNodeOfType(type) !=
 
 Node* Hyperedge::PrimarySourceNode() {
   for (source_nodes_.Reset(); !source_nodes_.IsDone(); source_nodes_.Advance()) {
-    if (source_nodes_.CurrentItem()->Type() != kNodeTriggerInput) return source_nodes_.CurrentItem();
+    if (source_nodes_.CurrentItem()->Type() != kNodeTriggerInput)
+      return source_nodes_.CurrentItem();
   }
   return nullptr;
 }
@@ -228,7 +230,8 @@ int Hyperedge::SearchForStart(int direction) {
     if (dir == kSearchBackward || dir == kSearchBoth) {
       for (Node* node : CopyNodes(&source_nodes_)) {
         if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
-        if (node->PreviousEdge() != nullptr) steps.push_back({node->PreviousEdge(), kSearchBackward, node});
+        if (node->PreviousEdge() != nullptr)
+          steps.push_back({node->PreviousEdge(), kSearchBackward, node});
       }
     }
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) gSearchWork->push_back(*step);
@@ -324,7 +327,9 @@ PathLabel* Hyperedge::GetPathLabel() {
 
 void Hyperedge::SetPathLabel(PathLabel*) {}
 
-const char* Hyperedge::GetDescription() { return description_.empty() ? nullptr : description_.c_str(); }
+const char* Hyperedge::GetDescription() {
+  return description_.empty() ? nullptr : description_.c_str();
+}
 
 void Hyperedge::SetDescription(const char* text) {
   if (text == nullptr) return;
@@ -413,8 +418,9 @@ void Hyperedge::DeletePathElements() {
             // A path end connected to a waiting place: the connection goes, the waiting
             // place's own path stays.
             Hyperedge* waiting = next->NextEdge();
-            if (waiting != nullptr && (waiting->EdgeType() == kEdgeStart || waiting->EdgeType() == kEdgeTimer ||
-                                       waiting->EdgeType() == kEdgeWait)) {
+            if (waiting != nullptr &&
+                (waiting->EdgeType() == kEdgeStart || waiting->EdgeType() == kEdgeTimer ||
+                 waiting->EdgeType() == kEdgeWait)) {
               static_cast<WaitingPlace*>(waiting)->Disconnect(element, true);
             }
             continue;
@@ -506,7 +512,8 @@ void Hyperedge::SaveXML(FILE* file) {
 
 void Hyperedge::SaveXMLConnections(FILE* file) {
   if (target_nodes_.IsEmpty()) return;
-  PrintNewXMLBlock(file, "hyperedge-connection source-hyperedge=\"h" + std::to_string(number_) + "\" ");
+  PrintNewXMLBlock(file,
+                   "hyperedge-connection source-hyperedge=\"h" + std::to_string(number_) + "\" ");
   for (Node* node : CopyNodes(&target_nodes_)) {
     Hyperedge* next = node->NextEdge();
     if (next == nullptr) continue;

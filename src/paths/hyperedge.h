@@ -91,7 +91,8 @@ class Hyperedge {
 
   // ---- Virtual operations, in slot order.
   virtual HyperedgeFigure* GetFigure();
-  // Execute 0 asks whether the transformation applies (1 = applies); 1 carries it out (1 = changed).
+  // Execute 0 asks whether the transformation applies (1 = applies); 1 carries it out (1 =
+  // changed).
   virtual int Perform(int code, bool execute);
   // Execute 0: 0 = applicable, 1 = listed greyed, other = not offered. Execute 1: 1 = changed.
   virtual int PerformDouble(int code, Hyperedge* other, bool execute);
@@ -113,7 +114,8 @@ class Hyperedge {
   virtual bool HasMultipleInputs();
   virtual void GeneratePostScriptDescription(FILE* file);
   virtual bool HasReportContent();
-  // True when the figure lay on `old_path` and now lies on `new_path` (the walk goes on through it).
+  // True when the figure lay on `old_path` and now lies on `new_path` (the walk goes on through
+  // it).
   virtual bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction);
   virtual Path* GetPath();
   virtual int Delete();  // 1 when the element (or its path) was deleted
@@ -134,7 +136,8 @@ class Hyperedge {
   virtual void CollectBranchData(Path_data* fork, Path_data* join);
   virtual void CopyBranchData(Path_data* node, Path_data* merge, Path_data* join);
   virtual Path_data* FindPathDataByDepth(int depth, Cltn<Path_data*>* branches);
-  virtual Path_data* InsertWaitingPlaceAction(Path_data* common, Cltn<Path_data*>* branches, Path_data* join);
+  virtual Path_data* InsertWaitingPlaceAction(Path_data* common, Cltn<Path_data*>* branches,
+                                              Path_data* join);
   virtual void ClearPathDataMarks(Cltn<Path_data*>* branches);
   virtual Path_data* NextPathData(Path_data* node);
 
@@ -145,12 +148,12 @@ class Hyperedge {
   void ExecuteDoubleTransformation(int code, Hyperedge* other);
 
   // ---- Path editing.
-  int DeletePath();                              // asks first; 1 when the path was deleted
-  void DeletePathElements();                     // marks the path from here for purge list 0
-  void ReplaceWithEmpty();                       // a new empty point takes this element's place
-  int RemoveFromPath();                          // bridges the element out of its path; 1
-  void RemoveFromMap();                          // deletes the element, touching no node
-  void OrderNeighbourBranches();                 // the neighbours' fork/join figures re-sort
+  int DeletePath();               // asks first; 1 when the path was deleted
+  void DeletePathElements();      // marks the path from here for purge list 0
+  void ReplaceWithEmpty();        // a new empty point takes this element's place
+  int RemoveFromPath();           // bridges the element out of its path; 1
+  void RemoveFromMap();           // deletes the element, touching no node
+  void OrderNeighbourBranches();  // the neighbours' fork/join figures re-sort
 
   // ---- Writers.
   void SaveXML(FILE* file);
@@ -169,10 +172,14 @@ class Hyperedge {
 };
 
 // Whether `element` is there and of the given kind.
-inline bool IsOfType(const Hyperedge *element, int type) { return element != nullptr && element->EdgeType() == type; }
+inline bool IsOfType(const Hyperedge* element, int type) {
+  return element != nullptr && element->EdgeType() == type;
+}
 
 // The element's figure, or null for no element.
-inline HyperedgeFigure *FigureOf(Hyperedge *element) { return element == nullptr ? nullptr : element->GetFigure(); }
+inline HyperedgeFigure* FigureOf(Hyperedge* element) {
+  return element == nullptr ? nullptr : element->GetFigure();
+}
 
 // The number of the next element; only grows between two clearings of the design.
 extern int gNextHyperedgeNumber;

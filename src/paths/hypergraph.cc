@@ -95,9 +95,13 @@ void Hypergraph::MarkNodeForPurge(Node* node, int list) {
   if (node_set_.erase(node) != 0) nodes_.Remove(node);
 }
 
-bool Hypergraph::IsNodeMarked(Node* node, int list) const { return node_purge_set_[list].count(node) != 0; }
+bool Hypergraph::IsNodeMarked(Node* node, int list) const {
+  return node_purge_set_[list].count(node) != 0;
+}
 
-bool Hypergraph::IsEdgeMarked(Hyperedge* edge, int list) const { return edge_purge_set_[list].count(edge) != 0; }
+bool Hypergraph::IsEdgeMarked(Hyperedge* edge, int list) const {
+  return edge_purge_set_[list].count(edge) != 0;
+}
 
 void Hypergraph::FlushPurgeList(int list) {
   // Elements first: their destructors never touch nodes, while some of them still read their
@@ -125,13 +129,15 @@ void Hypergraph::MarkPathSection(Node* from, Node* to) {
     MarkEdgeForPurge(edge, 1);
     Cltn<Node*>* sources = edge->SourceNodes();
     std::vector<Node*> inputs;
-    for (sources->Reset(); !sources->IsDone(); sources->Advance()) inputs.push_back(sources->CurrentItem());
+    for (sources->Reset(); !sources->IsDone(); sources->Advance())
+      inputs.push_back(sources->CurrentItem());
     for (Node* input : inputs) {
       if (input != to) MarkNodeForPurge(input, 1);
     }
     Cltn<Node*>* targets = edge->TargetNodes();
     std::vector<Node*> outputs;
-    for (targets->Reset(); !targets->IsDone(); targets->Advance()) outputs.push_back(targets->CurrentItem());
+    for (targets->Reset(); !targets->IsDone(); targets->Advance())
+      outputs.push_back(targets->CurrentItem());
     // Taken in list order.
     for (auto output = outputs.rbegin(); output != outputs.rend(); ++output) {
       if (*output == to || !IsNodeMarked(*output, 1)) pending.push_back(*output);
@@ -226,8 +232,8 @@ void Hypergraph::ConnectEdges(int source_load_number, int target_load_number) {
   Hyperedge* source = FindEdgeByLoadNumber(source_load_number);
   Hyperedge* target = FindEdgeByLoadNumber(target_load_number);
   if (source == nullptr || target == nullptr) {
-    std::fprintf(stderr, "Error: connection from h%d to h%d names a missing hyperedge.\n", source_load_number,
-                 target_load_number);
+    std::fprintf(stderr, "Error: connection from h%d to h%d names a missing hyperedge.\n",
+                 source_load_number, target_load_number);
     return;
   }
   int type = kNodeOrdinary;
@@ -263,12 +269,14 @@ void Hypergraph::IndexNewEdges() {
     // One that has left the list since it registered is not looked at: it may be gone.
     if (edge_set_.count(edge) == 0) continue;
     const auto inserted = edge_by_load_number_.emplace(edge->LoadNumber(), edge);
-    if (!inserted.second && inserted.first->second != edge) shared_load_numbers_.insert(edge->LoadNumber());
+    if (!inserted.second && inserted.first->second != edge)
+      shared_load_numbers_.insert(edge->LoadNumber());
   }
   unindexed_edges_.clear();
 }
 
 void Hypergraph::ForgetLoadNumber(Hyperedge* edge) {
   const auto found = edge_by_load_number_.find(edge->LoadNumber());
-  if (found != edge_by_load_number_.end() && found->second == edge) edge_by_load_number_.erase(found);
+  if (found != edge_by_load_number_.end() && found->second == edge)
+    edge_by_load_number_.erase(found);
 }

@@ -50,7 +50,6 @@ Node* NodeAt(Cltn<Node*>* nodes, int position) {
   return nodes->Size() >= position ? nodes->Get(position) : nullptr;
 }
 
-
 }  // namespace
 
 Loop::Loop() { figure_ = new LoopFigure(this, nullptr); }
@@ -113,7 +112,8 @@ int Loop::EditCharacteristics(bool execute) {
   if (!execute) return 1;
   std::string name;
   std::string count;
-  if (PromptTwoFields("Edit Loop Characteristics", "Loop Name", "Loop Count", name_, loop_count_, name, count)) {
+  if (PromptTwoFields("Edit Loop Characteristics", "Loop Name", "Loop Count", name_, loop_count_,
+                      name, count)) {
     SetName(name.c_str());
     SetLoopCount(count.c_str());
   }
@@ -172,7 +172,8 @@ int Loop::DeleteLoop(bool execute) {
   Node* loop_back_exit = LoopBackExit();
   Node* loop_back_entry = LoopBackEntry();
   Hyperedge* loop_back_first = loop_back_exit != nullptr ? loop_back_exit->NextEdge() : nullptr;
-  Hyperedge* loop_back_last = loop_back_entry != nullptr ? loop_back_entry->PreviousEdge() : nullptr;
+  Hyperedge* loop_back_last =
+      loop_back_entry != nullptr ? loop_back_entry->PreviousEdge() : nullptr;
 
   DisplayManager* display = gDisplayManager;
   if (display != nullptr) {
@@ -250,7 +251,8 @@ int Loop::SearchForStart(int direction) {
 // ---- Writers
 
 void Loop::SaveXMLDetails(FILE* file) {
-  std::string line = std::string("<loop orientation=\"") + static_cast<LoopFigure*>(figure_)->OrientationName() + "\"";
+  std::string line = std::string("<loop orientation=\"") +
+                     static_cast<LoopFigure*>(figure_)->OrientationName() + "\"";
   if (HasText(loop_count_)) line += " exit-condition=\"" + EscapeXML(loop_count_) + "\"";
   line += " />\n";
   PrintXMLText(file, line);
@@ -281,7 +283,8 @@ void Loop::GeneratePostScriptDescription(FILE* file) {
 // ---- Traversals (the body runs once; the loop count plays no part)
 
 Hyperedge* Loop::ScanMSC(int /*mode*/) {
-  Node* exit = EntryPoint(MscGenerator::Instance()->PreviousEdge()) == kMainEntry ? LoopBackExit() : MainExit();
+  Node* exit = EntryPoint(MscGenerator::Instance()->PreviousEdge()) == kMainEntry ? LoopBackExit()
+                                                                                  : MainExit();
   return exit != nullptr ? exit->NextEdge() : nullptr;
 }
 

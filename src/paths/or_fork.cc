@@ -21,11 +21,11 @@
 #include "paths/result.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/logical_expression.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "seam/scenario_generator.h"
 #include "seam/dialogs.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ std::string LabelTextOf(Hyperedge* element) {
 
 // ---- BranchCharacteristic
 
-BranchCharacteristic::BranchCharacteristic(Node* output_node, const char* characteristic, const char* condition)
+BranchCharacteristic::BranchCharacteristic(Node* output_node, const char* characteristic,
+                                           const char* condition)
     : output_node_(output_node) {
   if (characteristic != nullptr) characteristic_ = characteristic;
   if (condition != nullptr) condition_ = condition;
@@ -70,7 +71,9 @@ void BranchCharacteristic::SetCharacteristic(const char* text) {
   characteristic_ = HasText(text) ? text : "";
 }
 
-void BranchCharacteristic::SetStoredCondition(const char* text) { condition_ = text != nullptr ? text : ""; }
+void BranchCharacteristic::SetStoredCondition(const char* text) {
+  condition_ = text != nullptr ? text : "";
+}
 
 void BranchCharacteristic::SetCharacteristicText(const char* text) {
   characteristic_ = text != nullptr ? text : "";
@@ -80,7 +83,8 @@ void BranchCharacteristic::SetCharacteristicText(const char* text) {
 
 OrFork::OrFork() { figure_ = new OrFigure(this); }
 
-OrFork::OrFork(int load_number, const char* name, float x, float y, const char* description, int orientation) {
+OrFork::OrFork(int load_number, const char* name, float x, float y, const char* description,
+               int orientation) {
   load_number_ = load_number;
   auto* figure = new OrFigure(this);
   figure_ = figure;
@@ -128,8 +132,8 @@ BranchCharacteristic* OrFork::BranchOf(Node* node) {
   return nullptr;
 }
 
-void OrFork::SetBranchCharacteristic(Hyperedge* segment, const char* condition, const char* characteristic,
-                                     float probability) {
+void OrFork::SetBranchCharacteristic(Hyperedge* segment, const char* condition,
+                                     const char* characteristic, float probability) {
   if (segment == nullptr || segment->SourceCount() == 0) return;
   BranchCharacteristic* branch = BranchOf(segment->SourceNodes()->FirstItem());
   if (branch == nullptr) return;
@@ -297,7 +301,8 @@ bool OrFork::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, i
     return false;
   }
   // A branch path: its first figure is this fork's attachment.
-  auto* attachment = new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->FirstFigure()) : nullptr;
+  auto* attachment =
+      new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->FirstFigure()) : nullptr;
   if (attachment != nullptr && attachment->Parent() == figure_) attachment->SetPath(new_path, true);
   return false;
 }
@@ -316,11 +321,14 @@ void OrFork::SaveBranchSpecification(FILE* file) {
   PrintNewXMLBlock(file, "path-branching-spec fork-id=\"h" + std::to_string(number_) + "\" ");
   for (int i = 0; i < branches_.Size(); ++i) {
     BranchCharacteristic* branch = branches_.GetAt(i);
-    Hyperedge* segment = branch->OutputNode() != nullptr ? branch->OutputNode()->NextEdge() : nullptr;
-    std::string line = "<path-branching-characteristic characteristic=\"" + EscapeXML(branch->Characteristic()) +
-                       "\" empty-segment=\"h" + std::to_string(segment != nullptr ? segment->Number() : 0) +
-                       "\" probability=\"" + Formatted("%f", static_cast<double>(branch->Probability())) + "\"";
-    if (branch->HasCondition()) line += " branch-condition=\"" + EscapeXML(branch->Condition()) + "\"";
+    Hyperedge* segment =
+        branch->OutputNode() != nullptr ? branch->OutputNode()->NextEdge() : nullptr;
+    std::string line =
+        "<path-branching-characteristic characteristic=\"" + EscapeXML(branch->Characteristic()) +
+        "\" empty-segment=\"h" + std::to_string(segment != nullptr ? segment->Number() : 0) +
+        "\" probability=\"" + Formatted("%f", static_cast<double>(branch->Probability())) + "\"";
+    if (branch->HasCondition())
+      line += " branch-condition=\"" + EscapeXML(branch->Condition()) + "\"";
     PrintXMLText(file, line + " />\n");
   }
   PrintEndXMLBlock(file, "path-branching-spec");
@@ -340,15 +348,19 @@ void OrFork::SavePerformanceData(FILE* file) {
       std::fprintf(file, "\n\"%s\"\n", label.c_str());
     }
     BranchCharacteristic* branch = BranchOf(node);
-    std::fputs(Formatted("%g", branch != nullptr ? static_cast<double>(branch->Probability()) : 1.0).c_str(), file);
+    std::fputs(Formatted("%g", branch != nullptr ? static_cast<double>(branch->Probability()) : 1.0)
+                   .c_str(),
+               file);
   }
 }
 
-bool OrFork::HasReportContent() { return HasDescription() || gReportOptions[kReportPerformanceAnnotations] != 0; }
+bool OrFork::HasReportContent() {
+  return HasDescription() || gReportOptions[kReportPerformanceAnnotations] != 0;
+}
 
 void OrFork::GeneratePostScriptDescription(FILE* file) {
-  const bool annotations =
-      gReportOptions[kReportPerformanceAnnotations] != 0 || gReportOptions[kReportScenarioDefinitions] != 0;
+  const bool annotations = gReportOptions[kReportPerformanceAnnotations] != 0 ||
+                           gReportOptions[kReportScenarioDefinitions] != 0;
   if (!HasDescription() && !annotations) return;
   const int size = gReportTextSize;
   std::fprintf(file, "%d rom (Or Fork - ) S\n%d bol (%s ) P\n", size, size,
@@ -372,7 +384,8 @@ void OrFork::GeneratePostScriptDescription(FILE* file) {
                    EscapePostScript(branch->Characteristic(), kPostScriptString).c_str());
     }
     if (branch->Probability() != 0.0f) {
-      std::fprintf(file, "1 IN ID (Probability ) P OD\n2 IN ID\n(%f ) P L OD\n", branch->Probability());
+      std::fprintf(file, "1 IN ID (Probability ) P OD\n2 IN ID\n(%f ) P L OD\n",
+                   branch->Probability());
     }
   }
 }
@@ -416,14 +429,16 @@ Node* OrFork::SelectBranch(bool scenario_xml) {
     if (branch == nullptr || !EvaluateGuard(branch->Condition())) continue;
     if (chosen != nullptr) {
       return fail(
-          "Multiple logical selection conditions of the branches of the Or Fork\n\"%s\" in Map \"%s\" evaluated "
+          "Multiple logical selection conditions of the branches of the Or Fork\n\"%s\" in Map "
+          "\"%s\" evaluated "
           "to true.\n");
     }
     chosen = node;
   }
   if (chosen == nullptr) {
     return fail(
-        "None of the logical selection conditions of any of the branches of the Or Fork\n\"%s\" in Map \"%s\" "
+        "None of the logical selection conditions of any of the branches of the Or Fork\n\"%s\" in "
+        "Map \"%s\" "
         "evaluate to true.\n");
   }
   return chosen;
@@ -447,7 +462,8 @@ Hyperedge* OrFork::ScanScenarioXML() {
   Hyperedge* element = node != nullptr ? node->NextEdge() : nullptr;
   if (element == nullptr) return nullptr;
   BranchCharacteristic* branch = BranchOf(node);
-  std::string condition = branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "";
+  std::string condition =
+      branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "";
   if (condition.size() > static_cast<std::size_t>(Conditions::kMaxConditionLength)) {
     condition.resize(Conditions::kMaxConditionLength);
   }

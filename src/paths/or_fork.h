@@ -21,7 +21,9 @@ class BranchCharacteristic {
 
   Node* OutputNode() const { return output_node_; }
   const char* Condition() const { return condition_.empty() ? nullptr : condition_.c_str(); }
-  const char* Characteristic() const { return characteristic_.empty() ? nullptr : characteristic_.c_str(); }
+  const char* Characteristic() const {
+    return characteristic_.empty() ? nullptr : characteristic_.c_str();
+  }
   float Probability() const { return probability_; }
   // The condition with variable names; empty when there is none.
   std::string ConditionText() const;
@@ -29,8 +31,8 @@ class BranchCharacteristic {
   void SetCondition(const char* text);       // text with variable names
   void SetCharacteristic(const char* text);  // kept only when it has text
   void SetProbability(float probability) { probability_ = probability; }
-  void SetStoredCondition(const char* text);      // loader: stored form, unchanged
-  void SetCharacteristicText(const char* text);   // loader: unchanged
+  void SetStoredCondition(const char* text);     // loader: stored form, unchanged
+  void SetCharacteristicText(const char* text);  // loader: unchanged
 
  private:
   Node* output_node_ = nullptr;
@@ -44,7 +46,8 @@ class OrFork : public MultipathEdge {
   static constexpr int kMaxNameLength = 19;
 
   OrFork();
-  OrFork(int load_number, const char* name, float x, float y, const char* description, int orientation);
+  OrFork(int load_number, const char* name, float x, float y, const char* description,
+         int orientation);
   ~OrFork() override;
 
   void AttachTarget(Node* node) override;
@@ -72,13 +75,13 @@ class OrFork : public MultipathEdge {
 
   BranchCharacteristic* BranchOf(Node* node);
   Cltn<BranchCharacteristic*>* Branches() { return &branches_; }
-  void SetBranchCharacteristic(Hyperedge* segment, const char* condition, const char* characteristic,
-                               float probability);
+  void SetBranchCharacteristic(Hyperedge* segment, const char* condition,
+                               const char* characteristic, float probability);
   void SortBranchesByPosition();
   void AddInitialBranch();
-  int AddBranch(bool execute);           // 18
-  int EditSpecification(bool execute);   // 54
-  void SetName(const char* name);        // at most 19 characters
+  int AddBranch(bool execute);          // 18
+  int EditSpecification(bool execute);  // 54
+  void SetName(const char* name);       // at most 19 characters
   bool AnnotationsIncomplete() const { return !annotations_complete_; }
   OrFigure* ForkFigure() const;
   // The first elements of the branches chosen by the current run, in order.
@@ -97,8 +100,8 @@ class OrFork : public MultipathEdge {
   char name_[kMaxNameLength + 1] = {};
   Cltn<BranchCharacteristic*> branches_;  // owned
   bool annotations_complete_ = true;
-  std::string kept_characteristic_;       // empty = none
-  Cltn<Hyperedge*> run_list_;             // not owned
+  std::string kept_characteristic_;  // empty = none
+  Cltn<Hyperedge*> run_list_;        // not owned
   int replay_index_ = 0;
   unsigned char replay_pass_ = 0;
 };

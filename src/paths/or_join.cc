@@ -117,7 +117,8 @@ bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, i
     return false;
   }
   // An input path: its last figure is this join's attachment.
-  auto* attachment = new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->LastFigure()) : nullptr;
+  auto* attachment =
+      new_path != nullptr ? dynamic_cast<OrNullFigure*>(new_path->LastFigure()) : nullptr;
   if (attachment != nullptr && attachment->Parent() == figure_) attachment->SetPath(new_path, true);
   return false;
 }

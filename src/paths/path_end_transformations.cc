@@ -10,26 +10,27 @@ namespace {
 
 // What the last test of Follow Path In Parent Map found: the element after the stub exit or
 // before the stub entry in the parent map. The execution that follows the test uses it.
-Hyperedge *gFollowedParentElement = nullptr;
+Hyperedge* gFollowedParentElement = nullptr;
 
 }  // namespace
 
-int PlaceLabel(unsigned char &label_centred, unsigned char centred, bool execute) {
+int PlaceLabel(unsigned char& label_centred, unsigned char centred, bool execute) {
   if (!execute) return label_centred != centred ? 1 : 0;
   label_centred = centred;
   return 1;
 }
 
-int FollowPathInParent(Hyperedge *point, bool is_start, int return_code, bool execute) {
+int FollowPathInParent(Hyperedge* point, bool is_start, int return_code, bool execute) {
   if (!execute) {
-    gFollowedParentElement = gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(point);
+    gFollowedParentElement =
+        gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(point);
     return gFollowedParentElement != nullptr ? 1 : 0;
   }
   // Only right after a successful test.
   if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
-  Hyperedge *parent_element = gFollowedParentElement;
+  Hyperedge* parent_element = gFollowedParentElement;
   gFollowedParentElement = nullptr;
-  if (Map *map = point->GetMap()) {
+  if (Map* map = point->GetMap()) {
     if (is_start) {
       map->HighlightStartPoint(point);
     } else {
@@ -40,8 +41,8 @@ int FollowPathInParent(Hyperedge *point, bool is_start, int return_code, bool ex
   return 1;
 }
 
-int ListBoundParents(Hyperedge *point, bool execute) {
-  Map *map = point->GetMap();
+int ListBoundParents(Hyperedge* point, bool execute) {
+  Map* map = point->GetMap();
   if (!execute) return map != nullptr && map->HasParentStubBinding(point) ? 1 : 0;
   ListParentMaps(map, point);
   return 1;

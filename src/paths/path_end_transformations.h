@@ -6,14 +6,14 @@
 class Hyperedge;
 
 // Center Label (centred 1) or Flush Label (centred 0) on a point's label flag.
-int PlaceLabel(unsigned char &label_centred, unsigned char centred, bool execute);
+int PlaceLabel(unsigned char& label_centred, unsigned char centred, bool execute);
 
 // Follow Path In Parent Map: the test finds the element bound to the point in the parent map;
 // the execution right after a successful test highlights the point and returns to that element.
 // `return_code` tells the parent map which kind of point was followed (6 end, 7 start).
-int FollowPathInParent(Hyperedge *point, bool is_start, int return_code, bool execute);
+int FollowPathInParent(Hyperedge* point, bool is_start, int return_code, bool execute);
 
 // List Bound Parent Maps: the parent-maps dialog for a point that a parent stub binds.
-int ListBoundParents(Hyperedge *point, bool execute);
+int ListBoundParents(Hyperedge* point, bool execute);
 
 #endif  // TARVIK_PATHS_PATH_END_TRANSFORMATIONS_H

@@ -18,7 +18,9 @@ PathLabel::PathLabel(const char* text, Map* map) : map_(map) {
   id_ = gNextPathLabelNumber++;
 }
 
-PathLabel::PathLabel(int load_id, const char* text, Map* map) : PathLabel(text, map) { load_id_ = load_id; }
+PathLabel::PathLabel(int load_id, const char* text, Map* map) : PathLabel(text, map) {
+  load_id_ = load_id;
+}
 
 PathLabel::~PathLabel() {
   if (map_ != nullptr) map_->RemovePathLabel(this);
@@ -39,7 +41,8 @@ void PathLabel::Release() {
 }
 
 void PathLabel::SaveXML(FILE* file) {
-  PrintXML(file, "path-label path-label-id=\"pl" + std::to_string(id_) + "\" label=\"" + EscapeXML(label_) + "\" /");
+  PrintXML(file, "path-label path-label-id=\"pl" + std::to_string(id_) + "\" label=\"" +
+                     EscapeXML(label_) + "\" /");
 }
 
 void PathLabel::ResetCounter() { gNextPathLabelNumber = 0; }

@@ -13,7 +13,8 @@
 
 namespace {
 
-Cltn<PluginConnection*>* ListOf(Cltn<PluginConnection*>* in, Cltn<PluginConnection*>* out, int direction) {
+Cltn<PluginConnection*>* ListOf(Cltn<PluginConnection*>* in, Cltn<PluginConnection*>* out,
+                                int direction) {
   return direction == kInConnection ? in : out;
 }
 
@@ -28,9 +29,11 @@ PluginBinding::PluginBinding(Stub* stub, Map* plugin, const char* condition, flo
     : plugin_(plugin), probability_(probability) {
   if (stub != nullptr) {
     Cltn<Node*>* inputs = stub->SourceNodes();
-    for (int i = 0; i < inputs->Size(); ++i) in_connections_.Add(new PluginConnection(inputs->GetAt(i), nullptr));
+    for (int i = 0; i < inputs->Size(); ++i)
+      in_connections_.Add(new PluginConnection(inputs->GetAt(i), nullptr));
     Cltn<Node*>* outputs = stub->TargetNodes();
-    for (int i = 0; i < outputs->Size(); ++i) out_connections_.Add(new PluginConnection(outputs->GetAt(i), nullptr));
+    for (int i = 0; i < outputs->Size(); ++i)
+      out_connections_.Add(new PluginConnection(outputs->GetAt(i), nullptr));
   }
   if (condition != nullptr) condition_ = condition;
 }
@@ -53,10 +56,12 @@ void PluginBinding::RemoveConnection(Node* node, int direction) {
   }
 }
 
-Hyperedge* PluginBinding::Bind(Hyperedge* plugin_element, Hyperedge* parent_element, int direction) {
+Hyperedge* PluginBinding::Bind(Hyperedge* plugin_element, Hyperedge* parent_element,
+                               int direction) {
   Node* node = nullptr;
   if (parent_element != nullptr) {
-    Cltn<Node*>* nodes = direction == kInConnection ? parent_element->TargetNodes() : parent_element->SourceNodes();
+    Cltn<Node*>* nodes =
+        direction == kInConnection ? parent_element->TargetNodes() : parent_element->SourceNodes();
     if (!nodes->IsEmpty()) node = nodes->FirstItem();
   }
   Cltn<PluginConnection*>* list = ListOf(&in_connections_, &out_connections_, direction);
@@ -85,23 +90,27 @@ std::string PluginBinding::ConditionText() const {
 
 const char* PluginBinding::SetCondition(const char* text) {
   if (!condition_.empty()) BooleanVariable::UpdateReferenceCounts(condition_.c_str(), true);
-  condition_ = (text == nullptr || *text == '\0') ? std::string() : BooleanVariable::StoredForm(text);
+  condition_ =
+      (text == nullptr || *text == '\0') ? std::string() : BooleanVariable::StoredForm(text);
   if (!condition_.empty()) BooleanVariable::UpdateReferenceCounts(condition_.c_str(), false);
   return Condition();
 }
 
 void PluginBinding::GeneratePostScript(FILE* file) {
   const int size = gReportTextSize;
-  std::fprintf(file, "1 IN ID %d rom (Plugin Map - ) S\n%d bol (%s ) P OD\n", size, size,
-               EscapePostScript(plugin_ != nullptr ? plugin_->GetName() : "", kPostScriptString).c_str());
+  std::fprintf(
+      file, "1 IN ID %d rom (Plugin Map - ) S\n%d bol (%s ) P OD\n", size, size,
+      EscapePostScript(plugin_ != nullptr ? plugin_->GetName() : "", kPostScriptString).c_str());
   if (!condition_.empty()) {
     std::fprintf(file, "2 IN ID %d rom (Selection Condition ) P OD\n", size);
-    std::fprintf(file, "3 IN ID (%s ) P OD\n", EscapePostScript(ConditionText(), kPostScriptString).c_str());
+    std::fprintf(file, "3 IN ID (%s ) P OD\n",
+                 EscapePostScript(ConditionText(), kPostScriptString).c_str());
   }
   std::fputs("L\n", file);
 
   bool any_bound = false;
-  for (int i = 0; i < in_connections_.Size(); ++i) any_bound = any_bound || in_connections_.GetAt(i)->bound_element;
+  for (int i = 0; i < in_connections_.Size(); ++i)
+    any_bound = any_bound || in_connections_.GetAt(i)->bound_element;
   if (any_bound) {
     std::fprintf(file, "2 IN ID %d rom (Input Bindings ) P OD\n3 IN ID %d bol\n", size, size);
     for (int i = 0; i < in_connections_.Size(); ++i) {
@@ -113,13 +122,15 @@ void PluginBinding::GeneratePostScript(FILE* file) {
     std::fputs("OD\n", file);
   }
   any_bound = false;
-  for (int i = 0; i < out_connections_.Size(); ++i) any_bound = any_bound || out_connections_.GetAt(i)->bound_element;
+  for (int i = 0; i < out_connections_.Size(); ++i)
+    any_bound = any_bound || out_connections_.GetAt(i)->bound_element;
   if (any_bound) {
     std::fprintf(file, "2 IN ID %d rom (Output Bindings ) P OD\n3 IN ID %d bol\n", size, size);
     for (int i = 0; i < out_connections_.Size(); ++i) {
       PluginConnection* connection = out_connections_.GetAt(i);
       if (connection->bound_element == nullptr) continue;
-      std::fprintf(file, "(OUT%d <-> %s ) P\n", std::abs(Stub::OutputNumberOf(connection->stub_node)),
+      std::fprintf(file, "(OUT%d <-> %s ) P\n",
+                   std::abs(Stub::OutputNumberOf(connection->stub_node)),
                    EscapePostScript(NameOf(connection->bound_element), kPostScriptString).c_str());
     }
     std::fputs("OD\n", file);

@@ -19,9 +19,9 @@ class Stub;
 struct PluginConnection {
   PluginConnection(Node* node, Hyperedge* element) : stub_node(node), bound_element(element) {}
 
-  Node* stub_node = nullptr;          // not owned
+  Node* stub_node = nullptr;           // not owned
   Hyperedge* bound_element = nullptr;  // a Start (input) or a Result (output); null when unbound
-  int label_number = 0;               // n for input n, -n for output n; 0 before numbering
+  int label_number = 0;                // n for input n, -n for output n; 0 before numbering
 };
 
 // A continuity path of a stub: one input node paired with one output node.
@@ -55,17 +55,17 @@ class PluginBinding {
   Hyperedge* Bind(Hyperedge* plugin_element, Hyperedge* parent_element, int direction);
   Start* BoundStart(Node* input_node);
   const char* Condition() const { return condition_.empty() ? nullptr : condition_.c_str(); }
-  std::string ConditionText() const;  // with variable names; empty when none
+  std::string ConditionText() const;           // with variable names; empty when none
   const char* SetCondition(const char* text);  // text with variable names; returns the stored form
   float Probability() const { return probability_; }
   void SetProbability(float probability) { probability_ = probability; }
   void GeneratePostScript(FILE* file);
 
  private:
-  Map* plugin_ = nullptr;  // not owned
+  Map* plugin_ = nullptr;                    // not owned
   Cltn<PluginConnection*> in_connections_;   // owned
   Cltn<PluginConnection*> out_connections_;  // owned
-  std::string condition_;  // stored form; empty = none
+  std::string condition_;                    // stored form; empty = none
   float probability_ = 1.0f;
 };
 

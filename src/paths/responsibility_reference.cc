@@ -24,11 +24,11 @@
 #include "paths/node.h"
 #include "paths/result.h"
 #include "paths/stub.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "seam/scenario_generator.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ enum ResponsibilityCode : int { kDeleteResponsibility = 9, kEditResponsibility =
 
 const char* const kDirectionNames[4] = {"UP", "DOWN", "LEFT", "RIGHT"};
 
-ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) { return static_cast<ResponsibilityFigure*>(figure); }
+ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) {
+  return static_cast<ResponsibilityFigure*>(figure);
+}
 
 Hyperedge* ElementAfterFirstTarget(Hyperedge* element) { return element->NextEdge(); }
 
@@ -57,28 +59,32 @@ ResponsibilityReference::ResponsibilityReference() {
   if (map_ != nullptr) map_->ResponsibilityReferences()->Add(this);
 }
 
-ResponsibilityReference::ResponsibilityReference(int load_number, float x, float y, const char* direction,
-                                                 int responsibility_id, const char* arrow_position) {
+ResponsibilityReference::ResponsibilityReference(int load_number, float x, float y,
+                                                 const char* direction, int responsibility_id,
+                                                 const char* arrow_position) {
   ResponsibilityFigure* figure = new ResponsibilityFigure(this);
   figure_ = figure;
   figure->SetPosition(x, y, true, true, true, true);
   figure->SetDirection(DirectionFromName(direction));
   if (map_ != nullptr) map_->ResponsibilityReferences()->Add(this);
   load_number_ = load_number;
-  responsibility_ = ResponsibilityManager::Instance()->FindByLoadId(responsibility_id == -1 ? load_number : responsibility_id);
+  responsibility_ = ResponsibilityManager::Instance()->FindByLoadId(
+      responsibility_id == -1 ? load_number : responsibility_id);
   responsibility_->AddReference();
   arrow_position_ = kArrowLeft;
   if (arrow_position != nullptr) {
     if (IsArrowPositionName(arrow_position)) {
       arrow_position_ = ArrowPositionIndex(arrow_position);
     } else {
-      std::fprintf(stderr, "Warning: unknown arrow position \"%s\" read as \"left\".\n", arrow_position);
+      std::fprintf(stderr, "Warning: unknown arrow position \"%s\" read as \"left\".\n",
+                   arrow_position);
     }
   }
 }
 
 ResponsibilityReference::~ResponsibilityReference() {
-  if (map_ != nullptr && map_->ResponsibilityReferences() != nullptr) map_->ResponsibilityReferences()->Remove(this);
+  if (map_ != nullptr && map_->ResponsibilityReferences() != nullptr)
+    map_->ResponsibilityReferences()->Remove(this);
   if (responsibility_ != nullptr) responsibility_->Release();
   responsibility_ = nullptr;
   if (figure_ != nullptr && figure_->IsSelected()) ClearConditionPanel();
@@ -95,7 +101,8 @@ void ResponsibilityReference::InstallOnPath() {
   Empty* point = pending_point_;
   pending_point_ = nullptr;
   if (point != nullptr) point->ReplaceWith(this, false, false);
-  if (responsibility_ != nullptr) ResponsibilityManager::Instance()->AddResponsibility(responsibility_);
+  if (responsibility_ != nullptr)
+    ResponsibilityManager::Instance()->AddResponsibility(responsibility_);
 }
 
 int ResponsibilityReference::Perform(int code, bool execute) {
@@ -146,7 +153,8 @@ void ResponsibilityReference::DisplayConditions() {
 
 void ResponsibilityReference::SaveXMLDetails(FILE* file) {
   std::string text = "responsibility-ref";
-  text += " resp-id=\"r" + std::to_string(responsibility_ != nullptr ? responsibility_->Id() : -1) + "\"";
+  text += " resp-id=\"r" + std::to_string(responsibility_ != nullptr ? responsibility_->Id() : -1) +
+          "\"";
   text += std::string(" direction=\"") + DirectionName(FigureOf(figure_)->Direction()) + "\"";
   if (responsibility_ != nullptr && responsibility_->HasDynamicArrow()) {
     text += std::string(" arrow-position=\"") + ArrowPositionName(arrow_position_) + "\"";
@@ -217,7 +225,8 @@ void ResponsibilityReference::SaveDXL(FILE* file) {
     Cltn<ServiceRequest*>* requests = responsibility_->ServiceRequests();
     for (int i = 0; i < requests->Size(); ++i) {
       const ServiceRequest* request = requests->GetAtDirect(i);
-      if (request->DeviceId() != -1 && DeviceDirectory::Instance()->DeviceType(request->DeviceId()) != kDeviceProcessor) {
+      if (request->DeviceId() != -1 &&
+          DeviceDirectory::Instance()->DeviceType(request->DeviceId()) != kDeviceProcessor) {
         continue;
       }
       line += "\"" + EscapeDXL(request->RequestNumber()) + "\", ";
@@ -225,7 +234,8 @@ void ResponsibilityReference::SaveDXL(FILE* file) {
   }
   std::string component;
   HyperedgeFigure* figure = GetFigure();
-  if (ComponentReference* reference = figure != nullptr ? figure->GetContainingComponent() : nullptr) {
+  if (ComponentReference* reference =
+          figure != nullptr ? figure->GetContainingComponent() : nullptr) {
     Component* definition = reference->ReferencedComponent();
     component = "c" + std::to_string(definition != nullptr ? definition->Id() : reference->Id());
   }

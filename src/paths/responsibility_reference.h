@@ -44,16 +44,16 @@ class ResponsibilityReference : public Hyperedge {
   void InstallOnPath();
   int ArrowPosition() const { return arrow_position_; }
   void SetArrowPosition(int position) { arrow_position_ = position; }
-  int OpenDialog(bool execute);             // 17
-  int DeleteResponsibility(bool execute);   // 9
+  int OpenDialog(bool execute);            // 17
+  int DeleteResponsibility(bool execute);  // 9
   void SaveDXL(FILE* file);
 
-  static const char* DirectionName(int direction);      // "UP" ... "RIGHT", "" otherwise
-  static int DirectionFromName(const char* name);       // 3 for anything else
+  static const char* DirectionName(int direction);  // "UP" ... "RIGHT", "" otherwise
+  static int DirectionFromName(const char* name);   // 3 for anything else
 
  private:
   Responsibility* responsibility_ = nullptr;  // one count held
-  Empty* pending_point_ = nullptr;             // not owned
+  Empty* pending_point_ = nullptr;            // not owned
   int arrow_position_ = kArrowLeft;
 };
 

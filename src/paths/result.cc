@@ -18,20 +18,19 @@
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
 #include "paths/node.h"
-#include "paths/path_end_transformations.h"
 #include "paths/or_join.h"
+#include "paths/path_end_transformations.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
 #include "paths/waiting_place.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "seam/scenario_generator.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
+#include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 #include "seam/toolkit.h"
 
 namespace {
-
 
 bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
   if (a == nullptr || b == nullptr) return false;
@@ -44,12 +43,15 @@ bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
 // The element after the exit of `stub` that is bound to `end_point` in `map`.
-Hyperedge* BoundStubExit(Stub* stub, Result* end_point, Map* map) { return stub->BoundStubExit(end_point, map); }
+Hyperedge* BoundStubExit(Stub* stub, Result* end_point, Map* map) {
+  return stub->BoundStubExit(end_point, map);
+}
 
 // Every parent stub of `map` forgets its binding of `end_point`.
 void UnbindFromParentStubs(Result* end_point, Map* map) {
   Cltn<Stub*>* stubs = map != nullptr ? map->ParentStubs() : nullptr;
-  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i) stubs->GetAt(i)->UnbindPluginResult(end_point, map);
+  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i)
+    stubs->GetAt(i)->UnbindPluginResult(end_point, map);
 }
 
 // An element that stands for an end point here is an empty point, or an end point right after
@@ -66,7 +68,8 @@ Empty* JoinPlaceOf(Hyperedge* other) {
 
 // The other end point stays the end of the joined path; it is no longer selected.
 void DeselectIfEndPoint(Hyperedge* other) {
-  if (other->EdgeType() == kEdgeResult && other->GetFigure() != nullptr) other->GetFigure()->ClearSelected();
+  if (other->EdgeType() == kEdgeResult && other->GetFigure() != nullptr)
+    other->GetFigure()->ClearSelected();
 }
 
 void GiveComponentOf(ComponentReference* reference, Path_data* action) {
@@ -107,9 +110,11 @@ Result::~Result() {
   Hyperedge* connect = connection == nullptr ? nullptr : connection->NextEdge();
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
   // When the Connect is already marked it goes with the purge that deletes this end point.
-  if (connect != nullptr && hypergraph != nullptr && hypergraph->HasEdge(connect) && hypergraph->HasNode(connection)) {
+  if (connect != nullptr && hypergraph != nullptr && hypergraph->HasEdge(connect) &&
+      hypergraph->HasNode(connection)) {
     Node* trigger = FirstNode(connect->TargetNodes());
-    if (trigger != nullptr && trigger->NextEdge() != nullptr) trigger->NextEdge()->DetachSource(trigger);
+    if (trigger != nullptr && trigger->NextEdge() != nullptr)
+      trigger->NextEdge()->DetachSource(trigger);
     hypergraph->PurgePathSection(connection, trigger);
   }
   UnbindFromParentStubs(this, map_);
@@ -156,7 +161,9 @@ int Result::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, exe
 
 int Result::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Result::FollowPathInParentMap(bool execute) { return FollowPathInParent(this, false, 6, execute); }
+int Result::FollowPathInParentMap(bool execute) {
+  return FollowPathInParent(this, false, 6, execute);
+}
 
 int Result::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
@@ -183,7 +190,8 @@ int Result::PerformDouble(int code, Hyperedge* other, bool execute) {
 
 bool Result::CanJoin(Hyperedge* /*other*/) {
   Path* path = GetPath();
-  if (path != nullptr && path->StartEdge() != nullptr && path->StartEdge()->EdgeType() == kEdgeLoop &&
+  if (path != nullptr && path->StartEdge() != nullptr &&
+      path->StartEdge()->EdgeType() == kEdgeLoop &&
       static_cast<Loop*>(path->StartEdge())->LoopBackPath() == path) {
     return false;
   }
@@ -194,7 +202,8 @@ bool Result::CanJoin(Hyperedge* /*other*/) {
 }
 
 int Result::AndJoin(Hyperedge* other, bool execute) {
-  bool applicable = kAndJoinOffered && other != nullptr && other != this && LieOnDifferentPaths(this, other) && CanJoin(other);
+  bool applicable = kAndJoinOffered && other != nullptr && other != this &&
+                    LieOnDifferentPaths(this, other) && CanJoin(other);
   if (applicable) {
     const bool into_bar = other->EdgeType() == kEdgeSynchronization &&
                           static_cast<Synchronization*>(other)->Kind() == kAndJoin;
@@ -213,7 +222,8 @@ int Result::AndJoin(Hyperedge* other, bool execute) {
 }
 
 int Result::OrJoin(Hyperedge* other, bool execute) {
-  bool applicable = kOrJoinOffered && other != nullptr && other != this && LieOnDifferentPaths(this, other) && CanJoin(other);
+  bool applicable = kOrJoinOffered && other != nullptr && other != this &&
+                    LieOnDifferentPaths(this, other) && CanJoin(other);
   if (applicable) applicable = other->EdgeType() == kEdgeOrJoin || JoinPlaceOf(other) != nullptr;
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
@@ -254,7 +264,8 @@ int Result::JoinExistingBar(Hyperedge* join, bool or_join) {
 }
 
 int Result::JoinWithStub(Hyperedge* other, bool execute) {
-  const bool applicable = kJoinWithStubOffered && other != nullptr && other->EdgeType() == kEdgeStub &&
+  const bool applicable = kJoinWithStubOffered && other != nullptr &&
+                          other->EdgeType() == kEdgeStub &&
                           LieOnDifferentPaths(this, other->NextEdge()) && CanJoin(other);
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
@@ -303,11 +314,13 @@ Hyperedge* Result::ScanMSC(int mode) {
   MscGenerator* msc = MscGenerator::Instance();
   if (HasTargetNodeOfType(kNodeConnection)) {
     Hyperedge* waiting = TriggeredWaitingPlace();
-    if (mode != kScanSearchTrigger || (waiting != nullptr && waiting->EdgeType() == kEdgeStart)) return waiting;
+    if (mode != kScanSearchTrigger || (waiting != nullptr && waiting->EdgeType() == kEdgeStart))
+      return waiting;
     // Looking for the path that triggers a blocked timer or wait: this is it when it triggers
     // the one sought.
     WaitingPlace* sought = msc->SearchTarget();
-    if (waiting != nullptr && sought != nullptr && waiting == static_cast<Hyperedge*>(sought)) msc->SetSearchFound(true);
+    if (waiting != nullptr && sought != nullptr && waiting == static_cast<Hyperedge*>(sought))
+      msc->SetSearchFound(true);
     return nullptr;
   }
   if (!msc->StubPathEmpty()) {
@@ -406,7 +419,8 @@ void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
     Stub* taken = nullptr;
     for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
       Stub* stub = stubs->GetAtDirect(i);
-      std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level, stub->GetName());
+      std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level,
+                  stub->GetName());
       if (level == 0) {
         taken = stub;
       } else if (stub == ScenarioGenerator::Instance()->CurrentStub() || stubs->Size() <= 1) {

@@ -57,9 +57,9 @@ class Result : public Hyperedge {
   int CenterLabel(bool execute);            // 50
   int FlushLabel(bool execute);             // 51
   bool CanJoin(Hyperedge* other);
-  int AndJoin(Hyperedge* other, bool execute);      // double 0
-  int OrJoin(Hyperedge* other, bool execute);       // double 1
-  int JoinWithStub(Hyperedge* other, bool execute); // double 2
+  int AndJoin(Hyperedge* other, bool execute);       // double 0
+  int OrJoin(Hyperedge* other, bool execute);        // double 1
+  int JoinWithStub(Hyperedge* other, bool execute);  // double 2
 
   // The waiting place this end point triggers through a Connect, or null.
   Hyperedge* TriggeredWaitingPlace();

@@ -24,15 +24,15 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
-#include "seam/scenario_generator.h"
 #include "seam/dialogs.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
-
 // Report and performance-data names of the arrival kinds; none for kind 5.
-const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform", "Erlang", "Expert", ""};
+const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform",
+                                   "Erlang",      "Expert",        ""};
 
 // "%f" and "%g" in the C locale whatever the process locale says.
 std::string PointDecimal(const char* format, double value) {
@@ -60,7 +60,8 @@ bool BoundByCurrentParentStub(Start* start, Map* map) {
 // Every parent stub of `map` forgets its binding of `start`.
 void UnbindFromParentStubs(Start* start, Map* map) {
   Cltn<Stub*>* stubs = map != nullptr ? map->ParentStubs() : nullptr;
-  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i) stubs->GetAt(i)->UnbindPluginStart(start, map);
+  for (int i = 0; stubs != nullptr && i < stubs->Size(); ++i)
+    stubs->GetAt(i)->UnbindPluginStart(start, map);
 }
 
 // Whether `target` lies ahead of `from` along the paths' own outputs (connections to waiting
@@ -103,7 +104,8 @@ bool JoinedToOtherStart(Hyperedge* start) {
         // A connection through a connect element only triggers a waiting place on another path;
         // a timer's timeout branch is a connection too, but it is part of the timer's path.
         if (node->Type() == kNodeConnection &&
-            (element->EdgeType() == kEdgeConnect || (other != nullptr && other->EdgeType() == kEdgeConnect))) {
+            (element->EdgeType() == kEdgeConnect ||
+             (other != nullptr && other->EdgeType() == kEdgeConnect))) {
           continue;
         }
         pending.push_back(other);
@@ -122,9 +124,9 @@ Start::Start(bool attach) {
   }
 }
 
-Start::Start(int load_number, const char* name, float x, float y, const char* description, const char* guard,
-             int arrival_kind, int stream_type, int population, float parameter1, float parameter2,
-             const char* expert_text, const char* alignment)
+Start::Start(int load_number, const char* name, float x, float y, const char* description,
+             const char* guard, int arrival_kind, int stream_type, int population, float parameter1,
+             float parameter2, const char* expert_text, const char* alignment)
     : arrival_kind_(arrival_kind),
       stream_type_(stream_type),
       parameter1_(parameter1),
@@ -161,7 +163,9 @@ void Start::AddScenarioDefinition(ScenarioDefinition* definition) {
   scenario_definitions_.Add(definition);
 }
 
-void Start::RemoveScenarioDefinition(ScenarioDefinition* definition) { scenario_definitions_.Remove(definition); }
+void Start::RemoveScenarioDefinition(ScenarioDefinition* definition) {
+  scenario_definitions_.Remove(definition);
+}
 
 bool Start::IsConnected() { return SourceCount() > 0 || BoundByCurrentParentStub(this, map_); }
 
@@ -234,7 +238,9 @@ int Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, exec
 
 int Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Start::FollowPathInParentMap(bool execute) { return FollowPathInParent(this, true, 7, execute); }
+int Start::FollowPathInParentMap(bool execute) {
+  return FollowPathInParent(this, true, 7, execute);
+}
 
 int Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
@@ -268,11 +274,12 @@ int Start::PerformDouble(int code, Hyperedge* other, bool execute) {
 int Start::Merge(Hyperedge* other, bool execute) {
   bool applicable = other != nullptr && !HasSourceNodeOfType(kNodeTriggerInput);
   if (applicable) {
-    const bool end_point = other->EdgeType() == kEdgeResult && !other->HasTargetNodeOfType(kNodeConnection);
+    const bool end_point =
+        other->EdgeType() == kEdgeResult && !other->HasTargetNodeOfType(kNodeConnection);
     const bool stub = kMergeWithStubOffered && other->EdgeType() == kEdgeStub;
     HyperedgeFigure* figure = other->GetFigure();
-    applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr && figure->GetPath() != figure_->GetPath() &&
-                 !LiesAhead(this, other);
+    applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr &&
+                 figure->GetPath() != figure_->GetPath() && !LiesAhead(this, other);
   }
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
@@ -353,10 +360,12 @@ void Start::SaveXMLDetails(FILE* file) {
       tag = "start arrival=\"deterministic\" value=\"" + Fixed(parameter1_) + "\"";
       break;
     case kArrivalUniform:
-      tag = "start arrival=\"uniform\" low=\"" + Fixed(parameter1_) + "\" high=\"" + Fixed(parameter2_) + "\"";
+      tag = "start arrival=\"uniform\" low=\"" + Fixed(parameter1_) + "\" high=\"" +
+            Fixed(parameter2_) + "\"";
       break;
     case kArrivalErlang:
-      tag = "start arrival=\"erlang\" kernel=\"" + Fixed(parameter2_) + "\" mean=\"" + Fixed(parameter1_) + "\"";
+      tag = "start arrival=\"erlang\" kernel=\"" + Fixed(parameter2_) + "\" mean=\"" +
+            Fixed(parameter1_) + "\"";
       break;
     case kArrivalExpert:
       tag = "start arrival=\"expert\" expert-distribution=\"" + EscapeXML(expert_text_) + "\"";
@@ -366,7 +375,8 @@ void Start::SaveXMLDetails(FILE* file) {
       break;
   }
   tag += " stream-type=\"";
-  tag += stream_type_ == 0 ? "open\"" : "closed\" population-size=\"" + std::to_string(population_) + "\"";
+  tag += stream_type_ == 0 ? "open\""
+                           : "closed\" population-size=\"" + std::to_string(population_) + "\"";
   if (!guard_.empty()) tag += " logical-condition=\"" + EscapeXML(guard_) + "\"";
   tag += std::string(" label-alignment=\"") + (label_centred_ == 1 ? "centered" : "flush") + "\" ";
   PrintNewXMLBlock(file, tag);
@@ -386,10 +396,12 @@ void Start::SavePerformanceData(FILE* file) {
       std::fprintf(file, "Value\t%s\n", Short(parameter1_).c_str());
       break;
     case kArrivalUniform:
-      std::fprintf(file, "Low\t%s\nHigh\t%s\n", Short(parameter1_).c_str(), Short(parameter2_).c_str());
+      std::fprintf(file, "Low\t%s\nHigh\t%s\n", Short(parameter1_).c_str(),
+                   Short(parameter2_).c_str());
       break;
     case kArrivalErlang:
-      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", Short(parameter1_).c_str(), Short(parameter2_).c_str());
+      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", Short(parameter1_).c_str(),
+                   Short(parameter2_).c_str());
       break;
     default:
       std::fprintf(file, "Expert\t%s\n", expert_text_.c_str());
@@ -398,7 +410,8 @@ void Start::SavePerformanceData(FILE* file) {
 }
 
 bool Start::HasReportContent() {
-  const bool arrival = HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
+  const bool arrival =
+      HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
   return !conditions_.IsEmpty() || HasDescription() || arrival;
 }
 
@@ -407,7 +420,8 @@ void Start::GeneratePostScriptDescription(FILE* file) {
   const bool described = HasDescription();
   const bool conditioned = !conditions_.IsEmpty();
   const bool guarded = !guard_.empty();
-  const bool arrival = HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
+  const bool arrival =
+      HasArrival(arrival_kind_) && gReportOptions[kReportPerformanceAnnotations] != 0;
   if (!described && !conditioned && !guarded && !arrival) return;
 
   std::fprintf(file, "%d rom (Start Point - ) S\n%d bol (%s ) P\n", size, size,
@@ -416,15 +430,17 @@ void Start::GeneratePostScriptDescription(FILE* file) {
   if (gReportOptions[kReportScenarioDefinitions] != 0) {
     if (char* names = BooleanVariable::ConvertToNames(Guard())) {
       std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
-      std::fprintf(file, "%d bol (%s ) P OD\n", size, EscapePostScript(names, kPostScriptString).c_str());
+      std::fprintf(file, "%d bol (%s ) P OD\n", size,
+                   EscapePostScript(names, kPostScriptString).c_str());
       BooleanVariable::FreeText(names);
     }
   }
   if (conditioned) conditions_.GeneratePostScript(file);
   if (!arrival) return;
 
-  std::fprintf(file, "%d rom\n1 IN ID (Interarrival-time distribution - ) S \n%d bol (%s ) P OD\n2 IN ID\n", size,
-               size, kArrivalNames[arrival_kind_]);
+  std::fprintf(
+      file, "%d rom\n1 IN ID (Interarrival-time distribution - ) S \n%d bol (%s ) P OD\n2 IN ID\n",
+      size, size, kArrivalNames[arrival_kind_]);
   auto line = [&](const char* label, const std::string& value) {
     std::fprintf(file, "%d rom (%s - ) S %d bol (%s ) P\n", size, label, size, value.c_str());
   };

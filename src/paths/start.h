@@ -27,8 +27,8 @@ class Start : public WaitingPlace {
   explicit Start(bool attach = true);
   // Loader; `guard` is already in stored form; texts may be null.
   Start(int load_number, const char* name, float x, float y, const char* description,
-        const char* guard, int arrival_kind, int stream_type, int population,
-        float parameter1, float parameter2, const char* expert_text, const char* alignment);
+        const char* guard, int arrival_kind, int stream_type, int population, float parameter1,
+        float parameter2, const char* expert_text, const char* alignment);
   ~Start() override;
 
   int Perform(int code, bool execute) override;
@@ -58,7 +58,9 @@ class Start : public WaitingPlace {
   void SetPopulationSize(int size) { population_ = size; }
   float ArrivalParameter(int i) const { return i == 2 ? parameter2_ : parameter1_; }  // 1 or 2
   void SetArrivalParameter(float value, int i);
-  const char* ExpertDistribution() const { return expert_text_.empty() ? nullptr : expert_text_.c_str(); }
+  const char* ExpertDistribution() const {
+    return expert_text_.empty() ? nullptr : expert_text_.c_str();
+  }
   const char* ExpertText() const { return ExpertDistribution(); }
   void SetExpertDistribution(const char* text);
   // Name of an arrival kind for the report and the performance-data file ("" for none).
@@ -80,14 +82,14 @@ class Start : public WaitingPlace {
   bool IsConnected();
 
   // Transformations (execute 0 tests).
-  int FollowPathInParentMap(bool execute);        // 61
-  int ListBoundParentMaps(bool execute);          // 62
-  int EditArrivalCharacteristics(bool execute);   // 36
-  int DeletePath(bool execute);                   // 16
-  int CenterLabel(bool execute);                  // 50
-  int FlushLabel(bool execute);                   // 51
-  int ListScenarios(bool execute);                // 64
-  int Merge(Hyperedge* other, bool execute);      // double 3
+  int FollowPathInParentMap(bool execute);       // 61
+  int ListBoundParentMaps(bool execute);         // 62
+  int EditArrivalCharacteristics(bool execute);  // 36
+  int DeletePath(bool execute);                  // 16
+  int CenterLabel(bool execute);                 // 50
+  int FlushLabel(bool execute);                  // 51
+  int ListScenarios(bool execute);               // 64
+  int Merge(Hyperedge* other, bool execute);     // double 3
   void MergeWithEndPoint(Hyperedge* end_point);
   void MergeWithStub(Hyperedge* stub);
   // The guard test of the scenario-XML traversal: 1 when there is no guard or it holds.

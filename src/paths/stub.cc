@@ -59,7 +59,6 @@ std::vector<Result*>& CollectedResults() {
   return results;
 }
 
-
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
 Hyperedge* After(Node* node) { return node == nullptr ? nullptr : node->NextEdge(); }
@@ -121,8 +120,8 @@ Stub::Stub() {
   figure_ = new StubFigure(this, true);
 }
 
-Stub::Stub(int load_number, const char* name, float x, float y, const char* description, int type, int shared,
-           const char* selection_policy) {
+Stub::Stub(int load_number, const char* name, float x, float y, const char* description, int type,
+           int shared, const char* selection_policy) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfStub);
   SetName(name);
@@ -174,18 +173,21 @@ void Stub::AttachSource(Node* node) {
 
 void Stub::AttachTarget(Node* node) {
   Hyperedge::AttachTarget(node);
-  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->AddConnection(node, kOutConnection);
+  for (int i = 0; i < bindings_.Size(); ++i)
+    bindings_.GetAt(i)->AddConnection(node, kOutConnection);
   NumberOutputs();
 }
 
 void Stub::DetachSource(Node* node) {
-  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->RemoveConnection(node, kInConnection);
+  for (int i = 0; i < bindings_.Size(); ++i)
+    bindings_.GetAt(i)->RemoveConnection(node, kInConnection);
   Hyperedge::DetachSource(node);
   NumberInputs();
 }
 
 void Stub::DetachTarget(Node* node) {
-  for (int i = 0; i < bindings_.Size(); ++i) bindings_.GetAt(i)->RemoveConnection(node, kOutConnection);
+  for (int i = 0; i < bindings_.Size(); ++i)
+    bindings_.GetAt(i)->RemoveConnection(node, kOutConnection);
   Hyperedge::DetachTarget(node);
   NumberOutputs();
 }
@@ -195,7 +197,8 @@ void Stub::DropStaleContinuityPaths() {
   // freed node; it goes. Only the pointers are compared, never followed.
   for (int i = path_bindings_.Size() - 1; i >= 0; --i) {
     PathBinding* pair = path_bindings_.GetAt(i);
-    if (source_nodes_.Includes(pair->input_node) && target_nodes_.Includes(pair->output_node)) continue;
+    if (source_nodes_.Includes(pair->input_node) && target_nodes_.Includes(pair->output_node))
+      continue;
     delete path_bindings_.DetachAt(i);
   }
 }
@@ -276,7 +279,8 @@ void Stub::AddPluginBinding(PluginBinding* binding) {
 void Stub::InstallExistingPlugin(Map* map) {
   if (map == nullptr) return;
   if (HasPlugin(map)) {
-    ShowAlert("Error: Plugin Exists", "Stub Plug-In already exists as a submap of this stub.", "Operation Ignored");
+    ShowAlert("Error: Plugin Exists", "Stub Plug-In already exists as a submap of this stub.",
+              "Operation Ignored");
     return;
   }
   InstallPlugin(map);
@@ -303,7 +307,8 @@ void Stub::RemovePlugin(Map* map) {
 
 void Stub::EnterPluginMap(Hyperedge* entry) {
   if (gDisplayManager == nullptr) return;
-  Map* map = plugins_.Size() == 1 ? plugins_.FirstItem() : gDisplayManager->ChooseVisiblePlugin(this, entry);
+  Map* map = plugins_.Size() == 1 ? plugins_.FirstItem()
+                                  : gDisplayManager->ChooseVisiblePlugin(this, entry);
   if (map == nullptr) {
     ChooseStubPlugin(this, kChoosePluginView, entry);
     return;
@@ -319,7 +324,9 @@ void Stub::ViewPlugin(Map* map, Hyperedge* entry) {
   RedrawCanvas();
 }
 
-bool Stub::CanViewPlugin() { return gDisplayManager != nullptr && gDisplayManager->HasVisiblePlugin(this); }
+bool Stub::CanViewPlugin() {
+  return gDisplayManager != nullptr && gDisplayManager->HasVisiblePlugin(this);
+}
 
 // ---- Transformations
 
@@ -333,7 +340,9 @@ int Stub::Perform(int code, bool execute) {
     case kCreateNewSubMap:
       return CreateNewSubMap(execute);
     case kInstallExistingPlugin:
-      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasInstallableMap(this);
+      if (!execute)
+        return OffersNewPlugins() && gDisplayManager != nullptr &&
+               gDisplayManager->HasInstallableMap(this);
       ChooseExistingPlugin(this, false);
       return 0;
     case kRemovePlugin:
@@ -347,7 +356,9 @@ int Stub::Perform(int code, bool execute) {
       BindPluginToStub(this, gRememberedPlugin);
       return 0;
     case kTransferRootMap:
-      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasOtherRootMap();
+      if (!execute)
+        return OffersNewPlugins() && gDisplayManager != nullptr &&
+               gDisplayManager->HasOtherRootMap();
       SelectMap(this);
       return 0;
     case kDeleteStubCode:
@@ -360,7 +371,9 @@ int Stub::Perform(int code, bool execute) {
       return gDisplayManager != nullptr ? gDisplayManager->ViewSubmap(this, execute) : 0;
     case kImageOfExistingPlugin:
       // The copy itself is made by Stub::InstallPluginImage (design/map_duplicate.cc).
-      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr && gDisplayManager->HasInstallableMap(this);
+      if (!execute)
+        return OffersNewPlugins() && gDisplayManager != nullptr &&
+               gDisplayManager->HasInstallableMap(this);
       ChooseExistingPlugin(this, true);
       return 0;
     default:
@@ -369,7 +382,8 @@ int Stub::Perform(int code, bool execute) {
 }
 
 bool Stub::RememberVisiblePlugin() {
-  gRememberedPlugin = gDisplayManager != nullptr ? gDisplayManager->ChooseVisiblePlugin(this, nullptr) : nullptr;
+  gRememberedPlugin =
+      gDisplayManager != nullptr ? gDisplayManager->ChooseVisiblePlugin(this, nullptr) : nullptr;
   return gRememberedPlugin != nullptr;
 }
 
@@ -392,8 +406,9 @@ int Stub::RemovePluginTransformation(bool execute) {
     ChooseStubPlugin(this, kChoosePluginRemove, nullptr);
     return 0;
   }
-  const int answer = AskQuestion("Confirm Submap Removal", "Do you wish to remove the submap for this stub ?", "",
-                                 "Remove Submap", "Cancel Submap Removal", true);
+  const int answer =
+      AskQuestion("Confirm Submap Removal", "Do you wish to remove the submap for this stub ?", "",
+                  "Remove Submap", "Cancel Submap Removal", true);
   if (answer != 1) return 0;
   RemovePlugin(plugins_.FirstItem());
   return 1;
@@ -402,8 +417,8 @@ int Stub::RemovePluginTransformation(bool execute) {
 int Stub::RenamePlugin(bool execute) {
   if (!execute) return RememberVisiblePlugin() ? 1 : 0;
   if (!HasPlugin(gRememberedPlugin) || gDisplayManager == nullptr) return 0;
-  const std::string name =
-      gDisplayManager->RequestUniqueMapName("Enter the new name for the plugin. ", gRememberedPlugin->GetName());
+  const std::string name = gDisplayManager->RequestUniqueMapName(
+      "Enter the new name for the plugin. ", gRememberedPlugin->GetName());
   if (name.empty()) return 0;
   gRememberedPlugin->SetName(name.c_str());
   return 1;
@@ -413,7 +428,8 @@ bool Stub::ConfirmDeletion() {
   if (!HasPlugins() && !(has_policy_ && HasText(selection_policy_))) return true;
   char line[96];
   std::snprintf(line, sizeof line, "Do you wish to delete the stub %s ?", name_);
-  return AskQuestion("Confirm Stub Deletion", line, "", "Yes, Delete Stub", "No, Cancel Operation", true) == 1;
+  return AskQuestion("Confirm Stub Deletion", line, "", "Yes, Delete Stub", "No, Cancel Operation",
+                     true) == 1;
 }
 
 int Stub::DeleteStub(bool execute) {
@@ -582,7 +598,8 @@ BindingBrowsers Stub::FillBindingBrowsers() {
   for (int i = 0; i < in->Size(); ++i) {
     PluginConnection* connection = in->GetAt(i);
     if (connection->bound_element != nullptr) {
-      std::snprintf(line, sizeof line, "IN%d <-> %s", connection->label_number, NameOf(connection->bound_element));
+      std::snprintf(line, sizeof line, "IN%d <-> %s", connection->label_number,
+                    NameOf(connection->bound_element));
       lines.bindings.push_back(line);
     } else {
       std::snprintf(line, sizeof line, "IN%d", connection->label_number);
@@ -632,10 +649,12 @@ void Stub::Unbind(int binding) {
   if (binding_under_edit_ == nullptr || binding < 1) return;
   Cltn<PluginConnection*>* in = binding_under_edit_->InConnections();
   int bound_inputs = 0;
-  for (int i = 0; i < in->Size(); ++i) bound_inputs += in->GetAt(i)->bound_element != nullptr ? 1 : 0;
-  PluginConnection* connection = binding <= bound_inputs
-                                     ? NthConnection(in, binding, true)
-                                     : NthConnection(binding_under_edit_->OutConnections(), binding - bound_inputs, true);
+  for (int i = 0; i < in->Size(); ++i)
+    bound_inputs += in->GetAt(i)->bound_element != nullptr ? 1 : 0;
+  PluginConnection* connection =
+      binding <= bound_inputs
+          ? NthConnection(in, binding, true)
+          : NthConnection(binding_under_edit_->OutConnections(), binding - bound_inputs, true);
   if (connection == nullptr) return;
   ClearMark(connection->bound_element);
   connection->bound_element = nullptr;
@@ -686,7 +705,8 @@ Result* Stub::BoundPluginResult(Hyperedge* exit, Map* map) {
   if (out == nullptr || exit == nullptr) return nullptr;
   Node* output = FirstNode(exit->SourceNodes());
   for (int i = 0; i < out->Size(); ++i) {
-    if (out->GetAt(i)->stub_node == output) return static_cast<Result*>(out->GetAt(i)->bound_element);
+    if (out->GetAt(i)->stub_node == output)
+      return static_cast<Result*>(out->GetAt(i)->bound_element);
   }
   return nullptr;
 }
@@ -721,7 +741,8 @@ Hyperedge* Stub::BoundStubExit(Result* end_point, Map* map) {
   if (target_nodes_.Size() > 1 || map == nullptr) return nullptr;
   int end_points = 0;
   Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
-  for (int i = 0; i < edges->Size(); ++i) end_points += IsOfType(edges->GetAt(i), kEdgeResult) ? 1 : 0;
+  for (int i = 0; i < edges->Size(); ++i)
+    end_points += IsOfType(edges->GetAt(i), kEdgeResult) ? 1 : 0;
   if (end_points != 1) return nullptr;
   return After(FirstNode(&target_nodes_));
 }
@@ -743,14 +764,17 @@ Hyperedge* Stub::BoundStubSegment(Hyperedge* point, Map* map) {
 }
 
 bool Stub::IsPluginPointBound(Hyperedge* element, Map* map) {
-  Cltn<PluginConnection*>* list = IsOfType(element, kEdgeStart) ? InConnections(map) : OutConnections(map);
+  Cltn<PluginConnection*>* list =
+      IsOfType(element, kEdgeStart) ? InConnections(map) : OutConnections(map);
   for (int i = 0; list != nullptr && i < list->Size(); ++i) {
     if (list->GetAt(i)->bound_element == element) return true;
   }
   return false;
 }
 
-bool Stub::IsEntryBound(Map* map, Hyperedge* entry) { return BoundPluginStart(entry, map) != nullptr; }
+bool Stub::IsEntryBound(Map* map, Hyperedge* entry) {
+  return BoundPluginStart(entry, map) != nullptr;
+}
 
 void Stub::UnbindPluginStart(Start* start, Map* map) {
   Cltn<PluginConnection*>* in = InConnections(map);
@@ -786,16 +810,16 @@ void Stub::SaveXMLDetails(FILE* file) {
   PrintNewXMLBlock(file, "stub-entry-list");
   for (int i = 0; i < source_nodes_.Size(); ++i) {
     Node* input = source_nodes_.GetAt(i);
-    PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /", NumberOf(Before(input)),
-                             i + 1));
+    PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
+                             NumberOf(Before(input)), i + 1));
   }
   PrintEndXMLBlock(file, "stub-entry-list");
 
   PrintNewXMLBlock(file, "stub-exit-list");
   for (int i = 0; i < target_nodes_.Size(); ++i) {
     Node* output = target_nodes_.GetAt(i);
-    PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /", NumberOf(After(output)),
-                             i + 1));
+    PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
+                             NumberOf(After(output)), i + 1));
   }
   SaveServiceRequests(&service_requests_, file);
   PrintEndXMLBlock(file, "stub-exit-list");
@@ -813,9 +837,11 @@ void Stub::SavePluginBindings(FILE* file) {
     std::string text = Formatted("<plugin-binding parent-map-id=\"m%d\" submap-id=\"m%d\"",
                                  map_ != nullptr ? map_->Id() : 0, plugin->Id());
     text += Formatted(" stub-id=\"h%d\"", number_);
-    if (binding->Condition() != nullptr) text += " branch-condition=\"" + EscapeXML(binding->Condition()) + "\"";
+    if (binding->Condition() != nullptr)
+      text += " branch-condition=\"" + EscapeXML(binding->Condition()) + "\"";
     char probability[64];
-    std::snprintf(probability, sizeof probability, " probability=\"%f\" >\n", binding->Probability());
+    std::snprintf(probability, sizeof probability, " probability=\"%f\" >\n",
+                  binding->Probability());
     text += probability;
     PrintXMLText(file, text);
     IndentXML();
@@ -827,7 +853,8 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = in->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                                 connection->bound_element->Number(), PositionOf(&source_nodes_, connection->stub_node)));
+                                 connection->bound_element->Number(),
+                                 PositionOf(&source_nodes_, connection->stub_node)));
       }
       PrintEndXMLBlock(file, "in-connection-list");
     }
@@ -838,7 +865,8 @@ void Stub::SavePluginBindings(FILE* file) {
         PluginConnection* connection = out->GetAt(k);
         if (connection->bound_element == nullptr) continue;
         PrintXML(file, Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                                 connection->bound_element->Number(), PositionOf(&target_nodes_, connection->stub_node)));
+                                 connection->bound_element->Number(),
+                                 PositionOf(&target_nodes_, connection->stub_node)));
       }
       PrintEndXMLBlock(file, "out-connection-list");
     }
@@ -852,8 +880,9 @@ void Stub::SaveEnforceBindings(FILE* file) {
   PrintNewXMLBlock(file, Formatted("enforce-bindings stub-id=\"h%d\" ", number_));
   for (int i = 0; i < path_bindings_.Size(); ++i) {
     PathBinding* pair = path_bindings_.GetAt(i);
-    PrintXML(file, Formatted("path-binding stub-entry-id=\"si%d\" stub-exit-id=\"so%d\" /",
-                             NumberOf(Before(pair->input_node)), NumberOf(After(pair->output_node))));
+    PrintXML(file,
+             Formatted("path-binding stub-entry-id=\"si%d\" stub-exit-id=\"so%d\" /",
+                       NumberOf(Before(pair->input_node)), NumberOf(After(pair->output_node))));
   }
   PrintEndXMLBlock(file, "enforce-bindings");
 }
@@ -864,7 +893,8 @@ void Stub::GeneratePostScriptDescription(FILE* file) {
   const int size = gReportTextSize;
   std::fprintf(file, "%d rom (%s%s Stub - ) S\n", size, shared_ ? "Shared " : "",
                type_ != kStaticStub ? "Dynamic" : "Static");
-  std::fprintf(file, "[/Dest /%s", EscapePostScript(map_ != nullptr ? map_->GetName() : "", kPdfmarkName).c_str());
+  std::fprintf(file, "[/Dest /%s",
+               EscapePostScript(map_ != nullptr ? map_->GetName() : "", kPdfmarkName).c_str());
   std::fprintf(file, "Stub%s /DEST pdfmark\n", EscapePostScript(name_, kPdfmarkName).c_str());
   std::fprintf(file, "%d bol (%s ) P\n", size, EscapePostScript(name_, kPostScriptString).c_str());
   if (HasDescription()) GeneratePostScriptDescriptionBlock(file);
@@ -897,7 +927,8 @@ void Stub::SavePerformanceData(FILE* file) {
     // The stream's default number format: 1, 0.5, 0.333333.
     std::ostringstream probability;
     probability << binding->Probability();
-    std::fprintf(file, "\"%s\"\n%s\n", binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
+    std::fprintf(file, "\"%s\"\n%s\n",
+                 binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
                  probability.str().c_str());
   }
 }

@@ -158,10 +158,10 @@ class Stub : public Hyperedge {
   int type_ = kStaticStub;
   unsigned char shared_ = 0;
   char name_[kMaxNameLength + 1] = {};
-  Cltn<Map*> plugins_;                   // not owned
-  Cltn<PathBinding*> path_bindings_;     // owned
+  Cltn<Map*> plugins_;                // not owned
+  Cltn<PathBinding*> path_bindings_;  // owned
   ConditionManager conditions_;
-  Cltn<PluginBinding*> bindings_;        // owned; one per plug-in
+  Cltn<PluginBinding*> bindings_;  // owned; one per plug-in
   std::string selection_policy_;
   bool has_policy_ = false;
   PluginBinding* binding_under_edit_ = nullptr;

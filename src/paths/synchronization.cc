@@ -17,11 +17,11 @@
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
-#include "seam/scenario_generator.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
@@ -73,9 +73,12 @@ Hyperedge* ContinueElsewhere(Gen* generator, bool* failed) {
 
 }  // namespace
 
-Synchronization::Synchronization(int kind) : kind_(kind) { figure_ = new SynchronizationFigure(this); }
+Synchronization::Synchronization(int kind) : kind_(kind) {
+  figure_ = new SynchronizationFigure(this);
+}
 
-Synchronization::Synchronization(int load_number, float x, float y, const char* description, int orientation) {
+Synchronization::Synchronization(int load_number, float x, float y, const char* description,
+                                 int orientation) {
   load_number_ = load_number;
   auto* figure = new SynchronizationFigure(this);
   figure_ = figure;
@@ -86,7 +89,9 @@ Synchronization::Synchronization(int load_number, float x, float y, const char* 
 
 Synchronization::~Synchronization() { kept_branch_data_.Clear(); }
 
-SynchronizationFigure* Synchronization::BarFigure() const { return static_cast<SynchronizationFigure*>(figure_); }
+SynchronizationFigure* Synchronization::BarFigure() const {
+  return static_cast<SynchronizationFigure*>(figure_);
+}
 
 void Synchronization::AttachSource(Node* node) {
   MultipathEdge::AttachSource(node);
@@ -118,7 +123,9 @@ void Synchronization::UpdateKind() {
   }
 }
 
-int Synchronization::BranchCount() { return SourceCount() > TargetCount() ? SourceCount() : TargetCount(); }
+int Synchronization::BranchCount() {
+  return SourceCount() > TargetCount() ? SourceCount() : TargetCount();
+}
 
 // ---- Transformations
 
@@ -268,7 +275,8 @@ void Synchronization::Collapse() {
   if (PathLabel* label = point->GetPathLabel()) label->SetLabel(output_text.c_str());
 }
 
-bool Synchronization::ReplacePath(Path* new_path, Path* /*old_path*/, PathLabel* /*label*/, int direction) {
+bool Synchronization::ReplacePath(Path* new_path, Path* /*old_path*/, PathLabel* /*label*/,
+                                  int direction) {
   if (new_path == nullptr) return false;
   Figure* attachment = direction == kWalkForward ? new_path->LastFigure() : new_path->FirstFigure();
   auto* own = dynamic_cast<SynchNullFigure*>(attachment);
@@ -280,8 +288,8 @@ bool Synchronization::ReplacePath(Path* new_path, Path* /*old_path*/, PathLabel*
 
 void Synchronization::SaveXMLDetails(FILE* file) {
   const std::string tag = "synchronization cardinality-source=\"" + std::to_string(SourceCount()) +
-                          "\" cardinality-target=\"" + std::to_string(TargetCount()) + "\" orientation=\"" +
-                          std::to_string(BarFigure()->Orientation()) + "\"";
+                          "\" cardinality-target=\"" + std::to_string(TargetCount()) +
+                          "\" orientation=\"" + std::to_string(BarFigure()->Orientation()) + "\"";
   PrintNewXMLBlock(file, tag);
   PrintEndXMLBlock(file, "synchronization");
 }

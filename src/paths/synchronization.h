@@ -62,7 +62,7 @@ class Synchronization : public MultipathEdge {
   Hyperedge* ScanStep();
 
   int kind_ = kAndFork;
-  Cltn<Path_data*> kept_branch_data_;  // not owned
+  Cltn<Path_data*> kept_branch_data_;    // not owned
   Path_data* waiting_action_ = nullptr;  // not owned
   bool has_waiting_action_ = false;
 };

@@ -21,10 +21,10 @@
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "scenarios/boolean_variable.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
-#include "seam/scenario_generator.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 #include "seam/toolkit.h"
 
 Cltn<Timer*> gTimers;
@@ -51,7 +51,9 @@ void CopyBounded(char* field, const char* text, std::size_t limit) {
 
 std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
 
-std::string TimeoutVariableName(const char* timer_name) { return std::string(timer_name) + "_timeout"; }
+std::string TimeoutVariableName(const char* timer_name) {
+  return std::string(timer_name) + "_timeout";
+}
 
 bool OtherTimerHasName(const Timer* timer, const std::string& name) {
   for (int i = 0; i < gTimers.Size(); ++i) {
@@ -71,7 +73,8 @@ Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
 }
 
 Timer::Timer(int load_number, const char* name, float x, float y, const char* description,
-             BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition)
+             BooleanVariable* timeout_variable, const char* wait_type,
+             const char* logical_condition)
     : timeout_variable_(timeout_variable) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfTimer);
@@ -162,8 +165,8 @@ bool Timer::RunDialog() {
   for (;;) {
     std::string entered_name;
     std::string entered_type;
-    if (!PromptTwoFields("Edit Timer Characteristics", "Timer Name", "Type of Timer", default_name, default_type,
-                         entered_name, entered_type)) {
+    if (!PromptTwoFields("Edit Timer Characteristics", "Timer Name", "Type of Timer", default_name,
+                         default_type, entered_name, entered_type)) {
       return false;
     }
     // The name is tested as it will be stored, so that two names differing only after the
@@ -251,10 +254,11 @@ Result* Timer::TimeoutPathEnd() {
   for (Hyperedge* element = first; element != nullptr && seen.insert(element).second;) {
     const int type = element->EdgeType();
     if (type == kEdgeResult) {
-      return element == end && element->TargetCount() == 0 ? static_cast<Result*>(element) : nullptr;
+      return element == end && element->TargetCount() == 0 ? static_cast<Result*>(element)
+                                                           : nullptr;
     }
-    const bool plain = type == kEdgeEmpty || type == kEdgeResponsibility || type == kEdgeTimestamp ||
-                       type == kEdgeGoalTag;
+    const bool plain = type == kEdgeEmpty || type == kEdgeResponsibility ||
+                       type == kEdgeTimestamp || type == kEdgeGoalTag;
     if (!plain || element->SourceCount() != 1 || element->TargetCount() != 1) return nullptr;
     element = element->NextEdge();
   }
@@ -311,7 +315,8 @@ void Timer::MakeUniqueName() {
 
 void Timer::CreateTimeoutVariables() {
   bool missing = false;
-  for (int i = 0; i < gTimers.Size(); ++i) missing = missing || gTimers.GetAtDirect(i)->timeout_variable_ == nullptr;
+  for (int i = 0; i < gTimers.Size(); ++i)
+    missing = missing || gTimers.GetAtDirect(i)->timeout_variable_ == nullptr;
   if (!missing) return;
   for (int i = 0; i < gTimers.Size(); ++i) {
     Timer* timer = gTimers.GetAtDirect(i);
@@ -340,14 +345,16 @@ void Timer::UpdateOutgoingPaths() {
 }
 
 void Timer::ReleaseTimeoutPathFigure() {
-  if (HasTimeoutPath() && gDisplayManager != nullptr) gDisplayManager->RemoveFigureFromNextPath(this);
+  if (HasTimeoutPath() && gDisplayManager != nullptr)
+    gDisplayManager->RemoveFigureFromNextPath(this);
 }
 
 // ---- Design file and report
 
 void Timer::SaveXMLDetails(FILE* file) {
   std::string tag = "<waiting-place timer=\"yes\" timeout-variable=\"bv" +
-                    std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) + "\" ";
+                    std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) +
+                    "\" ";
   if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
   if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
   tag += ">\n";
@@ -357,11 +364,15 @@ void Timer::SaveXMLDetails(FILE* file) {
   PrintEndXMLBlock(file, "waiting-place");
 }
 
-bool Timer::HasReportContent() { return HasConditions() || HasDescription() || HasText(wait_type_); }
+bool Timer::HasReportContent() {
+  return HasConditions() || HasDescription() || HasText(wait_type_);
+}
 
 // ---- Traversal
 
-bool Timer::VariableFalse() const { return timeout_variable_ != nullptr && timeout_variable_->Value() == 0; }
+bool Timer::VariableFalse() const {
+  return timeout_variable_ != nullptr && timeout_variable_->Value() == 0;
+}
 
 Hyperedge* Timer::TimeoutElement() {
   Node* node = ConnectTargetNode();
@@ -369,7 +380,8 @@ Hyperedge* Timer::TimeoutElement() {
 }
 
 std::string Timer::SynchronizationMessage() const {
-  return std::string("Both paths did not synchronize at the Timer \"") + name_ + "\" in Map \"" + MapName() + "\".";
+  return std::string("Both paths did not synchronize at the Timer \"") + name_ + "\" in Map \"" +
+         MapName() + "\".";
 }
 
 Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
@@ -385,8 +397,8 @@ Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
   if (timeout_variable_ == nullptr || timeout_variable_->IsUninitialized()) {
     const std::string variable =
         timeout_variable_ != nullptr ? timeout_variable_->Name() : TimeoutVariableName(name_);
-    return fail("The timeout variable \"" + variable + "\" for the Timer \"" + name_ + "\" in Map \"" + MapName() +
-                "\" was not initialized.");
+    return fail("The timeout variable \"" + variable + "\" for the Timer \"" + name_ +
+                "\" in Map \"" + MapName() + "\" was not initialized.");
   }
   if (timeout_variable_->Value() == 0) return MainElement();
   if (scenario_xml) {
@@ -403,8 +415,8 @@ Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
     generator->RegisterNode(timeout);
   }
   if (!HasTimeoutPath()) {
-    return fail(std::string("No timeout path was defined for the Timer \"") + name_ + "\" in Map \"" + MapName() +
-                "\".");
+    return fail(std::string("No timeout path was defined for the Timer \"") + name_ +
+                "\" in Map \"" + MapName() + "\".");
   }
   return TimeoutElement();
 }
@@ -427,7 +439,8 @@ Hyperedge* Timer::ScanMSC(int mode) {
   if (!IsTriggered()) return MainElement();
   // Both outcomes of a triggered timer are explored from here: reset in time, then expired.
   auto walk = [&](Hyperedge* from) {
-    for (Hyperedge* element = from; element != nullptr && !msc->Aborted();) element = element->ScanMSC(mode);
+    for (Hyperedge* element = from; element != nullptr && !msc->Aborted();)
+      element = element->ScanMSC(mode);
   };
   alternative_ = 1;
   walk(MainElement());

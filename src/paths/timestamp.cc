@@ -29,7 +29,9 @@ enum TimestampDoubleTransformation : int {
 constexpr int kDoubleApplicable = 0;
 constexpr int kDoubleGreyed = 1;
 
-bool IsTimestamp(const Hyperedge* element) { return element != nullptr && element->EdgeType() == kEdgeTimestamp; }
+bool IsTimestamp(const Hyperedge* element) {
+  return element != nullptr && element->EdgeType() == kEdgeTimestamp;
+}
 
 // The design file's angle of each side of the symbol: up, down, left, right.
 int OrientationOf(int direction) {
@@ -133,7 +135,8 @@ int Timestamp::CreateRequirement(Hyperedge* other, bool execute) {
 // the pop-up was built is never touched.
 int Timestamp::EditRequirement(Hyperedge* other, bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
-  ResponseTimeRequirement* requirement = IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
+  ResponseTimeRequirement* requirement =
+      IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
   if (!execute) return requirement != nullptr ? kDoubleApplicable : kDoubleGreyed;
   if (requirement != nullptr) manager->EditRequirement(requirement);
   return 0;
@@ -141,7 +144,8 @@ int Timestamp::EditRequirement(Hyperedge* other, bool execute) {
 
 int Timestamp::DeleteRequirement(Hyperedge* other, bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
-  ResponseTimeRequirement* requirement = IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
+  ResponseTimeRequirement* requirement =
+      IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
   if (!execute) return requirement != nullptr ? kDoubleApplicable : kDoubleGreyed;
   if (requirement != nullptr) manager->DeleteRequirement(requirement);
   return 0;
@@ -152,9 +156,10 @@ int Timestamp::Delete() { return RemoveFromPath(); }
 // ---- Writer
 
 void Timestamp::SaveXMLDetails(FILE* file) {
-  const int direction = figure_ != nullptr ? static_cast<TimestampFigure*>(figure_)->Direction() : 0;
-  PrintXML(file, "timestamp-point orientation=\"" + std::to_string(OrientationOf(direction)) + "\" reference=\"" +
-                     (reference_ == 0 ? "previous" : "next") + "\" /");
+  const int direction =
+      figure_ != nullptr ? static_cast<TimestampFigure*>(figure_)->Direction() : 0;
+  PrintXML(file, "timestamp-point orientation=\"" + std::to_string(OrientationOf(direction)) +
+                     "\" reference=\"" + (reference_ == 0 ? "previous" : "next") + "\" /");
 }
 
 // ---- On an empty point

@@ -30,9 +30,9 @@ class Timestamp : public Hyperedge {
   int Reference() const { return reference_; }
   void SetReference(int reference) { reference_ = reference; }
 
-  int EditTimestampPoint(bool execute);              // 35
-  int ViewResponseTimes(bool execute);               // 41
-  int DeleteTimestampPoint(bool execute);            // 34
+  int EditTimestampPoint(bool execute);                   // 35
+  int ViewResponseTimes(bool execute);                    // 41
+  int DeleteTimestampPoint(bool execute);                 // 34
   int CreateRequirement(Hyperedge* other, bool execute);  // double 7
   int EditRequirement(Hyperedge* other, bool execute);    // double 8
   int DeleteRequirement(Hyperedge* other, bool execute);  // double 9

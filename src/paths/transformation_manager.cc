@@ -137,8 +137,8 @@ TransformationManager* TransformationManager::Instance() {
 TransformationManager::TransformationManager() = default;
 
 void TransformationManager::InitTransformationTable() {
-  Fill(single_codes_[kEdgeEmpty], {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25,
-                                   26, 27, 28});
+  Fill(single_codes_[kEdgeEmpty],
+       {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28});
   Fill(single_codes_[kEdgeOrFork], {54, 18, 29});
   Fill(single_codes_[kEdgeOrJoin], {29});
   Fill(single_codes_[kEdgeResponsibility], {17, 9});

@@ -13,8 +13,8 @@
 #include "paths/empty.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
-#include "seam/msc_generator.h"
 #include "scenarios/path_data.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
 
 namespace {
@@ -30,8 +30,8 @@ Wait::Wait() {
   figure_ = new PointFigure(this, kPointWait);
 }
 
-Wait::Wait(int load_number, const char* name, float x, float y, const char* description, const char* wait_type,
-           const char* logical_condition) {
+Wait::Wait(int load_number, const char* name, float x, float y, const char* description,
+           const char* wait_type, const char* logical_condition) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfWait);
   figure_ = new PointFigure(this, kPointWait);
@@ -85,7 +85,8 @@ int Wait::EditCharacteristics(bool execute) {
   if (!execute) return 1;
   std::string name;
   std::string type;
-  if (PromptTwoFields("Edit Wait Characteristics", "Wait Name", "Type of Wait", name_, wait_type_, name, type)) {
+  if (PromptTwoFields("Edit Wait Characteristics", "Wait Name", "Type of Wait", name_, wait_type_,
+                      name, type)) {
     SetName(name.c_str());
     SetWaitType(type.c_str());
   }
@@ -103,9 +104,7 @@ int Wait::DeleteWait(bool execute) {
   return 1;
 }
 
-int Wait::Delete() {
-  return RemoveFromItsPath();
-}
+int Wait::Delete() { return RemoveFromItsPath(); }
 
 void Wait::UpdateOutgoingPath() {
   if (target_nodes_.IsEmpty()) return;
@@ -128,8 +127,8 @@ void Wait::SaveXMLDetails(FILE* file) {
 bool Wait::HasReportContent() { return HasConditions() || HasDescription() || HasText(wait_type_); }
 
 std::string Wait::SynchronizationMessage() const {
-  return std::string("Both paths did not synchronize at the Wait point \"") + name_ + "\" in Map \"" + MapName() +
-         "\".";
+  return std::string("Both paths did not synchronize at the Wait point \"") + name_ +
+         "\" in Map \"" + MapName() + "\".";
 }
 
 Hyperedge* Wait::ScanMSC(int /*mode*/) {

@@ -13,10 +13,10 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/boolean_variable.h"
-#include "seam/msc_generator.h"
-#include "seam/scenario_generator.h"
 #include "scenarios/synch_arrival.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 
 WaitSynch::WaitSynch() = default;
 
@@ -98,7 +98,8 @@ bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context
     arrival_records_.Add(record);
     return false;
   }
-  const bool other_side = triggering_side ? record->arrived_on_main_path : record->arrived_on_triggering_path;
+  const bool other_side =
+      triggering_side ? record->arrived_on_main_path : record->arrived_on_triggering_path;
   if (!other_side) {
     (triggering_side ? record->arrived_on_triggering_path : record->arrived_on_main_path) = true;
     return false;
@@ -114,7 +115,9 @@ bool WaitSynch::RecordArrival() {
   return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds());
 }
 
-void WaitSynch::RecordTriggerArrival() { RecordSide(true, MscGenerator::Instance()->StubPathIds()); }
+void WaitSynch::RecordTriggerArrival() {
+  RecordSide(true, MscGenerator::Instance()->StubPathIds());
+}
 
 void WaitSynch::SetTriggeredByBranch(int flag) {
   if (SynchArrival* record = MatchingRecord(MscGenerator::Instance()->StubPathIds())) {
@@ -125,7 +128,8 @@ void WaitSynch::SetTriggeredByBranch(int flag) {
 int WaitSynch::TriggeredByBranch() {
   const std::vector<int> context = MscGenerator::Instance()->StubPathIds();
   if (SynchArrival* record = MatchingRecord(context)) return record->triggered_by_branch ? 1 : 0;
-  if (completed_ != nullptr && completed_->context == context) return completed_->triggered_by_branch ? 1 : 0;
+  if (completed_ != nullptr && completed_->context == context)
+    return completed_->triggered_by_branch ? 1 : 0;
   return 0;
 }
 
@@ -166,14 +170,17 @@ void WaitSynch::GeneratePostScriptDescription(FILE* file) {
   if (guarded && gReportOptions[kReportScenarioDefinitions] != 0) {
     if (char* names = BooleanVariable::ConvertToNames(Guard())) {
       std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
-      std::fprintf(file, "%d bol (%s ) P OD\n", size, EscapePostScript(names, kPostScriptString).c_str());
+      std::fprintf(file, "%d bol (%s ) P OD\n", size,
+                   EscapePostScript(names, kPostScriptString).c_str());
       BooleanVariable::FreeText(names);
     }
   }
   if (conditioned) conditions_.GeneratePostScript(file);
 }
 
-void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) { Hyperedge::CollectBranchData(fork, join); }
+void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) {
+  Hyperedge::CollectBranchData(fork, join);
+}
 
 Path_data* WaitSynch::NextPathData(Path_data* node) { return Hyperedge::NextPathData(node); }
 

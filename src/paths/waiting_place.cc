@@ -13,8 +13,8 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/boolean_variable.h"
-#include "seam/msc_generator.h"
 #include "seam/main_window.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
 #include "seam/toolkit.h"
 
@@ -30,7 +30,8 @@ bool LieOnDifferentPaths(Hyperedge* a, Hyperedge* b) {
 }
 
 bool IsPathEnd(Hyperedge* element) {
-  return element != nullptr && (element->EdgeType() == kEdgeResult || element->EdgeType() == kEdgeEmpty);
+  return element != nullptr &&
+         (element->EdgeType() == kEdgeResult || element->EdgeType() == kEdgeEmpty);
 }
 
 // The Connect before `node` when it comes from `other`, else null.
@@ -65,7 +66,9 @@ void WaitingPlace::SetName(const char* name) {
   std::snprintf(name_, sizeof name_, "%s", name);
 }
 
-void WaitingPlace::SetGuard(const char* stored_condition) { guard_ = stored_condition == nullptr ? "" : stored_condition; }
+void WaitingPlace::SetGuard(const char* stored_condition) {
+  guard_ = stored_condition == nullptr ? "" : stored_condition;
+}
 
 void WaitingPlace::CutTrigger() {
   if (gDeletingMap != 0) return;
@@ -76,7 +79,8 @@ void WaitingPlace::CutTrigger() {
   // When the Connect is already marked it goes with the purge that deletes this element.
   if (connect == nullptr || hypergraph == nullptr || !hypergraph->HasEdge(connect)) return;
   Node* connection = FirstNode(connect->SourceNodes());
-  if (connection != nullptr && connection->PreviousEdge() != nullptr) connection->PreviousEdge()->DetachTarget(connection);
+  if (connection != nullptr && connection->PreviousEdge() != nullptr)
+    connection->PreviousEdge()->DetachTarget(connection);
   DetachSource(trigger);
   if (connection == nullptr) {
     hypergraph->RemoveNode(trigger);
@@ -87,8 +91,9 @@ void WaitingPlace::CutTrigger() {
 }
 
 int WaitingPlace::Connect(Hyperedge* other, bool execute) {
-  const bool applicable = other != nullptr && other != this && !HasSourceNodeOfType(kNodeTriggerInput) &&
-                          IsPathEnd(other) && LieOnDifferentPaths(this, other) &&
+  const bool applicable = other != nullptr && other != this &&
+                          !HasSourceNodeOfType(kNodeTriggerInput) && IsPathEnd(other) &&
+                          LieOnDifferentPaths(this, other) &&
                           !other->HasTargetNodeOfType(kNodeConnection);
   if (!execute) return applicable ? 0 : 1;
   if (!applicable) return 0;
@@ -177,8 +182,8 @@ int WaitingPlace::EditLogicalGuardCondition(bool execute) {
 }
 
 std::string WaitingPlace::GuardFailureMessage() {
-  return std::string("The guard condition of the ") + EdgeName() + " point \"" + name_ + "\" in Map \"" +
-         (map_ == nullptr ? "" : map_->GetName()) + "\" evaluated to false.";
+  return std::string("The guard condition of the ") + EdgeName() + " point \"" + name_ +
+         "\" in Map \"" + (map_ == nullptr ? "" : map_->GetName()) + "\" evaluated to false.";
 }
 
 bool WaitingPlace::GuardHolds() { return guard_.empty() || ::EvaluateGuard(guard_.c_str()); }

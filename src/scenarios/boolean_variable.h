@@ -32,7 +32,7 @@ class BooleanVariable {
   int Id() const { return id_; }
   const char* Name() const { return name_; }
   int Value() const { return value_; }  // 0 false, 1 true
-  void SetValue(int value);              // also marks the variable initialised
+  void SetValue(int value);             // also marks the variable initialised
   bool IsUninitialized() const { return !initialized_; }
   int ReferenceCount() const { return reference_count_; }
   void IncrementReferenceCount() { ++reference_count_; }
@@ -53,7 +53,7 @@ class BooleanVariable {
   static int ReferenceNumber(const char* name);  // the id, or -1
   static bool IsDefined(const char* name);
   static BooleanVariable* GetVariable(int id);
-  static int ValueOf(int id);                  // 1 when no variable has the id
+  static int ValueOf(int id);                        // 1 when no variable has the id
   static int ReferenceValue(const char* reference);  // `ValueOf` of "bv<digits>"
 
   // Every variable uninitialised and true, then each pair of `values` applied in order.

@@ -17,7 +17,7 @@ enum TokenKind { kEnd, kValue, kNotEqual, kChar };
 
 struct Token {
   TokenKind kind = kEnd;
-  int value = 0;   // kValue
+  int value = 0;    // kValue
   char symbol = 0;  // kChar
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct SynchArrival {
-  std::vector<int> context;            // the stub-path ids when the arrival happened
+  std::vector<int> context;  // the stub-path ids when the arrival happened
   bool arrived_on_main_path = false;
   bool arrived_on_triggering_path = false;
   bool triggered_by_branch = false;

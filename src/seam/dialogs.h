@@ -21,58 +21,58 @@ class Timestamp;
 class TimestampFigure;
 
 // "Create Stub" (create true) or "Edit Stub". Cancel on a create dialog deletes the new stub.
-void EditStub(Stub *stub, bool create);
+void EditStub(Stub* stub, bool create);
 
 // "Bind Plugin to Stub" for the stub and one of its plug-in maps.
-void BindPluginToStub(Stub *stub, Map *plugin);
+void BindPluginToStub(Stub* stub, Map* plugin);
 
 // "Choose Plugin" over the maps that are not plug-ins of the stub; the pick is installed
 // itself, or as a copy (image true).
-void ChooseExistingPlugin(Stub *stub, bool image);
+void ChooseExistingPlugin(Stub* stub, bool image);
 
 // "Choose Plugin" over the stub's visible plug-ins: view mode enters the pick from entry,
 // remove mode removes it.
 constexpr int kChoosePluginView = 1;
 constexpr int kChoosePluginRemove = 3;
-void ChooseStubPlugin(Stub *stub, int mode, Hyperedge *entry);
+void ChooseStubPlugin(Stub* stub, int mode, Hyperedge* entry);
 
 // "Select Map"; with a stub "Select Root Map for Transfer", which makes the pick its plug-in.
-void SelectMap(Stub *stub);
+void SelectMap(Stub* stub);
 
 // The parent-maps dialog for the map; with a start or end point of it, only the parent stubs
 // that bind that point.
-void ListParentMaps(Map *map, Hyperedge *element);
+void ListParentMaps(Map* map, Hyperedge* element);
 
 // "Edit Responsibility". A new reference (kResponsibilityNew) is not on its path yet: OK
 // installs it, Cancel deletes it.
 constexpr int kResponsibilityOnPath = 0;
 constexpr int kResponsibilityNew = 1;
-void EditResponsibility(ResponsibilityReference *reference, int mode);
+void EditResponsibility(ResponsibilityReference* reference, int mode);
 
 // "Edit Dynamic Arrow", opened from the Edit Responsibility dialog: the arrow of the
 // reference's responsibility and the reference's arrow position.
-void EditDynamicArrow(DynamicArrow *arrow, ResponsibilityReference *reference);
+void EditDynamicArrow(DynamicArrow* arrow, ResponsibilityReference* reference);
 
 // " Start Point Workload " for the start point.
-void EditArrivalCharacteristics(Start *start);
+void EditArrivalCharacteristics(Start* start);
 
 // "Specification of Or Fork %s": the fork's name and its branches' characteristics.
-void EditForkSpecification(OrFork *fork);
+void EditForkSpecification(OrFork* fork);
 
 // "Create Timestamp Point": label, placement and reference of the figure's timestamp.
-void CreateTimestampPoint(TimestampFigure *figure);
+void CreateTimestampPoint(TimestampFigure* figure);
 
 // "Response Time Requirements" ending and starting at the timestamp.
-void ViewTimestampRequirements(Timestamp *timestamp);
+void ViewTimestampRequirements(Timestamp* timestamp);
 
 // "Response Time Requirement" for a new requirement between two timestamp points, or for an
 // existing one.
-void CreateResponseTimeRequirement(Figure *first, Figure *second);
-void EditResponseTimeRequirement(ResponseTimeRequirement *requirement);
+void CreateResponseTimeRequirement(Figure* first, Figure* second);
+void EditResponseTimeRequirement(ResponseTimeRequirement* requirement);
 
 // "Create Goal" between two goal tags, "Edit Goal" for an existing goal.
-void CreateGoal(GoalTag *first, GoalTag *second);
-void EditGoal(Goal *goal);
+void CreateGoal(GoalTag* first, GoalTag* second);
+void EditGoal(Goal* goal);
 
 // The map-scope dialog in its file-export mode ("Export Files"): the current map, the current map
 // with its submaps, or a UCM set, written through DisplayManager::ExportMap / ExportUcmSet.
@@ -80,7 +80,7 @@ void OpenExportMapsDialog();
 
 // "Component Attributes" for the component reference (its component's name, kind and
 // description, and the reference's role and flags).
-void EditComponentAttributes(ComponentReference *reference);
+void EditComponentAttributes(ComponentReference* reference);
 
 // Main-window menu commands whose dialogs or generators are opened from here.
 // File menu: "Print", the graphics batch (0 EPS, 1 MIF, 2 CGM, 3 SVG), the performance-data file

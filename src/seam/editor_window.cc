@@ -10,4 +10,6 @@ EditorWindow* gWindow = &gSilentWindow;
 
 EditorWindow* GetEditorWindow() { return gWindow; }
 
-void SetEditorWindow(EditorWindow* window) { gWindow = window != nullptr ? window : &gSilentWindow; }
+void SetEditorWindow(EditorWindow* window) {
+  gWindow = window != nullptr ? window : &gSilentWindow;
+}

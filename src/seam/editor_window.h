@@ -40,7 +40,8 @@ class EditorWindow {
 
   // The "Decomposition Level" browser: all lines at once (the form frozen meanwhile), with one
   // line selected and, when top_line is above 0, that line shown first.
-  virtual void SetHierarchyLines(const std::vector<std::string>& lines, int selected_line, int top_line) {
+  virtual void SetHierarchyLines(const std::vector<std::string>& lines, int selected_line,
+                                 int top_line) {
     (void)lines;
     (void)selected_line;
     (void)top_line;

@@ -23,34 +23,34 @@ void UpdateResponsibilityList();
 
 // Width in map units of text drawn at 100 % zoom in the canvas's 14-pixel label font; 0 for
 // no text or an empty one.
-float TextWidth(const char *text);
-inline float TextWidth(const std::string &text) { return TextWidth(text.c_str()); }
+float TextWidth(const char* text);
+inline float TextWidth(const std::string& text) { return TextWidth(text.c_str()); }
 
 // The two condition lists of one model object, as the condition panel shows and edits them.
 // Lists are numbered 0 and 1. A condition text is the name, "&&", then the description.
 // The panel keeps a pointer to the source it shows; a source that goes away while shown takes
 // itself off the panel (see the destructor), so the panel never reaches a dead list.
 class ConditionPanelSource {
-public:
-    virtual ~ConditionPanelSource();
+ public:
+  virtual ~ConditionPanelSource();
 
-    virtual std::string Caption(int list) const = 0;      // label of that list's browser
-    virtual std::string PromptTitle(int list) const = 0;  // title of that list's Add and Edit prompt
-    virtual std::vector<std::string> ConditionTexts(int list) const = 0;
-    virtual void AddConditionText(int list, const std::string &text) = 0;
-    virtual void ReplaceConditionText(int list, std::size_t index, const std::string &text) = 0;
-    virtual void RemoveConditionText(int list, std::size_t index) = 0;
+  virtual std::string Caption(int list) const = 0;      // label of that list's browser
+  virtual std::string PromptTitle(int list) const = 0;  // title of that list's Add and Edit prompt
+  virtual std::vector<std::string> ConditionTexts(int list) const = 0;
+  virtual void AddConditionText(int list, const std::string& text) = 0;
+  virtual void ReplaceConditionText(int list, std::size_t index, const std::string& text) = 0;
+  virtual void RemoveConditionText(int list, std::size_t index) = 0;
 };
 
 // Shows the source's two lists in the condition panel and lets its Add, Edit and Delete
 // buttons change them through the source.
-void ShowConditionPanel(ConditionPanelSource &source);
+void ShowConditionPanel(ConditionPanelSource& source);
 
 // Empties the condition panel, greys out its buttons and forgets the shown source.
 void ClearConditionPanel();
 
 // Clears the panel when it shows this source; harmless otherwise.
-void WithdrawConditionPanelSource(const ConditionPanelSource *source);
+void WithdrawConditionPanelSource(const ConditionPanelSource* source);
 
 inline ConditionPanelSource::~ConditionPanelSource() { WithdrawConditionPanelSource(this); }
 

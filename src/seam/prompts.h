@@ -12,26 +12,27 @@ constexpr std::size_t kPromptParagraphLength = 2000;
 
 // Two-button question. With deactivate_main the main window is inactive while it is shown.
 // Returns 1 when the first button was pressed, 0 for the second.
-int AskQuestion(const std::string &title, const std::string &line1, const std::string &line2,
-                const std::string &button1, const std::string &button2, bool deactivate_main);
+int AskQuestion(const std::string& title, const std::string& line1, const std::string& line2,
+                const std::string& button1, const std::string& button2, bool deactivate_main);
 
 // Two one-line inputs. True on Accept with both answers set (each at most kPromptFieldLength
 // characters); false on Cancel with both answers untouched.
-bool PromptTwoFields(const std::string &title, const std::string &label1, const std::string &label2,
-                     const std::string &default1, const std::string &default2, std::string &answer1,
-                     std::string &answer2);
+bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
+                     const std::string& default1, const std::string& default2, std::string& answer1,
+                     std::string& answer2);
 
 // One one-line input and one multi-line text. True on Accept with the string (at most
 // kPromptFieldLength characters) and the paragraph (at most kPromptParagraphLength); false on
 // Cancel with both untouched.
-bool PromptStringAndParagraph(const std::string &title, const std::string &label1, const std::string &label2,
-                              const std::string &default_string, const std::string &default_paragraph,
-                              std::string &string_answer, std::string &paragraph_answer, bool deactivate_main);
+bool PromptStringAndParagraph(const std::string& title, const std::string& label1,
+                              const std::string& label2, const std::string& default_string,
+                              const std::string& default_paragraph, std::string& string_answer,
+                              std::string& paragraph_answer, bool deactivate_main);
 
 // Appends a line to the "Scenario Scanning Error Messages" window, showing it when hidden;
 // with separator the line "<------------------------------------------>" comes first.
 // The log is not modal.
-void LogScanError(const std::string &message, bool separator);
+void LogScanError(const std::string& message, bool separator);
 
 // Empties the scan-error log (scenario runs start with an empty log).
 void ClearScanErrorLog();
@@ -39,6 +40,6 @@ void ClearScanErrorLog();
 // "Edit Logical Selection Condition": edits a condition written with variable names, starting
 // from current (empty for none). True with the accepted text, which is valid in syntax and
 // names; false when cancelled, with accepted untouched.
-bool EditLogicalCondition(const std::string &current, std::string &accepted);
+bool EditLogicalCondition(const std::string& current, std::string& accepted);
 
 #endif

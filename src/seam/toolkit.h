@@ -9,36 +9,37 @@
 
 // The alert box: window title plus up to three lines, waits for "Dismiss".
 // The title replaces the toolkit resource "flAlert.title" for this alert.
-void ShowAlert(const std::string &title, const std::string &line1, const std::string &line2 = "",
-               const std::string &line3 = "");
+void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2 = "",
+               const std::string& line3 = "");
 
 // The message box: three lines and an OK button; waits until it is pressed.
-void ShowMessage(const std::string &line1, const std::string &line2 = "", const std::string &line3 = "");
+void ShowMessage(const std::string& line1, const std::string& line2 = "",
+                 const std::string& line3 = "");
 
 // The one-line input box with its prompt and default text. True and the typed text on OK
 // (or Return); false on Cancel, with answer untouched.
-bool InputText(const std::string &prompt, const std::string &default_text, std::string &answer);
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer);
 
 // The three-button choice box titled through the toolkit resource "flChoice.title".
 // The message may hold line ends. default_button is 1, 2 or 3. Returns the button
 // pressed, 1 to 3.
-int ChooseOfThree(const std::string &title, const std::string &message, const std::string &button1,
-                  const std::string &button2, const std::string &button3, int default_button = 1);
+int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
+                  const std::string& button2, const std::string& button3, int default_button = 1);
 
 struct PopUpEntry {
-    std::string text;
-    bool greyed = false;  // shown but cannot be chosen
+  std::string text;
+  bool greyed = false;  // shown but cannot be chosen
 };
 
 // A pop-up menu at the pointer: the title, then the entries in order. Returns the chosen
 // entry's position counted from 1 (greyed entries count too), or 0 when it was dismissed.
-int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries);
+int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries);
 
 // The toolkit's file selector, titled `title`, with its prompt, starting directory (empty for the
 // current one), file pattern and default file name. True and the chosen full path when a file
 // was chosen; false on Cancel, with chosen untouched.
-bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
-                const std::string &pattern, const std::string &default_name, std::string &chosen);
+bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
+                const std::string& pattern, const std::string& default_name, std::string& chosen);
 // Makes the file selector read its directory again next time (after we wrote a file into it).
 void ForgetFileSelectorCache();
 

@@ -5,6 +5,6 @@
 
 #include <string>
 
-void ReportDialogNotAvailable(const std::string &dialog_title);
+void ReportDialogNotAvailable(const std::string& dialog_title);
 
 #endif

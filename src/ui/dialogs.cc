@@ -6,68 +6,74 @@
 
 #include "paths/responsibility_reference.h"
 #include "paths/stub.h"
-#include "ui/dialog_placeholder.h"
 #include "seam/main_window.h"
+#include "ui/dialog_placeholder.h"
 
-void EditStub(Stub *stub, bool create)
-{
-    ReportDialogNotAvailable(create ? "Create Stub" : "Edit Stub");
-    if (!create || stub == nullptr) return;
-    // As Cancel on "Create Stub": the new stub goes again through its Delete Stub.
-    stub->DeleteStub(true);
+void EditStub(Stub* stub, bool create) {
+  ReportDialogNotAvailable(create ? "Create Stub" : "Edit Stub");
+  if (!create || stub == nullptr) return;
+  // As Cancel on "Create Stub": the new stub goes again through its Delete Stub.
+  stub->DeleteStub(true);
+  RedrawCanvas();
+}
+
+void BindPluginToStub(Stub*, Map*) { ReportDialogNotAvailable("Bind Plugin to Stub"); }
+
+void ChooseExistingPlugin(Stub*, bool) { ReportDialogNotAvailable("Choose Plugin"); }
+
+void ChooseStubPlugin(Stub*, int, Hyperedge*) { ReportDialogNotAvailable("Choose Plugin"); }
+
+void SelectMap(Stub* stub) {
+  ReportDialogNotAvailable(stub != nullptr ? "Select Root Map for Transfer" : "Select Map");
+}
+
+void ListParentMaps(Map*, Hyperedge*) { ReportDialogNotAvailable("Parent Maps"); }
+
+void EditResponsibility(ResponsibilityReference* reference, int mode) {
+  ReportDialogNotAvailable("Edit Responsibility");
+  // As Cancel: a new reference was never put on its path, so it only leaves its map.
+  if (mode == kResponsibilityNew && reference != nullptr) {
+    reference->RemoveFromMap();
     RedrawCanvas();
+  }
 }
 
-void BindPluginToStub(Stub *, Map *) { ReportDialogNotAvailable("Bind Plugin to Stub"); }
-
-void ChooseExistingPlugin(Stub *, bool) { ReportDialogNotAvailable("Choose Plugin"); }
-
-void ChooseStubPlugin(Stub *, int, Hyperedge *) { ReportDialogNotAvailable("Choose Plugin"); }
-
-void SelectMap(Stub *stub) { ReportDialogNotAvailable(stub != nullptr ? "Select Root Map for Transfer" : "Select Map"); }
-
-void ListParentMaps(Map *, Hyperedge *) { ReportDialogNotAvailable("Parent Maps"); }
-
-void EditResponsibility(ResponsibilityReference *reference, int mode)
-{
-    ReportDialogNotAvailable("Edit Responsibility");
-    // As Cancel: a new reference was never put on its path, so it only leaves its map.
-    if (mode == kResponsibilityNew && reference != nullptr) {
-        reference->RemoveFromMap();
-        RedrawCanvas();
-    }
+void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
+  ReportDialogNotAvailable("Edit Dynamic Arrow");
 }
 
-void EditDynamicArrow(DynamicArrow *, ResponsibilityReference *) { ReportDialogNotAvailable("Edit Dynamic Arrow"); }
+void EditArrivalCharacteristics(Start*) { ReportDialogNotAvailable(" Start Point Workload "); }
 
-void EditArrivalCharacteristics(Start *) { ReportDialogNotAvailable(" Start Point Workload "); }
-
-void EditForkSpecification(OrFork *)
-{
-    // While open the dialog renumbers the branches' first empty points; closing in any way
-    // puts their previous numbers back.
-    ReportDialogNotAvailable("Specification of Or Fork");
+void EditForkSpecification(OrFork*) {
+  // While open the dialog renumbers the branches' first empty points; closing in any way
+  // puts their previous numbers back.
+  ReportDialogNotAvailable("Specification of Or Fork");
 }
 
-void CreateTimestampPoint(TimestampFigure *) { ReportDialogNotAvailable("Create Timestamp Point"); }
+void CreateTimestampPoint(TimestampFigure*) { ReportDialogNotAvailable("Create Timestamp Point"); }
 
-void ViewTimestampRequirements(Timestamp *) { ReportDialogNotAvailable("Response Time Requirements"); }
+void ViewTimestampRequirements(Timestamp*) {
+  ReportDialogNotAvailable("Response Time Requirements");
+}
 
-void CreateResponseTimeRequirement(Figure *, Figure *) { ReportDialogNotAvailable("Response Time Requirement"); }
+void CreateResponseTimeRequirement(Figure*, Figure*) {
+  ReportDialogNotAvailable("Response Time Requirement");
+}
 
-void EditResponseTimeRequirement(ResponseTimeRequirement *) { ReportDialogNotAvailable("Response Time Requirement"); }
+void EditResponseTimeRequirement(ResponseTimeRequirement*) {
+  ReportDialogNotAvailable("Response Time Requirement");
+}
 
-void CreateGoal(GoalTag *, GoalTag *) { ReportDialogNotAvailable("Create Goal"); }
+void CreateGoal(GoalTag*, GoalTag*) { ReportDialogNotAvailable("Create Goal"); }
 
-void EditGoal(Goal *) { ReportDialogNotAvailable("Edit Goal"); }
+void EditGoal(Goal*) { ReportDialogNotAvailable("Edit Goal"); }
 
 void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 
-void CreateGraphicsFiles(int format)
-{
-    static const char *const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics", "Create CGM Graphics",
-                                          "Create SVG Graphics"};
-    ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
+void CreateGraphicsFiles(int format) {
+  static const char* const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics",
+                                        "Create CGM Graphics", "Create SVG Graphics"};
+  ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
 }
 
 void ExportPerformanceDataFile() { ReportDialogNotAvailable("Export Performance Data"); }
@@ -76,9 +82,9 @@ void ImportPerformanceDataFile() { ReportDialogNotAvailable("Import Performance 
 
 void ExportDXLFile() { ReportDialogNotAvailable("Export DXL"); }
 
-void ReplaceReferences(int kind)
-{
-    ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References" : "Replace Component References");
+void ReplaceReferences(int kind) {
+  ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References"
+                                     : "Replace Component References");
 }
 
 void EditDeviceCharacteristics() { ReportDialogNotAvailable("Edit Device Characteristics"); }
@@ -91,7 +97,9 @@ void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
 
 void ChooseUcmSetToEdit() { ReportDialogNotAvailable("View UCM Sets"); }
 
-void AddCurrentMapToUcmSetDialog() { ReportDialogNotAvailable("Add/Remove Current Map wrt UCM Sets"); }
+void AddCurrentMapToUcmSetDialog() {
+  ReportDialogNotAvailable("Add/Remove Current Map wrt UCM Sets");
+}
 
 void ViewBooleanVariables() { ReportDialogNotAvailable("View Boolean Variables"); }
 
@@ -101,4 +109,6 @@ void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definit
 // and DisplayManager::ExportUcmSet.
 void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }
 
-void EditComponentAttributes(ComponentReference *) { ReportDialogNotAvailable("Component Attributes"); }
+void EditComponentAttributes(ComponentReference*) {
+  ReportDialogNotAvailable("Component Attributes");
+}

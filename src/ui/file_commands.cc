@@ -8,13 +8,13 @@
 
 #include <forms.h>
 
+#include "controllers/canvas_input.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "designfile/design_commands.h"
-#include "controllers/canvas_input.h"
+#include "seam/main_window.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
-#include "seam/main_window.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ DesignInformationForm* gDesignInformation = nullptr;
 // Presses one tool button of the radio group and runs its action, as a click would.
 void ChooseTool(FL_OBJECT* chosen) {
   if (gMainForm == nullptr || chosen == nullptr) return;
-  for (FL_OBJECT* tool : {gMainForm->component_tool, gMainForm->path_tool, gMainForm->select_tool}) {
+  for (FL_OBJECT* tool :
+       {gMainForm->component_tool, gMainForm->path_tool, gMainForm->select_tool}) {
     if (tool != nullptr) fl_set_button(tool, tool == chosen ? 1 : 0);
   }
   fl_call_object_callback(chosen);
@@ -69,7 +70,8 @@ int SaveOptionsDialog() { return AskSaveOptions(); }
 void FileNew() {
   if (!NewDesign()) return;
   // A new design starts with the component tool, unless the path tool is in use.
-  if (gMainForm != nullptr && gMainForm->select_tool != nullptr && fl_get_button(gMainForm->select_tool))
+  if (gMainForm != nullptr && gMainForm->select_tool != nullptr &&
+      fl_get_button(gMainForm->select_tool))
     ChooseTool(gMainForm->component_tool);
 }
 
@@ -85,7 +87,8 @@ bool FileSaveAs() { return SaveDesignFile(true); }
 void EditDesignInformation() {
   if (gDisplayManager == nullptr) return;
   if (gDesignInformation == nullptr) {
-    gDesignInformation = create_form_DesignInformation(OnDesignInformationOK, OnDesignInformationCancel);
+    gDesignInformation =
+        create_form_DesignInformation(OnDesignInformationOK, OnDesignInformationCancel);
     fl_set_form_atclose(gDesignInformation->form, OnDesignInformationWindowClose, nullptr);
   }
   if (fl_form_is_visible(gDesignInformation->form)) return;
@@ -94,7 +97,8 @@ void EditDesignInformation() {
   fl_set_input(gDesignInformation->description, description != nullptr ? description : "");
   DeactivateMainWindow();
   gDialogOpen = 1;
-  fl_show_form(gDesignInformation->form, FL_PLACE_CENTERFREE, FL_TRANSIENT, "Enter Design Information");
+  fl_show_form(gDesignInformation->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,
+               "Enter Design Information");
 }
 
 void Quit(int status) {

@@ -25,99 +25,92 @@ namespace {
 
 // A close request on a form without a handler of its own is ignored; without this the toolkit
 // would end the program from any window.
-int IgnoreClose(FL_FORM *, void *) { return FL_IGNORE; }
+int IgnoreClose(FL_FORM*, void*) { return FL_IGNORE; }
 
 // Closing the main window is Quit. While a dialog or the file selector is open the main window
 // is inactive and the request is ignored: quitting under an open dialog would free the design
 // the dialog is working on.
-int MainWindowClose(FL_FORM *form, void *)
-{
-    if (gDialogOpen != 0 || !MainWindowActive() || !fl_form_is_activated(form))
-        return FL_IGNORE;
-    Quit(0);
-    // Quit returns only when the user cancelled: the window stays.
-    return FL_IGNORE;
+int MainWindowClose(FL_FORM* form, void*) {
+  if (gDialogOpen != 0 || !MainWindowActive() || !fl_form_is_activated(form)) return FL_IGNORE;
+  Quit(0);
+  // Quit returns only when the user cancelled: the window stays.
+  return FL_IGNORE;
 }
 
 // The condition panel starts empty: its buttons and lists are greyed until an element fills it.
-void DeactivateGreyed(FL_OBJECT *object)
-{
-    fl_deactivate_object(object);
-    fl_set_object_lcol(object, FL_INACTIVE);
+void DeactivateGreyed(FL_OBJECT* object) {
+  fl_deactivate_object(object);
+  fl_set_object_lcol(object, FL_INACTIVE);
 }
 
-void ConfigureMainForm(MainForm *form)
-{
-    fl_set_goodies_font(FL_BOLD_STYLE, FL_NORMAL_SIZE);
-    for (FL_OBJECT *browser : {form->decomposition_level, form->navigation_mode}) {
-        fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
-        fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
-    }
-    fl_set_fselector_fontsize(FL_MEDIUM_SIZE);
-    fl_set_browser_fontsize(form->responsibilities, FL_NORMAL_SIZE);
-    DeactivateGreyed(form->edit_group);
-    DeactivateGreyed(form->list_group);
-    DeactivateGreyed(form->edit_responsibility);
-    fl_set_atclose(IgnoreClose, nullptr);
-    fl_set_form_atclose(form->form, MainWindowClose, nullptr);
-    fl_set_input_return(form->map_title, FL_RETURN_CHANGED);
+void ConfigureMainForm(MainForm* form) {
+  fl_set_goodies_font(FL_BOLD_STYLE, FL_NORMAL_SIZE);
+  for (FL_OBJECT* browser : {form->decomposition_level, form->navigation_mode}) {
+    fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+    fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  }
+  fl_set_fselector_fontsize(FL_MEDIUM_SIZE);
+  fl_set_browser_fontsize(form->responsibilities, FL_NORMAL_SIZE);
+  DeactivateGreyed(form->edit_group);
+  DeactivateGreyed(form->list_group);
+  DeactivateGreyed(form->edit_responsibility);
+  fl_set_atclose(IgnoreClose, nullptr);
+  fl_set_form_atclose(form->form, MainWindowClose, nullptr);
+  fl_set_input_return(form->map_title, FL_RETURN_CHANGED);
 }
 
-void SetToolBitmaps(MainForm *form)
-{
-    fl_set_bitmapbutton_data(form->component_tool, kToolBitmapWidth, kToolBitmapHeight,
-                             const_cast<unsigned char *>(kComponentToolBitmap));
-    fl_set_bitmapbutton_data(form->path_tool, kToolBitmapWidth, kToolBitmapHeight,
-                             const_cast<unsigned char *>(kPathToolBitmap));
-    fl_set_bitmapbutton_data(form->select_tool, kToolBitmapWidth, kToolBitmapHeight,
-                             const_cast<unsigned char *>(kSelectToolBitmap));
+void SetToolBitmaps(MainForm* form) {
+  fl_set_bitmapbutton_data(form->component_tool, kToolBitmapWidth, kToolBitmapHeight,
+                           const_cast<unsigned char*>(kComponentToolBitmap));
+  fl_set_bitmapbutton_data(form->path_tool, kToolBitmapWidth, kToolBitmapHeight,
+                           const_cast<unsigned char*>(kPathToolBitmap));
+  fl_set_bitmapbutton_data(form->select_tool, kToolBitmapWidth, kToolBitmapHeight,
+                           const_cast<unsigned char*>(kSelectToolBitmap));
 }
 
 // Kept for the run: the editor state talks to the window through it.
-XfEditorWindow *gEditorWindow = nullptr;
+XfEditorWindow* gEditorWindow = nullptr;
 Cursor gCanvasCursor = 0;
 
 }  // namespace
 
-int main(int argc, char *argv[])
-{
-    const bool single_word = HasSingleWord(argc);
-    fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
+int main(int argc, char* argv[]) {
+  const bool single_word = HasSingleWord(argc);
+  fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
 
-    gMainForm = create_form_Main();
-    InstallCanvasHandlers(gMainForm);
+  gMainForm = create_form_Main();
+  InstallCanvasHandlers(gMainForm);
 
-    fl_freeze_form(gMainForm->form);
-    ConfigureMainForm(gMainForm);
-    fl_unfreeze_form(gMainForm->form);
-    fl_show_form(gMainForm->form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik");
+  fl_freeze_form(gMainForm->form);
+  ConfigureMainForm(gMainForm);
+  fl_unfreeze_form(gMainForm->form);
+  fl_show_form(gMainForm->form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik");
 
-    CreateCanvasPresentation(gMainForm);
+  CreateCanvasPresentation(gMainForm);
 
-    gEditorWindow = new XfEditorWindow(gMainForm);
-    SetEditorWindow(gEditorWindow);
-    SetupMainMenus(gMainForm);
-    SetToolBitmaps(gMainForm);
-    gCanvasCursor = XCreateFontCursor(fl_get_display(), XC_crosshair);
-    fl_set_input_return(gMainForm->description, FL_RETURN_CHANGED);
+  gEditorWindow = new XfEditorWindow(gMainForm);
+  SetEditorWindow(gEditorWindow);
+  SetupMainMenus(gMainForm);
+  SetToolBitmaps(gMainForm);
+  gCanvasCursor = XCreateFontCursor(fl_get_display(), XC_crosshair);
+  fl_set_input_return(gMainForm->description, FL_RETURN_CHANGED);
 
-    // Published at once: the root map registers with the current editor state.
-    auto *editor = new DisplayManager(TransformationManager::Instance());
-    SetCurrentDisplayManager(editor);
-    Map *root = new Map("root", kRootMap);
-    editor->SetMap(root);
+  // Published at once: the root map registers with the current editor state.
+  auto* editor = new DisplayManager(TransformationManager::Instance());
+  SetCurrentDisplayManager(editor);
+  Map* root = new Map("root", kRootMap);
+  editor->SetMap(root);
 
-    gDialogOpen = 0;
-    ResetXMLIndentation();
+  gDialogOpen = 0;
+  ResetXMLIndentation();
 
-    const std::string design = DesignFileArgument(single_word, argc, argv);
-    if (!design.empty())
-        LoadDesignFile(design);
+  const std::string design = DesignFileArgument(single_word, argc, argv);
+  if (!design.empty()) LoadDesignFile(design);
 
-    // fl_do_forms also returns when an object without a callback of its own fires (a menu whose
-    // entries carry their callbacks, a browser that only shows); that is no reason to stop. Only
-    // Quit ends the program.
-    while (fl_do_forms() != nullptr) {
-    }
-    return 0;
+  // fl_do_forms also returns when an object without a callback of its own fires (a menu whose
+  // entries carry their callbacks, a browser that only shows); that is no reason to stop. Only
+  // Quit ends the program.
+  while (fl_do_forms() != nullptr) {
+  }
+  return 0;
 }

@@ -5,7 +5,7 @@
 #include "ui/canvas.h"
 #include "ui/main_menus.h"
 
-MainForm *gMainForm = nullptr;
+MainForm* gMainForm = nullptr;
 
 namespace {
 
@@ -13,166 +13,163 @@ constexpr int kFormWidth = 952;
 constexpr int kFormHeight = 746;
 
 // Labels are 12-point bold unless said otherwise.
-void BoldLabel(FL_OBJECT *object, int size = FL_NORMAL_SIZE)
-{
-    fl_set_object_lsize(object, size);
-    fl_set_object_lstyle(object, FL_BOLD_STYLE);
+void BoldLabel(FL_OBJECT* object, int size = FL_NORMAL_SIZE) {
+  fl_set_object_lsize(object, size);
+  fl_set_object_lstyle(object, FL_BOLD_STYLE);
 }
 
 // Keeps its place and size at the top left whatever the window does.
-void StayTopLeft(FL_OBJECT *object) { fl_set_object_gravity(object, FL_NorthWest, FL_NorthWest); }
+void StayTopLeft(FL_OBJECT* object) { fl_set_object_gravity(object, FL_NorthWest, FL_NorthWest); }
 
 // The right-hand column: stays against the right edge; lists and the description take their
 // share of the new height, buttons keep their size.
-void RightColumn(FL_OBJECT *object, bool stretch)
-{
-    fl_set_object_gravity(object, FL_East, FL_East);
-    fl_set_object_resize(object, stretch ? FL_RESIZE_Y : FL_RESIZE_NONE);
+void RightColumn(FL_OBJECT* object, bool stretch) {
+  fl_set_object_gravity(object, FL_East, FL_East);
+  fl_set_object_resize(object, stretch ? FL_RESIZE_Y : FL_RESIZE_NONE);
 }
 
-FL_OBJECT *AddMenu(int x, int y, int w, int h, const char *label, const char *shortcut, FL_CALLBACKPTR callback)
-{
-    FL_OBJECT *menu = fl_add_menu(FL_PULLDOWN_MENU, x, y, w, h, label);
-    fl_set_object_shortcut(menu, shortcut, 1);
-    fl_set_object_lsize(menu, FL_MEDIUM_SIZE);
-    StayTopLeft(menu);
-    if (callback != nullptr)
-        fl_set_object_callback(menu, callback, 0);
-    return menu;
+FL_OBJECT* AddMenu(int x, int y, int w, int h, const char* label, const char* shortcut,
+                   FL_CALLBACKPTR callback) {
+  FL_OBJECT* menu = fl_add_menu(FL_PULLDOWN_MENU, x, y, w, h, label);
+  fl_set_object_shortcut(menu, shortcut, 1);
+  fl_set_object_lsize(menu, FL_MEDIUM_SIZE);
+  StayTopLeft(menu);
+  if (callback != nullptr) fl_set_object_callback(menu, callback, 0);
+  return menu;
 }
 
-FL_OBJECT *AddButton(int x, int y, int w, int h, const char *label)
-{
-    FL_OBJECT *button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-    BoldLabel(button);
-    RightColumn(button, false);
-    return button;
+FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
+  BoldLabel(button);
+  RightColumn(button, false);
+  return button;
 }
 
-FL_OBJECT *AddConditionList(int x, int y, int w, int h)
-{
-    FL_OBJECT *list = fl_add_browser(FL_MULTI_BROWSER, x, y, w, h, "");
-    fl_set_object_lalign(list, FL_ALIGN_TOP);
-    BoldLabel(list, FL_MEDIUM_SIZE);
-    RightColumn(list, true);
-    return list;
+FL_OBJECT* AddConditionList(int x, int y, int w, int h) {
+  FL_OBJECT* list = fl_add_browser(FL_MULTI_BROWSER, x, y, w, h, "");
+  fl_set_object_lalign(list, FL_ALIGN_TOP);
+  BoldLabel(list, FL_MEDIUM_SIZE);
+  RightColumn(list, true);
+  return list;
 }
 
-FL_OBJECT *AddScrollBar(int type, int x, int y, int w, int h, FL_CALLBACKPTR callback)
-{
-    FL_OBJECT *bar = fl_add_scrollbar(type, x, y, w, h, "");
-    fl_set_scrollbar_value(bar, 0.0);
-    fl_set_scrollbar_size(bar, 0.5);
-    fl_set_scrollbar_increment(bar, 0.1, 0.1);
-    fl_set_object_return(bar, FL_RETURN_END_CHANGED);
-    fl_set_object_callback(bar, callback, 0);
-    return bar;
+FL_OBJECT* AddScrollBar(int type, int x, int y, int w, int h, FL_CALLBACKPTR callback) {
+  FL_OBJECT* bar = fl_add_scrollbar(type, x, y, w, h, "");
+  fl_set_scrollbar_value(bar, 0.0);
+  fl_set_scrollbar_size(bar, 0.5);
+  fl_set_scrollbar_increment(bar, 0.1, 0.1);
+  fl_set_object_return(bar, FL_RETURN_END_CHANGED);
+  fl_set_object_callback(bar, callback, 0);
+  return bar;
 }
 
 }  // namespace
 
-MainForm *create_form_Main()
-{
-    auto *record = new MainForm;
-    record->form = fl_bgn_form(FL_NO_BOX, kFormWidth, kFormHeight);
+MainForm* create_form_Main() {
+  auto* record = new MainForm;
+  record->form = fl_bgn_form(FL_NO_BOX, kFormWidth, kFormHeight);
 
-    record->background = fl_add_box(FL_UP_BOX, 0, 0, kFormWidth, kFormHeight, "");
+  record->background = fl_add_box(FL_UP_BOX, 0, 0, kFormWidth, kFormHeight, "");
 
-    record->canvas = fl_add_canvas(FL_NORMAL_CANVAS, 10, 165, 660, 550, "");
-    fl_set_object_gravity(record->canvas, FL_NorthWest, FL_SouthEast);
+  record->canvas = fl_add_canvas(FL_NORMAL_CANVAS, 10, 165, 660, 550, "");
+  fl_set_object_gravity(record->canvas, FL_NorthWest, FL_SouthEast);
 
-    record->title_frame = fl_add_box(FL_FRAME_BOX, 8, 44, 684, 117, "");
-    fl_set_object_gravity(record->title_frame, FL_NorthWest, FL_NorthEast);
+  record->title_frame = fl_add_box(FL_FRAME_BOX, 8, 44, 684, 117, "");
+  fl_set_object_gravity(record->title_frame, FL_NorthWest, FL_NorthEast);
 
-    record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 234, 312, "");
-    RightColumn(record->condition_frame, true);
+  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 234, 312, "");
+  RightColumn(record->condition_frame, true);
 
-    record->responsibilities = fl_add_browser(FL_MULTI_BROWSER, 705, 40, 230, 180, "Responsibilities");
-    fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
-    BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
-    RightColumn(record->responsibilities, true);
+  record->responsibilities =
+      fl_add_browser(FL_MULTI_BROWSER, 705, 40, 230, 180, "Responsibilities");
+  fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
+  BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
+  RightColumn(record->responsibilities, true);
 
-    record->map_title = fl_add_input(FL_NORMAL_INPUT, 70, 52, 300, 26, "Map Title");
-    BoldLabel(record->map_title);
-    StayTopLeft(record->map_title);
-    fl_set_object_callback(record->map_title, OnMainMapTitle, 0);
+  record->map_title = fl_add_input(FL_NORMAL_INPUT, 70, 52, 300, 26, "Map Title");
+  BoldLabel(record->map_title);
+  StayTopLeft(record->map_title);
+  fl_set_object_callback(record->map_title, OnMainMapTitle, 0);
 
-    record->description = fl_add_input(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
-    fl_set_object_lalign(record->description, FL_ALIGN_TOP);
-    BoldLabel(record->description, FL_MEDIUM_SIZE);
-    RightColumn(record->description, true);
-    fl_set_object_callback(record->description, OnMainDescription, 0);
+  record->description = fl_add_input(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
+  fl_set_object_lalign(record->description, FL_ALIGN_TOP);
+  BoldLabel(record->description, FL_MEDIUM_SIZE);
+  RightColumn(record->description, true);
+  fl_set_object_callback(record->description, OnMainDescription, 0);
 
-    record->tool_group = fl_bgn_group();
-    record->component_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 15, 115, 59, 25, "Component");
-    fl_set_object_callback(record->component_tool, OnMainComponentTool, 0);
-    record->path_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 79, 115, 55, 25, "Path");
-    fl_set_object_callback(record->path_tool, OnMainPathTool, 0);
-    record->select_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 144, 115, 54, 25, "Select");
-    fl_set_object_callback(record->select_tool, OnMainSelectTool, 0);
-    for (FL_OBJECT *tool : {record->component_tool, record->path_tool, record->select_tool}) {
-        // The bitmap fills the button; the name goes under it.
-        fl_set_object_lalign(tool, FL_ALIGN_BOTTOM);
-        BoldLabel(tool);
-        StayTopLeft(tool);
-    }
-    fl_end_group();
+  record->tool_group = fl_bgn_group();
+  record->component_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 15, 115, 59, 25, "Component");
+  fl_set_object_callback(record->component_tool, OnMainComponentTool, 0);
+  record->path_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 79, 115, 55, 25, "Path");
+  fl_set_object_callback(record->path_tool, OnMainPathTool, 0);
+  record->select_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 144, 115, 54, 25, "Select");
+  fl_set_object_callback(record->select_tool, OnMainSelectTool, 0);
+  for (FL_OBJECT* tool : {record->component_tool, record->path_tool, record->select_tool}) {
+    // The bitmap fills the button; the name goes under it.
+    fl_set_object_lalign(tool, FL_ALIGN_BOTTOM);
+    BoldLabel(tool);
+    StayTopLeft(tool);
+  }
+  fl_end_group();
 
-    record->decomposition_level = fl_add_browser(FL_HOLD_BROWSER, 378, 52, 308, 88, "Decomposition Level");
-    BoldLabel(record->decomposition_level);
-    fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
-    fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
+  record->decomposition_level =
+      fl_add_browser(FL_HOLD_BROWSER, 378, 52, 308, 88, "Decomposition Level");
+  BoldLabel(record->decomposition_level);
+  fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
+  fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
 
-    record->edit_group = fl_bgn_group();
-    record->delete_first = AddButton(857, 384, 66, 25, "Delete");
-    record->edit_first = AddButton(788, 384, 65, 25, "Edit");
-    record->delete_second = AddButton(858, 534, 66, 25, "Delete");
-    record->edit_second = AddButton(784, 534, 65, 25, "Edit");
-    fl_end_group();
+  record->edit_group = fl_bgn_group();
+  record->delete_first = AddButton(857, 384, 66, 25, "Delete");
+  record->edit_first = AddButton(788, 384, 65, 25, "Edit");
+  record->delete_second = AddButton(858, 534, 66, 25, "Delete");
+  record->edit_second = AddButton(784, 534, 65, 25, "Edit");
+  fl_end_group();
 
-    record->edit_responsibility = AddButton(760, 226, 122, 22, "Edit Responsibility");
+  record->edit_responsibility = AddButton(760, 226, 122, 22, "Edit Responsibility");
 
-    record->list_group = fl_bgn_group();
-    record->first_condition_list = AddConditionList(706, 280, 220, 95);
-    record->add_first = AddButton(714, 384, 66, 25, "Add");
-    record->second_condition_list = AddConditionList(706, 432, 220, 95);
-    record->add_second = AddButton(706, 534, 72, 25, "Add");
-    fl_end_group();
+  record->list_group = fl_bgn_group();
+  record->first_condition_list = AddConditionList(706, 280, 220, 95);
+  record->add_first = AddButton(714, 384, 66, 25, "Add");
+  record->second_condition_list = AddConditionList(706, 432, 220, 95);
+  record->add_second = AddButton(706, 534, 72, 25, "Add");
+  fl_end_group();
 
-    record->about_menu = AddMenu(633, 17, 60, 21, "About", "#B#b", HelpMenu);
+  record->about_menu = AddMenu(633, 17, 60, 21, "About", "#B#b", HelpMenu);
 
-    record->horizontal_scroll = AddScrollBar(FL_HOR_SCROLLBAR, 8, 721, 664, 16, OnMainHorizontalScroll);
-    fl_set_object_gravity(record->horizontal_scroll, FL_SouthWest, FL_SouthEast);
-    record->vertical_scroll = AddScrollBar(FL_VERT_SCROLLBAR, 674, 163, 16, 556, OnMainVerticalScroll);
-    fl_set_object_gravity(record->vertical_scroll, FL_NorthEast, FL_SouthEast);
+  record->horizontal_scroll =
+      AddScrollBar(FL_HOR_SCROLLBAR, 8, 721, 664, 16, OnMainHorizontalScroll);
+  fl_set_object_gravity(record->horizontal_scroll, FL_SouthWest, FL_SouthEast);
+  record->vertical_scroll =
+      AddScrollBar(FL_VERT_SCROLLBAR, 674, 163, 16, 556, OnMainVerticalScroll);
+  fl_set_object_gravity(record->vertical_scroll, FL_NorthEast, FL_SouthEast);
 
-    record->scale = fl_add_choice(FL_NORMAL_CHOICE, 206, 115, 59, 25, "Scale");
-    record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
-    for (FL_OBJECT *choice : {record->scale, record->editing_mode}) {
-        fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
-        BoldLabel(choice);
-        StayTopLeft(choice);
-    }
-    fl_set_object_callback(record->scale, OnMainScale, 0);
-    fl_set_object_callback(record->editing_mode, OnMainEditingMode, 0);
+  record->scale = fl_add_choice(FL_NORMAL_CHOICE, 206, 115, 59, 25, "Scale");
+  record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
+  for (FL_OBJECT* choice : {record->scale, record->editing_mode}) {
+    fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
+    BoldLabel(choice);
+    StayTopLeft(choice);
+  }
+  fl_set_object_callback(record->scale, OnMainScale, 0);
+  fl_set_object_callback(record->editing_mode, OnMainEditingMode, 0);
 
-    record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 116, 85, 254, 25, "Navigation Mode");
-    fl_set_object_lalign(record->navigation_mode, FL_ALIGN_LEFT);
-    BoldLabel(record->navigation_mode);
-    StayTopLeft(record->navigation_mode);
-    fl_set_browser_hscrollbar(record->navigation_mode, FL_OFF);
-    fl_set_browser_vscrollbar(record->navigation_mode, FL_OFF);
+  record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 116, 85, 254, 25, "Navigation Mode");
+  fl_set_object_lalign(record->navigation_mode, FL_ALIGN_LEFT);
+  BoldLabel(record->navigation_mode);
+  StayTopLeft(record->navigation_mode);
+  fl_set_browser_hscrollbar(record->navigation_mode, FL_OFF);
+  fl_set_browser_vscrollbar(record->navigation_mode, FL_OFF);
 
-    record->file_menu = AddMenu(10, 18, 43, 20, "File", "#f#f", FileMenu);
-    record->components_menu = AddMenu(50, 18, 105, 20, "Components", "#C#c", ComponentsMenu);
-    // The Options entries carry their own callbacks.
-    record->options_menu = AddMenu(159, 17, 71, 21, "Options", "#O#o", nullptr);
-    record->performance_menu = AddMenu(234, 18, 100, 20, "Performance", "#P#p", PerformanceMenu);
-    record->maps_menu = AddMenu(335, 17, 55, 21, "Maps", "#M#m", MapsMenu);
-    record->align_menu = AddMenu(394, 18, 52, 20, "Align", "#A#a", AlignMenu);
-    record->utilities_menu = AddMenu(451, 18, 67, 20, "Utilities", "#U#u", UtilitiesMenu);
-    record->scenarios_menu = AddMenu(524, 18, 87, 20, "Scenarios", "#S#s", ScenariosMenu);
+  record->file_menu = AddMenu(10, 18, 43, 20, "File", "#f#f", FileMenu);
+  record->components_menu = AddMenu(50, 18, 105, 20, "Components", "#C#c", ComponentsMenu);
+  // The Options entries carry their own callbacks.
+  record->options_menu = AddMenu(159, 17, 71, 21, "Options", "#O#o", nullptr);
+  record->performance_menu = AddMenu(234, 18, 100, 20, "Performance", "#P#p", PerformanceMenu);
+  record->maps_menu = AddMenu(335, 17, 55, 21, "Maps", "#M#m", MapsMenu);
+  record->align_menu = AddMenu(394, 18, 52, 20, "Align", "#A#a", AlignMenu);
+  record->utilities_menu = AddMenu(451, 18, 67, 20, "Utilities", "#U#u", UtilitiesMenu);
+  record->scenarios_menu = AddMenu(524, 18, 87, 20, "Scenarios", "#S#s", ScenariosMenu);
 
-    fl_end_form();
-    return record;
+  fl_end_form();
+  return record;
 }

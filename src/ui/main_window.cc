@@ -15,34 +15,28 @@ namespace {
 constexpr int kLabelFontSize = 14;
 constexpr float kPixelsPerMapUnit = 660.0f;
 
-ConditionPanelSource *gConditionPanelSource = nullptr;
+ConditionPanelSource* gConditionPanelSource = nullptr;
 
 }  // namespace
 
-
-float TextWidth(const char *text)
-{
-    if (text == nullptr || *text == '\0')
-        return 0.0f;
-    // The screen back-end's own label font once it exists, so that labels are laid out in the
-    // font they are drawn in.
-    const float screen_width = XfPresentation::LabelWidth(text);
-    if (screen_width >= 0.0f)
-        return screen_width;
-    // Before that, the toolkit's Times of the same size, which measures only once the toolkit
-    // is connected to the X server.
-    if (fl_get_display() == nullptr)
-        return 0.0f;
-    const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, text, static_cast<int>(std::strlen(text)));
-    return static_cast<float>(pixels) / kPixelsPerMapUnit;
+float TextWidth(const char* text) {
+  if (text == nullptr || *text == '\0') return 0.0f;
+  // The screen back-end's own label font once it exists, so that labels are laid out in the
+  // font they are drawn in.
+  const float screen_width = XfPresentation::LabelWidth(text);
+  if (screen_width >= 0.0f) return screen_width;
+  // Before that, the toolkit's Times of the same size, which measures only once the toolkit
+  // is connected to the X server.
+  if (fl_get_display() == nullptr) return 0.0f;
+  const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, text,
+                                         static_cast<int>(std::strlen(text)));
+  return static_cast<float>(pixels) / kPixelsPerMapUnit;
 }
 
-void ShowConditionPanel(ConditionPanelSource &source) { gConditionPanelSource = &source; }
+void ShowConditionPanel(ConditionPanelSource& source) { gConditionPanelSource = &source; }
 
 void ClearConditionPanel() { gConditionPanelSource = nullptr; }
 
-void WithdrawConditionPanelSource(const ConditionPanelSource *source)
-{
-    if (source != nullptr && source == gConditionPanelSource)
-        ClearConditionPanel();
+void WithdrawConditionPanelSource(const ConditionPanelSource* source) {
+  if (source != nullptr && source == gConditionPanelSource) ClearConditionPanel();
 }

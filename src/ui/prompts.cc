@@ -8,10 +8,10 @@
 
 #include <forms.h>
 
+#include "seam/modal_state.h"
 #include "ui/dialog_placeholder.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
-#include "seam/modal_state.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ std::string TypedText(FL_OBJECT* input, std::size_t limit) {
   return std::string(text != nullptr ? text : "").substr(0, limit);
 }
 
-void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text, std::size_t limit) {
+void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text,
+                  std::size_t limit) {
   fl_set_object_label(input, label.c_str());
   fl_set_input_maxchars(input, static_cast<int>(limit));
   fl_set_input(input, text.c_str());
@@ -74,7 +75,8 @@ void AddLines(FL_OBJECT* browser, const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line[0] == '@') line.insert(0, " ");
     fl_addto_browser(browser, line.c_str());
     if (end == std::string::npos) return;
@@ -137,9 +139,10 @@ bool PromptTwoFields(const std::string& title, const std::string& label1, const 
   return true;
 }
 
-bool PromptStringAndParagraph(const std::string& title, const std::string& label1, const std::string& label2,
-                              const std::string& default_string, const std::string& default_paragraph,
-                              std::string& string_answer, std::string& paragraph_answer, bool deactivate_main) {
+bool PromptStringAndParagraph(const std::string& title, const std::string& label1,
+                              const std::string& label2, const std::string& default_string,
+                              const std::string& default_paragraph, std::string& string_answer,
+                              std::string& paragraph_answer, bool deactivate_main) {
   MainWindowInactive inactive(deactivate_main);
   DialogOpenScope dialog_open;
   if (gStringParagraph == nullptr) {
@@ -166,7 +169,8 @@ void LogScanError(const std::string& message, bool separator) {
     fl_set_browser_fontsize(gScanErrorLog->browser, 12);
   }
   if (!gScanErrorLogShown) {
-    fl_show_form(gScanErrorLog->form, FL_PLACE_CENTERFREE, FL_TRANSIENT, "Scenario Scanning Error Messages");
+    fl_show_form(gScanErrorLog->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,
+                 "Scenario Scanning Error Messages");
     gScanErrorLogShown = true;
   }
   if (separator) fl_addto_browser(gScanErrorLog->browser, kSeparatorLine);

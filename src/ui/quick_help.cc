@@ -4,83 +4,77 @@
 #include <fstream>
 #include <string>
 
-#include "ui/main_menus.h"
 #include "seam/toolkit.h"
+#include "ui/main_menus.h"
 
 namespace {
 
 struct HelpForm {
-    FL_FORM *form = nullptr;
-    FL_OBJECT *text = nullptr;
-    FL_OBJECT *close = nullptr;
+  FL_FORM* form = nullptr;
+  FL_OBJECT* text = nullptr;
+  FL_OBJECT* close = nullptr;
 };
 
-HelpForm *gHelpForm = nullptr;
+HelpForm* gHelpForm = nullptr;
 
-HelpForm *CreateHelpForm()
-{
-    auto *record = new HelpForm;
-    record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
-    fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
-    record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
-    fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
-    record->close = fl_add_button(FL_NORMAL_BUTTON, 200, 443, 84, 28, "Close");
-    fl_set_object_lsize(record->close, FL_NORMAL_SIZE);
-    fl_set_object_lstyle(record->close, FL_BOLD_STYLE);
-    fl_set_object_gravity(record->close, FL_South, FL_South);
-    fl_set_object_callback(record->close, OnHelpClose, 0);
-    fl_end_form();
-    return record;
+HelpForm* CreateHelpForm() {
+  auto* record = new HelpForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
+  fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
+  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
+  fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
+  record->close = fl_add_button(FL_NORMAL_BUTTON, 200, 443, 84, 28, "Close");
+  fl_set_object_lsize(record->close, FL_NORMAL_SIZE);
+  fl_set_object_lstyle(record->close, FL_BOLD_STYLE);
+  fl_set_object_gravity(record->close, FL_South, FL_South);
+  fl_set_object_callback(record->close, OnHelpClose, 0);
+  fl_end_form();
+  return record;
 }
 
 }  // namespace
 
-std::string HelpFileName()
-{
-    const char *home = std::getenv("TARVIK_HOME");
-    const std::string directory = home != nullptr && *home != '\0' ? home : TARVIK_DEFAULT_HOME;
-    return directory + "/tarvik-help.txt";
+std::string HelpFileName() {
+  const char* home = std::getenv("TARVIK_HOME");
+  const std::string directory = home != nullptr && *home != '\0' ? home : TARVIK_DEFAULT_HOME;
+  return directory + "/tarvik-help.txt";
 }
 
-void ShowHelp()
-{
-    if (gHelpForm == nullptr) {
-        std::ifstream file(HelpFileName());
-        if (!file) {
-            ShowAlert("Error: Required help file not found", "The required file tarvik-help.txt was not found.",
-                      "Please install this file in the directory pointed to by TARVIK_HOME.");
-            return;
-        }
-        gHelpForm = CreateHelpForm();
-        fl_set_form_atclose(gHelpForm->form, OnHelpWindowClose, nullptr);
-        fl_set_browser_fontsize(gHelpForm->text, FL_NORMAL_SIZE);
-        // The help text is laid out in columns.
-        fl_set_browser_fontstyle(gHelpForm->text, FL_FIXED_STYLE);
-        fl_freeze_form(gHelpForm->form);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            fl_add_browser_line(gHelpForm->text, line.c_str());
-        }
-        fl_unfreeze_form(gHelpForm->form);
+void ShowHelp() {
+  if (gHelpForm == nullptr) {
+    std::ifstream file(HelpFileName());
+    if (!file) {
+      ShowAlert("Error: Required help file not found",
+                "The required file tarvik-help.txt was not found.",
+                "Please install this file in the directory pointed to by TARVIK_HOME.");
+      return;
     }
-    if (fl_form_is_visible(gHelpForm->form)) {
-        fl_raise_form(gHelpForm->form);
-        return;
+    gHelpForm = CreateHelpForm();
+    fl_set_form_atclose(gHelpForm->form, OnHelpWindowClose, nullptr);
+    fl_set_browser_fontsize(gHelpForm->text, FL_NORMAL_SIZE);
+    // The help text is laid out in columns.
+    fl_set_browser_fontstyle(gHelpForm->text, FL_FIXED_STYLE);
+    fl_freeze_form(gHelpForm->form);
+    std::string line;
+    while (std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      fl_add_browser_line(gHelpForm->text, line.c_str());
     }
-    fl_show_form(gHelpForm->form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik Help");
+    fl_unfreeze_form(gHelpForm->form);
+  }
+  if (fl_form_is_visible(gHelpForm->form)) {
+    fl_raise_form(gHelpForm->form);
+    return;
+  }
+  fl_show_form(gHelpForm->form, FL_PLACE_CENTERFREE, FL_FULLBORDER, "Tarvik Help");
 }
 
-void OnHelpClose(FL_OBJECT *, long)
-{
-    if (gHelpForm != nullptr)
-        fl_hide_form(gHelpForm->form);
+void OnHelpClose(FL_OBJECT*, long) {
+  if (gHelpForm != nullptr) fl_hide_form(gHelpForm->form);
 }
 
-int OnHelpWindowClose(FL_FORM *form, void *)
-{
-    fl_hide_form(form);
-    // The form stays built; the toolkit must not destroy it.
-    return FL_IGNORE;
+int OnHelpWindowClose(FL_FORM* form, void*) {
+  fl_hide_form(form);
+  // The form stays built; the toolkit must not destroy it.
+  return FL_IGNORE;
 }

@@ -11,11 +11,11 @@
 inline bool HasSingleWord(int argc) { return argc == 2; }
 
 // After the toolkit took its options: the design to open, or an empty text for none.
-inline std::string DesignFileArgument(bool single_word_before, int argc_after, char *const argv_after[])
-{
-    if (!single_word_before || argc_after < 2 || argv_after == nullptr || argv_after[1] == nullptr)
-        return "";
-    return argv_after[1];
+inline std::string DesignFileArgument(bool single_word_before, int argc_after,
+                                      char* const argv_after[]) {
+  if (!single_word_before || argc_after < 2 || argv_after == nullptr || argv_after[1] == nullptr)
+    return "";
+  return argv_after[1];
 }
 
 #endif

@@ -7,87 +7,74 @@ namespace {
 
 // An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
 // toolkit; a leading blank keeps the text as it stands.
-std::string PopUpItemText(const std::string &text)
-{
-    if (!text.empty() && (text[0] == '_' || text[0] == '/'))
-        return " " + text;
-    return text;
+std::string PopUpItemText(const std::string& text) {
+  if (!text.empty() && (text[0] == '_' || text[0] == '/')) return " " + text;
+  return text;
 }
 
 }  // namespace
 
-void ShowAlert(const std::string &title, const std::string &line1, const std::string &line2,
-               const std::string &line3)
-{
-    // The alert takes its window title from this resource each time it is shown.
-    fl_set_resource("flAlert.title", title.c_str());
-    fl_show_alert(line1.c_str(), line2.c_str(), line3.c_str(), 0);
+void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2,
+               const std::string& line3) {
+  // The alert takes its window title from this resource each time it is shown.
+  fl_set_resource("flAlert.title", title.c_str());
+  fl_show_alert(line1.c_str(), line2.c_str(), line3.c_str(), 0);
 }
 
-void ShowMessage(const std::string &line1, const std::string &line2, const std::string &line3)
-{
-    fl_show_message(line1.c_str(), line2.c_str(), line3.c_str());
+void ShowMessage(const std::string& line1, const std::string& line2, const std::string& line3) {
+  fl_show_message(line1.c_str(), line2.c_str(), line3.c_str());
 }
 
-bool InputText(const std::string &prompt, const std::string &default_text, std::string &answer)
-{
-    const char *typed = fl_show_input(prompt.c_str(), default_text.c_str());
-    if (typed == nullptr)
-        return false;
-    answer = typed;
-    return true;
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
+  const char* typed = fl_show_input(prompt.c_str(), default_text.c_str());
+  if (typed == nullptr) return false;
+  answer = typed;
+  return true;
 }
 
-int ChooseOfThree(const std::string &title, const std::string &message, const std::string &button1,
-                  const std::string &button2, const std::string &button3, int default_button)
-{
-    fl_set_resource("flChoice.title", title.c_str());
-    const int pressed = fl_show_choices(message.c_str(), 3, button1.c_str(), button2.c_str(), button3.c_str(),
-                                        default_button);
-    // The box can only be left through a button; anything else is taken as the default.
-    if (pressed < 1 || pressed > 3)
-        return default_button;
-    return pressed;
+int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
+                  const std::string& button2, const std::string& button3, int default_button) {
+  fl_set_resource("flChoice.title", title.c_str());
+  const int pressed = fl_show_choices(message.c_str(), 3, button1.c_str(), button2.c_str(),
+                                      button3.c_str(), default_button);
+  // The box can only be left through a button; anything else is taken as the default.
+  if (pressed < 1 || pressed > 3) return default_button;
+  return pressed;
 }
 
-int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries)
-{
-    if (entries.empty())
-        return 0;
-    std::vector<std::string> texts;
-    texts.reserve(entries.size());
-    for (const PopUpEntry &entry : entries)
-        texts.push_back(PopUpItemText(entry.text));
+int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) {
+  if (entries.empty()) return 0;
+  std::vector<std::string> texts;
+  texts.reserve(entries.size());
+  for (const PopUpEntry& entry : entries) texts.push_back(PopUpItemText(entry.text));
 
-    std::vector<FL_POPUP_ITEM> items(entries.size() + 1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        items[i].text = texts[i].c_str();
-        items[i].callback = nullptr;
-        items[i].shortcut = nullptr;
-        items[i].type = FL_POPUP_NORMAL;
-        items[i].state = entries[i].greyed ? FL_POPUP_DISABLED : 0;
-    }
-    items.back().text = nullptr;
+  std::vector<FL_POPUP_ITEM> items(entries.size() + 1);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    items[i].text = texts[i].c_str();
+    items[i].callback = nullptr;
+    items[i].shortcut = nullptr;
+    items[i].type = FL_POPUP_NORMAL;
+    items[i].state = entries[i].greyed ? FL_POPUP_DISABLED : 0;
+  }
+  items.back().text = nullptr;
 
-    FL_POPUP *popup = fl_popup_create(None, title.empty() ? nullptr : title.c_str(), items.data());
-    if (popup == nullptr)
-        return 0;
-    // Entries are numbered from 0 in item order, greyed ones included.
-    const FL_POPUP_RETURN *chosen = fl_popup_do(popup);
-    const int result = chosen == nullptr ? 0 : static_cast<int>(chosen->val) + 1;
-    fl_popup_delete(popup);
-    return result;
+  FL_POPUP* popup = fl_popup_create(None, title.empty() ? nullptr : title.c_str(), items.data());
+  if (popup == nullptr) return 0;
+  // Entries are numbered from 0 in item order, greyed ones included.
+  const FL_POPUP_RETURN* chosen = fl_popup_do(popup);
+  const int result = chosen == nullptr ? 0 : static_cast<int>(chosen->val) + 1;
+  fl_popup_delete(popup);
+  return result;
 }
 
-bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
-                const std::string &pattern, const std::string &default_name, std::string &chosen)
-{
-    fl_set_fselector_title(title.c_str());
-    const char *picked = fl_show_fselector(prompt.c_str(), directory.c_str(), pattern.c_str(), default_name.c_str());
-    if (picked == nullptr || *picked == '\0')
-        return false;
-    chosen = picked;
-    return true;
+bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
+                const std::string& pattern, const std::string& default_name, std::string& chosen) {
+  fl_set_fselector_title(title.c_str());
+  const char* picked =
+      fl_show_fselector(prompt.c_str(), directory.c_str(), pattern.c_str(), default_name.c_str());
+  if (picked == nullptr || *picked == '\0') return false;
+  chosen = picked;
+  return true;
 }
 
 void ForgetFileSelectorCache() { fl_invalidate_fselector_cache(); }

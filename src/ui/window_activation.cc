@@ -1,7 +1,7 @@
 // The main window's activation while dialogs and questions are open, counted so that nested
 // ones leave it as they found it.
-#include "ui/main_form.h"
 #include "seam/modal_state.h"
+#include "ui/main_form.h"
 
 namespace {
 

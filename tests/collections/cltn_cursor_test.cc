@@ -179,7 +179,14 @@ TEST(CltnCursorTest, RemovingTheCursorNodeNeverLeavesItDangling) {
       {"DetachLast", 4, [](Cltn<int>& l) { l.DetachLast(); }, {}},
       {"DetachAt", 3, [](Cltn<int>& l) { l.DetachAt(2); }, {4}},
       {"Clear", 2, [](Cltn<int>& l) { l.Clear(); }, {}},
-      {"Assign", 2, [](Cltn<int>& l) { Cltn<int> other; other.Add(8); l.Assign(other); }, {}},
+      {"Assign",
+       2,
+       [](Cltn<int>& l) {
+         Cltn<int> other;
+         other.Add(8);
+         l.Assign(other);
+       },
+       {}},
       {"other node", 2, [](Cltn<int>& l) { l.DetachAt(3); }, {3}},
   };
   for (const Case& c : cases) {
@@ -189,7 +196,8 @@ TEST(CltnCursorTest, RemovingTheCursorNodeNeverLeavesItDangling) {
     while (list.CurrentItem() != c.cursor_on) list.Advance();
     c.remove(list);
     std::vector<int> rest;
-    for (list.Advance(); !list.IsDone() && rest.size() < 10; list.Advance()) rest.push_back(list.CurrentItem());
+    for (list.Advance(); !list.IsDone() && rest.size() < 10; list.Advance())
+      rest.push_back(list.CurrentItem());
     EXPECT_EQ(rest, c.rest_of_walk) << c.name;
   }
 }

@@ -53,7 +53,7 @@ TEST(CltnTest, InsertAfterIndexAddsExactlyOneItem) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {-5, {9, 1, 2, 3}}, {-1, {9, 1, 2, 3}}, {0, {1, 9, 2, 3}}, {1, {1, 2, 9, 3}},
+      {-5, {9, 1, 2, 3}}, {-1, {9, 1, 2, 3}}, {0, {1, 9, 2, 3}},  {1, {1, 2, 9, 3}},
       {2, {1, 2, 3, 9}},  {3, {1, 2, 3, 9}},  {50, {1, 2, 3, 9}},
   };
   for (const Case& c : cases) {
@@ -96,7 +96,8 @@ TEST(CltnTest, RemovalsKeepTheChainConsistent) {
     EXPECT_EQ(list.LastItem(), c.expected.back()) << c.name;
     // The backward links mirror the forward ones.
     std::vector<int> backwards{list.LastItem()};
-    while (backwards.back() != list.FirstItem() && backwards.size() < 8) backwards.push_back(list.Before(backwards.back()));
+    while (backwards.back() != list.FirstItem() && backwards.size() < 8)
+      backwards.push_back(list.Before(backwards.back()));
     EXPECT_EQ(backwards, std::vector<int>(c.expected.rbegin(), c.expected.rend())) << c.name;
   }
 }
@@ -261,8 +262,14 @@ TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
   for (int step = 0; step < 4000; ++step) {
     const int size = static_cast<int>(model.size());
     switch (next(7)) {
-      case 0: list.Add(step); model.push_back(step); break;
-      case 1: list.AddFirst(step); model.insert(model.begin(), step); break;
+      case 0:
+        list.Add(step);
+        model.push_back(step);
+        break;
+      case 1:
+        list.AddFirst(step);
+        model.insert(model.begin(), step);
+        break;
       case 2:
         if (size > 0) {
           const int index = next(size);
@@ -277,10 +284,12 @@ TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
           model.erase(model.begin() + position - 1);
         }
         break;
-      case 4: list.RotateLastToFront();
+      case 4:
+        list.RotateLastToFront();
         if (size > 1) std::rotate(model.rbegin(), model.rbegin() + 1, model.rend());
         break;
-      default: break;
+      default:
+        break;
     }
     ASSERT_EQ(list.Size(), static_cast<int>(model.size()));
     for (int probe = 0; probe < 3 && !model.empty(); ++probe) {

@@ -11,7 +11,8 @@
 
 namespace {
 
-static_assert(!std::is_same<Cltn<TransformationCode>, Cltn<int>>::value, "codes have a list type of their own");
+static_assert(!std::is_same<Cltn<TransformationCode>, Cltn<int>>::value,
+              "codes have a list type of their own");
 static_assert(sizeof(TransformationCode) == sizeof(int), "a code is as wide as int");
 
 // Whether a list holding `held` finds `asked`, through every search path.
@@ -29,16 +30,21 @@ TEST(ValueElementsTest, EqualityUsedByTheList) {
   const float nan_f = std::numeric_limits<float>::quiet_NaN();
   const double nan_d = std::numeric_limits<double>::quiet_NaN();
   ExpectFound(TransformationChoice(4, true), TransformationChoice(4, true), true, "choice same");
-  ExpectFound(TransformationChoice(4, true), TransformationChoice(4, false), false, "choice other flag");
-  ExpectFound(TransformationChoice(4, true), TransformationChoice(5, true), false, "choice other code");
+  ExpectFound(TransformationChoice(4, true), TransformationChoice(4, false), false,
+              "choice other flag");
+  ExpectFound(TransformationChoice(4, true), TransformationChoice(5, true), false,
+              "choice other code");
   ExpectFound(IdPair(1, 2), IdPair(1, 2), true, "pair same");
   ExpectFound(IdPair(1, 2), IdPair(1, 3), false, "pair other second");
   ExpectFound(IdPair(1, 2), IdPair(2, 2), false, "pair other first");
   ExpectFound(TransformationCode{7}, TransformationCode{7}, true, "code same");
   ExpectFound(TransformationCode{7}, TransformationCode{8}, false, "code other");
-  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(1, 9, 3, 9, 9), true, "record words 2, 4, 5 ignored");
-  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(9, 2, 3, 4, 5), false, "record other first word");
-  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(1, 2, 9, 4, 5), false, "record other third word");
+  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(1, 9, 3, 9, 9), true,
+              "record words 2, 4, 5 ignored");
+  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(9, 2, 3, 4, 5), false,
+              "record other first word");
+  ExpectFound(FiveWordRecord(1, 2, 3, 4, 5), FiveWordRecord(1, 2, 9, 4, 5), false,
+              "record other third word");
   ExpectFound(3, 3, true, "int");
   ExpectFound(1.5f, 1.5f, true, "float");
   ExpectFound(0.0f, -0.0f, true, "float zero");

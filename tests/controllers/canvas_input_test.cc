@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "controllers/canvas_input.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
+#include "design/editor_fixture.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "controllers/canvas_input.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
 #include "display/hyperedge_figure.h"
-#include "design/editor_fixture.h"
 #include "paths/hyperedge.h"
 #include "paths/timestamp.h"
 #include "support/scripted_toolkit.h"
@@ -59,7 +59,8 @@ class CanvasInputTest : public EditorTest {
     Cltn<HyperedgeFigure*>* figures = map_->Figures();
     for (int i = 0; i < figures->Size(); ++i) {
       HyperedgeFigure* figure = figures->GetAt(i);
-      if (figure->GetHyperedge() != nullptr && figure->GetHyperedge()->EdgeType() == type) return figure;
+      if (figure->GetHyperedge() != nullptr && figure->GetHyperedge()->EdgeType() == type)
+        return figure;
     }
     return nullptr;
   }
@@ -89,14 +90,18 @@ TEST(KeyTableTest, SymbolsMapToTheirCommands) {
     CanvasKey key;
   };
   const Case cases[] = {
-      {'b', CanvasKey::kFollowPath},   {'C', CanvasKey::kComponentTool}, {'p', CanvasKey::kPathTool},
-      {'S', CanvasKey::kSelectTool},   {'e', CanvasKey::kFullEditing},   {'F', CanvasKey::kFixComponents},
-      {'a', CanvasKey::kFixAllPositions}, {'d', CanvasKey::kGoForward},  {0xff56, CanvasKey::kGoForward},
-      {'U', CanvasKey::kGoBack},       {0xff55, CanvasKey::kGoBack},     {'<', CanvasKey::kMoveToFront},
-      {'m', CanvasKey::kSelectAll},    {'v', CanvasKey::kFitVirtualArea}, {'=', CanvasKey::kFitMap},
-      {'+', CanvasKey::kZoomIn},       {'-', CanvasKey::kZoomOut},       {0xff1b, CanvasKey::kClearSelection},
-      {0xffff, CanvasKey::kDelete},    {0xff51, CanvasKey::kLeft},       {0xff53, CanvasKey::kRight},
-      {0xff52, CanvasKey::kUp},        {0xff54, CanvasKey::kDown},       {'x', CanvasKey::kNone},
+      {'b', CanvasKey::kFollowPath},      {'C', CanvasKey::kComponentTool},
+      {'p', CanvasKey::kPathTool},        {'S', CanvasKey::kSelectTool},
+      {'e', CanvasKey::kFullEditing},     {'F', CanvasKey::kFixComponents},
+      {'a', CanvasKey::kFixAllPositions}, {'d', CanvasKey::kGoForward},
+      {0xff56, CanvasKey::kGoForward},    {'U', CanvasKey::kGoBack},
+      {0xff55, CanvasKey::kGoBack},       {'<', CanvasKey::kMoveToFront},
+      {'m', CanvasKey::kSelectAll},       {'v', CanvasKey::kFitVirtualArea},
+      {'=', CanvasKey::kFitMap},          {'+', CanvasKey::kZoomIn},
+      {'-', CanvasKey::kZoomOut},         {0xff1b, CanvasKey::kClearSelection},
+      {0xffff, CanvasKey::kDelete},       {0xff51, CanvasKey::kLeft},
+      {0xff53, CanvasKey::kRight},        {0xff52, CanvasKey::kUp},
+      {0xff54, CanvasKey::kDown},         {'x', CanvasKey::kNone},
       {0xff08, CanvasKey::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyForSymbol(c.keysym), c.key) << std::hex << c.keysym;

@@ -61,7 +61,8 @@ class AlignmentTest : public EditorTest {
     EXPECT_EQ(CheckMapConsistency(map_), std::vector<std::string>{});
     std::vector<HyperedgeFigure*> figures;
     Path* path = editor_->CurrentPath();
-    for (Hyperedge* element = path->StartEdge(); element != nullptr; element = element->NextEdge()) {
+    for (Hyperedge* element = path->StartEdge(); element != nullptr;
+         element = element->NextEdge()) {
       figures.push_back(element->GetFigure());
       if (element == path->EndEdge()) break;
     }
@@ -123,13 +124,16 @@ TEST_P(AlignCaseTest, MovesTheSelectedFiguresOnOneAxisOnly) {
     HyperedgeFigure* figure;
     Spot expected;
   } checks[] = {
-      {upper[0], c.first},      {upper[3], c.second},     {lower[0], c.third},      {upper[1], {0.4f, 0.5f}},
-      {upper[2], {0.6f, 0.7f}}, {lower[1], {0.4f, 1.4f}}, {lower[2], {0.5f, 1.6f}},
+      {upper[0], c.first},      {upper[3], c.second},     {lower[0], c.third},
+      {upper[1], {0.4f, 0.5f}}, {upper[2], {0.6f, 0.7f}}, {lower[1], {0.4f, 1.4f}},
+      {lower[2], {0.5f, 1.6f}},
   };
   for (const auto& check : checks) {
     const Spot spot = At(check.figure);
-    EXPECT_NEAR(spot.x, check.expected.x, kTolerance) << c.name << " h" << check.figure->GetHyperedge()->Number();
-    EXPECT_NEAR(spot.y, check.expected.y, kTolerance) << c.name << " h" << check.figure->GetHyperedge()->Number();
+    EXPECT_NEAR(spot.x, check.expected.x, kTolerance)
+        << c.name << " h" << check.figure->GetHyperedge()->Number();
+    EXPECT_NEAR(spot.y, check.expected.y, kTolerance)
+        << c.name << " h" << check.figure->GetHyperedge()->Number();
   }
   EXPECT_EQ(CheckMapConsistency(map_), std::vector<std::string>{});
   ExpectInsideMapArea();
@@ -141,33 +145,48 @@ TEST_P(AlignCaseTest, MovesTheSelectedFiguresOnOneAxisOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, AlignCaseTest,
-    ::testing::Values(
-        AlignCase{"AlignTop", [](DisplayManager* d) { d->AlignTop(); }, {0.2f, 0.3f}, {0.9f, 0.3f}, {0.3f, 0.3f}},
-        AlignCase{"AlignBottom", [](DisplayManager* d) { d->AlignBottom(); }, {0.2f, 1.2f}, {0.9f, 1.2f}, {0.3f, 1.2f}},
-        AlignCase{"CenterVertically",
-                  [](DisplayManager* d) { d->CenterVertically(); },
-                  {0.2f, 0.75f},
-                  {0.9f, 0.75f},
-                  {0.3f, 0.75f}},
-        AlignCase{"AlignLeft", [](DisplayManager* d) { d->AlignLeft(); }, {0.2f, 0.3f}, {0.2f, 0.5f}, {0.2f, 1.2f}},
-        AlignCase{"AlignRight", [](DisplayManager* d) { d->AlignRight(); }, {0.9f, 0.3f}, {0.9f, 0.5f}, {0.9f, 1.2f}},
-        AlignCase{"CenterHorizontally",
-                  [](DisplayManager* d) { d->CenterHorizontally(); },
-                  {0.55f, 0.3f},
-                  {0.55f, 0.5f},
-                  {0.55f, 1.2f}},
-        // x 0.2, 0.9, 0.3: the one at 0.3 goes midway, the outer two stay.
-        AlignCase{"DistributeHorizontally",
-                  [](DisplayManager* d) { d->DistributeHorizontally(); },
-                  {0.2f, 0.3f},
-                  {0.9f, 0.5f},
-                  {0.55f, 1.2f}},
-        // y 0.3, 0.5, 1.2: the one at 0.5 goes midway.
-        AlignCase{"DistributeVertically",
-                  [](DisplayManager* d) { d->DistributeVertically(); },
-                  {0.2f, 0.3f},
-                  {0.9f, 0.75f},
-                  {0.3f, 1.2f}}),
+    ::testing::Values(AlignCase{"AlignTop",
+                                [](DisplayManager* d) { d->AlignTop(); },
+                                {0.2f, 0.3f},
+                                {0.9f, 0.3f},
+                                {0.3f, 0.3f}},
+                      AlignCase{"AlignBottom",
+                                [](DisplayManager* d) { d->AlignBottom(); },
+                                {0.2f, 1.2f},
+                                {0.9f, 1.2f},
+                                {0.3f, 1.2f}},
+                      AlignCase{"CenterVertically",
+                                [](DisplayManager* d) { d->CenterVertically(); },
+                                {0.2f, 0.75f},
+                                {0.9f, 0.75f},
+                                {0.3f, 0.75f}},
+                      AlignCase{"AlignLeft",
+                                [](DisplayManager* d) { d->AlignLeft(); },
+                                {0.2f, 0.3f},
+                                {0.2f, 0.5f},
+                                {0.2f, 1.2f}},
+                      AlignCase{"AlignRight",
+                                [](DisplayManager* d) { d->AlignRight(); },
+                                {0.9f, 0.3f},
+                                {0.9f, 0.5f},
+                                {0.9f, 1.2f}},
+                      AlignCase{"CenterHorizontally",
+                                [](DisplayManager* d) { d->CenterHorizontally(); },
+                                {0.55f, 0.3f},
+                                {0.55f, 0.5f},
+                                {0.55f, 1.2f}},
+                      // x 0.2, 0.9, 0.3: the one at 0.3 goes midway, the outer two stay.
+                      AlignCase{"DistributeHorizontally",
+                                [](DisplayManager* d) { d->DistributeHorizontally(); },
+                                {0.2f, 0.3f},
+                                {0.9f, 0.5f},
+                                {0.55f, 1.2f}},
+                      // y 0.3, 0.5, 1.2: the one at 0.5 goes midway.
+                      AlignCase{"DistributeVertically",
+                                [](DisplayManager* d) { d->DistributeVertically(); },
+                                {0.2f, 0.3f},
+                                {0.9f, 0.75f},
+                                {0.3f, 1.2f}}),
     [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AlignmentTest, TooFewFiguresAreLeftAlone) {
@@ -175,8 +194,9 @@ TEST_F(AlignmentTest, TooFewFiguresAreLeftAlone) {
   void (*const aligners[])(DisplayManager*) = {[](DisplayManager* d) { d->AlignTop(); },
                                                [](DisplayManager* d) { d->AlignRight(); },
                                                [](DisplayManager* d) { d->CenterHorizontally(); }};
-  void (*const distributors[])(DisplayManager*) = {[](DisplayManager* d) { d->DistributeHorizontally(); },
-                                                   [](DisplayManager* d) { d->DistributeVertically(); }};
+  void (*const distributors[])(DisplayManager*) = {
+      [](DisplayManager* d) { d->DistributeHorizontally(); },
+      [](DisplayManager* d) { d->DistributeVertically(); }};
   Select({figures[1]});
   for (auto operation : aligners) operation(editor_);
   Select({figures[0], figures[3]});
@@ -241,8 +261,10 @@ TEST_F(AlignmentTest, DistributesAnyNumberOfFigures) {
     const float step = (along(before[order.back()]) - start) / 119.0f;
     for (std::size_t k = 0; k < order.size(); ++k) {
       const Spot after = At(figures[order[k]]);
-      EXPECT_NEAR(along(after), start + step * static_cast<float>(k), 1e-4f) << horizontal << " rank " << k;
-      EXPECT_NEAR(across(after), across(before[order[k]]), kTolerance) << horizontal << " rank " << k;
+      EXPECT_NEAR(along(after), start + step * static_cast<float>(k), 1e-4f)
+          << horizontal << " rank " << k;
+      EXPECT_NEAR(across(after), across(before[order[k]]), kTolerance)
+          << horizontal << " rank " << k;
     }
     EXPECT_EQ(CheckMapConsistency(map_), std::vector<std::string>{});
     ExpectInsideMapArea();

@@ -88,7 +88,8 @@ class BuildPathsTest : public ::testing::Test {
 
   static std::vector<Figure*> FiguresOf(Path* path) {
     std::vector<Figure*> figures;
-    for (int i = 0; i < path->FigureList()->Size(); ++i) figures.push_back(path->FigureList()->GetAt(i));
+    for (int i = 0; i < path->FigureList()->Size(); ++i)
+      figures.push_back(path->FigureList()->GetAt(i));
     return figures;
   }
 
@@ -108,8 +109,8 @@ TEST_F(BuildPathsTest, SimplePathGetsOneSplineThroughItsFiguresInOrder) {
 
   ASSERT_EQ(map_->Paths()->Size(), 1);
   Path* path = map_->Paths()->GetAt(0);
-  EXPECT_EQ(FiguresOf(path), (std::vector<Figure*>{start->GetFigure(), point->GetFigure(), work->GetFigure(),
-                                                   end->GetFigure()}));
+  EXPECT_EQ(FiguresOf(path), (std::vector<Figure*>{start->GetFigure(), point->GetFigure(),
+                                                   work->GetFigure(), end->GetFigure()}));
   EXPECT_EQ(path->StartEdge(), start);
   EXPECT_EQ(path->EndEdge(), end);
   EXPECT_EQ(work->GetPath(), path);
@@ -301,7 +302,8 @@ TEST_F(BuildPathsTest, SynchronisationAttachesInputsAndOutputsToItsSides) {
   auto* figure = static_cast<SynchronizationFigure*>(bar->GetFigure());
   EXPECT_EQ(figure->Inputs()->Size(), 2);
   EXPECT_EQ(figure->Outputs()->Size(), 3);
-  for (Path* path : PathsTo(bar)) EXPECT_EQ(dynamic_cast<SynchNullFigure*>(path->LastFigure())->Side(), kSynchInput);
+  for (Path* path : PathsTo(bar))
+    EXPECT_EQ(dynamic_cast<SynchNullFigure*>(path->LastFigure())->Side(), kSynchInput);
   for (Path* path : PathsFrom(bar)) {
     EXPECT_EQ(dynamic_cast<SynchNullFigure*>(path->FirstFigure())->Side(), kSynchOutput);
   }
@@ -323,7 +325,8 @@ TEST_F(BuildPathsTest, MapWithManyStartPointsIsRebuiltInFull) {
   map_->BuildPaths();
 
   ASSERT_EQ(map_->Paths()->Size(), kPaths);
-  EXPECT_EQ(map_->GetHypergraph()->FindEdgeByLoadNumber(3 * kPaths)->GetPath()->FigureList()->Size(), 3);
+  EXPECT_EQ(
+      map_->GetHypergraph()->FindEdgeByLoadNumber(3 * kPaths)->GetPath()->FigureList()->Size(), 3);
   EXPECT_EQ(Problems(), "");
 }
 

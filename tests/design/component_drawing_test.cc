@@ -55,45 +55,154 @@ class ComponentDrawingTest : public ComponentFixture {
 
 TEST_F(ComponentDrawingTest, EachKindAndVariantHasItsShape) {
   const DrawCase cases[] = {
-      {"team", kComponentTeam, 0, 0, 0, false,
-       {kTeamBox, "DrawFilledPoly((0.500,0.500),(0.905,0.500)", "SetLineWidth(2)", "DrawText(0.500,0.490,\"team\",0,0)"},
+      {"team",
+       kComponentTeam,
+       0,
+       0,
+       0,
+       false,
+       {kTeamBox, "DrawFilledPoly((0.500,0.500),(0.905,0.500)", "SetLineWidth(2)",
+        "DrawText(0.500,0.490,\"team\",0,0)"},
        {"SetLineWidth(4)", "SetLineStyle(1)", "DrawLine", "DrawCircle"},
        {{"DrawPoly", 2}, {"DrawFilledPoly", 1}}},
-      {"no component", -1, 0, 0, 0, false, {kTeamBox, "DrawText(0.500,0.490,\"\",0,0)"}, {}, {{"DrawPoly", 2}}},
+      {"no component",
+       -1,
+       0,
+       0,
+       0,
+       false,
+       {kTeamBox, "DrawText(0.500,0.490,\"\",0,0)"},
+       {},
+       {{"DrawPoly", 2}}},
       {"other", kComponentOther, 0, 0, 0, false, {kTeamBox}, {"DrawCircle"}, {{"DrawPoly", 2}}},
       {"process", kComponentProcess, 0, 0, 0, false, {kProcessBox}, {kTeamBox}, {{"DrawPoly", 2}}},
-      {"agent", kComponentAgent, 0, 0, 0, false, {kTeamBox, "SetLineWidth(4)"}, {}, {{"DrawPoly", 2}}},
-      {"object", kComponentObject, 0, 0, 0, false,
-       {"DrawLine(0.560,0.500,0.845,0.500)", "DrawCircle(0.560,0.560,0.060", "DrawText(0.560,0.490,\"object\",0,0)"},
+      {"agent",
+       kComponentAgent,
+       0,
+       0,
+       0,
+       false,
+       {kTeamBox, "SetLineWidth(4)"},
+       {},
+       {{"DrawPoly", 2}}},
+      {"object",
+       kComponentObject,
+       0,
+       0,
+       0,
+       false,
+       {"DrawLine(0.560,0.500,0.845,0.500)", "DrawCircle(0.560,0.560,0.060",
+        "DrawText(0.560,0.490,\"object\",0,0)"},
        {"DrawPoly"},
        {{"DrawCircle", 4}, {"DrawFilledPoly", 1}}},
-      {"pool", kComponentPool, 0, 0, 0, false,
+      {"pool",
+       kComponentPool,
+       0,
+       0,
+       0,
+       false,
        {"DrawLine(0.905,0.500,0.905,0.800)", "DrawLine(0.500,0.650,0.905,0.650)"},
        {"DrawPoly", "DrawLine(0.500,0.500,0.905,0.500)", "DrawLine(0.905,0.500,0.500,0.500)"},
        {{"DrawLine", 8}, {"DrawFilledPoly", 1}}},
-      {"isr", kComponentIsr, 0, 0, 0, false, {",0.500),(0.905,0.800),(0.500,0.800))"}, {kTeamBox}, {{"DrawPoly", 1}}},
+      {"isr",
+       kComponentIsr,
+       0,
+       0,
+       0,
+       false,
+       {",0.500),(0.905,0.800),(0.500,0.800))"},
+       {kTeamBox},
+       {{"DrawPoly", 1}}},
       {"slot team", kComponentTeam, 1, 0, 0, false, {"SetLineStyle(1)", kTeamBox}, {}, {}},
-      {"replicated process", kComponentProcess, 0, 1, 0, false,
-       {"DrawPoly((0.516,0.484),(0.921,0.484),(0.891,0.784),(0.486,0.784))", "DrawPoly((0.508,0.492)", kProcessBox,
-        "DrawText(0.500,0.474,\"replicated process\",0,0)"},
+      {"replicated process",
+       kComponentProcess,
+       0,
+       1,
+       0,
+       false,
+       {"DrawPoly((0.516,0.484),(0.921,0.484),(0.891,0.784),(0.486,0.784))",
+        "DrawPoly((0.508,0.492)", kProcessBox, "DrawText(0.500,0.474,\"replicated process\",0,0)"},
        {},
        {{"DrawPoly", 6}}},
-      {"replicated isr", kComponentIsr, 0, 1, 0, false, {"(0.921,0.784),(0.516,0.784))"}, {}, {{"DrawPoly", 3}}},
-      {"replicated object", kComponentObject, 0, 1, 0, false, {"DrawCircle(0.576,0.544,0.060"}, {}, {{"DrawCircle", 12}}},
-      {"replicated pool draws one box", kComponentPool, 0, 1, 0, false, {}, {}, {{"DrawFilledPoly", 1}, {"DrawLine", 8}}},
-      {"protected team", kComponentTeam, 0, 0, 1, false,
+      {"replicated isr",
+       kComponentIsr,
+       0,
+       1,
+       0,
+       false,
+       {"(0.921,0.784),(0.516,0.784))"},
+       {},
+       {{"DrawPoly", 3}}},
+      {"replicated object",
+       kComponentObject,
+       0,
+       1,
+       0,
+       false,
+       {"DrawCircle(0.576,0.544,0.060"},
+       {},
+       {{"DrawCircle", 12}}},
+      {"replicated pool draws one box",
+       kComponentPool,
+       0,
+       1,
+       0,
+       false,
+       {},
+       {},
+       {{"DrawFilledPoly", 1}, {"DrawLine", 8}}},
+      {"protected team",
+       kComponentTeam,
+       0,
+       0,
+       1,
+       false,
        {"DrawPoly((0.493,0.493),(0.912,0.493),(0.912,0.807),(0.493,0.807))", kTeamBox,
         "DrawText(0.500,0.483,\"protected team\",0,0)"},
        {},
        {{"DrawPoly", 4}}},
-      {"protected agent", kComponentAgent, 0, 0, 1, false, {"DrawPoly((0.486,0.486),(0.919,0.486)"}, {}, {{"DrawPoly", 4}}},
-      {"protected object", kComponentObject, 0, 0, 1, false,
+      {"protected agent",
+       kComponentAgent,
+       0,
+       0,
+       1,
+       false,
+       {"DrawPoly((0.486,0.486),(0.919,0.486)"},
+       {},
+       {{"DrawPoly", 4}}},
+      {"protected object",
+       kComponentObject,
+       0,
+       0,
+       1,
+       false,
        {"DrawLine(0.556,0.493", "DrawText(0.560,0.483,"},
        {},
        {{"DrawCircle", 8}, {"DrawFilledPoly", 1}}},
-      {"anchored team", kComponentTeam, 0, 0, 0, true, {"DrawLine(0.520,0.800,0.510,0.815)"}, {}, {{"DrawLine", 38}}},
-      {"anchored process", kComponentProcess, 0, 0, 0, true, {"DrawLine(0.490,0.800,0.480,0.815)"}, {}, {{"DrawLine", 38}}},
-      {"anchored object", kComponentObject, 0, 0, 0, true,
+      {"anchored team",
+       kComponentTeam,
+       0,
+       0,
+       0,
+       true,
+       {"DrawLine(0.520,0.800,0.510,0.815)"},
+       {},
+       {{"DrawLine", 38}}},
+      {"anchored process",
+       kComponentProcess,
+       0,
+       0,
+       0,
+       true,
+       {"DrawLine(0.490,0.800,0.480,0.815)"},
+       {},
+       {{"DrawLine", 38}}},
+      {"anchored object",
+       kComponentObject,
+       0,
+       0,
+       0,
+       true,
        {"DrawLine(0.580,0.800,0.570,0.815)", "DrawLine(0.830,0.800,0.820,0.815)"},
        {"DrawLine(0.840,0.800"},
        {{"DrawLine", 4 + 26}}},
@@ -109,9 +218,12 @@ TEST_F(ComponentDrawingTest, EachKindAndVariantHasItsShape) {
     recorder_.ClearCalls();
     reference->Draw(&recorder_);
     const std::string calls = recorder_.Text();
-    for (const std::string& fragment : c.present) EXPECT_TRUE(recorder_.Contains(fragment)) << fragment << "\n" << calls;
-    for (const std::string& fragment : c.absent) EXPECT_FALSE(recorder_.Contains(fragment)) << fragment << "\n" << calls;
-    for (const auto& count : c.counts) EXPECT_EQ(recorder_.CountOf(count.first), count.second) << count.first << "\n" << calls;
+    for (const std::string& fragment : c.present)
+      EXPECT_TRUE(recorder_.Contains(fragment)) << fragment << "\n" << calls;
+    for (const std::string& fragment : c.absent)
+      EXPECT_FALSE(recorder_.Contains(fragment)) << fragment << "\n" << calls;
+    for (const auto& count : c.counts)
+      EXPECT_EQ(recorder_.CountOf(count.first), count.second) << count.first << "\n" << calls;
     // Every drawing ends solid and black.
     EXPECT_EQ(recorder_.CurrentLineStyle(), 0);
     EXPECT_EQ(recorder_.CurrentColour(), 0);
@@ -195,14 +307,17 @@ TEST_F(ComponentDrawingTest, LabelShowsRoleAndWhatAPoolHolds) {
     recorder_.ClearCalls();
     reference->Draw(&recorder_);
     ASSERT_EQ(recorder_.CountOf("DrawText"), 1);
-    EXPECT_NE(recorder_.CallsOf("DrawText")[0].find(std::string(",") + c.label + ",0,0)"), std::string::npos)
+    EXPECT_NE(recorder_.CallsOf("DrawText")[0].find(std::string(",") + c.label + ",0,0)"),
+              std::string::npos)
         << recorder_.CallsOf("DrawText")[0];
   }
 }
 
 TEST_F(ComponentDrawingTest, ChildrenAreDrawnAfterTheirParentInOrder) {
-  ComponentReference* outer = Place(0.2f, 0.2f, 1.2f, 1.2f, nullptr, Define(kComponentTeam, "Outer"));
-  ComponentReference* first = Place(0.3f, 0.3f, 0.3f, 0.3f, outer, Define(kComponentObject, "First"));
+  ComponentReference* outer =
+      Place(0.2f, 0.2f, 1.2f, 1.2f, nullptr, Define(kComponentTeam, "Outer"));
+  ComponentReference* first =
+      Place(0.3f, 0.3f, 0.3f, 0.3f, outer, Define(kComponentObject, "First"));
   Place(0.4f, 0.4f, 0.1f, 0.1f, first, Define(kComponentTeam, "Deep"));
   Place(0.8f, 0.3f, 0.3f, 0.3f, outer, Define(kComponentTeam, "Second"));
   outer->Draw(&recorder_);
@@ -217,9 +332,11 @@ TEST_F(ComponentDrawingTest, ChildrenAreDrawnAfterTheirParentInOrder) {
 TEST_F(ComponentDrawingTest, BoxOutsideTheVisibleAreaDrawsNothingNotEvenItsChildren) {
   gVisibleLeft = 1.0f;
   gVisibleRight = 2.0f;
-  ComponentReference* outer = Place(0.1f, 0.1f, 0.5f, 0.5f, nullptr, Define(kComponentTeam, "Away"));
+  ComponentReference* outer =
+      Place(0.1f, 0.1f, 0.5f, 0.5f, nullptr, Define(kComponentTeam, "Away"));
   // A child that sticks out of its parent into the visible area.
-  auto* child = new ComponentReference(0, 0.8f, 0.2f, 1.4f, 0.2f, outer, false, -1, nullptr, nullptr);
+  auto* child =
+      new ComponentReference(0, 0.8f, 0.2f, 1.4f, 0.2f, outer, false, -1, nullptr, nullptr);
   map_->AddComponentReference(child);
   float child_x, child_y;
   child->GetPosition(&child_x, &child_y);

@@ -66,8 +66,8 @@ class ComponentFixture : public EditorTest {
   }
 
   // A reference placed on the current map with the editor's constructor (absolute geometry).
-  ComponentReference* Place(float x, float y, float width, float height, ComponentReference* parent = nullptr,
-                            Component* component = nullptr) {
+  ComponentReference* Place(float x, float y, float width, float height,
+                            ComponentReference* parent = nullptr, Component* component = nullptr) {
     auto* reference = new ComponentReference(x, y, width, height, parent);
     map_->AddComponentReference(reference);
     if (component != nullptr) reference->SetComponent(component);

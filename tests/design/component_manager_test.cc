@@ -29,7 +29,8 @@ class ComponentManagerTest : public EditorTest {
     editor_->SetCurrentMap(map_);
   }
 
-  ComponentReference* Box(float x, float y, float width, float height, ComponentReference* parent = nullptr) {
+  ComponentReference* Box(float x, float y, float width, float height,
+                          ComponentReference* parent = nullptr) {
     auto* reference = new ComponentReference(x, y, width, height, parent);
     map_->AddComponentReference(reference);
     return reference;
@@ -96,7 +97,8 @@ TEST_F(ComponentManagerTest, UniqueNamesFitIn64CharactersAndNeverClash) {
   EXPECT_EQ(manager_->UniqueName(long_name.c_str()), std::string(61, 'y') + "-1");
 
   // From "-100" on the base gets shorter, so that the suffix still fits.
-  for (int n = 1; n < 100; ++n) Definition((std::string(61, 'y') + "-" + std::to_string(n)).c_str());
+  for (int n = 1; n < 100; ++n)
+    Definition((std::string(61, 'y') + "-" + std::to_string(n)).c_str());
   const std::string hundredth = manager_->UniqueName(long_name.c_str());
   EXPECT_EQ(hundredth, std::string(60, 'y') + "-100");
   Component* stored = Definition(long_name.c_str());
@@ -121,7 +123,8 @@ TEST_F(ComponentManagerTest, CheckComponentNameCompressesBlanksAndRefusesClashes
   };
   for (const auto& c : cases) {
     std::string name = "unchanged";
-    EXPECT_EQ(manager_->CheckComponentName(c.text, c.current, &name), c.result) << (c.text ? c.text : "null");
+    EXPECT_EQ(manager_->CheckComponentName(c.text, c.current, &name), c.result)
+        << (c.text ? c.text : "null");
     EXPECT_EQ(name, c.name) << (c.text ? c.text : "null");
   }
   std::string name;
@@ -173,14 +176,16 @@ TEST_F(ComponentManagerTest, ComponentSpecificationBlockPurgesUnreferencedDefini
 
   CapturedFile file;
   manager_->SaveXML(file.get(), nullptr);
-  EXPECT_EQ(file.Text(),
-            "<component-specification>\n"
-            "   <component component-id=\"c0\" component-name=\"Used\" formal=\"no\" colour=\"0\">\n"
-            "      <regular type=\"team\" protected=\"no\" replicated=\"no\" replication-factor=\"2\" slot=\"no\" />\n"
-            "   </component>\n"
-            "\n"
-            "</component-specification>\n"
-            "\n");
+  EXPECT_EQ(
+      file.Text(),
+      "<component-specification>\n"
+      "   <component component-id=\"c0\" component-name=\"Used\" formal=\"no\" colour=\"0\">\n"
+      "      <regular type=\"team\" protected=\"no\" replicated=\"no\" replication-factor=\"2\" "
+      "slot=\"no\" />\n"
+      "   </component>\n"
+      "\n"
+      "</component-specification>\n"
+      "\n");
   EXPECT_EQ(ListedNames(), std::vector<std::string>({"Used"}));
 }
 
@@ -277,7 +282,11 @@ TEST_F(ComponentManagerTest, PickingTakesTheBoxSmallerInBothDirections) {
   const struct {
     float x, y;
     ComponentReference* picked;
-  } cases[] = {{0.35f, 0.35f, inner}, {0.2f, 0.2f, outer}, {1.35f, 0.15f, wide}, {1.35f, 0.5f, tall}, {1.9f, 1.9f, nullptr}};
+  } cases[] = {{0.35f, 0.35f, inner},
+               {0.2f, 0.2f, outer},
+               {1.35f, 0.15f, wide},
+               {1.35f, 0.5f, tall},
+               {1.9f, 1.9f, nullptr}};
   for (const auto& c : cases) {
     EXPECT_EQ(manager_->SelectReferenceAt(c.x, c.y), c.picked) << c.x << "," << c.y;
     EXPECT_EQ(gSelectedComponent, c.picked);
@@ -363,7 +372,8 @@ TEST_F(ComponentManagerTest, InvalidContainmentOnlyWarnsAndOnlyWhenAsked) {
   gShowEnclosingWarnings = 1;
   manager_->FixContainment(isr);
   EXPECT_EQ(isr->Parent(), process);
-  EXPECT_EQ(Script().LastCall("ShowMessage"), "ShowMessage(Warning:|Invalid component containment.|)");
+  EXPECT_EQ(Script().LastCall("ShowMessage"),
+            "ShowMessage(Warning:|Invalid component containment.|)");
 }
 
 TEST_F(ComponentManagerTest, DraggingKeepsTheClickOffsetAndAdoptsTheBoxUnderThePointer) {
@@ -415,10 +425,12 @@ TEST_F(ComponentManagerTest, RubberBandErasesThePreviousRectangleAndDrawsTheNewO
   int rectangle[6] = {66, 55, 132, 110, 198, 165};
   RecordingPresentation presentation;
   manager_->DrawRubberBand(&presentation, rectangle);
-  EXPECT_EQ(presentation.Calls(),
-            std::vector<std::string>({"SetColour(7)", "DrawPoly((0.100,0.100),(0.200,0.100),(0.200,0.200),(0.100,0.200))",
-                                      "SetColour(0)", "DrawPoly((0.100,0.100),(0.300,0.100),(0.300,0.300),(0.100,0.300))",
-                                      "Refresh()"}))
+  EXPECT_EQ(
+      presentation.Calls(),
+      std::vector<std::string>(
+          {"SetColour(7)", "DrawPoly((0.100,0.100),(0.200,0.100),(0.200,0.200),(0.100,0.200))",
+           "SetColour(0)", "DrawPoly((0.100,0.100),(0.300,0.100),(0.300,0.300),(0.100,0.300))",
+           "Refresh()"}))
       << presentation.Text();
 }
 
@@ -526,10 +538,12 @@ TEST_F(ComponentManagerTest, AlignmentOfTwoBoxes) {
   } cases[] = {
       {"tops", [](ComponentManager* m) { m->AlignTops(); }, 0.2f, 0.3f, 0.6f, 0.3f},
       {"bottoms", [](ComponentManager* m) { m->AlignBottoms(); }, 0.2f, 0.7f, 0.6f, 0.5f},
-      {"centre vertically", [](ComponentManager* m) { m->CenterVertically(); }, 0.2f, 0.5f, 0.6f, 0.4f},
+      {"centre vertically", [](ComponentManager* m) { m->CenterVertically(); }, 0.2f, 0.5f, 0.6f,
+       0.4f},
       {"lefts", [](ComponentManager* m) { m->AlignLefts(); }, 0.2f, 0.3f, 0.2f, 0.5f},
       {"rights", [](ComponentManager* m) { m->AlignRights(); }, 0.8f, 0.3f, 0.6f, 0.5f},
-      {"centre horizontally", [](ComponentManager* m) { m->CenterHorizontally(); }, 0.5f, 0.3f, 0.4f, 0.5f},
+      {"centre horizontally", [](ComponentManager* m) { m->CenterHorizontally(); }, 0.5f, 0.3f,
+       0.4f, 0.5f},
   };
   for (const auto& c : cases) {
     ComponentReference* a = Box(0.2f, 0.3f, 0.2f, 0.2f);
@@ -569,7 +583,8 @@ TEST_F(ComponentManagerTest, DistributingMovesOnlyTheInnerBoxes) {
 TEST_F(ComponentManagerTest, DistributingAnyNumberOfBoxes) {
   // 60 boxes, more than any fixed table of 52, selected in reverse order of their x.
   std::vector<ComponentReference*> boxes;
-  for (int i = 59; i >= 0; --i) boxes.push_back(Box(0.02f + 0.03f * i * i / 59.0f, 0.2f, 0.02f, 0.1f));
+  for (int i = 59; i >= 0; --i)
+    boxes.push_back(Box(0.02f + 0.03f * i * i / 59.0f, 0.2f, 0.02f, 0.1f));
   Select(boxes);
   manager_->DistributeHorizontally();
   const float first = X(boxes.back());

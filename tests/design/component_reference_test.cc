@@ -53,14 +53,16 @@ struct MarginCase {
 TEST_F(ComponentReferenceTest, TopLevelBoxesStayInsideTheMargins) {
   const MarginCase cases[] = {
       {"object past the right margin", kComponentObject, 0.2f, 0.2f, 1.95f, 0.5f, 1.785f, 0.5f},
-      {"process slanting past the left margin", kComponentProcess, 0.2f, 0.5f, 0.02f, 0.5f, 0.065f, 0.5f},
+      {"process slanting past the left margin", kComponentProcess, 0.2f, 0.5f, 0.02f, 0.5f, 0.065f,
+       0.5f},
       {"team above the top margin", kComponentTeam, 0.2f, 0.2f, 0.5f, 0.0f, 0.5f, 0.015f},
       {"team below the bottom margin", kComponentTeam, 0.2f, 0.3f, 0.5f, 1.9f, 0.5f, 1.685f},
       {"team left of the left margin", kComponentTeam, 0.2f, 0.2f, -0.3f, 0.5f, 0.015f, 0.5f},
   };
   for (const MarginCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ComponentReference* reference = Place(0.5f, 0.5f, c.width, c.height, nullptr, Define(c.kind, c.what));
+    ComponentReference* reference =
+        Place(0.5f, 0.5f, c.width, c.height, nullptr, Define(c.kind, c.what));
     reference->SetPosition(c.to_x, c.to_y);
     ExpectAt(reference, c.x, c.y);
   }
@@ -100,7 +102,8 @@ TEST_F(ComponentReferenceTest, ChildOfASelectedBoxDoesNotMoveOnItsOwn) {
 }
 
 TEST_F(ComponentReferenceTest, LoadedNegativeSizeIsNormalized) {
-  auto* reference = new ComponentReference(4, 0.8f, 0.9f, -0.3f, -0.4f, nullptr, false, -1, nullptr, nullptr);
+  auto* reference =
+      new ComponentReference(4, 0.8f, 0.9f, -0.3f, -0.4f, nullptr, false, -1, nullptr, nullptr);
   map_->AddComponentReference(reference);
   ExpectAt(reference, 0.5f, 0.5f);
   EXPECT_NEAR(reference->Width(), 0.3f, kTolerance);
@@ -269,12 +272,14 @@ TEST_F(ComponentReferenceTest, RegisteringAFigureTwiceIsReportedAndIgnored) {
   reference->AddDependent(figure);
   testing::internal::CaptureStderr();
   reference->AddDependent(figure);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Figure already registered as component dependent.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Figure already registered as component dependent.\n");
   EXPECT_EQ(reference->DependentFigures()->Size(), 1);
   reference->RemoveDependent(figure);
   testing::internal::CaptureStderr();
   reference->RemoveDependent(figure);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Figure already removed as component dependent.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Figure already removed as component dependent.\n");
   EXPECT_TRUE(reference->DependentFigures()->IsEmpty());
 }
 
@@ -395,18 +400,27 @@ TEST_F(ComponentReferenceTest, DesignFileElementIsWrittenExactly) {
   const std::string expected =
       "   <component-ref component-ref-id=\"cr" + cr_outer +
       "\" fx=\"0.100000\" fy=\"0.150000\" width=\"0.500000\" height=\"0.400000\" anchored=\"yes\" "
-      "referenced-component=\"c" + c + "\" fixed=\"yes\">\n"
+      "referenced-component=\"c" +
+      c +
+      "\" fixed=\"yes\">\n"
       "      <responsibility-list>\n"
-      "         <hyperedge-ref hyperedge-id=\"h" + h_task + "\" />\n"
+      "         <hyperedge-ref hyperedge-id=\"h" +
+      h_task +
+      "\" />\n"
       "      </responsibility-list>\n"
       "      <other-hyperedge-list>\n"
-      "         <hyperedge-ref hyperedge-id=\"h" + h_other + "\" />\n"
+      "         <hyperedge-ref hyperedge-id=\"h" +
+      h_other +
+      "\" />\n"
       "      </other-hyperedge-list>\n"
       "   </component-ref>\n"
       "\n"
-      "   <component-ref component-ref-id=\"cr" + cr_inner +
+      "   <component-ref component-ref-id=\"cr" +
+      cr_inner +
       "\" fx=\"0.125000\" fy=\"0.125000\" width=\"0.125000\" height=\"0.125000\" anchored=\"no\" "
-      "component-parent=\"cr" + cr_outer + "\" role=\"a&lt;b\">\n"
+      "component-parent=\"cr" +
+      cr_outer +
+      "\" role=\"a&lt;b\">\n"
       "   </component-ref>\n"
       "\n";
 
@@ -422,13 +436,15 @@ TEST_F(ComponentReferenceTest, DesignFileElementIsWrittenExactly) {
 TEST_F(ComponentReferenceTest, DesignFileElementKeepsEveryAttributeOfHugeNumbers) {
   ComponentReference* parent = Place(0.2f, 0.2f, 1.0f, 1.0f);
   // Absurd relative geometry, as a damaged file could give: nothing of the line may be cut off.
-  auto* child = new ComponentReference(7, 1e38f, 1e38f, 1e38f, 1e38f, parent, true, -1, nullptr, "role");
+  auto* child =
+      new ComponentReference(7, 1e38f, 1e38f, 1e38f, 1e38f, parent, true, -1, nullptr, "role");
   map_->AddComponentReference(child);
   ResetXMLIndentation();
   CapturedFile file;
   child->SaveXML(file.get(), false);
   const std::string text = file.Text();
-  const std::string tail = "\" anchored=\"yes\" component-parent=\"cr" + std::to_string(parent->Id()) + "\" role=\"role\">\n";
+  const std::string tail = "\" anchored=\"yes\" component-parent=\"cr" +
+                           std::to_string(parent->Id()) + "\" role=\"role\">\n";
   EXPECT_NE(text.find(tail), std::string::npos) << text;
   EXPECT_GT(text.find(tail), 4u * 38u);  // four numbers of 38 digits and more before it
 }
@@ -471,8 +487,8 @@ TEST_F(ComponentReferenceTest, ReportEntryNamesAndDescribesTheComponent) {
   component->SetDescription("Line one\nline two");
   CapturedFile described;
   box->GeneratePostScript(described.get());
-  EXPECT_EQ(described.Text(),
-            size + " bol (Srv\\(1\\) ) P\n" + size + " rom 1 IN ID\n(Line one line two ) P\nOD\nL\n");
+  EXPECT_EQ(described.Text(), size + " bol (Srv\\(1\\) ) P\n" + size +
+                                  " rom 1 IN ID\n(Line one line two ) P\nOD\nL\n");
 }
 
 TEST_F(ComponentReferenceTest, DxlLineNamesComponentKindAndProcessor) {
@@ -480,7 +496,8 @@ TEST_F(ComponentReferenceTest, DxlLineNamesComponentKindAndProcessor) {
   Component* server = Define(kComponentProcess, "Server");
   server->SetProcessorId(3);
   ComponentReference* box = Place(1.0f, 1.0f, 0.5f, 0.5f, nullptr, server);
-  ComponentReference* free_box = Place(1.0f, 0.2f, 0.5f, 0.5f, nullptr, Define(kComponentIsr, "Irq"));
+  ComponentReference* free_box =
+      Place(1.0f, 0.2f, 0.5f, 0.5f, nullptr, Define(kComponentIsr, "Irq"));
 
   CapturedFile file;
   bare->SaveDXL(file.get());
@@ -488,9 +505,13 @@ TEST_F(ComponentReferenceTest, DxlLineNamesComponentKindAndProcessor) {
   free_box->SaveDXL(file.get());
   const std::string s = std::to_string(server->Id());
   const std::string i = std::to_string(free_box->ReferencedComponent()->Id());
-  EXPECT_EQ(file.Text(), "\tcomponent( \"c" + std::to_string(bare->Id()) + "\", \"\", \"\", \"\" )\n"
-                         "\tcomponent( \"c" + s + "\", \"Server\", \"Process\", \"d3\" )\n"
-                         "\tcomponent( \"c" + i + "\", \"Irq\", \"ISR\", \"\" )\n");
+  EXPECT_EQ(file.Text(), "\tcomponent( \"c" + std::to_string(bare->Id()) +
+                             "\", \"\", \"\", \"\" )\n"
+                             "\tcomponent( \"c" +
+                             s +
+                             "\", \"Server\", \"Process\", \"d3\" )\n"
+                             "\tcomponent( \"c" +
+                             i + "\", \"Irq\", \"ISR\", \"\" )\n");
 }
 
 TEST_F(ComponentReferenceTest, ExtentWidensForSlantAndCopies) {

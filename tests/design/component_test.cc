@@ -24,7 +24,8 @@ std::string SavedXML(Component* component) {
 
 std::vector<std::string> ListedNames() {
   std::vector<std::string> names;
-  for (Component* component : Items(*gComponentManager->Components())) names.push_back(component->Name());
+  for (Component* component : Items(*gComponentManager->Components()))
+    names.push_back(component->Name());
   return names;
 }
 
@@ -34,7 +35,8 @@ TEST_F(ComponentTest, ReplicationCountOfTheTypedFactor) {
   const struct {
     const char* factor;
     int copies;
-  } cases[] = {{"0", 3}, {"-2", 3}, {"abc", 3}, {"", 3}, {"1", 1}, {"4", 4}, {"6", 6}, {"9", 6}, {"1234", 6}};
+  } cases[] = {{"0", 3}, {"-2", 3}, {"abc", 3}, {"", 3},    {"1", 1},
+               {"4", 4}, {"6", 6},  {"9", 6},   {"1234", 6}};
   Component component;
   for (const auto& c : cases) {
     component.SetReplicationFactor(c.factor);
@@ -102,11 +104,16 @@ TEST_F(ComponentTest, RegularAndPoolTypeNames) {
     const char* type;
     int kind;
     bool warned;
-  } regular[] = {{"team", kComponentTeam, false},   {"object", kComponentObject, false},
-                 {"process", kComponentProcess, false}, {"isr", kComponentIsr, false},
-                 {"pool", kComponentPool, false},   {"agent", kComponentAgent, false},
-                 {"other", kComponentOther, false}, {"plugin", kComponentTeam, true},
-                 {"none", kComponentTeam, true},    {"Team", kComponentTeam, true},
+  } regular[] = {{"team", kComponentTeam, false},
+                 {"object", kComponentObject, false},
+                 {"process", kComponentProcess, false},
+                 {"isr", kComponentIsr, false},
+                 {"pool", kComponentPool, false},
+                 {"agent", kComponentAgent, false},
+                 {"other", kComponentOther, false},
+                 {"plugin", kComponentTeam, true},
+                 {"none", kComponentTeam, true},
+                 {"Team", kComponentTeam, true},
                  {"", kComponentTeam, true}};
   for (const auto& c : regular) {
     Component component;
@@ -115,7 +122,8 @@ TEST_F(ComponentTest, RegularAndPoolTypeNames) {
     component.SetRegularAttributes(c.type, 1, 0, "5", 1, 2);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(component.Kind(), c.kind) << c.type;
-    EXPECT_EQ(errors.rfind("Warning: unknown component type", 0) == 0, c.warned) << c.type << ": " << errors;
+    EXPECT_EQ(errors.rfind("Warning: unknown component type", 0) == 0, c.warned)
+        << c.type << ": " << errors;
     int slot, replicated, protect;
     component.GetFlags(&slot, &replicated, &protect);
     EXPECT_EQ(slot, 1);
@@ -130,9 +138,9 @@ TEST_F(ComponentTest, RegularAndPoolTypeNames) {
     int pool_kind;
     int pool_role;
     bool warned;
-  } pools[] = {{"team", 0, 1, false},   {"object", 1, 1, false}, {"process", 2, 1, false},
-               {"isr", 3, 1, false},    {"pool", 4, 1, false},   {"agent", 5, 1, false},
-               {"other", 6, 1, false},  {"plugin", 7, 2, false}, {"none", 8, 0, false},
+  } pools[] = {{"team", 0, 1, false},  {"object", 1, 1, false}, {"process", 2, 1, false},
+               {"isr", 3, 1, false},   {"pool", 4, 1, false},   {"agent", 5, 1, false},
+               {"other", 6, 1, false}, {"plugin", 7, 2, false}, {"none", 8, 0, false},
                {"maps", 8, 0, true}};
   for (const auto& c : pools) {
     Component component;
@@ -161,9 +169,11 @@ TEST_F(ComponentTest, RegularComponentElement) {
   Component* component = new Component(3, "Server & co", false, 5, "Main \"box\"");
   component->SetRegularAttributes("process", 1, 0, "2", 0, 4);
   EXPECT_EQ(SavedXML(component),
-            "<component component-id=\"c0\" component-name=\"Server &amp; co\" formal=\"no\" colour=\"5\" "
+            "<component component-id=\"c0\" component-name=\"Server &amp; co\" formal=\"no\" "
+            "colour=\"5\" "
             "description=\"Main &quot;box&quot;\">\n"
-            "   <regular type=\"process\" protected=\"yes\" replicated=\"no\" replication-factor=\"2\" slot=\"no\" "
+            "   <regular type=\"process\" protected=\"yes\" replicated=\"no\" "
+            "replication-factor=\"2\" slot=\"no\" "
             "processor-id=\"dv4\" />\n"
             "</component>\n"
             "\n");
@@ -172,17 +182,20 @@ TEST_F(ComponentTest, RegularComponentElement) {
 TEST_F(ComponentTest, FormalComponentWithBlankDescriptionAndNoProcessor) {
   Component* component = new Component(3, "Client", true, 0, "  \n ");
   component->SetRegularAttributes("object", 0, 1, "3", 1, -1);
-  EXPECT_EQ(SavedXML(component),
-            "<component component-id=\"c0\" component-name=\"Client\" formal=\"yes\" colour=\"0\">\n"
-            "   <regular type=\"object\" protected=\"no\" replicated=\"yes\" replication-factor=\"3\" slot=\"yes\" />\n"
-            "</component>\n"
-            "\n");
+  EXPECT_EQ(
+      SavedXML(component),
+      "<component component-id=\"c0\" component-name=\"Client\" formal=\"yes\" colour=\"0\">\n"
+      "   <regular type=\"object\" protected=\"no\" replicated=\"yes\" replication-factor=\"3\" "
+      "slot=\"yes\" />\n"
+      "</component>\n"
+      "\n");
 }
 
 // The dialog numbers what a pool holds differently from the kinds; the file writes that number
 // through the type-name table, so every pool kind survives a save and a load.
 TEST_F(ComponentTest, PoolKindsSurviveWritingAndReading) {
-  const char* const written[] = {"team", "object", "process", "isr", "pool", "agent", "other", "plugin", "none"};
+  const char* const written[] = {"team",  "object", "process", "isr", "pool",
+                                 "agent", "other",  "plugin",  "none"};
   for (int pool_kind = 0; pool_kind < 9; ++pool_kind) {
     Component* component = new Component(1, "Pool", false, 0, nullptr);
     component->SetKind(kComponentPool);
@@ -213,8 +226,10 @@ TEST_F(ComponentTest, PluginPoolWritesOneElementPerListedMapBeingSaved) {
   pool->AddPluginMap(second);
   CapturedFile all;
   pool->SaveXMLPluginPools(all.get());
-  const std::string first_line = "<plugin-pool pool-id=\"c0\" model-id=\"m" + std::to_string(first->Id()) + "\" />\n";
-  const std::string second_line = "<plugin-pool pool-id=\"c0\" model-id=\"m" + std::to_string(second->Id()) + "\" />\n";
+  const std::string first_line =
+      "<plugin-pool pool-id=\"c0\" model-id=\"m" + std::to_string(first->Id()) + "\" />\n";
+  const std::string second_line =
+      "<plugin-pool pool-id=\"c0\" model-id=\"m" + std::to_string(second->Id()) + "\" />\n";
   EXPECT_EQ(all.Text(), first_line + second_line);
 
   Cltn<Map*> exported;
@@ -235,7 +250,8 @@ TEST_F(ComponentTest, MapListedTwiceInAPoolIsReportedAndKeptOnce) {
   pool.AddPluginMap(map);
   testing::internal::CaptureStderr();
   pool.AddPluginMap(map);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Map already present in pool's plugin list.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Map already present in pool's plugin list.\n");
   EXPECT_EQ(pool.PluginMaps()->Size(), 1);
   EXPECT_TRUE(pool.HasPluginMap(map));
   pool.ClearPluginMaps();
@@ -262,5 +278,6 @@ TEST(EscapeDXLTest, NamesCannotLeaveTheirString) {
                {"C:\\dir\\", "C:\\\\dir\\\\"},
                {"x\" ); evil(\"", "x\\\" ); evil(\\\""},
                {"two\nlines\r", "two\\nlines\\r"}};
-  for (const auto& c : cases) EXPECT_EQ(EscapeDXL(c.text), c.escaped) << (c.text != nullptr ? c.text : "null");
+  for (const auto& c : cases)
+    EXPECT_EQ(EscapeDXL(c.text), c.escaped) << (c.text != nullptr ? c.text : "null");
 }

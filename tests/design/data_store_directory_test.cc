@@ -21,14 +21,15 @@ std::string SavedXML() {
 
 std::string Report() {
   CapturedFile file;
-  Directory()->GeneratePostScript(file.get(),
-                                  [](FILE* out, const char* text) { std::fprintf(out, "HEADING %s\n", text); });
+  Directory()->GeneratePostScript(
+      file.get(), [](FILE* out, const char* text) { std::fprintf(out, "HEADING %s\n", text); });
   return file.Text();
 }
 
 // What the design reader does with the "data-store" and "access-mode" elements of a block.
 void LoadItems(const std::string& xml) {
-  const std::regex element("<(data-store|access-mode) [a-z-]+-id=\"(ds|am)([0-9]+)\" [a-z-]+-item=\"([^\"]*)\" />");
+  const std::regex element(
+      "<(data-store|access-mode) [a-z-]+-id=\"(ds|am)([0-9]+)\" [a-z-]+-item=\"([^\"]*)\" />");
   for (std::sregex_iterator e(xml.begin(), xml.end(), element), end; e != end; ++e) {
     const int list = (*e)[1] == "data-store" ? kDataStores : kAccessModes;
     Directory()->AddItem(list, (*e)[4].str().c_str(), std::atoi((*e)[3].str().c_str()));
@@ -63,7 +64,6 @@ TEST(DataStoreDirectoryTest, IdsReadFromAFileAreNeverHandedOutAgain) {
   Directory()->AddItem(kDataStores, "b", 5);
   Directory()->AddItem(kAccessModes, "r", 3);
   EXPECT_EQ(DataStoreItem::NextId(), 6);
-
 }
 
 TEST(DataStoreDirectoryTest, AFileReadAfterDialogItemsNeverLowersTheNextId) {
@@ -163,7 +163,8 @@ TEST(DataStoreDirectoryTest, ReportEscapesNames) {
   Directory()->AddItem(kDataStores, "log (old)", 0);
   Directory()->AddItem(kDataStores, "db", 1);
   const std::string report = Report();
-  EXPECT_NE(report.find("1 IN ID 10 rom\n(log \\(old\\) ) P\n(db ) P\nOD L\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("1 IN ID 10 rom\n(log \\(old\\) ) P\n(db ) P\nOD L\n"), std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::vector<std::map<std::string, std::string>> DeviceElements(const std::string
   for (std::sregex_iterator e(xml.begin(), xml.end(), element), end; e != end; ++e) {
     std::map<std::string, std::string> attributes;
     const std::string text = (*e)[1];
-    for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != end; ++a) attributes[(*a)[1]] = (*a)[2];
+    for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != end; ++a)
+      attributes[(*a)[1]] = (*a)[2];
     elements.push_back(attributes);
   }
   return elements;
@@ -38,7 +39,8 @@ std::vector<std::map<std::string, std::string>> DeviceElements(const std::string
 void LoadDevice(const std::map<std::string, std::string>& attributes) {
   Directory()->AddDevice(std::atoi(attributes.at("device-id").c_str() + 2),
                          DeviceDirectory::TypeFromName(attributes.at("device-type").c_str()),
-                         attributes.at("device-name").c_str(), std::atof(attributes.at("op-time").c_str()),
+                         attributes.at("device-name").c_str(),
+                         std::atof(attributes.at("op-time").c_str()),
                          attributes.at("description").c_str());
 }
 
@@ -95,7 +97,8 @@ TEST(DeviceDirectoryTest, DeviceTypeOfTheEnclosingProcessorAndOfAnUnknownId) {
 
   testing::internal::CaptureStdout();
   EXPECT_EQ(Directory()->DeviceType(5), kDeviceOther);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: problem in DeviceDirectory::DeviceType... should not get here!");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Warning: problem in DeviceDirectory::DeviceType... should not get here!");
 }
 
 TEST(DeviceDirectoryTest, RemovedDeviceIsGoneAndItsIdNotReused) {
@@ -123,9 +126,15 @@ TEST(DeviceDirectoryTest, TypeFromNameReadsTheFourWordsAndWarnsOnOthers) {
     int type;
     bool warns;
   } cases[] = {
-      {"processor", kDeviceProcessor, false}, {"disk", kDeviceDisk, false}, {"dsp", kDeviceDsp, false},
-      {"other", kDeviceOther, false},         {"abcde", kDeviceOther, true}, {"Disk", kDeviceOther, true},
-      {"processors", kDeviceOther, true},     {"", kDeviceOther, true},      {nullptr, kDeviceOther, true},
+      {"processor", kDeviceProcessor, false},
+      {"disk", kDeviceDisk, false},
+      {"dsp", kDeviceDsp, false},
+      {"other", kDeviceOther, false},
+      {"abcde", kDeviceOther, true},
+      {"Disk", kDeviceOther, true},
+      {"processors", kDeviceOther, true},
+      {"", kDeviceOther, true},
+      {nullptr, kDeviceOther, true},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
@@ -143,7 +152,8 @@ TEST(DeviceDirectoryTest, BrowserLinesShowTheFirstLineOfTheDescription) {
   EXPECT_EQ(Directory()->BrowserLines(kDeviceDisk),
             (std::vector<std::string>{"one\t5.000000e-01\tsingle", "two\t2.000000e+00\tfirst ...",
                                       "ends\t1.000000e-03\tonly"}));
-  EXPECT_EQ(Directory()->BrowserLines(kDeviceProcessor), (std::vector<std::string>{"cpu\t1.000000e+00\t"}));
+  EXPECT_EQ(Directory()->BrowserLines(kDeviceProcessor),
+            (std::vector<std::string>{"cpu\t1.000000e+00\t"}));
   EXPECT_TRUE(Directory()->BrowserLines(kDeviceDsp).empty());
 }
 
@@ -151,14 +161,15 @@ TEST(DeviceDirectoryTest, DesignFileBlock) {
   EXPECT_EQ(SavedXML(), "");
   Directory()->AddNewDevice(kDeviceProcessor, "cpu & co", 0.5, "fast \"one\"");
   Directory()->AddNewDevice(kDeviceOther, "net", 12, "");
-  EXPECT_EQ(SavedXML(),
-            "<device-directory>\n"
-            "   <device device-id=\"dv0\" device-type=\"processor\" device-name=\"cpu &amp; co\" "
-            "description=\"fast &quot;one&quot;\" op-time=\"5.000000e-01\"/>\n"
-            "   <device device-id=\"dv1\" device-type=\"other\" device-name=\"net\" description=\"\" "
-            "op-time=\"1.200000e+01\"/>\n"
-            "</device-directory>\n"
-            "\n");
+  EXPECT_EQ(
+      SavedXML(),
+      "<device-directory>\n"
+      "   <device device-id=\"dv0\" device-type=\"processor\" device-name=\"cpu &amp; co\" "
+      "description=\"fast &quot;one&quot;\" op-time=\"5.000000e-01\"/>\n"
+      "   <device device-id=\"dv1\" device-type=\"other\" device-name=\"net\" description=\"\" "
+      "op-time=\"1.200000e+01\"/>\n"
+      "</device-directory>\n"
+      "\n");
 }
 
 TEST(DeviceDirectoryTest, DevicesReadBackFromTheirAttributes) {

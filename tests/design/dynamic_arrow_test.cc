@@ -15,7 +15,8 @@ namespace {
 
 std::string Line(float x1, float y1, float x2, float y2) {
   using R = RecordingPresentation;
-  return "DrawLine(" + R::Number(x1) + "," + R::Number(y1) + "," + R::Number(x2) + "," + R::Number(y2) + ")";
+  return "DrawLine(" + R::Number(x1) + "," + R::Number(y1) + "," + R::Number(x2) + "," +
+         R::Number(y2) + ")";
 }
 
 class DynamicArrowTest : public PathModelTest {
@@ -41,8 +42,20 @@ struct DrawCase {
 
 TEST_F(DynamicArrowTest, DrawsShaftBarHeadAndSignByTypeDirectionAndPosition) {
   const std::vector<DrawCase> cases = {
-      {"move out, up", kArrowMove, kArrowOutOfPath, 0, {Line(1, 1, 1, 0.96f)}, "(1.000,0.960)", nullptr},
-      {"move in, up", kArrowMove, kArrowIntoPath, 0, {Line(1, 0.95f, 1, 1)}, "(1.000,1.000)", nullptr},
+      {"move out, up",
+       kArrowMove,
+       kArrowOutOfPath,
+       0,
+       {Line(1, 1, 1, 0.96f)},
+       "(1.000,0.960)",
+       nullptr},
+      {"move in, up",
+       kArrowMove,
+       kArrowIntoPath,
+       0,
+       {Line(1, 0.95f, 1, 1)},
+       "(1.000,1.000)",
+       nullptr},
       {"move-stay in, up",
        kArrowMoveStay,
        kArrowIntoPath,
@@ -80,7 +93,9 @@ TEST_F(DynamicArrowTest, DrawsShaftBarHeadAndSignByTypeDirectionAndPosition) {
     arrow.Draw(&presentation, reference->GetFigure());
     EXPECT_EQ(presentation.CallsOf("DrawLine"), c.lines) << presentation.Text();
     ASSERT_EQ(presentation.CountOf("DrawFilledPoly"), 1);
-    EXPECT_EQ(presentation.CallsOf("DrawFilledPoly")[0].find(std::string("DrawFilledPoly(") + c.head_tip), 0u)
+    EXPECT_EQ(
+        presentation.CallsOf("DrawFilledPoly")[0].find(std::string("DrawFilledPoly(") + c.head_tip),
+        0u)
         << presentation.Text();
     if (c.sign != nullptr) {
       EXPECT_EQ(presentation.CallsOf("DrawText"), std::vector<std::string>{c.sign});

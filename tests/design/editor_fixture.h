@@ -10,9 +10,9 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "seam/editor_window.h"
 #include "design/map.h"
 #include "paths/transformation_manager.h"
+#include "seam/editor_window.h"
 #include "support/scripted_toolkit.h"
 
 // Writes down every call as one line, "Name(arg|arg)".
@@ -24,18 +24,22 @@ class RecordingWindow : public EditorWindow {
   void ShowDescription(const std::string& text, const std::string& label) override {
     Add("ShowDescription(" + text + "|" + label + ")");
   }
-  void EnableListParentMaps(bool enabled) override { Add(std::string("EnableListParentMaps(") + (enabled ? "1" : "0") + ")"); }
+  void EnableListParentMaps(bool enabled) override {
+    Add(std::string("EnableListParentMaps(") + (enabled ? "1" : "0") + ")");
+  }
   void EnableRestoreNavigation(bool enabled) override {
     Add(std::string("EnableRestoreNavigation(") + (enabled ? "1" : "0") + ")");
   }
   void EnableRemoveHighlighting(bool enabled) override {
     Add(std::string("EnableRemoveHighlighting(") + (enabled ? "1" : "0") + ")");
   }
-  void SetHierarchyLines(const std::vector<std::string>& lines, int selected_line, int top_line) override {
+  void SetHierarchyLines(const std::vector<std::string>& lines, int selected_line,
+                         int top_line) override {
     hierarchy = lines;
     std::string joined;
     for (const std::string& line : lines) joined += (joined.empty() ? "" : "|") + line;
-    Add("SetHierarchyLines(" + joined + "|" + std::to_string(selected_line) + "|" + std::to_string(top_line) + ")");
+    Add("SetHierarchyLines(" + joined + "|" + std::to_string(selected_line) + "|" +
+        std::to_string(top_line) + ")");
   }
   void SelectHierarchyLine(int line, int top_line) override {
     Add("SelectHierarchyLine(" + std::to_string(line) + "|" + std::to_string(top_line) + ")");
@@ -83,7 +87,8 @@ class EditorTest : public ::testing::Test {
   std::vector<std::string> MapNames() {
     std::vector<std::string> names;
     Cltn<Map*>* maps = editor_->GetMaps();
-    for (maps->Reset(); !maps->IsDone(); maps->Advance()) names.push_back(maps->CurrentItem()->GetName());
+    for (maps->Reset(); !maps->IsDone(); maps->Advance())
+      names.push_back(maps->CurrentItem()->GetName());
     return names;
   }
 

@@ -35,7 +35,8 @@ class GoalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Hyperedge::ResetCounter();
-    for (const char* name : {"G0", "G1", "G2", "G3"}) tags_.push_back(std::make_unique<TagDouble>(name));
+    for (const char* name : {"G0", "G1", "G2", "G3"})
+      tags_.push_back(std::make_unique<TagDouble>(name));
     gReportTextSize = 10;
   }
   void TearDown() override { goals_->DeleteAll(); }

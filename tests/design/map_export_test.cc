@@ -42,7 +42,8 @@ TEST_F(MapExportTest, PluginMapIsExportedAsARootMapAndStaysAPluginMap) {
 
   gDisplayManager->ExportMap(0);
 
-  EXPECT_EQ(Script().LastCall("ChooseFile"), "ChooseFile(Export File|Export Filename||*.ucm|plug.ucm)");
+  EXPECT_EQ(Script().LastCall("ChooseFile"),
+            "ChooseFile(Export File|Export Filename||*.ucm|plug.ucm)");
   const std::string text = ReadWholeFile(PathOf("out.ucm"));
   EXPECT_NE(text.find("design-name=\"plug\""), std::string::npos);
   EXPECT_EQ(CountOf(text, "<model "), 1);
@@ -78,15 +79,17 @@ TEST_F(MapExportTest, DefaultFileNameComesFromTheMapNameAndStaysInTheFolder) {
     const char* map_name;
     const char* proposal;
     const char* design_name;
-  } cases[] = {{"Checkout", "Checkout.ucm", "Checkout"}, {"../up/and away", ".._up_and away.ucm", ".._up_and away"}};
+  } cases[] = {{"Checkout", "Checkout.ucm", "Checkout"},
+               {"../up/and away", ".._up_and away.ucm", ".._up_and away"}};
   for (const auto& c : cases) {
     Map* map = new Map(c.map_name, kRootMap);
     gDisplayManager->SetCurrentMap(map);
     Script().QueueChooseFile(true, PathOf("named.ucm"));
     gDisplayManager->ExportMap(0);
-    EXPECT_EQ(Script().LastCall("ChooseFile"), std::string("ChooseFile(Export File|Export Filename||*.ucm|") +
-                                                   c.proposal + ")");
-    EXPECT_NE(ReadWholeFile(PathOf("named.ucm")).find(std::string("design-name=\"") + c.design_name + "\""),
+    EXPECT_EQ(Script().LastCall("ChooseFile"),
+              std::string("ChooseFile(Export File|Export Filename||*.ucm|") + c.proposal + ")");
+    EXPECT_NE(ReadWholeFile(PathOf("named.ucm"))
+                  .find(std::string("design-name=\"") + c.design_name + "\""),
               std::string::npos);
     std::remove(PathOf("named.ucm").c_str());
   }
@@ -128,11 +131,13 @@ TEST_F(MapExportTest, CancelledOrFailedExportLeavesNothingBehind) {
 
   Script().QueueChooseFile(true, PathOf("no/such/folder/x.ucm"));
   gDisplayManager->ExportMap(1);
-  EXPECT_EQ(Script().LastCall("ShowAlert").rfind("ShowAlert(Error: File Save Failed|The file " +
-                                                     PathOf("no/such/folder/x.ucm") +
-                                                     " |could not be opened. Check file/directory permissions.|",
-                                                 0),
-            0u);
+  EXPECT_EQ(
+      Script()
+          .LastCall("ShowAlert")
+          .rfind("ShowAlert(Error: File Save Failed|The file " + PathOf("no/such/folder/x.ucm") +
+                     " |could not be opened. Check file/directory permissions.|",
+                 0),
+      0u);
   EXPECT_TRUE(design.plug->IsPluginMap());
   EXPECT_EQ(gDialogOpen, 0);
 }
@@ -141,7 +146,8 @@ TEST_F(MapExportTest, UcmSetIsExportedUnderItsName) {
   BuildRichDesign();
   Script().QueueChooseFile(true, PathOf("set.ucm"));
   gDisplayManager->ExportUcmSet(UcmSet::AllSets()->FirstItem());
-  EXPECT_EQ(Script().LastCall("ChooseFile"), "ChooseFile(Export File|Export Filename||*.ucm|Checkout.ucm)");
+  EXPECT_EQ(Script().LastCall("ChooseFile"),
+            "ChooseFile(Export File|Export Filename||*.ucm|Checkout.ucm)");
   const std::string text = ReadWholeFile(PathOf("set.ucm"));
   EXPECT_NE(text.find("design-name=\"Checkout\""), std::string::npos);
   EXPECT_EQ(CountOf(text, "<ucm-set "), 1);

@@ -171,11 +171,12 @@ TEST_F(MapTest, PathLabelsAreFoundByLoadId) {
 TEST_F(MapTest, SaveXMLOfAnEmptyMapWritesNeitherPathNorStructureBlock) {
   Map* map = new Map(0, "Top & <sub>", kRootMap, "T", nullptr);
   const std::string text = Written([&](FILE* file) { map->SaveXML(file); });
-  EXPECT_EQ(text,
-            "<model model-id=\"m0\" model-name=\"Top &amp; &lt;sub&gt;\" title=\"T\" description=\"\" >\n"
-            "\n"
-            "</model>\n"
-            "\n");
+  EXPECT_EQ(
+      text,
+      "<model model-id=\"m0\" model-name=\"Top &amp; &lt;sub&gt;\" title=\"T\" description=\"\" >\n"
+      "\n"
+      "</model>\n"
+      "\n");
 }
 
 TEST_F(MapTest, SaveXMLWritesTopLevelReferencesWithTheirChildren) {
@@ -192,11 +193,13 @@ TEST_F(MapTest, SaveXMLWritesTopLevelReferencesWithTheirChildren) {
             "<model model-id=\"m0\" model-name=\"m\" title=\"\" description=\"\" >\n"
             "\n"
             "   <structure-spec>\n"
-            "      <component-ref component-ref-id=\"cr0\" fx=\"0.100000\" fy=\"0.100000\" width=\"0.500000\" "
+            "      <component-ref component-ref-id=\"cr0\" fx=\"0.100000\" fy=\"0.100000\" "
+            "width=\"0.500000\" "
             "height=\"0.500000\" anchored=\"no\" referenced-component=\"c0\">\n"
             "      </component-ref>\n"
             "\n"
-            "      <component-ref component-ref-id=\"cr1\" fx=\"0.100000\" fy=\"0.100000\" width=\"0.100000\" "
+            "      <component-ref component-ref-id=\"cr1\" fx=\"0.100000\" fy=\"0.100000\" "
+            "width=\"0.100000\" "
             "height=\"0.100000\" anchored=\"no\" component-parent=\"cr0\" role=\"backup\">\n"
             "      </component-ref>\n"
             "\n"

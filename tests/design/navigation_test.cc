@@ -48,7 +48,8 @@ TEST_F(NavigationTest, AtMostOneHundredLevels) {
   Script().Reset();
   editor_->EnterSubmap(extra, nullptr, nullptr);
   EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
-  EXPECT_NE(Script().LastCall("ShowAlert").find("Maximum hierarchy levels reached"), std::string::npos);
+  EXPECT_NE(Script().LastCall("ShowAlert").find("Maximum hierarchy levels reached"),
+            std::string::npos);
   EXPECT_EQ(editor_->ShownLevel(), 99);
   EXPECT_EQ(editor_->CurrentMap(), maps.back());
 }
@@ -165,9 +166,11 @@ TEST_F(NavigationTest, ARubberBandIsDrawnByOneRedrawOnly) {
   RecordingPresentation presentation;
   editor_->SetRubberBand(0.1f, 0.2f, 0.3f, 0.4f);
   editor_->Draw(&presentation);
-  EXPECT_EQ(presentation.Calls(),
-            (std::vector<std::string>{"SetLineStyle(2)", "DrawPoly((0.100,0.200),(0.300,0.200),(0.300,0.400),(0.100,0.400))",
-                                      "SetLineStyle(0)"}));
+  EXPECT_EQ(
+      presentation.Calls(),
+      (std::vector<std::string>{"SetLineStyle(2)",
+                                "DrawPoly((0.100,0.200),(0.300,0.200),(0.300,0.400),(0.100,0.400))",
+                                "SetLineStyle(0)"}));
   presentation.ClearCalls();
   editor_->Draw(&presentation);
   EXPECT_TRUE(presentation.Calls().empty());

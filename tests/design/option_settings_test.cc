@@ -44,7 +44,8 @@ TEST(OptionSettingsTest, TogglesFlipTheirSettingAndTheirMarkAlone) {
       {kOptionAutomaticMapScaling, &gAutomaticMapScaling, OptionEffect::kRedraw},
       {kOptionShowPathLabels, &gShowPathLabels, OptionEffect::kRedraw},
       {kOptionShowEnclosingWarnings, &gShowEnclosingWarnings, OptionEffect::kRedraw},
-      {kOptionShowUnavailableTransformations, &gShowUnavailableTransformations, OptionEffect::kRedraw},
+      {kOptionShowUnavailableTransformations, &gShowUnavailableTransformations,
+       OptionEffect::kRedraw},
       {kOptionShowCompletePathname, &gShowCompletePathname, OptionEffect::kRetitle},
       {kOptionShowStubIO, &gShowStubIO, OptionEffect::kRedraw},
   };
@@ -79,9 +80,16 @@ TEST(OptionSettingsTest, SubmenuItemsSetTheirValueAndBecomeTheOnlyMarkedOne) {
     int interval;
   };
   const Case cases[] = {
-      {"Straight Line Segments", 1.0f, 0}, {"Low Resolution", 0.5f, 0},   {"Medium Resolution", 0.25f, 0},
-      {"High (Printout) Resolution", 0.05f, 0}, {"Disable Autosave", 0, 1000}, {"Every Change", 0, 1},
-      {"30", 0, 30}, {"20", 0, 20}, {"5", 0, 5}, {"10", 0, 10},
+      {"Straight Line Segments", 1.0f, 0},
+      {"Low Resolution", 0.5f, 0},
+      {"Medium Resolution", 0.25f, 0},
+      {"High (Printout) Resolution", 0.05f, 0},
+      {"Disable Autosave", 0, 1000},
+      {"Every Change", 0, 1},
+      {"30", 0, 30},
+      {"20", 0, 20},
+      {"5", 0, 5},
+      {"10", 0, 10},
   };
   for (const Case& c : cases) {
     const int value = ValueOf(c.text);

@@ -76,7 +76,8 @@ class PathDrawingTest : public EditorTest {
   // The elements of a path from its start element, following the path model.
   static std::vector<Hyperedge*> Elements(Path* path) {
     std::vector<Hyperedge*> elements;
-    for (Hyperedge* element = path->StartEdge(); element != nullptr; element = element->NextEdge()) {
+    for (Hyperedge* element = path->StartEdge(); element != nullptr;
+         element = element->NextEdge()) {
       elements.push_back(element);
       if (element == path->EndEdge()) break;
     }
@@ -172,7 +173,8 @@ TEST_F(PathDrawingTest, TwoClicksLayStartEmptyAndEndPointThenEachClickMovesTheEn
 
 TEST_F(PathDrawingTest, EveryClickAddsOnePointWhereTheEndPointWas) {
   std::vector<Spot> clicks;
-  for (int i = 0; i < 12; ++i) clicks.push_back({0.1f + 0.1f * static_cast<float>(i), i % 2 == 0 ? 0.4f : 0.6f});
+  for (int i = 0; i < 12; ++i)
+    clicks.push_back({0.1f + 0.1f * static_cast<float>(i), i % 2 == 0 ? 0.4f : 0.6f});
   Path* path = Draw(clicks);
   ASSERT_NE(path, nullptr);
 
@@ -181,7 +183,8 @@ TEST_F(PathDrawingTest, EveryClickAddsOnePointWhereTheEndPointWas) {
   EXPECT_EQ(Figures(path), FiguresOf(elements));
   ExpectAt(elements.front(), clicks[0].x, clicks[0].y);
   ExpectAt(elements[1], (clicks[0].x + clicks[1].x) / 2.0f, (clicks[0].y + clicks[1].y) / 2.0f);
-  for (std::size_t i = 2; i < clicks.size(); ++i) ExpectAt(elements[i], clicks[i - 1].x, clicks[i - 1].y);
+  for (std::size_t i = 2; i < clicks.size(); ++i)
+    ExpectAt(elements[i], clicks[i - 1].x, clicks[i - 1].y);
   ExpectAt(elements.back(), clicks.back().x, clicks.back().y);
   for (std::size_t i = 1; i + 1 < elements.size(); ++i) {
     EXPECT_EQ(elements[i]->EdgeType(), kEdgeEmpty);
@@ -254,7 +257,8 @@ struct PlacementCase {
   int index;  // in the path's figure list
 };
 
-class PlacementTest : public PathDrawingTest, public ::testing::WithParamInterface<PlacementCase> {};
+class PlacementTest : public PathDrawingTest,
+                      public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(PlacementTest, PutsTheNewFigureAtItsPlaceOnTheCurrentPath) {
   const PlacementCase& c = GetParam();
@@ -266,14 +270,30 @@ TEST_P(PlacementTest, PutsTheNewFigureAtItsPlaceOnTheCurrentPath) {
   Empty* added = spliced ? SpliceAfter(e[1]) : new Empty();
 
   switch (c.placement) {
-    case Placement::kBefore: editor_->PlaceBefore(added, e[2]); break;
-    case Placement::kEmptyBefore: editor_->PlaceEmptyBefore(added, e[2]); break;
-    case Placement::kEmptyAfter: editor_->PlaceEmptyAfter(added, e[1]); break;
-    case Placement::kBetween: editor_->PlaceBetween(added, e[1], e[2]); break;
-    case Placement::kEndAfter: editor_->PlaceEndAfter(added, e[1]); break;
-    case Placement::kEndBetween: editor_->PlaceEndBetween(added, e[1]); break;
-    case Placement::kEmptyAtFork: editor_->PlaceEmptyAtFork(added, e[1], e[2]); break;
-    case Placement::kAppendNearFork: editor_->AppendEmptyNearFork(added, e[3]); break;
+    case Placement::kBefore:
+      editor_->PlaceBefore(added, e[2]);
+      break;
+    case Placement::kEmptyBefore:
+      editor_->PlaceEmptyBefore(added, e[2]);
+      break;
+    case Placement::kEmptyAfter:
+      editor_->PlaceEmptyAfter(added, e[1]);
+      break;
+    case Placement::kBetween:
+      editor_->PlaceBetween(added, e[1], e[2]);
+      break;
+    case Placement::kEndAfter:
+      editor_->PlaceEndAfter(added, e[1]);
+      break;
+    case Placement::kEndBetween:
+      editor_->PlaceEndBetween(added, e[1]);
+      break;
+    case Placement::kEmptyAtFork:
+      editor_->PlaceEmptyAtFork(added, e[1], e[2]);
+      break;
+    case Placement::kAppendNearFork:
+      editor_->AppendEmptyNearFork(added, e[3]);
+      break;
   }
 
   ExpectAt(added, c.expected.x, c.expected.y);
@@ -298,8 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"EndAfter", Placement::kEndAfter, {0.44f, 0.54f}, 2},
                       PlacementCase{"EndBetween", Placement::kEndBetween, {0.5f, 0.5f}, 2},
                       PlacementCase{"EmptyAtFork", Placement::kEmptyAtFork, {0.4f, 0.5f}, 2},
-                      PlacementCase{"AppendNearFork", Placement::kAppendNearFork, {1.04f, 0.54f}, 4}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+                      PlacementCase{
+                          "AppendNearFork", Placement::kAppendNearFork, {1.04f, 0.54f}, 4}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(PathDrawingTest, PlacementKeepsFiguresWithinTheMapArea) {
   Path* path = Draw({{0.2f, 0.5f}, {1.97f, 1.97f}});
@@ -313,7 +336,8 @@ TEST_F(PathDrawingTest, PlacementKeepsFiguresWithinTheMapArea) {
 // ==== Splitting and merging ===========================================================
 
 TEST_F(PathDrawingTest, SplittingAndMergingAgainLeavesOnePathWithTheSameFigures) {
-  Path* path = Draw({{0.1f, 0.5f}, {0.3f, 0.5f}, {0.5f, 0.5f}, {0.7f, 0.5f}, {0.9f, 0.5f}, {1.1f, 0.5f}});
+  Path* path =
+      Draw({{0.1f, 0.5f}, {0.3f, 0.5f}, {0.5f, 0.5f}, {0.7f, 0.5f}, {0.9f, 0.5f}, {1.1f, 0.5f}});
   const std::vector<Hyperedge*> e = Elements(path);
   ASSERT_EQ(e.size(), 7u);
   const std::vector<Figure*> figures = Figures(path);
@@ -468,7 +492,8 @@ TEST_F(PathDrawingTest, OnlyAttachmentFiguresAreDroppedFromAPathsEnds) {
   path->AddFigure(tail);
 
   editor_->DeleteLastFigureOfPath(e[2]);
-  EXPECT_EQ(Figures(path), (std::vector<Figure*>{head, e[0]->GetFigure(), e[1]->GetFigure(), e[2]->GetFigure()}));
+  EXPECT_EQ(Figures(path),
+            (std::vector<Figure*>{head, e[0]->GetFigure(), e[1]->GetFigure(), e[2]->GetFigure()}));
   editor_->DeleteFirstFigureOfPath(e[1]);
   EXPECT_EQ(Figures(path), FiguresOf(e));
 
@@ -496,7 +521,8 @@ struct NearCase {
   Spot expected;  // where it goes beside the start point at (1.0, 1.0)
 };
 
-class NearWaitingPlaceTest : public PathDrawingTest, public ::testing::WithParamInterface<NearCase> {};
+class NearWaitingPlaceTest : public PathDrawingTest,
+                             public ::testing::WithParamInterface<NearCase> {};
 
 TEST_P(NearWaitingPlaceTest, TheEndGoesBesideTheWaitingPlaceOnItsSideAndTheyMoveTogether) {
   const NearCase& c = GetParam();

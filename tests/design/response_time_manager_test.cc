@@ -29,7 +29,9 @@ class StampDouble : public Hyperedge {
 
 class RecordingView : public ResponseTimeView {
  public:
-  void SetResponseTimeMenuActive(bool active) override { calls.push_back(active ? "menu 1" : "menu 0"); }
+  void SetResponseTimeMenuActive(bool active) override {
+    calls.push_back(active ? "menu 1" : "menu 0");
+  }
   void ViewResponseTimeRequirements() override { calls.push_back("view"); }
   std::vector<std::string> calls;
 };
@@ -38,7 +40,8 @@ class ResponseTimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Hyperedge::ResetCounter();
-    for (const char* name : {"T0", "T1", "T2", "T3"}) stamps_.push_back(std::make_unique<StampDouble>(name));
+    for (const char* name : {"T0", "T1", "T2", "T3"})
+      stamps_.push_back(std::make_unique<StampDouble>(name));
     SetResponseTimeView(&view_);
   }
   void TearDown() override {
@@ -47,7 +50,8 @@ class ResponseTimeTest : public ::testing::Test {
   }
 
   Hyperedge* T(int i) { return stamps_[i].get(); }
-  ResponseTimeRequirement* Add(int first, int second, const char* name, int time = 100, int percentage = 90) {
+  ResponseTimeRequirement* Add(int first, int second, const char* name, int time = 100,
+                               int percentage = 90) {
     manager_->AddRequirement(T(first), T(second), name, time, percentage);
     return manager_->Requirements()->LastItem();
   }
@@ -125,7 +129,8 @@ TEST_F(ResponseTimeTest, ListLinesKeepTheirColumnsWithOneTabLessAfterALongName) 
   Add(1, 2, "eight888", 40, 80);
   std::vector<std::string> lines{"stale"};
   manager_->FillBrowser(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"seven77\t\t\tT0\tT1\t    250\t\t95", "eight888\t\tT1\tT2\t    40\t\t80"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"seven77\t\t\tT0\tT1\t    250\t\t95",
+                                             "eight888\t\tT1\tT2\t    40\t\t80"}));
 }
 
 TEST_F(ResponseTimeTest, TimestampListsSplitEndingAndStartingRequirementsWithoutALimit) {
@@ -144,7 +149,9 @@ TEST_F(ResponseTimeTest, TimestampListsSplitEndingAndStartingRequirementsWithout
   manager_->FillTimestampBrowsers(T(2), ending, starting);
   ASSERT_EQ(ending.lines.size(), 13u);
   ASSERT_EQ(ending.requirements.size(), 13u);
-  EXPECT_EQ(std::vector<ResponseTimeRequirement*>(ending.requirements.begin() + 1, ending.requirements.end()), many);
+  EXPECT_EQ(std::vector<ResponseTimeRequirement*>(ending.requirements.begin() + 1,
+                                                  ending.requirements.end()),
+            many);
   EXPECT_EQ(ending.lines.back(), "r11\t\tT3\t11\t90");
   EXPECT_EQ(starting.lines, (std::vector<std::string>{"elsewhere\t\tT3\t100\t90"}));
 }
@@ -161,9 +168,11 @@ TEST_F(ResponseTimeTest, DesignFileBlock) {
   manager_->SaveXML(file.get());
   EXPECT_EQ(file.Text(),
             "<response-time-requirements>\n"
-            "   <response-time-req timestamp1=\"h0\" timestamp2=\"h1\" resptime-name=\"fast\" response-time=\"100\" "
+            "   <response-time-req timestamp1=\"h0\" timestamp2=\"h1\" resptime-name=\"fast\" "
+            "response-time=\"100\" "
             "percentage=\"90\" />\n"
-            "   <response-time-req timestamp1=\"h2\" timestamp2=\"h3\" resptime-name=\"a&lt;b &amp; &quot;c&quot;\" "
+            "   <response-time-req timestamp1=\"h2\" timestamp2=\"h3\" resptime-name=\"a&lt;b "
+            "&amp; &quot;c&quot;\" "
             "response-time=\"5\" percentage=\"99\" />\n"
             "</response-time-requirements>\n"
             "\n");
@@ -199,8 +208,9 @@ TEST_F(ResponseTimeTest, ReportSection) {
 TEST_F(ResponseTimeTest, ViewingWithoutRequirementsShowsAMessage) {
   manager_->ViewRequirements();
   EXPECT_EQ(Script().Records().back().arguments,
-            (std::vector<std::string>{" No Response Times Exist ",
-                                      "\nThis design does not contain any response time requirements. ", ""}));
+            (std::vector<std::string>{
+                " No Response Times Exist ",
+                "\nThis design does not contain any response time requirements. ", ""}));
   EXPECT_TRUE(view_.calls.empty());
 
   Add(0, 1, "r");

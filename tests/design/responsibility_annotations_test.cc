@@ -55,7 +55,8 @@ TEST_F(AnnotationsTest, ReaderOperationKeepsTheFileCountsAndGivesThemBackWhenDel
   EXPECT_EQ(target_->ReferenceCount(), 1);
   EXPECT_EQ(a_->ReferenceCount(), 1);
   ASSERT_EQ(responsibility.VariableOperations()->Size(), 1);
-  EXPECT_STREQ(responsibility.VariableOperations()->GetAtDirect(0)->StoredExpression(), stored.c_str());
+  EXPECT_STREQ(responsibility.VariableOperations()->GetAtDirect(0)->StoredExpression(),
+               stored.c_str());
 
   // An operation on a variable the file does not define is left out.
   testing::internal::CaptureStderr();
@@ -98,7 +99,8 @@ TEST_F(AnnotationsTest, ExecutionInListOrderAndUninitialisedVariablesReadFalse) 
 TEST_F(AnnotationsTest, DeletingTheResponsibilityGivesBackEachOperationsCount) {
   auto* responsibility = new Responsibility();
   responsibility->VariableOperations()->Add(new VariableOperation(a_, kAssignTrue, nullptr, true));
-  responsibility->VariableOperations()->Add(new VariableOperation(b_, kAssignExpression, "a", true));
+  responsibility->VariableOperations()->Add(
+      new VariableOperation(b_, kAssignExpression, "a", true));
   EXPECT_EQ(a_->ReferenceCount(), 2);
   EXPECT_EQ(b_->ReferenceCount(), 1);
   delete responsibility;
@@ -120,20 +122,28 @@ TEST_F(AnnotationsTest, VariableOperationListAndReportLines) {
   const std::string b = std::to_string(b_->Id());
   CapturedFile file;
   SaveVariableOperations(&operations, file.get());
-  EXPECT_EQ(file.Text(), "<variable-operation-list>\n"
-                         "   <variable-operation variable-id=\"bv" + a + "\" value=\"T\" />\n"
-                         "   <variable-operation variable-id=\"bv" + b + "\" value=\"F\" />\n"
-                         "   <variable-operation variable-id=\"bv" + std::to_string(target_->Id()) +
-                             "\" value=\"bv" + a + " &amp; (bv" + b + " + bv" + a + ")\" />\n"
-                         "</variable-operation-list>\n");
+  EXPECT_EQ(file.Text(),
+            "<variable-operation-list>\n"
+            "   <variable-operation variable-id=\"bv" +
+                a +
+                "\" value=\"T\" />\n"
+                "   <variable-operation variable-id=\"bv" +
+                b +
+                "\" value=\"F\" />\n"
+                "   <variable-operation variable-id=\"bv" +
+                std::to_string(target_->Id()) + "\" value=\"bv" + a + " &amp; (bv" + b + " + bv" +
+                a +
+                ")\" />\n"
+                "</variable-operation-list>\n");
   gReportTextSize = 12;
   CapturedFile report;
   PrintVariableOperations(&operations, report.get());
-  EXPECT_EQ(report.Text(), "12 rom\n1 IN ID (Variable Operations ) P OD\n2 IN ID \n"
-                           "12 bol (a -> T ) S\n"
-                           "12 bol (b -> F ) S\n"
-                           "12 bol (target -> EVAL(a & \\(b + a\\)) ) P\n"
-                           "OD\n");
+  EXPECT_EQ(report.Text(),
+            "12 rom\n1 IN ID (Variable Operations ) P OD\n2 IN ID \n"
+            "12 bol (a -> T ) S\n"
+            "12 bol (b -> F ) S\n"
+            "12 bol (target -> EVAL(a & \\(b + a\\)) ) P\n"
+            "OD\n");
   while (!operations.IsEmpty()) delete operations.DetachLast();
 }
 

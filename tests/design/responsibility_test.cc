@@ -21,7 +21,9 @@ namespace {
 ResponsibilityManager* Manager() { return ResponsibilityManager::Instance(); }
 
 // A responsibility that joins the directory at once, as one read from a file does.
-Responsibility* Listed(const char* name, int load_id = -1) { return new Responsibility(load_id, name, nullptr, nullptr); }
+Responsibility* Listed(const char* name, int load_id = -1) {
+  return new Responsibility(load_id, name, nullptr, nullptr);
+}
 
 std::vector<std::string> ListedNames() {
   std::vector<std::string> names;
@@ -175,7 +177,8 @@ TEST(ResponsibilityTest, DesignFileElement) {
             "   <variable-operation-list>\n"
             "      <variable-operation variable-id=\"bv0\" value=\"T\" />\n"
             "   </variable-operation-list>\n"
-            "   <dynamic-resp type=\"copy\" direction=\"in\" sourcepool=\"pool\" arrow-length=\"0.050000\" />\n"
+            "   <dynamic-resp type=\"copy\" direction=\"in\" sourcepool=\"pool\" "
+            "arrow-length=\"0.050000\" />\n"
             "</responsibility>\n");
   EXPECT_EQ(XMLIndentation(), 0);
   BooleanVariable::DeleteAll();
@@ -193,7 +196,8 @@ TEST(ResponsibilityTest, AllInvalidAccessesStillWriteTheirBlockAndBlankTextsAreL
             "</responsibility>\n");
 }
 
-TEST(ResponsibilityManagerTest, SpecificationBlockPurgesFirstAndExportsOnlyTheMapsResponsibilities) {
+TEST(ResponsibilityManagerTest,
+     SpecificationBlockPurgesFirstAndExportsOnlyTheMapsResponsibilities) {
   CapturedFile none;
   Manager()->SaveXML(none.get(), nullptr);
   EXPECT_EQ(none.Text(), "");

@@ -105,7 +105,8 @@ class Piece : public Hyperedge {
       if (element->TargetCount() > 0) nodes.push_back(element->TargetNodes()->GetAt(0));
     }
     for (Node* node : nodes) graph->RemoveNode(node);
-    for (Hyperedge* element : elements) graph->RemoveEdge(element);  // this one too, so nothing after
+    for (Hyperedge* element : elements)
+      graph->RemoveEdge(element);  // this one too, so nothing after
   }
 
   int type_;
@@ -136,7 +137,8 @@ class SelectionTest : public EditorTest {
   std::vector<Piece*> Chain(const std::vector<int>& types, const std::string& prefix, float y) {
     std::vector<Piece*> chain;
     for (std::size_t i = 0; i < types.size(); ++i) {
-      chain.push_back(Add(types[i], prefix + std::to_string(i), 0.1f + 0.05f * static_cast<float>(i), y));
+      chain.push_back(
+          Add(types[i], prefix + std::to_string(i), 0.1f + 0.05f * static_cast<float>(i), y));
       if (i == 0) continue;
       Node* node = new Node(kNodeOrdinary);
       chain[i - 1]->AttachTarget(node);
@@ -153,7 +155,8 @@ class SelectionTest : public EditorTest {
   std::vector<HyperedgeFigure*> Selected() {
     std::vector<HyperedgeFigure*> figures;
     Cltn<HyperedgeFigure*>* selection = editor_->Selection();
-    for (selection->Reset(); !selection->IsDone(); selection->Advance()) figures.push_back(selection->CurrentItem());
+    for (selection->Reset(); !selection->IsDone(); selection->Advance())
+      figures.push_back(selection->CurrentItem());
     return figures;
   }
 
@@ -256,7 +259,9 @@ TEST_F(SelectionTest, SingleSelectionMakesTheHitFigureActiveAndSelected) {
 TEST_F(SelectionTest, ShiftClicksToggleFiguresInAndOutKeepingMarksInStep) {
   Piece* a = Add(kEdgeEmpty, "a", 0.3f, 0.3f);
   Piece* b = Add(kEdgeEmpty, "b", 0.6f, 0.6f);
-  auto shift_click = [&](float x, float y) { editor_->ToggleSelection(editor_->FindFigureAt(x, y)); };
+  auto shift_click = [&](float x, float y) {
+    editor_->ToggleSelection(editor_->FindFigureAt(x, y));
+  };
 
   shift_click(0.3f, 0.3f);
   shift_click(0.6f, 0.6f);
@@ -295,7 +300,8 @@ TEST_F(SelectionTest, RubberBandSelectsFiguresStrictlyInsideAndUnmarksTheRest) {
   RecordingPresentation presentation;
   editor_->RubberBandSelect(&presentation, 0.6f, 0.6f, 0.1f, 0.1f);  // corners in either order
 
-  EXPECT_EQ(Selected(), (std::vector<HyperedgeFigure*>{inside->GetFigure(), also_inside->GetFigure()}));
+  EXPECT_EQ(Selected(),
+            (std::vector<HyperedgeFigure*>{inside->GetFigure(), also_inside->GetFigure()}));
   EXPECT_TRUE(inside->GetFigure()->IsSelected());
   EXPECT_TRUE(also_inside->GetFigure()->IsSelected());
   EXPECT_FALSE(on_corner->GetFigure()->IsSelected());
@@ -402,7 +408,8 @@ TEST_F(SelectionTest, DoubleClickEditsTheElementAndMarksOnlyAChange) {
 
 TEST_F(SelectionTest, DeletionTakesStartPointsThenOtherElementsThenEmptyPoints) {
   std::vector<Piece*> first = Chain({kEdgeStart, kEdgeEmpty, kEdgeResult}, "p", 0.2f);
-  std::vector<Piece*> second = Chain({kEdgeStart, kEdgeResponsibility, kEdgeEmpty, kEdgeEmpty, kEdgeResult}, "q", 0.6f);
+  std::vector<Piece*> second =
+      Chain({kEdgeStart, kEdgeResponsibility, kEdgeEmpty, kEdgeEmpty, kEdgeResult}, "q", 0.6f);
   first[0]->delete_kind = DeleteKind::kWholePath;
   second[1]->delete_kind = DeleteKind::kBridge;
   second[2]->delete_kind = DeleteKind::kBridge;
@@ -424,8 +431,8 @@ TEST_F(SelectionTest, DeletionTakesStartPointsThenOtherElementsThenEmptyPoints) 
 TEST_F(SelectionTest, ElementsThatAnEarlierDeletionTookAlongAreNotAskedAgain) {
   // The first responsibility deletes its whole path, with the other selected elements on it: in
   // the same pass (the second responsibility) and in the later one (the empty point).
-  std::vector<Piece*> path =
-      Chain({kEdgeStart, kEdgeResponsibility, kEdgeResponsibility, kEdgeEmpty, kEdgeResult}, "p", 0.4f);
+  std::vector<Piece*> path = Chain(
+      {kEdgeStart, kEdgeResponsibility, kEdgeResponsibility, kEdgeEmpty, kEdgeResult}, "p", 0.4f);
   path[1]->delete_kind = DeleteKind::kWholePath;
   path[2]->delete_kind = DeleteKind::kBridge;
   path[3]->delete_kind = DeleteKind::kBridge;
@@ -443,7 +450,8 @@ TEST_F(SelectionTest, ElementsThatAnEarlierDeletionTookAlongAreNotAskedAgain) {
 }
 
 TEST_F(SelectionTest, DeletionRefusedByEveryElementLeavesTheDesignUnmarked) {
-  std::vector<Piece*> path = Chain({kEdgeStart, kEdgeResponsibility, kEdgeEmpty, kEdgeResult}, "p", 0.4f);
+  std::vector<Piece*> path =
+      Chain({kEdgeStart, kEdgeResponsibility, kEdgeEmpty, kEdgeResult}, "p", 0.4f);
   for (Piece* piece : path) Select(piece);
   editor_->DeleteSelection();
   EXPECT_EQ(log_, (std::vector<std::string>{"p0", "p1", "p3", "p2"}));

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "design/display_manager.h"
-#include "seam/editor_window.h"
 #include "design/map.h"
 #include "design/ucm_set.h"
 #include "designfile/report_text.h"
 #include "editor_fixture.h"
+#include "seam/editor_window.h"
 #include "support/captured_file.h"
 #include "support/cltn_items.h"
 
@@ -30,7 +30,8 @@ class UcmSetTest : public EditorTest {
 
   static std::vector<std::string> MemberNames(UcmSet* set, int kind) {
     std::vector<std::string> names;
-    for (UcmSetElement* element : Items(*set->MemberList(kind))) names.push_back(element->GetMap()->GetName());
+    for (UcmSetElement* element : Items(*set->MemberList(kind)))
+      names.push_back(element->GetMap()->GetName());
     return names;
   }
 
@@ -109,8 +110,12 @@ TEST_F(UcmSetTest, DesignFileElementEscapesAndLeavesOutEmptyTexts) {
   set.SaveXML(file.get());
   EXPECT_EQ(file.Text(), "<ucm-set name=\"a&quot;b&amp;c\" primary-map-id=\"" + M(root) +
                              "\" description=\"about &lt;it&gt;\" >\n"
-                             "   <ucm-set-elem map-id=\"" + M(root) + "\" comment=\"first\" />\n"
-                             "   <ucm-set-elem map-id=\"" + M(plug) + "\" />\n"
+                             "   <ucm-set-elem map-id=\"" +
+                             M(root) +
+                             "\" comment=\"first\" />\n"
+                             "   <ucm-set-elem map-id=\"" +
+                             M(plug) +
+                             "\" />\n"
                              "</ucm-set>\n");
 
   // A blank comment or description leaves none.
@@ -120,10 +125,15 @@ TEST_F(UcmSetTest, DesignFileElementEscapesAndLeavesOutEmptyTexts) {
   EXPECT_STREQ(set.Description(), "");
   CapturedFile bare;
   set.SaveXML(bare.get());
-  EXPECT_EQ(bare.Text(), "<ucm-set name=\"a&quot;b&amp;c\" >\n"
-                         "   <ucm-set-elem map-id=\"" + M(root) + "\" />\n"
-                         "   <ucm-set-elem map-id=\"" + M(plug) + "\" />\n"
-                         "</ucm-set>\n");
+  EXPECT_EQ(bare.Text(),
+            "<ucm-set name=\"a&quot;b&amp;c\" >\n"
+            "   <ucm-set-elem map-id=\"" +
+                M(root) +
+                "\" />\n"
+                "   <ucm-set-elem map-id=\"" +
+                M(plug) +
+                "\" />\n"
+                "</ucm-set>\n");
 }
 
 TEST_F(UcmSetTest, UcmSetsSectionInADesignAndInAnExport) {
@@ -143,16 +153,23 @@ TEST_F(UcmSetTest, UcmSetsSectionInADesignAndInAnExport) {
 
   CapturedFile all;
   UcmSet::SaveAllXML(all.get(), nullptr);
-  EXPECT_EQ(all.Text(), "<ucm-sets>\n"
-                        "   <ucm-set name=\"both\" >\n"
-                        "      <ucm-set-elem map-id=\"" + M(one) + "\" />\n"
-                        "      <ucm-set-elem map-id=\"" + M(two) + "\" />\n"
-                        "   </ucm-set>\n"
-                        "   <ucm-set name=\"single\" >\n"
-                        "      <ucm-set-elem map-id=\"" + M(one) + "\" />\n"
-                        "   </ucm-set>\n"
-                        "</ucm-sets>\n"
-                        "\n");
+  EXPECT_EQ(all.Text(),
+            "<ucm-sets>\n"
+            "   <ucm-set name=\"both\" >\n"
+            "      <ucm-set-elem map-id=\"" +
+                M(one) +
+                "\" />\n"
+                "      <ucm-set-elem map-id=\"" +
+                M(two) +
+                "\" />\n"
+                "   </ucm-set>\n"
+                "   <ucm-set name=\"single\" >\n"
+                "      <ucm-set-elem map-id=\"" +
+                M(one) +
+                "\" />\n"
+                "   </ucm-set>\n"
+                "</ucm-sets>\n"
+                "\n");
 
   Cltn<Map*> exported;
   exported.Add(one);
@@ -241,10 +258,11 @@ TEST_F(UcmSetTest, SetNamesMustBeUniqueAndNotBlank) {
     const char* name;
     UcmSet* set;
     bool unique;
-  } cases[] = {{"taken", &other, false}, {"taken", taken, true}, {"new", &other, true},
+  } cases[] = {{"taken", &other, false}, {"taken", taken, true},   {"new", &other, true},
                {"  \t", &other, false},  {nullptr, &other, false}, {"Taken", &other, true}};
   for (const auto& c : cases) {
-    EXPECT_EQ(UcmSet::IsNameUnique(c.name, c.set), c.unique) << (c.name != nullptr ? c.name : "null");
+    EXPECT_EQ(UcmSet::IsNameUnique(c.name, c.set), c.unique)
+        << (c.name != nullptr ? c.name : "null");
   }
   const std::string long_name(70, 's');
   other.SetName(long_name.c_str());

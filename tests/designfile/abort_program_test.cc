@@ -10,7 +10,7 @@ namespace {
 
 // The message goes to standard output; the death test reads standard error, so the dying child
 // sends the one into the other first.
-void AbortWithStdoutOnStderr(const char *message) {
+void AbortWithStdoutOnStderr(const char* message) {
   std::fflush(stdout);
   dup2(STDERR_FILENO, STDOUT_FILENO);
   AbortProgram(message);

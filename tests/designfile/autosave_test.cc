@@ -87,9 +87,11 @@ TEST_F(AutosaveTest, FailedCopyAlertsAndKeepsTheOldOne) {
   LimitFileSize();
   EXPECT_FALSE(Autosave());
   EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"good\""));
-  EXPECT_EQ(Script().LastCall("ShowAlert"),
-            "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be performed.|"
-            "Check the permissions of the current directory|and edit designs in a writable directory.)");
+  EXPECT_EQ(
+      Script().LastCall("ShowAlert"),
+      "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be "
+      "performed.|"
+      "Check the permissions of the current directory|and edit designs in a writable directory.)");
 }
 
 TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
@@ -125,7 +127,8 @@ TEST_F(AutosaveTest, RevertWithoutAUsableCopyLeavesTheDesign) {
   EXPECT_FALSE(RevertFromAutosave());
   EXPECT_EQ(FirstMapName(), "mine");
   EXPECT_EQ(Script().LastCall("ShowAlert"),
-            "ShowAlert(Error: File Format Not Understood|The format of the following file was not understood:|"
+            "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
+            "understood:|"
             "NoName.uas|)");
 }
 
@@ -160,11 +163,16 @@ TEST_F(AutosaveTest, LoadRefusalsAlertAndLeaveTheDesign) {
     std::string alert;
   };
   const Case cases[] = {
-      {Path("missing.ucm"), "ShowAlert(Error: File Load Failed|The file " + Path("missing.ucm") + " |could not be found.|)"},
-      {"notes.ucm", "ShowAlert(Error: File Format Not Understood|The format of the following file was not understood:|"
-                    "notes.ucm|)"},
-      {Path("broken.ucm"), "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
-                           "understood:|" + Path("broken.ucm") + "|)"},
+      {Path("missing.ucm"), "ShowAlert(Error: File Load Failed|The file " + Path("missing.ucm") +
+                                " |could not be found.|)"},
+      {"notes.ucm",
+       "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
+       "understood:|"
+       "notes.ucm|)"},
+      {Path("broken.ucm"),
+       "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
+       "understood:|" +
+           Path("broken.ucm") + "|)"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(LoadDesignFile(c.name));

@@ -15,8 +15,8 @@
 #include "design/response_time_manager.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
-#include "designfile/design_reader.h"
 #include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "designfile/rich_design.h"
 #include "paths/path_label.h"
@@ -27,7 +27,8 @@ namespace {
 std::vector<std::string> FilesOf(const char* folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + "/" + folder, error)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + "/" + folder, error)) {
     if (entry.path().extension() == ".ucm") names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -44,13 +45,17 @@ std::string DesignState() {
   Cltn<Map*>* maps = gDisplayManager->GetMaps();
   for (maps->Reset(); !maps->IsDone(); maps->Advance()) {
     Map* map = maps->CurrentItem();
-    state += "map \"" + std::string(map->GetName()) + "\" m" + std::to_string(map->Id()) + " kind " +
-             std::to_string(map->IsRootMap() ? 0 : 1) + ": " +
+    state += "map \"" + std::string(map->GetName()) + "\" m" + std::to_string(map->Id()) +
+             " kind " + std::to_string(map->IsRootMap() ? 0 : 1) + ": " +
              std::to_string(map->GetHypergraph()->Edges()->Size()) + " elements, " +
              std::to_string(map->ComponentReferences()->Size()) + " component references, " +
              std::to_string(map->PathLabels()->Size()) + " labels\n";
   }
-  state += "current map " + std::string(gDisplayManager->CurrentMap() != nullptr ? gDisplayManager->CurrentMap()->GetName() : "none") + "\n";
+  state += "current map " +
+           std::string(gDisplayManager->CurrentMap() != nullptr
+                           ? gDisplayManager->CurrentMap()->GetName()
+                           : "none") +
+           "\n";
   Cltn<Component*>* components = gComponentManager->Components();
   for (components->Reset(); !components->IsDone(); components->Advance()) {
     state += "component \"" + std::string(components->CurrentItem()->Name()) + "\"\n";
@@ -78,7 +83,8 @@ TEST_P(BrokenFileTest, IsRefusedAndTheOpenDesignStays) {
   const std::string before = DesignState();
   for (const bool import_mode : {false, true}) {
     std::string why;
-    EXPECT_EQ(Load(PathIn("broken", GetParam()), import_mode, &why), 1) << (import_mode ? "import" : "open");
+    EXPECT_EQ(Load(PathIn("broken", GetParam()), import_mode, &why), 1)
+        << (import_mode ? "import" : "open");
     EXPECT_FALSE(why.empty()) << (import_mode ? "import" : "open");
     EXPECT_EQ(DesignState(), before) << (import_mode ? "import" : "open") << ": " << why;
   }
@@ -87,7 +93,9 @@ TEST_P(BrokenFileTest, IsRefusedAndTheOpenDesignStays) {
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param.substr(0, info.param.size() - 4);
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
   return name;
 }
 

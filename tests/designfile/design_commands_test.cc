@@ -54,7 +54,8 @@ TEST_F(DesignCommandsTest, SaveQuestionOnlyWhenModified) {
   Script().QueueChooseOfThree(3);
   EXPECT_EQ(AskSaveOptions(), 3);
   EXPECT_EQ(Script().LastCall("ChooseOfThree"),
-            "ChooseOfThree(Save Options|Modifications to current file have not been saved!!|Save|Don't Save|"
+            "ChooseOfThree(Save Options|Modifications to current file have not been "
+            "saved!!|Save|Don't Save|"
             "Cancel Operation|1)");
 }
 
@@ -129,7 +130,8 @@ TEST_F(DesignCommandsTest, SaveAsNamesTheFileAndKeepsABackup) {
     std::string name;
   };
   const std::string long_name = std::string(120, 'p');  // longer than any fixed name buffer
-  const Case cases[] = {{long_name, long_name + ".ucm"}, {"plan", "plan.ucm"}, {"other.ucm", "other.ucm"}};
+  const Case cases[] = {
+      {long_name, long_name + ".ucm"}, {"plan", "plan.ucm"}, {"other.ucm", "other.ucm"}};
   for (const Case& c : cases) {
     SetDesignModified(true);
     Script().QueueChooseFile(true, Path(c.chosen));
@@ -139,7 +141,8 @@ TEST_F(DesignCommandsTest, SaveAsNamesTheFileAndKeepsABackup) {
     EXPECT_FALSE(DesignModified());
     EXPECT_NE(Read(Path(c.name)).find("design-name=\"mine\""), std::string::npos);
   }
-  EXPECT_EQ(Script().LastCall("ChooseFile"), "ChooseFile(Save File|Save as Filename||*.ucm|plan.ucm)");
+  EXPECT_EQ(Script().LastCall("ChooseFile"),
+            "ChooseFile(Save File|Save as Filename||*.ucm|plan.ucm)");
   EXPECT_EQ(Script().CountOf("ForgetFileSelectorCache"), 3);
 
   // A plain save writes to the same file without asking and keeps the previous version.

@@ -54,7 +54,9 @@ class ScratchDesignTest : public ::testing::Test {
   static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
   static std::string Read(const std::string& path) { return ReadWholeFile(path); }
-  static void Write(const std::string& path, const std::string& text) { WriteWholeFile(path, text); }
+  static void Write(const std::string& path, const std::string& text) {
+    WriteWholeFile(path, text);
+  }
 
   // The name of the root map the design now holds first.
   static std::string FirstMapName() {

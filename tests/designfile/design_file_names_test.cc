@@ -14,13 +14,14 @@ TEST(SiblingFileNameTest, ReplacesOnlyATrailingDesignExtension) {
   const Case cases[] = {
       {"/home/ann/plan.ucm", ".uas", "/home/ann/plan.uas"},
       {"/home/ann/plan.ucm", "1.uas", "/home/ann/plan1.uas"},
-      {"plan", ".uas", "plan.uas"},                        // no extension: nothing cut off
+      {"plan", ".uas", "plan.uas"},  // no extension: nothing cut off
       {"/work/a.ucm.d/plan", ".uas", "/work/a.ucm.d/plan.uas"},
       {"plan.UCM", ".uas", "plan.UCM.uas"},
       {"plan.ucm.old", ".uas", "plan.ucm.old.uas"},
       {"NoName", "1.uas", "NoName1.uas"},
-      {"plan.ucm", ".ucm", "plan.ucm.ucm"},                // never the design file itself
-      {deep + ".ucm", ".uas", deep + ".uas"},              // no length limit
+      {"plan.ucm", ".ucm", "plan.ucm.ucm"},    // never the design file itself
+      {deep + ".ucm", ".uas", deep + ".uas"},  // no length limit
   };
-  for (const Case& c : cases) EXPECT_EQ(SiblingFileName(c.path, c.ending), c.expected) << c.path << " " << c.ending;
+  for (const Case& c : cases)
+    EXPECT_EQ(SiblingFileName(c.path, c.ending), c.expected) << c.path << " " << c.ending;
 }

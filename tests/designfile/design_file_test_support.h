@@ -34,7 +34,9 @@ inline void WriteWholeFile(const std::string& path, const std::string& text) {
 
 inline int CountOf(const std::string& text, const std::string& what) {
   int count = 0;
-  for (std::string::size_type at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (std::string::size_type at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
@@ -42,8 +44,9 @@ inline int CountOf(const std::string& text, const std::string& what) {
 // complaints.
 inline std::string DtdProblems(const std::string& path) {
   const std::string report = path + ".xmllint";
-  const std::string command = std::string("xmllint --noout --nonet --dtdvalid ") + TARVIK_TEST_DATA +
-                              "/ucm23xml.dtd '" + path + "' > '" + report + "' 2>&1";
+  const std::string command = std::string("xmllint --noout --nonet --dtdvalid ") +
+                              TARVIK_TEST_DATA + "/ucm23xml.dtd '" + path + "' > '" + report +
+                              "' 2>&1";
   const int status = std::system(command.c_str());
   std::string text = ReadWholeFile(report);
   std::remove(report.c_str());
@@ -78,7 +81,8 @@ class WriterScratchTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
 
   // SaveDesign into a file of the scratch directory; the file's text.
-  std::string Save(Cltn<Map*>* maps = nullptr, const char* name = nullptr, const std::string& file = "saved.ucm") {
+  std::string Save(Cltn<Map*>* maps = nullptr, const char* name = nullptr,
+                   const std::string& file = "saved.ucm") {
     FILE* stream = std::fopen(PathOf(file).c_str(), "w");
     EXPECT_NE(stream, nullptr);
     EXPECT_TRUE(SaveDesign(stream, maps, name));

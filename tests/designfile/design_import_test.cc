@@ -30,11 +30,14 @@ std::string ImportedFile(const std::string& component = "Server") {
 
 std::vector<std::string> Names(const std::vector<Responsibility*>& responsibilities) {
   std::vector<std::string> names;
-  for (Responsibility* responsibility : responsibilities) names.push_back(responsibility ? responsibility->Name() : "null");
+  for (Responsibility* responsibility : responsibilities)
+    names.push_back(responsibility ? responsibility->Name() : "null");
   return names;
 }
 
-Component* ComponentOf(Map* map) { return map->ComponentReferences()->FirstItem()->ReferencedComponent(); }
+Component* ComponentOf(Map* map) {
+  return map->ComponentReferences()->FirstItem()->ReferencedComponent();
+}
 
 class ImportTest : public ReaderTest {
  protected:
@@ -48,12 +51,14 @@ class ImportTest : public ReaderTest {
 };
 
 TEST_F(ImportTest, WithoutClashesNothingIsAskedAndIdsAreShifted) {
-  ASSERT_EQ(LoadText(DesignText("<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"other\" />"
-                                "<responsibility resp-id=\"r1\" resp-name=\"more\" /></responsibility-specification>\n"
-                                "<component-specification><component component-id=\"c0\" component-name=\"Box\" "
-                                "formal=\"no\" colour=\"0\"><regular /></component></component-specification>\n" +
-                                RootMaps(MapText(0, "first", {0, 1}, 0)))),
-            0);
+  ASSERT_EQ(
+      LoadText(DesignText(
+          "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"other\" />"
+          "<responsibility resp-id=\"r1\" resp-name=\"more\" /></responsibility-specification>\n"
+          "<component-specification><component component-id=\"c0\" component-name=\"Box\" "
+          "formal=\"no\" colour=\"0\"><regular /></component></component-specification>\n" +
+          RootMaps(MapText(0, "first", {0, 1}, 0)))),
+      0);
   Map* first = MapNamed("first");
   ASSERT_EQ(LoadText(ImportedFile(), true), 0);
 
@@ -64,7 +69,8 @@ TEST_F(ImportTest, WithoutClashesNothingIsAskedAndIdsAreShifted) {
   EXPECT_STREQ(imported->GetName(), "main");
   // The editor stays on its map after an import.
   EXPECT_EQ(gDisplayManager->CurrentMap(), first);
-  EXPECT_EQ(Names(ReferencedResponsibilities(imported)), (std::vector<std::string>{"handle", "reply"}));
+  EXPECT_EQ(Names(ReferencedResponsibilities(imported)),
+            (std::vector<std::string>{"handle", "reply"}));
   EXPECT_EQ(Names(ReferencedResponsibilities(first)), (std::vector<std::string>{"other", "more"}));
   EXPECT_STREQ(ComponentOf(imported)->Name(), "Server");
   EXPECT_STREQ(ComponentOf(first)->Name(), "Box");
@@ -80,7 +86,8 @@ TEST_F(ImportTest, SubstituteUsesTheExistingElements) {
 
   EXPECT_EQ(Script().CountOf("AskQuestion"), 1);
   EXPECT_EQ(Script().LastCall("AskQuestion"),
-            "AskQuestion(Choose Import Mode|Name clashes between existing/importing elements have been detected.|"
+            "AskQuestion(Choose Import Mode|Name clashes between existing/importing elements have "
+            "been detected.|"
             "Do you wish to substitute existing elements in place of imported elements ?|"
             "Substitute Conflicting Elements|Extend Names of Conflicting Elements|1)");
   EXPECT_EQ(ImportMode(), 1);
@@ -104,11 +111,14 @@ TEST_F(ImportTest, ExtendAddsRenamedCopies) {
 
   EXPECT_EQ(Script().CountOf("AskQuestion"), 1);
   EXPECT_EQ(ImportMode(), 0);
-  EXPECT_EQ(ResponsibilityNames(), (std::vector<std::string>{"handle", "handle-1", "reply", "reply-1"}));
+  EXPECT_EQ(ResponsibilityNames(),
+            (std::vector<std::string>{"handle", "handle-1", "reply", "reply-1"}));
   EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"Server", "Server-1"}));
   Map* imported = FirstImportedMap();
-  EXPECT_EQ(Names(ReferencedResponsibilities(imported)), (std::vector<std::string>{"handle-1", "reply-1"}));
-  EXPECT_EQ(Names(ReferencedResponsibilities(original_)), (std::vector<std::string>{"handle", "reply"}));
+  EXPECT_EQ(Names(ReferencedResponsibilities(imported)),
+            (std::vector<std::string>{"handle-1", "reply-1"}));
+  EXPECT_EQ(Names(ReferencedResponsibilities(original_)),
+            (std::vector<std::string>{"handle", "reply"}));
   EXPECT_STREQ(ComponentOf(imported)->Name(), "Server-1");
   EXPECT_EQ(ResponsibilityNamed("handle-1")->Conditions()->List(1)->Size(), 1);
 }
@@ -116,12 +126,14 @@ TEST_F(ImportTest, ExtendAddsRenamedCopies) {
 // The question comes at the first clash, a component here, and its answer serves the later
 // clashing responsibilities of the same import; the next import asks again.
 TEST_F(ImportTest, TheQuestionIsAskedOncePerImport) {
-  ASSERT_EQ(LoadText(DesignText("<component-specification><component component-id=\"c0\" component-name=\"Server\" "
-                                "formal=\"no\" colour=\"0\"><regular /></component></component-specification>\n"
-                                "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"other\" />"
-                                "</responsibility-specification>\n" +
-                                RootMaps(MapText(0, "first", {0}, 0)))),
-            0);
+  ASSERT_EQ(
+      LoadText(DesignText(
+          "<component-specification><component component-id=\"c0\" component-name=\"Server\" "
+          "formal=\"no\" colour=\"0\"><regular /></component></component-specification>\n"
+          "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"other\" />"
+          "</responsibility-specification>\n" +
+          RootMaps(MapText(0, "first", {0}, 0)))),
+      0);
   Script().QueueAskQuestion(1);
   ASSERT_EQ(LoadText(ImportedFile(), true), 0);
   EXPECT_EQ(Script().CountOf("AskQuestion"), 1);
@@ -132,20 +144,26 @@ TEST_F(ImportTest, TheQuestionIsAskedOncePerImport) {
   ASSERT_EQ(LoadText(ImportedFile(), true), 0);
   EXPECT_EQ(Script().CountOf("AskQuestion"), 2);
   EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"Server", "Server-1"}));
-  EXPECT_EQ(ResponsibilityNames(), (std::vector<std::string>{"handle", "handle-1", "other", "reply", "reply-1"}));
+  EXPECT_EQ(ResponsibilityNames(),
+            (std::vector<std::string>{"handle", "handle-1", "other", "reply", "reply-1"}));
 }
 
 // Devices, data stores, access modes and variables of an imported file get ids past the design's,
 // and the file's references bind to the imported ones.
 TEST_F(ImportTest, ImportedAnnotationsBindToTheImportedObjects) {
   const std::string annotated =
-      "<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"VARNAME\" ref-count=\"1\" /></path-variable-list>\n"
+      "<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"VARNAME\" ref-count=\"1\" "
+      "/></path-variable-list>\n"
       "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"RESPNAME\">"
-      "<data-store-spec><data-store-access data-store-id=\"ds0\" access-mode-id=\"am1\" /></data-store-spec>"
-      "<service-request-spec><service-request service-type=\"dv0\" request-number=\"1\" /></service-request-spec>"
-      "<variable-operation-list><variable-operation variable-id=\"bv0\" value=\"!bv0\" /></variable-operation-list>"
+      "<data-store-spec><data-store-access data-store-id=\"ds0\" access-mode-id=\"am1\" "
+      "/></data-store-spec>"
+      "<service-request-spec><service-request service-type=\"dv0\" request-number=\"1\" "
+      "/></service-request-spec>"
+      "<variable-operation-list><variable-operation variable-id=\"bv0\" value=\"!bv0\" "
+      "/></variable-operation-list>"
       "</responsibility></responsibility-specification>\n"
-      "<device-directory><device device-id=\"dv0\" device-type=\"disk\" device-name=\"DEVNAME\" op-time=\"1\" />"
+      "<device-directory><device device-id=\"dv0\" device-type=\"disk\" device-name=\"DEVNAME\" "
+      "op-time=\"1\" />"
       "</device-directory>\n"
       "<data-store-directory><data-store data-store-id=\"ds0\" data-store-item=\"STORE\" />"
       "<access-mode access-mode-id=\"am1\" access-mode-item=\"MODE\" /></data-store-directory>\n";
@@ -166,8 +184,10 @@ TEST_F(ImportTest, ImportedAnnotationsBindToTheImportedObjects) {
   ASSERT_NE(DeviceDirectory::Instance()->FindDevice(device), nullptr);
   EXPECT_STREQ(DeviceDirectory::Instance()->FindDevice(device)->Name(), "DEVNAMEB");
   DataStoreAccess* access = imported->DataStoreAccesses()->FirstItem();
-  EXPECT_STREQ(DataStoreDirectory::Instance()->ItemName(kDataStores, access->DataStoreId()), "STOREB");
-  EXPECT_STREQ(DataStoreDirectory::Instance()->ItemName(kAccessModes, access->AccessModeId()), "MODEB");
+  EXPECT_STREQ(DataStoreDirectory::Instance()->ItemName(kDataStores, access->DataStoreId()),
+               "STOREB");
+  EXPECT_STREQ(DataStoreDirectory::Instance()->ItemName(kAccessModes, access->AccessModeId()),
+               "MODEB");
   VariableOperation* operation = imported->VariableOperations()->FirstItem();
   BooleanVariable* variable = BooleanVariable::GetVariable(operation->VariableId());
   ASSERT_NE(variable, nullptr);
@@ -177,23 +197,30 @@ TEST_F(ImportTest, ImportedAnnotationsBindToTheImportedObjects) {
 
   // The design's own objects keep their ids and names.
   Responsibility* own = ResponsibilityNamed("RESPNAMEA");
-  EXPECT_STREQ(DeviceDirectory::Instance()->FindDevice(own->ServiceRequests()->FirstItem()->DeviceId())->Name(),
+  EXPECT_STREQ(DeviceDirectory::Instance()
+                   ->FindDevice(own->ServiceRequests()->FirstItem()->DeviceId())
+                   ->Name(),
                "DEVNAMEA");
-  EXPECT_STREQ(BooleanVariable::GetVariable(own->VariableOperations()->FirstItem()->VariableId())->Name(), "VARNAMEA");
+  EXPECT_STREQ(
+      BooleanVariable::GetVariable(own->VariableOperations()->FirstItem()->VariableId())->Name(),
+      "VARNAMEA");
   EXPECT_EQ(gBooleanVariables.Size(), 2);
 }
 
 // A variable whose name the design has is the design's variable: guards name variables by name.
 TEST_F(ImportTest, AnImportedVariableOfAKnownNameIsTheKnownOne) {
   const std::string text = DesignText(
-      "<path-variable-list><boolean-variable boolvar-id=\"bv3\" name=\"ready\" ref-count=\"0\" /></path-variable-list>\n"
+      "<path-variable-list><boolean-variable boolvar-id=\"bv3\" name=\"ready\" ref-count=\"0\" "
+      "/></path-variable-list>\n"
       "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"set\">"
-      "<variable-operation-list><variable-operation variable-id=\"bv3\" value=\"T\" /></variable-operation-list>"
+      "<variable-operation-list><variable-operation variable-id=\"bv3\" value=\"T\" "
+      "/></variable-operation-list>"
       "</responsibility></responsibility-specification>\n" +
       RootMaps(MapText(0, "main", {0})));
-  ASSERT_EQ(LoadText(DesignText("<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"other\" />"
-                                "<boolean-variable boolvar-id=\"bv1\" name=\"ready\" /></path-variable-list>\n" +
-                                RootMaps(MapText(0, "first", {})))),
+  ASSERT_EQ(LoadText(DesignText(
+                "<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"other\" />"
+                "<boolean-variable boolvar-id=\"bv1\" name=\"ready\" /></path-variable-list>\n" +
+                RootMaps(MapText(0, "first", {})))),
             0);
   Script().QueueAskQuestion(0);
   ASSERT_EQ(LoadText(text, true), 0);
@@ -212,16 +239,21 @@ namespace {
 // with the largest ids a file may hold, imported again and again, keeps being read.
 TEST_F(ImportTest, IdsAtTheEndOfTheRangeDoNotWrap) {
   const std::string sections =
-      "<component-specification><component component-id=\"c99999999\" component-name=\"Far\" formal=\"no\" "
+      "<component-specification><component component-id=\"c99999999\" component-name=\"Far\" "
+      "formal=\"no\" "
       "colour=\"0\"><regular processor-id=\"dv99999999\" /></component></component-specification>\n"
       "<responsibility-specification><responsibility resp-id=\"r99999999\" resp-name=\"far\">"
-      "<data-store-spec><data-store-access data-store-id=\"ds99999999\" access-mode-id=\"am99999999\" />"
-      "</data-store-spec><service-request-spec><service-request service-type=\"dv99999999\" request-number=\"1\" />"
+      "<data-store-spec><data-store-access data-store-id=\"ds99999999\" "
+      "access-mode-id=\"am99999999\" />"
+      "</data-store-spec><service-request-spec><service-request service-type=\"dv99999999\" "
+      "request-number=\"1\" />"
       "</service-request-spec></responsibility></responsibility-specification>\n"
-      "<device-directory><device device-id=\"dv99999999\" device-type=\"disk\" device-name=\"d\" op-time=\"1\" />"
+      "<device-directory><device device-id=\"dv99999999\" device-type=\"disk\" device-name=\"d\" "
+      "op-time=\"1\" />"
       "</device-directory>\n"
       "<data-store-directory><data-store data-store-id=\"ds99999999\" data-store-item=\"s\" />"
-      "<access-mode access-mode-id=\"am99999999\" access-mode-item=\"m\" /></data-store-directory>\n";
+      "<access-mode access-mode-id=\"am99999999\" access-mode-item=\"m\" "
+      "/></data-store-directory>\n";
   const std::string file = DesignText(sections + RootMaps(MapText(0, "far", {99999999}, 99999999)));
   LoadFileOnce();
   for (int i = 0; i < 25; ++i) {
@@ -232,7 +264,8 @@ TEST_F(ImportTest, IdsAtTheEndOfTheRangeDoNotWrap) {
   // The editor still makes devices and data stores of its own.
   DeviceDirectory::Instance()->AddNewDevice(kDeviceDisk, "new", 1.0, "");
   DataStoreDirectory::Instance()->AddNamedItem("new");
-  EXPECT_EQ(Names(ReferencedResponsibilities(original_)), (std::vector<std::string>{"handle", "reply"}));
+  EXPECT_EQ(Names(ReferencedResponsibilities(original_)),
+            (std::vector<std::string>{"handle", "reply"}));
 }
 
 }  // namespace

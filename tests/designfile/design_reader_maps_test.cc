@@ -53,32 +53,35 @@ const char kHeader[] =
 
 std::string Design(const std::string& body, const char* width = " width=\"1320\" height=\"1100\"") {
   return std::string(kHeader) +
-         "<ucm-design design-id=\"design4\" dtd-version=\"23\" design-name=\"maps\" description=\"\" "
+         "<ucm-design design-id=\"design4\" dtd-version=\"23\" design-name=\"maps\" "
+         "description=\"\" "
          "notation=\"Kesh-UCM\"" +
          width + ">\n" + body + "</ucm-design>\n";
 }
 
 // One "hyperedge" element around its kind element.
 std::string Edge(int id, const std::string& attributes, const std::string& kind) {
-  return "<hyperedge hyperedge-id=\"h" + std::to_string(id) + "\" " + attributes + " >\n" + kind + "\n</hyperedge>\n";
+  return "<hyperedge hyperedge-id=\"h" + std::to_string(id) + "\" " + attributes + " >\n" + kind +
+         "\n</hyperedge>\n";
 }
 
 std::string Connections(const std::vector<std::pair<int, std::vector<int>>>& lists) {
   std::string text;
   for (const auto& list : lists) {
     text += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(list.first) + "\" >\n";
-    for (int target : list.second) text += "<hyperedge-ref hyperedge-id=\"h" + std::to_string(target) + "\" />\n";
+    for (int target : list.second)
+      text += "<hyperedge-ref hyperedge-id=\"h" + std::to_string(target) + "\" />\n";
     text += "</hyperedge-connection>\n";
   }
   return text;
 }
 
-std::string Model(int id, const char* name, const std::string& labels, const std::string& hypergraph,
-                  const std::string& structure = "") {
+std::string Model(int id, const char* name, const std::string& labels,
+                  const std::string& hypergraph, const std::string& structure = "") {
   std::string text = "<model model-id=\"m" + std::to_string(id) + "\" model-name=\"" + name +
                      "\" title=\"" + name + " title\" description=\"about " + name + "\" >\n";
-  text += "<path-spec>\n<path-label-list>\n" + labels + "</path-label-list>\n<hypergraph>\n" + hypergraph +
-          "</hypergraph>\n</path-spec>\n";
+  text += "<path-spec>\n<path-label-list>\n" + labels + "</path-label-list>\n<hypergraph>\n" +
+          hypergraph + "</hypergraph>\n</path-spec>\n";
   if (!structure.empty()) text += "<structure-spec>\n" + structure + "</structure-spec>\n";
   return text + "</model>\n";
 }
@@ -107,40 +110,53 @@ std::string Finish(int id, double x, double y) {
 std::string EveryKind(const std::string& stub_name, const std::string& stub_description) {
   std::string body =
       "<component-specification>\n"
-      "<component component-id=\"c1\" component-name=\"Server\" formal=\"no\" colour=\"0\" description=\"\" >\n"
+      "<component component-id=\"c1\" component-name=\"Server\" formal=\"no\" colour=\"0\" "
+      "description=\"\" >\n"
       "<regular type=\"team\" />\n</component>\n"
-      "<component component-id=\"c2\" component-name=\"Plugins\" formal=\"no\" colour=\"0\" description=\"\" >\n"
+      "<component component-id=\"c2\" component-name=\"Plugins\" formal=\"no\" colour=\"0\" "
+      "description=\"\" >\n"
       "<pool type=\"plugin\" />\n</component>\n"
       "</component-specification>\n"
-      "<path-variable-list>\n<boolean-variable name=\"ready\" boolvar-id=\"bv0\" ref-count=\"0\" />\n"
+      "<path-variable-list>\n<boolean-variable name=\"ready\" boolvar-id=\"bv0\" ref-count=\"0\" "
+      "/>\n"
       "</path-variable-list>\n"
-      "<responsibility-specification>\n<responsibility resp-id=\"r1\" resp-name=\"work\" description=\"\" />\n"
+      "<responsibility-specification>\n<responsibility resp-id=\"r1\" resp-name=\"work\" "
+      "description=\"\" />\n"
       "</responsibility-specification>\n"
       "<root-maps>\n";
 
   // A straight path: start, empty point, responsibility, goal tag, two timestamps, goal tag, end.
   std::string linear =
       Edge(1, "hyperedge-name=\"go\" " + At(0.1, 0.25) + " description=\"begin here\"",
-           "<start arrival=\"uniform\" low=\"1.500000\" high=\"4.000000\" stream-type=\"closed\" population-size=\"7\" "
+           "<start arrival=\"uniform\" low=\"1.500000\" high=\"4.000000\" stream-type=\"closed\" "
+           "population-size=\"7\" "
            "logical-condition=\"bv0\" label-alignment=\"flush\" >\n"
-           "<triggering-event-list composition=\"AND\">\n<event name=\"bell\" description=\"it rings\" />\n"
+           "<triggering-event-list composition=\"AND\">\n<event name=\"bell\" description=\"it "
+           "rings\" />\n"
            "<event name=\"knock\" />\n</triggering-event-list>\n"
-           "<precondition-list composition=\"AND\">\n<condition name=\"awake\" />\n</precondition-list>\n"
+           "<precondition-list composition=\"AND\">\n<condition name=\"awake\" "
+           "/>\n</precondition-list>\n"
            "</start>") +
       Edge(2, At(0.2, 0.25),
-           "<empty-segment path-label-id=\"pl1\" characteristics=\"failure-point\" show-label=\"yes\" >\n"
+           "<empty-segment path-label-id=\"pl1\" characteristics=\"failure-point\" "
+           "show-label=\"yes\" >\n"
            "<precondition-list composition=\"AND\">\n<condition name=\"p\" description=\"pd\" />\n"
-           "</precondition-list>\n<postcondition-list composition=\"AND\">\n<condition name=\"q\" />\n"
+           "</precondition-list>\n<postcondition-list composition=\"AND\">\n<condition name=\"q\" "
+           "/>\n"
            "</postcondition-list>\n</empty-segment>") +
       Edge(3, At(0.3, 0.25), "<responsibility-ref resp-id=\"r1\" direction=\"LEFT\" />") +
       Edge(4, "hyperedge-name=\"g1\" " + At(0.35, 0.25), "<goal-tag></goal-tag>") +
-      Edge(5, "hyperedge-name=\"t1\" " + At(0.4, 0.25), "<timestamp-point orientation=\"90\" reference=\"previous\" />") +
-      Edge(6, "hyperedge-name=\"t2\" " + At(0.45, 0.25), "<timestamp-point orientation=\"180\" reference=\"next\" />") +
+      Edge(5, "hyperedge-name=\"t1\" " + At(0.4, 0.25),
+           "<timestamp-point orientation=\"90\" reference=\"previous\" />") +
+      Edge(6, "hyperedge-name=\"t2\" " + At(0.45, 0.25),
+           "<timestamp-point orientation=\"180\" reference=\"next\" />") +
       Edge(7, "hyperedge-name=\"g2\" " + At(0.5, 0.25), "<goal-tag></goal-tag>") +
       Edge(8, "hyperedge-name=\"done\" " + At(0.6, 0.25),
            "<end-point label-alignment=\"flush\" >\n"
-           "<resulting-event-list composition=\"AND\">\n<event name=\"rang\" />\n</resulting-event-list>\n"
-           "<postcondition-list composition=\"AND\">\n<condition name=\"over\" description=\"all\" />\n"
+           "<resulting-event-list composition=\"AND\">\n<event name=\"rang\" "
+           "/>\n</resulting-event-list>\n"
+           "<postcondition-list composition=\"AND\">\n<condition name=\"over\" description=\"all\" "
+           "/>\n"
            "</postcondition-list>\n</end-point>") +
       Connections({{1, {2}}, {2, {3}}, {3, {4}}, {4, {5}}, {5, {6}}, {6, {7}}, {7, {8}}});
   const std::string linear_structure =
@@ -150,7 +166,8 @@ std::string EveryKind(const std::string& stub_name, const std::string& stub_desc
       "<other-hyperedge-list>\n<hyperedge-ref hyperedge-id=\"h4\" />\n</other-hyperedge-list>\n"
       "</component-ref>\n"
       "<component-ref component-ref-id=\"cr2\" fx=\"0.050000\" fy=\"0.300000\" width=\"0.250000\" "
-      "height=\"0.200000\" anchored=\"yes\" referenced-component=\"c2\" component-parent=\"cr1\" role=\"helper\" "
+      "height=\"0.200000\" anchored=\"yes\" referenced-component=\"c2\" component-parent=\"cr1\" "
+      "role=\"helper\" "
       "fixed=\"yes\" >\n</component-ref>\n";
   body += Model(1, "linear", kLabel, linear, linear_structure);
 
@@ -158,71 +175,109 @@ std::string EveryKind(const std::string& stub_name, const std::string& stub_desc
   std::string fork =
       Begin(11, 0.1, 0.5) + Point(12, 0.2, 0.5) +
       Edge(13, "hyperedge-name=\"choice\" " + At(0.3, 0.5), "<fork orientation=\"180\" />") +
-      Point(14, 0.4, 0.45) + Point(15, 0.4, 0.55) + Edge(16, At(0.5, 0.5), "<join orientation=\"90\" />") +
-      Point(17, 0.6, 0.5) + Finish(18, 0.7, 0.5) +
-      Connections({{11, {12}}, {12, {13}}, {13, {14, 15}}, {14, {16}}, {15, {16}}, {16, {17}}, {17, {18}}}) +
+      Point(14, 0.4, 0.45) + Point(15, 0.4, 0.55) +
+      Edge(16, At(0.5, 0.5), "<join orientation=\"90\" />") + Point(17, 0.6, 0.5) +
+      Finish(18, 0.7, 0.5) +
+      Connections({{11, {12}},
+                   {12, {13}},
+                   {13, {14, 15}},
+                   {14, {16}},
+                   {15, {16}},
+                   {16, {17}},
+                   {17, {18}}}) +
       "<path-branching-spec fork-id=\"h13\" >\n"
-      "<path-branching-characteristic characteristic=\"upper\" empty-segment=\"h14\" probability=\"0.300000\" "
+      "<path-branching-characteristic characteristic=\"upper\" empty-segment=\"h14\" "
+      "probability=\"0.300000\" "
       "branch-condition=\"bv0\" />\n"
-      "<path-branching-characteristic characteristic=\"\" empty-segment=\"h15\" probability=\"0.700000\" />\n"
+      "<path-branching-characteristic characteristic=\"\" empty-segment=\"h15\" "
+      "probability=\"0.700000\" />\n"
       "</path-branching-spec>\n";
   body += Model(2, "fork", kLabel, fork);
 
   // Two paths joined by a synchronisation bar that starts three.
-  std::string sync = Begin(21, 0.1, 0.4) + Point(22, 0.2, 0.4) + Begin(31, 0.1, 0.6) + Point(32, 0.2, 0.6) +
+  std::string sync = Begin(21, 0.1, 0.4) + Point(22, 0.2, 0.4) + Begin(31, 0.1, 0.6) +
+                     Point(32, 0.2, 0.6) +
                      Edge(25, At(0.4, 0.5),
-                          "<synchronization cardinality-source=\"2\" cardinality-target=\"3\" orientation=\"270\">\n"
+                          "<synchronization cardinality-source=\"2\" cardinality-target=\"3\" "
+                          "orientation=\"270\">\n"
                           "</synchronization>");
-  for (int i = 0; i < 3; ++i) sync += Point(40 + i, 0.6, 0.4 + 0.1 * i) + Finish(50 + i, 0.7, 0.4 + 0.1 * i);
-  sync += Connections({{21, {22}}, {22, {25}}, {31, {32}}, {32, {25}}, {25, {40, 41, 42}}, {40, {50}},
-                       {41, {51}}, {42, {52}}});
+  for (int i = 0; i < 3; ++i)
+    sync += Point(40 + i, 0.6, 0.4 + 0.1 * i) + Finish(50 + i, 0.7, 0.4 + 0.1 * i);
+  sync += Connections({{21, {22}},
+                       {22, {25}},
+                       {31, {32}},
+                       {32, {25}},
+                       {25, {40, 41, 42}},
+                       {40, {50}},
+                       {41, {51}},
+                       {42, {52}}});
   body += Model(3, "sync", kLabel, sync);
 
   // A timer with its timeout path, and a wait triggered by an end point.
   std::string waits =
       Begin(61, 0.1, 0.2) + Point(62, 0.2, 0.2) +
       Edge(63, "hyperedge-name=\"clock\" " + At(0.3, 0.2),
-           "<waiting-place timer=\"yes\" timeout-variable=\"bv0\" wait-type=\"soon\" logical-condition=\"bv0\" >\n"
-           "<precondition-list composition=\"AND\">\n<condition name=\"armed\" />\n</precondition-list>\n"
+           "<waiting-place timer=\"yes\" timeout-variable=\"bv0\" wait-type=\"soon\" "
+           "logical-condition=\"bv0\" >\n"
+           "<precondition-list composition=\"AND\">\n<condition name=\"armed\" "
+           "/>\n</precondition-list>\n"
            "</waiting-place>") +
-      Point(64, 0.4, 0.2) + Finish(65, 0.5, 0.2) + Edge(66, "", "<abort></abort>") + Point(67, 0.35, 0.25) +
-      Finish(68, 0.4, 0.3) + Connections({{61, {62}}, {62, {63}}, {63, {64, 66}}, {64, {65}}, {66, {67}}, {67, {68}}});
+      Point(64, 0.4, 0.2) + Finish(65, 0.5, 0.2) + Edge(66, "", "<abort></abort>") +
+      Point(67, 0.35, 0.25) + Finish(68, 0.4, 0.3) +
+      Connections({{61, {62}}, {62, {63}}, {63, {64, 66}}, {64, {65}}, {66, {67}}, {67, {68}}});
   body += Model(4, "timer", kLabel, waits);
   waits = Begin(71, 0.1, 0.6) + Point(72, 0.2, 0.6) + Finish(73, 0.3, 0.6) +
-      Edge(74, "", "<connect></connect>") + Begin(76, 0.1, 0.8) + Point(77, 0.2, 0.8) +
-      Edge(75, "hyperedge-name=\"hold\" " + At(0.3, 0.8),
-           "<waiting-place timer=\"no\" wait-type=\"later\" >\n"
-           "<triggering-event-list composition=\"AND\">\n<event name=\"signal\" />\n</triggering-event-list>\n"
-           "</waiting-place>") +
-      Point(78, 0.4, 0.8) + Finish(79, 0.5, 0.8) +
-      Connections({{71, {72}}, {72, {73}}, {73, {74}}, {74, {75}}, {76, {77}}, {77, {75}}, {75, {78}}, {78, {79}}});
+          Edge(74, "", "<connect></connect>") + Begin(76, 0.1, 0.8) + Point(77, 0.2, 0.8) +
+          Edge(75, "hyperedge-name=\"hold\" " + At(0.3, 0.8),
+               "<waiting-place timer=\"no\" wait-type=\"later\" >\n"
+               "<triggering-event-list composition=\"AND\">\n<event name=\"signal\" "
+               "/>\n</triggering-event-list>\n"
+               "</waiting-place>") +
+          Point(78, 0.4, 0.8) + Finish(79, 0.5, 0.8) +
+          Connections({{71, {72}},
+                       {72, {73}},
+                       {73, {74}},
+                       {74, {75}},
+                       {76, {77}},
+                       {77, {75}},
+                       {75, {78}},
+                       {78, {79}}});
   body += Model(8, "waits", kLabel, waits);
 
   // A loop with its loop-back segment.
-  std::string loop = Begin(81, 0.1, 0.5) + Point(82, 0.2, 0.5) +
-                     Edge(83, "hyperedge-name=\"again\" " + At(0.3, 0.5),
-                          "<loop orientation=\"FORWARD_DOWN\" exit-condition=\"3 times\" />") +
-                     Point(84, 0.4, 0.5) + Finish(85, 0.5, 0.5) + Point(86, 0.35, 0.6) + Point(87, 0.25, 0.6) +
-                     Connections({{81, {82}}, {82, {83}}, {83, {84, 86}}, {84, {85}}, {86, {87}}, {87, {83}}});
+  std::string loop =
+      Begin(81, 0.1, 0.5) + Point(82, 0.2, 0.5) +
+      Edge(83, "hyperedge-name=\"again\" " + At(0.3, 0.5),
+           "<loop orientation=\"FORWARD_DOWN\" exit-condition=\"3 times\" />") +
+      Point(84, 0.4, 0.5) + Finish(85, 0.5, 0.5) + Point(86, 0.35, 0.6) + Point(87, 0.25, 0.6) +
+      Connections({{81, {82}}, {82, {83}}, {83, {84, 86}}, {84, {85}}, {86, {87}}, {87, {83}}});
   body += Model(5, "loop", kLabel, loop);
 
   // A stub with two inputs and two outputs, bound to the plug-in map below.
-  std::string stub = Begin(91, 0.1, 0.4) + Point(92, 0.2, 0.4) + Begin(101, 0.1, 0.6) + Point(102, 0.2, 0.6) +
-                     Edge(95, "hyperedge-name=\"" + stub_name + "\" " + At(0.4, 0.5) + " description=\"" +
-                                  stub_description + "\"",
-                          "<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"first one\" >\n"
-                          "<stub-entry-list>\n<stub-entry hyperedge-id=\"h92\" stub-entry-id=\"si1\" />\n"
-                          "<stub-entry hyperedge-id=\"h102\" stub-entry-id=\"si2\" />\n</stub-entry-list>\n"
-                          "<stub-exit-list>\n<stub-exit hyperedge-id=\"h96\" stub-exit-id=\"so3\" />\n"
-                          "<stub-exit hyperedge-id=\"h98\" stub-exit-id=\"so4\" />\n</stub-exit-list>\n"
-                          "<precondition-list composition=\"AND\">\n<condition name=\"in\" />\n</precondition-list>\n"
-                          "<postcondition-list composition=\"AND\">\n<condition name=\"out\" />\n"
-                          "</postcondition-list>\n</stub>") +
-                     Point(96, 0.6, 0.4) + Finish(97, 0.7, 0.4) + Point(98, 0.6, 0.6) + Finish(99, 0.7, 0.6) +
-                     Connections({{91, {92}}, {92, {95}}, {101, {102}}, {102, {95}}, {95, {96, 98}}, {96, {97}},
-                                  {98, {99}}}) +
-                     "<enforce-bindings stub-id=\"h95\" >\n"
-                     "<path-binding stub-entry-id=\"si102\" stub-exit-id=\"so96\" />\n</enforce-bindings>\n";
+  std::string stub =
+      Begin(91, 0.1, 0.4) + Point(92, 0.2, 0.4) + Begin(101, 0.1, 0.6) + Point(102, 0.2, 0.6) +
+      Edge(95,
+           "hyperedge-name=\"" + stub_name + "\" " + At(0.4, 0.5) + " description=\"" +
+               stub_description + "\"",
+           "<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"first one\" >\n"
+           "<stub-entry-list>\n<stub-entry hyperedge-id=\"h92\" stub-entry-id=\"si1\" />\n"
+           "<stub-entry hyperedge-id=\"h102\" stub-entry-id=\"si2\" />\n</stub-entry-list>\n"
+           "<stub-exit-list>\n<stub-exit hyperedge-id=\"h96\" stub-exit-id=\"so3\" />\n"
+           "<stub-exit hyperedge-id=\"h98\" stub-exit-id=\"so4\" />\n</stub-exit-list>\n"
+           "<precondition-list composition=\"AND\">\n<condition name=\"in\" "
+           "/>\n</precondition-list>\n"
+           "<postcondition-list composition=\"AND\">\n<condition name=\"out\" />\n"
+           "</postcondition-list>\n</stub>") +
+      Point(96, 0.6, 0.4) + Finish(97, 0.7, 0.4) + Point(98, 0.6, 0.6) + Finish(99, 0.7, 0.6) +
+      Connections({{91, {92}},
+                   {92, {95}},
+                   {101, {102}},
+                   {102, {95}},
+                   {95, {96, 98}},
+                   {96, {97}},
+                   {98, {99}}}) +
+      "<enforce-bindings stub-id=\"h95\" >\n"
+      "<path-binding stub-entry-id=\"si102\" stub-exit-id=\"so96\" />\n</enforce-bindings>\n";
   body += Model(6, "stubs", kLabel, stub);
   body += "</root-maps>\n<plugin-maps>\n";
   body += Model(7, "plugin", kLabel,
@@ -230,15 +285,18 @@ std::string EveryKind(const std::string& stub_name, const std::string& stub_desc
                     Connections({{111, {112}}, {112, {113}}}));
   body +=
       "</plugin-maps>\n<plugin-bindings>\n"
-      "<plugin-binding parent-map-id=\"m6\" submap-id=\"m7\" stub-id=\"h95\" branch-condition=\"bv0\" "
+      "<plugin-binding parent-map-id=\"m6\" submap-id=\"m7\" stub-id=\"h95\" "
+      "branch-condition=\"bv0\" "
       "probability=\"0.500000\" >\n"
-      "<in-connection-list>\n<in-connection hyperedge-id=\"h111\" stub-entry-id=\"si2\" />\n</in-connection-list>\n"
+      "<in-connection-list>\n<in-connection hyperedge-id=\"h111\" stub-entry-id=\"si2\" "
+      "/>\n</in-connection-list>\n"
       "<out-connection-list>\n<out-connection hyperedge-id=\"h113\" stub-exit-id=\"so4\" />\n"
       "</out-connection-list>\n</plugin-binding>\n"
       "<plugin-pool pool-id=\"c2\" model-id=\"m7\" />\n"
       "</plugin-bindings>\n"
       "<response-time-requirements>\n"
-      "<response-time-req timestamp1=\"h5\" timestamp2=\"h6\" resptime-name=\"quick\" response-time=\"20\" "
+      "<response-time-req timestamp1=\"h5\" timestamp2=\"h6\" resptime-name=\"quick\" "
+      "response-time=\"20\" "
       "percentage=\"95\" />\n</response-time-requirements>\n"
       "<agent-annotations>\n<goal-list>\n"
       "<goal start-point=\"h4\" end-point=\"h7\" goal-name=\"aim\" description=\"\" />\n"
@@ -318,11 +376,13 @@ void CheckFiguresAllowingWaits(Map* map, std::vector<std::string>& problems) {
   Cltn<Path*>* paths = map->Paths();
   for (int i = 0; i < paths->Size(); ++i) {
     auto* first = dynamic_cast<HyperedgeFigure*>(paths->GetAt(i)->FirstFigure());
-    if (first == nullptr || first->GetPath() == paths->GetAt(i) || first->GetHyperedge() == nullptr) continue;
+    if (first == nullptr || first->GetPath() == paths->GetAt(i) || first->GetHyperedge() == nullptr)
+      continue;
     const int type = first->GetHyperedge()->EdgeType();
     if (type != kEdgeTimer && type != kEdgeWait) continue;
     const std::string name = "path " + std::to_string(paths->GetAt(i)->Number());
-    for (const char* what : {" lists a figure that names another path", " lists a figure already listed"}) {
+    for (const char* what :
+         {" lists a figure that names another path", " lists a figure already listed"}) {
       for (auto line = found.begin(); line != found.end(); ++line) {
         if (*line != name + what) continue;
         found.erase(line);
@@ -357,7 +417,8 @@ TEST_F(MapReaderTest, EveryPathElementKindIsReadWithItsAttributesAndConditions) 
   EXPECT_EQ(start->PopulationSize(), 7);
   EXPECT_STREQ(start->Guard(), "bv0");
   EXPECT_FALSE(start->IsLabelCentered());
-  EXPECT_EQ(Texts(start->Conditions()->List(2)), (std::vector<std::string>{"bell&&it rings", "knock&&"}));
+  EXPECT_EQ(Texts(start->Conditions()->List(2)),
+            (std::vector<std::string>{"bell&&it rings", "knock&&"}));
   EXPECT_EQ(Texts(start->Conditions()->List(1)), (std::vector<std::string>{"awake&&"}));
 
   auto* point = Element<Empty>(linear, 2);
@@ -534,7 +595,8 @@ TEST_F(MapReaderTest, PositionsFollowTheScaleOfTheFile) {
   } cases[] = {{" width=\"1320\" height=\"1100\"", 2.0f}, {"", 1.0f}};
   for (const auto& c : cases) {
     const std::string structure =
-        "<component-ref component-ref-id=\"cr4\" fx=\"0.050000\" fy=\"0.100000\" width=\"0.300000\" "
+        "<component-ref component-ref-id=\"cr4\" fx=\"0.050000\" fy=\"0.100000\" "
+        "width=\"0.300000\" "
         "height=\"0.200000\" anchored=\"no\" >\n</component-ref>\n";
     const std::string text =
         Design("<root-maps>\n" +
@@ -551,7 +613,8 @@ TEST_F(MapReaderTest, PositionsFollowTheScaleOfTheFile) {
     for (int id = 1; id <= 3; ++id) {
       ASSERT_NE(Element(map, id), nullptr);
       EXPECT_NEAR(Position(Element(map, id)).first, expected[id - 1].first * c.factor, 1e-5) << id;
-      EXPECT_NEAR(Position(Element(map, id)).second, expected[id - 1].second * c.factor, 1e-5) << id;
+      EXPECT_NEAR(Position(Element(map, id)).second, expected[id - 1].second * c.factor, 1e-5)
+          << id;
     }
     ComponentReference* reference = map->LookupComponentReference(4);
     ASSERT_NE(reference, nullptr);
@@ -569,23 +632,32 @@ TEST_F(MapReaderTest, PositionsFollowTheScaleOfTheFile) {
 // imported map's references reach the imported definitions and not the design's own.
 TEST_F(MapReaderTest, ImportShiftsResponsibilityAndComponentIdsOfReferences) {
   auto definitions = [](const char* component, const char* responsibility) {
-    return std::string("<component-specification>\n<component component-id=\"c1\" component-name=\"") + component +
-           "\" formal=\"no\" colour=\"0\" description=\"\" >\n<regular type=\"team\" />\n</component>\n"
+    return std::string(
+               "<component-specification>\n<component component-id=\"c1\" component-name=\"") +
+           component +
+           "\" formal=\"no\" colour=\"0\" description=\"\" >\n<regular type=\"team\" "
+           "/>\n</component>\n"
            "</component-specification>\n"
            "<responsibility-specification>\n<responsibility resp-id=\"r1\" resp-name=\"" +
            responsibility + "\" description=\"\" />\n</responsibility-specification>\n";
   };
   auto map_text = [](const char* name) {
-    return Model(1, name, kLabel,
-                 Begin(1, 0.1, 0.2) + Edge(2, At(0.2, 0.2), "<responsibility-ref resp-id=\"r1\" direction=\"UP\" />") +
-                     Finish(3, 0.3, 0.2) + Connections({{1, {2}}, {2, {3}}}),
-                 "<component-ref component-ref-id=\"cr1\" fx=\"0.050000\" fy=\"0.050000\" width=\"0.300000\" "
-                 "height=\"0.300000\" anchored=\"no\" referenced-component=\"c1\" >\n"
-                 "<responsibility-list>\n<hyperedge-ref hyperedge-id=\"h2\" />\n</responsibility-list>\n"
-                 "</component-ref>\n");
+    return Model(
+        1, name, kLabel,
+        Begin(1, 0.1, 0.2) +
+            Edge(2, At(0.2, 0.2), "<responsibility-ref resp-id=\"r1\" direction=\"UP\" />") +
+            Finish(3, 0.3, 0.2) + Connections({{1, {2}}, {2, {3}}}),
+        "<component-ref component-ref-id=\"cr1\" fx=\"0.050000\" fy=\"0.050000\" "
+        "width=\"0.300000\" "
+        "height=\"0.300000\" anchored=\"no\" referenced-component=\"c1\" >\n"
+        "<responsibility-list>\n<hyperedge-ref hyperedge-id=\"h2\" />\n</responsibility-list>\n"
+        "</component-ref>\n");
   };
-  ASSERT_EQ(Load(Design(definitions("Old", "old work") + "<root-maps>\n" + map_text("first") + "</root-maps>\n")), 0);
-  ASSERT_EQ(Load(Design(definitions("New", "new work") + "<root-maps>\n" + map_text("second") + "</root-maps>\n"),
+  ASSERT_EQ(Load(Design(definitions("Old", "old work") + "<root-maps>\n" + map_text("first") +
+                        "</root-maps>\n")),
+            0);
+  ASSERT_EQ(Load(Design(definitions("New", "new work") + "<root-maps>\n" + map_text("second") +
+                        "</root-maps>\n"),
                  true),
             0);
 
@@ -594,46 +666,52 @@ TEST_F(MapReaderTest, ImportShiftsResponsibilityAndComponentIdsOfReferences) {
   ASSERT_NE(before, nullptr);
   ASSERT_NE(imported, nullptr);
   EXPECT_STREQ(imported->GetName(), "second");
-  EXPECT_STREQ(Element<ResponsibilityReference>(before, 2)->GetResponsibility()->Name(), "old work");
-  EXPECT_STREQ(Element<ResponsibilityReference>(imported, 2)->GetResponsibility()->Name(), "new work");
+  EXPECT_STREQ(Element<ResponsibilityReference>(before, 2)->GetResponsibility()->Name(),
+               "old work");
+  EXPECT_STREQ(Element<ResponsibilityReference>(imported, 2)->GetResponsibility()->Name(),
+               "new work");
   EXPECT_STREQ(before->LookupComponentReference(1)->ReferencedComponent()->Name(), "Old");
   EXPECT_STREQ(imported->LookupComponentReference(1)->ReferencedComponent()->Name(), "New");
-  EXPECT_EQ(Element(imported, 2)->GetFigure()->GetComponentReference(), imported->LookupComponentReference(1));
+  EXPECT_EQ(Element(imported, 2)->GetFigure()->GetComponentReference(),
+            imported->LookupComponentReference(1));
   EXPECT_EQ(Problems(imported), "");
 }
 
 // The map reader has no reference check of its own, so a map that names what does not exist
 // reaches the handlers: they leave out what they cannot resolve and never stop the program.
 TEST_F(MapReaderTest, UnresolvableReferencesAreLeftOutWithoutStopping) {
-  const std::string text =
-      Model(1, "broken", kLabel,
-            Begin(1, 0.1, 0.2) + Point(2, 0.2, 0.2) +
-                Edge(3, At(0.3, 0.2), "<responsibility-ref resp-id=\"r99\" direction=\"UP\" />") +
-                Finish(4, 0.4, 0.2) + Point(5, 0.2, 0.4) +
-                Edge(20, "hyperedge-name=\"st\" " + At(0.3, 0.4),
-                     "<stub type=\"static\" >\n<stub-entry-list>\n<stub-entry hyperedge-id=\"h5\" stub-entry-id=\"si5\" />\n"
-                     "</stub-entry-list>\n</stub>") +
-                Connections({{1, {2}}, {2, {3, 4}}, {77, {4}}, {5, {20}}}) +
-                "<path-branching-spec fork-id=\"h2\" >\n"
-                "<path-branching-characteristic empty-segment=\"h88\" probability=\"1\" />\n"
-                "</path-branching-spec>\n"
-                "<enforce-bindings stub-id=\"h99\" >\n<path-binding stub-entry-id=\"si1\" stub-exit-id=\"so4\" />\n"
-                "</enforce-bindings>\n",
-            "<component-ref component-ref-id=\"cr1\" fx=\"0.1\" fy=\"0.1\" width=\"0.2\" height=\"0.2\" "
-            "referenced-component=\"c42\" component-parent=\"cr9\" >\n"
-            "<other-hyperedge-list>\n<hyperedge-ref hyperedge-id=\"h55\" />\n</other-hyperedge-list>\n"
-            "</component-ref>\n");
+  const std::string text = Model(
+      1, "broken", kLabel,
+      Begin(1, 0.1, 0.2) + Point(2, 0.2, 0.2) +
+          Edge(3, At(0.3, 0.2), "<responsibility-ref resp-id=\"r99\" direction=\"UP\" />") +
+          Finish(4, 0.4, 0.2) + Point(5, 0.2, 0.4) +
+          Edge(20, "hyperedge-name=\"st\" " + At(0.3, 0.4),
+               "<stub type=\"static\" >\n<stub-entry-list>\n<stub-entry hyperedge-id=\"h5\" "
+               "stub-entry-id=\"si5\" />\n"
+               "</stub-entry-list>\n</stub>") +
+          Connections({{1, {2}}, {2, {3, 4}}, {77, {4}}, {5, {20}}}) +
+          "<path-branching-spec fork-id=\"h2\" >\n"
+          "<path-branching-characteristic empty-segment=\"h88\" probability=\"1\" />\n"
+          "</path-branching-spec>\n"
+          "<enforce-bindings stub-id=\"h99\" >\n<path-binding stub-entry-id=\"si1\" "
+          "stub-exit-id=\"so4\" />\n"
+          "</enforce-bindings>\n",
+      "<component-ref component-ref-id=\"cr1\" fx=\"0.1\" fy=\"0.1\" width=\"0.2\" height=\"0.2\" "
+      "referenced-component=\"c42\" component-parent=\"cr9\" >\n"
+      "<other-hyperedge-list>\n<hyperedge-ref hyperedge-id=\"h55\" />\n</other-hyperedge-list>\n"
+      "</component-ref>\n");
   // Bindings and pools after the model, inside it so that the text keeps one root element.
-  std::string with_bindings = text.substr(0, text.rfind("</model>")) +
-                              "<plugin-bindings>\n"
-                              "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h99\" >\n"
-                              "<in-connection hyperedge-id=\"h1\" stub-entry-id=\"si1\" />\n</plugin-binding>\n"
-                              "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h20\" >\n"
-                              "<in-connection hyperedge-id=\"h4\" stub-entry-id=\"si5\" />\n"
-                              "<in-connection hyperedge-id=\"h1\" stub-entry-id=\"si77\" />\n</plugin-binding>\n"
-                              "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h20\" />\n"
-                              "<plugin-pool pool-id=\"c7\" model-id=\"m1\" />\n"
-                              "</plugin-bindings>\n</model>\n";
+  std::string with_bindings =
+      text.substr(0, text.rfind("</model>")) +
+      "<plugin-bindings>\n"
+      "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h99\" >\n"
+      "<in-connection hyperedge-id=\"h1\" stub-entry-id=\"si1\" />\n</plugin-binding>\n"
+      "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h20\" >\n"
+      "<in-connection hyperedge-id=\"h4\" stub-entry-id=\"si5\" />\n"
+      "<in-connection hyperedge-id=\"h1\" stub-entry-id=\"si77\" />\n</plugin-binding>\n"
+      "<plugin-binding parent-map-id=\"m1\" submap-id=\"m1\" stub-id=\"h20\" />\n"
+      "<plugin-pool pool-id=\"c7\" model-id=\"m1\" />\n"
+      "</plugin-bindings>\n</model>\n";
   Map* map = LoadMapFromFile(MapReaderTest::FileOf(with_bindings), "copy");
   ASSERT_NE(map, nullptr);
   EXPECT_STREQ(map->GetName(), "copy");
@@ -668,7 +746,8 @@ TEST_F(MapReaderTest, ReadingWhatWasWrittenGivesTheSameFileAgain) {
     std::string text;
     FILE* file = std::fopen(path, "r");
     char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+      text.append(block, got);
     std::fclose(file);
     unlink(path);
     return text;
@@ -691,7 +770,8 @@ TEST_F(MapReaderTest, ReadingWhatWasWrittenGivesTheSameFileAgain) {
   }
   EXPECT_EQ(without_version(previous), without_version(text));
   const std::string& first = text;
-  EXPECT_NE(first.find("<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"first one\" >"), std::string::npos);
+  EXPECT_NE(first.find("<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"first one\" >"),
+            std::string::npos);
   EXPECT_NE(first.find("fixed=\"yes\""), std::string::npos);
   EXPECT_NE(first.find("<plugin-pool "), std::string::npos);
   EXPECT_NE(first.find("<in-connection "), std::string::npos);
@@ -724,7 +804,8 @@ TEST_F(MapReaderTest, LookupsByLoadIdFollowRegistrationAndRemoval) {
   delete other;
   EXPECT_EQ(map->FindPathLabel(4), nullptr);
 
-  auto* reference = new ComponentReference(6, 0.1f, 0.1f, 0.2f, 0.2f, nullptr, false, -1, nullptr, nullptr);
+  auto* reference =
+      new ComponentReference(6, 0.1f, 0.1f, 0.2f, 0.2f, nullptr, false, -1, nullptr, nullptr);
   map->AddComponentReference(reference);
   EXPECT_EQ(map->LookupComponentReference(6), reference);
   // The load id also counts MSC instances; a lookup never trusts a stale entry.
@@ -738,4 +819,3 @@ TEST_F(MapReaderTest, LookupsByLoadIdFollowRegistrationAndRemoval) {
 }
 
 }  // namespace
-

@@ -33,10 +33,13 @@ std::string ReadFixture(const std::string& name) {
 // kind of content, a regular and a pool component.
 const char kSections[] =
     "<component-specification>\n"
-    "<component component-id=\"c3\" component-name=\"Server\" formal=\"yes\" colour=\"5\" description=\"big\">"
-    "<regular type=\"process\" protected=\"yes\" replicated=\"yes\" replication-factor=\"4\" slot=\"no\" "
+    "<component component-id=\"c3\" component-name=\"Server\" formal=\"yes\" colour=\"5\" "
+    "description=\"big\">"
+    "<regular type=\"process\" protected=\"yes\" replicated=\"yes\" replication-factor=\"4\" "
+    "slot=\"no\" "
     "processor-id=\"dv1\" /></component>\n"
-    "<component component-id=\"c4\" component-name=\"Pool\" formal=\"no\" colour=\"0\"><pool type=\"plugin\" />"
+    "<component component-id=\"c4\" component-name=\"Pool\" formal=\"no\" colour=\"0\"><pool "
+    "type=\"plugin\" />"
     "</component>\n"
     "</component-specification>\n"
     "<path-variable-list>\n"
@@ -44,19 +47,24 @@ const char kSections[] =
     "<boolean-variable boolvar-id=\"bv5\" name=\"idle\" ref-count=\"3\" />\n"
     "</path-variable-list>\n"
     "<responsibility-specification>\n"
-    "<responsibility resp-id=\"r6\" resp-name=\"handle\" description=\"Handles it.\" exec-sequence=\"step\">\n"
-    "<data-store-spec><data-store-access data-store-id=\"ds0\" access-mode-id=\"am1\" /></data-store-spec>\n"
+    "<responsibility resp-id=\"r6\" resp-name=\"handle\" description=\"Handles it.\" "
+    "exec-sequence=\"step\">\n"
+    "<data-store-spec><data-store-access data-store-id=\"ds0\" access-mode-id=\"am1\" "
+    "/></data-store-spec>\n"
     "<service-request-spec><service-request service-type=\"dv1\" request-number=\"3\" />"
     "<service-request service-type=\"processor\" request-number=\"2\" /></service-request-spec>\n"
-    "<precondition-list composition=\"AND\"><condition name=\"ready\" description=\"really\" /></precondition-list>\n"
+    "<precondition-list composition=\"AND\"><condition name=\"ready\" description=\"really\" "
+    "/></precondition-list>\n"
     "<postcondition-list composition=\"AND\"><condition name=\"done\" /></postcondition-list>\n"
     "<variable-operation-list><variable-operation variable-id=\"bv2\" value=\"T\" />"
     "<variable-operation variable-id=\"bv5\" value=\"bv2 &amp; bv2\" /></variable-operation-list>\n"
     "</responsibility>\n"
     "</responsibility-specification>\n"
     "<device-directory>\n"
-    "<device device-id=\"dv1\" device-type=\"processor\" device-name=\"cpu\" description=\"fast\" op-time=\"2.5\" />\n"
-    "<device device-id=\"dv4\" device-type=\"disk\" device-name=\"disk\" description=\"\" op-time=\"0.5\" />\n"
+    "<device device-id=\"dv1\" device-type=\"processor\" device-name=\"cpu\" description=\"fast\" "
+    "op-time=\"2.5\" />\n"
+    "<device device-id=\"dv4\" device-type=\"disk\" device-name=\"disk\" description=\"\" "
+    "op-time=\"0.5\" />\n"
     "</device-directory>\n"
     "<data-store-directory>\n"
     "<data-store data-store-id=\"ds0\" data-store-item=\"orders\" />\n"
@@ -121,8 +129,8 @@ TEST_F(ReaderTest, ReadIdAndReadRealFollowTheFileForms) {
     const char* text;
     int prefix;
     int id;
-  } ids[] = {{"h12", 1, 12}, {"cr7x", 2, 7}, {"design41", 6, 41}, {"bv-3", 2, -3}, {"dv", 2, 0},
-             {"m", 3, 0},    {nullptr, 1, 0}, {"h99999999999", 1, 2147483647}};
+  } ids[] = {{"h12", 1, 12}, {"cr7x", 2, 7}, {"design41", 6, 41}, {"bv-3", 2, -3},
+             {"dv", 2, 0},   {"m", 3, 0},    {nullptr, 1, 0},     {"h99999999999", 1, 2147483647}};
   for (const auto& c : ids) EXPECT_EQ(ReadId(c.text, c.prefix), c.id) << (c.text ? c.text : "null");
   EXPECT_DOUBLE_EQ(ReadReal("0.250000", 9.0), 0.25);
   EXPECT_DOUBLE_EQ(ReadReal(nullptr, 9.0), 9.0);
@@ -133,7 +141,8 @@ TEST_F(ReaderTest, ReadIdAndReadRealFollowTheFileForms) {
 TEST_F(ReaderTest, OldFormatTurnsBlankPairsIntoLineEnds) {
   const std::string map = RootMaps(MapText(0, "main", {}));
   const auto root = [](const char* version) {
-    return std::string("design-id=\"design1\" dtd-version=\"") + version + "\" design-name=\"d\" description=\"a  b   c\"";
+    return std::string("design-id=\"design1\" dtd-version=\"") + version +
+           "\" design-name=\"d\" description=\"a  b   c\"";
   };
   ASSERT_EQ(LoadText(DesignText(map, root("14"))), 0);
   EXPECT_STREQ(gDisplayManager->DesignDescription(), "a\nb\n c");
@@ -145,10 +154,14 @@ TEST_F(ReaderTest, OldFormatTurnsBlankPairsIntoLineEnds) {
 TEST_F(ReaderTest, WidthScalesPositions) {
   const std::string model =
       "<root-maps><model model-id=\"m0\" model-name=\"main\" title=\"t\" description=\"\">"
-      "<component component-id=\"c1\" component-name=\"Box\" formal=\"no\" colour=\"0\" fx=\"0.25\" fy=\"0.125\" "
+      "<component component-id=\"c1\" component-name=\"Box\" formal=\"no\" colour=\"0\" "
+      "fx=\"0.25\" fy=\"0.125\" "
       "width=\"0.25\" height=\"0.25\" /></model></root-maps>\n";
-  for (const auto& [width, x] : std::vector<std::pair<std::string, float>>{{"", 0.25f}, {" width=\"1320\"", 0.5f}}) {
-    ASSERT_EQ(LoadText(DesignText(model, "design-id=\"design1\" dtd-version=\"16\" design-name=\"d\"" + width)), 0);
+  for (const auto& [width, x] :
+       std::vector<std::pair<std::string, float>>{{"", 0.25f}, {" width=\"1320\"", 0.5f}}) {
+    ASSERT_EQ(LoadText(DesignText(
+                  model, "design-id=\"design1\" dtd-version=\"16\" design-name=\"d\"" + width)),
+              0);
     Map* map = MapNamed("main");
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->ComponentReferences()->Size(), 1);
@@ -169,14 +182,18 @@ TEST_F(ReaderTest, LongListsAndTextsAreKept) {
   const std::string stub_name = "a-stub-name-of-exactly-forty-characters!";
   ASSERT_EQ(stub_name.size(), 40u);
   const std::string sections =
-      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"long\" description=\"" + description +
-      "\">" + conditions + "</responsibility></responsibility-specification>\n";
+      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"long\" "
+      "description=\"" +
+      description + "\">" + conditions + "</responsibility></responsibility-specification>\n";
   std::string map = MapText(0, "main", {0});
   // A stub in place of the end point's predecessor: a hyperedge of its own, not connected.
-  map.replace(map.find("<hyperedge-connection"), 0,
-              "<hyperedge hyperedge-id=\"h50\" hyperedge-name=\"" + stub_name + "\" description=\"" + description +
-                  "\" fx=\"0.5\" fy=\"0.6\"><stub shared=\"no\" type=\"static\" selection-policy=\"\">"
-                  "<stub-entry-list></stub-entry-list><stub-exit-list></stub-exit-list></stub></hyperedge>\n");
+  map.replace(
+      map.find("<hyperedge-connection"), 0,
+      "<hyperedge hyperedge-id=\"h50\" hyperedge-name=\"" + stub_name + "\" description=\"" +
+          description +
+          "\" fx=\"0.5\" fy=\"0.6\"><stub shared=\"no\" type=\"static\" selection-policy=\"\">"
+          "<stub-entry-list></stub-entry-list><stub-exit-list></stub-exit-list></stub></"
+          "hyperedge>\n");
   ASSERT_EQ(LoadText(DesignText(sections + RootMaps(map))), 0);
   Responsibility* responsibility = ResponsibilityNamed("long");
   ASSERT_NE(responsibility, nullptr);
@@ -212,11 +229,15 @@ TEST_F(ReaderTest, TextIsReadIntoLatin1) {
 // Every kind of refused file leaves the open design exactly as it was, in both modes.
 TEST_F(ReaderTest, RefusedFilesLeaveTheDesignAsItWas) {
   const std::string good = DesignText(
-      "<component-specification><component component-id=\"c0\" component-name=\"Old\" formal=\"no\" colour=\"0\">"
+      "<component-specification><component component-id=\"c0\" component-name=\"Old\" "
+      "formal=\"no\" colour=\"0\">"
       "<regular /></component></component-specification>\n"
-      "<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"v\" ref-count=\"0\" /></path-variable-list>\n"
-      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"kept\" /></responsibility-specification>\n"
-      "<device-directory><device device-id=\"dv0\" device-type=\"disk\" device-name=\"d\" op-time=\"1\" /></device-directory>\n" +
+      "<path-variable-list><boolean-variable boolvar-id=\"bv0\" name=\"v\" ref-count=\"0\" "
+      "/></path-variable-list>\n"
+      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"kept\" "
+      "/></responsibility-specification>\n"
+      "<device-directory><device device-id=\"dv0\" device-type=\"disk\" device-name=\"d\" "
+      "op-time=\"1\" /></device-directory>\n" +
       RootMaps(MapText(0, "before", {0}, 0)));
   const std::string sane = std::string(kSections) + RootMaps(MapText(0, "after", {6}, 3));
   const struct {
@@ -227,15 +248,19 @@ TEST_F(ReaderTest, RefusedFilesLeaveTheDesignAsItWas) {
       {"truncated", DesignText(sane).substr(0, DesignText(sane).size() / 2) + "</ucm-design>"},
       {"not well formed", DesignText(sane + "<root-maps></plugin-maps>\n")},
       {"unknown element", DesignText(sane + "<frobnicate />\n")},
-      {"undefined responsibility", DesignText(std::string(kSections) + RootMaps(MapText(0, "after", {99}, 3)))},
-      {"undefined component", DesignText(std::string(kSections) + RootMaps(MapText(0, "after", {6}, 77)))},
+      {"undefined responsibility",
+       DesignText(std::string(kSections) + RootMaps(MapText(0, "after", {99}, 3)))},
+      {"undefined component",
+       DesignText(std::string(kSections) + RootMaps(MapText(0, "after", {6}, 77)))},
       {"undefined path element",
        DesignText(std::string(kSections) +
-                  RootMaps(MapText(0, "after", {6}, 3).replace(MapText(0, "after", {6}, 3).find("</hypergraph>"), 0,
-                                                               "<hyperedge-connection source-hyperedge=\"h1\">"
-                                                               "<hyperedge-ref hyperedge-id=\"h99\" />"
-                                                               "</hyperedge-connection>")))},
-      {"undefined map", DesignText(sane + "<ucm-sets><ucm-set name=\"s\" primary-map-id=\"m42\" /></ucm-sets>\n")},
+                  RootMaps(MapText(0, "after", {6}, 3)
+                               .replace(MapText(0, "after", {6}, 3).find("</hypergraph>"), 0,
+                                        "<hyperedge-connection source-hyperedge=\"h1\">"
+                                        "<hyperedge-ref hyperedge-id=\"h99\" />"
+                                        "</hyperedge-connection>")))},
+      {"undefined map",
+       DesignText(sane + "<ucm-sets><ucm-set name=\"s\" primary-map-id=\"m42\" /></ucm-sets>\n")},
       {"empty file", ""},
   };
   for (bool import_mode : {false, true}) {
@@ -266,8 +291,10 @@ TEST_F(ReaderTest, UnknownElementsAreEachReported) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(LoadText(DesignText(RootMaps(MapText(0, "main", {})) + "<odd /><odder />\n")), 1);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("\nLoad File Error: element \"odd\" not understood.\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\nLoad File Error: element \"odder\" not understood.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nLoad File Error: element \"odd\" not understood.\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nLoad File Error: element \"odder\" not understood.\n"), std::string::npos)
+      << out;
 }
 
 std::string SavedText() {
@@ -292,7 +319,8 @@ std::string WithoutDesignId(std::string text) {
 
 int Count(const std::string& text, const std::string& what) {
   int count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
@@ -304,9 +332,10 @@ TEST_F(ReaderTest, SavedDesignsReadBackUnchanged) {
     const std::string original = ReadFixture(name);
     ASSERT_EQ(LoadText(original), 0) << name;
     const std::string first = SavedText();
-    for (const char* element : {"<hyperedge ", "<hyperedge-ref ", "<component-ref ", "<responsibility ", "<condition ",
-                                "<plugin-binding ", "<in-connection ", "<goal ", "<ucm-set-elem ", "<device ",
-                                "<boolean-variable ", "<response-time-req ", "<service-request "}) {
+    for (const char* element :
+         {"<hyperedge ", "<hyperedge-ref ", "<component-ref ", "<responsibility ", "<condition ",
+          "<plugin-binding ", "<in-connection ", "<goal ", "<ucm-set-elem ", "<device ",
+          "<boolean-variable ", "<response-time-req ", "<service-request "}) {
       EXPECT_EQ(Count(first, element), Count(original, element)) << name << " " << element;
     }
     ASSERT_EQ(LoadText(first), 0) << name;
@@ -372,8 +401,10 @@ TEST_F(ReaderTest, OldReferenceWithoutItsResponsibilityIsRefused) {
   const std::string with = "<responsibility-ref resp-id=\"r0\" direction=\"UP\" />";
   map.replace(map.find(with), with.size(), "<responsibility-ref />");
   const std::string text = DesignText(
-      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"a\" direction=\"UP\" />"
-      "</responsibility-specification>\n" + RootMaps(map),
+      "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"a\" "
+      "direction=\"UP\" />"
+      "</responsibility-specification>\n" +
+          RootMaps(map),
       "design-id=\"design1\" dtd-version=\"14\" design-name=\"old\"");
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();

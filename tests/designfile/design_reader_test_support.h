@@ -33,28 +33,32 @@ inline int LoadText(const std::string& text, bool import_mode = false, std::stri
   return LoadDesign(file, import_mode, why);
 }
 
-inline std::string DesignText(const std::string& sections, const std::string& root_attributes =
-                                                               "design-id=\"design4\" dtd-version=\"23\" "
-                                                               "design-name=\"test\" description=\"\" "
-                                                               "notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\"") {
-  return "<?xml version='1.0' standalone='no'?>\n<!DOCTYPE ucm-design SYSTEM \"ucm23xml.dtd\">\n\n<ucm-design " +
+inline std::string DesignText(const std::string& sections,
+                              const std::string& root_attributes =
+                                  "design-id=\"design4\" dtd-version=\"23\" "
+                                  "design-name=\"test\" description=\"\" "
+                                  "notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\"") {
+  return "<?xml version='1.0' standalone='no'?>\n<!DOCTYPE ucm-design SYSTEM "
+         "\"ucm23xml.dtd\">\n\n<ucm-design " +
          root_attributes + ">\n" + sections + "</ucm-design>\n";
 }
 
 // A map "name" (id m<model>) of one path: start h0, responsibility references h2, h4, ... of the
 // given responsibility ids, end point; with a component id >= 0 one component reference cr0 to it.
-inline std::string MapText(int model, const std::string& name, const std::vector<int>& responsibilities,
-                           int component = -1) {
-  std::string hyperedges = "<hyperedge hyperedge-id=\"h0\" hyperedge-name=\"go\" fx=\"0.1\" fy=\"0.3\">"
-                           "<start stream-type=\"open\"></start></hyperedge>\n";
+inline std::string MapText(int model, const std::string& name,
+                           const std::vector<int>& responsibilities, int component = -1) {
+  std::string hyperedges =
+      "<hyperedge hyperedge-id=\"h0\" hyperedge-name=\"go\" fx=\"0.1\" fy=\"0.3\">"
+      "<start stream-type=\"open\"></start></hyperedge>\n";
   std::string connections;
   int last = 0;
   int next = 1;
   const auto add = [&](const std::string& body) {
-    hyperedges += "<hyperedge hyperedge-id=\"h" + std::to_string(next) + "\" fx=\"0." + std::to_string(next + 1) +
-                  "\" fy=\"0.3\">" + body + "</hyperedge>\n";
-    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(last) + "\"><hyperedge-ref hyperedge-id=\"h" +
-                   std::to_string(next) + "\" /></hyperedge-connection>\n";
+    hyperedges += "<hyperedge hyperedge-id=\"h" + std::to_string(next) + "\" fx=\"0." +
+                  std::to_string(next + 1) + "\" fy=\"0.3\">" + body + "</hyperedge>\n";
+    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(last) +
+                   "\"><hyperedge-ref hyperedge-id=\"h" + std::to_string(next) +
+                   "\" /></hyperedge-connection>\n";
     last = next++;
   };
   add("<empty-segment path-label-id=\"pl0\"></empty-segment>");
@@ -65,17 +69,22 @@ inline std::string MapText(int model, const std::string& name, const std::vector
   add("<end-point label-alignment=\"centered\"></end-point>");
   std::string structure;
   if (component >= 0) {
-    structure = "<structure-spec><component-ref component-ref-id=\"cr0\" fx=\"0.05\" fy=\"0.1\" width=\"0.8\" "
-                "height=\"0.5\" anchored=\"no\" referenced-component=\"c" +
-                std::to_string(component) + "\" /></structure-spec>\n";
+    structure =
+        "<structure-spec><component-ref component-ref-id=\"cr0\" fx=\"0.05\" fy=\"0.1\" "
+        "width=\"0.8\" "
+        "height=\"0.5\" anchored=\"no\" referenced-component=\"c" +
+        std::to_string(component) + "\" /></structure-spec>\n";
   }
   return "<model model-id=\"m" + std::to_string(model) + "\" model-name=\"" + name +
-         "\" title=\"t\" description=\"\">\n<path-spec><path-label-list><path-label path-label-id=\"pl0\" "
+         "\" title=\"t\" description=\"\">\n<path-spec><path-label-list><path-label "
+         "path-label-id=\"pl0\" "
          "label=\"main\" /></path-label-list>\n<hypergraph>\n" +
          hyperedges + connections + "</hypergraph></path-spec>\n" + structure + "</model>\n";
 }
 
-inline std::string RootMaps(const std::string& models) { return "<root-maps>\n" + models + "</root-maps>\n"; }
+inline std::string RootMaps(const std::string& models) {
+  return "<root-maps>\n" + models + "</root-maps>\n";
+}
 
 class ReaderTest : public ::testing::Test {
  protected:
@@ -93,19 +102,22 @@ class ReaderTest : public ::testing::Test {
   static std::vector<std::string> MapNames() {
     std::vector<std::string> names;
     Cltn<Map*>* maps = gDisplayManager->GetMaps();
-    for (maps->Reset(); !maps->IsDone(); maps->Advance()) names.push_back(maps->CurrentItem()->GetName());
+    for (maps->Reset(); !maps->IsDone(); maps->Advance())
+      names.push_back(maps->CurrentItem()->GetName());
     return names;
   }
   static std::vector<std::string> ResponsibilityNames() {
     std::vector<std::string> names;
     Cltn<Responsibility*>* list = ResponsibilityManager::Instance()->Responsibilities();
-    for (list->Reset(); !list->IsDone(); list->Advance()) names.push_back(list->CurrentItem()->Name());
+    for (list->Reset(); !list->IsDone(); list->Advance())
+      names.push_back(list->CurrentItem()->Name());
     return names;
   }
   static std::vector<std::string> ComponentNames() {
     std::vector<std::string> names;
     Cltn<Component*>* list = gComponentManager->Components();
-    for (list->Reset(); !list->IsDone(); list->Advance()) names.push_back(list->CurrentItem()->Name());
+    for (list->Reset(); !list->IsDone(); list->Advance())
+      names.push_back(list->CurrentItem()->Name());
     return names;
   }
   static Map* MapNamed(const std::string& name) {

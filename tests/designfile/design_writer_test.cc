@@ -11,8 +11,8 @@
 #include "design/map.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_file_test_support.h"
-#include "designfile/xml_output.h"
 #include "designfile/rich_design.h"
+#include "designfile/xml_output.h"
 
 namespace {
 
@@ -46,11 +46,14 @@ TEST_F(DesignWriterTest, EmptyDesignIsTheFrameAndOneModelOnly) {
       "<?xml version='1.0' standalone='no'?>\n"
       "<!DOCTYPE ucm-design SYSTEM \"ucm23xml.dtd\">\n"
       "\n"
-      "<ucm-design design-id=\"design" + std::to_string(version) +
-      "\" dtd-version=\"23\" design-name=\"\" description=\"\" notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\">\n"
+      "<ucm-design design-id=\"design" +
+      std::to_string(version) +
+      "\" dtd-version=\"23\" design-name=\"\" description=\"\" notation=\"Kesh-UCM\" "
+      "width=\"1320\" height=\"1100\">\n"
       "\n"
       "   <root-maps>\n"
-      "      <model model-id=\"m" + std::to_string(gDisplayManager->GetMaps()->FirstItem()->Id()) +
+      "      <model model-id=\"m" +
+      std::to_string(gDisplayManager->GetMaps()->FirstItem()->Id()) +
       "\" model-name=\"root\" title=\"\" description=\"\" >\n"
       "\n"
       "      </model>\n"
@@ -70,7 +73,8 @@ TEST_F(DesignWriterTest, EachSaveTakesTheNextVersionAndEscapesTheDescription) {
   const std::string second = Save();
   const int version = gDisplayManager->DesignId() - 2;
   EXPECT_NE(first.find("design-id=\"design" + std::to_string(version) + "\""), std::string::npos);
-  EXPECT_NE(second.find("design-id=\"design" + std::to_string(version + 1) + "\""), std::string::npos);
+  EXPECT_NE(second.find("design-id=\"design" + std::to_string(version + 1) + "\""),
+            std::string::npos);
   EXPECT_NE(first.find("description=\"two&#xA;lines &amp; &quot;more&quot;\""), std::string::npos);
 }
 
@@ -91,7 +95,8 @@ TEST_F(DesignWriterTest, DesignNameComesFromTheCallerTheDesignOrTheFileName) {
   for (const Case& c : cases) {
     gDisplayManager->SetDesignName(c.design_name);
     gDesignFileName = c.file_name;
-    EXPECT_NE(Save(nullptr, c.given).find(std::string("design-name=\"") + c.written + "\""), std::string::npos)
+    EXPECT_NE(Save(nullptr, c.given).find(std::string("design-name=\"") + c.written + "\""),
+              std::string::npos)
         << c.written;
   }
   gDesignFileName.clear();
@@ -100,9 +105,10 @@ TEST_F(DesignWriterTest, DesignNameComesFromTheCallerTheDesignOrTheFileName) {
 TEST_F(DesignWriterTest, WholeDesignHasEverySectionValidAndEachPoolEntryOnce) {
   BuildRichDesign();
   const std::string text = Save();
-  for (const char* section : {"component-specification", "path-variable-list", "responsibility-specification",
-                              "device-directory", "data-store-directory", "root-maps", "plugin-maps",
-                              "plugin-bindings", "response-time-requirements", "agent-annotations", "ucm-sets"}) {
+  for (const char* section :
+       {"component-specification", "path-variable-list", "responsibility-specification",
+        "device-directory", "data-store-directory", "root-maps", "plugin-maps", "plugin-bindings",
+        "response-time-requirements", "agent-annotations", "ucm-sets"}) {
     EXPECT_EQ(CountOf(text, std::string("<") + section + ">"), 1) << section;
   }
   // The pool is shown on two maps; its plug-in map is listed once.
@@ -131,7 +137,8 @@ TEST_F(DesignWriterTest, ExportCarriesOnlyWhatItsMapsUse) {
 
   const std::string two = Save(ListOf({design.root, design.plug}), nullptr, "two.ucm");
   EXPECT_EQ(CountOf(two, "<plugin-binding "), 1);  // plug2 stays behind
-  EXPECT_NE(two.find("submap-id=\"m" + std::to_string(design.plug->Id()) + "\""), std::string::npos);
+  EXPECT_NE(two.find("submap-id=\"m" + std::to_string(design.plug->Id()) + "\""),
+            std::string::npos);
   EXPECT_EQ(CountOf(two, "<plugin-pool "), 1);
   EXPECT_EQ(CountOf(two, "<response-time-req "), 1);
   EXPECT_EQ(CountOf(two, "<goal "), 1);

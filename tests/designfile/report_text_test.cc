@@ -10,9 +10,9 @@
 namespace {
 
 struct EscapeCase {
-  const char *input;
-  const char *asString;  // kPostScriptString
-  const char *asName;    // kPdfmarkName
+  const char* input;
+  const char* asString;  // kPostScriptString
+  const char* asName;    // kPdfmarkName
 };
 
 TEST(EscapePostScriptTest, BothModes) {
@@ -24,11 +24,11 @@ TEST(EscapePostScriptTest, BothModes) {
       {"a b (c) 50%", "a b \\(c\\) 50\\%", "a-b-c-50"},
       {"caf\xe9", "caf\xe9", "caf\xe9"},
   };
-  for (const EscapeCase &c : cases) {
+  for (const EscapeCase& c : cases) {
     EXPECT_EQ(EscapePostScript(c.input, kPostScriptString), c.asString) << c.input;
     EXPECT_EQ(EscapePostScript(c.input, kPdfmarkName), c.asName) << c.input;
   }
-  EXPECT_EQ(EscapePostScript(static_cast<const char *>(nullptr), 1), "");
+  EXPECT_EQ(EscapePostScript(static_cast<const char*>(nullptr), 1), "");
 }
 
 TEST(EscapePostScriptTest, LongTextIsNotCut) {
@@ -49,7 +49,7 @@ TEST(EscapePostScriptTest, TwoResultsInOneStatementStayDistinct) {
 }
 
 TEST(HasTextTest, WhiteSpaceOnlyIsNoText) {
-  EXPECT_FALSE(HasText(static_cast<const char *>(nullptr)));
+  EXPECT_FALSE(HasText(static_cast<const char*>(nullptr)));
   EXPECT_FALSE(HasText(""));
   EXPECT_FALSE(HasText(" \t\n\r\v\f"));
   EXPECT_TRUE(HasText("  x "));
@@ -57,8 +57,8 @@ TEST(HasTextTest, WhiteSpaceOnlyIsNoText) {
 }
 
 struct WriterCase {
-  const char *input;
-  const char *expected;
+  const char* input;
+  const char* expected;
 };
 
 TEST(PrintTextLinesTest, OneLinePerTextLine) {
@@ -70,13 +70,13 @@ TEST(PrintTextLinesTest, OneLinePerTextLine) {
       {"a\n\nb(c)", "(a ) P\n( ) P\n(b\\(c\\) ) P\n"},
       {"\n", "( ) P\n"},
   };
-  for (const WriterCase &c : cases) {
+  for (const WriterCase& c : cases) {
     CapturedFile out;
     PrintTextLines(out.get(), c.input);
     EXPECT_EQ(out.Text(), c.expected) << "input: " << c.input;
   }
   CapturedFile out;
-  PrintTextLines(out.get(), static_cast<const char *>(nullptr));
+  PrintTextLines(out.get(), static_cast<const char*>(nullptr));
   EXPECT_EQ(out.Text(), "");
 }
 
@@ -91,9 +91,9 @@ TEST(PrintTextLinesTest, LongLineIsNotCut) {
 }
 
 struct ParagraphCase {
-  const char *input;
+  const char* input;
   int indent;
-  const char *expected;
+  const char* expected;
 };
 
 TEST(PrintParagraphTest, JoinsLinesAndSeparatesParagraphs) {
@@ -112,13 +112,13 @@ TEST(PrintParagraphTest, JoinsLinesAndSeparatesParagraphs) {
       {"\n\n  \n\n", 0, ""},
       {"50% (max)", 0, "(50\\% \\(max\\) ) P\n"},
   };
-  for (const ParagraphCase &c : cases) {
+  for (const ParagraphCase& c : cases) {
     CapturedFile out;
     PrintParagraph(out.get(), c.input, c.indent);
     EXPECT_EQ(out.Text(), c.expected) << "input: " << c.input;
   }
   CapturedFile out;
-  PrintParagraph(out.get(), static_cast<const char *>(nullptr), 0);
+  PrintParagraph(out.get(), static_cast<const char*>(nullptr), 0);
   EXPECT_EQ(out.Text(), "");
 }
 

@@ -63,16 +63,21 @@ namespace rich_design {
 
 inline void Chain(Map* map, std::initializer_list<int> ids) {
   const std::vector<int> list(ids);
-  for (std::size_t i = 1; i < list.size(); ++i) map->GetHypergraph()->ConnectEdges(list[i - 1], list[i]);
+  for (std::size_t i = 1; i < list.size(); ++i)
+    map->GetHypergraph()->ConnectEdges(list[i - 1], list[i]);
 }
 
-inline Hyperedge* Element(Map* map, int load_id) { return map->GetHypergraph()->FindEdgeByLoadNumber(load_id); }
+inline Hyperedge* Element(Map* map, int load_id) {
+  return map->GetHypergraph()->FindEdgeByLoadNumber(load_id);
+}
 
 inline Start* NewStart(int id, const char* name, float x, float y) {
   return new Start(id, name, x, y, nullptr, nullptr, 5, 0, 0, 0.0f, 0.0f, nullptr, nullptr);
 }
 
-inline char* Text(const char* name, const char* description) { return ConditionManager::NewText(name, description); }
+inline char* Text(const char* name, const char* description) {
+  return ConditionManager::NewText(name, description);
+}
 
 }  // namespace rich_design
 
@@ -181,9 +186,11 @@ inline RichDesign BuildRichDesign() {
   design.stub->AddPathBinding(Element(root, 5), Element(root, 7));
   root->BuildPaths();
 
-  auto* outer = new ComponentReference(1, 0.05f, 0.1f, 1.0f, 0.8f, nullptr, false, -1, design.server, "front");
+  auto* outer = new ComponentReference(1, 0.05f, 0.1f, 1.0f, 0.8f, nullptr, false, -1,
+                                       design.server, "front");
   root->AddComponentReference(outer);
-  auto* inner = new ComponentReference(2, 0.1f, 0.1f, 0.3f, 0.4f, outer, true, -1, design.pool, nullptr);
+  auto* inner =
+      new ComponentReference(2, 0.1f, 0.1f, 0.3f, 0.4f, outer, true, -1, design.pool, nullptr);
   root->AddComponentReference(inner);
   outer->AddDependentAtPosition(Element(root, 3)->GetFigure());
   outer->AddDependentAtPosition(Element(root, 2)->GetFigure());
@@ -198,7 +205,8 @@ inline RichDesign BuildRichDesign() {
   new Result(65, "out", 1.0f, 0.5f, nullptr, nullptr);
   Chain(design.plug, {61, 62, 63, 64, 65});
   design.plug->BuildPaths();
-  auto* helper_box = new ComponentReference(3, 0.3f, 0.3f, 0.6f, 0.5f, nullptr, false, -1, design.server, nullptr);
+  auto* helper_box =
+      new ComponentReference(3, 0.3f, 0.3f, 0.6f, 0.5f, nullptr, false, -1, design.server, nullptr);
   design.plug->AddComponentReference(helper_box);
 
   design.plug2 = new Map(3, "plug2", kPluginMap, nullptr, nullptr);
@@ -220,8 +228,8 @@ inline RichDesign BuildRichDesign() {
   design.pool->AddPluginMap(design.plug);
 
   design.spare = new Map(4, "spare", kRootMap, nullptr, nullptr);
-  auto* archive_box = new ComponentReference(4, 0.2f, 0.2f, 0.5f, 0.5f, nullptr, false, -1, design.unused_on_root,
-                                             nullptr);
+  auto* archive_box = new ComponentReference(4, 0.2f, 0.2f, 0.5f, 0.5f, nullptr, false, -1,
+                                             design.unused_on_root, nullptr);
   design.spare->AddComponentReference(archive_box);
   // A second reference of the pool: its plug-in maps are still listed once.
   design.spare->AddComponentReference(

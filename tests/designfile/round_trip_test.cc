@@ -17,12 +17,14 @@ namespace {
 
 using namespace writer_test;
 
-const std::vector<std::string> kAllPrefixes = {"design", "cr", "dv", "ds", "am", "bv", "pl", "si", "so", "h", "m", "c", "r"};
+const std::vector<std::string> kAllPrefixes = {"design", "cr", "dv", "ds", "am", "bv", "pl",
+                                               "si",     "so", "h",  "m",  "c",  "r"};
 
 // The file with every object id of the given kinds ("h12", "cr3", "m2", ...) replaced by its
 // prefix and the order of its first appearance, and the design's own id dropped: two files
 // describing the same design with differently numbered objects become equal.
-std::string NormalisedIds(const std::string& text, const std::vector<std::string>& kPrefixes = kAllPrefixes) {
+std::string NormalisedIds(const std::string& text,
+                          const std::vector<std::string>& kPrefixes = kAllPrefixes) {
   std::map<std::string, std::map<std::string, int>> seen;
   std::string out;
   std::string::size_type at = 0;
@@ -41,12 +43,14 @@ std::string NormalisedIds(const std::string& text, const std::vector<std::string
       bool digits = true;
       for (std::size_t i = 0; i < number.size(); ++i) {
         const char ch = number[i];
-        digits = digits && (std::isdigit(static_cast<unsigned char>(ch)) != 0 || (i == 0 && ch == '-'));
+        digits =
+            digits && (std::isdigit(static_cast<unsigned char>(ch)) != 0 || (i == 0 && ch == '-'));
       }
       if (!digits) continue;
       // A path binding names the path elements beside the stub, with the stub's prefixes.
       const std::string::size_type line_start = text.rfind('\n', at);
-      const std::string::size_type binding = text.find("<path-binding ", line_start == std::string::npos ? 0 : line_start);
+      const std::string::size_type binding =
+          text.find("<path-binding ", line_start == std::string::npos ? 0 : line_start);
       const std::string kind = binding < at && (p == "si" || p == "so") ? "h" : p;
       if (p == "design") {
         replaced = "design#";
@@ -112,7 +116,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     const bool more_right = static_cast<bool>(std::getline(right, r));
     if (!more_left && !more_right) return "";
     if (!more_left || !more_right || l != r) {
-      return "line " + std::to_string(line) + ":\n  " + (more_left ? l : "<end>") + "\n  " + (more_right ? r : "<end>");
+      return "line " + std::to_string(line) + ":\n  " + (more_left ? l : "<end>") + "\n  " +
+             (more_right ? r : "<end>");
     }
   }
 }
@@ -133,15 +138,43 @@ TEST_F(RoundTripTest, SavedLoadedAndSavedAgainDescribesTheSameDesign) {
   BuildRichDesign();
   const std::string a = Save(nullptr, nullptr, "a.ucm");
   // The design really uses every kind of element and annotation.
-  for (const char* kind : {"<start ", "<waiting-place timer=\"no\"", "<waiting-place timer=\"yes\"", "<end-point ",
-                           "<responsibility-ref ", "<join ", "<fork ", "<synchronization ", "<stub ",
-                           "<empty-segment ", "<timestamp-point ", "<goal-tag>", "<connect>", "<abort>", "<loop ",
-                           "<path-branching-spec ", "<enforce-bindings ", "<in-connection ", "<out-connection ",
-                           "<plugin-pool ", "<component-parent", "<responsibility-list>", "<other-hyperedge-list>",
-                           "<data-store-access ", "<service-request ", "<variable-operation ", "<dynamic-resp ",
-                           "<triggering-event-list ", "<resulting-event-list ", "<precondition-list ",
-                           "<postcondition-list ", "<response-time-req ", "<goal ", "<ucm-set-elem ",
-                           "<boolean-variable ", "<device ", "<access-mode "}) {
+  for (const char* kind : {"<start ",
+                           "<waiting-place timer=\"no\"",
+                           "<waiting-place timer=\"yes\"",
+                           "<end-point ",
+                           "<responsibility-ref ",
+                           "<join ",
+                           "<fork ",
+                           "<synchronization ",
+                           "<stub ",
+                           "<empty-segment ",
+                           "<timestamp-point ",
+                           "<goal-tag>",
+                           "<connect>",
+                           "<abort>",
+                           "<loop ",
+                           "<path-branching-spec ",
+                           "<enforce-bindings ",
+                           "<in-connection ",
+                           "<out-connection ",
+                           "<plugin-pool ",
+                           "<component-parent",
+                           "<responsibility-list>",
+                           "<other-hyperedge-list>",
+                           "<data-store-access ",
+                           "<service-request ",
+                           "<variable-operation ",
+                           "<dynamic-resp ",
+                           "<triggering-event-list ",
+                           "<resulting-event-list ",
+                           "<precondition-list ",
+                           "<postcondition-list ",
+                           "<response-time-req ",
+                           "<goal ",
+                           "<ucm-set-elem ",
+                           "<boolean-variable ",
+                           "<device ",
+                           "<access-mode "}) {
     if (std::string(kind) == "<component-parent") {
       EXPECT_NE(a.find("component-parent=\""), std::string::npos);
       continue;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/captured_file.h"
 #include <unistd.h>
+#include "support/captured_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 namespace {
 
 struct EscapeCase {
-  const char *input;
-  const char *expected;
+  const char* input;
+  const char* expected;
 };
 
 TEST(EscapeXMLTest, EscapesMarkupTranscodesLatin1AndDropsControls) {
@@ -34,10 +34,10 @@ TEST(EscapeXMLTest, EscapesMarkupTranscodesLatin1AndDropsControls) {
       {"caf\xe9", "caf\xc3\xa9"},
       {"\xa0\xb5\xc0\xff", "\xc2\xa0\xc2\xb5\xc3\x80\xc3\xbf"},
   };
-  for (const EscapeCase &c : cases) {
+  for (const EscapeCase& c : cases) {
     EXPECT_EQ(EscapeXML(c.input), c.expected) << "input: " << c.input;
   }
-  EXPECT_EQ(EscapeXML(static_cast<const char *>(nullptr)), "");
+  EXPECT_EQ(EscapeXML(static_cast<const char*>(nullptr)), "");
   EXPECT_EQ(EscapeXML(std::string("a\0b", 3)), "ab");
 }
 
@@ -80,14 +80,14 @@ TEST(EscapeXMLTest, EveryLatin1ByteGivesWellFormedUtf8ThatReadsBack) {
   char path[] = "/tmp/tarvik-escape-XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
-  FILE *file = fdopen(fd, "w");
+  FILE* file = fdopen(fd, "w");
   ASSERT_NE(file, nullptr);
   std::fprintf(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<t v=\"%s\">%s</t>\n",
                EscapeXML(all).c_str(), EscapeXML(all).c_str());
   std::fclose(file);
 
   const std::string command = std::string("xmllint --xpath 'string(/t/@v)' ") + path + " 2>&1";
-  FILE *reader = popen(command.c_str(), "r");
+  FILE* reader = popen(command.c_str(), "r");
   ASSERT_NE(reader, nullptr);
   std::string readBack;
   for (int c = std::fgetc(reader); c != EOF; c = std::fgetc(reader)) {
@@ -100,8 +100,8 @@ TEST(EscapeXMLTest, EveryLatin1ByteGivesWellFormedUtf8ThatReadsBack) {
 }
 
 struct CompressCase {
-  const char *input;
-  const char *expected;
+  const char* input;
+  const char* expected;
 };
 
 TEST(CompressBlanksTest, DropsOuterBlanksAndJoinsRuns) {
@@ -109,10 +109,10 @@ TEST(CompressBlanksTest, DropsOuterBlanksAndJoinsRuns) {
       {"", ""},       {"     ", ""},          {"  two   words ", "two words"},
       {"one", "one"}, {"a b  c   ", "a b c"}, {"tab\tstays", "tab\tstays"},
   };
-  for (const CompressCase &c : cases) {
+  for (const CompressCase& c : cases) {
     EXPECT_EQ(CompressBlanks(c.input), c.expected) << "input: '" << c.input << "'";
   }
-  EXPECT_EQ(CompressBlanks(static_cast<const char *>(nullptr)), "");
+  EXPECT_EQ(CompressBlanks(static_cast<const char*>(nullptr)), "");
   EXPECT_EQ(CompressBlanks(std::string(300, ' ') + "x" + std::string(300, ' ') + "y"), "x y");
 }
 

@@ -83,7 +83,8 @@ std::vector<Point> Polyline(const RecordingPresentation& recorder) {
   return points;
 }
 
-const std::vector<Point> kFivePoints = {{0.2f, 0.5f}, {0.5f, 0.3f}, {0.8f, 0.6f}, {1.1f, 0.4f}, {1.4f, 0.9f}};
+const std::vector<Point> kFivePoints = {
+    {0.2f, 0.5f}, {0.5f, 0.3f}, {0.8f, 0.6f}, {1.1f, 0.4f}, {1.4f, 0.9f}};
 
 TEST(BSplineTest, RecalculateInterpolatesEveryFigureWithUniformKnots) {
   SplineThrough s(kFivePoints);
@@ -94,7 +95,8 @@ TEST(BSplineTest, RecalculateInterpolatesEveryFigureWithUniformKnots) {
   for (int i = 0; i < knots.Count(); ++i) EXPECT_EQ(knots.At(i), static_cast<float>(i));
   EXPECT_FALSE(s.spline.IsChanged());
 
-  // The end control points are the doubled end figures; the curve meets figure i at parameter i + 1.
+  // The end control points are the doubled end figures; the curve meets figure i at parameter i
+  // + 1.
   EXPECT_EQ(c.front().x, 0.2f);
   EXPECT_EQ(c.back().y, 0.9f);
   for (std::size_t i = 0; i < kFivePoints.size(); ++i) {
@@ -245,7 +247,8 @@ TEST(BSplineTest, HighlightStampChoosesTheColourOrIsForgotten) {
     int colour;  // -1: none set
     int stamp_after;
   };
-  const Case cases[] = {{generation, 1, generation}, {-generation, 24, -generation}, {generation + 1, -1, 0}};
+  const Case cases[] = {
+      {generation, 1, generation}, {-generation, 24, -generation}, {generation + 1, -1, 0}};
   for (const Case& c : cases) {
     SplineThrough s({{0.2f, 0.2f}, {0.8f, 0.5f}});
     s.spline.SetHighlightStamp(c.stamp);

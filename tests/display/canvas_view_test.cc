@@ -22,7 +22,9 @@ class RecordingHost : public CanvasHost {
     (horizontal ? h_max : v_max) = max;
     (horizontal ? h_size : v_size) = size;
   }
-  void SetScrollValue(bool horizontal, double value) override { (horizontal ? h_value : v_value) = value; }
+  void SetScrollValue(bool horizontal, double value) override {
+    (horizontal ? h_value : v_value) = value;
+  }
   void ShowScaleItem(int item) override { shown_item = item; }
   void ShowFittedScale(const std::string& text) override {
     fitted_text = text;
@@ -80,7 +82,8 @@ TEST_F(CanvasViewTest, FullWindowAtHundredPercentShowsOneMapUnit) {
 }
 
 TEST_F(CanvasViewTest, PresetsGiveTheirScaleAndQuarterZoomShowsTheWholeArea) {
-  const float expected[] = {0.5f, 0.5916f, 0.7071f, 0.8660f, 1.0f, 1.1180f, 1.2247f, 1.4142f, 1.7321f};
+  const float expected[] = {0.5f,    0.5916f, 0.7071f, 0.8660f, 1.0f,
+                            1.1180f, 1.2247f, 1.4142f, 1.7321f};
   for (int item = 1; item <= 9; ++item) {
     SetZoom(item);
     EXPECT_NEAR(gScale, expected[item - 1], 1e-4) << item;
@@ -206,7 +209,8 @@ struct NearestCase {
 };
 
 TEST(NearestZoomItemTest, FirstPresetAboveTheFittedPercentage) {
-  const NearestCase cases[] = {{20, 1}, {25, 2}, {34, 2}, {49, 3}, {74, 4}, {99, 5}, {100, 6}, {145, 7}, {199, 8}, {250, 9}};
+  const NearestCase cases[] = {{20, 1}, {25, 2},  {34, 2},  {49, 3},  {74, 4},
+                               {99, 5}, {100, 6}, {145, 7}, {199, 8}, {250, 9}};
   for (const NearestCase& c : cases) {
     NearestZoomItem(std::sqrt(c.percent / 100.0f));
     EXPECT_EQ(gZoomItem, c.item) << c.percent;

@@ -9,7 +9,7 @@ namespace {
 
 struct ColourCase {
   int index;
-  const char *name;
+  const char* name;
   int red;
   int green;
   int blue;
@@ -29,7 +29,7 @@ TEST(ColourTableTest, KnownIndicesGiveTheToolkitDefaults) {
       {32, "FL_ALICEBLUE", 240, 248, 255},
       {157, "FL_YELLOWGREEN", 154, 205, 50},
   };
-  for (const ColourCase &c : cases) {
+  for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.name);
     int r = -1, g = -1, b = -1;
     ASSERT_TRUE(ColourRgb(c.index, r, g, b));
@@ -51,16 +51,21 @@ TEST(ColourTableTest, IndicesLineUpWithTheToolkitEnumeration) {
   EXPECT_EQ(ColourTableSize(), 158);  // FL_YELLOWGREEN + 1
   const struct {
     int index;
-    const char *name;
+    const char* name;
   } cases[] = {
-      {kColourBlack, "FL_BLACK"},       {kColourRed, "FL_RED"},
-      {kColourBlue, "FL_BLUE"},         {kColourWhite, "FL_WHITE"},
-      {kColourDefaultGrey, "FL_COL1"},  {kColourDarkCyan, "FL_DARKCYAN"},
-      {kColourDarkOrange, "FL_DARKORANGE"}, {29, "FL_DODGERBLUE"},
-      {48, "FL_CRIMSON"},       {111, "FL_MEDIUMSEAGREEN"},
+      {kColourBlack, "FL_BLACK"},
+      {kColourRed, "FL_RED"},
+      {kColourBlue, "FL_BLUE"},
+      {kColourWhite, "FL_WHITE"},
+      {kColourDefaultGrey, "FL_COL1"},
+      {kColourDarkCyan, "FL_DARKCYAN"},
+      {kColourDarkOrange, "FL_DARKORANGE"},
+      {29, "FL_DODGERBLUE"},
+      {48, "FL_CRIMSON"},
+      {111, "FL_MEDIUMSEAGREEN"},
       {152, "FL_TEAL"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ASSERT_NE(ColourName(c.index), nullptr) << c.name;
     EXPECT_EQ(std::string(ColourName(c.index)), c.name);
   }

@@ -86,7 +86,8 @@ TEST(FigureTest, NearWindowWithinEightHundredthsOfTheVisibleArea) {
     float x, y;
     bool near;
   };
-  const Case cases[] = {{0.45f, 1.0f, true}, {0.41f, 1.0f, false}, {1.0f, 1.55f, true}, {1.0f, 1.59f, false}};
+  const Case cases[] = {
+      {0.45f, 1.0f, true}, {0.41f, 1.0f, false}, {1.0f, 1.55f, true}, {1.0f, 1.59f, false}};
   for (const Case& c : cases) {
     PlainFigure figure;
     figure.StorePosition(c.x, c.y);

@@ -19,43 +19,51 @@ constexpr float kY = 0.5f;
 
 struct OrientationCase {
   const char* name;
-  float attachments[4][2];    // offsets from the loop's position
+  float attachments[4][2];          // offsets from the loop's position
   std::vector<std::string> symbol;  // the three lines: main stretch, then the wedge
-  std::string label;          // DrawText of a loop named "L1"
+  std::string label;                // DrawText of a loop named "L1"
 };
 
 const OrientationCase kCases[] = {
     {"FORWARD_UP",
      {{0.015f, 0}, {-0.015f, 0}, {0.015f, -0.015f}, {-0.015f, -0.015f}},
-     {"DrawLine(0.515,0.500,0.485,0.500)", "DrawLine(0.500,0.500,0.485,0.485)", "DrawLine(0.500,0.500,0.515,0.485)"},
+     {"DrawLine(0.515,0.500,0.485,0.500)", "DrawLine(0.500,0.500,0.485,0.485)",
+      "DrawLine(0.500,0.500,0.515,0.485)"},
      "DrawText(0.500,0.525,\"L1\",0,1)"},
     {"FORWARD_DOWN",
      {{0.015f, 0}, {-0.015f, 0}, {0.015f, 0.015f}, {-0.015f, 0.015f}},
-     {"DrawLine(0.485,0.500,0.515,0.500)", "DrawLine(0.500,0.500,0.515,0.515)", "DrawLine(0.500,0.500,0.485,0.515)"},
+     {"DrawLine(0.485,0.500,0.515,0.500)", "DrawLine(0.500,0.500,0.515,0.515)",
+      "DrawLine(0.500,0.500,0.485,0.515)"},
      "DrawText(0.500,0.485,\"L1\",0,1)"},
     {"BACKWARD_UP",
      {{-0.015f, 0}, {0.015f, 0}, {-0.015f, -0.015f}, {0.015f, -0.015f}},
-     {"DrawLine(0.515,0.500,0.485,0.500)", "DrawLine(0.500,0.500,0.485,0.485)", "DrawLine(0.500,0.500,0.515,0.485)"},
+     {"DrawLine(0.515,0.500,0.485,0.500)", "DrawLine(0.500,0.500,0.485,0.485)",
+      "DrawLine(0.500,0.500,0.515,0.485)"},
      "DrawText(0.500,0.525,\"L1\",0,1)"},
     {"BACKWARD_DOWN",
      {{-0.015f, 0}, {0.015f, 0}, {-0.015f, 0.015f}, {0.015f, 0.015f}},
-     {"DrawLine(0.485,0.500,0.515,0.500)", "DrawLine(0.500,0.500,0.515,0.515)", "DrawLine(0.500,0.500,0.485,0.515)"},
+     {"DrawLine(0.485,0.500,0.515,0.500)", "DrawLine(0.500,0.500,0.515,0.515)",
+      "DrawLine(0.500,0.500,0.485,0.515)"},
      "DrawText(0.500,0.485,\"L1\",0,1)"},
     {"UPWARD_LEFT",
      {{0, -0.015f}, {0, 0.015f}, {-0.015f, -0.015f}, {-0.015f, 0.015f}},
-     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.485,0.485)", "DrawLine(0.500,0.500,0.485,0.515)"},
+     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.485,0.485)",
+      "DrawLine(0.500,0.500,0.485,0.515)"},
      "DrawText(0.510,0.500,\"L1\",0,0)"},
     {"UPWARD_RIGHT",
      {{0, -0.015f}, {0, 0.015f}, {0.015f, -0.015f}, {0.015f, 0.015f}},
-     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.515,0.485)", "DrawLine(0.500,0.500,0.515,0.515)"},
+     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.515,0.485)",
+      "DrawLine(0.500,0.500,0.515,0.515)"},
      "DrawText(0.490,0.500,\"L1\",0,2)"},
     {"DOWNWARD_LEFT",
      {{0, 0.015f}, {0, -0.015f}, {-0.015f, 0.015f}, {-0.015f, -0.015f}},
-     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.485,0.485)", "DrawLine(0.500,0.500,0.485,0.515)"},
+     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.485,0.485)",
+      "DrawLine(0.500,0.500,0.485,0.515)"},
      "DrawText(0.510,0.500,\"L1\",0,0)"},
     {"DOWNWARD_RIGHT",
      {{0, 0.015f}, {0, -0.015f}, {0.015f, 0.015f}, {0.015f, -0.015f}},
-     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.515,0.485)", "DrawLine(0.500,0.500,0.515,0.515)"},
+     {"DrawLine(0.500,0.515,0.500,0.485)", "DrawLine(0.500,0.500,0.515,0.485)",
+      "DrawLine(0.500,0.500,0.515,0.515)"},
      "DrawText(0.490,0.500,\"L1\",0,2)"},
 };
 
@@ -106,10 +114,11 @@ TEST_F(LoopFigureTest, NewLoopFacesForwardUpWithoutLabelAndSelectedOneIsBlue) {
   figure->SetSelected();
   RecordingPresentation drawn;
   figure->Draw(&drawn);
-  EXPECT_EQ(drawn.Calls(), (std::vector<std::string>{"DrawSelectionMarks(0.500,0.500)", "SetColour(4)",
-                                                     "DrawLine(0.515,0.500,0.485,0.500)",
-                                                     "DrawLine(0.500,0.500,0.485,0.485)",
-                                                     "DrawLine(0.500,0.500,0.515,0.485)", "SetColour(0)"}));
+  EXPECT_EQ(drawn.Calls(),
+            (std::vector<std::string>{"DrawSelectionMarks(0.500,0.500)", "SetColour(4)",
+                                      "DrawLine(0.515,0.500,0.485,0.500)",
+                                      "DrawLine(0.500,0.500,0.485,0.485)",
+                                      "DrawLine(0.500,0.500,0.515,0.485)", "SetColour(0)"}));
   float x_min, x_max, y_min, y_max;
   figure->GetBounds(&x_min, &x_max, &y_min, &y_max);
   EXPECT_NEAR(x_min, 0.47f, 1e-6);

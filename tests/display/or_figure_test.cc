@@ -259,7 +259,8 @@ TEST_F(OrFigureTest, ChoosingTheSameOrientationRelaysNothing) {
     int orientation;
     bool relaid;
   };
-  const Case cases[] = {{1, 0, false}, {0, 0, false}, {3, 90, true}, {4, 270, true}, {2, 180, true}};
+  const Case cases[] = {
+      {1, 0, false}, {0, 0, false}, {3, 90, true}, {4, 270, true}, {2, 180, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     branch->GetPath()->Recalculate();

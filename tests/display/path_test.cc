@@ -14,7 +14,9 @@ namespace {
 
 class FixedFigure : public Figure {
  public:
-  FixedFigure(float x, float y, bool* deleted = nullptr) : deleted_(deleted) { StorePosition(x, y); }
+  FixedFigure(float x, float y, bool* deleted = nullptr) : deleted_(deleted) {
+    StorePosition(x, y);
+  }
   ~FixedFigure() override {
     if (deleted_ != nullptr) *deleted_ = true;
     // As the element figures do: a figure leaves its path when it goes.
@@ -40,7 +42,8 @@ class WatchedPath : public Path {
 
 std::vector<Figure*> Figures(const Path& path) {
   std::vector<Figure*> figures;
-  for (int i = 0; i < path.FigureList()->Size(); ++i) figures.push_back(path.FigureList()->GetAt(i));
+  for (int i = 0; i < path.FigureList()->Size(); ++i)
+    figures.push_back(path.FigureList()->GetAt(i));
   return figures;
 }
 

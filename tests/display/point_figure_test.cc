@@ -55,7 +55,8 @@ class PointFigureTest : public ::testing::Test {
   }
 
   // The figure placed at (x, y) on a path after a figure at (from_x, from_y).
-  void PutOnPath(PointFigure* figure, float x, float y, float from_x, float from_y, bool figure_last = true) {
+  void PutOnPath(PointFigure* figure, float x, float y, float from_x, float from_y,
+                 bool figure_last = true) {
     // The old path goes first: it lets go of the figures still on it.
     path_.reset();
     before_ = std::make_unique<FixedFigure>(from_x, from_y);
@@ -74,7 +75,8 @@ class PointFigureTest : public ::testing::Test {
 
   // An empty point at (0.5, 0.5) with the path label "main".
   Empty* MakeEmpty(int characteristic, int show_label = 0) {
-    empty_.reset(new Empty(0, 0.5f, 0.5f, new PathLabel("main", nullptr), nullptr, characteristic, show_label));
+    empty_.reset(new Empty(0, 0.5f, 0.5f, new PathLabel("main", nullptr), nullptr, characteristic,
+                           show_label));
     return empty_.get();
   }
   PointFigure* FigureOf(Empty* empty) { return static_cast<PointFigure*>(empty->GetFigure()); }
@@ -94,16 +96,18 @@ using Lines = std::vector<std::string>;
 
 TEST_F(PointFigureTest, StartWaitAndTimerSymbols) {
   FakeElement element("S1");
-  PointFigure start(&element, kPointStart), wait(&element, kPointWait), timer(&element, kPointTimer);
+  PointFigure start(&element, kPointStart), wait(&element, kPointWait),
+      timer(&element, kPointTimer);
   for (PointFigure* figure : {&start, &wait, &timer}) figure->StorePosition(0.5f, 0.5f);
-  const Lines point = {"DrawFilledCircle(0.500,0.500,0.011,0,23040)", "DrawText(0.500,0.480,\"S1\",0,1)",
-                       "SetColour(0)"};
+  const Lines point = {"DrawFilledCircle(0.500,0.500,0.011,0,23040)",
+                       "DrawText(0.500,0.480,\"S1\",0,1)", "SetColour(0)"};
   EXPECT_EQ(Drawn(&start), point);
   EXPECT_EQ(Drawn(&wait), point);
-  EXPECT_EQ(Drawn(&timer), (Lines{"SetColour(7)", "DrawFilledCircle(0.500,0.500,0.011,0,23040)", "SetColour(0)",
-                                   "DrawCircle(0.500,0.500,0.011,0,23040)", "DrawLine(0.500,0.500,0.511,0.500)",
-                                   "DrawLine(0.500,0.500,0.500,0.489)", "DrawText(0.500,0.480,\"S1\",0,1)",
-                                   "SetColour(0)"}));
+  EXPECT_EQ(Drawn(&timer),
+            (Lines{"SetColour(7)", "DrawFilledCircle(0.500,0.500,0.011,0,23040)", "SetColour(0)",
+                   "DrawCircle(0.500,0.500,0.011,0,23040)", "DrawLine(0.500,0.500,0.511,0.500)",
+                   "DrawLine(0.500,0.500,0.500,0.489)", "DrawText(0.500,0.480,\"S1\",0,1)",
+                   "SetColour(0)"}));
 }
 
 TEST_F(PointFigureTest, SelectedIsBlueOnTheScreenButNeverInFiles) {
@@ -127,8 +131,9 @@ TEST_F(PointFigureTest, EndBarLiesAcrossTheArrivingCurve) {
   FakeElement element("E");
   PointFigure vertical(&element, kPointResult);
   PutOnPath(&vertical, 0.5f, 0.6f, 0.5f, 0.2f);
-  EXPECT_EQ(Drawn(&vertical), (Lines{"SetLineWidth(3)", "DrawLine(0.478,0.600,0.522,0.600)", "SetLineWidth(2)",
-                                      "DrawText(0.500,0.570,\"E\",0,1)", "SetColour(0)"}));
+  EXPECT_EQ(Drawn(&vertical),
+            (Lines{"SetLineWidth(3)", "DrawLine(0.478,0.600,0.522,0.600)", "SetLineWidth(2)",
+                   "DrawText(0.500,0.570,\"E\",0,1)", "SetColour(0)"}));
 
   PointFigure horizontal(&element, kPointResult);
   PutOnPath(&horizontal, 0.6f, 0.5f, 0.2f, 0.5f);
@@ -150,7 +155,8 @@ TEST_F(PointFigureTest, FlushLabelsLieOverTheSegmentNextToThePoint) {
   const Case cases[] = {{kPointStart, false, 0}, {kPointResult, true, 2}, {kPointWait, false, 0}};
   for (const Case& c : cases) {
     PointFigure figure(&element, c.kind);
-    PutOnPath(&figure, c.point_last ? 0.8f : 0.2f, 0.5f, c.point_last ? 0.2f : 0.8f, 0.5f, c.point_last);
+    PutOnPath(&figure, c.point_last ? 0.8f : 0.2f, 0.5f, c.point_last ? 0.2f : 0.8f, 0.5f,
+              c.point_last);
     EXPECT_EQ(figure.LabelAlignment(), c.alignment) << c.kind;
   }
   // A path running left swaps the sides.
@@ -190,13 +196,15 @@ TEST_F(PointFigureTest, EmptyPointSymbolsByCharacteristic) {
   };
   const Case cases[] = {
       {kFailurePoint,
-       {"DrawLine(0.500,0.500,0.500,0.530)", "DrawLine(0.485,0.530,0.515,0.530)", "DrawLine(0.493,0.545,0.507,0.545)",
-        "DrawLine(0.496,0.560,0.504,0.560)", "SetColour(0)"}},
+       {"DrawLine(0.500,0.500,0.500,0.530)", "DrawLine(0.485,0.530,0.515,0.530)",
+        "DrawLine(0.493,0.545,0.507,0.545)", "DrawLine(0.496,0.560,0.504,0.560)", "SetColour(0)"}},
       {kSharedResponsibility,
-       {"DrawLine(0.500,0.480,0.500,0.520)", "DrawLine(0.480,0.480,0.500,0.480)", "DrawLine(0.480,0.480,0.480,0.500)",
-        "DrawLine(0.520,0.520,0.500,0.520)", "DrawLine(0.520,0.520,0.520,0.500)", "SetColour(0)"}},
+       {"DrawLine(0.500,0.480,0.500,0.520)", "DrawLine(0.480,0.480,0.500,0.480)",
+        "DrawLine(0.480,0.480,0.480,0.500)", "DrawLine(0.520,0.520,0.500,0.520)",
+        "DrawLine(0.520,0.520,0.520,0.500)", "SetColour(0)"}},
       {kNoCharacteristic,
-       {"SetLineWidth(1)", "DrawCircle(0.500,0.500,0.007,0,23040)", "SetLineWidth(2)", "SetColour(0)"}},
+       {"SetLineWidth(1)", "DrawCircle(0.500,0.500,0.007,0,23040)", "SetLineWidth(2)",
+        "SetColour(0)"}},
   };
   for (const Case& c : cases) {
     Empty* empty = MakeEmpty(c.characteristic);
@@ -216,8 +224,8 @@ TEST_F(PointFigureTest, DirectionArrowPointsAlongThePath) {
   PutOnPath(FigureOf(empty), 0.5f, 0.5f, 0.2f, 0.5f);
   FixedFigure after(0.8f, 0.5f);
   path_->AddFigure(&after);
-  EXPECT_EQ(Drawn(FigureOf(empty)), (Lines{"DrawLine(0.484,0.484,0.500,0.500)", "DrawLine(0.484,0.516,0.500,0.500)",
-                                           "SetColour(0)"}));
+  EXPECT_EQ(Drawn(FigureOf(empty)), (Lines{"DrawLine(0.484,0.484,0.500,0.500)",
+                                           "DrawLine(0.484,0.516,0.500,0.500)", "SetColour(0)"}));
   path_->RemoveFigure(&after);
 }
 
@@ -227,8 +235,9 @@ TEST_F(PointFigureTest, EmptyPointAfterAnAbortShowsTheTimeoutZigzag) {
   Node node(kNodeOrdinary);
   node.SetPreviousEdge(&abort_element);
   empty->AttachSource(&node);
-  EXPECT_EQ(Drawn(FigureOf(empty)), (Lines{"DrawLine(0.488,0.488,0.488,0.500)", "DrawLine(0.488,0.488,0.512,0.512)",
-                                           "DrawLine(0.512,0.512,0.512,0.500)", "SetColour(0)"}));
+  EXPECT_EQ(Drawn(FigureOf(empty)),
+            (Lines{"DrawLine(0.488,0.488,0.488,0.500)", "DrawLine(0.488,0.488,0.512,0.512)",
+                   "DrawLine(0.512,0.512,0.512,0.500)", "SetColour(0)"}));
   empty->DetachSource(&node);
 }
 
@@ -241,14 +250,10 @@ TEST_F(PointFigureTest, StubAndBranchNumbersShowInTheirColours) {
     int colour;
   };
   const Case cases[] = {
-      {1003, false, false, false, true, "BR 3", 4},
-      {1003, false, false, true, false, "BR 3", 4},
-      {-2, false, false, false, true, "OUT2", 11},
-      {-2, true, false, false, true, "OUT2", 1},
-      {-2, false, true, false, true, "OUT2", 4},
-      {-2, false, true, true, true, "OUT2", 11},
-      {1, false, false, true, false, "IN1", 11},
-      {1, false, false, false, false, "", 0},
+      {1003, false, false, false, true, "BR 3", 4}, {1003, false, false, true, false, "BR 3", 4},
+      {-2, false, false, false, true, "OUT2", 11},  {-2, true, false, false, true, "OUT2", 1},
+      {-2, false, true, false, true, "OUT2", 4},    {-2, false, true, true, true, "OUT2", 11},
+      {1, false, false, true, false, "IN1", 11},    {1, false, false, false, false, "", 0},
   };
   for (const Case& c : cases) {
     Empty* empty = MakeEmpty(kNoCharacteristic);
@@ -279,7 +284,8 @@ TEST_F(PointFigureTest, PathLabelShowsWhenAskedFor) {
   Empty* stub_input = MakeEmpty(kNoCharacteristic);
   stub_input->SetLabelNumber(1);
   gShowStubIO = 0;
-  EXPECT_EQ(Drawn(FigureOf(stub_input)), (Lines{"DrawText(0.500,0.480,\"main\",0,1)", "SetColour(0)"}));
+  EXPECT_EQ(Drawn(FigureOf(stub_input)),
+            (Lines{"DrawText(0.500,0.480,\"main\",0,1)", "SetColour(0)"}));
 }
 
 TEST_F(PointFigureTest, MovingOrChangingThePointMarksItsPath) {
@@ -308,8 +314,9 @@ TEST(PathStartMarkerTest, DrawsADotWithABar) {
   PathStartMarker marker(0.3f, 0.4f);
   RecordingPresentation recorder;
   marker.Draw(&recorder);
-  EXPECT_EQ(recorder.Calls(), (Lines{"DrawFilledCircle(0.300,0.400,0.011,0,23040)", "SetLineWidth(3)",
-                                     "DrawLine(0.300,0.415,0.300,0.385)", "SetLineWidth(2)"}));
+  EXPECT_EQ(recorder.Calls(),
+            (Lines{"DrawFilledCircle(0.300,0.400,0.011,0,23040)", "SetLineWidth(3)",
+                   "DrawLine(0.300,0.415,0.300,0.385)", "SetLineWidth(2)"}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(PresentationTest, RotatePointTurnsAboutTheCentre) {
       {180, 1.5f, 1.4f, 0.5f, 0.4f, -0.5f, 1.4f},
       {270, 0.6f, 0.45f, 0.5f, 0.4f, 0.45f, 0.5f},
   };
-  for (const RotateCase &c : cases) {
+  for (const RotateCase& c : cases) {
     SCOPED_TRACE(c.angle);
     float outX = -9, outY = -9;
     Presentation::RotatePoint(&outX, &outY, c.x, c.y, c.cx, c.cy, c.angle);
@@ -49,8 +49,8 @@ TEST(PresentationTest, RotatePointLeavesOutputsAloneForOtherAngles) {
 TEST(PresentationTest, RotatedHelpersTurnPointsAndKeepArcs) {
   const struct {
     int angle;
-    const char *line;
-    const char *circle;
+    const char* line;
+    const char* circle;
   } cases[] = {
       {0, "DrawLine(0.500,0.500,0.600,0.550)", "DrawCircle(0.600,0.500,0.010,5760,11520)"},
       {90, "DrawLine(0.500,0.500,0.550,0.400)", "DrawCircle(0.500,0.400,0.010,5760,11520)"},
@@ -59,7 +59,7 @@ TEST(PresentationTest, RotatedHelpersTurnPointsAndKeepArcs) {
       // An angle the helpers do not know draws unturned.
       {45, "DrawLine(0.500,0.500,0.600,0.550)", "DrawCircle(0.600,0.500,0.010,5760,11520)"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
     RecordingPresentation recorder;
     recorder.DrawRotatedLine(0.5f, 0.5f, 0.6f, 0.55f, 0.5f, 0.5f, c.angle);
@@ -77,9 +77,11 @@ TEST(PresentationTest, QuadHelpersSetTheirColourFirst) {
   float ys[4] = {0.5f, 0.6f, 0.5f, 0.4f};
   recorder.FillQuad(xs, ys);
   recorder.OutlineQuad(xs, ys, 1);
-  EXPECT_EQ(recorder.Calls(),
-            (Lines{"SetColour(7)", "DrawFilledPoly((0.100,0.500),(0.200,0.600),(0.300,0.500),(0.200,0.400))",
-                   "SetColour(1)", "DrawPoly((0.100,0.500),(0.200,0.600),(0.300,0.500),(0.200,0.400))"}));
+  EXPECT_EQ(
+      recorder.Calls(),
+      (Lines{"SetColour(7)",
+             "DrawFilledPoly((0.100,0.500),(0.200,0.600),(0.300,0.500),(0.200,0.400))",
+             "SetColour(1)", "DrawPoly((0.100,0.500),(0.200,0.600),(0.300,0.500),(0.200,0.400))"}));
 }
 
 TEST(PresentationTest, UnsharedStubIsOneFilledOutline) {
@@ -102,9 +104,10 @@ TEST(PresentationTest, SharedStubIsTwoOutlinesAndMovesTheCallersCorners) {
 
   const Lines expectedNames = {"SetColour", "DrawFilledPoly", "SetColour", "DrawFilledPoly",
                                "SetColour", "DrawPoly",       "SetColour", "DrawPoly"};
-  const auto &records = recorder.Records();
+  const auto& records = recorder.Records();
   ASSERT_EQ(records.size(), expectedNames.size()) << recorder.Text();
-  for (std::size_t i = 0; i < records.size(); i++) EXPECT_EQ(records[i].operation, expectedNames[i]);
+  for (std::size_t i = 0; i < records.size(); i++)
+    EXPECT_EQ(records[i].operation, expectedNames[i]);
   EXPECT_EQ(recorder.Calls()[0], "SetColour(7)");
   EXPECT_EQ(recorder.Calls()[2], "SetColour(7)");
   EXPECT_EQ(recorder.Calls()[4], "SetColour(0)");
@@ -118,7 +121,8 @@ TEST(PresentationTest, SharedStubIsTwoOutlinesAndMovesTheCallersCorners) {
     }
   }
   for (int call : {3, 7}) {
-    for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(records[call].numbers[2 * i], original[i] + 0.00741f);
+    for (int i = 0; i < 4; i++)
+      EXPECT_FLOAT_EQ(records[call].numbers[2 * i], original[i] + 0.00741f);
   }
   for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(xs[i], original[i] + 0.00741f);
 }
@@ -126,18 +130,15 @@ TEST(PresentationTest, SharedStubIsTwoOutlinesAndMovesTheCallersCorners) {
 TEST(PresentationTest, FilledRoundedRectangleDecomposes) {
   RecordingPresentation recorder;
   recorder.DrawRoundedRectangle(0.1f, 0.2f, 0.5f, 0.1f, 1, true);
-  EXPECT_EQ(recorder.Calls(),
-            (Lines{"SetColour(7)",
-                   "DrawFilledPoly((0.100,0.200),(0.580,0.200),(0.600,0.220),(0.600,0.300),(0.100,0.300))",
-                   "SetColour(1)",
-                   "DrawLine(0.120,0.200,0.580,0.200)",
-                   "DrawLine(0.600,0.220,0.600,0.280)",
-                   "DrawLine(0.120,0.300,0.580,0.300)",
-                   "DrawLine(0.100,0.220,0.100,0.280)",
-                   "DrawCircle(0.120,0.220,0.020,5760,5760)",
-                   "DrawCircle(0.580,0.220,0.020,0,5760)",
-                   "DrawCircle(0.120,0.280,0.020,11520,5760)",
-                   "DrawCircle(0.580,0.280,0.020,17280,5760)"}))
+  EXPECT_EQ(
+      recorder.Calls(),
+      (Lines{
+          "SetColour(7)",
+          "DrawFilledPoly((0.100,0.200),(0.580,0.200),(0.600,0.220),(0.600,0.300),(0.100,0.300))",
+          "SetColour(1)", "DrawLine(0.120,0.200,0.580,0.200)", "DrawLine(0.600,0.220,0.600,0.280)",
+          "DrawLine(0.120,0.300,0.580,0.300)", "DrawLine(0.100,0.220,0.100,0.280)",
+          "DrawCircle(0.120,0.220,0.020,5760,5760)", "DrawCircle(0.580,0.220,0.020,0,5760)",
+          "DrawCircle(0.120,0.280,0.020,11520,5760)", "DrawCircle(0.580,0.280,0.020,17280,5760)"}))
       << recorder.Text();
 }
 
@@ -146,11 +147,11 @@ TEST(PresentationTest, RoundedRectangleRadiusFollowsTheSmallerSide) {
     float w, h;
     bool filled;
   } cases[] = {{0.5f, 0.1f, false}, {0.1f, 0.5f, false}, {0.1f, 0.5f, true}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     RecordingPresentation recorder;
     recorder.DrawRoundedRectangle(0.3f, 0.3f, c.w, c.h, 0, c.filled);
     EXPECT_EQ(recorder.CountOf("DrawCircle"), 4);
-    for (const auto &call : recorder.Records()) {
+    for (const auto& call : recorder.Records()) {
       if (call.operation != "DrawCircle") continue;
       EXPECT_FLOAT_EQ(call.numbers[2], 0.02f);
     }

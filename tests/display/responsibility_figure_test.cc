@@ -35,7 +35,9 @@ class ResponsibilityFigureTest : public PathModelTest {
     reference_->SetResponsibility(responsibility);
     return responsibility;
   }
-  ResponsibilityFigure* Figure() { return static_cast<ResponsibilityFigure*>(reference_->GetFigure()); }
+  ResponsibilityFigure* Figure() {
+    return static_cast<ResponsibilityFigure*>(reference_->GetFigure());
+  }
   std::vector<std::string> Draw() {
     RecordingPresentation presentation;
     Figure()->Draw(&presentation);

@@ -41,8 +41,9 @@ TEST_F(StubFigureTest, SelectedStaticStubOnTheScreen) {
   FigureOf(stub.get())->SetSelected();
   EXPECT_EQ(Drawn(FigureOf(stub.get())),
             (Lines{"DrawSelectionMarks(0.500,0.500)", "SetColour(4)", "SetColour(7)",
-                   std::string("DrawFilledPoly") + kDiamond, "SetColour(4)", std::string("DrawPoly") + kDiamond,
-                   "DrawText(0.500,0.465,\"S1\",0,1)", "SetColour(0)"}));
+                   std::string("DrawFilledPoly") + kDiamond, "SetColour(4)",
+                   std::string("DrawPoly") + kDiamond, "DrawText(0.500,0.465,\"S1\",0,1)",
+                   "SetColour(0)"}));
 }
 
 TEST_F(StubFigureTest, DynamicSharedIncompleteAndUnnamedStubs) {
@@ -75,7 +76,8 @@ TEST_F(StubFigureTest, DynamicSharedIncompleteAndUnnamedStubs) {
     EXPECT_EQ(recorder.CountOf("DrawText"), c.name[0] != '\0' ? 1 : 0);
     const int outline_at = recorder.IndexOf("DrawPoly(");
     ASSERT_GT(outline_at, 0);
-    EXPECT_EQ(calls[static_cast<std::size_t>(outline_at) - 1], "SetColour(" + std::to_string(c.outline) + ")");
+    EXPECT_EQ(calls[static_cast<std::size_t>(outline_at) - 1],
+              "SetColour(" + std::to_string(c.outline) + ")");
     if (c.type == kDynamicStub) {
       EXPECT_EQ(calls.front(), "SetLineStyle(1)");
       EXPECT_NE(recorder.IndexOf("SetLineStyle(0)"), -1);

@@ -44,7 +44,9 @@ class FixedFigure : public Figure {
   }
 };
 
-std::string Point(float x, float y) { return RecordingPresentation::Number(x) + "," + RecordingPresentation::Number(y); }
+std::string Point(float x, float y) {
+  return RecordingPresentation::Number(x) + "," + RecordingPresentation::Number(y);
+}
 
 class SynchronizationFigureTest : public ::testing::Test {
  protected:
@@ -78,16 +80,36 @@ TEST_F(SynchronizationFigureTest, DrawsTheBarAndItsStubsInEveryOrientation) {
     std::vector<std::vector<float>> stubs;  // unrotated x1, y1, x2, y2
   };
   const Case cases[] = {
-      {"fork of two", 1, 2, 0.465f, 0.535f,
-       {{0.475f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.487f, 0.525f, 0.487f}, {0.5f, 0.513f, 0.525f, 0.513f}}},
-      {"fork of three", 1, 3, 0.465f, 0.561f,
+      {"fork of two",
+       1,
+       2,
+       0.465f,
+       0.535f,
+       {{0.475f, 0.5f, 0.5f, 0.5f},
+        {0.5f, 0.487f, 0.525f, 0.487f},
+        {0.5f, 0.513f, 0.525f, 0.513f}}},
+      {"fork of three",
+       1,
+       3,
+       0.465f,
+       0.561f,
        {{0.475f, 0.513f, 0.5f, 0.513f},
         {0.5f, 0.487f, 0.525f, 0.487f},
         {0.5f, 0.513f, 0.525f, 0.513f},
         {0.5f, 0.539f, 0.525f, 0.539f}}},
-      {"join of two", 2, 1, 0.465f, 0.535f,
-       {{0.5f, 0.5f, 0.525f, 0.5f}, {0.475f, 0.487f, 0.5f, 0.487f}, {0.475f, 0.513f, 0.5f, 0.513f}}},
-      {"two in, three out", 2, 3, 0.465f, 0.561f,
+      {"join of two",
+       2,
+       1,
+       0.465f,
+       0.535f,
+       {{0.5f, 0.5f, 0.525f, 0.5f},
+        {0.475f, 0.487f, 0.5f, 0.487f},
+        {0.475f, 0.513f, 0.5f, 0.513f}}},
+      {"two in, three out",
+       2,
+       3,
+       0.465f,
+       0.561f,
        {{0.5f, 0.487f, 0.525f, 0.487f},
         {0.5f, 0.513f, 0.525f, 0.513f},
         {0.5f, 0.539f, 0.525f, 0.539f},
@@ -101,9 +123,10 @@ TEST_F(SynchronizationFigureTest, DrawsTheBarAndItsStubsInEveryOrientation) {
       auto figure = MakeFigure(&bar, orientation);
       RecordingPresentation presentation;
       figure->Draw(&presentation);
-      std::vector<std::string> expected = {"SetLineWidth(4)", Line(0.5f, c.top, 0.5f, c.bottom, orientation),
-                                           "SetLineWidth(2)"};
-      for (const std::vector<float>& s : c.stubs) expected.push_back(Line(s[0], s[1], s[2], s[3], orientation));
+      std::vector<std::string> expected = {
+          "SetLineWidth(4)", Line(0.5f, c.top, 0.5f, c.bottom, orientation), "SetLineWidth(2)"};
+      for (const std::vector<float>& s : c.stubs)
+        expected.push_back(Line(s[0], s[1], s[2], s[3], orientation));
       EXPECT_EQ(presentation.Calls(), expected);
       EXPECT_NEAR(figure->BarTop(), c.top, 1e-5);
       EXPECT_NEAR(figure->BarBottom(), c.bottom, 1e-5);
@@ -130,7 +153,7 @@ TEST_F(SynchronizationFigureTest, ASelectedBarIsMarkedOnTheScreenOnly) {
 TEST_F(SynchronizationFigureTest, AttachmentsSitAtTheStubTipsInEveryOrientation) {
   struct Case {
     int orientation;
-    float in_x, in_y;                   // the lone input
+    float in_x, in_y;                     // the lone input
     std::vector<std::vector<float>> out;  // outputs 1 to 3
   };
   // A fork of three: the input at the middle of the longer bar (y + 0.013); with 270 output 1 is
@@ -309,7 +332,8 @@ TEST_F(SynchronizationFigureTest, ChoosingAnOrientationReLaysOnlyOnAChange) {
     int orientation;
     bool relaid;
   };
-  const Case cases[] = {{3, 90, true}, {3, 90, false}, {0, 90, false}, {4, 270, true}, {2, 180, true}, {1, 0, true}};
+  const Case cases[] = {{3, 90, true},  {3, 90, false}, {0, 90, false},
+                        {4, 270, true}, {2, 180, true}, {1, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     path->Recalculate();

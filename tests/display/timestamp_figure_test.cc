@@ -25,7 +25,9 @@ std::unique_ptr<Timestamp> LoadTimestamp(const char* name, int orientation) {
   return std::make_unique<Timestamp>(1, name, 0.5f, 0.5f, nullptr, orientation, 0);
 }
 
-TimestampFigure* FigureOf(Timestamp* timestamp) { return static_cast<TimestampFigure*>(timestamp->GetFigure()); }
+TimestampFigure* FigureOf(Timestamp* timestamp) {
+  return static_cast<TimestampFigure*>(timestamp->GetFigure());
+}
 
 Lines Drawn(HyperedgeFigure* figure) {
   RecordingPresentation recorder;
@@ -49,25 +51,27 @@ struct DirectionCase {
 TEST_F(TimestampFigureTest, TriangleAndLabelOnEachSide) {
   const float w = 2 * kScriptedCharacterWidth;
   const DirectionCase cases[] = {
-      {90, 0, "((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))", "DrawText(0.500,0.465,\"T1\",0,1)",
-       0.5f - w / 2, 0.5f + w / 2, 0.45f, 0.5f},
-      {270, 1, "((0.490,0.525),(0.510,0.525),(0.500,0.500),(0.490,0.525))", "DrawText(0.500,0.550,\"T1\",0,1)",
-       0.5f - w / 2, 0.5f + w / 2, 0.5f, 0.55f},
-      {180, 2, "((0.500,0.500),(0.475,0.510),(0.475,0.490),(0.500,0.500))", "DrawText(0.465,0.510,\"T1\",0,2)",
-       0.465f - w, 0.52f, 0.48f, 0.52f},
-      {0, 3, "((0.500,0.500),(0.525,0.510),(0.525,0.490),(0.500,0.500))", "DrawText(0.535,0.510,\"T1\",0,0)",
-       0.48f, 0.535f + w, 0.48f, 0.52f},
+      {90, 0, "((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))",
+       "DrawText(0.500,0.465,\"T1\",0,1)", 0.5f - w / 2, 0.5f + w / 2, 0.45f, 0.5f},
+      {270, 1, "((0.490,0.525),(0.510,0.525),(0.500,0.500),(0.490,0.525))",
+       "DrawText(0.500,0.550,\"T1\",0,1)", 0.5f - w / 2, 0.5f + w / 2, 0.5f, 0.55f},
+      {180, 2, "((0.500,0.500),(0.475,0.510),(0.475,0.490),(0.500,0.500))",
+       "DrawText(0.465,0.510,\"T1\",0,2)", 0.465f - w, 0.52f, 0.48f, 0.52f},
+      {0, 3, "((0.500,0.500),(0.525,0.510),(0.525,0.490),(0.500,0.500))",
+       "DrawText(0.535,0.510,\"T1\",0,0)", 0.48f, 0.535f + w, 0.48f, 0.52f},
   };
   for (const DirectionCase& c : cases) {
     std::unique_ptr<Timestamp> timestamp = LoadTimestamp("T1", c.orientation);
     TimestampFigure* figure = FigureOf(timestamp.get());
     ASSERT_EQ(figure->Direction(), c.direction) << c.orientation;
-    EXPECT_EQ(Drawn(figure), (Lines{std::string("DrawPoly") + c.triangle, c.label})) << c.orientation;
+    EXPECT_EQ(Drawn(figure), (Lines{std::string("DrawPoly") + c.triangle, c.label}))
+        << c.orientation;
 
     // Used by a requirement: the same triangle, filled.
     auto other = LoadTimestamp("T2", 90);
     Requirements()->AddRequirement(timestamp.get(), other.get(), "R", 1, 50);
-    EXPECT_EQ(Drawn(figure), (Lines{std::string("DrawFilledPoly") + c.triangle, c.label})) << c.orientation;
+    EXPECT_EQ(Drawn(figure), (Lines{std::string("DrawFilledPoly") + c.triangle, c.label}))
+        << c.orientation;
     Requirements()->DeleteRequirement(Requirements()->Requirements()->FirstItem());
     EXPECT_EQ(Drawn(figure).at(0), std::string("DrawPoly") + c.triangle) << c.orientation;
 
@@ -83,9 +87,23 @@ TEST_F(TimestampFigureTest, TriangleAndLabelOnEachSide) {
 TEST_F(TimestampFigureTest, AngleIsTakenByQuarterTurnsAndBroughtIntoOneTurn) {
   std::unique_ptr<Timestamp> timestamp = LoadTimestamp("", 0);
   TimestampFigure* figure = FigureOf(timestamp.get());
-  const int expected[][2] = {{0, 3},   {89, 3},   {90, 0},   {179, 0},   {180, 2},       {269, 2},
-                             {270, 1}, {359, 1},  {360, 3},  {540, 2},   {-1, 1},        {-90, 1},
-                             {-180, 2}, {-360, 3}, {-450, 1}, {2147483647, 0}, {-2147483647 - 1, 2}};
+  const int expected[][2] = {{0, 3},
+                             {89, 3},
+                             {90, 0},
+                             {179, 0},
+                             {180, 2},
+                             {269, 2},
+                             {270, 1},
+                             {359, 1},
+                             {360, 3},
+                             {540, 2},
+                             {-1, 1},
+                             {-90, 1},
+                             {-180, 2},
+                             {-360, 3},
+                             {-450, 1},
+                             {2147483647, 0},
+                             {-2147483647 - 1, 2}};
   for (const auto& e : expected) {
     figure->SetDirectionFromAngle(e[0]);
     EXPECT_EQ(figure->Direction(), e[1]) << e[0];
@@ -116,7 +134,8 @@ TEST_F(TimestampFigureTest, RequirementHighlightsBothOfItsTimestamps) {
 
   // Dark cyan symbol, black name.
   EXPECT_EQ(Drawn(FigureOf(first.get())),
-            (Lines{"SetColour(21)", "DrawFilledPoly((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))",
+            (Lines{"SetColour(21)",
+                   "DrawFilledPoly((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))",
                    "SetColour(0)", "DrawText(0.500,0.465,\"A\",0,1)"}));
   EXPECT_EQ(Drawn(FigureOf(second.get())).at(0), "SetColour(21)");
   EXPECT_EQ(Drawn(FigureOf(bystander.get())).at(0).rfind("DrawPoly", 0), 0u);
@@ -125,8 +144,8 @@ TEST_F(TimestampFigureTest, RequirementHighlightsBothOfItsTimestamps) {
   FigureOf(first.get())->SetSelected();
   EXPECT_EQ(Drawn(FigureOf(first.get())),
             (Lines{"DrawSelectionMarks(0.500,0.500)", "SetColour(4)",
-                   "DrawFilledPoly((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))", "SetColour(0)",
-                   "DrawText(0.500,0.465,\"A\",0,1)"}));
+                   "DrawFilledPoly((0.490,0.475),(0.500,0.500),(0.510,0.475),(0.490,0.475))",
+                   "SetColour(0)", "DrawText(0.500,0.465,\"A\",0,1)"}));
 
   // In a report neither colour shows.
   gPrinting = true;
@@ -157,10 +176,11 @@ TEST_F(TimestampFigureTest, UserMadeTimestampPointsUpAndOpensTheDialog) {
 TEST(GoalFigureTest, FramedRectangleWithTheNameAbove) {
   gPrinting = false;
   GoalTag tag(1, "G", 0.5f, 0.5f, nullptr);
-  const Lines plain = {"DrawFilledPoly((0.490,0.512),(0.510,0.512),(0.510,0.488),(0.490,0.488),(0.490,0.512))",
-                       "SetColour(7)",
-                       "DrawFilledPoly((0.497,0.505),(0.503,0.505),(0.503,0.495),(0.497,0.495),(0.497,0.505))",
-                       "SetColour(0)", "DrawText(0.500,0.480,\"G\",0,1)"};
+  const Lines plain = {
+      "DrawFilledPoly((0.490,0.512),(0.510,0.512),(0.510,0.488),(0.490,0.488),(0.490,0.512))",
+      "SetColour(7)",
+      "DrawFilledPoly((0.497,0.505),(0.503,0.505),(0.503,0.495),(0.497,0.495),(0.497,0.505))",
+      "SetColour(0)", "DrawText(0.500,0.480,\"G\",0,1)"};
   EXPECT_EQ(Drawn(tag.GetFigure()), plain);
 
   tag.GetFigure()->SetSelected();

@@ -3,6 +3,7 @@
 // by one run and opened by the next. Positions are in pixels inside the main window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "support/gui_harness.h"
@@ -35,388 +35,369 @@ constexpr int kPathStartX = 150, kPathStartY = 450;
 constexpr int kPathMiddleX = 300, kPathMiddleY = 470;
 constexpr int kPathEndX = 450, kPathEndY = 450;
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-std::string ReadText(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+void Pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-int Occurrences(const std::string &text, const std::string &what)
-{
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size()))
+    ++count;
+  return count;
 }
 
 // How often each kind of element and component reference occurs in a design file.
-std::vector<int> ElementCounts(const std::string &text)
-{
-    std::vector<int> counts;
-    for (const char *tag : {"<start", "<end-point", "<empty-segment", "<fork", "<join", "<responsibility-ref",
-                            "<component-ref", "<model "})
-        counts.push_back(Occurrences(text, tag));
-    return counts;
+std::vector<int> ElementCounts(const std::string& text) {
+  std::vector<int> counts;
+  for (const char* tag : {"<start", "<end-point", "<empty-segment", "<fork", "<join",
+                          "<responsibility-ref", "<component-ref", "<model "})
+    counts.push_back(Occurrences(text, tag));
+  return counts;
 }
 
-bool ValidDesignFile(const std::string &file)
-{
-    const CommandResult result = RunCommand(
-        {"xmllint", "--noout", "--dtdvalid", std::string(TARVIK_TEST_DATA) + "/ucm23xml.dtd", file}, {}, 30);
-    return result.status == 0;
+bool ValidDesignFile(const std::string& file) {
+  const CommandResult result = RunCommand(
+      {"xmllint", "--noout", "--dtdvalid", std::string(TARVIK_TEST_DATA) + "/ucm23xml.dtd", file},
+      {}, 30);
+  return result.status == 0;
 }
 
 // The running tarvik's main window, with the moves a user makes on it.
 class Editor {
-public:
-    explicit Editor(GuiHarness &gui) : gui_(gui) {}
+ public:
+  explicit Editor(GuiHarness& gui) : gui_(gui) {}
 
-    bool Start(const std::vector<std::string> &arguments = {}, const std::vector<std::string> &environment = {})
-    {
-        if (!gui_.StartProgram(arguments, environment))
-            return false;
-        window_ = gui_.WaitForWindow("^Tarvik");
-        return window_ != 0;
+  bool Start(const std::vector<std::string>& arguments = {},
+             const std::vector<std::string>& environment = {}) {
+    if (!gui_.StartProgram(arguments, environment)) return false;
+    window_ = gui_.WaitForWindow("^Tarvik");
+    return window_ != 0;
+  }
+
+  unsigned long Window() const { return window_; }
+  std::string Title() { return gui_.WindowName(window_); }
+
+  // Polls the title until it is `expected`; returns the last one seen.
+  std::string WaitForTitle(const std::string& expected, double seconds = 10) {
+    std::string title;
+    for (int i = 0; i < seconds * 10; ++i) {
+      title = Title();
+      if (title == expected) break;
+      Pause(100);
     }
+    return title;
+  }
 
-    unsigned long Window() const { return window_; }
-    std::string Title() { return gui_.WindowName(window_); }
+  void Click(int x, int y, int button = 1) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+    Pause(100);
+    gui_.Xdotool({"click", std::to_string(button)});
+    Pause(300);
+  }
 
-    // Polls the title until it is `expected`; returns the last one seen.
-    std::string WaitForTitle(const std::string &expected, double seconds = 10)
-    {
-        std::string title;
-        for (int i = 0; i < seconds * 10; ++i) {
-            title = Title();
-            if (title == expected)
-                break;
-            Pause(100);
-        }
-        return title;
+  void Drag(int x1, int y1, int x2, int y2) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1), std::to_string(y1)});
+    gui_.Xdotool({"mousedown", "1"});
+    Pause(100);
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+      gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1 + (x2 - x1) * i / steps),
+                    std::to_string(y1 + (y2 - y1) * i / steps)});
+      Pause(60);
     }
+    gui_.Xdotool({"mouseup", "1"});
+    Pause(300);
+  }
 
-    void Click(int x, int y, int button = 1)
-    {
-        gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+  void Keys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      gui_.Xdotool({"key", key});
+      Pause(80);
+    }
+  }
+
+  // Opens a menu with its Alt shortcut and chooses its n-th item from the keyboard.
+  void ChooseMenuItem(const std::string& menu_key, int item, int open_pause = 400) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
+    Focus(window_);
+    gui_.Xdotool({"key", menu_key});
+    Pause(open_pause);
+    // Home goes to the first item whatever the menu remembers from its last use.
+    Keys({"Home"});
+    Keys(std::vector<std::string>(static_cast<std::size_t>(item - 1), "Down"));
+    Keys({"Return"});
+    Pause(300);
+  }
+
+  // As ChooseMenuItem until `done` holds: on a loaded machine the menu may open only after
+  // the keys meant for it were typed, so a choice without its effect is tried again.
+  bool ChooseMenuItemUntil(const std::string& menu_key, int item,
+                           const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ChooseMenuItem(menu_key, item, 400 + 400 * attempt);
+      for (int i = 0; i < 30; ++i) {
+        if (done()) return true;
         Pause(100);
-        gui_.Xdotool({"click", std::to_string(button)});
-        Pause(300);
+      }
+      Keys({"Escape"});
     }
+    return false;
+  }
 
-    void Drag(int x1, int y1, int x2, int y2)
-    {
-        gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1), std::to_string(y1)});
-        gui_.Xdotool({"mousedown", "1"});
-        Pause(100);
-        const int steps = 5;
-        for (int i = 1; i <= steps; ++i) {
-            gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1 + (x2 - x1) * i / steps),
-                          std::to_string(y1 + (y2 - y1) * i / steps)});
-            Pause(60);
-        }
-        gui_.Xdotool({"mouseup", "1"});
-        Pause(300);
-    }
+  bool ChooseMenuItemForWindow(const std::string& menu_key, int item,
+                               const std::string& window_pattern) {
+    return ChooseMenuItemUntil(menu_key, item, [&] { return WindowShown(window_pattern); });
+  }
 
-    void Keys(const std::vector<std::string> &keys)
-    {
-        for (const std::string &key : keys) {
-            gui_.Xdotool({"key", key});
-            Pause(80);
-        }
-    }
+  void DrawComponent(int x1, int y1, int x2, int y2) {
+    Click(kComponentToolX, kToolY);
+    Drag(x1, y1, x2, y2);
+    Click(kSelectToolX, kToolY);
+  }
 
-    // Opens a menu with its Alt shortcut and chooses its n-th item from the keyboard.
-    void ChooseMenuItem(const std::string &menu_key, int item, int open_pause = 400)
-    {
-        gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
-        Focus(window_);
-        gui_.Xdotool({"key", menu_key});
-        Pause(open_pause);
-        // Home goes to the first item whatever the menu remembers from its last use.
-        Keys({"Home"});
-        Keys(std::vector<std::string>(static_cast<std::size_t>(item - 1), "Down"));
-        Keys({"Return"});
-        Pause(300);
-    }
+  void DrawPath() {
+    Click(kPathToolX, kToolY);
+    Click(kPathStartX, kPathStartY);
+    Click(kPathMiddleX, kPathMiddleY);
+    Click(kPathEndX, kPathEndY);
+    Click(kSelectToolX, kToolY);
+  }
 
-    // As ChooseMenuItem until `done` holds: on a loaded machine the menu may open only after
-    // the keys meant for it were typed, so a choice without its effect is tried again.
-    bool ChooseMenuItemUntil(const std::string &menu_key, int item, const std::function<bool()> &done)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ChooseMenuItem(menu_key, item, 400 + 400 * attempt);
-            for (int i = 0; i < 30; ++i) {
-                if (done())
-                    return true;
-                Pause(100);
-            }
-            Keys({"Escape"});
-        }
-        return false;
-    }
+  // The file selector: the file name typed over the proposed one, then Return.
+  bool AnswerFileSelector(const std::string& title_pattern, const std::string& name) {
+    const unsigned long selector = gui_.WaitForWindow(title_pattern, 10);
+    if (selector == 0) return false;
+    gui_.Xdotool({"mousemove", "--window", std::to_string(selector), "200", "445"});
+    Focus(selector);
+    gui_.Xdotool({"click", "1"});
+    Pause(200);
+    Keys({"End"});
+    Keys(std::vector<std::string>(40, "BackSpace"));
+    gui_.Xdotool({"type", name});
+    Keys({"Return"});
+    Pause(500);
+    return true;
+  }
 
-    bool ChooseMenuItemForWindow(const std::string &menu_key, int item, const std::string &window_pattern)
-    {
-        return ChooseMenuItemUntil(menu_key, item, [&] { return WindowShown(window_pattern); });
-    }
+  // Without a window manager the keyboard stays with the window the program last gave it to.
+  void Focus(unsigned long window) {
+    gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
+    Pause(100);
+  }
 
-    void DrawComponent(int x1, int y1, int x2, int y2)
-    {
-        Click(kComponentToolX, kToolY);
-        Drag(x1, y1, x2, y2);
-        Click(kSelectToolX, kToolY);
-    }
+  // A top-level window whose name matches, without waiting for it.
+  bool WindowShown(const std::string& pattern) {
+    const CommandResult found = gui_.Xdotool({"search", "--onlyvisible", "--name", pattern});
+    return found.status == 0 && !found.output.empty();
+  }
 
-    void DrawPath()
-    {
-        Click(kPathToolX, kToolY);
-        Click(kPathStartX, kPathStartY);
-        Click(kPathMiddleX, kPathMiddleY);
-        Click(kPathEndX, kPathEndY);
-        Click(kSelectToolX, kToolY);
-    }
+ private:
+  std::string Id() const { return std::to_string(window_); }
 
-    // The file selector: the file name typed over the proposed one, then Return.
-    bool AnswerFileSelector(const std::string &title_pattern, const std::string &name)
-    {
-        const unsigned long selector = gui_.WaitForWindow(title_pattern, 10);
-        if (selector == 0)
-            return false;
-        gui_.Xdotool({"mousemove", "--window", std::to_string(selector), "200", "445"});
-        Focus(selector);
-        gui_.Xdotool({"click", "1"});
-        Pause(200);
-        Keys({"End"});
-        Keys(std::vector<std::string>(40, "BackSpace"));
-        gui_.Xdotool({"type", name});
-        Keys({"Return"});
-        Pause(500);
-        return true;
-    }
-
-    // Without a window manager the keyboard stays with the window the program last gave it to.
-    void Focus(unsigned long window)
-    {
-        gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
-        Pause(100);
-    }
-
-    // A top-level window whose name matches, without waiting for it.
-    bool WindowShown(const std::string &pattern)
-    {
-        const CommandResult found = gui_.Xdotool({"search", "--onlyvisible", "--name", pattern});
-        return found.status == 0 && !found.output.empty();
-    }
-
-private:
-    std::string Id() const { return std::to_string(window_); }
-
-    GuiHarness &gui_;
-    unsigned long window_ = 0;
+  GuiHarness& gui_;
+  unsigned long window_ = 0;
 };
 
 // Each test works in a fresh directory of its own, which the file selector starts in.
 class EditorE2E : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tarvik-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarvik-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    // A failed test keeps its files and the harness's screenshot for a look.
+    if (HasFailure()) {
+      std::fprintf(stderr, "files of the failed test kept in %s\n", dir_.c_str());
+      return;
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        // A failed test keeps its files and the harness's screenshot for a look.
-        if (HasFailure()) {
-            std::fprintf(stderr, "files of the failed test kept in %s\n", dir_.c_str());
-            return;
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
-
-    std::string dir_;
-    std::filesystem::path previous_;
+  std::string dir_;
+  std::filesystem::path previous_;
 };
 
-TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesignAgain)
-{
-    {
-        GuiHarness gui;
-        ASSERT_TRUE(gui.Ready()) << gui.Error();
-        Editor editor(gui);
-        ASSERT_TRUE(editor.Start()) << "no main window";
-        EXPECT_EQ(editor.Title(), "Tarvik");
+TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesignAgain) {
+  {
+    GuiHarness gui;
+    ASSERT_TRUE(gui.Ready()) << gui.Error();
+    Editor editor(gui);
+    ASSERT_TRUE(editor.Start()) << "no main window";
+    EXPECT_EQ(editor.Title(), "Tarvik");
 
-        editor.DrawComponent(100, 250, 300, 380);
-        editor.DrawPath();
-        EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
+    editor.DrawComponent(100, 250, 300, 380);
+    editor.DrawPath();
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
 
-        // The middle point of the path, then the middle button: the pop-up of what applies to an
-        // empty point, whose second entry adds an or-fork.
-        editor.Click(kPathMiddleX, kPathMiddleY);
-        gui.Xdotool({"mousedown", "2"});
-        const unsigned long popup = gui.WaitForWindow("Applicable Transformations", 10);
-        ASSERT_NE(popup, 0UL) << "no transformation pop-up";
-        // Let go on the pop-up's title, where it stays open, and choose from the keyboard.
-        gui.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-        Pause(200);
-        gui.Xdotool({"mouseup", "2"});
-        Pause(300);
-        editor.Keys({"Down", "Down", "Return"});
-        Pause(500);
+    // The middle point of the path, then the middle button: the pop-up of what applies to an
+    // empty point, whose second entry adds an or-fork.
+    editor.Click(kPathMiddleX, kPathMiddleY);
+    gui.Xdotool({"mousedown", "2"});
+    const unsigned long popup = gui.WaitForWindow("Applicable Transformations", 10);
+    ASSERT_NE(popup, 0UL) << "no transformation pop-up";
+    // Let go on the pop-up's title, where it stays open, and choose from the keyboard.
+    gui.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui.Xdotool({"mouseup", "2"});
+    Pause(300);
+    editor.Keys({"Down", "Down", "Return"});
+    Pause(500);
 
-        ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
-        ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan")) << "no file selector";
-        EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
+    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
+    ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan")) << "no file selector";
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
 
-        const std::string saved = ReadText(Path("plan.ucm"));
-        ASSERT_FALSE(saved.empty()) << "plan.ucm was not written";
-        EXPECT_TRUE(ValidDesignFile(Path("plan.ucm")));
-        EXPECT_EQ(Occurrences(saved, "<component-ref"), 1);
-        EXPECT_EQ(Occurrences(saved, "<start"), 1);
-        EXPECT_EQ(Occurrences(saved, "<fork"), 1);
-        EXPECT_EQ(Occurrences(saved, "<end-point"), 2);  // the fork's new branch has its own end
-
-        // A second component, then Quit through the window's close button: "Save" saves first.
-        editor.DrawComponent(400, 250, 550, 380);
-        EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm *"), "Tarvik : plan.ucm *");
-        ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-        const unsigned long question = gui.WaitForWindow("^Save Options$", 10);
-        ASSERT_NE(question, 0UL) << "no save question";
-        gui.Xdotool({"mousemove", "--window", std::to_string(question), "127", "160"});  // "Save"
-        gui.Xdotool({"click", "1"});
-        int status = -1;
-        ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the save question";
-        EXPECT_EQ(status, 0);
-    }
-
-    const std::string quit_saved = ReadText(Path("plan.ucm"));
+    const std::string saved = ReadText(Path("plan.ucm"));
+    ASSERT_FALSE(saved.empty()) << "plan.ucm was not written";
     EXPECT_TRUE(ValidDesignFile(Path("plan.ucm")));
-    EXPECT_EQ(Occurrences(quit_saved, "<component-ref"), 2);
-    EXPECT_EQ(Occurrences(ReadText(Path("plan.ucm.bak")), "<component-ref"), 1);
+    EXPECT_EQ(Occurrences(saved, "<component-ref"), 1);
+    EXPECT_EQ(Occurrences(saved, "<start"), 1);
+    EXPECT_EQ(Occurrences(saved, "<fork"), 1);
+    EXPECT_EQ(Occurrences(saved, "<end-point"), 2);  // the fork's new branch has its own end
 
-    {
-        GuiHarness gui;
-        ASSERT_TRUE(gui.Ready()) << gui.Error();
-        Editor editor(gui);
-        ASSERT_TRUE(editor.Start({"plan.ucm"})) << "no main window";
-        EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
+    // A second component, then Quit through the window's close button: "Save" saves first.
+    editor.DrawComponent(400, 250, 550, 380);
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm *"), "Tarvik : plan.ucm *");
+    ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+    const unsigned long question = gui.WaitForWindow("^Save Options$", 10);
+    ASSERT_NE(question, 0UL) << "no save question";
+    gui.Xdotool({"mousemove", "--window", std::to_string(question), "127", "160"});  // "Save"
+    gui.Xdotool({"click", "1"});
+    int status = -1;
+    ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the save question";
+    EXPECT_EQ(status, 0);
+  }
 
-        // What was read comes out again, element for element.
-        ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSaveAs, "^Save File$"));
-        ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "again")) << "no file selector";
-        EXPECT_EQ(editor.WaitForTitle("Tarvik : again.ucm"), "Tarvik : again.ucm");
-        const std::string again = ReadText(Path("again.ucm"));
-        EXPECT_TRUE(ValidDesignFile(Path("again.ucm")));
-        EXPECT_EQ(ElementCounts(again), ElementCounts(quit_saved));
+  const std::string quit_saved = ReadText(Path("plan.ucm"));
+  EXPECT_TRUE(ValidDesignFile(Path("plan.ucm")));
+  EXPECT_EQ(Occurrences(quit_saved, "<component-ref"), 2);
+  EXPECT_EQ(Occurrences(ReadText(Path("plan.ucm.bak")), "<component-ref"), 1);
 
-        ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-        int status = -1;
-        ASSERT_TRUE(gui.WaitForExit(20, status)) << "an unmodified design must close without a question";
-        EXPECT_EQ(status, 0);
-    }
+  {
+    GuiHarness gui;
+    ASSERT_TRUE(gui.Ready()) << gui.Error();
+    Editor editor(gui);
+    ASSERT_TRUE(editor.Start({"plan.ucm"})) << "no main window";
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
+
+    // What was read comes out again, element for element.
+    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSaveAs, "^Save File$"));
+    ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "again")) << "no file selector";
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : again.ucm"), "Tarvik : again.ucm");
+    const std::string again = ReadText(Path("again.ucm"));
+    EXPECT_TRUE(ValidDesignFile(Path("again.ucm")));
+    EXPECT_EQ(ElementCounts(again), ElementCounts(quit_saved));
+
+    ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+    int status = -1;
+    ASSERT_TRUE(gui.WaitForExit(20, status))
+        << "an unmodified design must close without a question";
+    EXPECT_EQ(status, 0);
+  }
 }
 
 // Choosing an Options entry makes the toolkit's loop return the menu (its entries carry the
 // callbacks); the program must go on, not end.
-TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram)
-{
-    GuiHarness gui;
-    ASSERT_TRUE(gui.Ready()) << gui.Error();
-    Editor editor(gui);
-    ASSERT_TRUE(editor.Start()) << "no main window";
-    // "Show Complete Pathname" shows that its entry ran: it retitles the window.
-    constexpr int kShowCompletePathname = 6;
-    EXPECT_TRUE(editor.ChooseMenuItemUntil("alt+o", kShowCompletePathname,
-                                           [&] { return editor.Title() == "Tarvik : NoName"; }));
-    EXPECT_TRUE(gui.ProgramRunning());
-    editor.Click(200, 97);  // the Navigation Mode line, which only shows
-    Pause(500);
-    EXPECT_TRUE(gui.ProgramRunning());
+TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  // "Show Complete Pathname" shows that its entry ran: it retitles the window.
+  constexpr int kShowCompletePathname = 6;
+  EXPECT_TRUE(editor.ChooseMenuItemUntil("alt+o", kShowCompletePathname,
+                                         [&] { return editor.Title() == "Tarvik : NoName"; }));
+  EXPECT_TRUE(gui.ProgramRunning());
+  editor.Click(200, 97);  // the Navigation Mode line, which only shows
+  Pause(500);
+  EXPECT_TRUE(gui.ProgramRunning());
 
-    ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-    int status = -1;
-    ASSERT_TRUE(gui.WaitForExit(20, status));
-    EXPECT_EQ(status, 0);
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status));
+  EXPECT_EQ(status, 0);
 }
 
 // While the file selector is open the main window's close button does nothing: quitting then
 // would pull the design away under the open selector.
-TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored)
-{
-    GuiHarness gui;
-    ASSERT_TRUE(gui.Ready()) << gui.Error();
-    Editor editor(gui);
-    ASSERT_TRUE(editor.Start()) << "no main window";
-    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileOpen, "^Open File$"));
-    const unsigned long selector = gui.WaitForWindow("^Open File$", 10);
-    ASSERT_NE(selector, 0UL) << "no file selector";
+TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileOpen, "^Open File$"));
+  const unsigned long selector = gui.WaitForWindow("^Open File$", 10);
+  ASSERT_NE(selector, 0UL) << "no file selector";
 
-    ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-    Pause(1500);
-    EXPECT_TRUE(gui.ProgramRunning()) << "the close request ended the program under the file selector";
-    EXPECT_FALSE(editor.WindowShown("^Save Options$"));
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  Pause(1500);
+  EXPECT_TRUE(gui.ProgramRunning())
+      << "the close request ended the program under the file selector";
+  EXPECT_FALSE(editor.WindowShown("^Save Options$"));
 
-    // Cancel, and the close button works again.
-    gui.Xdotool({"mousemove", "--window", std::to_string(selector), "368", "318"});
-    gui.Xdotool({"click", "1"});
-    Pause(500);
-    ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-    int status = -1;
-    ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the file selector was cancelled";
-    EXPECT_EQ(status, 0);
+  // Cancel, and the close button works again.
+  gui.Xdotool({"mousemove", "--window", std::to_string(selector), "368", "318"});
+  gui.Xdotool({"click", "1"});
+  Pause(500);
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status))
+      << "tarvik did not end after the file selector was cancelled";
+  EXPECT_EQ(status, 0);
 }
 
 // The first keystroke in the "Map Title" field already counts as a change of the design.
-TEST_F(EditorE2E, TypingAMapTitleMarksTheDesignModified)
-{
-    GuiHarness gui;
-    ASSERT_TRUE(gui.Ready()) << gui.Error();
-    Editor editor(gui);
-    ASSERT_TRUE(editor.Start()) << "no main window";
-    editor.Click(200, 65);
-    editor.Focus(editor.Window());
-    editor.Keys({"x"});
-    EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
+TEST_F(EditorE2E, TypingAMapTitleMarksTheDesignModified) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.Click(200, 65);
+  editor.Focus(editor.Window());
+  editor.Keys({"x"});
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
 }
 
-TEST_F(EditorE2E, QuickHelpShowsTheHelpTextAndItsCloseButtonOnlyHidesIt)
-{
-    GuiHarness gui;
-    ASSERT_TRUE(gui.Ready()) << gui.Error();
-    Editor editor(gui);
-    ASSERT_TRUE(editor.Start()) << "no main window";
-    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Tarvik Help$"));
-    const unsigned long help = gui.WaitForWindow("^Tarvik Help$", 10);
-    ASSERT_NE(help, 0UL) << "no help window";
-    ASSERT_TRUE(gui.CloseWindow(help));
-    Pause(800);
-    EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
-    EXPECT_TRUE(gui.ProgramRunning());
-    // Shown again from what was read the first time.
-    EXPECT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Tarvik Help$"));
+TEST_F(EditorE2E, QuickHelpShowsTheHelpTextAndItsCloseButtonOnlyHidesIt) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Tarvik Help$"));
+  const unsigned long help = gui.WaitForWindow("^Tarvik Help$", 10);
+  ASSERT_NE(help, 0UL) << "no help window";
+  ASSERT_TRUE(gui.CloseWindow(help));
+  Pause(800);
+  EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
+  EXPECT_TRUE(gui.ProgramRunning());
+  // Shown again from what was read the first time.
+  EXPECT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Tarvik Help$"));
 }
 
-TEST_F(EditorE2E, AMissingHelpFileIsReportedAndNoWindowOpens)
-{
-    GuiHarness gui;
-    ASSERT_TRUE(gui.Ready()) << gui.Error();
-    Editor editor(gui);
-    ASSERT_TRUE(editor.Start({}, {"TARVIK_HOME=" + dir_})) << "no main window";
-    EXPECT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Error: Required help file not found$"));
-    EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
+TEST_F(EditorE2E, AMissingHelpFileIsReportedAndNoWindowOpens) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({}, {"TARVIK_HOME=" + dir_})) << "no main window";
+  EXPECT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Error: Required help file not found$"));
+  EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ std::vector<std::string> Texts(Cltn<char*>* list) {
   return texts;
 }
 
-void Add(ConditionManager& manager, int code, const char* text) { manager.AddCondition(code, ConditionManager::NewText(text)); }
+void Add(ConditionManager& manager, int code, const char* text) {
+  manager.AddCondition(code, ConditionManager::NewText(text));
+}
 
 std::string SavedXML(ConditionManager& manager, const char* name1, const char* name2) {
   ResetXMLIndentation();
@@ -36,10 +38,10 @@ TEST(ConditionManagerTest, ListCodesChooseTheListByOwnerKind) {
     int list;
   };
   const Case cases[] = {
-      {kConditionsOfStart, kTriggeringEvent, 2},  {kConditionsOfStart, kPrecondition, 1},
-      {kConditionsOfResult, kResultingEvent, 2},  {kConditionsOfResult, kPostcondition, 1},
-      {kConditionsOfEmpty, kPostcondition, 2},    {kConditionsOfEmpty, kPrecondition, 1},
-      {kConditionsOfStub, kPostcondition, 2},     {kConditionsOfTimer, kTriggeringEvent, 2},
+      {kConditionsOfStart, kTriggeringEvent, 2}, {kConditionsOfStart, kPrecondition, 1},
+      {kConditionsOfResult, kResultingEvent, 2}, {kConditionsOfResult, kPostcondition, 1},
+      {kConditionsOfEmpty, kPostcondition, 2},   {kConditionsOfEmpty, kPrecondition, 1},
+      {kConditionsOfStub, kPostcondition, 2},    {kConditionsOfTimer, kTriggeringEvent, 2},
       {kConditionsOfResponsibility, 7, 1},
   };
   for (const Case& c : cases) {
@@ -174,7 +176,8 @@ TEST(ConditionManagerTest, CaptionsAndPromptsFollowTheOwnerKind) {
   manager.SetOwnerKind(kConditionsOfWait);
   EXPECT_STREQ(manager.ListCaption(2), "Triggering events for Waiting place");
   EXPECT_STREQ(ConditionManager::PromptText(kConditionsOfResult, 1), "Enter Path Resulting event");
-  EXPECT_STREQ(ConditionManager::PromptText(kConditionsOfEmpty, 0), "Enter Path Point Precondition");
+  EXPECT_STREQ(ConditionManager::PromptText(kConditionsOfEmpty, 0),
+               "Enter Path Point Precondition");
   EXPECT_STREQ(ConditionManager::PromptText(9, 0), "");
 }
 

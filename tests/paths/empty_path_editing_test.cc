@@ -30,9 +30,9 @@ constexpr int kAddBranch = 18;
 constexpr int kDeleteBranch = 19;
 constexpr int kDecomposeFromStub = 24;
 constexpr int kFollowPathInSubmap = 60;
-constexpr int kOrJoinCode = 1;     // the end point's double selection with an empty point
-constexpr int kAndJoinCode = 0;    // same
-constexpr int kJoinWithStub = 2;   // the end point's double selection with a stub
+constexpr int kOrJoinCode = 1;    // the end point's double selection with an empty point
+constexpr int kAndJoinCode = 0;   // same
+constexpr int kJoinWithStub = 2;  // the end point's double selection with a stub
 
 class EmptyPathEditingTest : public PathEndsTest {
  protected:
@@ -61,7 +61,9 @@ class EmptyPathEditingTest : public PathEndsTest {
   static Hyperedge* Before(Hyperedge* element, int position = 1) {
     return element->SourceNodes()->Get(position)->PreviousEdge();
   }
-  static Empty* PointAfter(Hyperedge* element, int position = 1) { return static_cast<Empty*>(After(element, position)); }
+  static Empty* PointAfter(Hyperedge* element, int position = 1) {
+    return static_cast<Empty*>(After(element, position));
+  }
   static Empty* PointBefore(Hyperedge* element, int position = 1) {
     return static_cast<Empty*>(Before(element, position));
   }
@@ -119,79 +121,115 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        [&] {
          return std::vector<Step>{{"cut", [&] { EXPECT_EQ(Run(a_.point, kCutPath), 1); }}};
        },
-       [&] { return std::vector<Hyperedge*>{a_.start, Last(kEdgeStart)}; },
+       [&] {
+         return std::vector<Hyperedge*>{a_.start, Last(kEdgeStart)};
+       },
        {{"Start -1- Empty Point -0- Result", "Start -1- Empty Point -0- Result"}, 2, 2, 2, 2}},
       {"delete an added point, then the last one is not offered",
        [&] {
-         return std::vector<Step>{
-             {"add a point", [&] { extra = AddPointAfter(a_.point); }},
-             {"delete it", [&] { EXPECT_EQ(Run(extra, kDeletePoint), 1); }},
-             {"the only point stays", [&] { EXPECT_EQ(a_.point->Perform(kDeletePoint, false), 0); }}};
+         return std::vector<Step>{{"add a point", [&] { extra = AddPointAfter(a_.point); }},
+                                  {"delete it", [&] { EXPECT_EQ(Run(extra, kDeletePoint), 1); }},
+                                  {"the only point stays",
+                                   [&] { EXPECT_EQ(a_.point->Perform(kDeletePoint, false), 0); }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -0- Result"}, 1, 1, 1, 1}},
       {"delete an or-fork branch down to the collapse",
        [&] {
-         return std::vector<Step>{
-             {"add an or-fork", [&] { ASSERT_EQ(Run(a_.point, kAddOrFork), 1); fork = Last(kEdgeOrFork); }},
-             {"delete the new branch", [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
+         return std::vector<Step>{{"add an or-fork",
+                                   [&] {
+                                     ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+                                     fork = Last(kEdgeOrFork);
+                                   }},
+                                  {"delete the new branch",
+                                   [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 3, 1, 1, 1}},
       {"delete an or-fork branch that runs into an or-join",
        [&] {
-         return std::vector<Step>{
-             {"add a point and or-join a into path b",
-              [&] {
-                extra = AddPointAfter(a_.point);
-                b = Draw(0.7f, "b");
-                ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true), 1);
-              }},
-             {"add an or-fork before the join",
-              [&] {
-                Script().QueueInputText(false);  // the new branch's label
-                ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
-                fork = Last(kEdgeOrFork);
-                ASSERT_EQ(extra->GetPath()->EndEdge(), Last(kEdgeOrJoin));
-              }},
-             {"delete the branch that runs into the join",
-              [&] {
-                EXPECT_EQ(Run(PointAfter(fork, 1), kDeleteBranch), 1);
-                EXPECT_EQ(CountOf(kEdgeOrJoin), 0);
-                EXPECT_EQ(CountOf(kEdgeOrFork), 0);
-                EXPECT_FALSE(Alive(extra));
-              }}};
+         return std::vector<Step>{{"add a point and or-join a into path b",
+                                   [&] {
+                                     extra = AddPointAfter(a_.point);
+                                     b = Draw(0.7f, "b");
+                                     ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true),
+                                               1);
+                                   }},
+                                  {"add an or-fork before the join",
+                                   [&] {
+                                     Script().QueueInputText(false);  // the new branch's label
+                                     ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+                                     fork = Last(kEdgeOrFork);
+                                     ASSERT_EQ(extra->GetPath()->EndEdge(), Last(kEdgeOrJoin));
+                                   }},
+                                  {"delete the branch that runs into the join", [&] {
+                                     EXPECT_EQ(Run(PointAfter(fork, 1), kDeleteBranch), 1);
+                                     EXPECT_EQ(CountOf(kEdgeOrJoin), 0);
+                                     EXPECT_EQ(CountOf(kEdgeOrFork), 0);
+                                     EXPECT_FALSE(Alive(extra));
+                                   }}};
        },
-       [&] { return std::vector<Hyperedge*>{a_.start, b.start}; },
-       {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result", "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 6, 2, 2, 2}},
+       [&] {
+         return std::vector<Hyperedge*>{a_.start, b.start};
+       },
+       {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result",
+         "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
+        6,
+        2,
+        2,
+        2}},
       {"delete an and-fork branch down to the collapse",
        [&] {
-         return std::vector<Step>{
-             {"add an and-fork",
-              [&] { ASSERT_EQ(Run(a_.point, kAddAndFork), 1); fork = Last(kEdgeSynchronization); }},
-             {"delete the new branch", [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
+         return std::vector<Step>{{"add an and-fork",
+                                   [&] {
+                                     ASSERT_EQ(Run(a_.point, kAddAndFork), 1);
+                                     fork = Last(kEdgeSynchronization);
+                                   }},
+                                  {"delete the new branch",
+                                   [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 3, 1, 1, 1}},
       {"decompose from an or-join",
        [&] {
-         return std::vector<Step>{
-             {"draw b and or-join a into it",
-              [&] { b = Draw(0.7f, "b"); ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true), 1); }},
-             {"decompose a from the join", [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
+         return std::vector<Step>{{"draw b and or-join a into it",
+                                   [&] {
+                                     b = Draw(0.7f, "b");
+                                     ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true),
+                                               1);
+                                   }},
+                                  {"decompose a from the join",
+                                   [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
        },
-       [&] { return std::vector<Hyperedge*>{a_.start, b.start}; },
-       {{"Start -1- Empty Point -0- Result", "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 4, 2, 2, 2}},
+       [&] {
+         return std::vector<Hyperedge*>{a_.start, b.start};
+       },
+       {{"Start -1- Empty Point -0- Result",
+         "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
+        4,
+        2,
+        2,
+        2}},
       {"decompose from an and-join",
        [&] {
-         return std::vector<Step>{
-             {"draw b and and-join a into it",
-              [&] { b = Draw(0.7f, "b"); ASSERT_EQ(a_.end->PerformDouble(kAndJoinCode, b.point, true), 1); }},
-             {"decompose a from the join",
-              [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
+         return std::vector<Step>{{"draw b and and-join a into it",
+                                   [&] {
+                                     b = Draw(0.7f, "b");
+                                     ASSERT_EQ(a_.end->PerformDouble(kAndJoinCode, b.point, true),
+                                               1);
+                                   }},
+                                  {"decompose a from the join",
+                                   [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
        },
-       [&] { return std::vector<Hyperedge*>{a_.start, b.start}; },
-       {{"Start -1- Empty Point -0- Result", "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 4, 2, 2, 2}},
+       [&] {
+         return std::vector<Hyperedge*>{a_.start, b.start};
+       },
+       {{"Start -1- Empty Point -0- Result",
+         "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
+        4,
+        2,
+        2,
+        2}},
       {"decompose from a stub's input",
        [&] {
          return std::vector<Step>{
@@ -209,9 +247,15 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
                 EXPECT_EQ(b.point->LabelNumber(), 0);
               }}};
        },
-       [&] { return std::vector<Hyperedge*>{a_.start, b.start}; },
-       {{"Start -1- Empty Point -0- Stub -1- Empty Point -0- Result", "Start -1- Empty Point -0- Result"},
-        3, 2, 2, 3}},
+       [&] {
+         return std::vector<Hyperedge*>{a_.start, b.start};
+       },
+       {{"Start -1- Empty Point -0- Stub -1- Empty Point -0- Result",
+         "Start -1- Empty Point -0- Result"},
+        3,
+        2,
+        2,
+        3}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -391,7 +435,8 @@ TEST_F(EmptyPathEditingTest, DecomposeFromJoinOnlyBeforeAJoin) {
   ASSERT_EQ(Run(b.point, kDecomposeFromJoin), 1);
   EXPECT_TRUE(Alive(join));
   EXPECT_EQ(join->SourceCount(), 2);
-  EXPECT_NE(Script().LastCall("InputText").find("Enter new label for Or Join output path"), std::string::npos);
+  EXPECT_NE(Script().LastCall("InputText").find("Enter new label for Or Join output path"),
+            std::string::npos);
   EXPECT_EQ(Walk(b.start), "Start -1- Empty Point -0- Result");
   EXPECT_EQ(b.point->GetPath()->EndEdge(), After(b.point));
   EXPECT_EQ(gDisplayManager->CurrentPath(), b.point->GetPath());

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,13 +15,13 @@
 #include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
-#include "paths/hypergraph.h"
 #include "paths/connect.h"
+#include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/or_join.h"
 #include "paths/path_label.h"
-#include "paths/synchronization.h"
 #include "paths/path_probe.h"
+#include "paths/synchronization.h"
 #include "paths/transformation_manager.h"
 #include "paths/waiting_place.h"
 #include "support/captured_file.h"
@@ -36,7 +36,8 @@ namespace {
 // the point does not lead to a connection.
 const int kAddElementCodes[] = {2, 3, 4, 5, 6, 7, 8, 33, 44, 57};
 
-const int kEmptyCodes[] = {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
+const int kEmptyCodes[] = {60, 2,  6, 7, 3,  4,  5,  57, 33, 44, 15, 14, 8,
+                           20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -44,7 +45,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-void Place(Hyperedge* element, float x, float y) { element->GetFigure()->SetPosition(x, y, true, true, true, true); }
+void Place(Hyperedge* element, float x, float y) {
+  element->GetFigure()->SetPosition(x, y, true, true, true, true);
+}
 
 float XOf(Hyperedge* element) {
   float x = 0.0f;
@@ -200,9 +203,12 @@ TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
   Script().QueuePopUpMenu(10);  // Add Point
   TransformationManager::Instance()->SingleSelectionMenu(point_);
   EXPECT_EQ(Script().LastCall("PopUpMenu"),
-            "PopUpMenu( Applicable Transformations | Add Responsibility | Add Or Fork | Add And Fork | Add Wait "
-            "| Add Stub | Add Timer | Add Loop | Add Timestamp Point | Add Goal Tag | Add Point | Cut Path "
-            "| Enable Path Label | Add Direction Arrow | Add Failure Point | Add Shared Responsibility )");
+            "PopUpMenu( Applicable Transformations | Add Responsibility | Add Or Fork | Add And "
+            "Fork | Add Wait "
+            "| Add Stub | Add Timer | Add Loop | Add Timestamp Point | Add Goal Tag | Add Point | "
+            "Cut Path "
+            "| Enable Path Label | Add Direction Arrow | Add Failure Point | Add Shared "
+            "Responsibility )");
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -1- Empty Point h3 -0- Result h2");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
   ExpectConsistent();
@@ -242,7 +248,8 @@ TEST_F(EmptyTest, AddPointTwiceKeepsTheMapConsistent) {
   AddPointAfter(second);
   ExpectConsistent();
   EXPECT_EQ(Walk(),
-            "Start h0 -1- Empty Point h1 -1- Empty Point h4 -1- Empty Point h3 -1- Empty Point h5 -0- Result h2");
+            "Start h0 -1- Empty Point h1 -1- Empty Point h4 -1- Empty Point h3 -1- Empty Point h5 "
+            "-0- Result h2");
   EXPECT_EQ(FigureOrder(), "h0 h1 h4 h3 h5 h2");
   EXPECT_EQ(label_->ReferenceCount(), 4);
 }
@@ -317,7 +324,8 @@ TEST_F(EmptyTest, CharacteristicsAreAddedAndRemovedOneAtATime) {
     int remove;
     int characteristic;
   };
-  const Case cases[] = {{25, 26, kFailurePoint}, {27, 28, kSharedResponsibility}, {48, 49, kDirectionArrow}};
+  const Case cases[] = {
+      {25, 26, kFailurePoint}, {27, 28, kSharedResponsibility}, {48, 49, kDirectionArrow}};
   for (const Case& c : cases) {
     EXPECT_EQ(point_->Perform(c.add, true), 1) << c.add;
     EXPECT_EQ(point_->Characteristic(), c.characteristic);
@@ -422,7 +430,8 @@ TEST_P(ReplaceWithTest, ReusesNeighbouringPointsAndMakesTheMissingOnes) {
   }
   EXPECT_EQ(FigureOrder(), numbers);
   EXPECT_FLOAT_EQ(XOf(element), x);
-  for (Hyperedge* e = start_; e->NextEdge() != nullptr; e = e->NextEdge()) EXPECT_LT(XOf(e), XOf(e->NextEdge()));
+  for (Hyperedge* e = start_; e->NextEdge() != nullptr; e = e->NextEdge())
+    EXPECT_LT(XOf(e), XOf(e->NextEdge()));
 
   // New points share the path's label; the replaced point's reference went with it.
   // One element in, one point out: what remains of the growth is the new points.
@@ -441,19 +450,25 @@ TEST_P(ReplaceWithTest, ReusesNeighbouringPointsAndMakesTheMissingOnes) {
 INSTANTIATE_TEST_SUITE_P(
     Neighbours, ReplaceWithTest,
     ::testing::Values(
-        ReplaceCase{"OnlyPointOfANewPath", 0, 0, false, false,
-                    "Start h0 -1- Empty Point h4 -0- Responsibility h3 -1- Empty Point h5 -0- Result h2"},
-        ReplaceCase{"PointAfterAPoint", 1, 0, false, false,
-                    "Start h0 -1- Empty Point h1 -1- Responsibility h4 -1- Empty Point h5 -0- Result h2"},
-        ReplaceCase{"PointBeforeAPoint", 0, 1, false, false,
-                    "Start h0 -1- Empty Point h5 -0- Responsibility h4 -1- Empty Point h3 -0- Result h2"},
-        ReplaceCase{"PointBetweenPoints", 1, 1, false, false,
-                    "Start h0 -1- Empty Point h1 -1- Responsibility h5 -1- Empty Point h4 -0- Result h2"},
+        ReplaceCase{
+            "OnlyPointOfANewPath", 0, 0, false, false,
+            "Start h0 -1- Empty Point h4 -0- Responsibility h3 -1- Empty Point h5 -0- Result h2"},
+        ReplaceCase{
+            "PointAfterAPoint", 1, 0, false, false,
+            "Start h0 -1- Empty Point h1 -1- Responsibility h4 -1- Empty Point h5 -0- Result h2"},
+        ReplaceCase{
+            "PointBeforeAPoint", 0, 1, false, false,
+            "Start h0 -1- Empty Point h5 -0- Responsibility h4 -1- Empty Point h3 -0- Result h2"},
+        ReplaceCase{
+            "PointBetweenPoints", 1, 1, false, false,
+            "Start h0 -1- Empty Point h1 -1- Responsibility h5 -1- Empty Point h4 -0- Result h2"},
         ReplaceCase{"KeepSource", 1, 1, true, false,
-                    "Start h0 -1- Empty Point h1 -1- Empty Point h6 -0- Responsibility h5 -1- Empty Point h4 -0- "
+                    "Start h0 -1- Empty Point h1 -1- Empty Point h6 -0- Responsibility h5 -1- "
+                    "Empty Point h4 -0- "
                     "Result h2"},
         ReplaceCase{"KeepBothSides", 1, 1, true, true,
-                    "Start h0 -1- Empty Point h1 -1- Empty Point h6 -0- Responsibility h5 -1- Empty Point h7 -1- "
+                    "Start h0 -1- Empty Point h1 -1- Empty Point h6 -0- Responsibility h5 -1- "
+                    "Empty Point h7 -1- "
                     "Empty Point h4 -0- Result h2"}),
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.id); });
 
@@ -482,11 +497,15 @@ TEST_F(EmptyTest, WritesTheEmptySegmentElement) {
   };
   const Case cases[] = {
       {kNoCharacteristic, false, "<empty-segment path-label-id=\"pl3\" >\n</empty-segment>\n"},
-      {kFailurePoint, false, "<empty-segment path-label-id=\"pl3\" characteristics=\"failure-point\" >\n</empty-segment>\n"},
+      {kFailurePoint, false,
+       "<empty-segment path-label-id=\"pl3\" characteristics=\"failure-point\" "
+       ">\n</empty-segment>\n"},
       {kSharedResponsibility, true,
-       "<empty-segment path-label-id=\"pl3\" characteristics=\"shared\" show-label=\"yes\" >\n</empty-segment>\n"},
+       "<empty-segment path-label-id=\"pl3\" characteristics=\"shared\" show-label=\"yes\" "
+       ">\n</empty-segment>\n"},
       {kDirectionArrow, false,
-       "<empty-segment path-label-id=\"pl3\" characteristics=\"direction-arrow\" >\n</empty-segment>\n"},
+       "<empty-segment path-label-id=\"pl3\" characteristics=\"direction-arrow\" "
+       ">\n</empty-segment>\n"},
   };
   for (const Case& c : cases) {
     point_->SetCharacteristic(c.characteristic);
@@ -553,7 +572,8 @@ TEST_F(EmptyTest, LoadedPointWithoutALabelGetsAFreshOne) {
   EXPECT_EQ(point->Characteristic(), kNoCharacteristic);  // an unknown code is none
   EXPECT_EQ(point->GetDescription(), nullptr);
   // It can be written: it names a label of its map.
-  EXPECT_EQ(SavedDetails(point), "<empty-segment path-label-id=\"pl" + std::to_string(label->Id()) + "\" >\n</empty-segment>\n");
+  EXPECT_EQ(SavedDetails(point), "<empty-segment path-label-id=\"pl" + std::to_string(label->Id()) +
+                                     "\" >\n</empty-segment>\n");
 
   // The same holds for a point made while no label is current.
   gCurrentPathLabel = nullptr;
@@ -688,7 +708,8 @@ TEST_F(EmptyTest, AndJoinAndOrJoinTakeThePointsPlaceOnItsPath) {
   // The bar reuses the points on both sides; the join, between the bar and the end point, gets
   // a new point on each side.
   EXPECT_EQ(Walk(),
-            "Start h0 -1- Empty Point h1 -1- Synchronization h5 -1- Empty Point h7 -0- Or Join h6 -1- Empty Point h8 "
+            "Start h0 -1- Empty Point h1 -1- Synchronization h5 -1- Empty Point h7 -0- Or Join h6 "
+            "-1- Empty Point h8 "
             "-0- Result h2");
   EXPECT_EQ(label_->ReferenceCount(), 3);
 }

@@ -131,7 +131,8 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
   const char* const kTwo =
       "Start -1- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag -1- Empty Point -0- Result";
   const char* const kThree =
-      "Start -1- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag "
+      "Start -1- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag -1- Empty Point -0- Goal "
+      "Tag "
       "-1- Empty Point -0- Result";
   const EditingStep steps[] = {
       {"add two tags",
@@ -147,7 +148,8 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
          Script().NameObject(tags[1], "to");
          Script().QueuePopUpMenu(1);
          TransformationManager::Instance()->DoubleSelectionMenu(tags[0], tags[1]);
-         EXPECT_EQ(Script().LastCall("PopUpMenu"), "PopUpMenu( Applicable Transformations | Create Goal )");
+         EXPECT_EQ(Script().LastCall("PopUpMenu"),
+                   "PopUpMenu( Applicable Transformations | Create Goal )");
          EXPECT_EQ(Script().LastCall("CreateGoal"), "CreateGoal(from|to)");
          EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
          MakeGoal(tags[0], tags[1], "Reach");
@@ -160,13 +162,15 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
          Script().NameObject(Goals()->FindGoal(tags[1]), "Reach");
          Script().QueuePopUpMenu(1);
          TransformationManager::Instance()->DoubleSelectionMenu(tags[1], tags[2]);
-         EXPECT_EQ(Script().LastCall("PopUpMenu"), "PopUpMenu( Applicable Transformations | Edit Goal )");
+         EXPECT_EQ(Script().LastCall("PopUpMenu"),
+                   "PopUpMenu( Applicable Transformations | Edit Goal )");
          EXPECT_EQ(Script().LastCall("EditGoal"), "EditGoal(Reach)");
        },
        kThree, 1},
       {"delete the start tag: its goal goes",
        [](GoalTagTest& t) { t.Tags()[0]->ExecuteTransformation(kDeleteGoalTag); },
-       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag -1- Empty Point "
+       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- "
+       "Goal Tag -1- Empty Point "
        "-0- Result",
        0},
       {"the old end tag takes part in a new goal",
@@ -175,12 +179,15 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
          EXPECT_EQ(tags[1]->PerformDouble(kCreateGoal, tags[0], false), 0);
          MakeGoal(tags[1], tags[0], "Again");
        },
-       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- Goal Tag -1- Empty Point "
+       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- "
+       "Goal Tag -1- Empty Point "
        "-0- Result",
        1},
       {"delete a tag with the Delete key",
        [](GoalTagTest& t) { EXPECT_EQ(t.Tags()[1]->Delete(), 1); },
-       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -1- Empty Point -0- Result", 0},
+       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -1- "
+       "Empty Point -0- Result",
+       0},
   };
   for (const EditingStep& step : steps) {
     step.run(*this);
@@ -243,9 +250,10 @@ TEST_F(GoalTagTest, GoalIsFoundAndWrittenOnceThroughEitherTag) {
   to->SaveGoalXML(file.get());
   free_tag->SaveGoalXML(file.get());
   const std::string text = file.Text();
-  EXPECT_EQ(text.find("<goal start-point=\"h" + std::to_string(from->Number()) + "\" end-point=\"h" +
-                      std::to_string(to->Number()) + "\" goal-name=\"Reach\" >\n"),
-            0u)
+  EXPECT_EQ(
+      text.find("<goal start-point=\"h" + std::to_string(from->Number()) + "\" end-point=\"h" +
+                std::to_string(to->Number()) + "\" goal-name=\"Reach\" >\n"),
+      0u)
       << text;
   EXPECT_EQ(text.find("<goal "), text.rfind("<goal ")) << text;
 
@@ -281,11 +289,12 @@ TEST_F(GoalTagTest, LoaderTakesTheFileValuesAndWritesTheWholeElement) {
   CapturedFile file;
   ResetXMLIndentation();
   tag->SaveXML(file.get());
-  EXPECT_EQ(file.Text(), "<hyperedge hyperedge-id=\"h" + std::to_string(tag->Number()) +
-                             "\" hyperedge-name=\"Loaded tag &amp; more t\" fx=\"0.200000\" fy=\"0.400000\" "
-                             "description=\"why\" >\n"
-                             "   <goal-tag></goal-tag>\n"
-                             "</hyperedge>\n\n");
+  EXPECT_EQ(file.Text(),
+            "<hyperedge hyperedge-id=\"h" + std::to_string(tag->Number()) +
+                "\" hyperedge-name=\"Loaded tag &amp; more t\" fx=\"0.200000\" fy=\"0.400000\" "
+                "description=\"why\" >\n"
+                "   <goal-tag></goal-tag>\n"
+                "</hyperedge>\n\n");
   tag->RemoveFromMap();
 }
 

@@ -23,11 +23,12 @@ std::string SavedXML(Hyperedge* element) {
 }
 
 TEST_F(HyperedgeTest, EdgeNamesFollowTheKindCode) {
-  const char* names[kEdgeTypeCount] = {"Connect", "Abort",           "Empty Point",    "Or Fork", "Or Join",
-                                       "Responsibility",             "Result",         "Start",   "Stub",
-                                       "Synchronization",            "Timer",          "Wait",    "Timestamp Point",
-                                       "Goal Tag",                   "Loop"};
-  for (int type = 0; type < kEdgeTypeCount; ++type) EXPECT_STREQ((new Probe(type))->EdgeName(), names[type]);
+  const char* names[kEdgeTypeCount] = {
+      "Connect",        "Abort",  "Empty Point",     "Or Fork",  "Or Join",
+      "Responsibility", "Result", "Start",           "Stub",     "Synchronization",
+      "Timer",          "Wait",   "Timestamp Point", "Goal Tag", "Loop"};
+  for (int type = 0; type < kEdgeTypeCount; ++type)
+    EXPECT_STREQ((new Probe(type))->EdgeName(), names[type]);
 }
 
 TEST_F(HyperedgeTest, AttachingTwiceKeepsOneEntryAndWarns) {
@@ -38,7 +39,8 @@ TEST_F(HyperedgeTest, AttachingTwiceKeepsOneEntryAndWarns) {
   a->AttachSource(node);
   a->AttachTarget(node);
   a->AttachTarget(node);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Source node to add already included.\nTarget node to add already included.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Source node to add already included.\nTarget node to add already included.\n");
   EXPECT_EQ(a->SourceCount(), 1);
   EXPECT_EQ(a->TargetCount(), 1);
   EXPECT_EQ(node->NextEdge(), a);
@@ -109,12 +111,13 @@ TEST_F(HyperedgeTest, FirstElementAfterResetIsH0WithItsPositionHalved) {
   a->GetFigure()->StorePosition(0.5f, 0.25f);
   a->name = "R&D";
   a->SetDescription("two\nlines");
-  EXPECT_EQ(SavedXML(a),
-            "<hyperedge hyperedge-id=\"h0\" hyperedge-name=\"R&amp;D\" fx=\"0.250000\" fy=\"0.125000\" "
-            "description=\"two&#xA;lines\" >\n"
-            "   <probe />\n"
-            "</hyperedge>\n"
-            "\n");
+  EXPECT_EQ(
+      SavedXML(a),
+      "<hyperedge hyperedge-id=\"h0\" hyperedge-name=\"R&amp;D\" fx=\"0.250000\" fy=\"0.125000\" "
+      "description=\"two&#xA;lines\" >\n"
+      "   <probe />\n"
+      "</hyperedge>\n"
+      "\n");
 }
 
 TEST_F(HyperedgeTest, NoFigureAndBlankDescriptionWriteNoAttributes) {
@@ -259,7 +262,8 @@ TEST_F(HyperedgeTest, CancelledPathDeletionChangesNothing) {
   Script().QueueAskQuestion(0);
   EXPECT_EQ(path[0]->DeletePath(), 0);
   EXPECT_EQ(Script().LastCall("AskQuestion"),
-            "AskQuestion(Confirm Path Deletion|Do you wish to delete this path ?||Delete Path|Cancel Operation|1)");
+            "AskQuestion(Confirm Path Deletion|Do you wish to delete this path ?||Delete "
+            "Path|Cancel Operation|1)");
   EXPECT_EQ(Graph()->Edges()->Size(), 4);
   EXPECT_EQ(Graph()->Nodes()->Size(), 3);
   EXPECT_EQ(Script().CountOf("UpdateResponsibilityList"), 0);

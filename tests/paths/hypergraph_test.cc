@@ -48,7 +48,8 @@ TEST_F(HypergraphTest, RegisteringTwiceAndRemovingTwiceAreReported) {
   testing::internal::CaptureStderr();
   Graph()->RemoveEdge(a);
   Graph()->RemoveNode(node);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: edge already removed.\nError: node already removed.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: edge already removed.\nError: node already removed.\n");
 }
 
 TEST_F(HypergraphTest, MarkedNodeIsNoLongerRemovable) {
@@ -139,7 +140,8 @@ LoopShape MakeLoop(PathModelTest* test, std::function<Node*(Hyperedge*, Hyperedg
 }
 
 TEST_F(HypergraphTest, PurgingALoopTakesItsLoopBackSegment) {
-  LoopShape shape = MakeLoop(this, [this](Hyperedge* a, Hyperedge* b, int t) { return Join(a, b, t); });
+  LoopShape shape =
+      MakeLoop(this, [this](Hyperedge* a, Hyperedge* b, int t) { return Join(a, b, t); });
   Node* entry = shape.loop->SourceNodes()->FirstItem();
   Node* exit = shape.loop->TargetNodes()->FirstItem();
   // The main path has been rewired around the loop before.
@@ -159,9 +161,12 @@ TEST_F(HypergraphTest, ConnectEdgesChoosesTheNodeTypeByTheElements) {
     int node_type;
   };
   const Case cases[] = {
-      {kEdgeConnect, kEdgeStart, kNodeTriggerInput},   {kEdgeResult, kEdgeConnect, kNodeConnection},
-      {kEdgeTimer, kEdgeAbort, kNodeConnection},       {kEdgeEmpty, kEdgeResponsibility, kNodeAfterEmpty},
-      {kEdgeEmpty, kEdgeConnect, kNodeConnection},     {kEdgeStart, kEdgeEmpty, kNodeOrdinary},
+      {kEdgeConnect, kEdgeStart, kNodeTriggerInput},
+      {kEdgeResult, kEdgeConnect, kNodeConnection},
+      {kEdgeTimer, kEdgeAbort, kNodeConnection},
+      {kEdgeEmpty, kEdgeResponsibility, kNodeAfterEmpty},
+      {kEdgeEmpty, kEdgeConnect, kNodeConnection},
+      {kEdgeStart, kEdgeEmpty, kNodeOrdinary},
       {kEdgeAbort, kEdgeEmpty, kNodeOrdinary},
   };
   int load = 100;
@@ -183,7 +188,8 @@ TEST_F(HypergraphTest, ConnectEdgesWithAnUnknownNumberChangesNothing) {
   new Probe(kEdgeEmpty, 4);
   testing::internal::CaptureStderr();
   Graph()->ConnectEdges(4, 9);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: connection from h4 to h9 names a missing hyperedge.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: connection from h4 to h9 names a missing hyperedge.\n");
   EXPECT_TRUE(Graph()->Nodes()->IsEmpty());
   EXPECT_EQ(Graph()->FindEdgeByLoadNumber(9), nullptr);
 }
@@ -201,7 +207,8 @@ std::vector<std::pair<int, int>> Connections(const std::string& text) {
     const std::string line = text.substr(start, end - start);
     std::smatch match;
     if (std::regex_search(line, match, source)) current = std::stoi(match[1]);
-    if (std::regex_search(line, match, target)) connections.emplace_back(current, std::stoi(match[1]));
+    if (std::regex_search(line, match, target))
+      connections.emplace_back(current, std::stoi(match[1]));
     start = end + 1;
   }
   return connections;
@@ -235,7 +242,8 @@ TEST_F(HypergraphTest, SavedLoopIsReadBackWithItsMainEntryFirst) {
   for (Hyperedge* edge : Edges(Graph())) {
     copies[edge->Number()] = new Probe(edge->EdgeType(), edge->Number() + 1000);
   }
-  for (const auto& [source, target] : Connections(first.Text())) Graph()->ConnectEdges(source + 1000, target + 1000);
+  for (const auto& [source, target] : Connections(first.Text()))
+    Graph()->ConnectEdges(source + 1000, target + 1000);
   Probe* loop_copy = copies[shape.loop->Number()];
   ASSERT_EQ(loop_copy->SourceCount(), 2);
   EXPECT_EQ(loop_copy->SourceNodes()->Get(1)->PreviousEdge(), copies[shape.before->Number()]);
@@ -267,7 +275,8 @@ TEST_F(HypergraphTest, SaveWritesElementsThenConnections) {
 TEST_F(HypergraphTest, ManyLoopsAreAllReordered) {
   std::vector<Probe*> ends;
   for (int i = 0; i < 120; ++i) {
-    LoopShape shape = MakeLoop(this, [this](Hyperedge* a, Hyperedge* b, int t) { return Join(a, b, t); });
+    LoopShape shape =
+        MakeLoop(this, [this](Hyperedge* a, Hyperedge* b, int t) { return Join(a, b, t); });
     ends.push_back(shape.back[2]);
   }
   CapturedFile file;

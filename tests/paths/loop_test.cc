@@ -67,7 +67,6 @@ class LoopTest : public PathEndsTest {
     PathEndsTest::TearDown();
   }
 
-
  public:
   void Expect() { EXPECT_EQ(Problems(), ""); }
   int ElementCount() { return Graph()->Edges()->Size(); }
@@ -103,7 +102,8 @@ class LoopTest : public PathEndsTest {
   int LivePaths() {
     int count = 0;
     Cltn<Path*>* paths = map_->Paths();
-    for (paths->Reset(); !paths->IsDone(); paths->Advance()) count += paths->CurrentItem()->IsDeleted() ? 0 : 1;
+    for (paths->Reset(); !paths->IsDone(); paths->Advance())
+      count += paths->CurrentItem()->IsDeleted() ? 0 : 1;
     return count;
   }
 
@@ -186,7 +186,8 @@ class LoopSequenceTest : public LoopTest, public testing::WithParamInterface<Seq
 
 Step AddOnDrawnPoint() {
   return {"add a loop on the drawn point", [](LoopTest& t, std::vector<Loop*>& loops) {
-            loops.push_back(static_cast<LoopSequenceTest&>(t).Add(static_cast<LoopSequenceTest&>(t).MainPoint()));
+            loops.push_back(static_cast<LoopSequenceTest&>(t).Add(
+                static_cast<LoopSequenceTest&>(t).MainPoint()));
           }};
 }
 
@@ -242,22 +243,44 @@ Step DeleteCommand(int which, int expected) {
 }
 
 const SequenceCase kSequences[] = {
-    {"AddThenDelete", {AddOnDrawnPoint(), ExpectDeletable(0, true), DeleteLoop(0)}, "7 -1- 2 -1- 2 -0- 2 -0- 6", 0, 3, 1},
+    {"AddThenDelete",
+     {AddOnDrawnPoint(), ExpectDeletable(0, true), DeleteLoop(0)},
+     "7 -1- 2 -1- 2 -0- 2 -0- 6",
+     0,
+     3,
+     1},
     {"PointInBodyKeepsDeleteOffered",
      {AddOnDrawnPoint(), AddPointInBody(0), ExpectDeletable(0, true), DeleteCommand(0, 1)},
-     "7 -1- 2 -1- 2 -0- 2 -0- 6", 0, 3, 1},
+     "7 -1- 2 -1- 2 -0- 2 -0- 6",
+     0,
+     3,
+     1},
     {"LoopInBodyBlocksDeleteUntilRemoved",
-     {AddOnDrawnPoint(), AddInBody(0), ExpectDeletable(0, false), DeleteCommand(0, 0), ForceDelete(0),
-      ExpectDeletable(1, true),
-      DeleteLoop(1), ExpectDeletable(0, true), DeleteLoop(0)},
-     "7 -1- 2 -1- 2 -0- 2 -0- 6", 0, 3, 1},
+     {AddOnDrawnPoint(), AddInBody(0), ExpectDeletable(0, false), DeleteCommand(0, 0),
+      ForceDelete(0), ExpectDeletable(1, true), DeleteLoop(1), ExpectDeletable(0, true),
+      DeleteLoop(0)},
+     "7 -1- 2 -1- 2 -0- 2 -0- 6",
+     0,
+     3,
+     1},
     {"TwoLoopsInARowDeletedFirstToLast",
-     {AddOnDrawnPoint(), AddAfterLoop(0), DeleteLoop(0), DeleteLoop(1)}, "7 -1- 2 -1- 2 -0- 2 -1- 2 -0- 2 -0- 6", 0,
-     5, 1},
+     {AddOnDrawnPoint(), AddAfterLoop(0), DeleteLoop(0), DeleteLoop(1)},
+     "7 -1- 2 -1- 2 -0- 2 -1- 2 -0- 2 -0- 6",
+     0,
+     5,
+     1},
     {"TwoLoopsInARowDeletedLastToFirst",
-     {AddOnDrawnPoint(), AddAfterLoop(0), DeleteLoop(1), DeleteLoop(0)}, "7 -1- 2 -1- 2 -0- 2 -1- 2 -0- 2 -0- 6", 0,
-     5, 1},
-    {"TwoLoopsInARowKept", {AddOnDrawnPoint(), AddAfterLoop(0)}, "7 -1- 2 -0- 14 -1- 2 -0- 14 -1- 2 -0- 6", 2, 9, 5},
+     {AddOnDrawnPoint(), AddAfterLoop(0), DeleteLoop(1), DeleteLoop(0)},
+     "7 -1- 2 -1- 2 -0- 2 -1- 2 -0- 2 -0- 6",
+     0,
+     5,
+     1},
+    {"TwoLoopsInARowKept",
+     {AddOnDrawnPoint(), AddAfterLoop(0)},
+     "7 -1- 2 -0- 14 -1- 2 -0- 14 -1- 2 -0- 6",
+     2,
+     9,
+     5},
 };
 
 TEST_P(LoopSequenceTest, KeepsTheMapConsistentAfterEachStep) {
@@ -275,7 +298,9 @@ TEST_P(LoopSequenceTest, KeepsTheMapConsistentAfterEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, LoopSequenceTest, testing::ValuesIn(kSequences),
-                         [](const testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SequenceCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(LoopTest, DeleteLoopLeavesOnePathWithAPointWhereTheLoopWas) {
   Loop* loop = AddLoopOn(drawn_.point);
@@ -411,11 +436,10 @@ TEST_F(LoopTest, SavesTheLoopElement) {
   {
     CapturedFile file;
     loop->SaveXML(file.get());
-    EXPECT_EQ(file.Text(),
-              "<hyperedge hyperedge-id=\"h" + std::to_string(loop->Number()) +
-                  "\" fx=\"0.200000\" fy=\"0.250000\" >\n"
-                  "   <loop orientation=\"FORWARD_UP\" exit-condition=\"1\" />\n"
-                  "</hyperedge>\n\n");
+    EXPECT_EQ(file.Text(), "<hyperedge hyperedge-id=\"h" + std::to_string(loop->Number()) +
+                               "\" fx=\"0.200000\" fy=\"0.250000\" >\n"
+                               "   <loop orientation=\"FORWARD_UP\" exit-condition=\"1\" />\n"
+                               "</hyperedge>\n\n");
   }
   loop->SetName("a<b");
   loop->SetLoopCount("n & \"m\"");
@@ -423,7 +447,8 @@ TEST_F(LoopTest, SavesTheLoopElement) {
   {
     CapturedFile file;
     loop->SaveXMLDetails(file.get());
-    EXPECT_EQ(file.Text(), "<loop orientation=\"DOWNWARD_LEFT\" exit-condition=\"n &amp; &quot;m&quot;\" />\n");
+    EXPECT_EQ(file.Text(),
+              "<loop orientation=\"DOWNWARD_LEFT\" exit-condition=\"n &amp; &quot;m&quot;\" />\n");
   }
   loop->SetLoopCount("  ");
   {
@@ -434,7 +459,8 @@ TEST_F(LoopTest, SavesTheLoopElement) {
 }
 
 TEST_F(LoopTest, LoaderCutsTextsAndDefaultsTheLoopCount) {
-  Loop* loaded = new Loop(12, "a name of twenty-five ch", 0.3f, 0.7f, "why", "UPWARD_RIGHT", nullptr);
+  Loop* loaded =
+      new Loop(12, "a name of twenty-five ch", 0.3f, 0.7f, "why", "UPWARD_RIGHT", nullptr);
   EXPECT_EQ(loaded->LoadNumber(), 12);
   EXPECT_STREQ(loaded->HyperedgeName(), "a name of twenty-fi");
   EXPECT_STREQ(loaded->LoopCount(), "1");
@@ -471,8 +497,9 @@ TEST_F(LoopTest, ReportEntry) {
     CapturedFile file;
     EXPECT_TRUE(loop->HasReportContent());
     loop->GeneratePostScriptDescription(file.get());
-    EXPECT_EQ(file.Text(), size + " rom (Loop - ) S\n" + size + " bol (re\\(try\\) ) P\n1 IN ID " + size +
-                               " rom (Loop Count ) P OD\n2 IN ID\n" + ParagraphOf("1") + "OD\n");
+    EXPECT_EQ(file.Text(), size + " rom (Loop - ) S\n" + size + " bol (re\\(try\\) ) P\n1 IN ID " +
+                               size + " rom (Loop Count ) P OD\n2 IN ID\n" + ParagraphOf("1") +
+                               "OD\n");
   }
   loop->SetLoopCount(" ");
   {

@@ -27,13 +27,16 @@ TEST_F(MapConsistencyTest, ReportsBrokenLinksAndWrongNodeSides) {
   Probe* connect = new Probe(kEdgeConnect);
   Join(path[2], connect, kNodeOrdinary);  // an ordinary node into a Connect
   const std::vector<std::string> problems = Problems();
-  EXPECT_TRUE(Mentions(problems, "has no live element after it")) << testing::PrintToString(problems);
-  EXPECT_TRUE(Mentions(problems, "Responsibility h1: a point element has one input and one output"));
+  EXPECT_TRUE(Mentions(problems, "has no live element after it"))
+      << testing::PrintToString(problems);
+  EXPECT_TRUE(
+      Mentions(problems, "Responsibility h1: a point element has one input and one output"));
   EXPECT_TRUE(Mentions(problems, "an ordinary node does not touch"));
 }
 
 TEST_F(MapConsistencyTest, FigureHookRunsAfterTheModelChecks) {
-  SetFigureConsistencyCheck([](Map*, std::vector<std::string>& problems) { problems.push_back("figure check"); });
+  SetFigureConsistencyCheck(
+      [](Map*, std::vector<std::string>& problems) { problems.push_back("figure check"); });
   const std::vector<std::string> problems = CheckMapConsistency(map_);
   SetFigureConsistencyCheck(nullptr);
   EXPECT_EQ(problems, std::vector<std::string>{"figure check"});

@@ -43,7 +43,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-void Place(Hyperedge* element, float x, float y) { element->GetFigure()->SetPosition(x, y, true, true, true, true); }
+void Place(Hyperedge* element, float x, float y) {
+  element->GetFigure()->SetPosition(x, y, true, true, true, true);
+}
 
 struct Point {
   float x, y;
@@ -99,7 +101,9 @@ class OrForkTest : public PathModelTest {
   }
 
   // The first element of the branch at output `index` (from 0).
-  static Hyperedge* BranchStart(OrFork* fork, int index) { return fork->TargetNodes()->GetAt(index)->NextEdge(); }
+  static Hyperedge* BranchStart(OrFork* fork, int index) {
+    return fork->TargetNodes()->GetAt(index)->NextEdge();
+  }
 
   static OrNullFigure* AttachmentOf(Hyperedge* branch_start) {
     return dynamic_cast<OrNullFigure*>(branch_start->GetPath()->FirstFigure());
@@ -153,9 +157,19 @@ TEST_F(OrForkTest, TransformationsKeepTheMapConsistentAtEveryStep) {
     int branches;
   };
   const Step steps[] = {
-      {"add or fork", [&] { fork = MakeFork(); return 1; }, 2},
+      {"add or fork",
+       [&] {
+         fork = MakeFork();
+         return 1;
+       },
+       2},
       {"add branch", [&] { return fork->Perform(kAddBranch, true); }, 3},
-      {"rotate upward", [&] { Script().QueuePopUpMenu(3); return fork->Perform(kRotate, true); }, 3},
+      {"rotate upward",
+       [&] {
+         Script().QueuePopUpMenu(3);
+         return fork->Perform(kRotate, true);
+       },
+       3},
       {"add branch facing up", [&] { return fork->Perform(kAddBranch, true); }, 4},
       {"add point on a branch",
        [&] {
@@ -164,7 +178,12 @@ TEST_F(OrForkTest, TransformationsKeepTheMapConsistentAtEveryStep) {
          return static_cast<Empty*>(BranchStart(fork, 1))->Perform(15, true);
        },
        4},
-      {"rotate backward", [&] { Script().QueuePopUpMenu(2); return fork->Perform(kRotate, true); }, 4},
+      {"rotate backward",
+       [&] {
+         Script().QueuePopUpMenu(2);
+         return fork->Perform(kRotate, true);
+       },
+       4},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -177,7 +196,8 @@ TEST_F(OrForkTest, TransformationsKeepTheMapConsistentAtEveryStep) {
   }
   // Every attachment has its own index in the fan.
   std::set<int> indexes;
-  for (int i = 0; i < fork->BranchCount(); ++i) indexes.insert(AttachmentOf(BranchStart(fork, i))->Index());
+  for (int i = 0; i < fork->BranchCount(); ++i)
+    indexes.insert(AttachmentOf(BranchStart(fork, i))->Index());
   EXPECT_EQ(indexes, (std::set<int>{1, 2, 3, 4}));
 }
 
@@ -195,7 +215,8 @@ TEST_F(OrForkTest, AddBranchPlacesTheBranchBelowTheForkAndAsksForItsLabelWithLab
   EXPECT_NEAR(At(branch->GetFigure()).y, 0.555f, 1e-5);
   EXPECT_NEAR(At(branch->NextEdge()->GetFigure()).x, 0.48f, 1e-5);
   EXPECT_NEAR(At(branch->NextEdge()->GetFigure()).y, 0.595f, 1e-5);
-  EXPECT_NE(Script().LastCall("InputText").find("Enter new Label for Or Fork branch"), std::string::npos);
+  EXPECT_NE(Script().LastCall("InputText").find("Enter new Label for Or Fork branch"),
+            std::string::npos);
   EXPECT_STREQ(branch->GetPathLabel()->GetLabel(), "third");
   EXPECT_FALSE(fork->GetFigure()->IsSelected());
   EXPECT_TRUE(gBranchLayoutEnabled);
@@ -254,7 +275,8 @@ TEST_F(OrForkTest, CollapseLeavesOneEmptyPointWithTheRemainingBranchsLabel) {
 
   fork->Collapse();
   ExpectConsistent();
-  for (int i = 0; i < Graph()->Edges()->Size(); ++i) EXPECT_NE(Graph()->Edges()->GetAt(i)->EdgeType(), kEdgeOrFork);
+  for (int i = 0; i < Graph()->Edges()->Size(); ++i)
+    EXPECT_NE(Graph()->Edges()->GetAt(i)->EdgeType(), kEdgeOrFork);
   Hyperedge* point = start_->NextEdge()->NextEdge();
   ASSERT_EQ(point->EdgeType(), kEdgeEmpty);
   EXPECT_STREQ(point->GetPathLabel()->GetLabel(), "kept");
@@ -304,7 +326,8 @@ TEST_F(OrForkTest, ConditionIsStoredWithVariableIdsAndShownWithNames) {
   auto* busy = new BooleanVariable("busy", false);
   BranchCharacteristic branch(nullptr, nullptr, nullptr);
   branch.SetCondition("ready & !busy");
-  const std::string stored = "bv" + std::to_string(ready->Id()) + " & !bv" + std::to_string(busy->Id());
+  const std::string stored =
+      "bv" + std::to_string(ready->Id()) + " & !bv" + std::to_string(busy->Id());
   EXPECT_STREQ(branch.Condition(), stored.c_str());
   EXPECT_EQ(branch.ConditionText(), "ready & !busy");
   EXPECT_EQ(ready->ReferenceCount(), 1);
@@ -346,7 +369,8 @@ TEST_F(OrForkTest, SortingOrdersBranchesByTheirFirstElementsAlongTheFan) {
       nodes.push_back(Join(fork, first));
     }
     fork->SortBranchesByPosition();
-    for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(fork->TargetNodes()->GetAt(i), nodes[c.order[i]]) << i;
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(fork->TargetNodes()->GetAt(i), nodes[c.order[i]]) << i;
     // The records stay where they were; they are found through their nodes.
     EXPECT_EQ(fork->Branches()->GetAt(0)->OutputNode(), nodes[0]);
   }
@@ -359,12 +383,14 @@ TEST_F(OrForkTest, SortingHasNoLimitOnTheNumberOfBranches) {
   for (int i = 0; i < count; ++i) {
     auto* first = new Probe(kEdgeEmpty);
     first->GiveFigure();
-    first->GetFigure()->SetPosition(0.5f, 1.9f - 0.04f * static_cast<float>(i), false, false, false, false);
+    first->GetFigure()->SetPosition(0.5f, 1.9f - 0.04f * static_cast<float>(i), false, false, false,
+                                    false);
     nodes.push_back(Join(fork, first));
   }
   fork->SortBranchesByPosition();
   ASSERT_EQ(fork->TargetCount(), count);
-  for (int i = 0; i < count; ++i) EXPECT_EQ(fork->TargetNodes()->GetAt(i), nodes[count - 1 - i]) << i;
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(fork->TargetNodes()->GetAt(i), nodes[count - 1 - i]) << i;
 }
 
 TEST_F(OrForkTest, AnnotationCheck) {
@@ -422,22 +448,26 @@ TEST_F(OrForkTest, BranchSpecificationBytes) {
   OrFork* fork = MakeFork();
   const int first = BranchStart(fork, 0)->Number();
   const int second = BranchStart(fork, 1)->Number();
-  const std::string head = "<path-branching-spec fork-id=\"h" + std::to_string(fork->Number()) + "\" >\n";
+  const std::string head =
+      "<path-branching-spec fork-id=\"h" + std::to_string(fork->Number()) + "\" >\n";
   const std::string tail = "</path-branching-spec>\n";
   auto line = [](const std::string& characteristic, int segment, const char* probability,
                  const std::string& condition) {
-    std::string text = "   <path-branching-characteristic characteristic=\"" + characteristic + "\" empty-segment=\"h" +
-                       std::to_string(segment) + "\" probability=\"" + probability + "\"";
+    std::string text = "   <path-branching-characteristic characteristic=\"" + characteristic +
+                       "\" empty-segment=\"h" + std::to_string(segment) + "\" probability=\"" +
+                       probability + "\"";
     if (!condition.empty()) text += " branch-condition=\"" + condition + "\"";
     return text + " />\n";
   };
   // Defaults are written too.
-  EXPECT_EQ(BranchSpecOf(fork), head + line("", first, "1.000000", "") + line("", second, "1.000000", "") + tail);
+  EXPECT_EQ(BranchSpecOf(fork),
+            head + line("", first, "1.000000", "") + line("", second, "1.000000", "") + tail);
 
   // Probabilities of 0 without texts are written as well, so they reload as 0.
   fork->Branches()->GetAt(0)->SetProbability(0.0f);
   fork->Branches()->GetAt(1)->SetProbability(0.0f);
-  EXPECT_EQ(BranchSpecOf(fork), head + line("", first, "0.000000", "") + line("", second, "0.000000", "") + tail);
+  EXPECT_EQ(BranchSpecOf(fork),
+            head + line("", first, "0.000000", "") + line("", second, "0.000000", "") + tail);
 
   fork->Branches()->GetAt(0)->SetCharacteristic("a<b & \"c\"");
   fork->Branches()->GetAt(1)->SetCondition("ready");
@@ -543,9 +573,11 @@ TEST_F(OrForkTraversalTest, TheBranchWhoseConditionHoldsIsTaken) {
     const char* message;
   };
   const char* kMultiple =
-      "Multiple logical selection conditions of the branches of the Or Fork\n\"F\" in Map \"Root\" evaluated to true.\n";
+      "Multiple logical selection conditions of the branches of the Or Fork\n\"F\" in Map \"Root\" "
+      "evaluated to true.\n";
   const char* kNone =
-      "None of the logical selection conditions of any of the branches of the Or Fork\n\"F\" in Map \"Root\" evaluate to "
+      "None of the logical selection conditions of any of the branches of the Or Fork\n\"F\" in "
+      "Map \"Root\" evaluate to "
       "true.\n";
   const Case cases[] = {
       {"second holds", "down", "up", 1, nullptr},
@@ -563,10 +595,13 @@ TEST_F(OrForkTraversalTest, TheBranchWhoseConditionHoldsIsTaken) {
     for (int mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(mode);
       fork_->ClearScanData();
-      Hyperedge* next = mode == 0 ? fork_->ScanMSC(0) : mode == 1 ? fork_->ScanHighlight() : fork_->ScanScenarioXML();
+      Hyperedge* next = mode == 0   ? fork_->ScanMSC(0)
+                        : mode == 1 ? fork_->ScanHighlight()
+                                    : fork_->ScanScenarioXML();
       if (c.taken < 0) {
         EXPECT_EQ(next, nullptr);
-        EXPECT_EQ(Script().LastCall("LogScanError"), std::string("LogScanError(") + c.message + "|1)");
+        EXPECT_EQ(Script().LastCall("LogScanError"),
+                  std::string("LogScanError(") + c.message + "|1)");
       } else {
         EXPECT_EQ(next, BranchStart(fork_, c.taken));
       }

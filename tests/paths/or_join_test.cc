@@ -95,12 +95,32 @@ TEST_F(OrJoinTest, FurtherInputsAndEditsKeepTheMapConsistent) {
     int inputs;
   };
   const Step steps[] = {
-      {"a third path joins", [&] { more.push_back(Draw(0.5f, "c")); return more.back().end->PerformDouble(kOrJoin, join_, true); }, 3},
-      {"rotate backward", [&] { Script().QueuePopUpMenu(2); return join_->Perform(kRotate, true); }, 3},
-      {"a fourth path joins", [&] { more.push_back(Draw(0.9f, "d")); return more.back().end->PerformDouble(kOrJoin, join_, true); }, 4},
+      {"a third path joins",
+       [&] {
+         more.push_back(Draw(0.5f, "c"));
+         return more.back().end->PerformDouble(kOrJoin, join_, true);
+       },
+       3},
+      {"rotate backward",
+       [&] {
+         Script().QueuePopUpMenu(2);
+         return join_->Perform(kRotate, true);
+       },
+       3},
+      {"a fourth path joins",
+       [&] {
+         more.push_back(Draw(0.9f, "d"));
+         return more.back().end->PerformDouble(kOrJoin, join_, true);
+       },
+       4},
       {"a point after the join", [&] { return join_->NextEdge()->Perform(15, true); }, 4},
-      {"an input is cut off", [&] { RemoveInput(more.back().point); Graph()->RemoveEdge(more.back().point->PreviousEdge());
-                                     return 1; }, 3},
+      {"an input is cut off",
+       [&] {
+         RemoveInput(more.back().point);
+         Graph()->RemoveEdge(more.back().point->PreviousEdge());
+         return 1;
+       },
+       3},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -121,8 +141,9 @@ TEST_F(OrJoinTest, AnotherInputAsksForTheInputAndTheOutputLabelsWithLabelsShown)
   for (const std::string& call : Script().Calls()) {
     if (call.rfind("InputText(", 0) == 0) prompts.push_back(call.substr(0, call.find('|')));
   }
-  EXPECT_EQ(prompts, (std::vector<std::string>{"InputText(Enter new Label for Or Join path",
-                                               "InputText(Enter new label for or join output path"}));
+  EXPECT_EQ(prompts,
+            (std::vector<std::string>{"InputText(Enter new Label for Or Join path",
+                                      "InputText(Enter new label for or join output path"}));
   EXPECT_EQ(join_->ReplacePath(nullptr, nullptr, nullptr, 0), false);
 }
 

@@ -77,7 +77,8 @@ class PathEndsTest : public PathModelTest {
   int CountOf(int type) {
     int count = 0;
     Cltn<Hyperedge*>* edges = Graph()->Edges();
-    for (int i = 0; i < edges->Size(); ++i) count += edges->GetAtDirect(i)->EdgeType() == type ? 1 : 0;
+    for (int i = 0; i < edges->Size(); ++i)
+      count += edges->GetAtDirect(i)->EdgeType() == type ? 1 : 0;
     return count;
   }
 

@@ -61,7 +61,8 @@ TEST_F(PathLabelTest, SavedLineIsEscaped) {
   ResetXMLIndentation();
   CapturedFile file;
   label->SaveXML(file.get());
-  EXPECT_EQ(file.Text(), "<path-label path-label-id=\"pl1\" label=\"say &quot;hi&quot; &amp; go\" />\n");
+  EXPECT_EQ(file.Text(),
+            "<path-label path-label-id=\"pl1\" label=\"say &quot;hi&quot; &amp; go\" />\n");
 }
 
 TEST_F(PathLabelTest, CounterRestartsAfterReset) {

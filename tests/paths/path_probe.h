@@ -60,7 +60,9 @@ class Probe : public Hyperedge {
     }
     return Hyperedge::SearchForStart(direction);
   }
-  PathLabel* GetPathLabel() override { return label != nullptr ? label : Hyperedge::GetPathLabel(); }
+  PathLabel* GetPathLabel() override {
+    return label != nullptr ? label : Hyperedge::GetPathLabel();
+  }
   const char* HyperedgeName() override { return name.empty() ? nullptr : name.c_str(); }
   bool HasName() override { return !name.empty(); }
   void GiveFigure() { figure_ = new ProbeFigure(this); }

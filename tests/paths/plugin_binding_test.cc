@@ -283,14 +283,19 @@ TEST_F(StubOutputTest, TheStubElementListsEntriesAndExits) {
   CapturedFile file;
   stub_->SaveXMLDetails(file.get());
   // Entries and exits are numbered by their place at the stub.
-  EXPECT_EQ(file.Text(), "<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"a&lt;b\" >\n"
-                         "   <stub-entry-list>\n"
-                         "      <stub-entry hyperedge-id=\"" + H(Before(0)) + "\" stub-entry-id=\"si1\" />\n"
-                         "   </stub-entry-list>\n"
-                         "   <stub-exit-list>\n"
-                         "      <stub-exit hyperedge-id=\"" + H(After(0)) + "\" stub-exit-id=\"so1\" />\n"
-                         "   </stub-exit-list>\n"
-                         "</stub>\n");
+  EXPECT_EQ(file.Text(),
+            "<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"a&lt;b\" >\n"
+            "   <stub-entry-list>\n"
+            "      <stub-entry hyperedge-id=\"" +
+                H(Before(0)) +
+                "\" stub-entry-id=\"si1\" />\n"
+                "   </stub-entry-list>\n"
+                "   <stub-exit-list>\n"
+                "      <stub-exit hyperedge-id=\"" +
+                H(After(0)) +
+                "\" stub-exit-id=\"so1\" />\n"
+                "   </stub-exit-list>\n"
+                "</stub>\n");
 }
 
 TEST_F(StubOutputTest, PluginBindingsAndEnforceBindingsAreWrittenAsGiven) {
@@ -304,9 +309,9 @@ TEST_F(StubOutputTest, PluginBindingsAndEnforceBindingsAreWrittenAsGiven) {
   ResetXMLIndentation();
   CapturedFile unbound;
   stub_->SavePluginBindings(unbound.get());
-  const std::string head = "<plugin-binding parent-map-id=\"m" + std::to_string(map_->Id()) + "\" submap-id=\"m" +
-                           std::to_string(plugin.map->Id()) + "\" stub-id=\"" + H(stub_) +
-                           "\" probability=\"0.500000\" >\n";
+  const std::string head = "<plugin-binding parent-map-id=\"m" + std::to_string(map_->Id()) +
+                           "\" submap-id=\"m" + std::to_string(plugin.map->Id()) + "\" stub-id=\"" +
+                           H(stub_) + "\" probability=\"0.500000\" >\n";
   EXPECT_EQ(unbound.Text(), head +
                                 "   <in-connection-list>\n"
                                 "   </in-connection-list>\n"
@@ -321,10 +326,14 @@ TEST_F(StubOutputTest, PluginBindingsAndEnforceBindingsAreWrittenAsGiven) {
   stub_->SavePluginBindings(bound.get());
   EXPECT_EQ(bound.Text(), head +
                               "   <in-connection-list>\n"
-                              "      <in-connection hyperedge-id=\"" + H(plugin.starts[0]) + "\" stub-entry-id=\"si1\" />\n"
+                              "      <in-connection hyperedge-id=\"" +
+                              H(plugin.starts[0]) +
+                              "\" stub-entry-id=\"si1\" />\n"
                               "   </in-connection-list>\n"
                               "   <out-connection-list>\n"
-                              "      <out-connection hyperedge-id=\"" + H(plugin.ends[0]) + "\" stub-exit-id=\"so1\" />\n"
+                              "      <out-connection hyperedge-id=\"" +
+                              H(plugin.ends[0]) +
+                              "\" stub-exit-id=\"so1\" />\n"
                               "   </out-connection-list>\n"
                               "</plugin-binding>\n");
 
@@ -332,10 +341,13 @@ TEST_F(StubOutputTest, PluginBindingsAndEnforceBindingsAreWrittenAsGiven) {
   ResetXMLIndentation();
   CapturedFile enforce;
   stub_->SaveEnforceBindings(enforce.get());
-  EXPECT_EQ(enforce.Text(), "<enforce-bindings stub-id=\"" + H(stub_) + "\" >\n"
-                            "   <path-binding stub-entry-id=\"si" + std::to_string(Before(0)->Number()) +
-                            "\" stub-exit-id=\"so" + std::to_string(After(0)->Number()) + "\" />\n"
-                            "</enforce-bindings>\n");
+  EXPECT_EQ(enforce.Text(), "<enforce-bindings stub-id=\"" + H(stub_) +
+                                "\" >\n"
+                                "   <path-binding stub-entry-id=\"si" +
+                                std::to_string(Before(0)->Number()) + "\" stub-exit-id=\"so" +
+                                std::to_string(After(0)->Number()) +
+                                "\" />\n"
+                                "</enforce-bindings>\n");
 }
 
 TEST_F(StubOutputTest, ReportSectionAndPerformanceData) {
@@ -346,18 +358,19 @@ TEST_F(StubOutputTest, ReportSectionAndPerformanceData) {
   stub_->SetSelectionPolicy("");
   CapturedFile report;
   stub_->GeneratePostScriptDescription(report.get());
-  EXPECT_EQ(report.Text(), "10 rom (Static Stub - ) S\n"
-                           "[/Dest /rootStubS /DEST pdfmark\n"
-                           "10 bol (S ) P\n"
-                           "10 rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID 10 bol\n\n"
-                           "(IN1 <-> OUT1 ) P\n"
-                           "OD\n"
-                           "1 IN ID 10 rom (Plugin Map - ) S\n10 bol (p ) P OD\n"
-                           "L\n"
-                           "2 IN ID 10 rom (Input Bindings ) P OD\n3 IN ID 10 bol\n"
-                           "(IN1 <-> S1 ) P\n"
-                           "OD\n"
-                           "L\n");
+  EXPECT_EQ(report.Text(),
+            "10 rom (Static Stub - ) S\n"
+            "[/Dest /rootStubS /DEST pdfmark\n"
+            "10 bol (S ) P\n"
+            "10 rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID 10 bol\n\n"
+            "(IN1 <-> OUT1 ) P\n"
+            "OD\n"
+            "1 IN ID 10 rom (Plugin Map - ) S\n10 bol (p ) P OD\n"
+            "L\n"
+            "2 IN ID 10 rom (Input Bindings ) P OD\n3 IN ID 10 bol\n"
+            "(IN1 <-> S1 ) P\n"
+            "OD\n"
+            "L\n");
 
   CapturedFile one;
   stub_->SavePerformanceData(one.get());

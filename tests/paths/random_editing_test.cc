@@ -111,7 +111,8 @@ class RandomEditingTest : public PathEndsTest {
     Select({element});
     std::vector<int> offered;  // in pop-up order
     std::vector<int> allowed;  // positions in `offered` that this test may choose
-    Cltn<TransformationCode>* codes = TransformationManager::Instance()->SingleCodes(element->EdgeType());
+    Cltn<TransformationCode>* codes =
+        TransformationManager::Instance()->SingleCodes(element->EdgeType());
     std::vector<int> listed;
     for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
     for (int code : listed) {
@@ -122,7 +123,8 @@ class RandomEditingTest : public PathEndsTest {
     }
     if (allowed.empty()) return "";
     const int position = allowed[Pick(static_cast<int>(allowed.size()))];
-    const std::string text = Name(element) + " " + TransformationManager::SingleMenuText(offered[position]);
+    const std::string text =
+        Name(element) + " " + TransformationManager::SingleMenuText(offered[position]);
     if (trace_) std::fprintf(stderr, "  %s\n", text.c_str());
     Script().QueuePopUpMenu(position + 1);
     QueueAnswers();
@@ -134,7 +136,8 @@ class RandomEditingTest : public PathEndsTest {
     Select({first, second});
     auto collect = [](Hyperedge* subject, Hyperedge* other) {
       std::vector<int> offered;
-      Cltn<TransformationCode>* codes = TransformationManager::Instance()->DoubleCodes(subject->EdgeType());
+      Cltn<TransformationCode>* codes =
+          TransformationManager::Instance()->DoubleCodes(subject->EdgeType());
       std::vector<int> listed;
       for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
       for (int code : listed) {
@@ -165,7 +168,9 @@ class RandomEditingTest : public PathEndsTest {
   std::string AnswerDialogs() {
     std::string text;
     for (const RecordedCall& call : Script().Records()) {
-      if (call.name != "EditResponsibility" || call.arguments.size() < 2 || call.arguments[1] != "1") continue;
+      if (call.name != "EditResponsibility" || call.arguments.size() < 2 ||
+          call.arguments[1] != "1")
+        continue;
       auto* reference = static_cast<ResponsibilityReference*>(const_cast<void*>(call.objects[0]));
       if (Chance(80)) {
         auto* responsibility = new Responsibility();
@@ -189,7 +194,8 @@ class RandomEditingTest : public PathEndsTest {
     // Pairs: the first among the kinds that have double transformations.
     std::vector<Hyperedge*> firsts;
     for (Hyperedge* element : elements) {
-      if (!TransformationManager::Instance()->DoubleCodes(element->EdgeType())->IsEmpty()) firsts.push_back(element);
+      if (!TransformationManager::Instance()->DoubleCodes(element->EdgeType())->IsEmpty())
+        firsts.push_back(element);
     }
     if (firsts.empty()) return "";
     Hyperedge* first = firsts[Pick(static_cast<int>(firsts.size()))];
@@ -254,11 +260,13 @@ class RandomEditingTest : public PathEndsTest {
   // on: one ordinary output and one connection output is a valid point, not a fault.
   std::vector<std::string> MapProblems() {
     const std::string triggering =
-        ": an empty point has one input and one output (inputs 1+0 trigger, outputs 1+1 connection)";
+        ": an empty point has one input and one output (inputs 1+0 trigger, outputs 1+1 "
+        "connection)";
     std::vector<std::string> kept;
     for (const std::string& line : CheckMapConsistency(map_)) {
-      const bool allowed = line.size() > triggering.size() &&
-                           line.compare(line.size() - triggering.size(), triggering.size(), triggering) == 0;
+      const bool allowed =
+          line.size() > triggering.size() &&
+          line.compare(line.size() - triggering.size(), triggering.size(), triggering) == 0;
       if (!allowed) kept.push_back(line);
     }
     return kept;
@@ -272,14 +280,17 @@ class RandomEditingTest : public PathEndsTest {
     for (int i = 0; i < paths->Size(); ++i) {
       Path* path = paths->GetAt(i);
       if (path->IsDeleted()) continue;
-      auto number = [](Hyperedge* element) { return element == nullptr ? std::string("-") : Name(element); };
-      text += "  path " + std::to_string(path->Number()) + " [" + number(path->StartEdge()) + " .. " +
-              number(path->EndEdge()) + "]:";
+      auto number = [](Hyperedge* element) {
+        return element == nullptr ? std::string("-") : Name(element);
+      };
+      text += "  path " + std::to_string(path->Number()) + " [" + number(path->StartEdge()) +
+              " .. " + number(path->EndEdge()) + "]:";
       Cltn<Figure*>* figures = path->FigureList();
       for (int j = 0; j < figures->Size(); ++j) {
         Figure* figure = figures->GetAt(j);
         auto* element_figure = dynamic_cast<HyperedgeFigure*>(figure);
-        const std::string on = figure->GetPath() == nullptr ? "null" : std::to_string(figure->GetPath()->Number());
+        const std::string on =
+            figure->GetPath() == nullptr ? "null" : std::to_string(figure->GetPath()->Number());
         if (element_figure != nullptr && element_figure->GetHyperedge() != nullptr) {
           text += " h" + std::to_string(element_figure->GetHyperedge()->Number()) + "@" + on;
         } else {
@@ -319,7 +330,8 @@ class RandomEditingTest : public PathEndsTest {
 };
 
 // Each seed starts a fresh design in its own test process.
-class RandomEditingSeeds : public RandomEditingTest, public ::testing::WithParamInterface<unsigned> {};
+class RandomEditingSeeds : public RandomEditingTest,
+                           public ::testing::WithParamInterface<unsigned> {};
 
 // TARVIK_RANDOM_SEED_OFFSET shifts the seeds, to explore further runs by hand.
 TEST_P(RandomEditingSeeds, RandomTransformationsKeepTheMapConsistent) {
@@ -329,6 +341,7 @@ TEST_P(RandomEditingSeeds, RandomTransformationsKeepTheMapConsistent) {
 
 // 22 deletes a path that or-joins a timer's timeout branch, which once freed the join under the
 // timer's path.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 22u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds,
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 22u));
 
 }  // namespace

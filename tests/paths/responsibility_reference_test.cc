@@ -39,7 +39,8 @@ class ResponsibilityReferenceTest : public PathEndsTest {
 
   // "Add Responsibility" on the point, then the dialog's OK with `responsibility` (a new one
   // named `name` when null).
-  ResponsibilityReference* Add(Empty* point, const char* name, Responsibility* responsibility = nullptr) {
+  ResponsibilityReference* Add(Empty* point, const char* name,
+                               Responsibility* responsibility = nullptr) {
     EXPECT_EQ(point->Perform(2, true), 1);
     ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
     if (responsibility == nullptr) {
@@ -66,7 +67,8 @@ TEST_F(ResponsibilityReferenceTest, AddOpensTheDialogAndOkPutsTheReferenceInTheP
   EXPECT_EQ(path_.point->Perform(2, true), 1);
   ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
   ASSERT_NE(reference, nullptr);
-  EXPECT_EQ(Script().LastCall("EditResponsibility"), "EditResponsibility(" + Script().ObjectLabel(reference) + "|1)");
+  EXPECT_EQ(Script().LastCall("EditResponsibility"),
+            "EditResponsibility(" + Script().ObjectLabel(reference) + "|1)");
   // Until the dialog's OK the point stays on the path and the reference has no nodes.
   EXPECT_EQ(Walk(path_.start), "Start -1- Empty Point -0- Result");
   EXPECT_EQ(reference->SourceCount() + reference->TargetCount(), 0);
@@ -112,7 +114,8 @@ TEST_F(ResponsibilityReferenceTest, OffersEditAndDeleteOnly) {
     EXPECT_EQ(reference->Perform(code, false), code == 9 || code == 17 ? 1 : 0) << code;
   }
   EXPECT_EQ(reference->Perform(17, true), 1);
-  EXPECT_EQ(Script().LastCall("EditResponsibility"), "EditResponsibility(" + Script().ObjectLabel(reference) + "|0)");
+  EXPECT_EQ(Script().LastCall("EditResponsibility"),
+            "EditResponsibility(" + Script().ObjectLabel(reference) + "|0)");
   EXPECT_EQ(reference->Edit(), 1);
   EXPECT_EQ(Script().CountOf("EditResponsibility"), 3);
   EXPECT_EQ(Problems(), "");
@@ -187,11 +190,13 @@ TEST_F(ResponsibilityReferenceTest, DesignFileElement) {
   reference->SaveXMLDetails(plain.get());
   EXPECT_EQ(plain.Text(), "<responsibility-ref resp-id=\"r0\" direction=\"UP\" />\n");
 
-  reference->GetResponsibility()->SetDynamicArrow(new DynamicArrow(kArrowMove, kArrowOutOfPath, nullptr));
+  reference->GetResponsibility()->SetDynamicArrow(
+      new DynamicArrow(kArrowMove, kArrowOutOfPath, nullptr));
   static_cast<ResponsibilityFigure*>(reference->GetFigure())->SetDirection(kLabelRight);
   CapturedFile with_arrow;
   reference->SaveXMLDetails(with_arrow.get());
-  EXPECT_EQ(with_arrow.Text(), "<responsibility-ref resp-id=\"r0\" direction=\"RIGHT\" arrow-position=\"down\" />\n");
+  EXPECT_EQ(with_arrow.Text(),
+            "<responsibility-ref resp-id=\"r0\" direction=\"RIGHT\" arrow-position=\"down\" />\n");
 }
 
 TEST_F(ResponsibilityReferenceTest, LoaderReadsDirectionResponsibilityAndArrowPosition) {
@@ -214,9 +219,11 @@ TEST_F(ResponsibilityReferenceTest, LoaderReadsDirectionResponsibilityAndArrowPo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.direction);
     testing::internal::CaptureStderr();
-    auto* reference = new ResponsibilityReference(load_number, 0.3f, 0.4f, c.direction, c.responsibility_id, c.arrow);
+    auto* reference = new ResponsibilityReference(load_number, 0.3f, 0.4f, c.direction,
+                                                  c.responsibility_id, c.arrow);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(static_cast<ResponsibilityFigure*>(reference->GetFigure())->Direction(), c.expected_direction);
+    EXPECT_EQ(static_cast<ResponsibilityFigure*>(reference->GetFigure())->Direction(),
+              c.expected_direction);
     EXPECT_EQ(reference->GetResponsibility(), c.expected);
     EXPECT_EQ(reference->ArrowPosition(), c.expected_arrow);
     EXPECT_EQ(reference->LoadNumber(), load_number);
@@ -245,7 +252,8 @@ TEST_F(ResponsibilityReferenceTest, PerformanceDataHasOneBlockPerReference) {
   first->SavePerformanceData(file.get());
   other->SavePerformanceData(file.get());
   const std::string block =
-      "\nResponsibility\t\"Store\"\n\"unbound processor\"\n2\n\"disk\"\n0.5\n\"missing device dv8\"\n1\n";
+      "\nResponsibility\t\"Store\"\n\"unbound processor\"\n2\n\"disk\"\n0.5\n\"missing device "
+      "dv8\"\n1\n";
   EXPECT_EQ(file.Text(), block + block);
 }
 
@@ -256,7 +264,8 @@ TEST_F(ResponsibilityReferenceTest, DxlLineEscapesTextAndListsProcessorRequests)
   Responsibility* responsibility = reference->GetResponsibility();
   CapturedFile no_requests;
   reference->SaveDXL(no_requests.get());
-  EXPECT_EQ(no_requests.Text(), "\tresponsibility( \"r0\", \"say \\\"hi\\\" \\\\o/\", \"0\", \"\" )\n");
+  EXPECT_EQ(no_requests.Text(),
+            "\tresponsibility( \"r0\", \"say \\\"hi\\\" \\\\o/\", \"0\", \"\" )\n");
 
   responsibility->AddServiceRequest(1, "4");
   CapturedFile disk_only;
@@ -272,8 +281,9 @@ TEST_F(ResponsibilityReferenceTest, DxlLineEscapesTextAndListsProcessorRequests)
   reference->GetFigure()->SetPosition(0.45f, 0.5f, true, true, false, false);
   CapturedFile unbound;
   reference->SaveDXL(unbound.get());
-  EXPECT_EQ(unbound.Text(), "\tresponsibility( \"r0\", \"say \\\"hi\\\" \\\\o/\", \"2\", \"3\", \"c" +
-                                std::to_string(around->Id()) + "\" )\n");
+  EXPECT_EQ(unbound.Text(),
+            "\tresponsibility( \"r0\", \"say \\\"hi\\\" \\\\o/\", \"2\", \"3\", \"c" +
+                std::to_string(around->Id()) + "\" )\n");
   around->SetComponent(component);
   CapturedFile bound;
   reference->SaveDXL(bound.get());
@@ -323,8 +333,9 @@ TEST_F(ResponsibilityReferenceTest, TraversalStepsRunTheVariableOperationsAndGoO
   EXPECT_EQ(reference->GenerateMSC(1), next);
   EXPECT_EQ(flag->Value(), 0);
   EXPECT_EQ(reference->GenerateMSC(0), next);
-  EXPECT_EQ(Engine().Calls("Msc."), (std::vector<std::string>{"Msc.ChangeInstance(null|1)", "Msc.ChangeInstance(null|0)",
-                                                              "Msc.WriteAction(Step)"}));
+  EXPECT_EQ(Engine().Calls("Msc."),
+            (std::vector<std::string>{"Msc.ChangeInstance(null|1)", "Msc.ChangeInstance(null|0)",
+                                      "Msc.WriteAction(Step)"}));
 }
 
 // Scenario-XML step, tested against the scenario engine's test double.

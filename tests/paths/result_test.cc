@@ -9,8 +9,8 @@
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "designfile/report_text.h"
-#include "display/point_figure.h"
 #include "designfile/xml_output.h"
+#include "display/point_figure.h"
 #include "paths/connect.h"
 #include "paths/or_join.h"
 #include "paths/path_ends_fixture.h"
@@ -91,7 +91,8 @@ TEST_F(ResultTest, EditNameCutsLongNamesAndKeepsTheNameOnCancel) {
   Script().QueueInputText(false);
   EXPECT_EQ(a_.end->Perform(40, true), 1);  // still reported as a change
   EXPECT_STREQ(a_.end->HyperedgeName(), "a name of twenty-fi");
-  EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the Path End Name|a name of twenty-fi)");
+  EXPECT_EQ(Script().LastCall("InputText"),
+            "InputText(Enter the Path End Name|a name of twenty-fi)");
 }
 
 TEST_F(ResultTest, DoubleClickAtTheTopLevelEditsTheName) {
@@ -260,7 +261,8 @@ TEST_F(ResultTest, OrJoinIntoAnOrJoinAddsAnInputAndAsksForTheOutputLabelWithLabe
   // The new input's label is asked first, then the output's.
   EXPECT_EQ(Script().CountOf("InputText"), 2);
   EXPECT_GE(Script().CountOf("RedrawCanvas"), 2);
-  EXPECT_NE(Script().LastCall("InputText").find("Enter new label for or join output path"), std::string::npos);
+  EXPECT_NE(Script().LastCall("InputText").find("Enter new label for or join output path"),
+            std::string::npos);
 }
 
 // ---- Design file and report
@@ -299,7 +301,8 @@ TEST_F(ResultTest, LoaderTakesTheFileValues) {
   int load_number = 40;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment == nullptr ? "absent" : c.alignment);
-    auto* end = new Result(++load_number, "an end point named too long", 0.5f, 0.25f, "why", c.alignment);
+    auto* end =
+        new Result(++load_number, "an end point named too long", 0.5f, 0.25f, "why", c.alignment);
     EXPECT_EQ(end->IsLabelCentered(), c.centred);
     EXPECT_EQ(end->LoadNumber(), load_number);
     EXPECT_STREQ(end->HyperedgeName(), "an end point named ");
@@ -328,7 +331,8 @@ TEST_F(ResultTest, ReportSectionOnlyWithADescriptionOrConditions) {
   a_.end->AddPostcondition(ConditionManager::NewText("done", ""));
   EXPECT_TRUE(a_.end->HasReportContent());
   const std::string report = ReportOf(a_.end);
-  EXPECT_EQ(report.rfind("10 rom (End Point - ) S\n10 bol (E\\(1\\) ) P\n1 IN ID 10 rom (", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("10 rom (End Point - ) S\n10 bol (E\\(1\\) ) P\n1 IN ID 10 rom (", 0), 0u)
+      << report;
   EXPECT_NE(report.find("(done ) P OD"), std::string::npos) << report;
 }
 
@@ -399,15 +403,24 @@ TEST_F(ResultTest, MscScanFollowsTheTriggerOrTheNextBranchOrEndsTheScenario) {
       {"triggered start, counting", true, kScanCount, false, {}},
       {"triggered start, searching", true, kScanSearchTrigger, false, {}},
       {"pending branch", false, kScanWrite, true, {"Msc.NextForkBranch(h1)"}},
-      {"last branch, counting", false, kScanCount, false, {"Msc.NextForkBranch(null)", "Msc.CountScenario"}},
-      {"last branch, writing", false, kScanWrite, false, {"Msc.NextForkBranch(null)", "Msc.WriteMSC"}},
+      {"last branch, counting",
+       false,
+       kScanCount,
+       false,
+       {"Msc.NextForkBranch(null)", "Msc.CountScenario"}},
+      {"last branch, writing",
+       false,
+       kScanWrite,
+       false,
+       {"Msc.NextForkBranch(null)", "Msc.WriteMSC"}},
       {"last branch, searching", false, kScanSearchTrigger, false, {"Msc.NextForkBranch(null)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine().Reset();
     if (c.connected && !a_.end->HasTargetNodeOfType(kNodeConnection)) ConnectAToB();
-    if (!c.connected && a_.end->HasTargetNodeOfType(kNodeConnection)) b_.start->PerformDouble(5, a_.end, true);
+    if (!c.connected && a_.end->HasTargetNodeOfType(kNodeConnection))
+      b_.start->PerformDouble(5, a_.end, true);
     if (c.pending_branch) Engine().msc_branches.push_back(a_.point);
     Hyperedge* next = a_.end->ScanMSC(c.mode);
     if (c.connected) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "designfile/report_text.h"
-#include "display/point_figure.h"
 #include "designfile/xml_output.h"
+#include "display/point_figure.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/waiting_place.h"
 #include "scenarios/boolean_variable.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-void SetArrival(Start* start, int kind, float parameter1, float parameter2, const char* expert = nullptr) {
+void SetArrival(Start* start, int kind, float parameter1, float parameter2,
+                const char* expert = nullptr) {
   start->SetArrivalDistribution(kind);
   start->SetArrivalParameter(parameter1, 1);
   start->SetArrivalParameter(parameter2, 2);
@@ -176,15 +177,16 @@ TEST_F(StartTest, AnnotationCheckLeavesStartPointsOfPluginMapsAlone) {
 TEST_F(StartTest, ConnectAndDisconnectApplyToPathEndsOfOtherPaths) {
   EXPECT_EQ(b_.start->PerformDouble(4, a_.end, false), 0);
   EXPECT_EQ(b_.start->PerformDouble(4, a_.point, false), 0);
-  EXPECT_EQ(b_.start->PerformDouble(4, b_.end, false), 1);   // its own path
+  EXPECT_EQ(b_.start->PerformDouble(4, b_.end, false), 1);    // its own path
   EXPECT_EQ(b_.start->PerformDouble(4, a_.start, false), 1);  // not a path end
   EXPECT_EQ(b_.start->PerformDouble(5, a_.end, false), 1);    // nothing to disconnect
   EXPECT_EQ(b_.start->PerformDouble(5, a_.end, true), 0);
-  EXPECT_EQ(b_.start->PerformDouble(9, a_.end, false), 0);    // not one of its codes
+  EXPECT_EQ(b_.start->PerformDouble(9, a_.end, false), 0);  // not one of its codes
 
   EXPECT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
   EXPECT_EQ(Problems(), "");
-  EXPECT_EQ(Walk(a_.start), "Start -1- Empty Point -0- Result -3- Connect -2- Start -1- Empty Point -0- Result");
+  EXPECT_EQ(Walk(a_.start),
+            "Start -1- Empty Point -0- Result -3- Connect -2- Start -1- Empty Point -0- Result");
   EXPECT_TRUE(b_.start->IsConnected());
   EXPECT_EQ(a_.end->GetFigure()->LinkedFigure(), b_.start->GetFigure());
 
@@ -275,7 +277,8 @@ TEST_F(StartTest, DeletePathAsksFirstAndRemovesTheWholePath) {
   EXPECT_EQ(a_.start->Perform(16, true), 0);
   EXPECT_TRUE(Alive(a_.start));
   EXPECT_EQ(Script().LastCall("AskQuestion"),
-            "AskQuestion(Confirm Path Deletion|Do you wish to delete this path ?||Delete Path|Cancel Operation|1)");
+            "AskQuestion(Confirm Path Deletion|Do you wish to delete this path ?||Delete "
+            "Path|Cancel Operation|1)");
 
   Script().QueueAskQuestion(1);
   EXPECT_EQ(a_.start->Delete(), 1);
@@ -343,7 +346,8 @@ TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
   definition->AddStartPoint(b_.start);
   if (definition->StartPoints()->Size() != 2) {
     delete definition;
-    GTEST_SKIP() << "scenario definitions keep their start points once the scenario engine is built";
+    GTEST_SKIP()
+        << "scenario definitions keep their start points once the scenario engine is built";
   }
   Script().QueueAskQuestion(1);
   EXPECT_EQ(a_.start->Delete(), 1);
@@ -409,9 +413,11 @@ TEST_F(StartTest, StartElementCarriesTheArrivalStreamGuardAndAlignment) {
   };
   const Case cases[] = {
       {"exponential", kArrivalExponential, 2.5f, 0.0f, nullptr, 0, 0, nullptr, false,
-       "<start arrival=\"exponential\" mean=\"2.500000\" stream-type=\"open\" label-alignment=\"centered\" >"},
+       "<start arrival=\"exponential\" mean=\"2.500000\" stream-type=\"open\" "
+       "label-alignment=\"centered\" >"},
       {"deterministic", kArrivalDeterministic, 1.0f, 0.0f, nullptr, 0, 0, nullptr, true,
-       "<start arrival=\"deterministic\" value=\"1.000000\" stream-type=\"open\" label-alignment=\"flush\" >"},
+       "<start arrival=\"deterministic\" value=\"1.000000\" stream-type=\"open\" "
+       "label-alignment=\"flush\" >"},
       {"uniform", kArrivalUniform, 0.0f, 4.0f, nullptr, 0, 0, nullptr, false,
        "<start arrival=\"uniform\" low=\"0.000000\" high=\"4.000000\" stream-type=\"open\" "
        "label-alignment=\"centered\" >"},
@@ -419,14 +425,17 @@ TEST_F(StartTest, StartElementCarriesTheArrivalStreamGuardAndAlignment) {
        "<start arrival=\"erlang\" kernel=\"3.000000\" mean=\"2.000000\" stream-type=\"open\" "
        "label-alignment=\"centered\" >"},
       {"expert, escaped", kArrivalExpert, 0.0f, 0.0f, "a<b & \"c\"", 0, 0, nullptr, false,
-       "<start arrival=\"expert\" expert-distribution=\"a&lt;b &amp; &quot;c&quot;\" stream-type=\"open\" "
+       "<start arrival=\"expert\" expert-distribution=\"a&lt;b &amp; &quot;c&quot;\" "
+       "stream-type=\"open\" "
        "label-alignment=\"centered\" >"},
       {"expert without text", kArrivalExpert, 0.0f, 0.0f, nullptr, 0, 0, nullptr, false,
-       "<start arrival=\"expert\" expert-distribution=\"\" stream-type=\"open\" label-alignment=\"centered\" >"},
+       "<start arrival=\"expert\" expert-distribution=\"\" stream-type=\"open\" "
+       "label-alignment=\"centered\" >"},
       {"closed stream", kArrivalNone, 0.0f, 0.0f, nullptr, 1, 5, nullptr, false,
        "<start stream-type=\"closed\" population-size=\"5\" label-alignment=\"centered\" >"},
       {"guard", kArrivalNone, 0.0f, 0.0f, nullptr, 0, 0, "bv1 & !bv2", false,
-       "<start stream-type=\"open\" logical-condition=\"bv1 &amp; !bv2\" label-alignment=\"centered\" >"},
+       "<start stream-type=\"open\" logical-condition=\"bv1 &amp; !bv2\" "
+       "label-alignment=\"centered\" >"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,8 +458,8 @@ TEST_F(StartTest, StartElementWritesItsConditionListsInside) {
 }
 
 TEST_F(StartTest, LoaderTakesTheFileValues) {
-  auto* start = new Start(17, "Arrival of requests here", 0.4f, 0.3f, "desc", "bv3", kArrivalErlang, 1, 7,
-                          2.0f, 3.0f, "unused", "flush");
+  auto* start = new Start(17, "Arrival of requests here", 0.4f, 0.3f, "desc", "bv3", kArrivalErlang,
+                          1, 7, 2.0f, 3.0f, "unused", "flush");
   EXPECT_EQ(start->LoadNumber(), 17);
   EXPECT_STREQ(start->HyperedgeName(), "Arrival of requests");
   EXPECT_STREQ(start->GetDescription(), "desc");
@@ -468,8 +477,8 @@ TEST_F(StartTest, LoaderTakesTheFileValues) {
   start->GetFigure()->GetPosition(&x, &y);
   EXPECT_FLOAT_EQ(x, 0.4f);
   EXPECT_FLOAT_EQ(y, 0.3f);
-  auto* centred = new Start(18, nullptr, 0.4f, 0.6f, nullptr, nullptr, kArrivalNone, 0, 0, 0.0f, 0.0f, nullptr,
-                            nullptr);
+  auto* centred = new Start(18, nullptr, 0.4f, 0.6f, nullptr, nullptr, kArrivalNone, 0, 0, 0.0f,
+                            0.0f, nullptr, nullptr);
   EXPECT_TRUE(centred->IsLabelCentered());
   EXPECT_EQ(centred->Guard(), nullptr);
 }
@@ -486,11 +495,16 @@ TEST_F(StartTest, PerformanceDataLinesByArrivalKind) {
   };
   const Case cases[] = {
       {kArrivalNone, 1.0f, 1.0f, nullptr, ""},
-      {kArrivalExponential, 2.5f, 0.0f, nullptr, "Start\t\"S\"\nArrival Process\tExponential\nMean\t2.5\n"},
-      {kArrivalDeterministic, 4.0f, 0.0f, nullptr, "Start\t\"S\"\nArrival Process\tDeterministic\nValue\t4\n"},
-      {kArrivalUniform, 0.5f, 1.25f, nullptr, "Start\t\"S\"\nArrival Process\tUniform\nLow\t0.5\nHigh\t1.25\n"},
-      {kArrivalErlang, 2.0f, 3.0f, nullptr, "Start\t\"S\"\nArrival Process\tErlang\nMean\t2\nKernel\t3\n"},
-      {kArrivalExpert, 0.0f, 0.0f, "gamma", "Start\t\"S\"\nArrival Process\tExpert\nExpert\tgamma\n"},
+      {kArrivalExponential, 2.5f, 0.0f, nullptr,
+       "Start\t\"S\"\nArrival Process\tExponential\nMean\t2.5\n"},
+      {kArrivalDeterministic, 4.0f, 0.0f, nullptr,
+       "Start\t\"S\"\nArrival Process\tDeterministic\nValue\t4\n"},
+      {kArrivalUniform, 0.5f, 1.25f, nullptr,
+       "Start\t\"S\"\nArrival Process\tUniform\nLow\t0.5\nHigh\t1.25\n"},
+      {kArrivalErlang, 2.0f, 3.0f, nullptr,
+       "Start\t\"S\"\nArrival Process\tErlang\nMean\t2\nKernel\t3\n"},
+      {kArrivalExpert, 0.0f, 0.0f, "gamma",
+       "Start\t\"S\"\nArrival Process\tExpert\nExpert\tgamma\n"},
       {kArrivalExpert, 0.0f, 0.0f, nullptr, "Start\t\"S\"\nArrival Process\tExpert\nExpert\t\n"},
   };
   a_.start->SetName("S");
@@ -505,12 +519,13 @@ TEST_F(StartTest, ReportSectionOfAnErlangStart) {
   a_.start->SetName("S(1)");
   SetArrival(a_.start, kArrivalErlang, 2.0f, 3.0f);
   EXPECT_TRUE(a_.start->HasReportContent());
-  EXPECT_EQ(ReportOf(a_.start),
-            "10 rom (Start Point - ) S\n10 bol (S\\(1\\) ) P\n"
-            "10 rom\n1 IN ID (Interarrival-time distribution - ) S \n10 bol (Erlang ) P OD\n2 IN ID\n"
-            "10 rom (Mean - ) S 10 bol (2.000000 ) P\n"
-            "10 rom (Kernel - ) S 10 bol (3.000000 ) P\n"
-            "L OD\n");
+  EXPECT_EQ(
+      ReportOf(a_.start),
+      "10 rom (Start Point - ) S\n10 bol (S\\(1\\) ) P\n"
+      "10 rom\n1 IN ID (Interarrival-time distribution - ) S \n10 bol (Erlang ) P OD\n2 IN ID\n"
+      "10 rom (Mean - ) S 10 bol (2.000000 ) P\n"
+      "10 rom (Kernel - ) S 10 bol (3.000000 ) P\n"
+      "L OD\n");
   gReportOptions[kReportPerformanceAnnotations] = 0;
   EXPECT_FALSE(a_.start->HasReportContent());
   EXPECT_EQ(ReportOf(a_.start), "");
@@ -536,12 +551,14 @@ TEST_F(StartTest, ReportSectionOfExpertAndUniformStarts) {
   a_.start->SetName("S");
   SetArrival(a_.start, kArrivalExpert, 0.0f, 0.0f, "f(x)");
   const std::string expert = ReportOf(a_.start);
-  EXPECT_NE(expert.find("10 bol (Expert ) P OD\n2 IN ID\n10 rom (Expert distribution - ) S 10 bol (f\\(x\\) ) P\nL OD\n"),
+  EXPECT_NE(expert.find("10 bol (Expert ) P OD\n2 IN ID\n10 rom (Expert distribution - ) S 10 bol "
+                        "(f\\(x\\) ) P\nL OD\n"),
             std::string::npos)
       << expert;
   SetArrival(a_.start, kArrivalUniform, 1.0f, 2.0f);
   const std::string uniform = ReportOf(a_.start);
-  EXPECT_NE(uniform.find("10 rom (Low - ) S 10 bol (1.000000 ) P\n10 rom (High - ) S 10 bol (2.000000 ) P\nL OD\n"),
+  EXPECT_NE(uniform.find("10 rom (Low - ) S 10 bol (1.000000 ) P\n10 rom (High - ) S 10 bol "
+                         "(2.000000 ) P\nL OD\n"),
             std::string::npos)
       << uniform;
 }
@@ -560,7 +577,8 @@ TEST_F(StartTest, MscAndHighlightStepsPassOnlyWhenTheGuardHolds) {
   EXPECT_EQ(a_.start->ScanMSC(kScanWrite), nullptr);
   EXPECT_EQ(Engine().Calls("Msc."), std::vector<std::string>{"Msc.Abort"});
   EXPECT_EQ(Script().LastCall("LogScanError"),
-            "LogScanError(The guard condition of the Start point \"Go\" in Map \"root\" evaluated to false.|1)");
+            "LogScanError(The guard condition of the Start point \"Go\" in Map \"root\" evaluated "
+            "to false.|1)");
   EXPECT_EQ(a_.start->ScanHighlight(), nullptr);
   EXPECT_EQ(Script().CountOf("LogScanError"), 2);
 }

@@ -145,7 +145,8 @@ TEST_F(StubTest, EditingStepsKeepTheMapConsistent) {
          Empty* after = After(stub);
          ASSERT_EQ(stub->Perform(kDeleteStub, false), 1);
          ASSERT_EQ(stub->Perform(kDeleteStub, true), 1);
-         EXPECT_EQ(Walk(d.start), "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result");
+         EXPECT_EQ(Walk(d.start),
+                   "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result");
          EXPECT_EQ(before->LabelNumber(), 0);
          EXPECT_EQ(after->LabelNumber(), 0);
          EXPECT_EQ(before->GetFigure()->GetPath(), after->GetFigure()->GetPath());
@@ -167,7 +168,8 @@ TEST_F(StubTest, DeleteStubWithAPluginAsksAndNoLeavesTheMapAsItWas) {
   Script().QueueAskQuestion(0);
   EXPECT_EQ(stub->Perform(kDeleteStub, true), 0);
   EXPECT_EQ(Script().LastCall("AskQuestion"),
-            "AskQuestion(Confirm Stub Deletion|Do you wish to delete the stub S1 ?||Yes, Delete Stub|No, Cancel "
+            "AskQuestion(Confirm Stub Deletion|Do you wish to delete the stub S1 ?||Yes, Delete "
+            "Stub|No, Cancel "
             "Operation|1)");
   EXPECT_EQ(Graph()->Edges()->Size(), elements);
   Script().QueueAskQuestion(1);
@@ -234,7 +236,8 @@ TEST_F(StubTest, InstallingAMapTwiceAlertsAndOneMapServesTwoStubs) {
   first->InstallExistingPlugin(plugin);
   first->InstallExistingPlugin(plugin);
   EXPECT_EQ(Script().LastCall("ShowAlert"),
-            "ShowAlert(Error: Plugin Exists|Stub Plug-In already exists as a submap of this stub.|Operation Ignored|)");
+            "ShowAlert(Error: Plugin Exists|Stub Plug-In already exists as a submap of this "
+            "stub.|Operation Ignored|)");
   EXPECT_EQ(first->Plugins()->Size(), 1);
   second->InstallExistingPlugin(plugin);
   EXPECT_EQ(plugin->ParentStubCount(), 2);

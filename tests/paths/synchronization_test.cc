@@ -52,12 +52,12 @@ class SynchronizationTest : public PathEndsTest {
       if (path->IsDeleted()) continue;
       auto* last = dynamic_cast<SynchNullFigure*>(path->LastFigure());
       auto* first = dynamic_cast<SynchNullFigure*>(path->FirstFigure());
-      if (IsBar(path->EndEdge()) &&
-          (last == nullptr || last->Side() != kSynchInput || last->Parent() != path->EndEdge()->GetFigure())) {
+      if (IsBar(path->EndEdge()) && (last == nullptr || last->Side() != kSynchInput ||
+                                     last->Parent() != path->EndEdge()->GetFigure())) {
         text += "a path into a bar does not end at its attachment\n";
       }
-      if (IsBar(path->StartEdge()) &&
-          (first == nullptr || first->Side() != kSynchOutput || first->Parent() != path->StartEdge()->GetFigure())) {
+      if (IsBar(path->StartEdge()) && (first == nullptr || first->Side() != kSynchOutput ||
+                                       first->Parent() != path->StartEdge()->GetFigure())) {
         text += "a path out of a bar does not start at its attachment\n";
       }
     }
@@ -67,13 +67,17 @@ class SynchronizationTest : public PathEndsTest {
       if (!IsBar(edge)) continue;
       auto* figure = static_cast<SynchronizationFigure*>(edge->GetFigure());
       if (figure->GetPath() != nullptr) text += "a bar's figure lies on a path\n";
-      if (figure->Inputs()->Size() != edge->SourceCount()) text += "a bar's inputs and attachments differ\n";
-      if (figure->Outputs()->Size() != edge->TargetCount()) text += "a bar's outputs and attachments differ\n";
+      if (figure->Inputs()->Size() != edge->SourceCount())
+        text += "a bar's inputs and attachments differ\n";
+      if (figure->Outputs()->Size() != edge->TargetCount())
+        text += "a bar's outputs and attachments differ\n";
     }
     return text;
   }
 
-  static bool IsBar(Hyperedge* element) { return element != nullptr && element->EdgeType() == kEdgeSynchronization; }
+  static bool IsBar(Hyperedge* element) {
+    return element != nullptr && element->EdgeType() == kEdgeSynchronization;
+  }
 
   // Add And Fork on the empty point of `drawn`: start, point, bar, point, end.
   Synchronization* Fork(DrawnPath& drawn) {
@@ -91,10 +95,16 @@ class SynchronizationTest : public PathEndsTest {
     return static_cast<Synchronization*>(bar);
   }
 
-  static Hyperedge* Output(Hyperedge* bar, int position) { return bar->TargetNodes()->Get(position)->NextEdge(); }
-  static Hyperedge* Input(Hyperedge* bar, int position) { return bar->SourceNodes()->Get(position)->PreviousEdge(); }
+  static Hyperedge* Output(Hyperedge* bar, int position) {
+    return bar->TargetNodes()->Get(position)->NextEdge();
+  }
+  static Hyperedge* Input(Hyperedge* bar, int position) {
+    return bar->SourceNodes()->Get(position)->PreviousEdge();
+  }
 
-  static void PositionOf(Hyperedge* element, float* x, float* y) { element->GetFigure()->GetPosition(x, y); }
+  static void PositionOf(Hyperedge* element, float* x, float* y) {
+    element->GetFigure()->GetPosition(x, y);
+  }
 
   DrawnPath a_;
   DrawnPath b_;
@@ -111,10 +121,13 @@ TEST_F(SynchronizationTest, TransformationsApplyAndExecuteOnSmallMaps) {
   };
   Synchronization* bar = nullptr;
   const Case cases[] = {
-      {"add and fork on an empty point", [&](bool x) { return b_.point->Perform(kAddAndFork, x); }, 1, 1, 2, kAndFork},
-      {"add branch to the and-fork", [&](bool x) { return bar->Perform(kAddBranch, x); }, 1, 1, 3, kAndFork},
+      {"add and fork on an empty point", [&](bool x) { return b_.point->Perform(kAddAndFork, x); },
+       1, 1, 2, kAndFork},
+      {"add branch to the and-fork", [&](bool x) { return bar->Perform(kAddBranch, x); }, 1, 1, 3,
+       kAndFork},
       {"synchronize a path into the and-fork",
-       [&](bool x) { return bar->PerformDouble(kSynchronizePath, a_.end, x); }, 0, 2, 3, kAndForkJoin},
+       [&](bool x) { return bar->PerformDouble(kSynchronizePath, a_.end, x); }, 0, 2, 3,
+       kAndForkJoin},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,8 +180,10 @@ TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
     int redraws;
   };
   const Case cases[] = {
-      {"add and fork", [&] { return b_.point->Perform(kAddAndFork, true); }, "Enter new Label for And Fork path", 0},
-      {"add branch", [&] { return bar->Perform(kAddBranch, true); }, "Enter new Label for And Fork path", 1},
+      {"add and fork", [&] { return b_.point->Perform(kAddAndFork, true); },
+       "Enter new Label for And Fork path", 0},
+      {"add branch", [&] { return bar->Perform(kAddBranch, true); },
+       "Enter new Label for And Fork path", 1},
       {"synchronize path", [&] { return bar->PerformDouble(kSynchronizePath, a_.end, true); },
        "Enter new Label for And Join path", 1},
   };
@@ -327,9 +342,10 @@ TEST_F(SynchronizationTest, DesignFileElementHoldsCountsAndOrientation) {
   ResetXMLIndentation();
   CapturedFile file;
   bar->SaveXMLDetails(file.get());
-  EXPECT_EQ(file.Text(),
-            "<synchronization cardinality-source=\"2\" cardinality-target=\"1\" orientation=\"90\">\n"
-            "</synchronization>\n");
+  EXPECT_EQ(
+      file.Text(),
+      "<synchronization cardinality-source=\"2\" cardinality-target=\"1\" orientation=\"90\">\n"
+      "</synchronization>\n");
 }
 
 TEST_F(SynchronizationTest, LoaderPlacesTheBarAndKeepsItsOrientation) {
@@ -363,8 +379,8 @@ TEST_F(SynchronizationTest, ReportAndPerformanceDataHoldOnlyTheDescription) {
   EXPECT_EQ(performance.Text(), "");
 }
 
-// ---- Traversals: every step below runs against the engine's test double (support/engine_double.h),
-// which stands in for the MSC and scenario-XML generators.
+// ---- Traversals: every step below runs against the engine's test double
+// (support/engine_double.h), which stands in for the MSC and scenario-XML generators.
 
 class SynchronizationScanTest : public SynchronizationTest {
  protected:

@@ -31,7 +31,8 @@ void Position(Hyperedge* element, float* x, float* y) { element->GetFigure()->Ge
 
 std::vector<std::string> VariableNames() {
   std::vector<std::string> names;
-  for (int i = 0; i < gBooleanVariables.Size(); ++i) names.push_back(gBooleanVariables.GetAtDirect(i)->Name());
+  for (int i = 0; i < gBooleanVariables.Size(); ++i)
+    names.push_back(gBooleanVariables.GetAtDirect(i)->Name());
   return names;
 }
 
@@ -264,10 +265,12 @@ TEST_F(TimerTest, RefusedNamesAlertAndAskAgain) {
   EXPECT_EQ(Script().Calls(),
             (std::vector<std::string>{
                 "PromptTwoFields(Edit Timer Characteristics|Timer Name|Type of Timer||)",
-                "ShowAlert(Error: Empty Timer Name Entered|An empty timer name has been entered.|Please enter a "
+                "ShowAlert(Error: Empty Timer Name Entered|An empty timer name has been "
+                "entered.|Please enter a "
                 "unique nonempty name.|)",
                 "PromptTwoFields(Edit Timer Characteristics|Timer Name|Type of Timer||kind)",
-                "ShowAlert(Error: Duplicate Timer Name Entered|The entered name \"busy\" already exists for a "
+                "ShowAlert(Error: Duplicate Timer Name Entered|The entered name \"busy\" already "
+                "exists for a "
                 "timer.|Please enter a unique nonempty name.|)",
                 "PromptTwoFields(Edit Timer Characteristics|Timer Name|Type of Timer|busy|kind 2)",
             }));
@@ -309,8 +312,10 @@ TEST_F(TimerTest, EditingRenamesTheTimeoutVariable) {
 // ---- Loaded timers: unique names and timeout variables
 
 TEST_F(TimerTest, LoadedDuplicatesAreRenamedWithTheirVariables) {
-  auto* t1 = new Timer(1, "t", 0.1f, 0.1f, nullptr, new BooleanVariable("t_timeout", false), nullptr, nullptr);
-  auto* t2 = new Timer(2, "t", 0.2f, 0.1f, nullptr, new BooleanVariable("t_timeout", false), nullptr, nullptr);
+  auto* t1 = new Timer(1, "t", 0.1f, 0.1f, nullptr, new BooleanVariable("t_timeout", false),
+                       nullptr, nullptr);
+  auto* t2 = new Timer(2, "t", 0.2f, 0.1f, nullptr, new BooleanVariable("t_timeout", false),
+                       nullptr, nullptr);
   auto* t3 = new Timer(3, "t", 0.3f, 0.1f, nullptr, nullptr, nullptr, nullptr);
   auto* u1 = new Timer(4, nullptr, 0.4f, 0.1f, nullptr, nullptr, nullptr, nullptr);
   auto* u2 = new Timer(5, "", 0.5f, 0.1f, nullptr, nullptr, nullptr, nullptr);
@@ -319,11 +324,12 @@ TEST_F(TimerTest, LoadedDuplicatesAreRenamedWithTheirVariables) {
   EXPECT_EQ(TimerNames(), (std::vector<std::string>{"t-0", "t-1", "t", "timer1", "timer2"}));
   for (Timer* timer : {t1, t2, t3, u1, u2}) {
     ASSERT_NE(timer->TimeoutVariable(), nullptr);
-    EXPECT_EQ(std::string(timer->TimeoutVariable()->Name()), std::string(timer->HyperedgeName()) + "_timeout");
+    EXPECT_EQ(std::string(timer->TimeoutVariable()->Name()),
+              std::string(timer->HyperedgeName()) + "_timeout");
     EXPECT_TRUE(timer->TimeoutVariable()->IsTimerVariable());
   }
-  EXPECT_EQ(VariableNames(),
-            (std::vector<std::string>{"t-0_timeout", "t-1_timeout", "t_timeout", "timer1_timeout", "timer2_timeout"}));
+  EXPECT_EQ(VariableNames(), (std::vector<std::string>{"t-0_timeout", "t-1_timeout", "t_timeout",
+                                                       "timer1_timeout", "timer2_timeout"}));
 }
 
 TEST_F(TimerTest, TheUnnamedCounterGoesOnAndSkipsTakenNames) {
@@ -347,7 +353,8 @@ TEST_F(TimerTest, LoadedTimersThatAllHaveVariablesKeepTheirNames) {
 TEST_F(TimerTest, SuffixedNamesFitTheNameField) {
   const std::string name = "abcdefghijklmnopqrs";  // 19 characters
   std::vector<Timer*> timers;
-  for (int i = 0; i < 12; ++i) timers.push_back(new Timer(i, name.c_str(), 0.1f, 0.1f, nullptr, nullptr, nullptr, nullptr));
+  for (int i = 0; i < 12; ++i)
+    timers.push_back(new Timer(i, name.c_str(), 0.1f, 0.1f, nullptr, nullptr, nullptr, nullptr));
   Timer::CreateTimeoutVariables();
   std::vector<std::string> names = TimerNames();
   EXPECT_EQ(names[0], "abcdefghijklmnopq-0");

@@ -26,7 +26,9 @@ constexpr int kDeleteRequirement = 9;
 
 ResponseTimeManager* Requirements() { return ResponseTimeManager::Instance(); }
 
-TimestampFigure* FigureOf(Timestamp* timestamp) { return static_cast<TimestampFigure*>(timestamp->GetFigure()); }
+TimestampFigure* FigureOf(Timestamp* timestamp) {
+  return static_cast<TimestampFigure*>(timestamp->GetFigure());
+}
 
 // One drawn path (start point, empty point, end point) on which timestamp points are put as the
 // user puts them: through the empty point's transformation.
@@ -43,7 +45,6 @@ class TimestampTest : public PathEndsTest {
     SetFigureConsistencyCheck(nullptr);
     PathEndsTest::TearDown();
   }
-
 
  public:  // the steps of the editing table call these
   void ExpectConsistent(const std::string& step = "") { EXPECT_EQ(Problems(), "") << step; }
@@ -129,7 +130,8 @@ struct EditingStep {
 TEST_F(TimestampTest, EditingStepsKeepTheMapConsistent) {
   const char* const kOne = "Start -1- Empty Point -0- Timestamp Point -1- Empty Point -0- Result";
   const char* const kTwo =
-      "Start -1- Empty Point -0- Timestamp Point -1- Empty Point -0- Timestamp Point -1- Empty Point -0- Result";
+      "Start -1- Empty Point -0- Timestamp Point -1- Empty Point -0- Timestamp Point -1- Empty "
+      "Point -0- Result";
   const EditingStep steps[] = {
       {"add the first", [](TimestampTest& t) { t.AddTimestamp(); }, kOne, 0},
       {"add the second", [](TimestampTest& t) { t.AddTimestamp(); }, kTwo, 0},
@@ -142,7 +144,8 @@ TEST_F(TimestampTest, EditingStepsKeepTheMapConsistent) {
                    "PopUpMenu( Applicable Transformations | Create Response Time Requirement )");
          const RecordedCall& dialog = Script().Records().back();
          EXPECT_EQ(dialog.name, "CreateResponseTimeRequirement");
-         EXPECT_EQ(dialog.objects, (std::vector<const void*>{ts[0]->GetFigure(), ts[1]->GetFigure()}));
+         EXPECT_EQ(dialog.objects,
+                   (std::vector<const void*>{ts[0]->GetFigure(), ts[1]->GetFigure()}));
          // What the dialog's OK does.
          Requirements()->AddRequirement(ts[0], ts[1], "R1", 100, 95);
        },
@@ -163,7 +166,9 @@ TEST_F(TimestampTest, EditingStepsKeepTheMapConsistent) {
          Requirements()->AddRequirement(ts[0], ts[1], "R2", 10, 90);
          ts[0]->ExecuteTransformation(kDeleteTimestampPoint);
        },
-       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Timestamp Point -1- Empty Point -0- Result", 0},
+       "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Timestamp Point -1- Empty Point "
+       "-0- Result",
+       0},
       {"delete the second with the Delete key",
        [](TimestampTest& t) { EXPECT_EQ(t.Timestamps().at(0)->Delete(), 1); },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -1- Empty Point -0- Result", 0},
@@ -285,7 +290,8 @@ TEST_F(TimestampTest, ATimestampEndsAnyNumberOfRequirements) {
   Timestamp* hub = AddTimestamp();
   std::vector<Timestamp*> others;
   for (int i = 0; i < 12; ++i) {
-    others.push_back(new Timestamp(100 + i, ("T" + std::to_string(i)).c_str(), 0.1f, 0.1f, nullptr, 90, 0));
+    others.push_back(
+        new Timestamp(100 + i, ("T" + std::to_string(i)).c_str(), 0.1f, 0.1f, nullptr, 90, 0));
     Requirements()->AddRequirement(hub, others.back(), ("R" + std::to_string(i)).c_str(), i, 50);
   }
   RequirementBrowser ending;
@@ -346,7 +352,8 @@ TEST_F(TimestampTest, WritesOrientationAndReferenceAsRead) {
       {-90, 0, 1, "<timestamp-point orientation=\"270\" reference=\"previous\" />\n"},
       {360, 0, 3, "<timestamp-point orientation=\"0\" reference=\"previous\" />\n"},
       {450, 0, 0, "<timestamp-point orientation=\"90\" reference=\"previous\" />\n"},
-      {-2147483647 - 1, 0, 2, "<timestamp-point orientation=\"180\" reference=\"previous\" />\n"},  // 232
+      {-2147483647 - 1, 0, 2,
+       "<timestamp-point orientation=\"180\" reference=\"previous\" />\n"},  // 232
   };
   for (const FileCase& c : cases) {
     auto* timestamp = new Timestamp(7, "T", 0.5f, 0.5f, nullptr, c.orientation, c.reference);
@@ -376,11 +383,12 @@ TEST_F(TimestampTest, LoaderTakesTheFileValuesAndWritesTheWholeElement) {
   ResetXMLIndentation();
   timestamp->SaveXML(file.get());
   const std::string number = std::to_string(timestamp->Number());
-  EXPECT_EQ(file.Text(), "<hyperedge hyperedge-id=\"h" + number +
-                             "\" hyperedge-name=\"Arrival at the gate\" fx=\"0.350000\" fy=\"0.150000\" "
-                             "description=\"first &lt;scan&gt;\" >\n"
-                             "   <timestamp-point orientation=\"180\" reference=\"next\" />\n"
-                             "</hyperedge>\n\n");
+  EXPECT_EQ(file.Text(),
+            "<hyperedge hyperedge-id=\"h" + number +
+                "\" hyperedge-name=\"Arrival at the gate\" fx=\"0.350000\" fy=\"0.150000\" "
+                "description=\"first &lt;scan&gt;\" >\n"
+                "   <timestamp-point orientation=\"180\" reference=\"next\" />\n"
+                "</hyperedge>\n\n");
   timestamp->RemoveFromMap();
 }
 

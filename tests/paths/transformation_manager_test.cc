@@ -18,14 +18,17 @@ std::vector<int> Codes(Cltn<TransformationCode>* list) {
   return codes;
 }
 
-const std::vector<int> kEmptyCodes = {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
+const std::vector<int> kEmptyCodes = {60, 2,  6, 7, 3,  4,  5,  57, 33, 44, 15, 14, 8,
+                                      20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
 
 TEST_F(TransformationManagerTest, TablesListTheCodesOfEachKindInPopUpOrder) {
   TransformationManager* manager = TransformationManager::Instance();
   EXPECT_EQ(Codes(manager->SingleCodes(kEdgeEmpty)), kEmptyCodes);
-  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStart)), (std::vector<int>{61, 37, 65, 62, 36, 16, 50, 51, 56, 64}));
+  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStart)),
+            (std::vector<int>{61, 37, 65, 62, 36, 16, 50, 51, 56, 64}));
   EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeStart)), (std::vector<int>{3, 4, 5}));
-  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStub)), (std::vector<int>{23, 12, 22, 30, 31, 43, 32, 42, 47, 55, 10}));
+  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStub)),
+            (std::vector<int>{23, 12, 22, 30, 31, 43, 32, 42, 47, 55, 10}));
   EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeTimestamp)), (std::vector<int>{7, 8, 9}));
   EXPECT_TRUE(Codes(manager->SingleCodes(kEdgeConnect)).empty());
   EXPECT_TRUE(Codes(manager->DoubleCodes(kEdgeEmpty)).empty());
@@ -50,10 +53,11 @@ TEST_F(TransformationManagerTest, SingleMenuOffersOnlyApplicableCodesInOrder) {
   point->perform = EveryThird;
   Script().QueuePopUpMenu(2);
   TransformationManager::Instance()->SingleSelectionMenu(point);
-  EXPECT_EQ(Script().LastCall("PopUpMenu"),
-            "PopUpMenu( Applicable Transformations | Follow Path In Submap | Add And Fork | Add Timer "
-            "| Add Goal Tag | Cut Path | Edit Path Label | Delete Branch | Add Failure Point "
-            "| Remove Shared Responsibility )");
+  EXPECT_EQ(
+      Script().LastCall("PopUpMenu"),
+      "PopUpMenu( Applicable Transformations | Follow Path In Submap | Add And Fork | Add Timer "
+      "| Add Goal Tag | Cut Path | Edit Path Label | Delete Branch | Add Failure Point "
+      "| Remove Shared Responsibility )");
   // The second entry ran with the execute flag, after all 25 tests.
   EXPECT_EQ(point->performed.size(), 26u);
   EXPECT_EQ(point->performed.back(), "7!");
@@ -91,14 +95,16 @@ TEST_F(TransformationManagerTest, NothingApplicableShowsTheMessage) {
   Probe* point = new Probe(kEdgeEmpty);
   TransformationManager::Instance()->SingleSelectionMenu(point);
   EXPECT_EQ(Script().LastCall("ShowMessage"),
-            "ShowMessage( No Applicable Transformations |There is no single selection transformation for the "
+            "ShowMessage( No Applicable Transformations |There is no single selection "
+            "transformation for the "
             "selected figure.|)");
   EXPECT_EQ(Script().CountOf("PopUpMenu"), 0);
 
   Probe* other = new Probe(kEdgeConnect);  // no list either way
   TransformationManager::Instance()->DoubleSelectionMenu(point, other);
   EXPECT_EQ(Script().LastCall("ShowMessage"),
-            "ShowMessage( No Applicable Transformations |There is no double selection transformations for the "
+            "ShowMessage( No Applicable Transformations |There is no double selection "
+            "transformations for the "
             "selected figures.|)");
 }
 
@@ -109,7 +115,9 @@ TEST_F(TransformationManagerTest, DoubleMenuTriesTheReverseOrderAndRunsOnTheSeco
   point->GiveFigure();
   point->GetFigure()->SetPath(first_path, true);
   Probe* end = new Probe(kEdgeResult);
-  end->perform_double = [](int code, Hyperedge*, bool execute) { return execute ? 1 : (code == 1 ? 0 : 1); };
+  end->perform_double = [](int code, Hyperedge*, bool execute) {
+    return execute ? 1 : (code == 1 ? 0 : 1);
+  };
   Script().QueuePopUpMenu(1);
   TransformationManager::Instance()->DoubleSelectionMenu(point, end);
   EXPECT_EQ(Script().LastCall("PopUpMenu"), "PopUpMenu( Applicable Transformations | Or Join )");
@@ -126,7 +134,8 @@ TEST_F(TransformationManagerTest, DoubleMenuKeepsTheFirstWhenItsCodesOffer) {
   start->perform_double = [](int code, Hyperedge*, bool) { return code - 3; };
   Script().QueuePopUpMenu(0);
   TransformationManager::Instance()->DoubleSelectionMenu(start, end);
-  EXPECT_EQ(Script().LastCall("PopUpMenu"), "PopUpMenu( Applicable Transformations | Merge |( Connect ))");
+  EXPECT_EQ(Script().LastCall("PopUpMenu"),
+            "PopUpMenu( Applicable Transformations | Merge |( Connect ))");
   EXPECT_TRUE(end->performed.empty());
 }
 
@@ -157,7 +166,8 @@ TEST_F(TransformationManagerTest, CreatePathNumbersNodesAndElementsInOrder) {
   EXPECT_EQ(b->PreviousEdge(), empty);
   EXPECT_EQ(path->StartEdge(), start);
   EXPECT_EQ(path->EndEdge(), end);
-  EXPECT_TRUE(CheckMapConsistency(map_).empty()) << testing::PrintToString(CheckMapConsistency(map_));
+  EXPECT_TRUE(CheckMapConsistency(map_).empty())
+      << testing::PrintToString(CheckMapConsistency(map_));
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ class WaitTest : public PathEndsTest {
 
   // The run arrives along the main path (the last empty point passed is the one before) or along
   // the triggering path (its last empty point leads to its end point).
-  void ArriveOnMainPath(Hyperedge* element) { Engine().msc_previous_edge = element->PreviousEdge(); }
+  void ArriveOnMainPath(Hyperedge* element) {
+    Engine().msc_previous_edge = element->PreviousEdge();
+  }
   void ArriveOnTriggeringPath() { Engine().msc_previous_edge = trigger_.point; }
 
   DrawnPath trigger_;
@@ -139,7 +141,8 @@ TEST_F(WaitTest, AnUntriggeredWaitIsPassedLikeAPointUnlessItsGuardFails) {
   EXPECT_EQ(Engine().Calls("Msc.Abort"), (std::vector<std::string>{"Msc.Abort", "Msc.Abort"}));
   EXPECT_EQ(Engine().Calls("Xml.Abort"), std::vector<std::string>{"Xml.Abort"});
   EXPECT_EQ(Script().LastCall("LogScanError"),
-            "LogScanError(The guard condition of the Wait point \"W\" in Map \"root\" evaluated to false.|1)");
+            "LogScanError(The guard condition of the Wait point \"W\" in Map \"root\" evaluated to "
+            "false.|1)");
 }
 
 TEST_F(WaitTest, ATriggeredWaitWaitsForTheOtherSideInTheMscScan) {
@@ -161,8 +164,9 @@ TEST_F(WaitTest, ATriggeredWaitWaitsForTheOtherSideInTheMscScan) {
   // Nothing to trigger it: the run stops with the message.
   ArriveOnMainPath(wait);
   EXPECT_EQ(wait->ScanMSC(kScanCount), nullptr);
-  EXPECT_EQ(Script().LastCall("LogScanError"),
-            "LogScanError(Both paths did not synchronize at the Wait point \"W\" in Map \"root\".|1)");
+  EXPECT_EQ(
+      Script().LastCall("LogScanError"),
+      "LogScanError(Both paths did not synchronize at the Wait point \"W\" in Map \"root\".|1)");
   EXPECT_TRUE(Engine().msc_aborted);
 }
 
@@ -178,9 +182,10 @@ TEST_F(WaitTest, TheMscWritingPassStartsTheTriggeringPathOrStopsOnABranch) {
   EXPECT_EQ(wait->GenerateMSC(0), next);
   EXPECT_FALSE(Engine().wait_triggered);
   EXPECT_EQ(Engine().Calls("Msc."),
-            (std::vector<std::string>{"Msc.ChangeInstance(null|0)", "Msc.FindTriggeringPath(null)",
-                                      "Msc.StartPath(h" + std::to_string(trigger_.start->Number()) + "|0)",
-                                      "Msc.ChangeInstance(null|0)"}));
+            (std::vector<std::string>{
+                "Msc.ChangeInstance(null|0)", "Msc.FindTriggeringPath(null)",
+                "Msc.StartPath(h" + std::to_string(trigger_.start->Number()) + "|0)",
+                "Msc.ChangeInstance(null|0)"}));
 
   // Found on a fork branch by the scan: this path stops, and the second arrival says so.
   wait->ClearScanData();
@@ -251,9 +256,10 @@ TEST_F(TimerTraversalTest, TheTimeoutDecisionOfAnUntriggeredTimer) {
   Engine().scenario_mode = true;
   // Not initialised: the run stops.
   EXPECT_EQ(timer_->ScanMSC(kScanCount), nullptr);
-  EXPECT_EQ(Script().LastCall("LogScanError"),
-            "LogScanError(The timeout variable \"T_timeout\" for the Timer \"T\" in Map \"root\" was not "
-            "initialized.|1)");
+  EXPECT_EQ(
+      Script().LastCall("LogScanError"),
+      "LogScanError(The timeout variable \"T_timeout\" for the Timer \"T\" in Map \"root\" was not "
+      "initialized.|1)");
   SetVariable(0);
   EXPECT_EQ(timer_->ScanMSC(kScanCount), main_next_);
   EXPECT_EQ(timer_->ScanHighlight(), main_next_);
@@ -270,7 +276,8 @@ TEST_F(TimerTraversalTest, TheTimeoutDecisionOfAnUntriggeredTimer) {
   timer_->SetGuard(("bv" + std::to_string(flag->Id())).c_str());
   EXPECT_EQ(timer_->ScanMSC(kScanCount), nullptr);
   EXPECT_EQ(Script().LastCall("LogScanError"),
-            "LogScanError(The guard condition of the Timer point \"T\" in Map \"root\" evaluated to false.|1)");
+            "LogScanError(The guard condition of the Timer point \"T\" in Map \"root\" evaluated "
+            "to false.|1)");
 }
 
 TEST_F(TimerTraversalTest, OutsideScenarioModeAnUntriggeredTimerIsPassed) {
@@ -327,14 +334,16 @@ TEST_F(TimerTraversalTest, TheWritingPassInScenarioMode) {
   const std::string start = "h" + std::to_string(trigger_.start->Number());
   EXPECT_EQ(Engine().Calls("Msc."),
             (std::vector<std::string>{"Msc.ChangeInstance(null|0)", "Msc.FindTriggeringPath(null)",
-                                      "Msc.StartPath(" + start + "|0)", "Msc.WriteAction(T)", "Msc.WriteTimerSet(T)",
-                                      "Msc.ChangeInstance(null|0)", "Msc.WriteTimerReset(T)"}));
+                                      "Msc.StartPath(" + start + "|0)", "Msc.WriteAction(T)",
+                                      "Msc.WriteTimerSet(T)", "Msc.ChangeInstance(null|0)",
+                                      "Msc.WriteTimerReset(T)"}));
   Engine().Reset();
   AddTimeoutPath();
   SetVariable(1);
   EXPECT_EQ(timer_->GenerateMSC(0), TimeoutElement());
   EXPECT_EQ(Engine().Calls("Msc.Write"),
-            (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)", "Msc.WriteTimeout(T)"}));
+            (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)",
+                                      "Msc.WriteTimeout(T)"}));
   Engine().Reset();
   EXPECT_EQ(timer_->GenerateMSC(1), TimeoutElement());  // declaring instances writes no event
   EXPECT_EQ(Engine().Calls("Msc.Write"), std::vector<std::string>{});
@@ -352,7 +361,8 @@ TEST_F(TimerTraversalTest, OutsideScenarioModeBothOutcomesOfATriggeredTimer) {
   timer_->SetAlternative(false);
   EXPECT_EQ(timer_->GenerateMSC(0), main_next_);  // no timeout path: the main output again
   EXPECT_EQ(Engine().Calls("Msc.Write"),
-            (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)", "Msc.WriteTimeout(T)"}));
+            (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)",
+                                      "Msc.WriteTimeout(T)"}));
 
   // The scan explores both alternatives itself and ends the walk.
   Engine().Reset();
@@ -365,7 +375,8 @@ TEST_F(TimerTraversalTest, HighlightOfATriggeredTimer) {
   SetVariable(0);
   ArriveOnMainPath(timer_);
   EXPECT_EQ(timer_->ScanHighlight(), nullptr);  // no pending branch
-  EXPECT_EQ(Engine().Calls("Msc.NextForkBranch"), std::vector<std::string>{"Msc.NextForkBranch(null)"});
+  EXPECT_EQ(Engine().Calls("Msc.NextForkBranch"),
+            std::vector<std::string>{"Msc.NextForkBranch(null)"});
   ArriveOnTriggeringPath();
   EXPECT_EQ(timer_->ScanHighlight(), main_next_);
 }

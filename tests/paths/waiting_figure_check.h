@@ -45,7 +45,8 @@ inline void CheckFiguresAllowingWaits(Map* map, std::vector<std::string>& proble
       drop(name + " lists a figure already listed");
     }
     Figure* last = path->LastFigure();
-    if (IsWaitingFigure(last) && last->GetPath() == path) drop(name + " lists a figure already listed");
+    if (IsWaitingFigure(last) && last->GetPath() == path)
+      drop(name + " lists a figure already listed");
   }
   problems.insert(problems.end(), found.begin(), found.end());
 }

@@ -114,12 +114,9 @@ TEST_F(BooleanVariableTest, ConversionsBothWays) {
   }
   // References whose variable is gone stay visible and read as undefined names.
   const Case to_names[] = {
-      {"bv1=bv2", "a=b"},
-      {"!(bv1+bv2)\n~T", "!(a+b)\n~T"},
-      {"bv1\t&\tbv2", "a\t&\tb"},
-      {"bv9 + bv4", "bv9? + Tom"},
-      {"bv-1", "bv-1?"},
-      {"", ""},
+      {"bv1=bv2", "a=b"},         {"!(bv1+bv2)\n~T", "!(a+b)\n~T"},
+      {"bv1\t&\tbv2", "a\t&\tb"}, {"bv9 + bv4", "bv9? + Tom"},
+      {"bv-1", "bv-1?"},          {"", ""},
   };
   for (const Case& c : to_names) {
     char* names = BooleanVariable::ConvertToNames(c.from);

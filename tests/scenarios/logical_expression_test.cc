@@ -33,16 +33,42 @@ class LogicalExpressionTest : public ::testing::Test {
 
 TEST_F(LogicalExpressionTest, EitherForm) {
   const Case cases[] = {
-      {"T", 1}, {"F", 0}, {"!F", 1}, {"(T)", 1}, {" \t\nT\n", 1},
-      {"", 2}, {"   ", 2}, {"#", 2}, {"1", 2}, {"_", 2}, {"\xe9", 2},
-      {"T +", 2}, {"+ T", 2}, {"T)", 2}, {"()", 2}, {"((T)", 2}, {"T T", 2}, {"\rT", 2},
-      {"T != F", 1}, {"T!=T", 0}, {"T !== F", 2}, {"T ~ T", 0}, {"F = F", 1},
+      {"T", 1},
+      {"F", 0},
+      {"!F", 1},
+      {"(T)", 1},
+      {" \t\nT\n", 1},
+      {"", 2},
+      {"   ", 2},
+      {"#", 2},
+      {"1", 2},
+      {"_", 2},
+      {"\xe9", 2},
+      {"T +", 2},
+      {"+ T", 2},
+      {"T)", 2},
+      {"()", 2},
+      {"((T)", 2},
+      {"T T", 2},
+      {"\rT", 2},
+      {"T != F", 1},
+      {"T!=T", 0},
+      {"T !== F", 2},
+      {"T ~ T", 0},
+      {"F = F", 1},
       // "+" and "&" share the lowest level and group to the left.
-      {"F & F + T", 1}, {"T + F & F", 0},
+      {"F & F + T", 1},
+      {"T + F & F", 0},
       // "=" binds tighter than "+", "!" tighter than everything.
-      {"T + T = F", 1}, {"!F & F", 0}, {"!(F & F)", 1}, {"!!T", 1},
+      {"T + T = F", 1},
+      {"!F & F", 0},
+      {"!(F & F)", 1},
+      {"!!T", 1},
       // Longest match: these are names, and undefined.
-      {"TF", 3}, {"T1", 3}, {"Fa", 3}, {"bv12a", 3},
+      {"TF", 3},
+      {"T1", 3},
+      {"Fa", 3},
+      {"bv12a", 3},
   };
   Check(cases, std::size(cases), false);
   Check(cases, std::size(cases), true);
@@ -52,8 +78,8 @@ TEST_F(LogicalExpressionTest, EitherForm) {
 TEST_F(LogicalExpressionTest, UserFormValidatesNames) {
   const Case cases[] = {
       {"a & !b", 0},  // names read as false: validated, not evaluated
-      {"a + !b", 1},  {"(a + b", 2}, {"a b", 2}, {"a + x", 3},
-      {"a x", 3},     {"T x", 3},    {"x )", 3}, {"bv1", 3},
+      {"a + !b", 1}, {"(a + b", 2}, {"a b", 2}, {"a + x", 3},
+      {"a x", 3},    {"T x", 3},    {"x )", 3}, {"bv1", 3},
   };
   Check(cases, std::size(cases), false);
 
@@ -66,11 +92,18 @@ TEST_F(LogicalExpressionTest, UserFormValidatesNames) {
 
 TEST_F(LogicalExpressionTest, StoredFormReadsValues) {
   const Case cases[] = {
-      {"bv1 & bv2", 0},       {"bv1 + bv2", 1},      {"!bv2", 1},   {"bv1 ~ bv2", 1},
-      {"bv1 = bv2 + T", 1},   {"bv1 + bv2 & F", 0},  {"bv1 != bv2", 1},
+      {"bv1 & bv2", 0},
+      {"bv1 + bv2", 1},
+      {"!bv2", 1},
+      {"bv1 ~ bv2", 1},
+      {"bv1 = bv2 + T", 1},
+      {"bv1 + bv2 & F", 0},
+      {"bv1 != bv2", 1},
       {"bv9", 1},  // no variable has the id: reads as true
       {"a", 0},    // a name in the stored form still reads as false
-      {"bv-1", 3}, {"bv", 3}, {"bv99999999999999999999", 1},
+      {"bv-1", 3},
+      {"bv", 3},
+      {"bv99999999999999999999", 1},
   };
   Check(cases, std::size(cases), true);
   // Each evaluation picks its form anew.

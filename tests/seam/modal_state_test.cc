@@ -11,7 +11,7 @@ TEST(ActivationDepthTest, NestedDeactivationsEndWithTheOutermost) {
   EXPECT_FALSE(main_window.Enter());  // the question inside it: already inactive
   EXPECT_FALSE(main_window.Leave());  // question answered: stays inactive
   EXPECT_FALSE(main_window.Active());
-  EXPECT_TRUE(main_window.Leave());   // dialog closed: activate now
+  EXPECT_TRUE(main_window.Leave());  // dialog closed: activate now
   EXPECT_TRUE(main_window.Active());
   EXPECT_FALSE(main_window.Leave());  // an unmatched reactivation changes nothing
   EXPECT_EQ(main_window.Depth(), 0);

@@ -10,10 +10,10 @@ class CapturedFile {
   ~CapturedFile() {
     if (file_) std::fclose(file_);
   }
-  CapturedFile(const CapturedFile &) = delete;
-  CapturedFile &operator=(const CapturedFile &) = delete;
+  CapturedFile(const CapturedFile&) = delete;
+  CapturedFile& operator=(const CapturedFile&) = delete;
 
-  FILE *get() const { return file_; }
+  FILE* get() const { return file_; }
 
   std::string Text() const {
     std::fflush(file_);
@@ -24,5 +24,5 @@ class CapturedFile {
   }
 
  private:
-  FILE *file_;
+  FILE* file_;
 };

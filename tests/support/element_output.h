@@ -8,34 +8,34 @@
 
 // What one path element writes through each of its writers, as one string. The design-file
 // writers start from indentation 0.
-inline std::string XmlOf(Hyperedge *element) {
+inline std::string XmlOf(Hyperedge* element) {
   ResetXMLIndentation();
   CapturedFile file;
   element->SaveXML(file.get());
   return file.Text();
 }
 
-inline std::string DetailsOf(Hyperedge *element) {
+inline std::string DetailsOf(Hyperedge* element) {
   ResetXMLIndentation();
   CapturedFile file;
   element->SaveXMLDetails(file.get());
   return file.Text();
 }
 
-inline std::string BranchSpecOf(Hyperedge *element) {
+inline std::string BranchSpecOf(Hyperedge* element) {
   ResetXMLIndentation();
   CapturedFile file;
   element->SaveBranchSpecification(file.get());
   return file.Text();
 }
 
-inline std::string PerformanceOf(Hyperedge *element) {
+inline std::string PerformanceOf(Hyperedge* element) {
   CapturedFile file;
   element->SavePerformanceData(file.get());
   return file.Text();
 }
 
-inline std::string ReportOf(Hyperedge *element) {
+inline std::string ReportOf(Hyperedge* element) {
   CapturedFile file;
   element->GeneratePostScriptDescription(file.get());
   return file.Text();

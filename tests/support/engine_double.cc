@@ -6,8 +6,8 @@
 #include "paths/hyperedge.h"
 #include "paths/stub.h"
 #include "scenarios/path_data.h"
-#include "seam/scenario_generator.h"
 #include "scenarios/scenario_highlight.h"
+#include "seam/scenario_generator.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ void MscGenerator::AdvanceStartPoint() { ++Engine().msc_start_index; }
 void MscGenerator::CountScenario() { Record("Msc.CountScenario"); }
 Hyperedge* MscGenerator::PreviousEdge() const { return Engine().msc_previous_edge; }
 void MscGenerator::SetPreviousEdge(Hyperedge* element) { Engine().msc_previous_edge = element; }
-void MscGenerator::AddVisitedElement(Hyperedge* element) { Engine().msc_visited.push_back(element); }
+void MscGenerator::AddVisitedElement(Hyperedge* element) {
+  Engine().msc_visited.push_back(element);
+}
 
 void MscGenerator::PushStub(Stub* stub) {
   std::vector<Stub*>& path = Engine().stub_path;
@@ -187,22 +189,35 @@ int MscGenerator::IsNewInstance(ComponentReference* reference) const {
 
 void MscGenerator::DeclareInstance(ComponentReference* reference) {
   std::vector<ComponentReference*>& declared = Engine().declared_instances;
-  if (std::find(declared.begin(), declared.end(), reference) == declared.end()) declared.push_back(reference);
+  if (std::find(declared.begin(), declared.end(), reference) == declared.end())
+    declared.push_back(reference);
   Record("Msc.DeclareInstance(" + EngineLabel(reference) + ")");
 }
 
 void MscGenerator::ChangeInstance(ComponentReference* reference, int collecting) {
   Record("Msc.ChangeInstance(" + EngineLabel(reference) + "|" + std::to_string(collecting) + ")");
-  if (reference != nullptr && reference->ReferencedComponent() != nullptr) Engine().current_instance = reference;
+  if (reference != nullptr && reference->ReferencedComponent() != nullptr)
+    Engine().current_instance = reference;
 }
 
-void MscGenerator::WriteAction(const char* name) { Record(std::string("Msc.WriteAction(") + name + ")"); }
-void MscGenerator::WriteCondition(const char* label) { Record(std::string("Msc.WriteCondition(") + label + ")"); }
-void MscGenerator::WriteTimerSet(const char* name) { Record(std::string("Msc.WriteTimerSet(") + name + ")"); }
-void MscGenerator::WriteTimerReset(const char* name) { Record(std::string("Msc.WriteTimerReset(") + name + ")"); }
-void MscGenerator::WriteTimeout(const char* name) { Record(std::string("Msc.WriteTimeout(") + name + ")"); }
+void MscGenerator::WriteAction(const char* name) {
+  Record(std::string("Msc.WriteAction(") + name + ")");
+}
+void MscGenerator::WriteCondition(const char* label) {
+  Record(std::string("Msc.WriteCondition(") + label + ")");
+}
+void MscGenerator::WriteTimerSet(const char* name) {
+  Record(std::string("Msc.WriteTimerSet(") + name + ")");
+}
+void MscGenerator::WriteTimerReset(const char* name) {
+  Record(std::string("Msc.WriteTimerReset(") + name + ")");
+}
+void MscGenerator::WriteTimeout(const char* name) {
+  Record(std::string("Msc.WriteTimeout(") + name + ")");
+}
 
-void MscGenerator::WriteTriggeredTimerReset(const char* name, ComponentReference* reference, Hyperedge* start) {
+void MscGenerator::WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
+                                            Hyperedge* start) {
   Record(std::string("Msc.WriteTriggeredTimerReset(") + name + "|" + EngineLabel(reference) + "|" +
          EngineLabel(start) + ")");
 }
@@ -247,10 +262,14 @@ ScenarioDefinition* ScenarioGenerator::CurrentScenario() const { return Engine()
 int ScenarioGenerator::StartIndex() const { return Engine().xml_start_index; }
 void ScenarioGenerator::AdvanceStartPoint() { ++Engine().xml_start_index; }
 Hyperedge* ScenarioGenerator::PreviousEdge() const { return Engine().xml_previous_edge; }
-void ScenarioGenerator::SetPreviousEdge(Hyperedge* element) { Engine().xml_previous_edge = element; }
+void ScenarioGenerator::SetPreviousEdge(Hyperedge* element) {
+  Engine().xml_previous_edge = element;
+}
 Stub* ScenarioGenerator::CurrentStub() const { return Engine().current_stub; }
 void ScenarioGenerator::SetCurrentStub(Stub* stub) { Engine().current_stub = stub; }
-bool ScenarioGenerator::IsStartMap(Map* map) const { return map != nullptr && map == Engine().start_map; }
+bool ScenarioGenerator::IsStartMap(Map* map) const {
+  return map != nullptr && map == Engine().start_map;
+}
 
 void ScenarioGenerator::AppendNode(Path_data* node) {
   EngineDouble& engine = Engine();
@@ -267,7 +286,8 @@ void ScenarioGenerator::SetTail(Path_data* node) { Engine().tail = node; }
 
 void ScenarioGenerator::RegisterNode(Path_data* node) {
   std::vector<Path_data*>& registered = Engine().registered;
-  if (std::find(registered.begin(), registered.end(), node) == registered.end()) registered.push_back(node);
+  if (std::find(registered.begin(), registered.end(), node) == registered.end())
+    registered.push_back(node);
 }
 
 void ScenarioGenerator::PushFork(Hyperedge* element, Path_data* fork_node) {
@@ -298,7 +318,8 @@ void ScenarioGenerator::PopForkContext() {
 
 Hyperedge* ScenarioGenerator::NextForkBranch() {
   Hyperedge* next = TakeFront(Engine().xml_branches);
-  if (next != nullptr && !Engine().xml_forks.empty()) Engine().tail = Engine().xml_forks.back().fork_node;
+  if (next != nullptr && !Engine().xml_forks.empty())
+    Engine().tail = Engine().xml_forks.back().fork_node;
   Record("Xml.NextForkBranch(" + EngineLabel(next) + ")");
   return next;
 }

@@ -37,10 +37,10 @@ struct EngineDouble {
   int msc_start_index = 1;
   Hyperedge* msc_previous_edge = nullptr;
   std::vector<Hyperedge*> msc_visited;
-  std::vector<Stub*> stub_path;              // the top is the back
-  std::vector<ForkContext> msc_forks;        // the top is the back
-  std::deque<Hyperedge*> msc_branches;       // what NextForkBranch hands out in turn, then null
-  std::deque<Hyperedge*> triggering_paths;   // what FindTriggeringPath hands out in turn, then null
+  std::vector<Stub*> stub_path;             // the top is the back
+  std::vector<ForkContext> msc_forks;       // the top is the back
+  std::deque<Hyperedge*> msc_branches;      // what NextForkBranch hands out in turn, then null
+  std::deque<Hyperedge*> triggering_paths;  // what FindTriggeringPath hands out in turn, then null
   bool environment_needed = false;
   WaitingPlace* search_target = nullptr;
   bool search_found = false;
@@ -65,8 +65,8 @@ struct EngineDouble {
   std::deque<Hyperedge*> xml_branches;  // what NextForkBranch hands out in turn, then null
   std::vector<XmlFork> xml_forks;       // the top is the back
   Path_data* tail = nullptr;
-  std::vector<Path_data*> roots;         // first nodes of the root sequences, in order
-  std::vector<Path_data*> registered;    // owned
+  std::vector<Path_data*> roots;       // first nodes of the root sequences, in order
+  std::vector<Path_data*> registered;  // owned
   std::vector<Synchronization*> visited_bars;
 
   // ---- Scenario highlight

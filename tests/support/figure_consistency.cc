@@ -27,15 +27,19 @@ void CheckPathFigures(Map* map, std::vector<std::string>& problems) {
       // A stub figure ends the segment of each input and starts that of each output: it names
       // no path itself and lists the segments it is on instead.
       if (auto* stub_figure = dynamic_cast<StubFigure*>(figure)) {
-        if (!stub_figure->GetPaths()->Includes(path)) problems.push_back(name + " is not listed by its stub figure");
+        if (!stub_figure->GetPaths()->Includes(path))
+          problems.push_back(name + " is not listed by its stub figure");
         continue;
       }
-      if (figure->GetPath() != path) problems.push_back(name + " lists a figure that names another path");
-      if (!on_paths.insert(figure).second) problems.push_back(name + " lists a figure already listed");
+      if (figure->GetPath() != path)
+        problems.push_back(name + " lists a figure that names another path");
+      if (!on_paths.insert(figure).second)
+        problems.push_back(name + " lists a figure already listed");
     }
     auto* first = dynamic_cast<HyperedgeFigure*>(path->FirstFigure());
     auto* last = dynamic_cast<HyperedgeFigure*>(path->LastFigure());
-    if (first != nullptr && (path->StartEdge() == nullptr || path->StartEdge()->GetFigure() != first)) {
+    if (first != nullptr &&
+        (path->StartEdge() == nullptr || path->StartEdge()->GetFigure() != first)) {
       problems.push_back(name + " does not start at its start element");
     }
     if (last != nullptr && (path->EndEdge() == nullptr || path->EndEdge()->GetFigure() != last)) {
@@ -51,4 +55,3 @@ void CheckPathFigures(Map* map, std::vector<std::string>& problems) {
     }
   }
 }
-

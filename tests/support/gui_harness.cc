@@ -1,412 +1,363 @@
 #include "support/gui_harness.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "support/x_close_window.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point Deadline(double seconds)
-{
-    return Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+Clock::time_point Deadline(double seconds) {
+  return Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
-int MillisecondsLeft(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
 }
 
-int DecodeStatus(int wait_status)
-{
-    if (WIFEXITED(wait_status))
-        return WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status))
-        return 128 + WTERMSIG(wait_status);
-    return -1;
+int DecodeStatus(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return -1;
 }
 
 // The current environment with the given "NAME=value" entries replacing or added to it.
-std::vector<std::string> MergedEnvironment(const std::vector<std::string> &changes)
-{
-    std::vector<std::string> merged;
-    for (char **entry = environ; *entry != nullptr; ++entry)
-        merged.emplace_back(*entry);
-    for (const std::string &change : changes) {
-        const std::string name = change.substr(0, change.find('=') + 1);
-        bool replaced = false;
-        for (std::string &entry : merged) {
-            if (entry.compare(0, name.size(), name) == 0) {
-                entry = change;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            merged.push_back(change);
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) merged.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('=') + 1);
+    bool replaced = false;
+    for (std::string& entry : merged) {
+      if (entry.compare(0, name.size(), name) == 0) {
+        entry = change;
+        replaced = true;
+      }
     }
-    return merged;
+    if (!replaced) merged.push_back(change);
+  }
+  return merged;
 }
 
-std::vector<char *> PointerArray(std::vector<std::string> &texts)
-{
-    std::vector<char *> pointers;
-    for (std::string &text : texts)
-        pointers.push_back(&text[0]);
-    pointers.push_back(nullptr);
-    return pointers;
+std::vector<char*> PointerArray(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(&text[0]);
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 // A private file for a child's output; the caller removes it. Empty on failure.
-std::string MakeLogFile(const char *stem, int &fd)
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
-    fd = mkostemp(&name[0], O_CLOEXEC);
-    if (fd < 0)
-        return "";
-    return name;
+std::string MakeLogFile(const char* stem, int& fd) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
+  fd = mkostemp(&name[0], O_CLOEXEC);
+  if (fd < 0) return "";
+  return name;
 }
 
-std::string ReadFile(const std::string &name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-bool WaitForChild(pid_t pid, Clock::time_point deadline, int &status)
-{
-    for (;;) {
-        int wait_status = 0;
-        const pid_t done = waitpid(pid, &wait_status, WNOHANG);
-        if (done == pid) {
-            status = DecodeStatus(wait_status);
-            return true;
-        }
-        if (done < 0 && errno != EINTR)
-            return false;
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+bool WaitForChild(pid_t pid, Clock::time_point deadline, int& status) {
+  for (;;) {
+    int wait_status = 0;
+    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid) {
+      status = DecodeStatus(wait_status);
+      return true;
     }
+    if (done < 0 && errno != EINTR) return false;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // Asks politely, then insists; always reaps the child.
-void StopChild(pid_t pid)
-{
-    int status = 0;
-    kill(pid, SIGTERM);
-    if (WaitForChild(pid, Deadline(3), status))
-        return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+void StopChild(pid_t pid) {
+  int status = 0;
+  kill(pid, SIGTERM);
+  if (WaitForChild(pid, Deadline(3), status)) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
-std::string CurrentTestName()
-{
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info == nullptr)
-        return "gui";
-    return std::string(info->test_suite_name()) + "." + info->name();
+std::string CurrentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr) return "gui";
+  return std::string(info->test_suite_name()) + "." + info->name();
 }
 
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
-                         double timeout_seconds)
-{
-    CommandResult result;
-    if (argv.empty())
-        return result;
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return result;
+CommandResult RunCommand(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& environment, double timeout_seconds) {
+  CommandResult result;
+  if (argv.empty()) return result;
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return result;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> args = argv;
-    std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char *> arg_pointers = PointerArray(args);
-    std::vector<char *> env_pointers = PointerArray(env);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(), env_pointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return result;
-    }
-
-    const Clock::time_point deadline = Deadline(timeout_seconds);
-    char buffer[4096];
-    for (;;) {
-        pollfd readable{out[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, MillisecondsLeft(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            result.timed_out = true;
-            break;
-        }
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        result.output.append(buffer, static_cast<std::size_t>(got));
-    }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = MergedEnvironment(environment);
+  std::vector<char*> arg_pointers = PointerArray(args);
+  std::vector<char*> env_pointers = PointerArray(env);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
+                                   env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
     close(out[0]);
-
-    if (result.timed_out || !WaitForChild(pid, deadline, result.status)) {
-        result.timed_out = true;
-        kill(pid, SIGKILL);
-        int wait_status = 0;
-        waitpid(pid, &wait_status, 0);
-        result.status = DecodeStatus(wait_status);
-    }
     return result;
-}
+  }
 
-GuiHarness::GuiHarness()
-{
-    if (!StartXvfb())
-        StopXvfb();
-}
-
-GuiHarness::~GuiHarness()
-{
-    if (::testing::Test::HasFailure()) {
-        if (Ready()) {
-            const std::string shot = CurrentTestName() + ".png";
-            if (Screenshot(shot))
-                std::fprintf(stderr, "GUI test failed: screenshot kept in %s\n", shot.c_str());
-        }
-        if (!program_log_.empty())
-            std::fprintf(stderr, "--- tarvik output ---\n%s--- end of tarvik output ---\n", ProgramOutput().c_str());
+  const Clock::time_point deadline = Deadline(timeout_seconds);
+  char buffer[4096];
+  for (;;) {
+    pollfd readable{out[0], POLLIN, 0};
+    const int ready = poll(&readable, 1, MillisecondsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      result.timed_out = true;
+      break;
     }
-    StopProgram();
-    StopXvfb();
-    if (!program_log_.empty())
-        unlink(program_log_.c_str());
-}
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
 
-bool GuiHarness::StartXvfb()
-{
-    // Xvfb picks a free display itself and writes its number on this pipe once it accepts
-    // clients, so there is neither a race for a display number nor a guess at start-up time.
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0) {
-        error_ = "cannot create a pipe for Xvfb";
-        return false;
-    }
-    int log_fd = -1;
-    xvfb_log_ = MakeLogFile("tarvik-xvfb", log_fd);
-    const int child_fd = ready[1] == 3 ? 4 : 3;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], child_fd);
-    if (log_fd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, log_fd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, log_fd, STDERR_FILENO);
-    }
-    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(child_fd), "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp", "-noreset"};
-    std::vector<std::string> env = MergedEnvironment({});
-    std::vector<char *> arg_pointers = PointerArray(args);
-    std::vector<char *> env_pointers = PointerArray(env);
-    const int spawned =
-        posix_spawnp(&xvfb_pid_, "Xvfb", &actions, nullptr, arg_pointers.data(), env_pointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(ready[1]);
-    if (log_fd >= 0)
-        close(log_fd);
-    if (spawned != 0) {
-        xvfb_pid_ = -1;
-        close(ready[0]);
-        error_ = std::string("cannot start Xvfb: ") + std::strerror(spawned);
-        return false;
-    }
-
-    std::string number;
-    const Clock::time_point deadline = Deadline(20);
-    for (;;) {
-        pollfd readable{ready[0], POLLIN, 0};
-        const int got_ready = poll(&readable, 1, MillisecondsLeft(deadline));
-        if (got_ready < 0 && errno == EINTR)
-            continue;
-        if (got_ready <= 0)
-            break;
-        char c = 0;
-        const ssize_t got = read(ready[0], &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || c == '\n')
-            break;
-        number += c;
-    }
-    close(ready[0]);
-    if (number.empty()) {
-        error_ = "Xvfb did not report a display: " + ReadFile(xvfb_log_);
-        return false;
-    }
-    display_ = ":" + number;
-    return true;
-}
-
-void GuiHarness::StopXvfb()
-{
-    if (xvfb_pid_ > 0)
-        StopChild(xvfb_pid_);
-    xvfb_pid_ = -1;
-    if (!xvfb_log_.empty())
-        unlink(xvfb_log_.c_str());
-    xvfb_log_.clear();
-}
-
-bool GuiHarness::StartProgram(const std::vector<std::string> &arguments, const std::vector<std::string> &environment)
-{
-    if (!Ready() || program_pid_ > 0)
-        return false;
-    int log_fd = -1;
-    program_log_ = MakeLogFile("tarvik-output", log_fd);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (log_fd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, log_fd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, log_fd, STDERR_FILENO);
-    }
-    std::vector<std::string> args{TARVIK_PROGRAM};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> changes{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0",
-                                     std::string("TARVIK_HOME=") + TARVIK_SOURCE_DIR + "/share"};
-    changes.insert(changes.end(), environment.begin(), environment.end());
-    std::vector<std::string> env = MergedEnvironment(changes);
-    std::vector<char *> arg_pointers = PointerArray(args);
-    std::vector<char *> env_pointers = PointerArray(env);
-    const int spawned =
-        posix_spawn(&program_pid_, args[0].c_str(), &actions, nullptr, arg_pointers.data(), env_pointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (log_fd >= 0)
-        close(log_fd);
-    if (spawned != 0) {
-        program_pid_ = -1;
-        error_ = std::string("cannot start ") + TARVIK_PROGRAM + ": " + std::strerror(spawned);
-        return false;
-    }
-    program_exited_ = false;
-    program_status_ = -1;
-    return true;
-}
-
-bool GuiHarness::ReapProgram(bool block)
-{
-    if (program_pid_ <= 0 || program_exited_)
-        return program_exited_;
+  if (result.timed_out || !WaitForChild(pid, deadline, result.status)) {
+    result.timed_out = true;
+    kill(pid, SIGKILL);
     int wait_status = 0;
-    const pid_t done = waitpid(program_pid_, &wait_status, block ? 0 : WNOHANG);
-    if (done == program_pid_) {
-        program_exited_ = true;
-        program_status_ = DecodeStatus(wait_status);
+    waitpid(pid, &wait_status, 0);
+    result.status = DecodeStatus(wait_status);
+  }
+  return result;
+}
+
+GuiHarness::GuiHarness() {
+  if (!StartXvfb()) StopXvfb();
+}
+
+GuiHarness::~GuiHarness() {
+  if (::testing::Test::HasFailure()) {
+    if (Ready()) {
+      const std::string shot = CurrentTestName() + ".png";
+      if (Screenshot(shot))
+        std::fprintf(stderr, "GUI test failed: screenshot kept in %s\n", shot.c_str());
     }
-    return program_exited_;
+    if (!program_log_.empty())
+      std::fprintf(stderr, "--- tarvik output ---\n%s--- end of tarvik output ---\n",
+                   ProgramOutput().c_str());
+  }
+  StopProgram();
+  StopXvfb();
+  if (!program_log_.empty()) unlink(program_log_.c_str());
+}
+
+bool GuiHarness::StartXvfb() {
+  // Xvfb picks a free display itself and writes its number on this pipe once it accepts
+  // clients, so there is neither a race for a display number nor a guess at start-up time.
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    error_ = "cannot create a pipe for Xvfb";
+    return false;
+  }
+  int log_fd = -1;
+  xvfb_log_ = MakeLogFile("tarvik-xvfb", log_fd);
+  const int child_fd = ready[1] == 3 ? 4 : 3;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], child_fd);
+  if (log_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, log_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, log_fd, STDERR_FILENO);
+  }
+  std::vector<std::string> args{"Xvfb",      "-displayfd", std::to_string(child_fd),
+                                "-screen",   "0",          "1280x1024x24",
+                                "-nolisten", "tcp",        "-noreset"};
+  std::vector<std::string> env = MergedEnvironment({});
+  std::vector<char*> arg_pointers = PointerArray(args);
+  std::vector<char*> env_pointers = PointerArray(env);
+  const int spawned =
+      posix_spawnp(&xvfb_pid_, "Xvfb", &actions, nullptr, arg_pointers.data(), env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  if (log_fd >= 0) close(log_fd);
+  if (spawned != 0) {
+    xvfb_pid_ = -1;
+    close(ready[0]);
+    error_ = std::string("cannot start Xvfb: ") + std::strerror(spawned);
+    return false;
+  }
+
+  std::string number;
+  const Clock::time_point deadline = Deadline(20);
+  for (;;) {
+    pollfd readable{ready[0], POLLIN, 0};
+    const int got_ready = poll(&readable, 1, MillisecondsLeft(deadline));
+    if (got_ready < 0 && errno == EINTR) continue;
+    if (got_ready <= 0) break;
+    char c = 0;
+    const ssize_t got = read(ready[0], &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (number.empty()) {
+    error_ = "Xvfb did not report a display: " + ReadFile(xvfb_log_);
+    return false;
+  }
+  display_ = ":" + number;
+  return true;
+}
+
+void GuiHarness::StopXvfb() {
+  if (xvfb_pid_ > 0) StopChild(xvfb_pid_);
+  xvfb_pid_ = -1;
+  if (!xvfb_log_.empty()) unlink(xvfb_log_.c_str());
+  xvfb_log_.clear();
+}
+
+bool GuiHarness::StartProgram(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment) {
+  if (!Ready() || program_pid_ > 0) return false;
+  int log_fd = -1;
+  program_log_ = MakeLogFile("tarvik-output", log_fd);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (log_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, log_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, log_fd, STDERR_FILENO);
+  }
+  std::vector<std::string> args{TARVIK_PROGRAM};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> changes{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0",
+                                   std::string("TARVIK_HOME=") + TARVIK_SOURCE_DIR + "/share"};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> env = MergedEnvironment(changes);
+  std::vector<char*> arg_pointers = PointerArray(args);
+  std::vector<char*> env_pointers = PointerArray(env);
+  const int spawned = posix_spawn(&program_pid_, args[0].c_str(), &actions, nullptr,
+                                  arg_pointers.data(), env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (log_fd >= 0) close(log_fd);
+  if (spawned != 0) {
+    program_pid_ = -1;
+    error_ = std::string("cannot start ") + TARVIK_PROGRAM + ": " + std::strerror(spawned);
+    return false;
+  }
+  program_exited_ = false;
+  program_status_ = -1;
+  return true;
+}
+
+bool GuiHarness::ReapProgram(bool block) {
+  if (program_pid_ <= 0 || program_exited_) return program_exited_;
+  int wait_status = 0;
+  const pid_t done = waitpid(program_pid_, &wait_status, block ? 0 : WNOHANG);
+  if (done == program_pid_) {
+    program_exited_ = true;
+    program_status_ = DecodeStatus(wait_status);
+  }
+  return program_exited_;
 }
 
 bool GuiHarness::ProgramRunning() { return program_pid_ > 0 && !ReapProgram(false); }
 
-void GuiHarness::StopProgram()
-{
-    if (ProgramRunning()) {
-        kill(program_pid_, SIGTERM);
-        int status = 0;
-        if (!WaitForExit(3, status)) {
-            kill(program_pid_, SIGKILL);
-            ReapProgram(true);
-        }
+void GuiHarness::StopProgram() {
+  if (ProgramRunning()) {
+    kill(program_pid_, SIGTERM);
+    int status = 0;
+    if (!WaitForExit(3, status)) {
+      kill(program_pid_, SIGKILL);
+      ReapProgram(true);
     }
+  }
 }
 
-bool GuiHarness::WaitForExit(double timeout_seconds, int &status)
-{
-    if (program_pid_ <= 0)
-        return false;
-    const Clock::time_point deadline = Deadline(timeout_seconds);
-    while (!ReapProgram(false)) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    status = program_status_;
-    return true;
+bool GuiHarness::WaitForExit(double timeout_seconds, int& status) {
+  if (program_pid_ <= 0) return false;
+  const Clock::time_point deadline = Deadline(timeout_seconds);
+  while (!ReapProgram(false)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  status = program_status_;
+  return true;
 }
 
-unsigned long GuiHarness::WaitForWindow(const std::string &name_pattern, double timeout_seconds)
-{
-    const Clock::time_point deadline = Deadline(timeout_seconds);
-    for (;;) {
-        const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", name_pattern}, 5);
-        if (found.status == 0 && !found.output.empty())
-            return std::strtoul(found.output.c_str(), nullptr, 10);
-        if (program_pid_ > 0 && !ProgramRunning())
-            return 0;
-        if (Clock::now() >= deadline)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+unsigned long GuiHarness::WaitForWindow(const std::string& name_pattern, double timeout_seconds) {
+  const Clock::time_point deadline = Deadline(timeout_seconds);
+  for (;;) {
+    const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", name_pattern}, 5);
+    if (found.status == 0 && !found.output.empty())
+      return std::strtoul(found.output.c_str(), nullptr, 10);
+    if (program_pid_ > 0 && !ProgramRunning()) return 0;
+    if (Clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
-CommandResult GuiHarness::Xdotool(const std::vector<std::string> &arguments, double timeout_seconds)
-{
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return RunCommand(argv, {"DISPLAY=" + display_}, timeout_seconds);
+CommandResult GuiHarness::Xdotool(const std::vector<std::string>& arguments,
+                                  double timeout_seconds) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunCommand(argv, {"DISPLAY=" + display_}, timeout_seconds);
 }
 
-std::string GuiHarness::WindowName(unsigned long window)
-{
-    CommandResult result = Xdotool({"getwindowname", std::to_string(window)});
-    if (result.status != 0)
-        return "";
-    while (!result.output.empty() && result.output.back() == '\n')
-        result.output.pop_back();
-    return result.output;
+std::string GuiHarness::WindowName(unsigned long window) {
+  CommandResult result = Xdotool({"getwindowname", std::to_string(window)});
+  if (result.status != 0) return "";
+  while (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
+  return result.output;
 }
 
-bool GuiHarness::CloseWindow(unsigned long window) { return Ready() && RequestWindowClose(display_, window); }
-
-bool GuiHarness::Screenshot(const std::string &file)
-{
-    if (!Ready())
-        return false;
-    const CommandResult result = RunCommand({"import", "-window", "root", file}, {"DISPLAY=" + display_}, 30);
-    return result.status == 0;
+bool GuiHarness::CloseWindow(unsigned long window) {
+  return Ready() && RequestWindowClose(display_, window);
 }
 
-std::string GuiHarness::ProgramOutput() const
-{
-    if (program_log_.empty())
-        return "";
-    return ReadFile(program_log_);
+bool GuiHarness::Screenshot(const std::string& file) {
+  if (!Ready()) return false;
+  const CommandResult result =
+      RunCommand({"import", "-window", "root", file}, {"DISPLAY=" + display_}, 30);
+  return result.status == 0;
+}
+
+std::string GuiHarness::ProgramOutput() const {
+  if (program_log_.empty()) return "";
+  return ReadFile(program_log_);
 }

@@ -5,73 +5,74 @@
 #ifndef TARVIK_TESTS_SUPPORT_GUI_HARNESS_H
 #define TARVIK_TESTS_SUPPORT_GUI_HARNESS_H
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 struct CommandResult {
-    int status = -1;         // exit status; 128 + signal number when a signal ended it
-    bool timed_out = false;  // killed after the timeout
-    std::string output;      // what it wrote on its standard output
+  int status = -1;         // exit status; 128 + signal number when a signal ended it
+  bool timed_out = false;  // killed after the timeout
+  std::string output;      // what it wrote on its standard output
 };
 
 // Runs a program (looked up in PATH) without a shell, with "NAME=value" entries added to or
 // replacing the environment, and waits at most timeout_seconds for it.
-CommandResult RunCommand(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
-                         double timeout_seconds);
+CommandResult RunCommand(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& environment, double timeout_seconds);
 
 class GuiHarness {
-public:
-    GuiHarness();  // starts Xvfb; see Ready and Error
-    ~GuiHarness();
-    GuiHarness(const GuiHarness &) = delete;
-    GuiHarness &operator=(const GuiHarness &) = delete;
+ public:
+  GuiHarness();  // starts Xvfb; see Ready and Error
+  ~GuiHarness();
+  GuiHarness(const GuiHarness&) = delete;
+  GuiHarness& operator=(const GuiHarness&) = delete;
 
-    bool Ready() const { return xvfb_pid_ > 0 && !display_.empty(); }
-    const std::string &Error() const { return error_; }
-    const std::string &Display() const { return display_; }  // ":N"
+  bool Ready() const { return xvfb_pid_ > 0 && !display_.empty(); }
+  const std::string& Error() const { return error_; }
+  const std::string& Display() const { return display_; }  // ":N"
 
-    // Starts TARVIK_PROGRAM on the display with the arguments and "NAME=value" environment
-    // entries; leak checking is off for it, as the toolkit keeps memory until exit.
-    bool StartProgram(const std::vector<std::string> &arguments = {},
-                      const std::vector<std::string> &environment = {});
+  // Starts TARVIK_PROGRAM on the display with the arguments and "NAME=value" environment
+  // entries; leak checking is off for it, as the toolkit keeps memory until exit.
+  bool StartProgram(const std::vector<std::string>& arguments = {},
+                    const std::vector<std::string>& environment = {});
 
-    // The first visible window whose name matches the regular expression, polled until it
-    // appears; 0 when it does not within the timeout or the program ends first.
-    unsigned long WaitForWindow(const std::string &name_pattern = "^Tarvik$", double timeout_seconds = 30);
+  // The first visible window whose name matches the regular expression, polled until it
+  // appears; 0 when it does not within the timeout or the program ends first.
+  unsigned long WaitForWindow(const std::string& name_pattern = "^Tarvik$",
+                              double timeout_seconds = 30);
 
-    // xdotool with the given arguments on the display.
-    CommandResult Xdotool(const std::vector<std::string> &arguments, double timeout_seconds = 10);
+  // xdotool with the given arguments on the display.
+  CommandResult Xdotool(const std::vector<std::string>& arguments, double timeout_seconds = 10);
 
-    std::string WindowName(unsigned long window);
+  std::string WindowName(unsigned long window);
 
-    // The window manager's close request (WM_DELETE_WINDOW).
-    bool CloseWindow(unsigned long window);
+  // The window manager's close request (WM_DELETE_WINDOW).
+  bool CloseWindow(unsigned long window);
 
-    // Waits for the program to end; true with its exit status (128 + signal for a signal).
-    bool WaitForExit(double timeout_seconds, int &status);
-    bool ProgramRunning();
+  // Waits for the program to end; true with its exit status (128 + signal for a signal).
+  bool WaitForExit(double timeout_seconds, int& status);
+  bool ProgramRunning();
 
-    // A PNG of the whole screen.
-    bool Screenshot(const std::string &file);
+  // A PNG of the whole screen.
+  bool Screenshot(const std::string& file);
 
-    // Everything the program wrote on its standard output and error so far.
-    std::string ProgramOutput() const;
+  // Everything the program wrote on its standard output and error so far.
+  std::string ProgramOutput() const;
 
-private:
-    bool StartXvfb();
-    void StopProgram();
-    void StopXvfb();
-    bool ReapProgram(bool block);
+ private:
+  bool StartXvfb();
+  void StopProgram();
+  void StopXvfb();
+  bool ReapProgram(bool block);
 
-    pid_t xvfb_pid_ = -1;
-    std::string display_;
-    std::string error_;
-    std::string xvfb_log_;
-    pid_t program_pid_ = -1;
-    bool program_exited_ = false;
-    int program_status_ = -1;
-    std::string program_log_;
+  pid_t xvfb_pid_ = -1;
+  std::string display_;
+  std::string error_;
+  std::string xvfb_log_;
+  pid_t program_pid_ = -1;
+  bool program_exited_ = false;
+  int program_status_ = -1;
+  std::string program_log_;
 };
 
 #endif

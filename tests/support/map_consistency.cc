@@ -65,15 +65,16 @@ void CheckArity(Hyperedge* element, std::vector<std::string>& problems) {
   auto require = [&](bool ok, const char* what) {
     if (!ok) {
       std::ostringstream text;
-      text << Name(element) << ": " << what << " (inputs " << ordinary_in << "+" << trigger_in << " trigger, outputs "
-           << ordinary_out << "+" << connection_out << " connection)";
+      text << Name(element) << ": " << what << " (inputs " << ordinary_in << "+" << trigger_in
+           << " trigger, outputs " << ordinary_out << "+" << connection_out << " connection)";
       problems.push_back(text.str());
     }
   };
   const bool one_trigger_at_most = trigger_in <= 1;
   switch (element->EdgeType()) {
     case kEdgeConnect:
-      require(element->SourceCount() == 1 && element->TargetCount() == 1 && trigger_in == 0 && connection_out == 0,
+      require(element->SourceCount() == 1 && element->TargetCount() == 1 && trigger_in == 0 &&
+                  connection_out == 0,
               "a connection has one input of type 3 and one output of type 2");
       break;
     case kEdgeAbort:
@@ -136,17 +137,19 @@ void CheckNodeSides(Node* node, std::vector<std::string>& problems) {
   Hyperedge* next = node->NextEdge();
   if (previous == nullptr || next == nullptr) return;  // reported elsewhere
   auto problem = [&](const char* what) {
-    problems.push_back(Name(node) + " between " + Name(previous) + " and " + Name(next) + ": " + what);
+    problems.push_back(Name(node) + " between " + Name(previous) + " and " + Name(next) + ": " +
+                       what);
   };
   const bool from_connect = previous->EdgeType() == kEdgeConnect;
   const bool into_connection = next->EdgeType() == kEdgeConnect || next->EdgeType() == kEdgeAbort;
   switch (node->Type()) {
     case kNodeTriggerInput:
-      if (!from_connect || !IsWaitingPlace(next)) problem("type 2 leads from a Connect into a waiting place");
+      if (!from_connect || !IsWaitingPlace(next))
+        problem("type 2 leads from a Connect into a waiting place");
       break;
     case kNodeConnection:
-      if (next->EdgeType() == kEdgeConnect &&
-          previous->EdgeType() != kEdgeEmpty && previous->EdgeType() != kEdgeResult) {
+      if (next->EdgeType() == kEdgeConnect && previous->EdgeType() != kEdgeEmpty &&
+          previous->EdgeType() != kEdgeResult) {
         problem("type 3 into a Connect comes from an empty point or an end point");
       } else if (next->EdgeType() == kEdgeAbort && previous->EdgeType() != kEdgeTimer) {
         problem("type 3 into an Abort comes from a timer");
@@ -156,7 +159,8 @@ void CheckNodeSides(Node* node, std::vector<std::string>& problems) {
       break;
     case kNodeAfterEmpty:
     case kNodeOrdinary:
-      if (from_connect || into_connection) problem("an ordinary node does not touch a Connect's or Abort's connection side");
+      if (from_connect || into_connection)
+        problem("an ordinary node does not touch a Connect's or Abort's connection side");
       break;
     default:
       problem("unknown node type");
@@ -183,7 +187,8 @@ std::vector<std::string> CheckHypergraphConsistency(Hypergraph* hypergraph) {
     if (!node_set.insert(node).second) problems.push_back(Name(node) + " registered twice");
   }
   for (int list = 0; list < 2; ++list) {
-    if (!hypergraph->NodePurgeList(list)->IsEmpty() || !hypergraph->EdgePurgeList(list)->IsEmpty()) {
+    if (!hypergraph->NodePurgeList(list)->IsEmpty() ||
+        !hypergraph->EdgePurgeList(list)->IsEmpty()) {
       problems.push_back("purge list " + std::to_string(list) + " is not empty");
     }
   }
@@ -195,15 +200,23 @@ std::vector<std::string> CheckHypergraphConsistency(Hypergraph* hypergraph) {
     const std::vector<Node*> targets = Items(edge->TargetNodes());
     for (Node* node : sources) {
       ++as_source[node];
-      if (node_set.count(node) == 0) problems.push_back(Name(edge) + " has unregistered source " + Name(node));
-      if (node->NextEdge() != edge) problems.push_back(Name(node) + " is a source of " + Name(edge) + " but leads to " + Name(node->NextEdge()));
-      if (CountOf(sources, node) > 1) problems.push_back(Name(edge) + " lists source " + Name(node) + " twice");
+      if (node_set.count(node) == 0)
+        problems.push_back(Name(edge) + " has unregistered source " + Name(node));
+      if (node->NextEdge() != edge)
+        problems.push_back(Name(node) + " is a source of " + Name(edge) + " but leads to " +
+                           Name(node->NextEdge()));
+      if (CountOf(sources, node) > 1)
+        problems.push_back(Name(edge) + " lists source " + Name(node) + " twice");
     }
     for (Node* node : targets) {
       ++as_target[node];
-      if (node_set.count(node) == 0) problems.push_back(Name(edge) + " has unregistered target " + Name(node));
-      if (node->PreviousEdge() != edge) problems.push_back(Name(node) + " is a target of " + Name(edge) + " but comes from " + Name(node->PreviousEdge()));
-      if (CountOf(targets, node) > 1) problems.push_back(Name(edge) + " lists target " + Name(node) + " twice");
+      if (node_set.count(node) == 0)
+        problems.push_back(Name(edge) + " has unregistered target " + Name(node));
+      if (node->PreviousEdge() != edge)
+        problems.push_back(Name(node) + " is a target of " + Name(edge) + " but comes from " +
+                           Name(node->PreviousEdge()));
+      if (CountOf(targets, node) > 1)
+        problems.push_back(Name(edge) + " lists target " + Name(node) + " twice");
     }
     CheckArity(edge, problems);
   }
@@ -231,8 +244,10 @@ std::vector<std::string> CheckMapConsistency(Map* map) {
   std::map<PathLabel*, int> label_users;
   for (Hyperedge* edge : Items(map->GetHypergraph()->Edges())) {
     if (edge->GetMap() != map) problems.push_back(Name(edge) + " belongs to another map");
-    const bool has_figure_field = edge->EdgeType() != kEdgeConnect && edge->EdgeType() != kEdgeAbort;
-    if (has_figure_field && edge->GetFigure() == nullptr) problems.push_back(Name(edge) + " has no figure");
+    const bool has_figure_field =
+        edge->EdgeType() != kEdgeConnect && edge->EdgeType() != kEdgeAbort;
+    if (has_figure_field && edge->GetFigure() == nullptr)
+      problems.push_back(Name(edge) + " has no figure");
     if (edge->EdgeType() == kEdgeEmpty) {
       PathLabel* label = edge->GetPathLabel();
       if (label == nullptr) {
@@ -248,13 +263,14 @@ std::vector<std::string> CheckMapConsistency(Map* map) {
   }
   for (const auto& [label, users] : label_users) {
     if (listed.count(label) == 0) {
-      problems.push_back(std::string("path label \"") + label->GetLabel() + "\" is not in the map's label list");
+      problems.push_back(std::string("path label \"") + label->GetLabel() +
+                         "\" is not in the map's label list");
       continue;
     }
     if (label->ReferenceCount() != users) {
       problems.push_back(std::string("path label \"") + label->GetLabel() + "\" counts " +
-                         std::to_string(label->ReferenceCount()) + " references for " + std::to_string(users) +
-                         " empty points");
+                         std::to_string(label->ReferenceCount()) + " references for " +
+                         std::to_string(users) + " empty points");
     }
   }
   if (FigureCheck()) FigureCheck()(map, problems);

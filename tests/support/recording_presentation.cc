@@ -19,15 +19,15 @@ std::string RecordingPresentation::Number(float value) {
   return text;
 }
 
-void RecordingPresentation::Record(const std::string &operation, const std::vector<float> &numbers,
-                                   const std::string &arguments) {
+void RecordingPresentation::Record(const std::string& operation, const std::vector<float>& numbers,
+                                   const std::string& arguments) {
   std::string line = operation + "(" + arguments + ")";
   lines_.push_back(line);
   records_.push_back(Call{operation, numbers, line});
 }
 
-void RecordingPresentation::RecordNumbers(const std::string &operation,
-                                          const std::vector<float> &numbers) {
+void RecordingPresentation::RecordNumbers(const std::string& operation,
+                                          const std::vector<float>& numbers) {
   std::string arguments;
   for (std::size_t i = 0; i < numbers.size(); i++) {
     if (i > 0) arguments += ",";
@@ -36,8 +36,8 @@ void RecordingPresentation::RecordNumbers(const std::string &operation,
   Record(operation, numbers, arguments);
 }
 
-void RecordingPresentation::RecordPoints(const std::string &operation, const float *xs,
-                                         const float *ys, int n) {
+void RecordingPresentation::RecordPoints(const std::string& operation, const float* xs,
+                                         const float* ys, int n) {
   std::vector<float> numbers;
   std::string arguments;
   for (int i = 0; xs != nullptr && ys != nullptr && i < n; i++) {
@@ -54,26 +54,26 @@ void RecordingPresentation::ClearCalls() {
   records_.clear();
 }
 
-int RecordingPresentation::CountOf(const std::string &operation) const {
+int RecordingPresentation::CountOf(const std::string& operation) const {
   return static_cast<int>(CallsOf(operation).size());
 }
 
-std::vector<std::string> RecordingPresentation::CallsOf(const std::string &operation) const {
+std::vector<std::string> RecordingPresentation::CallsOf(const std::string& operation) const {
   const bool prefix = operation.find('(') != std::string::npos;
   std::vector<std::string> found;
-  for (const Call &call : records_) {
-    const bool match =
-        prefix ? call.line.compare(0, operation.size(), operation) == 0 : call.operation == operation;
+  for (const Call& call : records_) {
+    const bool match = prefix ? call.line.compare(0, operation.size(), operation) == 0
+                              : call.operation == operation;
     if (match) found.push_back(call.line);
   }
   return found;
 }
 
-bool RecordingPresentation::Contains(const std::string &fragment) const {
+bool RecordingPresentation::Contains(const std::string& fragment) const {
   return IndexOf(fragment) >= 0;
 }
 
-int RecordingPresentation::IndexOf(const std::string &fragment, std::size_t from) const {
+int RecordingPresentation::IndexOf(const std::string& fragment, std::size_t from) const {
   for (std::size_t i = from; i < lines_.size(); i++) {
     if (lines_[i].find(fragment) != std::string::npos) return static_cast<int>(i);
   }
@@ -82,7 +82,7 @@ int RecordingPresentation::IndexOf(const std::string &fragment, std::size_t from
 
 std::string RecordingPresentation::Text() const {
   std::string text;
-  for (const std::string &line : lines_) text += line + "\n";
+  for (const std::string& line : lines_) text += line + "\n";
   return text;
 }
 
@@ -90,24 +90,24 @@ void RecordingPresentation::DrawLine(float x1, float y1, float x2, float y2) {
   RecordNumbers("DrawLine", {x1, y1, x2, y2});
 }
 
-void RecordingPresentation::DrawPoly(float *xs, float *ys, int n) {
+void RecordingPresentation::DrawPoly(float* xs, float* ys, int n) {
   RecordPoints("DrawPoly", xs, ys, n);
 }
 
-void RecordingPresentation::DrawFilledPoly(float *xs, float *ys, int n) {
+void RecordingPresentation::DrawFilledPoly(float* xs, float* ys, int n) {
   RecordPoints("DrawFilledPoly", xs, ys, n);
 }
 
 void RecordingPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
-  Record("DrawCircle", {x, y, r, static_cast<float>(start), static_cast<float>(sweep)},
-         Number(x) + "," + Number(y) + "," + Number(r) + "," + Integer(start) + "," +
-             Integer(sweep));
+  Record(
+      "DrawCircle", {x, y, r, static_cast<float>(start), static_cast<float>(sweep)},
+      Number(x) + "," + Number(y) + "," + Number(r) + "," + Integer(start) + "," + Integer(sweep));
 }
 
 void RecordingPresentation::DrawFilledCircle(float x, float y, float r, int start, int sweep) {
-  Record("DrawFilledCircle", {x, y, r, static_cast<float>(start), static_cast<float>(sweep)},
-         Number(x) + "," + Number(y) + "," + Number(r) + "," + Integer(start) + "," +
-             Integer(sweep));
+  Record(
+      "DrawFilledCircle", {x, y, r, static_cast<float>(start), static_cast<float>(sweep)},
+      Number(x) + "," + Number(y) + "," + Number(r) + "," + Integer(start) + "," + Integer(sweep));
 }
 
 void RecordingPresentation::BeginCurve(float x, float y) { RecordNumbers("BeginCurve", {x, y}); }
@@ -122,7 +122,7 @@ void RecordingPresentation::DrawHandle(float x, float y, float w, float h) {
   RecordNumbers("DrawHandle", {x, y, w, h});
 }
 
-void RecordingPresentation::DrawText(float x, float y, const char *text, bool italic,
+void RecordingPresentation::DrawText(float x, float y, const char* text, bool italic,
                                      int alignment) {
   const std::string shown = text == nullptr ? "null" : "\"" + std::string(text) + "\"";
   Record("DrawText", {x, y, static_cast<float>(italic), static_cast<float>(alignment)},
@@ -177,14 +177,14 @@ void RecordingPresentation::SetFontSize(int kind) {
   Record("SetFontSize", {static_cast<float>(kind)}, Integer(kind));
 }
 
-void RecordingPresentation::GetFgColour(float *r, float *g, float *b) {
+void RecordingPresentation::GetFgColour(float* r, float* g, float* b) {
   const RgbColour colour = ColourRgbOrBlack(colour_);
   if (r != nullptr) *r = static_cast<float>(colour.red) / 255.0f;
   if (g != nullptr) *g = static_cast<float>(colour.green) / 255.0f;
   if (b != nullptr) *b = static_cast<float>(colour.blue) / 255.0f;
 }
 
-void RecordingPresentation::GetBgColour(float *r, float *g, float *b) {
+void RecordingPresentation::GetBgColour(float* r, float* g, float* b) {
   if (r != nullptr) *r = 1.0f;
   if (g != nullptr) *g = 1.0f;
   if (b != nullptr) *b = 1.0f;
@@ -195,7 +195,7 @@ void RecordingPresentation::SetColour(int index) {
   Record("SetColour", {static_cast<float>(index)}, Integer(index));
 }
 
-ScopedPresentation::ScopedPresentation(Presentation *presentation) : previous_(gPresentation) {
+ScopedPresentation::ScopedPresentation(Presentation* presentation) : previous_(gPresentation) {
   gPresentation = presentation;
 }
 

@@ -24,26 +24,26 @@
 class RecordingPresentation : public Presentation {
  public:
   struct Call {
-    std::string operation;      // "DrawLine"
-    std::vector<float> numbers; // every numeric argument, unrounded, in order
-    std::string line;           // the readable line shown by Calls()
+    std::string operation;       // "DrawLine"
+    std::vector<float> numbers;  // every numeric argument, unrounded, in order
+    std::string line;            // the readable line shown by Calls()
   };
 
   RecordingPresentation() = default;
 
-  const std::vector<std::string> &Calls() const { return lines_; }
-  const std::vector<Call> &Records() const { return records_; }
+  const std::vector<std::string>& Calls() const { return lines_; }
+  const std::vector<Call>& Records() const { return records_; }
   // Forgets the calls so far; the current drawing state stays.
   void ClearCalls();
   // Calls of one operation: "DrawLine" counts DrawLine but not DrawLines. With
   // a "(" in it, the text is a prefix of the whole line: "SetColour(4".
-  int CountOf(const std::string &operation) const;
-  std::vector<std::string> CallsOf(const std::string &operation) const;
+  int CountOf(const std::string& operation) const;
+  std::vector<std::string> CallsOf(const std::string& operation) const;
   // Whether any line contains the fragment.
-  bool Contains(const std::string &fragment) const;
+  bool Contains(const std::string& fragment) const;
   // Index of the first line at or after from that contains the fragment, -1
   // when there is none: for checking the order of calls.
-  int IndexOf(const std::string &fragment, std::size_t from = 0) const;
+  int IndexOf(const std::string& fragment, std::size_t from = 0) const;
   // All lines, one per line: handy as a failure message.
   std::string Text() const;
 
@@ -61,8 +61,8 @@ class RecordingPresentation : public Presentation {
   void SetSupportsCurves(int supports) { supportsCurves_ = supports; }
 
   void DrawLine(float x1, float y1, float x2, float y2) override;
-  void DrawPoly(float *xs, float *ys, int n) override;
-  void DrawFilledPoly(float *xs, float *ys, int n) override;
+  void DrawPoly(float* xs, float* ys, int n) override;
+  void DrawFilledPoly(float* xs, float* ys, int n) override;
   void DrawCircle(float x, float y, float r, int start, int sweep) override;
   void DrawFilledCircle(float x, float y, float r, int start, int sweep) override;
   void BeginCurve(float x, float y) override;
@@ -70,7 +70,7 @@ class RecordingPresentation : public Presentation {
   void EndCurve() override;
   int SupportsCurves() override { return supportsCurves_; }
   void DrawHandle(float x, float y, float w, float h) override;
-  void DrawText(float x, float y, const char *text, bool italic, int alignment) override;
+  void DrawText(float x, float y, const char* text, bool italic, int alignment) override;
   void DrawSelectionMarks(float x, float y) override;
   void DrawLines(float points[][2], int n) override;
   void Clear() override;
@@ -82,17 +82,17 @@ class RecordingPresentation : public Presentation {
   void SetStipplePattern(int which) override;
   void SetFontSize(int kind) override;
   // The current colour from the toolkit's colour map, components 0 to 1.
-  void GetFgColour(float *r, float *g, float *b) override;
+  void GetFgColour(float* r, float* g, float* b) override;
   // Always white, like the screen.
-  void GetBgColour(float *r, float *g, float *b) override;
+  void GetBgColour(float* r, float* g, float* b) override;
   void SetColour(int index) override;
   int GetLineWidth() override { return lineWidth_; }
 
  private:
-  void Record(const std::string &operation, const std::vector<float> &numbers,
-              const std::string &arguments);
-  void RecordNumbers(const std::string &operation, const std::vector<float> &numbers);
-  void RecordPoints(const std::string &operation, const float *xs, const float *ys, int n);
+  void Record(const std::string& operation, const std::vector<float>& numbers,
+              const std::string& arguments);
+  void RecordNumbers(const std::string& operation, const std::vector<float>& numbers);
+  void RecordPoints(const std::string& operation, const float* xs, const float* ys, int n);
 
   std::vector<std::string> lines_;
   std::vector<Call> records_;
@@ -111,13 +111,13 @@ class RecordingPresentation : public Presentation {
 //   ScopedPresentation installed(&recorder);
 class ScopedPresentation {
  public:
-  explicit ScopedPresentation(Presentation *presentation);
+  explicit ScopedPresentation(Presentation* presentation);
   ~ScopedPresentation();
-  ScopedPresentation(const ScopedPresentation &) = delete;
-  ScopedPresentation &operator=(const ScopedPresentation &) = delete;
+  ScopedPresentation(const ScopedPresentation&) = delete;
+  ScopedPresentation& operator=(const ScopedPresentation&) = delete;
 
  private:
-  Presentation *previous_;
+  Presentation* previous_;
 };
 
 #endif

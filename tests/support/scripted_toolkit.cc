@@ -10,145 +10,134 @@
 #include "seam/prompts.h"
 #include "seam/toolkit.h"
 
-std::string RecordedCall::Line() const
-{
-    std::string line = name + "(";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0)
-            line += "|";
-        line += arguments[i];
-    }
-    return line + ")";
+std::string RecordedCall::Line() const {
+  std::string line = name + "(";
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += "|";
+    line += arguments[i];
+  }
+  return line + ")";
 }
 
-void ScriptedToolkit::Queue(const std::string &name, const Answer &answer) { answers_[name].push_back(answer); }
-
-void ScriptedToolkit::QueueAskQuestion(int answer)
-{
-    Answer a;
-    a.value = answer;
-    Queue("AskQuestion", a);
+void ScriptedToolkit::Queue(const std::string& name, const Answer& answer) {
+  answers_[name].push_back(answer);
 }
 
-void ScriptedToolkit::QueuePromptTwoFields(bool accept, const std::string &answer1, const std::string &answer2)
-{
-    Queue("PromptTwoFields", Answer{accept, 0, answer1, answer2});
+void ScriptedToolkit::QueueAskQuestion(int answer) {
+  Answer a;
+  a.value = answer;
+  Queue("AskQuestion", a);
 }
 
-void ScriptedToolkit::QueuePromptStringAndParagraph(bool accept, const std::string &string_answer,
-                                                    const std::string &paragraph_answer)
-{
-    Queue("PromptStringAndParagraph", Answer{accept, 0, string_answer, paragraph_answer});
+void ScriptedToolkit::QueuePromptTwoFields(bool accept, const std::string& answer1,
+                                           const std::string& answer2) {
+  Queue("PromptTwoFields", Answer{accept, 0, answer1, answer2});
 }
 
-void ScriptedToolkit::QueueEditLogicalCondition(bool accept, const std::string &text)
-{
-    Queue("EditLogicalCondition", Answer{accept, 0, text, ""});
+void ScriptedToolkit::QueuePromptStringAndParagraph(bool accept, const std::string& string_answer,
+                                                    const std::string& paragraph_answer) {
+  Queue("PromptStringAndParagraph", Answer{accept, 0, string_answer, paragraph_answer});
 }
 
-void ScriptedToolkit::QueueInputText(bool accept, const std::string &text) { Queue("InputText", Answer{accept, 0, text, ""}); }
+void ScriptedToolkit::QueueEditLogicalCondition(bool accept, const std::string& text) {
+  Queue("EditLogicalCondition", Answer{accept, 0, text, ""});
+}
 
-void ScriptedToolkit::QueueChooseOfThree(int button) { Queue("ChooseOfThree", Answer{true, button, "", ""}); }
+void ScriptedToolkit::QueueInputText(bool accept, const std::string& text) {
+  Queue("InputText", Answer{accept, 0, text, ""});
+}
+
+void ScriptedToolkit::QueueChooseOfThree(int button) {
+  Queue("ChooseOfThree", Answer{true, button, "", ""});
+}
 
 void ScriptedToolkit::QueuePopUpMenu(int entry) { Queue("PopUpMenu", Answer{true, entry, "", ""}); }
 
-void ScriptedToolkit::QueueChooseFile(bool accept, const std::string &path) { Queue("ChooseFile", Answer{accept, 0, path, ""}); }
-
-void ScriptedToolkit::NameObject(const void *object, const std::string &label) { object_labels_[object] = label; }
-
-std::string ScriptedToolkit::ObjectLabel(const void *object)
-{
-    if (object == nullptr)
-        return "null";
-    auto found = object_labels_.find(object);
-    if (found != object_labels_.end())
-        return found->second;
-    std::string label = "@" + std::to_string(++unnamed_objects_);
-    object_labels_[object] = label;
-    return label;
+void ScriptedToolkit::QueueChooseFile(bool accept, const std::string& path) {
+  Queue("ChooseFile", Answer{accept, 0, path, ""});
 }
 
-std::vector<std::string> ScriptedToolkit::Calls() const
-{
-    std::vector<std::string> lines;
-    lines.reserve(records_.size());
-    for (const RecordedCall &call : records_)
-        lines.push_back(call.Line());
-    return lines;
+void ScriptedToolkit::NameObject(const void* object, const std::string& label) {
+  object_labels_[object] = label;
 }
 
-int ScriptedToolkit::CountOf(const std::string &name) const
-{
-    int count = 0;
-    for (const RecordedCall &call : records_) {
-        if (call.name == name)
-            ++count;
-    }
-    return count;
+std::string ScriptedToolkit::ObjectLabel(const void* object) {
+  if (object == nullptr) return "null";
+  auto found = object_labels_.find(object);
+  if (found != object_labels_.end()) return found->second;
+  std::string label = "@" + std::to_string(++unnamed_objects_);
+  object_labels_[object] = label;
+  return label;
 }
 
-std::string ScriptedToolkit::LastCall(const std::string &name) const
-{
-    for (auto call = records_.rbegin(); call != records_.rend(); ++call) {
-        if (call->name == name)
-            return call->Line();
-    }
-    return "";
+std::vector<std::string> ScriptedToolkit::Calls() const {
+  std::vector<std::string> lines;
+  lines.reserve(records_.size());
+  for (const RecordedCall& call : records_) lines.push_back(call.Line());
+  return lines;
 }
 
-std::size_t ScriptedToolkit::PendingAnswers() const
-{
-    std::size_t pending = 0;
-    for (const auto &queue : answers_)
-        pending += queue.second.size();
-    return pending;
+int ScriptedToolkit::CountOf(const std::string& name) const {
+  int count = 0;
+  for (const RecordedCall& call : records_) {
+    if (call.name == name) ++count;
+  }
+  return count;
 }
 
-void ScriptedToolkit::Reset()
-{
-    records_.clear();
-    answers_.clear();
-    object_labels_.clear();
-    unnamed_objects_ = 0;
-    condition_panel_ = nullptr;
+std::string ScriptedToolkit::LastCall(const std::string& name) const {
+  for (auto call = records_.rbegin(); call != records_.rend(); ++call) {
+    if (call->name == name) return call->Line();
+  }
+  return "";
 }
 
-void ScriptedToolkit::Record(const std::string &name, std::vector<std::string> arguments,
-                             std::vector<const void *> objects)
-{
-    records_.push_back(RecordedCall{name, std::move(arguments), std::move(objects)});
+std::size_t ScriptedToolkit::PendingAnswers() const {
+  std::size_t pending = 0;
+  for (const auto& queue : answers_) pending += queue.second.size();
+  return pending;
 }
 
-ScriptedToolkit::Answer ScriptedToolkit::TakeAnswer(const Answer &cancel_answer)
-{
-    const RecordedCall &call = records_.back();
-    auto queue = answers_.find(call.name);
-    if (queue == answers_.end() || queue->second.empty()) {
-        ADD_FAILURE() << "Unexpected call " << call.Line() << ": no answer queued for " << call.name;
-        return cancel_answer;
-    }
-    Answer answer = queue->second.front();
-    queue->second.pop_front();
-    return answer;
+void ScriptedToolkit::Reset() {
+  records_.clear();
+  answers_.clear();
+  object_labels_.clear();
+  unnamed_objects_ = 0;
+  condition_panel_ = nullptr;
 }
 
-ScriptedToolkit &Script()
-{
-    static ScriptedToolkit *script = new ScriptedToolkit;
-    return *script;
+void ScriptedToolkit::Record(const std::string& name, std::vector<std::string> arguments,
+                             std::vector<const void*> objects) {
+  records_.push_back(RecordedCall{name, std::move(arguments), std::move(objects)});
+}
+
+ScriptedToolkit::Answer ScriptedToolkit::TakeAnswer(const Answer& cancel_answer) {
+  const RecordedCall& call = records_.back();
+  auto queue = answers_.find(call.name);
+  if (queue == answers_.end() || queue->second.empty()) {
+    ADD_FAILURE() << "Unexpected call " << call.Line() << ": no answer queued for " << call.name;
+    return cancel_answer;
+  }
+  Answer answer = queue->second.front();
+  queue->second.pop_front();
+  return answer;
+}
+
+ScriptedToolkit& Script() {
+  static ScriptedToolkit* script = new ScriptedToolkit;
+  return *script;
 }
 
 namespace {
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
-void RecordObjects(const std::string &name, std::vector<const void *> objects, std::vector<std::string> extra = {})
-{
-    std::vector<std::string> arguments;
-    for (const void *object : objects)
-        arguments.push_back(Script().ObjectLabel(object));
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    Script().Record(name, std::move(arguments), std::move(objects));
+void RecordObjects(const std::string& name, std::vector<const void*> objects,
+                   std::vector<std::string> extra = {}) {
+  std::vector<std::string> arguments;
+  for (const void* object : objects) arguments.push_back(Script().ObjectLabel(object));
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  Script().Record(name, std::move(arguments), std::move(objects));
 }
 
 ScriptedToolkit::Answer Cancelled() { return ScriptedToolkit::Answer{}; }
@@ -157,113 +146,98 @@ ScriptedToolkit::Answer Cancelled() { return ScriptedToolkit::Answer{}; }
 
 // --- toolkit.h
 
-void ShowAlert(const std::string &title, const std::string &line1, const std::string &line2,
-               const std::string &line3)
-{
-    Script().Record("ShowAlert", {title, line1, line2, line3});
+void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2,
+               const std::string& line3) {
+  Script().Record("ShowAlert", {title, line1, line2, line3});
 }
 
-void ShowMessage(const std::string &line1, const std::string &line2, const std::string &line3)
-{
-    Script().Record("ShowMessage", {line1, line2, line3});
+void ShowMessage(const std::string& line1, const std::string& line2, const std::string& line3) {
+  Script().Record("ShowMessage", {line1, line2, line3});
 }
 
-bool InputText(const std::string &prompt, const std::string &default_text, std::string &answer)
-{
-    Script().Record("InputText", {prompt, default_text});
-    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
-    if (!reply.accept)
-        return false;
-    answer = reply.text1;
-    return true;
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
+  Script().Record("InputText", {prompt, default_text});
+  const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+  if (!reply.accept) return false;
+  answer = reply.text1;
+  return true;
 }
 
-bool ChooseFile(const std::string &title, const std::string &prompt, const std::string &directory,
-                const std::string &pattern, const std::string &default_name, std::string &chosen)
-{
-    Script().Record("ChooseFile", {title, prompt, directory, pattern, default_name});
-    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
-    if (!reply.accept)
-        return false;
-    chosen = reply.text1;
-    return true;
+bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
+                const std::string& pattern, const std::string& default_name, std::string& chosen) {
+  Script().Record("ChooseFile", {title, prompt, directory, pattern, default_name});
+  const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+  if (!reply.accept) return false;
+  chosen = reply.text1;
+  return true;
 }
 
 void ForgetFileSelectorCache() { Script().Record("ForgetFileSelectorCache", {}); }
 
-int ChooseOfThree(const std::string &title, const std::string &message, const std::string &button1,
-                  const std::string &button2, const std::string &button3, int default_button)
-{
-    Script().Record("ChooseOfThree", {title, message, button1, button2, button3, std::to_string(default_button)});
-    // The real box has no cancel: it gives the default button when taken away.
-    ScriptedToolkit::Answer fallback;
-    fallback.value = default_button;
-    return Script().TakeAnswer(fallback).value;
+int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
+                  const std::string& button2, const std::string& button3, int default_button) {
+  Script().Record("ChooseOfThree",
+                  {title, message, button1, button2, button3, std::to_string(default_button)});
+  // The real box has no cancel: it gives the default button when taken away.
+  ScriptedToolkit::Answer fallback;
+  fallback.value = default_button;
+  return Script().TakeAnswer(fallback).value;
 }
 
-int PopUpMenu(const std::string &title, const std::vector<PopUpEntry> &entries)
-{
-    std::vector<std::string> arguments{title};
-    for (const PopUpEntry &entry : entries)
-        arguments.push_back(entry.greyed ? "(" + entry.text + ")" : entry.text);
-    Script().Record("PopUpMenu", std::move(arguments));
-    const int chosen = Script().TakeAnswer(Cancelled()).value;
-    if (chosen < 1 || chosen > static_cast<int>(entries.size()))
-        return 0;
-    return chosen;
+int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) {
+  std::vector<std::string> arguments{title};
+  for (const PopUpEntry& entry : entries)
+    arguments.push_back(entry.greyed ? "(" + entry.text + ")" : entry.text);
+  Script().Record("PopUpMenu", std::move(arguments));
+  const int chosen = Script().TakeAnswer(Cancelled()).value;
+  if (chosen < 1 || chosen > static_cast<int>(entries.size())) return 0;
+  return chosen;
 }
 
 // --- prompts.h
 
-int AskQuestion(const std::string &title, const std::string &line1, const std::string &line2,
-                const std::string &button1, const std::string &button2, bool deactivate_main)
-{
-    Script().Record("AskQuestion", {title, line1, line2, button1, button2, Flag(deactivate_main)});
-    return Script().TakeAnswer(Cancelled()).value == 1 ? 1 : 0;
+int AskQuestion(const std::string& title, const std::string& line1, const std::string& line2,
+                const std::string& button1, const std::string& button2, bool deactivate_main) {
+  Script().Record("AskQuestion", {title, line1, line2, button1, button2, Flag(deactivate_main)});
+  return Script().TakeAnswer(Cancelled()).value == 1 ? 1 : 0;
 }
 
-bool PromptTwoFields(const std::string &title, const std::string &label1, const std::string &label2,
-                     const std::string &default1, const std::string &default2, std::string &answer1,
-                     std::string &answer2)
-{
-    Script().Record("PromptTwoFields", {title, label1, label2, default1, default2});
-    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
-    if (!reply.accept)
-        return false;
-    answer1 = reply.text1.substr(0, kPromptFieldLength);
-    answer2 = reply.text2.substr(0, kPromptFieldLength);
-    return true;
+bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
+                     const std::string& default1, const std::string& default2, std::string& answer1,
+                     std::string& answer2) {
+  Script().Record("PromptTwoFields", {title, label1, label2, default1, default2});
+  const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+  if (!reply.accept) return false;
+  answer1 = reply.text1.substr(0, kPromptFieldLength);
+  answer2 = reply.text2.substr(0, kPromptFieldLength);
+  return true;
 }
 
-bool PromptStringAndParagraph(const std::string &title, const std::string &label1, const std::string &label2,
-                              const std::string &default_string, const std::string &default_paragraph,
-                              std::string &string_answer, std::string &paragraph_answer, bool deactivate_main)
-{
-    Script().Record("PromptStringAndParagraph",
-                    {title, label1, label2, default_string, default_paragraph, Flag(deactivate_main)});
-    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
-    if (!reply.accept)
-        return false;
-    string_answer = reply.text1.substr(0, kPromptFieldLength);
-    paragraph_answer = reply.text2.substr(0, kPromptParagraphLength);
-    return true;
+bool PromptStringAndParagraph(const std::string& title, const std::string& label1,
+                              const std::string& label2, const std::string& default_string,
+                              const std::string& default_paragraph, std::string& string_answer,
+                              std::string& paragraph_answer, bool deactivate_main) {
+  Script().Record("PromptStringAndParagraph", {title, label1, label2, default_string,
+                                               default_paragraph, Flag(deactivate_main)});
+  const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+  if (!reply.accept) return false;
+  string_answer = reply.text1.substr(0, kPromptFieldLength);
+  paragraph_answer = reply.text2.substr(0, kPromptParagraphLength);
+  return true;
 }
 
-void LogScanError(const std::string &message, bool separator)
-{
-    Script().Record("LogScanError", {message, Flag(separator)});
+void LogScanError(const std::string& message, bool separator) {
+  Script().Record("LogScanError", {message, Flag(separator)});
 }
 
 void ClearScanErrorLog() { Script().Record("ClearScanErrorLog", {}); }
 
-bool EditLogicalCondition(const std::string &current, std::string &accepted)
-{
-    Script().Record("EditLogicalCondition", {current});
-    const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
-    if (!reply.accept)
-        return false;
-    accepted = reply.text1;
-    return true;
+bool EditLogicalCondition(const std::string& current, std::string& accepted) {
+  Script().Record("EditLogicalCondition", {current});
+  const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
+  if (!reply.accept) return false;
+  accepted = reply.text1;
+  return true;
 }
 
 // --- main_window.h
@@ -278,89 +252,95 @@ void UpdateResponsibilityList() { Script().Record("UpdateResponsibilityList", {}
 
 // Not recorded: drawing code measures labels all the time, which would drown the calls a test
 // looks for.
-float TextWidth(const char *text)
-{
-    if (text == nullptr)
-        return 0.0f;
-    return static_cast<float>(std::strlen(text)) * kScriptedCharacterWidth;
+float TextWidth(const char* text) {
+  if (text == nullptr) return 0.0f;
+  return static_cast<float>(std::strlen(text)) * kScriptedCharacterWidth;
 }
 
-void ShowConditionPanel(ConditionPanelSource &source)
-{
-    Script().Record("ShowConditionPanel", {source.Caption(0), source.Caption(1)}, {&source});
-    Script().SetConditionPanel(&source);
+void ShowConditionPanel(ConditionPanelSource& source) {
+  Script().Record("ShowConditionPanel", {source.Caption(0), source.Caption(1)}, {&source});
+  Script().SetConditionPanel(&source);
 }
 
-void ClearConditionPanel()
-{
-    Script().Record("ClearConditionPanel", {});
-    Script().SetConditionPanel(nullptr);
+void ClearConditionPanel() {
+  Script().Record("ClearConditionPanel", {});
+  Script().SetConditionPanel(nullptr);
 }
 
 // Bookkeeping of a source's destructor, not a request of the model: cleared without a record.
-void WithdrawConditionPanelSource(const ConditionPanelSource *source)
-{
-    if (source != nullptr && source == Script().ConditionPanel())
-        Script().SetConditionPanel(nullptr);
+void WithdrawConditionPanelSource(const ConditionPanelSource* source) {
+  if (source != nullptr && source == Script().ConditionPanel()) Script().SetConditionPanel(nullptr);
 }
 
 // --- dialogs.h
 
-void EditStub(Stub *stub, bool create) { RecordObjects("EditStub", {stub}, {Flag(create)}); }
+void EditStub(Stub* stub, bool create) { RecordObjects("EditStub", {stub}, {Flag(create)}); }
 
-void BindPluginToStub(Stub *stub, Map *plugin) { RecordObjects("BindPluginToStub", {stub, plugin}); }
-
-void ChooseExistingPlugin(Stub *stub, bool image) { RecordObjects("ChooseExistingPlugin", {stub}, {Flag(image)}); }
-
-void ChooseStubPlugin(Stub *stub, int mode, Hyperedge *entry)
-{
-    // Arguments in the caller's order: stub, mode, entry element.
-    std::vector<std::string> arguments{Script().ObjectLabel(stub), std::to_string(mode), Script().ObjectLabel(entry)};
-    Script().Record("ChooseStubPlugin", std::move(arguments), {stub, entry});
+void BindPluginToStub(Stub* stub, Map* plugin) {
+  RecordObjects("BindPluginToStub", {stub, plugin});
 }
 
-void SelectMap(Stub *stub) { RecordObjects("SelectMap", {stub}); }
-
-void ListParentMaps(Map *map, Hyperedge *element) { RecordObjects("ListParentMaps", {map, element}); }
-
-void EditResponsibility(ResponsibilityReference *reference, int mode)
-{
-    RecordObjects("EditResponsibility", {reference}, {std::to_string(mode)});
+void ChooseExistingPlugin(Stub* stub, bool image) {
+  RecordObjects("ChooseExistingPlugin", {stub}, {Flag(image)});
 }
 
-void EditDynamicArrow(DynamicArrow *arrow, ResponsibilityReference *reference)
-{
-    RecordObjects("EditDynamicArrow", {arrow, reference});
+void ChooseStubPlugin(Stub* stub, int mode, Hyperedge* entry) {
+  // Arguments in the caller's order: stub, mode, entry element.
+  std::vector<std::string> arguments{Script().ObjectLabel(stub), std::to_string(mode),
+                                     Script().ObjectLabel(entry)};
+  Script().Record("ChooseStubPlugin", std::move(arguments), {stub, entry});
 }
 
-void EditArrivalCharacteristics(Start *start) { RecordObjects("EditArrivalCharacteristics", {start}); }
+void SelectMap(Stub* stub) { RecordObjects("SelectMap", {stub}); }
 
-void EditForkSpecification(OrFork *fork) { RecordObjects("EditForkSpecification", {fork}); }
-
-void CreateTimestampPoint(TimestampFigure *figure) { RecordObjects("CreateTimestampPoint", {figure}); }
-
-void ViewTimestampRequirements(Timestamp *timestamp) { RecordObjects("ViewTimestampRequirements", {timestamp}); }
-
-void CreateResponseTimeRequirement(Figure *first, Figure *second)
-{
-    RecordObjects("CreateResponseTimeRequirement", {first, second});
+void ListParentMaps(Map* map, Hyperedge* element) {
+  RecordObjects("ListParentMaps", {map, element});
 }
 
-void EditResponseTimeRequirement(ResponseTimeRequirement *requirement)
-{
-    RecordObjects("EditResponseTimeRequirement", {requirement});
+void EditResponsibility(ResponsibilityReference* reference, int mode) {
+  RecordObjects("EditResponsibility", {reference}, {std::to_string(mode)});
 }
 
-void CreateGoal(GoalTag *first, GoalTag *second) { RecordObjects("CreateGoal", {first, second}); }
+void EditDynamicArrow(DynamicArrow* arrow, ResponsibilityReference* reference) {
+  RecordObjects("EditDynamicArrow", {arrow, reference});
+}
 
-void EditGoal(Goal *goal) { RecordObjects("EditGoal", {goal}); }
+void EditArrivalCharacteristics(Start* start) {
+  RecordObjects("EditArrivalCharacteristics", {start});
+}
+
+void EditForkSpecification(OrFork* fork) { RecordObjects("EditForkSpecification", {fork}); }
+
+void CreateTimestampPoint(TimestampFigure* figure) {
+  RecordObjects("CreateTimestampPoint", {figure});
+}
+
+void ViewTimestampRequirements(Timestamp* timestamp) {
+  RecordObjects("ViewTimestampRequirements", {timestamp});
+}
+
+void CreateResponseTimeRequirement(Figure* first, Figure* second) {
+  RecordObjects("CreateResponseTimeRequirement", {first, second});
+}
+
+void EditResponseTimeRequirement(ResponseTimeRequirement* requirement) {
+  RecordObjects("EditResponseTimeRequirement", {requirement});
+}
+
+void CreateGoal(GoalTag* first, GoalTag* second) { RecordObjects("CreateGoal", {first, second}); }
+
+void EditGoal(Goal* goal) { RecordObjects("EditGoal", {goal}); }
 
 void OpenExportMapsDialog() { Script().Record("OpenExportMapsDialog", {}); }
 
-void EditComponentAttributes(ComponentReference *reference) { RecordObjects("EditComponentAttributes", {reference}); }
+void EditComponentAttributes(ComponentReference* reference) {
+  RecordObjects("EditComponentAttributes", {reference});
+}
 
 void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
-void CreateGraphicsFiles(int format) { Script().Record("CreateGraphicsFiles", {std::to_string(format)}); }
+void CreateGraphicsFiles(int format) {
+  Script().Record("CreateGraphicsFiles", {std::to_string(format)});
+}
 void ExportPerformanceDataFile() { Script().Record("ExportPerformanceDataFile", {}); }
 void ImportPerformanceDataFile() { Script().Record("ImportPerformanceDataFile", {}); }
 void ExportDXLFile() { Script().Record("ExportDXLFile", {}); }

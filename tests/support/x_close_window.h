@@ -8,6 +8,6 @@
 
 // display is an X display name such as ":7"; window an X window id. False when the display
 // cannot be opened or the message cannot be sent.
-bool RequestWindowClose(const std::string &display, unsigned long window);
+bool RequestWindowClose(const std::string& display, unsigned long window);
 
 #endif

@@ -81,7 +81,8 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   return record;
 }
 
-DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok, FL_CALLBACKPTR on_cancel) {
+DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
+                                                     FL_CALLBACKPTR on_cancel) {
   auto* record = new DesignInformationForm;
   record->form = fl_bgn_form(FL_NO_BOX, 501, 273);
   fl_add_box(FL_UP_BOX, 0, 0, 501, 273, "");

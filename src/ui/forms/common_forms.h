@@ -52,6 +52,7 @@ QuestionForm* create_form_Question();
 StringParagraphForm* create_form_StringParagraph();
 // The buttons get the log's callbacks.
 ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss);
-DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok, FL_CALLBACKPTR on_cancel);
+DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
+                                                     FL_CALLBACKPTR on_cancel);
 
 #endif
