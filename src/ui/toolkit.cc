@@ -60,9 +60,20 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
 
   FL_POPUP* popup = fl_popup_create(None, title.empty() ? nullptr : title.c_str(), items.data());
   if (popup == nullptr) return 0;
-  // Entries are numbered from 0 in item order, greyed ones included.
+  // The item number is the chosen entry's place in the pop-up, greyed entries included. The
+  // value the toolkit gives an entry is no guide: it numbers entries on from earlier pop-ups.
   const FL_POPUP_RETURN* chosen = fl_popup_do(popup);
-  const int result = chosen == nullptr ? 0 : static_cast<int>(chosen->val) + 1;
+  int result = 0;
+  if (chosen != nullptr) {
+    int position = 1;
+    for (const FL_POPUP_ENTRY* entry = popup->entries; entry != nullptr; entry = entry->next) {
+      if (entry == chosen->entry) {
+        result = position;
+        break;
+      }
+      ++position;
+    }
+  }
   fl_popup_delete(popup);
   return result;
 }
