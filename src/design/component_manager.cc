@@ -45,6 +45,22 @@ Box BoxOf(const ComponentReference* reference) {
   return box;
 }
 
+// The box's left or top edge, and its width or height, on the axis.
+float StartOn(const Box& box, AlignAxis axis) { return axis == AlignAxis::kX ? box.x : box.y; }
+float ExtentOn(const Box& box, AlignAxis axis) {
+  return axis == AlignAxis::kX ? box.width : box.height;
+}
+
+// Moves the reference's left or top edge to `start`, keeping its other coordinate.
+void PlaceOn(ComponentReference* reference, AlignAxis axis, float start) {
+  const Box box = BoxOf(reference);
+  if (axis == AlignAxis::kX) {
+    reference->SetPosition(start, box.y);
+  } else {
+    reference->SetPosition(box.x, start);
+  }
+}
+
 }  // namespace
 
 ComponentManager::ComponentManager() = default;
@@ -570,92 +586,32 @@ std::vector<ComponentReference*> ComponentManager::SelectedAtLeast(int minimum) 
   return selected;
 }
 
-void ComponentManager::AlignTops() {
+void ComponentManager::Align(AlignAxis axis, AlignTarget target) {
   const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
   if (selected.empty()) return;
-  float top = 10.0f;
-  for (ComponentReference* reference : selected) top = std::min(top, BoxOf(reference).y);
-  for (ComponentReference* reference : selected) reference->SetPosition(BoxOf(reference).x, top);
-}
-
-void ComponentManager::AlignBottoms() {
-  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
-  if (selected.empty()) return;
-  float bottom = 0.0f;
+  // The search for the smallest start begins above any position in the map area [0, 2].
+  float smallest = 10.0f;
+  float largest = 0.0f;
   for (ComponentReference* reference : selected) {
     const Box box = BoxOf(reference);
-    bottom = std::max(bottom, box.y + box.height);
+    smallest = std::min(smallest, StartOn(box, axis));
+    largest = std::max(largest, StartOn(box, axis) + ExtentOn(box, axis));
   }
   for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    reference->SetPosition(box.x, bottom - box.height);
-  }
-}
-
-void ComponentManager::CenterVertically() {
-  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
-  if (selected.empty()) return;
-  float top = 10.0f;
-  float bottom = 0.0f;
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    top = std::min(top, box.y);
-    bottom = std::max(bottom, box.y + box.height);
-  }
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    reference->SetPosition(box.x, (top + bottom) / 2.0f - box.height / 2.0f);
+    const float extent = ExtentOn(BoxOf(reference), axis);
+    float start = smallest;
+    if (target == AlignTarget::kLargest) start = largest - extent;
+    if (target == AlignTarget::kMiddle) start = (smallest + largest) / 2.0f - extent / 2.0f;
+    PlaceOn(reference, axis, start);
   }
 }
 
-void ComponentManager::AlignLefts() {
-  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
-  if (selected.empty()) return;
-  float left = 10.0f;
-  for (ComponentReference* reference : selected) left = std::min(left, BoxOf(reference).x);
-  for (ComponentReference* reference : selected) reference->SetPosition(left, BoxOf(reference).y);
-}
-
-void ComponentManager::AlignRights() {
-  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
-  if (selected.empty()) return;
-  float right = 0.0f;
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    right = std::max(right, box.x + box.width);
-  }
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    reference->SetPosition(right - box.width, box.y);
-  }
-}
-
-void ComponentManager::CenterHorizontally() {
-  const std::vector<ComponentReference*> selected = SelectedAtLeast(2);
-  if (selected.empty()) return;
-  float left = 10.0f;
-  float right = 0.0f;
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    left = std::min(left, box.x);
-    right = std::max(right, box.x + box.width);
-  }
-  for (ComponentReference* reference : selected) {
-    const Box box = BoxOf(reference);
-    reference->SetPosition((left + right) / 2.0f - box.width / 2.0f, box.y);
-  }
-}
-
-void ComponentManager::Distribute(bool horizontal) {
+void ComponentManager::Distribute(AlignAxis axis) {
   // Any number of references: the order is kept in a vector, not in a fixed table.
   std::vector<ComponentReference*> ordered = SelectedAtLeast(3);
   if (ordered.empty()) return;
-  const auto start = [horizontal](ComponentReference* r) {
-    return horizontal ? BoxOf(r).x : BoxOf(r).y;
-  };
-  const auto extent = [horizontal](ComponentReference* r) {
-    return horizontal ? r->Width() : r->Height();
-  };
+  const auto start = [axis](ComponentReference* r) { return StartOn(BoxOf(r), axis); };
+  const auto extent = [axis](ComponentReference* r) { return ExtentOn(BoxOf(r), axis); };
   // Equal starts keep the selection order.
   std::stable_sort(
       ordered.begin(), ordered.end(),
@@ -667,19 +623,9 @@ void ComponentManager::Distribute(bool horizontal) {
       (start(ordered.back()) + extent(ordered.back()) - start(ordered.front()) - total) /
       static_cast<float>(count - 1);
   for (std::size_t i = 1; i + 1 < count; ++i) {
-    const float placed = start(ordered[i - 1]) + extent(ordered[i - 1]) + gap;
-    const Box box = BoxOf(ordered[i]);
-    if (horizontal) {
-      ordered[i]->SetPosition(placed, box.y);
-    } else {
-      ordered[i]->SetPosition(box.x, placed);
-    }
+    PlaceOn(ordered[i], axis, start(ordered[i - 1]) + extent(ordered[i - 1]) + gap);
   }
 }
-
-void ComponentManager::DistributeHorizontally() { Distribute(true); }
-
-void ComponentManager::DistributeVertically() { Distribute(false); }
 
 void ComponentManager::Draw(Presentation* presentation) {
   if (references_ != nullptr) {

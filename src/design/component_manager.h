@@ -14,6 +14,7 @@
 
 #include "collections/cltn.h"
 #include "collections/value_elements.h"  // IdPair: (file id + offset, existing id)
+#include "design/alignment.h"
 
 class Component;
 class ComponentReference;
@@ -107,14 +108,11 @@ class ComponentManager {
 
   // ---- Drawing order, layout, drawing
   void MoveLastReferenceToFront();
-  void AlignTops();
-  void AlignBottoms();
-  void CenterVertically();
-  void AlignLefts();
-  void AlignRights();
-  void CenterHorizontally();
-  void DistributeHorizontally();
-  void DistributeVertically();
+  // Lines up the selected references (two or more) on the axis.
+  void Align(AlignAxis axis, AlignTarget target);
+  // Spaces the selected references between the outermost two (three or more) evenly on the axis,
+  // with equal gaps between their boxes.
+  void Distribute(AlignAxis axis);
   void Draw(Presentation* presentation);
 
  private:
@@ -133,7 +131,6 @@ class ComponentManager {
   void WarnIfInvalidContainment(ComponentReference* reference);
   // The selection in selection order, when it holds at least `minimum` references.
   std::vector<ComponentReference*> SelectedAtLeast(int minimum);
-  void Distribute(bool horizontal);
 
   Cltn<ComponentReference*>* references_ = nullptr;
   Cltn<ComponentReference*> selection_;

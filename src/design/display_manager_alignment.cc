@@ -7,16 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "design/alignment.h"
 #include "design/component_manager.h"
 #include "design/display_manager.h"
 #include "display/hyperedge_figure.h"
 
 namespace {
-
-enum class Axis { kX, kY };
-
-// Where the selected figures meet on the aligned axis.
-enum class Target { kSmallest, kLargest, kMiddle };
 
 // The search for the smallest coordinate starts above any position in the map area [0, 2].
 constexpr float kAboveMapArea = 10.0f;
@@ -27,17 +23,17 @@ std::vector<HyperedgeFigure*> SelectedFigures(Cltn<HyperedgeFigure*>* selection)
   return figures;
 }
 
-float Coordinate(const HyperedgeFigure* figure, Axis axis) {
+float Coordinate(const HyperedgeFigure* figure, AlignAxis axis) {
   float x, y;
   figure->GetPosition(&x, &y);
-  return axis == Axis::kX ? x : y;
+  return axis == AlignAxis::kX ? x : y;
 }
 
 // The other coordinate is read just before placing: moving one figure may carry a linked one.
-void PlaceOnAxis(HyperedgeFigure* figure, Axis axis, float value) {
+void PlaceOnAxis(HyperedgeFigure* figure, AlignAxis axis, float value) {
   float x, y;
   figure->GetPosition(&x, &y);
-  if (axis == Axis::kX) {
+  if (axis == AlignAxis::kX) {
     x = value;
   } else {
     y = value;
@@ -47,7 +43,7 @@ void PlaceOnAxis(HyperedgeFigure* figure, Axis axis, float value) {
   figure->SetPosition(x, y, true, true, true, true);
 }
 
-void AlignFigures(Cltn<HyperedgeFigure*>* selection, Axis axis, Target target) {
+void AlignFigures(Cltn<HyperedgeFigure*>* selection, AlignAxis axis, AlignTarget target) {
   const std::vector<HyperedgeFigure*> figures = SelectedFigures(selection);
   if (figures.size() < 2) return;
   float smallest = kAboveMapArea;
@@ -58,14 +54,14 @@ void AlignFigures(Cltn<HyperedgeFigure*>* selection, Axis axis, Target target) {
     largest = std::max(largest, value);
   }
   float value = (smallest + largest) / 2.0f;
-  if (target == Target::kSmallest) value = smallest;
-  if (target == Target::kLargest) value = largest;
+  if (target == AlignTarget::kSmallest) value = smallest;
+  if (target == AlignTarget::kLargest) value = largest;
   for (HyperedgeFigure* figure : figures) PlaceOnAxis(figure, axis, value);
 }
 
 // The outermost two figures stay; those between them are spaced evenly in their sorted order.
 // Any number of figures is handled: the order is kept in a vector, not in a fixed table.
-void DistributeFigures(Cltn<HyperedgeFigure*>* selection, Axis axis) {
+void DistributeFigures(Cltn<HyperedgeFigure*>* selection, AlignAxis axis) {
   std::vector<HyperedgeFigure*> figures = SelectedFigures(selection);
   if (figures.size() < 3) return;
   std::vector<std::pair<float, HyperedgeFigure*>> sorted;
@@ -83,44 +79,32 @@ void DistributeFigures(Cltn<HyperedgeFigure*>* selection, Axis axis) {
   }
 }
 
+void Align(Cltn<HyperedgeFigure*>* selection, AlignAxis axis, AlignTarget target) {
+  if (gComponentManager != nullptr) gComponentManager->Align(axis, target);
+  AlignFigures(selection, axis, target);
+}
+
+void Distribute(Cltn<HyperedgeFigure*>* selection, AlignAxis axis) {
+  if (gComponentManager != nullptr) gComponentManager->Distribute(axis);
+  DistributeFigures(selection, axis);
+}
+
 }  // namespace
 
-void DisplayManager::AlignTop() {
-  if (gComponentManager != nullptr) gComponentManager->AlignTops();
-  AlignFigures(&selection_, Axis::kY, Target::kSmallest);
-}
+void DisplayManager::AlignTop() { Align(&selection_, AlignAxis::kY, AlignTarget::kSmallest); }
 
-void DisplayManager::AlignBottom() {
-  if (gComponentManager != nullptr) gComponentManager->AlignBottoms();
-  AlignFigures(&selection_, Axis::kY, Target::kLargest);
-}
+void DisplayManager::AlignBottom() { Align(&selection_, AlignAxis::kY, AlignTarget::kLargest); }
 
-void DisplayManager::CenterVertically() {
-  if (gComponentManager != nullptr) gComponentManager->CenterVertically();
-  AlignFigures(&selection_, Axis::kY, Target::kMiddle);
-}
+void DisplayManager::CenterVertically() { Align(&selection_, AlignAxis::kY, AlignTarget::kMiddle); }
 
-void DisplayManager::AlignLeft() {
-  if (gComponentManager != nullptr) gComponentManager->AlignLefts();
-  AlignFigures(&selection_, Axis::kX, Target::kSmallest);
-}
+void DisplayManager::AlignLeft() { Align(&selection_, AlignAxis::kX, AlignTarget::kSmallest); }
 
-void DisplayManager::AlignRight() {
-  if (gComponentManager != nullptr) gComponentManager->AlignRights();
-  AlignFigures(&selection_, Axis::kX, Target::kLargest);
-}
+void DisplayManager::AlignRight() { Align(&selection_, AlignAxis::kX, AlignTarget::kLargest); }
 
 void DisplayManager::CenterHorizontally() {
-  if (gComponentManager != nullptr) gComponentManager->CenterHorizontally();
-  AlignFigures(&selection_, Axis::kX, Target::kMiddle);
+  Align(&selection_, AlignAxis::kX, AlignTarget::kMiddle);
 }
 
-void DisplayManager::DistributeHorizontally() {
-  if (gComponentManager != nullptr) gComponentManager->DistributeHorizontally();
-  DistributeFigures(&selection_, Axis::kX);
-}
+void DisplayManager::DistributeHorizontally() { Distribute(&selection_, AlignAxis::kX); }
 
-void DisplayManager::DistributeVertically() {
-  if (gComponentManager != nullptr) gComponentManager->DistributeVertically();
-  DistributeFigures(&selection_, Axis::kY);
-}
+void DisplayManager::DistributeVertically() { Distribute(&selection_, AlignAxis::kY); }

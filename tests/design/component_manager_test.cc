@@ -533,28 +533,27 @@ TEST_F(ComponentManagerTest, AlignmentOfTwoBoxes) {
   // Box a at (0.2, 0.3) 0.2 x 0.2; box b at (0.6, 0.5) 0.4 x 0.4.
   const struct {
     const char* name;
-    void (*align)(ComponentManager*);
+    AlignAxis axis;
+    AlignTarget target;
     float ax, ay, bx, by;
   } cases[] = {
-      {"tops", [](ComponentManager* m) { m->AlignTops(); }, 0.2f, 0.3f, 0.6f, 0.3f},
-      {"bottoms", [](ComponentManager* m) { m->AlignBottoms(); }, 0.2f, 0.7f, 0.6f, 0.5f},
-      {"centre vertically", [](ComponentManager* m) { m->CenterVertically(); }, 0.2f, 0.5f, 0.6f,
-       0.4f},
-      {"lefts", [](ComponentManager* m) { m->AlignLefts(); }, 0.2f, 0.3f, 0.2f, 0.5f},
-      {"rights", [](ComponentManager* m) { m->AlignRights(); }, 0.8f, 0.3f, 0.6f, 0.5f},
-      {"centre horizontally", [](ComponentManager* m) { m->CenterHorizontally(); }, 0.5f, 0.3f,
-       0.4f, 0.5f},
+      {"tops", AlignAxis::kY, AlignTarget::kSmallest, 0.2f, 0.3f, 0.6f, 0.3f},
+      {"bottoms", AlignAxis::kY, AlignTarget::kLargest, 0.2f, 0.7f, 0.6f, 0.5f},
+      {"centre vertically", AlignAxis::kY, AlignTarget::kMiddle, 0.2f, 0.5f, 0.6f, 0.4f},
+      {"lefts", AlignAxis::kX, AlignTarget::kSmallest, 0.2f, 0.3f, 0.2f, 0.5f},
+      {"rights", AlignAxis::kX, AlignTarget::kLargest, 0.8f, 0.3f, 0.6f, 0.5f},
+      {"centre horizontally", AlignAxis::kX, AlignTarget::kMiddle, 0.5f, 0.3f, 0.4f, 0.5f},
   };
   for (const auto& c : cases) {
     ComponentReference* a = Box(0.2f, 0.3f, 0.2f, 0.2f);
     ComponentReference* b = Box(0.6f, 0.5f, 0.4f, 0.4f);
     manager_->ClearSelection();
     Select({a});
-    c.align(manager_);
+    manager_->Align(c.axis, c.target);
     EXPECT_NEAR(X(a), 0.2f, kTolerance) << c.name << ": one box stays";
     EXPECT_NEAR(Y(a), 0.3f, kTolerance) << c.name << ": one box stays";
     Select({b});
-    c.align(manager_);
+    manager_->Align(c.axis, c.target);
     EXPECT_NEAR(X(a), c.ax, kTolerance) << c.name;
     EXPECT_NEAR(Y(a), c.ay, kTolerance) << c.name;
     EXPECT_NEAR(X(b), c.bx, kTolerance) << c.name;
@@ -567,16 +566,16 @@ TEST_F(ComponentManagerTest, DistributingMovesOnlyTheInnerBoxes) {
   ComponentReference* left = Box(0.1f, 0.4f, 0.1f, 0.1f);
   ComponentReference* middle = Box(0.3f, 0.6f, 0.2f, 0.1f);
   Select({right, left});
-  manager_->DistributeHorizontally();  // two boxes: nothing
+  manager_->Distribute(AlignAxis::kX);  // two boxes: nothing
   EXPECT_NEAR(X(middle), 0.3f, kTolerance);
   Select({middle});
-  manager_->DistributeHorizontally();
+  manager_->Distribute(AlignAxis::kX);
   EXPECT_NEAR(X(left), 0.1f, kTolerance);
   EXPECT_NEAR(X(middle), 0.5f, kTolerance);
   EXPECT_NEAR(X(right), 1.0f, kTolerance);
   EXPECT_NEAR(Y(middle), 0.6f, kTolerance);
 
-  manager_->DistributeVertically();  // y 0.2, 0.4, 0.6, heights 0.1: already even
+  manager_->Distribute(AlignAxis::kY);  // y 0.2, 0.4, 0.6, heights 0.1: already even
   EXPECT_NEAR(Y(left), 0.4f, kTolerance);
 }
 
@@ -586,7 +585,7 @@ TEST_F(ComponentManagerTest, DistributingAnyNumberOfBoxes) {
   for (int i = 59; i >= 0; --i)
     boxes.push_back(Box(0.02f + 0.03f * i * i / 59.0f, 0.2f, 0.02f, 0.1f));
   Select(boxes);
-  manager_->DistributeHorizontally();
+  manager_->Distribute(AlignAxis::kX);
   const float first = X(boxes.back());
   const float last = X(boxes.front());
   const float step = (last - first) / 59.0f;
