@@ -14,6 +14,7 @@
 #include "design/map.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
+#include "display/synchronization_figure.h"
 #include "paths/empty.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
@@ -24,6 +25,7 @@
 #include "paths/transformation_manager.h"
 #include "support/engine_double.h"
 #include "support/map_consistency.h"
+#include "support/recording_presentation.h"
 #include "support/scripted_toolkit.h"
 
 // One drawn path: start point, empty point, end point on one spline.
@@ -93,6 +95,39 @@ class PathEndsTest : public PathModelTest {
       Node* node = targets->FirstItem();
       text += " -" + std::to_string(node->Type()) + "- ";
       element = node->NextEdge();
+    }
+    return text;
+  }
+
+  // Every live path, one a line: the element types at its ends, then its figures in order with
+  // their places ("Empty Point" an element's figure, "in 1"/"out 2" a bar's attachment).
+  std::string Layout() {
+    std::string text;
+    auto kind = [](Hyperedge* element) {
+      return element == nullptr ? std::string("-") : std::string(element->EdgeName());
+    };
+    Cltn<Path*>* paths = map_->Paths();
+    for (int i = 0; i < paths->Size(); ++i) {
+      Path* path = paths->GetAt(i);
+      if (path->IsDeleted()) continue;
+      text += kind(path->StartEdge()) + " .. " + kind(path->EndEdge()) + ":";
+      Cltn<Figure*>* figures = path->FigureList();
+      for (int j = 0; j < figures->Size(); ++j) {
+        Figure* figure = figures->GetAt(j);
+        auto* attachment = dynamic_cast<SynchNullFigure*>(figure);
+        auto* element = dynamic_cast<HyperedgeFigure*>(figure);
+        if (attachment != nullptr) {
+          text += std::string(attachment->Side() == kSynchInput ? " in " : " out ") +
+                  std::to_string(attachment->Index());
+        } else if (element != nullptr && element->GetHyperedge() != nullptr) {
+          text += std::string(" ") + element->GetHyperedge()->EdgeName();
+        }
+        float x, y;
+        figure->GetPosition(&x, &y);
+        text +=
+            "(" + RecordingPresentation::Number(x) + "," + RecordingPresentation::Number(y) + ")";
+      }
+      text += "\n";
     }
     return text;
   }

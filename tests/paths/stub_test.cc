@@ -82,6 +82,31 @@ TEST_F(StubTest, AddStubPutsTheStubBetweenTwoNumberedPointsAndSplitsThePath) {
   EXPECT_EQ(Problems(), "");
 }
 
+// A stub added right after or right before another gets a point of its own on that side, halfway
+// between the two; the other stub keeps its point.
+TEST_F(StubTest, AStubNextToAnotherGetsAPointOfItsOwnOnThatSide) {
+  DrawnPath b = Draw(0.6f, "b");
+  AddStubOn(After(AddStubOn(a_.point)));
+  Stub* on_b = AddStubOn(b.point);
+  AddStubOn(Before(on_b));
+  EXPECT_EQ(Problems(), "");
+  EXPECT_EQ(Walk(a_.start),
+            "Start -1- Empty Point -0- Stub -1- Empty Point -0- Empty Point -0- Stub -1- Empty "
+            "Point -0- Result");
+  EXPECT_EQ(Walk(b.start),
+            "Start -1- Empty Point -0- Stub -1- Empty Point -1- Empty Point -0- Stub -1- Empty "
+            "Point -0- Result");
+  EXPECT_EQ(Layout(),
+            "Start .. Stub: Start(0.200,0.300) Empty Point(0.300,0.300) Stub(0.400,0.300)\n"
+            "Stub .. Stub: Stub(0.400,0.300) Empty Point(0.450,0.300) Empty Point(0.475,0.300) "
+            "Stub(0.500,0.300)\n"
+            "Stub .. Result: Stub(0.500,0.300) Empty Point(0.550,0.300) Result(0.600,0.300)\n"
+            "Stub .. Result: Stub(0.400,0.600) Empty Point(0.500,0.600) Result(0.600,0.600)\n"
+            "Start .. Stub: Start(0.200,0.600) Empty Point(0.250,0.600) Stub(0.300,0.600)\n"
+            "Stub .. Stub: Stub(0.300,0.600) Empty Point(0.325,0.600) Empty Point(0.350,0.600) "
+            "Stub(0.400,0.600)\n");
+}
+
 // Editing steps around stubs, each followed by the map consistency check.
 TEST_F(StubTest, EditingStepsKeepTheMapConsistent) {
   struct Step {

@@ -170,6 +170,29 @@ TEST_F(SynchronizationTest, AddAndForkMakesASecondBranchWithAnActiveEndPoint) {
   EXPECT_EQ(Output(bar, 1)->GetPath()->FirstFigure()->GetPath(), Output(bar, 1)->GetPath());
 }
 
+// Each path ends or starts at its own attachment of the bar, in its place at the bar's stubs.
+TEST_F(SynchronizationTest, ForkAndJoinSplitTheirPathsAtTheBar) {
+  DrawnPath c = Draw(1.1f, "c");
+  Fork(c);
+  Join();
+  EXPECT_EQ(AllProblems(), "");
+  // In the map's order: a into the join; c's new branch below the fork, c up to the fork, c on
+  // from it lifted clear of the bar's upper stub; b into the join and on from it.
+  EXPECT_EQ(Layout(),
+            "Start .. Synchronization: Start(0.200,0.300) Empty Point(0.400,0.300) "
+            "in 1(0.375,0.687)\n"
+            "Synchronization .. Result: out 2(0.425,1.113) Empty Point(0.440,1.140) "
+            "Result(0.480,1.180)\n"
+            "Start .. Synchronization: Start(0.200,1.100) Empty Point(0.300,1.100) "
+            "in 1(0.375,1.100)\n"
+            "Synchronization .. Result: out 1(0.425,1.087) Empty Point(0.500,1.087) "
+            "Result(0.600,1.100)\n"
+            "Start .. Synchronization: Start(0.200,0.700) Empty Point(0.300,0.700) "
+            "in 2(0.375,0.713)\n"
+            "Synchronization .. Result: out 1(0.425,0.700) Empty Point(0.500,0.700) "
+            "Result(0.600,0.700)\n");
+}
+
 TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
   gShowPathLabels = 1;
   Synchronization* bar = nullptr;
