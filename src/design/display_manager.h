@@ -25,6 +25,7 @@ class ResponsibilityReference;
 class Responsibility;
 class Component;
 class Stub;
+enum SynchSide : int;
 class UcmSet;
 class ScenarioDefinition;
 class TransformationManager;
@@ -276,6 +277,9 @@ class DisplayManager {
  private:
   // Sorted insert into the map list (equal names after the existing ones).
   void InsertMapSorted(Map* map);
+  // A new and-fork or and-join splits the path through it; `lone_side` is the bar's side with
+  // one path (a fork's input, a join's output) and `branch` the path added on the other side.
+  void AddAndBarGeometry(Hyperedge* element, Hyperedge* branch, SynchSide lone_side);
 
   struct NavigationLevel {
     Map* map = nullptr;

@@ -16,6 +16,9 @@ namespace {
 constexpr float kForkRise = 0.013f;
 constexpr float kBranchSpacing = 0.013f;
 
+constexpr const char* kForkLabelPrompt = "Enter new Label for And Fork path";
+constexpr const char* kJoinLabelPrompt = "Enter new Label for And Join path";
+
 SynchronizationFigure* BarFigureOf(Hyperedge* bar) {
   return bar == nullptr ? nullptr : dynamic_cast<SynchronizationFigure*>(bar->GetFigure());
 }
@@ -53,6 +56,18 @@ void AppendAttachment(SynchronizationFigure* bar, Path* path, int side) {
   path->SetChanged();
 }
 
+// The path ends (at an input) or starts (at an output) at the bar, with an attachment of its own.
+void AttachToBar(SynchronizationFigure* bar, Hyperedge* element, Path* path, int side) {
+  if (path != nullptr) {
+    if (side == kSynchInput) {
+      path->SetEndEdge(element);
+    } else {
+      path->SetStartEdge(element);
+    }
+  }
+  AppendAttachment(bar, path, side);
+}
+
 void PromptForLabel(Map* map, Hyperedge* element, const char* message, bool redraw) {
   if (!gShowPathLabels || map == nullptr) return;
   if (redraw) RedrawCanvas();
@@ -61,37 +76,53 @@ void PromptForLabel(Map* map, Hyperedge* element, const char* message, bool redr
 
 }  // namespace
 
-void DisplayManager::AddAndForkGeometry(Hyperedge* fork, Hyperedge* branch) {
-  SynchronizationFigure* bar = BarFigureOf(fork);
-  Hyperedge* previous = fork != nullptr ? fork->PreviousEdge() : nullptr;
-  Hyperedge* next = fork != nullptr ? fork->NextEdge() : nullptr;
+void DisplayManager::AddAndBarGeometry(Hyperedge* element, Hyperedge* branch, SynchSide lone_side) {
+  SynchronizationFigure* bar = BarFigureOf(element);
+  Hyperedge* previous = element != nullptr ? element->PreviousEdge() : nullptr;
+  Hyperedge* next = element != nullptr ? element->NextEdge() : nullptr;
   if (bar == nullptr || previous == nullptr || next == nullptr) return;
+  const bool fork = lone_side == kSynchInput;
+  const SynchSide other_side = fork ? kSynchOutput : kSynchInput;
   float fx, fy;
   bar->GetPosition(&fx, &fy);
 
+  // The bar stays with the part on its lone side, which it then leaves for its attachment.
   PutAfterPrevious(current_map_, bar, previous);
-  SplitPath(fork, next);
+  if (fork) {
+    SplitPath(element, next);
+  } else {
+    SplitPath(previous, element);
+  }
+  Path* lone = PathOf(fork ? previous : next);
+  current_path_ = lone;
+  TakeOffPath(bar, lone);
+  AttachToBar(bar, element, lone, lone_side);
 
-  Path* input = PathOf(previous);
-  current_path_ = input;
-  TakeOffPath(bar, input);
-  if (input != nullptr) input->SetEndEdge(fork);
-  AppendAttachment(bar, input, kSynchInput);
+  Hyperedge* other = fork ? next : previous;
+  current_path_ = PathOf(other);
+  AttachToBar(bar, element, current_path_, other_side);
+  if (fork) {
+    HyperedgeFigure* next_figure = next->GetFigure();
+    float nx, ny;
+    next_figure->GetPosition(&nx, &ny);
+    if (ny > fy - kForkRise) next_figure->SetPosition(nx, fy - kForkRise, true, true, true, true);
+  }
 
-  Path* output = PathOf(next);
-  current_path_ = output;
-  if (output != nullptr) output->SetStartEdge(fork);
-  AppendAttachment(bar, output, kSynchOutput);
-  HyperedgeFigure* next_figure = next->GetFigure();
-  float nx, ny;
-  next_figure->GetPosition(&nx, &ny);
-  if (ny > fy - kForkRise) next_figure->SetPosition(nx, fy - kForkRise, true, true, true, true);
-
-  Path* branch_path = PathOf(branch);
-  current_path_ = branch_path;
-  AppendAttachment(bar, branch_path, kSynchOutput);
+  // A fork's new branch was started at the bar when it was made; a joining path ends there now.
+  current_path_ = PathOf(branch);
+  if (fork) {
+    AppendAttachment(bar, current_path_, other_side);
+  } else {
+    AttachToBar(bar, element, current_path_, other_side);
+  }
   bar->OrderBranches();
-  PromptForLabel(current_map_, branch, "Enter new Label for And Fork path", false);
+  // The fork's new branch gets the label; a join's joined path is the bar's own.
+  PromptForLabel(current_map_, fork ? branch : element, fork ? kForkLabelPrompt : kJoinLabelPrompt,
+                 !fork);
+}
+
+void DisplayManager::AddAndForkGeometry(Hyperedge* fork, Hyperedge* branch) {
+  AddAndBarGeometry(fork, branch, kSynchInput);
 }
 
 void DisplayManager::AddAndForkBranchGeometry(Hyperedge* fork, Hyperedge* branch,
@@ -112,35 +143,11 @@ void DisplayManager::AddAndForkBranchGeometry(Hyperedge* fork, Hyperedge* branch
   PlaceEndAfter(end_point, branch);
   gBranchLayoutEnabled = true;
   bar->OrderBranches();
-  PromptForLabel(current_map_, branch, "Enter new Label for And Fork path", true);
+  PromptForLabel(current_map_, branch, kForkLabelPrompt, true);
 }
 
 void DisplayManager::AddAndJoinGeometry(Hyperedge* join, Hyperedge* other) {
-  SynchronizationFigure* bar = BarFigureOf(join);
-  Hyperedge* previous = join != nullptr ? join->PreviousEdge() : nullptr;
-  Hyperedge* next = join != nullptr ? join->NextEdge() : nullptr;
-  if (bar == nullptr || previous == nullptr || next == nullptr) return;
-
-  PutAfterPrevious(current_map_, bar, previous);
-  SplitPath(previous, join);
-
-  Path* output = PathOf(next);
-  current_path_ = output;
-  TakeOffPath(bar, output);
-  if (output != nullptr) output->SetStartEdge(join);
-  AppendAttachment(bar, output, kSynchOutput);
-
-  Path* input = PathOf(previous);
-  current_path_ = input;
-  if (input != nullptr) input->SetEndEdge(join);
-  AppendAttachment(bar, input, kSynchInput);
-
-  Path* other_input = PathOf(other);
-  current_path_ = other_input;
-  if (other_input != nullptr) other_input->SetEndEdge(join);
-  AppendAttachment(bar, other_input, kSynchInput);
-  bar->OrderBranches();
-  PromptForLabel(current_map_, join, "Enter new Label for And Join path", true);
+  AddAndBarGeometry(join, other, kSynchOutput);
 }
 
 void DisplayManager::MergeIntoAndJoin(Hyperedge* join, Hyperedge* element) {
@@ -148,8 +155,7 @@ void DisplayManager::MergeIntoAndJoin(Hyperedge* join, Hyperedge* element) {
   Path* path = PathOf(element);
   if (bar == nullptr || path == nullptr) return;
   current_path_ = path;
-  path->SetEndEdge(join);
-  AppendAttachment(bar, path, kSynchInput);
+  AttachToBar(bar, join, path, kSynchInput);
   bar->OrderBranches();
-  PromptForLabel(current_map_, join, "Enter new Label for And Join path", true);
+  PromptForLabel(current_map_, join, kJoinLabelPrompt, true);
 }
