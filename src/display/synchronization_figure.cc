@@ -27,6 +27,29 @@ void MarkPathsChanged(Cltn<SynchNullFigure*>* attachments) {
   for (int i = 0; i < attachments->Size(); ++i) attachments->GetAt(i)->PathChanged();
 }
 
+int OtherSide(int side) { return side == kSynchInput ? kSynchOutput : kSynchInput; }
+
+// The side with one path and one stub at the bar's middle: a fork's input, a join's output; a
+// bar that both joins and forks has none.
+int LoneSide(int kind) {
+  if (kind == kAndFork) return kSynchInput;
+  if (kind == kAndJoin) return kSynchOutput;
+  return -1;
+}
+
+// How far the stub of branch i (from 0) of `count` lies below the bar's position, before rotation.
+float StubOffset(int i, int count) {
+  return static_cast<float>(2 * (i - count / 2) + 1) * kStubSpacing;
+}
+
+// How far the bar reaches above and below its position, before rotation, for `larger` branches
+// on its fuller side.
+void BarReach(int larger, float* up, float* down) {
+  const int h = 2 * (larger / 2);
+  *up = static_cast<float>(h - 2) * kStubSpacing + kBarOverhang;
+  *down = larger % 2 == 1 ? static_cast<float>(h) * kStubSpacing + kBarOverhang : *up;
+}
+
 }  // namespace
 
 SynchronizationFigure::SynchronizationFigure(Hyperedge* element)
@@ -61,7 +84,7 @@ void SynchronizationFigure::Reorder(int side) {
   OrderSide(side);
   MarkPathsChanged(SideList(side));
   // A lone attachment on the other side sits at the bar's middle, which moves with the count.
-  Cltn<SynchNullFigure*>* other = SideList(side == kSynchInput ? kSynchOutput : kSynchInput);
+  Cltn<SynchNullFigure*>* other = SideList(OtherSide(side));
   if (other->Size() == 1) other->FirstItem()->PathChanged();
 }
 
@@ -150,25 +173,14 @@ void SynchronizationFigure::BranchPosition(int side, int index, float* x, float*
   GetPosition(&cx, &cy);
   int in, out, m;
   Counts(&in, &out, &m);
-  const int kind = ElementKind();
   if (orientation_ == 270) index = SideList(side)->Size() - index + 1;
 
-  const bool odd = m % 2 == 1;
-  float px, py;
-  if (side == kSynchInput) {
-    px = cx - kStubLength;
-    if (kind == kAndFork) {
-      py = odd ? cy + kStubSpacing : cy;
-    } else {
-      py = cy + static_cast<float>(2 * index - 2 * (in / 2) - 1) * kStubSpacing;
-    }
+  const float px = side == kSynchInput ? cx - kStubLength : cx + kStubLength;
+  float py;
+  if (side == LoneSide(ElementKind())) {
+    py = m % 2 == 1 ? cy + kStubSpacing : cy;
   } else {
-    px = cx + kStubLength;
-    if (kind == kAndJoin) {
-      py = odd ? cy + kStubSpacing : cy;
-    } else {
-      py = cy + static_cast<float>(2 * index - 2 * (out / 2) - 1) * kStubSpacing;
-    }
+    py = cy + StubOffset(index - 1, side == kSynchInput ? in : out);
   }
   Presentation::RotatePoint(x, y, px, py, cx, cy, orientation_);
 }
@@ -204,10 +216,8 @@ void SynchronizationFigure::Draw(Presentation* presentation) {
   int in, out, m;
   Counts(&in, &out, &m);
   const int kind = ElementKind();
-  const int h = 2 * (m / 2);
-  const bool odd = m % 2 == 1;
-  const float up = static_cast<float>(h - 2) * kStubSpacing + kBarOverhang;
-  const float down = odd ? static_cast<float>(h) * kStubSpacing + kBarOverhang : up;
+  float up, down;
+  BarReach(m, &up, &down);
   bar_top_ = y - up;
   bar_bottom_ = y + down;
   const float mid = bar_top_ + (bar_bottom_ - bar_top_) / 2.0f;
@@ -222,22 +232,22 @@ void SynchronizationFigure::Draw(Presentation* presentation) {
   presentation->DrawRotatedLine(x, bar_top_, x, bar_bottom_, x, y, phi);
   presentation->SetLineWidth(2);
 
-  auto stub_y = [&](int i, int count) {
-    return y + static_cast<float>(2 * (i - count / 2) + 1) * kStubSpacing;
+  auto draw_stub = [&](int side, float stub_y) {
+    if (side == kSynchInput) {
+      presentation->DrawRotatedLine(x - kStubLength, stub_y, x, stub_y, x, y, phi);
+    } else {
+      presentation->DrawRotatedLine(x, stub_y, x + kStubLength, stub_y, x, y, phi);
+    }
   };
-  if (kind == kAndFork) presentation->DrawRotatedLine(x - kStubLength, mid, x, mid, x, y, phi);
-  if (kind == kAndFork || kind == kAndForkJoin) {
-    for (int i = 0; i < out; ++i) {
-      const float yi = stub_y(i, out);
-      presentation->DrawRotatedLine(x, yi, x + kStubLength, yi, x, y, phi);
+  // A fork's lone input first; otherwise the outputs first.
+  const int first = kind == kAndFork ? kSynchInput : kSynchOutput;
+  for (int side : {first, OtherSide(first)}) {
+    if (side == LoneSide(kind)) {
+      draw_stub(side, mid);
+      continue;
     }
-  }
-  if (kind == kAndJoin) presentation->DrawRotatedLine(x, mid, x + kStubLength, mid, x, y, phi);
-  if (kind == kAndJoin || kind == kAndForkJoin) {
-    for (int i = 0; i < in; ++i) {
-      const float yi = stub_y(i, in);
-      presentation->DrawRotatedLine(x - kStubLength, yi, x, yi, x, y, phi);
-    }
+    const int count = side == kSynchInput ? in : out;
+    for (int i = 0; i < count; ++i) draw_stub(side, y + StubOffset(i, count));
   }
   if (marked) presentation->SetColour(kColourBlack);
 }
@@ -247,9 +257,8 @@ void SynchronizationFigure::GetBounds(float* x_min, float* x_max, float* y_min, 
   GetPosition(&x, &y);
   int in, out, m;
   Counts(&in, &out, &m);
-  const int h = 2 * (m / 2);
-  const float up = static_cast<float>(h - 2) * kStubSpacing + kBarOverhang;
-  const float down = m % 2 == 1 ? static_cast<float>(h) * kStubSpacing + kBarOverhang : up;
+  float up, down;
+  BarReach(m, &up, &down);
   switch (orientation_) {
     case 90:
       *x_min = x - up;
