@@ -935,45 +935,51 @@ void Stub::SavePerformanceData(FILE* file) {
 
 // ---- Adding a stub on an empty point
 
+namespace {
+
+enum class Side { kBefore, kAfter };
+
+// Whether the stub about to take `point`'s place needs a new point of its own on that side rather
+// than taking over the empty point there: it does when that point is another stub's. Right next
+// to another stub, that stub first gets such a point, halfway between the two and numbered as
+// `point` is.
+bool NeedsPointOfItsOwn(Empty* point, Side side) {
+  const bool before = side == Side::kBefore;
+  Node* node = before ? FirstNode(point->SourceNodes()) : point->PrimaryTargetNode();
+  Hyperedge* neighbour = before ? Before(node) : After(node);
+  if (IsOfType(neighbour, kEdgeStub)) {
+    Empty* own = new Empty();
+    // The node between the new point and the coming stub follows the new point on the input
+    // side and the stub on the output side.
+    Node* joint = new Node(before ? kNodeAfterEmpty : kNodeOrdinary);
+    if (before) {
+      own->AttachTarget(joint);
+      own->AttachSource(node);
+      point->ReplaceSource(node, joint);
+      if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(own, neighbour, point);
+    } else {
+      own->AttachSource(joint);
+      own->AttachTarget(node);
+      point->ReplaceTarget(node, joint);
+      if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(own, point, neighbour);
+    }
+    own->SetLabelNumber(point->LabelNumber());
+    return true;
+  }
+  if (!IsOfType(neighbour, kEdgeEmpty)) return false;
+  return IsOfType(before ? neighbour->PreviousEdge() : neighbour->NextEdge(), kEdgeStub);
+}
+
+}  // namespace
+
 int AddStubAt(Empty* point, bool execute) {
   if (point == nullptr || point->HasTargetNodeOfType(kNodeConnection)) return 0;
   if (!execute) return 1;
 
   Stub* stub = new Stub();
-  Node* source = FirstNode(point->SourceNodes());
-  Hyperedge* previous = Before(source);
-  bool keep_source = false;
-  if (IsOfType(previous, kEdgeStub)) {
-    // The new stub gets an input point of its own; the old stub keeps its output point.
-    Empty* before = new Empty();
-    Node* joint = new Node(kNodeAfterEmpty);
-    before->AttachTarget(joint);
-    before->AttachSource(source);
-    point->ReplaceSource(source, joint);
-    if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(before, previous, point);
-    before->SetLabelNumber(point->LabelNumber());
-    keep_source = true;
-  } else if (IsOfType(previous, kEdgeEmpty) && IsOfType(previous->PreviousEdge(), kEdgeStub)) {
-    keep_source = true;
-  }
-
-  Node* target = point->PrimaryTargetNode();
-  Hyperedge* next = After(target);
-  bool keep_target = false;
-  if (IsOfType(next, kEdgeStub)) {
-    Empty* after = new Empty();
-    Node* joint = new Node(kNodeOrdinary);
-    after->AttachSource(joint);
-    after->AttachTarget(target);
-    point->ReplaceTarget(target, joint);
-    if (gDisplayManager != nullptr) gDisplayManager->PlaceBetween(after, point, next);
-    after->SetLabelNumber(point->LabelNumber());
-    keep_target = true;
-  } else if (IsOfType(next, kEdgeEmpty) && IsOfType(next->NextEdge(), kEdgeStub)) {
-    keep_target = true;
-  }
-
-  point->ReplaceWith(stub, keep_source, keep_target);
+  const bool own_input = NeedsPointOfItsOwn(point, Side::kBefore);
+  const bool own_output = NeedsPointOfItsOwn(point, Side::kAfter);
+  point->ReplaceWith(stub, own_input, own_output);
   stub->FinishAddStub();
   return 1;
 }
