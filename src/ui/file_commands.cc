@@ -1,6 +1,6 @@
-// The File menu's design commands on the toolkit side, the design-changed hook and the window
-// title. What they do to the design lives in designfile/design_commands; here are only the
-// window's own reactions (tool buttons, forms, the title bar).
+// The File menu's commands that need the window's own forms (Specify Design Information, Quit),
+// the design-changed hook and the window title. What the commands do to the design lives in
+// designfile/design_commands and controllers/main_menu_commands.
 #include "ui/file_commands.h"
 
 #include <cstdlib>
@@ -19,16 +19,6 @@
 namespace {
 
 DesignInformationForm* gDesignInformation = nullptr;
-
-// Presses one tool button of the radio group and runs its action, as a click would.
-void ChooseTool(FL_OBJECT* chosen) {
-  if (gMainForm == nullptr || chosen == nullptr) return;
-  for (FL_OBJECT* tool :
-       {gMainForm->component_tool, gMainForm->path_tool, gMainForm->select_tool}) {
-    if (tool != nullptr) fl_set_button(tool, tool == chosen ? 1 : 0);
-  }
-  fl_call_object_callback(chosen);
-}
 
 void CloseDesignInformation() {
   // Only a shown dialog gives back its deactivation; a second close must not wake the main
@@ -66,23 +56,6 @@ void UpdateWindowTitle() {
 }
 
 int SaveOptionsDialog() { return AskSaveOptions(); }
-
-void FileNew() {
-  if (!NewDesign()) return;
-  // A new design starts with the component tool, unless the path tool is in use.
-  if (gMainForm != nullptr && gMainForm->select_tool != nullptr &&
-      fl_get_button(gMainForm->select_tool))
-    ChooseTool(gMainForm->component_tool);
-}
-
-void FileOpen() {
-  if (!OpenDesign()) return;
-  if (gMainForm != nullptr) ChooseTool(gMainForm->select_tool);
-}
-
-bool FileSave() { return SaveDesignFile(false); }
-
-bool FileSaveAs() { return SaveDesignFile(true); }
 
 void EditDesignInformation() {
   if (gDisplayManager == nullptr) return;

@@ -5,21 +5,9 @@
 #include <vector>
 
 #include "controllers/canvas_input.h"
-#include "design/component.h"
-#include "design/component_manager.h"
-#include "design/component_reference.h"
-#include "design/display_manager.h"
+#include "controllers/main_menu_commands.h"
 #include "design/editor_globals.h"
-#include "design/map.h"
 #include "design/option_settings.h"
-#include "design/response_time_manager.h"
-#include "designfile/autosave.h"
-#include "display/hyperedge_figure.h"
-#include "display/path_start_marker.h"
-#include "paths/hyperedge.h"
-#include "seam/dialogs.h"
-#include "seam/main_window.h"
-#include "seam/toolkit.h"
 #include "ui/file_commands.h"
 #include "ui/main_form.h"
 
@@ -73,7 +61,6 @@ constexpr int kViewRequirementsItem = 1;
 constexpr int kListParentMapsItem = 5;
 constexpr int kViewUcmSetsItem = 7;
 constexpr int kAddToUcmSetItem = 8;
-constexpr int kDecoupleResizingItem = 2;
 
 void FillMenu(FL_OBJECT* menu, const MenuItems& items) {
   fl_set_menu(menu, items.items);
@@ -90,8 +77,6 @@ void FillChoice(FL_OBJECT* choice, const char* items, int size, int shown) {
   fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
   fl_set_choice(choice, shown);
 }
-
-Map* CurrentMap() { return gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr; }
 
 // The pop-up entries handed to the toolkit point into these, so they live for the run.
 std::vector<std::string> gOptionTexts;
@@ -116,27 +101,30 @@ void RefreshOptionMarks() {
 }
 
 int ApplyOption(int item) {
-  const OptionEffect effect = ChooseOption(item);
+  RunOptionsEntry(item);
   RefreshOptionMarks();
-  if (effect == OptionEffect::kRedraw)
-    RedrawCanvas();
-  else if (effect == OptionEffect::kRetitle)
-    UpdateWindowTitle();
   return item;
 }
 
-// Drops the first point of a path that was being started.
-void DropPendingPathStart() {
-  if (gPathInProgress == nullptr) return;
-  delete gPathInProgress;
-  gPathInProgress = nullptr;
-  RedrawCanvas();
-}
+// The window's side of the menu commands.
+class XfMainMenuHost : public MainMenuHost {
+ public:
+  void ChooseTool(int tool) override {
+    if (gMainForm == nullptr || tool < kComponentTool || tool > kSelectTool) return;
+    FL_OBJECT* tools[] = {gMainForm->component_tool, gMainForm->path_tool, gMainForm->select_tool};
+    FL_OBJECT* chosen = tools[tool - 1];
+    if (chosen == nullptr) return;
+    for (FL_OBJECT* button : tools) {
+      if (button != nullptr) fl_set_button(button, button == chosen ? 1 : 0);
+    }
+    fl_call_object_callback(chosen);
+  }
+  void EditDesignInformation() override { ::EditDesignInformation(); }
+  void Quit(int status) override { ::Quit(status); }
+  void ShowHelp() override { ::ShowHelp(); }
+};
 
-void AboutTarvik() {
-  ShowMessage(" Tarvik ", "An editor for Use Case Maps, built on the XForms toolkit.",
-              "Version 1.0");
-}
+XfMainMenuHost gMenuHost;
 
 }  // namespace
 
@@ -214,319 +202,43 @@ int OnOptionsSplineDetail(int item) { return ApplyOption(item); }
 
 int OnOptionsAutosaveInterval(int item) { return ApplyOption(item); }
 
-void FileMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      FileNew();
-      break;
-    case 2:
-      FileOpen();
-      break;
-    case 3:
-      FileSave();
-      break;
-    case 4:
-      FileSaveAs();
-      break;
-    case 5:
-      RevertFromAutosave();
-      break;
-    case 6:
-      ShowPrintDialog();
-      break;
-    case 7:
-      OpenExportMapsDialog();
-      break;
-    case 8:
-      if (gDisplayManager != nullptr) gDisplayManager->ImportMapFile(kRootMap, nullptr);
-      break;
-    case 9:
-      CreateGraphicsFiles(0);
-      break;
-    case 10:
-      CreateGraphicsFiles(1);
-      break;
-    case 11:
-      CreateGraphicsFiles(2);
-      break;
-    case 12:
-      CreateGraphicsFiles(3);
-      break;
-    case 13:
-      EditDesignInformation();
-      break;
-    case 14:
-      ExportPerformanceDataFile();
-      break;
-    case 15:
-      ImportPerformanceDataFile();
-      break;
-    case 16:
-      ExportDXLFile();
-      break;
-    case 17:
-      Quit(0);
-      break;
-    default:
-      break;
-  }
-}
+void FileMenu(FL_OBJECT* menu, long) { RunFileMenuItem(fl_get_menu(menu), gMenuHost); }
 
 void ComponentsMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      if (gDisplayManager != nullptr) {
-        gDisplayManager->SelectAll();
-        RedrawCanvas();
-      }
-      break;
-    case kDecoupleResizingItem:
-      gDecoupleResizing = gDecoupleResizing != 0 ? 0 : 1;
-      fl_set_menu_item_mode(menu, kDecoupleResizingItem,
-                            FL_PUP_BOX | (gDecoupleResizing != 0 ? FL_PUP_CHECK : 0));
-      break;
-    case 3:
-      if (gComponentManager != nullptr) {
-        gComponentManager->CutComponent();
-        MarkDesignModified();
-        RedrawCanvas();
-      }
-      break;
-    case 4:
-      if (gComponentManager != nullptr) gComponentManager->CopyComponent();
-      break;
-    case 5:
-      if (gComponentManager != nullptr) {
-        gComponentManager->PasteComponent();
-        MarkDesignModified();
-        RedrawCanvas();
-      }
-      break;
-    case 6:
-      ReplaceReferences(0);
-      break;
-    default:
-      break;
-  }
+  RunComponentsMenuItem(fl_get_menu(menu));
+  fl_set_menu_item_mode(menu, kDecoupleResizingItem,
+                        FL_PUP_BOX | (gDecoupleResizing != 0 ? FL_PUP_CHECK : 0));
 }
 
-void PerformanceMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      ResponseTimeManager::Instance()->ViewRequirements();
-      break;
-    case 2:
-      EditDeviceCharacteristics();
-      break;
-    case 3:
-      EditDataStoreCharacteristics();
-      break;
-    case 4:
-      if (gDisplayManager != nullptr) gDisplayManager->VerifyAnnotationCompleteness();
-      break;
-    case 5:
-      if (gDisplayManager != nullptr) gDisplayManager->DeactivateAnnotationHighlighting();
-      break;
-    case 6:
-      CreateLqnModel();
-      break;
-    default:
-      break;
-  }
-}
+void PerformanceMenu(FL_OBJECT* menu, long) { RunPerformanceMenuItem(fl_get_menu(menu)); }
 
-void MapsMenu(FL_OBJECT* menu, long) {
-  if (gDisplayManager == nullptr) return;
-  switch (fl_get_menu(menu)) {
-    case 1:
-      SelectMap(nullptr);
-      break;
-    case 2:
-      gDisplayManager->CreateNewRootMap();
-      break;
-    case 3:
-      OpenExportMapsDialog();
-      break;
-    case 4:
-      gDisplayManager->ImportMapFile(kRootMap, nullptr);
-      break;
-    case 5:
-      gDisplayManager->ListParentMaps();
-      break;
-    case 6:
-      NewUcmSetDialog();
-      break;
-    case 7:
-      ChooseUcmSetToEdit();
-      break;
-    case 8:
-      AddCurrentMapToUcmSetDialog();
-      break;
-    case 9:
-      gDisplayManager->SetUcmSet(nullptr, true);
-      break;
-    default:
-      break;
-  }
-}
+void MapsMenu(FL_OBJECT* menu, long) { RunMapsMenuItem(fl_get_menu(menu)); }
 
-void AlignMenu(FL_OBJECT* menu, long) {
-  if (gDisplayManager == nullptr) return;
-  DisplayManager& editor = *gDisplayManager;
-  switch (fl_get_menu(menu)) {
-    case 1:
-      editor.AlignTop();
-      break;
-    case 2:
-      editor.AlignBottom();
-      break;
-    case 3:
-      editor.CenterVertically();
-      break;
-    case 4:
-      editor.AlignLeft();
-      break;
-    case 5:
-      editor.AlignRight();
-      break;
-    case 6:
-      editor.CenterHorizontally();
-      break;
-    case 7:
-      editor.DistributeHorizontally();
-      break;
-    case 8:
-      editor.DistributeVertically();
-      break;
-    default:
-      return;
-  }
-  MarkDesignModified();
-  RedrawCanvas();
-}
+void AlignMenu(FL_OBJECT* menu, long) { RunAlignMenuItem(fl_get_menu(menu)); }
 
-void UtilitiesMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      ReplaceReferences(0);
-      break;
-    case 2:
-      ReplaceReferences(1);
-      break;
-    default:
-      break;
-  }
-}
+void UtilitiesMenu(FL_OBJECT* menu, long) { RunUtilitiesMenuItem(fl_get_menu(menu)); }
 
-void ScenariosMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      ViewBooleanVariables();
-      break;
-    case 2:
-      ViewScenarioDefinitions();
-      break;
-    case 3:
-      if (gDisplayManager != nullptr) gDisplayManager->SetUcmSet(nullptr, true);
-      break;
-    default:
-      break;
-  }
-}
+void ScenariosMenu(FL_OBJECT* menu, long) { RunScenariosMenuItem(fl_get_menu(menu)); }
 
-void HelpMenu(FL_OBJECT* menu, long) {
-  switch (fl_get_menu(menu)) {
-    case 1:
-      ShowHelp();
-      break;
-    case 2:
-      AboutTarvik();
-      break;
-    default:
-      break;
-  }
-}
+void HelpMenu(FL_OBJECT* menu, long) { RunAboutMenuItem(fl_get_menu(menu), gMenuHost); }
 
 // ==== Object callbacks ======================================================================
 
-void OnMainMapTitle(FL_OBJECT* object, long) {
-  Map* map = CurrentMap();
-  const char* input = fl_get_input(object);
-  const char* text = input != nullptr ? input : "";
-  // The field also reports keys that change nothing (Escape, a cursor key).
-  if (map != nullptr && std::string(map->GetTitle() != nullptr ? map->GetTitle() : "") == text)
-    return;
-  // Marked before the title is stored, so that the first keystroke already counts as a change.
-  MarkDesignModified();
-  if (map != nullptr) map->SetTitle(text);
-}
+void OnMainMapTitle(FL_OBJECT* object, long) { MapTitleEdited(fl_get_input(object)); }
 
-void OnMainDescription(FL_OBJECT* object, long) {
-  const char* text = fl_get_input(object);
-  switch (gSelectionKind) {
-    case kSelectionMap:
-      if (Map* map = CurrentMap()) map->SetDescription(text);
-      break;
-    case kSelectionElement:
-      if (gSelectedFigure != nullptr && gSelectedFigure->GetHyperedge() != nullptr)
-        gSelectedFigure->GetHyperedge()->SetDescription(text);
-      break;
-    case kSelectionComponent:
-      if (gSelectedComponent != nullptr && gSelectedComponent->ReferencedComponent() != nullptr)
-        gSelectedComponent->ReferencedComponent()->SetDescription(text);
-      break;
-    default:
-      return;
-  }
-  MarkDesignModified();
-}
+void OnMainDescription(FL_OBJECT* object, long) { DescriptionEdited(fl_get_input(object)); }
 
-void OnMainComponentTool(FL_OBJECT*, long) {
-  gCanvasTool = kComponentTool;
-  if (gComponentManager != nullptr) gComponentManager->ClearHandles();
-  DropPendingPathStart();
-}
+void OnMainComponentTool(FL_OBJECT*, long) { ComponentToolChosen(); }
 
 void OnMainPathTool(FL_OBJECT*, long) {
-  // The middle or right button starts the path afresh; the left one keeps the selection.
   const int button = fl_mouse_button();
-  if ((button == FL_MIDDLE_MOUSE || button == FL_RIGHT_MOUSE) && gDisplayManager != nullptr) {
-    gDisplayManager->ClearSelection();
-    gSelectedFigure = nullptr;
-    gDisplayManager->SetActiveFigure(nullptr);
-    RedrawCanvas();
-  }
-  gCanvasTool = kPathTool;
+  PathToolChosen(button == FL_MIDDLE_MOUSE ? 2 : button == FL_RIGHT_MOUSE ? 3 : 1);
 }
 
-void OnMainSelectTool(FL_OBJECT*, long) {
-  gCanvasTool = kSelectTool;
-  DropPendingPathStart();
-}
+void OnMainSelectTool(FL_OBJECT*, long) { SelectToolChosen(); }
 
 void OnMainDecompositionLevel(FL_OBJECT* object, long) {
-  const int line = fl_get_browser(object);
-  if (line < 1 || gDisplayManager == nullptr) return;
-  gDisplayManager->GoToLevel(line - 1);
+  DecompositionLevelChosen(fl_get_browser(object));
 }
 
-void OnMainEditingMode(FL_OBJECT* object, long) {
-  switch (fl_get_choice(object)) {
-    case 1:
-      gFixComponents = false;
-      gFixAllPositions = false;
-      break;
-    case 2:
-      gFixComponents = true;
-      gFixAllPositions = false;
-      break;
-    case 3:
-      gFixComponents = true;
-      gFixAllPositions = true;
-      break;
-    default:
-      return;
-  }
-  if (gComponentManager != nullptr) gComponentManager->RefreshHandles();
-  RedrawCanvas();
-}
+void OnMainEditingMode(FL_OBJECT* object, long) { EditingModeChosen(fl_get_choice(object)); }
