@@ -11,6 +11,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "design/map.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
@@ -34,7 +35,7 @@ FILE* StreamOf(const std::uint8_t* data, std::size_t size) {
 void FreshDesign() {
   if (gDisplayManager == nullptr)
     gDisplayManager = new DisplayManager(TransformationManager::Instance());
-  gDisplayManager->ClearDesign(true);
+  ResetDesignAndEditor(true);
   Script().Reset();
 }
 

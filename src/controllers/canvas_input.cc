@@ -9,6 +9,7 @@
 #include "design/component_reference.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "design/responsibility.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
@@ -42,6 +43,30 @@ int gNewComponentRect[4] = {0, 0, 0, 0};
 std::uint32_t gLastPressTime = 0;
 
 namespace {
+
+// A new design starts with no press, drag or earlier click to compare with.
+void ForgetPressesAndDrags() {
+  gDragInProgress = false;
+  gFirstDragMotion = false;
+  gMoveDragInProgress = false;
+  gTimestampPairSelected = false;
+  gShiftClick = false;
+  gPreviousFigure = nullptr;
+  gPreviousComponent = nullptr;
+  gPointerX = gPointerY = 0.0f;
+  gPointerPixelX = gPointerPixelY = 0;
+  gPressX = gPressY = 0.0f;
+  gLastMotionPixelX = gLastMotionPixelY = -1;
+  for (int& corner : gNewComponentRect) corner = 0;
+  gLastPressTime = 0;
+}
+
+// The tool is the user's choice for the run; a program starts with the select tool.
+void PutBackSelectTool() { gCanvasTool = kSelectTool; }
+
+[[maybe_unused]] const bool kResetsAdded =
+    AddResetStep(ResetScope::kDesignAndEditor, ForgetPressesAndDrags) &&
+    AddResetStep(ResetScope::kSettings, PutBackSelectTool);
 
 // A drag samples the splines at least this coarsely, so that dragged paths redraw fast.
 constexpr float kDragSplineDetail = 0.5f;

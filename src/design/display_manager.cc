@@ -11,25 +11,18 @@
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
-#include "design/data_store_directory.h"
-#include "design/device_directory.h"
 #include "design/editor_globals.h"
-#include "design/goal_list.h"
+#include "design/editor_reset.h"
 #include "design/map.h"
-#include "design/response_time_manager.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
-#include "display/figure.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "display/path_start_marker.h"
 #include "paths/hyperedge.h"
-#include "paths/node.h"
-#include "paths/path_label.h"
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
@@ -208,26 +201,11 @@ void DisplayManager::ClearDesign(bool create_root) {
   gClearingDesign = false;
 
   selection_.Clear();
-  if (gComponentManager != nullptr) gComponentManager->ForgetSelection();
   current_path_ = nullptr;
   active_figure_ = nullptr;
-  gSelectedFigure = nullptr;
-  gSelectedComponent = nullptr;
-  gCurrentPathLabel = nullptr;
-  gLastTimestamp = nullptr;
-  gPreviousTimestamp = nullptr;
-  delete gPathInProgress;
-  gPathInProgress = nullptr;
-
-  DeviceDirectory::Instance()->DeleteAll();
-  DataStoreDirectory::Instance()->DeleteAll();
-  UcmSet::DeleteAll();
-  ResponseTimeManager::Instance()->DeleteAll();
-  GoalList::Instance()->DeleteAll();
-  ResponsibilityManager::Instance()->DeleteAll();
-  if (gComponentManager != nullptr) gComponentManager->DeleteAllComponents();
-  // Last: the elements and responsibilities above give back their variables' counts first.
-  BooleanVariable::DeleteAll();
+  // A rubber band still to be drawn belongs to the old design.
+  rubber_x1_ = -1.0f;
+  ClearDesignWideObjects();
 
   SetUcmSet(nullptr, false);
   traced_scenario_ = nullptr;
@@ -235,16 +213,6 @@ void DisplayManager::ClearDesign(bool create_root) {
   display_only_map_ = nullptr;
   design_name_[0] = '\0';
   design_description_.clear();
-
-  Node::ResetCounter();
-  Hyperedge::ResetCounter();
-  Responsibility::ResetCounter();
-  Figure::ResetCounter();
-  Path::ResetCounter();
-  PathLabel::ResetCounter();
-  Component::ResetCounter();
-  ComponentReference::ResetCounter();
-  Map::ResetCounter();
   next_design_id_ = 0;
 
   EditorWindow* window = GetEditorWindow();

@@ -122,3 +122,25 @@ bool OptionMarked(int value) {
       return false;
   }
 }
+
+void ResetOptionSettings() {
+  for (int value = 1; value <= kEntryCount; ++value) {
+    const OptionEntry& entry = kEntries[value - 1];
+    switch (entry.kind) {
+      case OptionEntryKind::kToggle:
+        if (value == kOptionLargeSelectionRadius)
+          gSelectionRadius = entry.marked ? kSelectionRadiusLarge : kSelectionRadiusSmall;
+        else if (int* setting = ToggleSetting(value))
+          *setting = entry.marked ? 1 : 0;
+        break;
+      case OptionEntryKind::kSplineDetail:
+        if (entry.marked) gSplineDetail = gSplineDetailSetting = SplineDetailOfItem(value);
+        break;
+      case OptionEntryKind::kAutosave:
+        if (entry.marked) gAutosaveInterval = AutosaveIntervalOfItem(value);
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -51,6 +51,9 @@ OptionEffect ChooseOption(int value);
 // Whether the entry with that value shows a mark for the current settings.
 bool OptionMarked(int value);
 
+// Every setting of the menu back to the mark its entry has in the table.
+void ResetOptionSettings();
+
 // The spline detail step and the autosave interval each radio item stands for.
 float SplineDetailOfItem(int value);
 int AutosaveIntervalOfItem(int value);

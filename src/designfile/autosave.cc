@@ -10,6 +10,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "designfile/design_commands.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
@@ -25,6 +26,15 @@ const char kXmlDeclaration[] = "<?xml version";
 std::function<std::time_t()> gAutosaveClock;
 bool gAutosaveMade = false;
 std::time_t gLastAutosaveTime = 0;
+
+// A new design is copied at its first change, whenever the last copy of the old one was made.
+void ForgetLastAutosave() {
+  gAutosaveMade = false;
+  gLastAutosaveTime = 0;
+}
+
+[[maybe_unused]] const bool kResetAdded =
+    AddResetStep(ResetScope::kDesignAndEditor, ForgetLastAutosave);
 
 std::time_t Now() { return gAutosaveClock ? gAutosaveClock() : std::time(nullptr); }
 
@@ -82,8 +92,7 @@ std::string PreviousAutosaveFileName() { return SiblingFileName(AutosaveDesignPa
 
 void SetAutosaveClock(std::function<std::time_t()> clock) {
   gAutosaveClock = std::move(clock);
-  gAutosaveMade = false;
-  gLastAutosaveTime = 0;
+  ForgetLastAutosave();
 }
 
 bool LoadDesignFile(const std::string& name) {
@@ -151,10 +160,17 @@ bool RevertFromAutosave() {
 
   FILE* file = std::fopen(copy.c_str(), "r");
   if (file == nullptr) return false;
+  // Reading replaces the design as Open does; the design keeps its file and its modified flag.
+  const std::string file_name = gDesignFileName;
+  const std::string file_path = gDesignFilePath;
+  const bool modified = DesignModified();
   if (LoadDesign(file, false) != 0) {
     AlertNotUnderstood(copy);
     return false;
   }
+  gDesignFileName = file_name;
+  gDesignFilePath = file_path;
+  SetDesignModified(modified);
   UpdateResponsibilityList();
   RedrawCanvas();
   return true;

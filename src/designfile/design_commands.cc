@@ -3,6 +3,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "designfile/autosave.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
@@ -14,6 +15,16 @@
 namespace {
 
 bool gDesignModified = false;
+
+// A new design has no file yet and nothing to save.
+void ForgetDesignFile() {
+  gDesignFileName.clear();
+  gDesignFilePath.clear();
+  gDesignModified = false;
+}
+
+[[maybe_unused]] const bool kResetAdded =
+    AddResetStep(ResetScope::kDesignAndEditor, ForgetDesignFile);
 
 const char kDesignExtension[] = ".ucm";
 // The design name's own limit (DisplayManager keeps a bounded copy).
@@ -109,10 +120,7 @@ bool SaveDesignFile(bool ask_for_name) {
 
 bool NewDesign() {
   if (!ConfirmDiscardDesign()) return false;
-  if (gDisplayManager != nullptr) gDisplayManager->ClearDesign(true);
-  gDesignFileName.clear();
-  gDesignFilePath.clear();
-  gDesignModified = false;
+  ResetDesignAndEditor(true);
   GetEditorWindow()->ShowMapFields("", "");
   UpdateWindowTitle();
   UpdateResponsibilityList();

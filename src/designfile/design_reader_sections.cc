@@ -17,6 +17,7 @@
 #include "design/device_directory.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "design/goal_list.h"
 #include "design/map.h"
 #include "design/response_time_manager.h"
@@ -131,7 +132,7 @@ void DesignStart(const ElementAttributes& attributes) {
     gReadState.scale = static_cast<float>(quotient >= 1 ? quotient : 1);
   }
   if (gReadState.import_mode || gDisplayManager == nullptr) return;
-  gDisplayManager->ClearDesign(false);
+  ResetDesignAndEditor(false);
   ForgetMapIndex();
   gDisplayManager->SetDesignId(ReadId(attributes.Get("design-id"), 6));
   gDisplayManager->SetDesignName(OrEmpty(attributes.Get("design-name")));

@@ -1,10 +1,26 @@
 #include "designfile/report_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
-int gReportTextSize = 10;
+#include "design/editor_reset.h"
 
 namespace {
+constexpr int kStartReportTextSize = 10;
+}  // namespace
+
+int gReportTextSize = kStartReportTextSize;
+
+namespace {
+
+// The Print dialog's choices last for the run.
+void PutBackReportOptions() {
+  gReportTextSize = kStartReportTextSize;
+  std::fill(std::begin(gReportOptions), std::end(gReportOptions), 1);
+}
+
+[[maybe_unused]] const bool kResetAdded = AddResetStep(ResetScope::kSettings, PutBackReportOptions);
 
 bool IsPostScriptSpecial(char c) { return c != '\0' && std::strchr("()<>[]{}/%\\", c) != nullptr; }
 

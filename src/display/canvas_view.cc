@@ -11,13 +11,18 @@
 #include "display/presentation.h"
 #include "seam/main_window.h"
 
-int gZoomItem = 5;
+namespace {
+// The "100 %" item, which a program starts with.
+constexpr int kStartZoomItem = 5;
+}  // namespace
+
+int gZoomItem = kStartZoomItem;
 bool gFitVirtualArea = false;
 bool gFitMap = false;
-int gCanvasPixelWidth = 660;
-int gCanvasPixelHeight = 550;
-int gBackPixmapWidth = 660;
-int gBackPixmapHeight = 550;
+int gCanvasPixelWidth = gCanvasWidth;
+int gCanvasPixelHeight = gCanvasHeight;
+int gBackPixmapWidth = gCanvasWidth;
+int gBackPixmapHeight = gCanvasHeight;
 float gScrollValueX = 0.0f;
 float gScrollValueY = 0.0f;
 double gScrollMaxX = 1.0;
@@ -275,4 +280,16 @@ void ResetScrolling() {
   gScrollY = 0;
   UpdateVisibleX();
   UpdateVisibleY();
+}
+
+void ResetCanvasView() {
+  gZoomItem = kStartZoomItem;
+  gFitVirtualArea = false;
+  gFitMap = false;
+  gScale = 1.0f;
+  gCanvasPixelWidth = gBackPixmapWidth = gCanvasWidth;
+  gCanvasPixelHeight = gBackPixmapHeight = gCanvasHeight;
+  gScrollMaxX = 1.0;
+  gScrollMaxY = 1.0;
+  ResetScrolling();
 }

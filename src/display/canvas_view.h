@@ -116,5 +116,8 @@ void OnHorizontalScroll(double bar_value, int step);
 void OnVerticalScroll(double bar_value, int step);
 // Back to the top-left corner, without redrawing.
 void ResetScrolling();
+// The view a program starts with: 100 %, no fit, a window of 660 x 550 pixels, scrolled to the
+// corner. Nothing is redrawn.
+void ResetCanvasView();
 
 #endif

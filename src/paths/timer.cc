@@ -65,6 +65,8 @@ bool OtherTimerHasName(const Timer* timer, const std::string& name) {
 
 }  // namespace
 
+void ResetUnnamedTimerCount() { gUnnamedTimerCount = 0; }
+
 // ---- Construction
 
 Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {

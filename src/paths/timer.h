@@ -89,6 +89,10 @@ class Timer : public WaitSynch {
 // Every timer of the design: loaded timers in load order, new ones when their dialog is accepted.
 extern Cltn<Timer*> gTimers;
 
+// The count behind the "timer%d" names of unnamed timers goes on across designs; this puts it
+// back to where a program starts.
+void ResetUnnamedTimerCount();
+
 // The empty point's transformation "Add Timer": applicable when the point leads to no connection.
 int AddTimerAt(Empty* empty, bool execute);
 

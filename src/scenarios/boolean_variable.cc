@@ -8,7 +8,9 @@
 #include "designfile/xml_output.h"
 #include "scenarios/scenario_definition.h"
 
-Cltn<BooleanVariable*> gBooleanVariables;
+BooleanVariableList gBooleanVariables;
+
+BooleanVariableList::~BooleanVariableList() { BooleanVariable::DeleteAll(); }
 
 namespace {
 

@@ -102,8 +102,16 @@ class BooleanVariable {
   int reference_count_ = 0;
 };
 
-// Every boolean variable of the design, sorted by name (file order after a load).
-extern Cltn<BooleanVariable*> gBooleanVariables;
+// Every boolean variable of the design, sorted by name (file order after a load). The list owns
+// them: clearing the design deletes them, and so does the end of the program.
+class BooleanVariableList : public Cltn<BooleanVariable*> {
+ public:
+  BooleanVariableList() = default;
+  ~BooleanVariableList();
+  BooleanVariableList(const BooleanVariableList&) = delete;
+  BooleanVariableList& operator=(const BooleanVariableList&) = delete;
+};
+extern BooleanVariableList gBooleanVariables;
 
 // True only when the stored condition exists, names no uninitialised or missing variable, parses
 // and holds. Defined with the expression language (logical_expression.cc).

@@ -13,6 +13,7 @@
 #include "design/display_manager.h"
 #include "design/editor_fixture.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "design/map.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
@@ -369,6 +370,32 @@ TEST_F(CanvasInputTest, ToolKeysSwitchToolsAndClearTheSelection) {
   EXPECT_FALSE(gFixAllPositions);
   HandleCanvasKey(CanvasKey::kFullEditing, false);
   EXPECT_FALSE(gFixComponents);
+}
+
+// New and Open end a drag and forget the last press, so that nothing of the old design is dragged
+// further and a press on the new design is no double click with one on the old. The tool is the
+// user's choice and stays; the settings' reset gives back the select tool.
+TEST_F(CanvasInputTest, TheDesignsResetEndsADragAndForgetsTheLastPressButKeepsTheTool) {
+  DrawPath();
+  Press(0.6f, 0.3f);
+  Move(0.62f, 0.35f);
+  ASSERT_TRUE(gDragInProgress);
+  ASSERT_NE(gPreviousFigure, nullptr);
+  const std::uint32_t last_press = gLastPressTime;
+  SelectPathTool();
+
+  ResetDesignAndEditor(true);
+  EXPECT_FALSE(gDragInProgress);
+  EXPECT_EQ(gPreviousFigure, nullptr);
+  EXPECT_EQ(gCanvasTool, kPathTool);
+
+  SelectSelectTool();
+  HandleCanvasPress(1, Px(0.5f), Py(0.5f), last_press + 100, false, false);
+  EXPECT_EQ(gLastPressTime, last_press + 100) << "taken for the second half of a double click";
+
+  SelectPathTool();
+  ResetEditorSettings();
+  EXPECT_EQ(gCanvasTool, kSelectTool);
 }
 
 }  // namespace

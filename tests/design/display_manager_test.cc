@@ -127,6 +127,7 @@ TEST_F(DisplayManagerTest, ClearDesignLeavesOneRootMapAndFreshCounters) {
   editor_->SetDesignName("named");
   editor_->SetDesignDescription("described");
   editor_->NextDesignVersion();
+  editor_->SetRubberBand(0.1f, 0.1f, 0.4f, 0.4f);
 
   window_.calls.clear();
   editor_->ClearDesign(true);
@@ -140,6 +141,7 @@ TEST_F(DisplayManagerTest, ClearDesignLeavesOneRootMapAndFreshCounters) {
   EXPECT_EQ(editor_->ShownLevel(), 0);
   EXPECT_EQ(editor_->DeepestLevel(), 0);
   EXPECT_EQ(editor_->NextDesignVersion(), 0);
+  EXPECT_FALSE(editor_->HasRubberBand());
   EXPECT_STREQ(editor_->DesignName(), "");
   EXPECT_EQ(editor_->DesignDescription(), nullptr);
   EXPECT_EQ(Map::RootMapCount(), 1);

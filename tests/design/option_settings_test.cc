@@ -5,7 +5,9 @@
 #include <string>
 
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "display/canvas_state.h"
+#include "display/canvas_view.h"
 
 namespace {
 
@@ -117,6 +119,31 @@ TEST(OptionSettingsTest, ValuesOutsideTheChoosableEntriesChangeNothing) {
   EXPECT_EQ(gSplineDetailSetting, 0.05f);
   EXPECT_EQ(gAutosaveInterval, 10);
   EXPECT_EQ(gShowDataPoints, 1);
+}
+
+// The choices of one run do not reach the next: the settings' reset brings back every mark of
+// the table, full editing, coupled resizing and 100 %.
+TEST(OptionSettingsTest, TheSettingsResetBringsBackEveryInitialMark) {
+  for (const char* text : {"Show Data Points", "Show Path Labels", "Large Selection Radius",
+                           "Low Resolution", "Every Change"})
+    ChooseOption(ValueOf(text));
+  gFixComponents = gFixAllPositions = true;
+  gDecoupleResizing = 1;
+  SetZoom(kFitMapItem);
+
+  ResetEditorSettings();
+  for (std::size_t i = 0; i < OptionEntryCount(); ++i) {
+    const OptionEntry& entry = OptionEntries()[i];
+    EXPECT_EQ(OptionMarked(static_cast<int>(i) + 1), entry.marked)
+        << (entry.text != nullptr ? entry.text : "(end)");
+  }
+  EXPECT_EQ(gSplineDetail, 0.05f);
+  EXPECT_FALSE(gFixComponents);
+  EXPECT_FALSE(gFixAllPositions);
+  EXPECT_EQ(gDecoupleResizing, 0);
+  EXPECT_FALSE(gFitMap);
+  EXPECT_EQ(gScale, 1.0f);
+  EXPECT_EQ(gZoomItem, 5);
 }
 
 }  // namespace

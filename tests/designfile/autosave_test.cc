@@ -2,9 +2,16 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 
+#include "design/component_manager.h"
+#include "design/component_reference.h"
 #include "designfile/design_file_fixture.h"
+#include "designfile/design_writer.h"
+#include "display/canvas_state.h"
+#include "display/canvas_view.h"
+#include "scenarios/boolean_variable.h"
 
 namespace {
 
@@ -202,4 +209,56 @@ TEST_F(AutosaveTest, OpenReplacesTheDesignOnlyWhenRead) {
   EXPECT_EQ(FirstMapName(), "mine");
   EXPECT_FALSE(DesignModified());
   EXPECT_EQ(gDialogOpen, 0);
+}
+
+// New, and Open of a file the reader accepts, start from nothing: the old design's variables,
+// the component clipboard, a pending rubber band, the scroll position and the time of the last
+// safety copy are gone. What the user chose for the run stays.
+TEST_F(AutosaveTest, NewAndOpenStartTheEditorAfreshAndKeepTheUsersChoices) {
+  std::string error;
+  ASSERT_TRUE(WriteDesignFile(Path("plan.ucm"), nullptr, nullptr, false, &error)) << error;
+  struct Case {
+    const char* command;
+    std::function<bool()> run;
+    std::string file_name;
+  };
+  const Case cases[] = {
+      {"New", [] { return NewDesign(); }, ""},
+      {"Open", [this] { return LoadDesignFile(Path("plan.ucm")); }, "plan.ucm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    gShowPathLabels = 1;
+    gAutosaveInterval = 20;
+    gFixComponents = true;
+    SetZoom(8);
+    const float scale = gScale;
+
+    auto* box = new ComponentReference(0.1f, 0.1f, 0.3f, 0.3f, nullptr);
+    gDisplayManager->CurrentMap()->AddComponentReference(box);
+    gSelectedComponent = box;
+    gComponentManager->CopyComponent();
+    ASSERT_NE(gComponentManager->Clipboard(), nullptr);
+    new BooleanVariable("left", false);
+    gDisplayManager->SetRubberBand(0.1f, 0.1f, 0.5f, 0.5f);
+    OnHorizontalScroll(0.5, 0);
+    ASSERT_NE(gScrollX, 0);
+    gNow += 3600;
+    ASSERT_TRUE(Autosave());
+    ASSERT_FALSE(Autosave());  // within the interval
+    SetDesignModified(false);
+
+    EXPECT_TRUE(c.run());
+    EXPECT_EQ(gComponentManager->Clipboard(), nullptr);
+    EXPECT_TRUE(gBooleanVariables.IsEmpty());
+    EXPECT_FALSE(gDisplayManager->HasRubberBand());
+    EXPECT_EQ(gScrollX, 0);
+    EXPECT_EQ(gDesignFileName, c.file_name);
+    EXPECT_TRUE(Autosave()) << "the new design's first change must be copied at once";
+
+    EXPECT_EQ(gShowPathLabels, 1);
+    EXPECT_EQ(gAutosaveInterval, 20);
+    EXPECT_TRUE(gFixComponents);
+    EXPECT_EQ(gScale, scale);
+  }
 }

@@ -42,6 +42,11 @@ class ScratchDesignTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The limit belongs to the process: the tests after this one write files again.
+    if (file_size_limited_) {
+      setrlimit(RLIMIT_FSIZE, &saved_file_size_limit_);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
     delete gDisplayManager;
     gDisplayManager = nullptr;
     std::filesystem::current_path(previous_directory_);
@@ -65,17 +70,22 @@ class ScratchDesignTest : public ::testing::Test {
     return maps->IsDone() ? "" : maps->CurrentItem()->GetName();
   }
 
-  // Files of more than a few bytes can no longer be written by this process (as root a
-  // read-only directory would not stop a write); the write fails instead of the process dying.
-  static void LimitFileSize() {
+  // Until the test ends, files of more than a few bytes can no longer be written by this process
+  // (as root a read-only directory would not stop a write); the write fails instead of the
+  // process dying.
+  void LimitFileSize() {
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_file_size_limit_), 0);
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = 16;
+    rlimit limit = saved_file_size_limit_;
+    limit.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    file_size_limited_ = true;
   }
 
   std::string directory_;
   std::filesystem::path previous_directory_;
+  rlimit saved_file_size_limit_{};
+  bool file_size_limited_ = false;
 };
 
 }  // namespace files_test

@@ -67,7 +67,6 @@ class WriterScratchTest : public ::testing::Test {
   void TearDown() override {
     delete gDisplayManager;
     gDisplayManager = nullptr;
-    BooleanVariable::DeleteAll();
     // TARVIK_KEEP_TEST_FILES set: the scratch folder stays, for a look at what was written.
     if (std::getenv("TARVIK_KEEP_TEST_FILES") != nullptr) {
       std::fprintf(stderr, "kept %s\n", dir_.c_str());

@@ -318,7 +318,6 @@ class MapReaderTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFigureConsistencyCheck(nullptr);
-    gDisplayManager->ClearDesign(false);
     delete gDisplayManager;
     gDisplayManager = nullptr;
   }

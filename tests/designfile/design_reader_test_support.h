@@ -13,6 +13,7 @@
 #include "design/component_manager.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/editor_reset.h"
 #include "design/map.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
@@ -90,11 +91,9 @@ class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gDisplayManager = new DisplayManager(TransformationManager::Instance());
-    gDisplayManager->ClearDesign(true);
+    ResetDesignAndEditor(true);
   }
   void TearDown() override {
-    // The variables live in a global list that only clearing the design empties.
-    gDisplayManager->ClearDesign(false);
     delete gDisplayManager;
     gDisplayManager = nullptr;
   }

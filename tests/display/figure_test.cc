@@ -136,6 +136,7 @@ TEST(FigureTest, FigureNumbersComeFromACounterThatResets) {
 class BoundFigureTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    program_manager_ = gComponentManager;
     gComponentManager = &manager_;
     reference_ = new ComponentReference(0.4f, 0.4f, 0.4f, 0.2f, nullptr);
     references_.Add(reference_);
@@ -144,9 +145,10 @@ class BoundFigureTest : public ::testing::Test {
   void TearDown() override {
     references_.Remove(reference_);
     delete reference_;
-    gComponentManager = nullptr;
+    gComponentManager = program_manager_;
   }
 
+  ComponentManager* program_manager_ = nullptr;  // the process's own, back after the test
   ComponentManager manager_;
   Cltn<ComponentReference*> references_;
   ComponentReference* reference_ = nullptr;

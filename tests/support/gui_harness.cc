@@ -265,8 +265,13 @@ bool GuiHarness::StartProgram(const std::vector<std::string>& arguments,
   }
   std::vector<std::string> args{TARVIK_PROGRAM};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> changes{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0",
-                                   std::string("TARVIK_HOME=") + TARVIK_SOURCE_DIR + "/share"};
+  // A suppression matches any frame of an allocation's stack, and nearly all of the program runs
+  // inside toolkit callbacks; keeping only the allocating call in each stack lets the toolkit's
+  // own memory be ignored and leaves every leak of ours reported.
+  std::vector<std::string> changes{
+      "DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=1:malloc_context_size=2",
+      std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + TARVIK_LEAK_SUPPRESSIONS,
+      std::string("TARVIK_HOME=") + TARVIK_SOURCE_DIR + "/share"};
   changes.insert(changes.end(), environment.begin(), environment.end());
   std::vector<std::string> env = MergedEnvironment(changes);
   std::vector<char*> arg_pointers = PointerArray(args);
@@ -292,6 +297,8 @@ bool GuiHarness::ReapProgram(bool block) {
   if (done == program_pid_) {
     program_exited_ = true;
     program_status_ = DecodeStatus(wait_status);
+    if (ProgramOutput().find("ERROR: LeakSanitizer") != std::string::npos)
+      ADD_FAILURE() << "tarvik reported leaked memory when it ended; its output follows the test";
   }
   return program_exited_;
 }

@@ -32,7 +32,8 @@ class GuiHarness {
   const std::string& Display() const { return display_; }  // ":N"
 
   // Starts TARVIK_PROGRAM on the display with the arguments and "NAME=value" environment
-  // entries; leak checking is off for it, as the toolkit keeps memory until exit.
+  // entries. Its leak checker ignores only what the toolkit and X keep until exit
+  // (support/toolkit_leaks.supp); a leak it reports when the program ends fails the running test.
   bool StartProgram(const std::vector<std::string>& arguments = {},
                     const std::vector<std::string>& environment = {});
 
