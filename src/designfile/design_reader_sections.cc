@@ -29,6 +29,7 @@
 #include "paths/condition_manager.h"
 #include "paths/goal_tag.h"
 #include "paths/hypergraph.h"
+#include "paths/node.h"
 #include "paths/or_fork.h"
 #include "paths/plugin_binding.h"
 #include "paths/stub.h"
@@ -133,6 +134,8 @@ void DesignStart(const ElementAttributes& attributes) {
   if (gReadState.import_mode || gDisplayManager == nullptr) return;
   gDisplayManager->ClearDesign(false);
   ForgetMapIndex();
+  // The numbers the stubs' entries and exits keep stay theirs.
+  gNextNodeNumber = std::max(gNextNodeNumber, gReadState.first_free_node_number);
   gDisplayManager->SetDesignId(ReadId(attributes.Get("design-id"), 6));
   gDisplayManager->SetDesignName(OrEmpty(attributes.Get("design-name")));
   const std::string description = ConvertOldText(attributes.Get("description"));
