@@ -438,12 +438,14 @@ void GoalListEnd() {
 // ---- UCM sets ---------------------------------------------------------------------------------
 
 void UcmSetStart(const ElementAttributes& attributes) {
-  gCurrentUcmSet = nullptr;
-  Map* primary = FindMap(ReadId(attributes.Get("primary-map-id"), 1));
-  if (primary == nullptr) {
-    std::fprintf(stderr, "Warning: UCM set \"%s\" names a missing map; left out.\n",
+  // A set may have no primary map: it keeps none. One that names a map the design lacks keeps
+  // its members all the same.
+  const char* primary_id = attributes.Get("primary-map-id");
+  Map* primary = primary_id != nullptr ? FindMap(ReadId(primary_id, 1)) : nullptr;
+  if (primary_id != nullptr && primary == nullptr) {
+    std::fprintf(stderr,
+                 "Warning: UCM set \"%s\" names a missing primary map; it is read without one.\n",
                  OrEmpty(attributes.Get("name")));
-    return;
   }
   gCurrentUcmSet =
       new UcmSet(OrEmpty(attributes.Get("name")), primary, attributes.Get("description"));
