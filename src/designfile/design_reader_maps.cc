@@ -85,7 +85,7 @@ struct MapReadState {
   Map* binding_submap = nullptr;
   std::vector<std::unique_ptr<StubConnectionRecord>> stub_records;
   std::unordered_map<int, std::vector<StubConnectionRecord*>> records_by_stub;
-  std::size_t numbered_records = 0;  // the stub records whose nodes have their numbers
+  std::size_t settled_records = 0;  // the stub records whose nodes are settled
   std::unordered_set<int> kept_node_numbers;
 };
 
@@ -114,7 +114,7 @@ void ForgetBindings() {
   state.stub_record = nullptr;
   state.stub_records.clear();
   state.records_by_stub.clear();
-  state.numbered_records = 0;
+  state.settled_records = 0;
 }
 
 // ---- Small readers
@@ -245,8 +245,8 @@ Node* StubNodeBeside(Hyperedge* element, Stub* stub, bool exit,
 // was made with, which no other node has.
 void SettleStubNodes(Map* map) {
   MapReadState& state = State();
-  for (; state.numbered_records < state.stub_records.size(); ++state.numbered_records) {
-    const StubConnectionRecord& record = *state.stub_records[state.numbered_records];
+  for (; state.settled_records < state.stub_records.size(); ++state.settled_records) {
+    const StubConnectionRecord& record = *state.stub_records[state.settled_records];
     if (record.stub->GetMap() != map) continue;
     std::unordered_set<Node*> taken;
     std::vector<Node*> listed[2];

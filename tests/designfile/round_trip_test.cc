@@ -195,6 +195,15 @@ TEST_F(RoundTripTest, SavedLoadedAndSavedAgainDescribesTheSameDesign) {
   EXPECT_EQ(FirstDifference(NormalisedIds(b), NormalisedIds(c)), "");
 }
 
+// A start, a point, a point and an end point along y, with the load ids first, first + 1,
+// first + 3 and first + 4: first + 2 is left for a stub between the points, made after them.
+void PathAroundAStub(int first, PathLabel* label, float y) {
+  rich_design::NewStart(first, "from", 0.1f, y);
+  new Empty(first + 1, 0.2f, y, label, nullptr, kNoCharacteristic, 0);
+  new Empty(first + 3, 0.4f, y, label, nullptr, kNoCharacteristic, 0);
+  new Result(first + 4, "to", 0.5f, y, nullptr, nullptr);
+}
+
 // Three stubs over two maps, two of them bound to the plug-in map, built as the reader builds them
 // and in the order the writer lists the elements; the connections are made in an order of their
 // own, so the stubs' nodes are not numbered in the order a reader meets them.
@@ -202,30 +211,20 @@ void BuildStubs() {
   using namespace rich_design;
   Map* root = new Map(1, "root", kRootMap, nullptr, nullptr);
   PathLabel* a = new PathLabel(1, "a", root);
-  NewStart(1, "one", 0.1f, 0.2f);
-  new Empty(2, 0.2f, 0.2f, a, nullptr, kNoCharacteristic, 0);
-  new Empty(4, 0.4f, 0.2f, a, nullptr, kNoCharacteristic, 0);
-  new Result(5, "one done", 0.5f, 0.2f, nullptr, nullptr);
-  NewStart(6, "two", 0.1f, 0.6f);
-  new Empty(7, 0.2f, 0.6f, a, nullptr, kNoCharacteristic, 0);
-  NewStart(10, "three", 0.1f, 0.8f);
-  new Empty(11, 0.2f, 0.8f, a, nullptr, kNoCharacteristic, 0);
-  new Empty(9, 0.4f, 0.7f, a, nullptr, kNoCharacteristic, 0);
-  new Result(12, "two done", 0.5f, 0.7f, nullptr, nullptr);
+  PathAroundAStub(1, a, 0.2f);
+  PathAroundAStub(6, a, 0.6f);
+  NewStart(11, "three", 0.1f, 0.8f);
+  new Empty(12, 0.2f, 0.8f, a, nullptr, kNoCharacteristic, 0);
   auto* first = new Stub(3, "first", 0.3f, 0.2f, nullptr, kStaticStub, 0, nullptr);
   auto* second = new Stub(8, "second", 0.3f, 0.7f, nullptr, kDynamicStub, 0, nullptr);
-  Chain(root, {10, 11, 8, 9, 12});
+  Chain(root, {11, 12, 8, 9, 10});
   Chain(root, {6, 7, 8});
   Chain(root, {1, 2, 3, 4, 5});
   second->AddPathBinding(Element(root, 7), Element(root, 9));
   root->BuildPaths();
 
   Map* plug = new Map(2, "plug", kPluginMap, nullptr, nullptr);
-  PathLabel* b = new PathLabel(2, "b", plug);
-  NewStart(21, "in", 0.1f, 0.5f);
-  new Empty(22, 0.2f, 0.5f, b, nullptr, kNoCharacteristic, 0);
-  new Empty(24, 0.4f, 0.5f, b, nullptr, kNoCharacteristic, 0);
-  new Result(25, "out", 0.5f, 0.5f, nullptr, nullptr);
+  PathAroundAStub(21, new PathLabel(2, "b", plug), 0.5f);
   new Stub(23, "inner", 0.3f, 0.5f, nullptr, kStaticStub, 0, nullptr);
   Chain(plug, {22, 23, 24, 25});
   Chain(plug, {21, 22});
@@ -234,7 +233,7 @@ void BuildStubs() {
   for (Stub* stub : {first, second}) {
     auto* binding = new PluginBinding(stub, plug, nullptr, 1.0f);
     stub->AddPluginBinding(binding);
-    binding->Bind(Element(plug, 21), Element(root, stub == first ? 2 : 11), 0);
+    binding->Bind(Element(plug, 21), Element(root, stub == first ? 2 : 12), 0);
     binding->Bind(Element(plug, 25), Element(root, stub == first ? 4 : 9), 1);
   }
   gDisplayManager->SetCurrentMap(root);
