@@ -88,6 +88,11 @@ Map::~Map() {
     editor->SetCurrentMap(this);
     editor->RemoveMap(this);
   }
+  // The paths let go of their figures while all are alive, so that the teardown does not rest on
+  // every figure taking itself off every path that lists it (a figure listed twice, or listed by
+  // a path it does not name, would leave the path pointing at a freed figure). A figure that
+  // names a path that does not list it still finds that path alive as it goes.
+  for (int i = 0; i < paths_->Size(); ++i) paths_->GetAt(i)->ReleaseFigures();
   delete hypergraph_;
   hypergraph_ = nullptr;
   delete figures_;

@@ -73,7 +73,9 @@ void PutOn(Path* path, HyperedgeFigure* figure) {
 
 void AttachToStub(Path* path, HyperedgeFigure* figure) {
   auto* stub_figure = dynamic_cast<StubFigure*>(figure);
-  if (stub_figure == nullptr) return;
+  // A segment from a stub's output back into its own input meets the stub at both ends; the
+  // stub figure is listed once, as it leaves once.
+  if (stub_figure == nullptr || path->FigureList()->Includes(stub_figure)) return;
   stub_figure->ReplacePath(path, nullptr);
   path->AddFigure(stub_figure);
 }

@@ -1,5 +1,6 @@
 #include "designfile/design_file_check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -317,6 +318,7 @@ struct DesignFileCheck::State {
   std::unordered_map<int, int> stub_records;  // stub id -> map index of the first stub with it
   std::unordered_set<int> plugin_pools, timestamps, goal_tags;
   std::unordered_set<int> set_members;  // of the current UCM set
+  int highest_stub_node = -1;           // "si" or "so" number of a stub entry or exit
 
   void Refuse(const std::string& what) {
     if (refused) return;
@@ -730,6 +732,7 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       if (!Id(name, number_name, Attribute(attributes, number_name), 2, true, 0, &id)) return;
       if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other))
         return;
+      highest_stub_node = std::max(highest_stub_node, id);
       StubInfo& stub = map->stubs[Nearest(kStub)->id];
       auto& list = entry ? stub.entries : stub.exits;
       if (!list.emplace(id, other).second) {
@@ -1013,3 +1016,5 @@ bool DesignFileCheck::Finish() {
 bool DesignFileCheck::Refused() const { return state_->refused; }
 
 const std::string& DesignFileCheck::Reason() const { return state_->reason; }
+
+int DesignFileCheck::HighestStubNodeNumber() const { return state_->highest_stub_node; }

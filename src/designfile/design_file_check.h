@@ -25,6 +25,8 @@ class DesignFileCheck {
   // The first fault found, one line ("line 12: hyperedge-ref names h99, which this map does not
   // define"); empty when none.
   const std::string& Reason() const;
+  // The highest "si" or "so" number of the stubs' entries and exits; -1 when there is none.
+  int HighestStubNodeNumber() const;
 
  private:
   struct State;

@@ -218,8 +218,10 @@ const char* EncodingOf(const std::string& content) {
   return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1";
 }
 
-// The first pass: well formed, every element known and, for a design, every reference defined.
-bool CheckText(const std::string& content, bool whole_design, std::string* why) {
+// The first pass: well formed, every element known and, for a design, every reference defined
+// (and the highest stub entry or exit number told through `highest_stub_node`).
+bool CheckText(const std::string& content, bool whole_design, std::string* why,
+               int* highest_stub_node = nullptr) {
   FirstPass pass;
   DesignFileCheck check;
   pass.check = whole_design ? &check : nullptr;
@@ -242,6 +244,7 @@ bool CheckText(const std::string& content, bool whole_design, std::string* why) 
     std::fprintf(stderr, "Load File Error: %s\n", check.Reason().c_str());
     return false;
   }
+  if (highest_stub_node != nullptr) *highest_stub_node = check.HighestStubNodeNumber();
   return true;
 }
 
@@ -453,11 +456,15 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
-  if (!CheckText(content, true, why)) return 1;
+  int highest_stub_node = -1;
+  if (!CheckText(content, true, why, &highest_stub_node)) return 1;
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
   Map* editor_map = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
   StartRead(import_mode);
+  // A design read whole keeps its stubs' entry and exit numbers; an import joins a design whose
+  // nodes may have them already.
+  if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
   ReadText(content);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;

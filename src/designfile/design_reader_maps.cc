@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "collections/value_elements.h"
@@ -31,6 +32,7 @@
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
+#include "paths/node.h"
 #include "paths/or_fork.h"
 #include "paths/or_join.h"
 #include "paths/path_label.h"
@@ -83,6 +85,8 @@ struct MapReadState {
   Map* binding_submap = nullptr;
   std::vector<std::unique_ptr<StubConnectionRecord>> stub_records;
   std::unordered_map<int, std::vector<StubConnectionRecord*>> records_by_stub;
+  std::size_t settled_records = 0;  // the stub records whose nodes are settled
+  std::unordered_set<int> kept_node_numbers;
 };
 
 MapReadState& State() {
@@ -110,6 +114,7 @@ void ForgetBindings() {
   state.stub_record = nullptr;
   state.stub_records.clear();
   state.records_by_stub.clear();
+  state.settled_records = 0;
 }
 
 // ---- Small readers
@@ -219,8 +224,52 @@ void PathLabelElement(const ElementAttributes& attributes) {
 
 void HypergraphStart(const ElementAttributes&) { State().refs_bind_figures = false; }
 
+// The stub's node at the entry (exit) next to `element`: the first one between the two that
+// `taken` does not hold yet.
+Node* StubNodeBeside(Hyperedge* element, Stub* stub, bool exit,
+                     const std::unordered_set<Node*>& taken) {
+  if (element == nullptr) return nullptr;
+  Cltn<Node*>* nodes = exit ? element->SourceNodes() : element->TargetNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
+    Hyperedge* across = exit ? node->PreviousEdge() : node->NextEdge();
+    if (across == stub && taken.count(node) == 0) return node;
+  }
+  return nullptr;
+}
+
+// A stub's entries and exits as the file lists them: the nodes take that order (the connections
+// came in another) and, in a design read whole, the numbers the file gives them, so that a design
+// loaded and saved writes what it was read from. A number given before in this read (files of
+// earlier versions numbered each stub's entries and exits from 1) leaves the node the number it
+// was made with, which no other node has.
+void SettleStubNodes(Map* map) {
+  MapReadState& state = State();
+  for (; state.settled_records < state.stub_records.size(); ++state.settled_records) {
+    const StubConnectionRecord& record = *state.stub_records[state.settled_records];
+    if (record.stub->GetMap() != map) continue;
+    std::unordered_set<Node*> taken;
+    std::vector<Node*> listed[2];
+    for (const bool exit : {false, true}) {
+      for (const IdPair& pair : exit ? record.exits : record.entries) {
+        Node* node = StubNodeBeside(ElementOf(map, pair.first), record.stub, exit, taken);
+        if (node == nullptr) continue;
+        taken.insert(node);
+        listed[exit ? 1 : 0].push_back(node);
+        const int number = pair.second;
+        if (number < 0 || number >= gReadState.first_free_node_number) continue;
+        if (state.kept_node_numbers.insert(number).second) node->SetNumber(number);
+      }
+    }
+    record.stub->OrderConnections(listed[0], listed[1]);
+  }
+}
+
 void HypergraphEnd() {
-  if (Map* map = ActiveMap()) map->BuildPaths();
+  Map* map = ActiveMap();
+  if (map == nullptr) return;
+  SettleStubNodes(map);
+  map->BuildPaths();
 }
 
 void HyperedgeElement(const ElementAttributes& attributes) {
@@ -764,4 +813,5 @@ void RegisterMapHandlers() {
 void ResetMapReadState() {
   ForgetMapContent();
   ForgetBindings();
+  State().kept_node_numbers.clear();
 }

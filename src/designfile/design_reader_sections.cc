@@ -30,6 +30,7 @@
 #include "paths/condition_manager.h"
 #include "paths/goal_tag.h"
 #include "paths/hypergraph.h"
+#include "paths/node.h"
 #include "paths/or_fork.h"
 #include "paths/plugin_binding.h"
 #include "paths/stub.h"
@@ -134,6 +135,8 @@ void DesignStart(const ElementAttributes& attributes) {
   if (gReadState.import_mode || gDisplayManager == nullptr) return;
   ResetDesignAndEditor(false);
   ForgetMapIndex();
+  // The numbers the stubs' entries and exits keep stay theirs.
+  gNextNodeNumber = std::max(gNextNodeNumber, gReadState.first_free_node_number);
   gDisplayManager->SetDesignId(ReadId(attributes.Get("design-id"), 6));
   gDisplayManager->SetDesignName(OrEmpty(attributes.Get("design-name")));
   const std::string description = ConvertOldText(attributes.Get("description"));
@@ -436,12 +439,14 @@ void GoalListEnd() {
 // ---- UCM sets ---------------------------------------------------------------------------------
 
 void UcmSetStart(const ElementAttributes& attributes) {
-  gCurrentUcmSet = nullptr;
-  Map* primary = FindMap(ReadId(attributes.Get("primary-map-id"), 1));
-  if (primary == nullptr) {
-    std::fprintf(stderr, "Warning: UCM set \"%s\" names a missing map; left out.\n",
+  // A set may have no primary map: it keeps none. One that names a map the design lacks keeps
+  // its members all the same.
+  const char* primary_id = attributes.Get("primary-map-id");
+  Map* primary = primary_id != nullptr ? FindMap(ReadId(primary_id, 1)) : nullptr;
+  if (primary_id != nullptr && primary == nullptr) {
+    std::fprintf(stderr,
+                 "Warning: UCM set \"%s\" names a missing primary map; it is read without one.\n",
                  OrEmpty(attributes.Get("name")));
-    return;
   }
   gCurrentUcmSet =
       new UcmSet(OrEmpty(attributes.Get("name")), primary, attributes.Get("description"));

@@ -98,6 +98,10 @@ struct ReadState {
   // are added to every "dv", "ds" and "am" id of the file (0 outside an import).
   int device_offset = 0;
   int data_store_offset = 0;
+  // A design read whole: stub entries and exits keep the node numbers of the file, which all lie
+  // below this one, and the nodes made while reading are numbered from it. -1 when the file's
+  // numbers are not kept (an import, a map copy).
+  int first_free_node_number = -1;
 };
 extern ReadState gReadState;
 

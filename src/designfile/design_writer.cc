@@ -233,6 +233,23 @@ std::string ResolvedTarget(const std::string& path) {
   return target;
 }
 
+// Whether the user may replace the file at `path` (true when there is none): the file's own
+// permission decides, not the folder's, which would let the rename through. A file without a
+// write bit for anyone is refused to everybody, root included, whom the system lets write it.
+bool MayReplace(const std::string& path, std::string* error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;
+  int refusal = 0;
+  if ((info.st_mode & 0222) == 0) {
+    refusal = EACCES;
+  } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    refusal = errno;
+  }
+  if (refusal == 0) return true;
+  *error = Reason("cannot replace " + path, refusal);
+  return false;
+}
+
 mode_t NewFileMode(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
@@ -317,6 +334,10 @@ bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name
     return false;
   }
   const std::string target = ResolvedTarget(path);
+  if (!MayReplace(target, error)) {
+    delete maps;
+    return false;
+  }
   std::string temporary = DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
   std::vector<char> pattern(temporary.begin(), temporary.end());
   pattern.push_back('\0');

@@ -20,8 +20,10 @@ int IsMapExported(Map* map);
 
 // Writes the design (or the export list, owned and destroyed as above) to `path` safely: into a
 // new temporary file beside it, every write and the close checked, then, when `keep_backup`, the
-// previous file is kept as "<path>.bak", and the new file is renamed into place. On failure the
-// previous file is untouched, the temporary file removed, false returned and `error` says why.
+// previous file is kept as "<path>.bak", and the new file is renamed into place with the previous
+// file's mode. A previous file the user may not write (or that no one may write) is not replaced.
+// On failure the previous file is untouched, the temporary file removed, false returned and
+// `error` says why.
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
                      std::string* error);
 

@@ -14,6 +14,10 @@ Figure::~Figure() = default;
 
 void Figure::SetPath(Path* path, bool) { path_ = path; }
 
+void Figure::ForgetPath(Path* path) {
+  if (path_ == path) SetPath(nullptr, true);
+}
+
 void Figure::PathChanged() {
   if (path_ != nullptr) path_->SetChanged();
 }

@@ -21,6 +21,8 @@ class Figure {
   virtual void GetPosition(float* x, float* y) const = 0;
   // The figure now lies on `path`; the flag is kept for the callers' sake and not used.
   virtual void SetPath(Path* path, bool flag);
+  // `path` is going: the figure stops naming it (and listing it, where it keeps a list).
+  virtual void ForgetPath(Path* path);
   // Marks the figure's path changed, so the spline is recomputed before the next drawing.
   virtual void PathChanged();
 

@@ -14,17 +14,18 @@ Path::Path(DisplayManager* owner, bool own_figure_list)
 }
 
 Path::~Path() {
-  if (figures_ != nullptr) {
-    // The figures outlive the path; none may keep pointing at it.
-    for (figures_->Reset(); !figures_->IsDone(); figures_->Advance()) {
-      Figure* figure = figures_->CurrentItem();
-      if (figure->GetPath() == this) figure->SetPath(nullptr, true);
-    }
-    figures_->Clear();
-  }
+  // The figures outlive the path; none may keep pointing at it.
+  ReleaseFigures();
   if (owner_ != nullptr) owner_->RemovePath(this);
   start_edge_ = nullptr;
   end_edge_ = nullptr;
+}
+
+void Path::ReleaseFigures() {
+  if (figures_ == nullptr) return;
+  for (figures_->Reset(); !figures_->IsDone(); figures_->Advance())
+    figures_->CurrentItem()->ForgetPath(this);
+  figures_->Clear();
 }
 
 void Path::AddFigure(Figure* figure) {

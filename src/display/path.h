@@ -20,6 +20,9 @@ class Path : public BSpline {
   // Detaches every figure (they stay alive) and unregisters.
   ~Path() override;
 
+  // Every listed figure forgets the path and the list is emptied; the figures stay alive.
+  void ReleaseFigures();
+
   // Figure list edits; each marks the spline changed.
   void AddFigure(Figure* figure);
   void AppendFigure(Figure* figure) { AddFigure(figure); }

@@ -17,7 +17,7 @@ class StubFigure : public HyperedgeFigure {
   // Drops `old_path` when listed and appends `new_path`.
   void ReplacePath(Path* new_path, Path* old_path);
   // Drops `path` from the list when listed (a segment that no longer ends or starts here).
-  void ForgetPath(Path* path);
+  void ForgetPath(Path* path) override;
 
   void SetPath(Path* path, bool flag) override;  // ignored
   void SetPosition(float x, float y, bool limit, bool find_component, bool move_linked,

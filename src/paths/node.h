@@ -33,6 +33,8 @@ class Node {
   void ClearPreviousEdge() { previous_edge_ = nullptr; }
   int Type() const { return type_; }
   int Number() const { return number_; }
+  // The loader gives a stub's entry and exit nodes the numbers the file gave them.
+  void SetNumber(int number) { number_ = number; }
   int TraversalMark() const { return traversal_mark_; }
   void SetTraversalMark(int mark) { traversal_mark_ = static_cast<unsigned char>(mark); }
 

@@ -1,5 +1,6 @@
 #include "paths/stub.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -220,6 +221,24 @@ void Stub::NumberOutputs() {
     Hyperedge* after = After(target_nodes_.GetAt(i));
     if (after == nullptr) continue;
     SetEmptyNumber(after, -(++number));
+  }
+}
+
+void Stub::OrderConnections(const std::vector<Node*>& inputs, const std::vector<Node*>& outputs) {
+  if (!bindings_.IsEmpty()) return;
+  for (const bool out : {false, true}) {
+    Cltn<Node*>* nodes = out ? &target_nodes_ : &source_nodes_;
+    std::vector<Node*> order;
+    for (Node* node : out ? outputs : inputs) {
+      if (nodes->Includes(node) && std::find(order.begin(), order.end(), node) == order.end())
+        order.push_back(node);
+    }
+    for (int i = 0; i < nodes->Size(); ++i) {
+      if (std::find(order.begin(), order.end(), nodes->GetAt(i)) == order.end())
+        order.push_back(nodes->GetAt(i));
+    }
+    nodes->Clear();
+    for (Node* node : order) nodes->Add(node);
   }
 }
 
@@ -804,14 +823,13 @@ void Stub::SaveXMLDetails(FILE* file) {
   std::fputs(">\n", file);
   IndentXML();
 
-  // Entries and exits are numbered by their place at the stub, not by node number: node numbers
-  // follow the order in which a load made the connections, so they would change from one
-  // save and load to the next.
+  // Entries and exits carry their node numbers, which no other node of the design has; a loaded
+  // stub's nodes keep the numbers the file gave them.
   PrintNewXMLBlock(file, "stub-entry-list");
   for (int i = 0; i < source_nodes_.Size(); ++i) {
     Node* input = source_nodes_.GetAt(i);
     PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                             NumberOf(Before(input)), i + 1));
+                             NumberOf(Before(input)), input->Number()));
   }
   PrintEndXMLBlock(file, "stub-entry-list");
 
@@ -819,7 +837,7 @@ void Stub::SaveXMLDetails(FILE* file) {
   for (int i = 0; i < target_nodes_.Size(); ++i) {
     Node* output = target_nodes_.GetAt(i);
     PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                             NumberOf(After(output)), i + 1));
+                             NumberOf(After(output)), output->Number()));
   }
   SaveServiceRequests(&service_requests_, file);
   PrintEndXMLBlock(file, "stub-exit-list");
@@ -852,9 +870,9 @@ void Stub::SavePluginBindings(FILE* file) {
       for (int k = 0; k < in->Size(); ++k) {
         PluginConnection* connection = in->GetAt(k);
         if (connection->bound_element == nullptr) continue;
-        PrintXML(file, Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                                 connection->bound_element->Number(),
-                                 PositionOf(&source_nodes_, connection->stub_node)));
+        PrintXML(file,
+                 Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
+                           connection->bound_element->Number(), connection->stub_node->Number()));
       }
       PrintEndXMLBlock(file, "in-connection-list");
     }
@@ -864,9 +882,9 @@ void Stub::SavePluginBindings(FILE* file) {
       for (int k = 0; k < out->Size(); ++k) {
         PluginConnection* connection = out->GetAt(k);
         if (connection->bound_element == nullptr) continue;
-        PrintXML(file, Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                                 connection->bound_element->Number(),
-                                 PositionOf(&target_nodes_, connection->stub_node)));
+        PrintXML(file,
+                 Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
+                           connection->bound_element->Number(), connection->stub_node->Number()));
       }
       PrintEndXMLBlock(file, "out-connection-list");
     }

@@ -104,6 +104,10 @@ class Stub : public Hyperedge {
   void NumberInputs();
   void NumberOutputs();
   void RenumberConnections();
+  // The loader's order of the inputs and outputs, as the file lists them: the nodes given come
+  // first, in that order, the others after them as they were. Only before any plug-in is bound,
+  // as the bindings' connections follow the nodes' order; nothing changes otherwise.
+  void OrderConnections(const std::vector<Node*>& inputs, const std::vector<Node*>& outputs);
   Cltn<PathBinding*>* EnforceBindings() { return &path_bindings_; }
   void AddPathBinding(Hyperedge* entry, Hyperedge* exit);
   void AddContinuityPath(Node* input, Node* output);

@@ -347,4 +347,39 @@ TEST_F(BuildPathsTest, MalformedGraphsAreRebuiltWithoutHanging) {
   EXPECT_EQ(PathsFrom(join)[0]->EndEdge(), fork);
 }
 
+// A stub's output that leads back into its own input through a point that ends no segment: the
+// one segment starts and ends at the stub, which it lists once, and the map goes cleanly.
+TEST_F(BuildPathsTest, SegmentFromAStubBackIntoItLeavesWithTheStub) {
+  Empty* point = NewEmpty(1, 0.3f, 0.5f);
+  auto* stub = new Stub(2, "ring", 0.4f, 0.5f, nullptr, kStaticStub, 0, nullptr);
+  Chain({1, 2, 1});
+
+  map_->BuildPaths();
+
+  auto* figure = static_cast<StubFigure*>(stub->GetFigure());
+  ASSERT_EQ(map_->Paths()->Size(), 1);
+  Path* path = map_->Paths()->GetAt(0);
+  EXPECT_EQ(FiguresOf(path), (std::vector<Figure*>{figure, point->GetFigure()}));
+  EXPECT_EQ(figure->GetPaths()->Size(), 1);
+  delete map_;
+  map_ = nullptr;
+}
+
+// The map's paths let go of their figures before the elements go, so a figure that a path lists
+// twice, or lists without naming the path, is no trap when the map is deleted.
+TEST_F(BuildPathsTest, MapGoesCleanlyWhateverItsPathsStillList) {
+  NewStart(1, 0.2f, 0.5f);
+  Empty* point = NewEmpty(2, 0.3f, 0.5f);
+  NewEnd(3, 0.4f, 0.5f);
+  Chain({1, 2, 3});
+  map_->BuildPaths();
+  Path* path = map_->Paths()->GetAt(0);
+  path->AddFigure(point->GetFigure());
+  auto* stranger = new Path(gDisplayManager, true);
+  stranger->AddFigure(point->GetFigure());
+
+  delete map_;
+  map_ = nullptr;
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -122,6 +123,28 @@ TEST_F(DesignCommandsTest, FailedSaveAlertsAndKeepsFlagAndOldFile) {
   // The quit question's "Save" then stops the quit.
   Script().QueueChooseOfThree(1);
   EXPECT_FALSE(ConfirmDiscardDesign());
+}
+
+// The folder is writable, the design file is not: Save leaves it as it was, says why and keeps
+// the design marked modified (root too, whom the system would let write it).
+TEST_F(DesignCommandsTest, SaveOverAReadOnlyFileAlertsAndKeepsFlagAndFile) {
+  Write(Path("plan.ucm"), "old");
+  ASSERT_EQ(chmod(Path("plan.ucm").c_str(), 0444), 0);
+  gDesignFileName = "plan.ucm";
+  gDesignFilePath = Path("plan.ucm");
+  SetDesignModified(true);
+
+  EXPECT_FALSE(SaveDesignFile(false));
+  EXPECT_TRUE(DesignModified());
+  EXPECT_EQ(Read(Path("plan.ucm")), "old");
+  EXPECT_FALSE(Exists(Path("plan.ucm.bak")));
+  struct stat info;
+  ASSERT_EQ(stat(Path("plan.ucm").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(Script().LastCall("ShowAlert"),
+            "ShowAlert(Error: File Save Failed|The file " + Path("plan.ucm") +
+                " |could not be opened. Check file/directory permissions.|cannot replace " +
+                Path("plan.ucm") + ": Permission denied)");
 }
 
 TEST_F(DesignCommandsTest, SaveAsNamesTheFileAndKeepsABackup) {

@@ -9,6 +9,7 @@
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/service_request.h"
+#include "design/ucm_set.h"
 #include "design/variable_operation.h"
 #include "designfile/design_reader_state.h"
 #include "designfile/design_reader_test_support.h"
@@ -340,6 +341,35 @@ TEST_F(ReaderTest, SavedDesignsReadBackUnchanged) {
     }
     ASSERT_EQ(LoadText(first), 0) << name;
     EXPECT_EQ(WithoutDesignId(SavedText()), WithoutDesignId(first)) << name;
+  }
+}
+
+// A UCM set without a primary map keeps having none, whether or not the file has a map m0, and is
+// written back without one.
+TEST_F(ReaderTest, UcmSetWithoutPrimaryMapKeepsHavingNone) {
+  const struct {
+    const char* what;
+    std::string maps;
+  } cases[] = {
+      {"with m0", MapText(0, "first", {}) + MapText(1, "second", {})},
+      {"without m0", MapText(3, "first", {}) + MapText(1, "second", {})},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(LoadText(DesignText(RootMaps(c.maps) +
+                                  "<ucm-sets><ucm-set name=\"picked\" description=\"no lead\" >"
+                                  "<ucm-set-elem map-id=\"m1\" /></ucm-set></ucm-sets>\n")),
+              0)
+        << c.what;
+    ASSERT_EQ(UcmSet::AllSets()->Size(), 1) << c.what;
+    UcmSet* set = UcmSet::AllSets()->FirstItem();
+    EXPECT_STREQ(set->GetName(), "picked") << c.what;
+    EXPECT_EQ(set->PrimaryMap(), nullptr) << c.what;
+    EXPECT_TRUE(set->ContainsMap(MapNamed("second"))) << c.what;
+    EXPECT_FALSE(set->ContainsMap(MapNamed("first"))) << c.what;
+    const std::string saved = SavedText();
+    EXPECT_NE(saved.find("<ucm-set name=\"picked\" description=\"no lead\" >"), std::string::npos)
+        << c.what << "\n"
+        << saved;
   }
 }
 

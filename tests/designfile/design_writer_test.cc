@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,73 @@ TEST_F(DesignWriterTest, SafeSaveReplacesTheFileKeepsABackupAndItsMode) {
   // Without a backup the old .bak stays as it was.
   ASSERT_TRUE(WriteDesignFile(path, nullptr, nullptr, false, &error)) << error;
   EXPECT_EQ(ReadWholeFile(path + ".bak"), "old contents\n");
+}
+
+// While it lives, a test run as root acts as an unprivileged user; otherwise it changes nothing.
+class Unprivileged {
+ public:
+  Unprivileged() : active_(geteuid() == 0 && seteuid(kNobody) == 0) {}
+  ~Unprivileged() {
+    if (active_) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+  Unprivileged(const Unprivileged&) = delete;
+  Unprivileged& operator=(const Unprivileged&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool active_;
+};
+
+// The folder would let a rename through, but a save respects the file's own permission; a file
+// that keeps it is replaced with its mode. Cases for another user's files need a run as root,
+// which may write any file that has a write bit at all.
+TEST_F(DesignWriterTest, SafeSaveRespectsTheFilesPermission) {
+  new Map("root", kRootMap);
+  const bool root = geteuid() == 0;
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  const struct {
+    const char* what;
+    mode_t mode;
+    bool unprivileged;  // the file is another user's, the writer runs unprivileged
+    bool replaced;
+  } cases[] = {
+      {"no write bit", 0444, false, false},
+      {"no write bit, another user's", 0444, true, false},
+      {"writable only by its owner, another user's", 0644, true, false},
+      {"writable by all, another user's", 0666, true, true},
+  };
+  int number = 0;
+  std::vector<std::string> expected_files;
+  for (const auto& c : cases) {
+    if (c.unprivileged && !root) continue;
+    const std::string name = "design" + std::to_string(++number) + ".ucm";
+    const std::string path = PathOf(name);
+    expected_files.push_back(name);
+    if (c.replaced) expected_files.push_back(name + ".bak");
+    WriteWholeFile(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    std::string error;
+    bool written = false;
+    {
+      std::unique_ptr<Unprivileged> scope(c.unprivileged ? new Unprivileged : nullptr);
+      written = WriteDesignFile(path, nullptr, nullptr, true, &error);
+    }
+    EXPECT_EQ(written, c.replaced) << c.what << ": " << error;
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.what;
+    if (c.replaced) {
+      EXPECT_NE(ReadWholeFile(path).find("</ucm-design>\n"), std::string::npos) << c.what;
+      EXPECT_EQ(ReadWholeFile(path + ".bak"), "old\n") << c.what;
+    } else {
+      EXPECT_EQ(ReadWholeFile(path), "old\n") << c.what;
+      EXPECT_NE(error.find(path + ": Permission denied"), std::string::npos) << c.what << error;
+    }
+  }
+  // Nothing else was left: no temporary file, no backup of a file that stayed.
+  EXPECT_EQ(FilesIn(dir_), expected_files);
 }
 
 TEST_F(DesignWriterTest, SavingThroughALinkReplacesItsTarget) {

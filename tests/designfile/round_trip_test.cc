@@ -195,6 +195,110 @@ TEST_F(RoundTripTest, SavedLoadedAndSavedAgainDescribesTheSameDesign) {
   EXPECT_EQ(FirstDifference(NormalisedIds(b), NormalisedIds(c)), "");
 }
 
+// A start, a point, a point and an end point along y, with the load ids first, first + 1,
+// first + 3 and first + 4: first + 2 is left for a stub between the points, made after them.
+void PathAroundAStub(int first, PathLabel* label, float y) {
+  rich_design::NewStart(first, "from", 0.1f, y);
+  new Empty(first + 1, 0.2f, y, label, nullptr, kNoCharacteristic, 0);
+  new Empty(first + 3, 0.4f, y, label, nullptr, kNoCharacteristic, 0);
+  new Result(first + 4, "to", 0.5f, y, nullptr, nullptr);
+}
+
+// Three stubs over two maps, two of them bound to the plug-in map, built as the reader builds them
+// and in the order the writer lists the elements; the connections are made in an order of their
+// own, so the stubs' nodes are not numbered in the order a reader meets them.
+void BuildStubs() {
+  using namespace rich_design;
+  Map* root = new Map(1, "root", kRootMap, nullptr, nullptr);
+  PathLabel* a = new PathLabel(1, "a", root);
+  PathAroundAStub(1, a, 0.2f);
+  PathAroundAStub(6, a, 0.6f);
+  NewStart(11, "three", 0.1f, 0.8f);
+  new Empty(12, 0.2f, 0.8f, a, nullptr, kNoCharacteristic, 0);
+  auto* first = new Stub(3, "first", 0.3f, 0.2f, nullptr, kStaticStub, 0, nullptr);
+  auto* second = new Stub(8, "second", 0.3f, 0.7f, nullptr, kDynamicStub, 0, nullptr);
+  Chain(root, {11, 12, 8, 9, 10});
+  Chain(root, {6, 7, 8});
+  Chain(root, {1, 2, 3, 4, 5});
+  second->AddPathBinding(Element(root, 7), Element(root, 9));
+  root->BuildPaths();
+
+  Map* plug = new Map(2, "plug", kPluginMap, nullptr, nullptr);
+  PathAroundAStub(21, new PathLabel(2, "b", plug), 0.5f);
+  new Stub(23, "inner", 0.3f, 0.5f, nullptr, kStaticStub, 0, nullptr);
+  Chain(plug, {22, 23, 24, 25});
+  Chain(plug, {21, 22});
+  plug->BuildPaths();
+
+  for (Stub* stub : {first, second}) {
+    auto* binding = new PluginBinding(stub, plug, nullptr, 1.0f);
+    stub->AddPluginBinding(binding);
+    binding->Bind(Element(plug, 21), Element(root, stub == first ? 2 : 12), 0);
+    binding->Bind(Element(plug, 25), Element(root, stub == first ? 4 : 9), 1);
+  }
+  gDisplayManager->SetCurrentMap(root);
+}
+
+TEST_F(RoundTripTest, StubsKeepTheirEntryAndExitNumbersThroughALoadAndASave) {
+  gDisplayManager->ClearDesign(false);
+  BuildStubs();
+  const std::string a = Save(nullptr, nullptr, "a.ucm");
+  ASSERT_NE(a.find("<path-binding "), std::string::npos);
+  ASSERT_NE(a.find("<out-connection "), std::string::npos);
+  EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+
+  const std::string b = LoadAndSave("a.ucm", "b.ucm");
+  EXPECT_EQ(DtdProblems(PathOf("b.ucm")), "");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(a), WithoutDesignId(b)), "");
+}
+
+// Each stub of the open design with the names of the plug-in points bound to its first entry and
+// exit: "first: in out; second: in out; ".
+std::string StubBindings() {
+  std::string text;
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (int m = 0; m < maps->Size(); ++m) {
+    Cltn<Hyperedge*>* edges = maps->GetAt(m)->GetHypergraph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      auto* stub = dynamic_cast<Stub*>(edges->GetAt(i));
+      if (stub == nullptr) continue;
+      text += std::string(stub->GetName()) + ":";
+      for (int k = 0; k < stub->Bindings()->Size(); ++k) {
+        PluginBinding* binding = stub->Bindings()->GetAt(k);
+        for (Cltn<PluginConnection*>* list :
+             {binding->InConnections(), binding->OutConnections()}) {
+          PluginConnection* first = list->IsEmpty() ? nullptr : list->FirstItem();
+          const bool at_stub =
+              first != nullptr && (first->stub_node == stub->SourceNodes()->FirstItem() ||
+                                   first->stub_node == stub->TargetNodes()->FirstItem());
+          text += std::string(" ") + (at_stub && first->bound_element != nullptr
+                                          ? first->bound_element->HyperedgeName()
+                                          : "-");
+        }
+      }
+      text += "; ";
+    }
+  }
+  return text;
+}
+
+// Earlier versions numbered each stub's entries and exits from 1, so that two stubs both had "si1"
+// and "so1": such a file still loads with every binding in place, and is saved with ids of its own.
+TEST_F(RoundTripTest, StubsNumberedByPlaceStillLoadAndAreSavedWithIdsOfTheirOwn) {
+  FILE* old = std::fopen(
+      (std::string(TARVIK_TEST_DATA) + "/designs/stubs-numbered-by-place.ucm").c_str(), "r");
+  ASSERT_NE(old, nullptr);
+  std::string why;
+  ASSERT_EQ(LoadDesign(old, false, &why), 0) << why;
+  EXPECT_EQ(StubBindings(), "first: in out; second: in out; ");
+  const std::string b = Save(nullptr, nullptr, "b.ucm");
+  EXPECT_EQ(DtdProblems(PathOf("b.ucm")), "");
+
+  const std::string c = LoadAndSave("b.ucm", "c.ucm");
+  EXPECT_EQ(StubBindings(), "first: in out; second: in out; ");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(b), WithoutDesignId(c)), "");
+}
+
 // An export is a design file of its own: it reads back into an empty editor and saves the same.
 TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   const RichDesign design = BuildRichDesign();

@@ -273,6 +273,7 @@ TEST_F(PluginBindingTest, SelectionConditionsAreStoredAndNamed) {
 class StubOutputTest : public PluginBindingTest {
  protected:
   std::string H(Hyperedge* element) { return "h" + std::to_string(element->Number()); }
+  static std::string N(Node* node) { return std::to_string(node->Number()); }
 };
 
 TEST_F(StubOutputTest, TheStubElementListsEntriesAndExits) {
@@ -282,18 +283,20 @@ TEST_F(StubOutputTest, TheStubElementListsEntriesAndExits) {
   ResetXMLIndentation();
   CapturedFile file;
   stub_->SaveXMLDetails(file.get());
-  // Entries and exits are numbered by their place at the stub.
+  // Entries and exits carry their node numbers.
+  Node* input = stub_->SourceNodes()->FirstItem();
+  Node* output = stub_->TargetNodes()->FirstItem();
   EXPECT_EQ(file.Text(),
             "<stub shared=\"yes\" type=\"dynamic\" selection-policy=\"a&lt;b\" >\n"
             "   <stub-entry-list>\n"
             "      <stub-entry hyperedge-id=\"" +
-                H(Before(0)) +
-                "\" stub-entry-id=\"si1\" />\n"
+                H(Before(0)) + "\" stub-entry-id=\"si" + N(input) +
+                "\" />\n"
                 "   </stub-entry-list>\n"
                 "   <stub-exit-list>\n"
                 "      <stub-exit hyperedge-id=\"" +
-                H(After(0)) +
-                "\" stub-exit-id=\"so1\" />\n"
+                H(After(0)) + "\" stub-exit-id=\"so" + N(output) +
+                "\" />\n"
                 "   </stub-exit-list>\n"
                 "</stub>\n");
 }
@@ -327,13 +330,15 @@ TEST_F(StubOutputTest, PluginBindingsAndEnforceBindingsAreWrittenAsGiven) {
   EXPECT_EQ(bound.Text(), head +
                               "   <in-connection-list>\n"
                               "      <in-connection hyperedge-id=\"" +
-                              H(plugin.starts[0]) +
-                              "\" stub-entry-id=\"si1\" />\n"
+                              H(plugin.starts[0]) + "\" stub-entry-id=\"si" +
+                              N(stub_->SourceNodes()->FirstItem()) +
+                              "\" />\n"
                               "   </in-connection-list>\n"
                               "   <out-connection-list>\n"
                               "      <out-connection hyperedge-id=\"" +
-                              H(plugin.ends[0]) +
-                              "\" stub-exit-id=\"so1\" />\n"
+                              H(plugin.ends[0]) + "\" stub-exit-id=\"so" +
+                              N(stub_->TargetNodes()->FirstItem()) +
+                              "\" />\n"
                               "   </out-connection-list>\n"
                               "</plugin-binding>\n");
 
