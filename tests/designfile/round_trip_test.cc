@@ -206,4 +206,34 @@ TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   EXPECT_EQ(FirstDifference(Canonical(exported), Canonical(again)), "");
 }
 
+// Texts beyond Latin-1 in names, descriptions and titles come back byte for byte.
+TEST_F(RoundTripTest, TextsBeyondLatin1ComeBackByteForByte) {
+  const std::string fixture =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/texts-beyond-latin1.ucm");
+  for (const char* text : {"design-name=\"Bestellungen caf\xC3\xA9 \xE2\x82\xAC\"",
+                           "component-name=\"Client \xE6\x97\xA5\"", "title=\"Commandes \xC3\xA9",
+                           "model-name=\"standard \xCE\xA9\"", "Stores the order in \xE2\x82\xAC"})
+    ASSERT_NE(fixture.find(text), std::string::npos) << text;
+  WriteWholeFile(PathOf("texts.ucm"), fixture);
+  const std::string saved = LoadAndSave("texts.ucm", "saved.ucm");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(fixture), WithoutDesignId(saved)), "");
+}
+
+// A file in Latin-1, as older editors wrote, reads as the same design as its UTF-8 twin.
+TEST_F(RoundTripTest, ALatin1FileReadsAsItsUtf8Twin) {
+  const std::string linear =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  const auto with_title = [&](const std::string& title) {
+    std::string text = linear;
+    return text.replace(text.find("Requests"), 8, title);
+  };
+  WriteWholeFile(PathOf("latin1.ucm"), with_title("Requ\xEAtes \xE0 caf\xE9"));
+  WriteWholeFile(PathOf("utf8.ucm"), with_title("Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9"));
+  const std::string from_latin1 = LoadAndSave("latin1.ucm", "a.ucm");
+  const std::string from_utf8 = LoadAndSave("utf8.ucm", "b.ucm");
+  EXPECT_NE(from_latin1.find("title=\"Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9\""), std::string::npos);
+  EXPECT_EQ(FirstDifference(WithoutDesignId(from_latin1), WithoutDesignId(from_utf8)), "");
+  EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+}
+
 }  // namespace
