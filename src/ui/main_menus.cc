@@ -22,6 +22,7 @@
 #include "seam/toolkit.h"
 #include "ui/file_commands.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -451,18 +452,18 @@ void HelpMenu(FL_OBJECT* menu, long) {
 
 void OnMainMapTitle(FL_OBJECT* object, long) {
   Map* map = CurrentMap();
-  const char* input = fl_get_input(object);
-  const char* text = input != nullptr ? input : "";
+  const std::string text = FieldText(object);
   // The field also reports keys that change nothing (Escape, a cursor key).
   if (map != nullptr && std::string(map->GetTitle() != nullptr ? map->GetTitle() : "") == text)
     return;
   // Marked before the title is stored, so that the first keystroke already counts as a change.
   MarkDesignModified();
-  if (map != nullptr) map->SetTitle(text);
+  if (map != nullptr) map->SetTitle(text.c_str());
 }
 
 void OnMainDescription(FL_OBJECT* object, long) {
-  const char* text = fl_get_input(object);
+  const std::string typed = FieldText(object);
+  const char* text = typed.c_str();
   switch (gSelectionKind) {
     case kSelectionMap:
       if (Map* map = CurrentMap()) map->SetDescription(text);
