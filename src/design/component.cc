@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "design/component_manager.h"
 #include "design/device_directory.h"
 #include "design/map.h"
@@ -27,10 +28,6 @@ const char* const kTypeNames[kTypeNameCount] = {"team",  "object", "process", "i
 const char* const kKindDisplayNames[kKindCount] = {"Team", "Object", "Process", "ISR",
                                                    "Pool", "Agent",  "Other"};
 
-void CopyBounded(char* target, std::size_t size, const char* source) {
-  std::snprintf(target, size, "%s", source != nullptr ? source : "");
-}
-
 const char* YesNo(int flag) { return flag != 0 ? "yes" : "no"; }
 
 }  // namespace
@@ -43,10 +40,10 @@ Component::Component(int load_id, const char* name, bool formal, int colour,
   actual_ = formal ? 0 : 1;
   if (description != nullptr) description_ = description;
   if (gComponentManager != nullptr) {
-    CopyBounded(name_, sizeof name_, gComponentManager->UniqueName(name).c_str());
+    CopyBounded(name_, gComponentManager->UniqueName(name).c_str());
     gComponentManager->AddComponent(this);
   } else {
-    CopyBounded(name_, sizeof name_, name);
+    CopyBounded(name_, name);
   }
 }
 
@@ -62,7 +59,7 @@ void Component::Release() {
 }
 
 void Component::SetName(const char* text) {
-  CopyBounded(name_, sizeof name_, text);
+  CopyBounded(name_, text);
   if (gComponentManager != nullptr) gComponentManager->ResortComponent(this);
 }
 
@@ -87,9 +84,7 @@ void Component::GetFlags(int* slot, int* replicated, int* protect) const {
   *protect = protected_;
 }
 
-void Component::SetReplicationFactor(const char* text) {
-  CopyBounded(replication_factor_, sizeof replication_factor_, text);
-}
+void Component::SetReplicationFactor(const char* text) { CopyBounded(replication_factor_, text); }
 
 int Component::ReplicationCount() const {
   const int count = std::atoi(replication_factor_);

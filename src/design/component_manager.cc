@@ -2,6 +2,7 @@
 // map's component references.
 #include "design/component_manager.h"
 
+#include "collections/text_encoding.h"
 #include "design/load_id_lookup.h"
 
 #include <algorithm>
@@ -124,24 +125,19 @@ bool ComponentManager::IsNameUsed(const std::string& name) { return name_counts_
 std::string ComponentManager::UniqueName(const char* name) {
   // Cut before testing: a name is stored with at most 64 characters, so a longer one that is
   // unique only beyond them would clash once stored.
-  std::string wanted = name != nullptr ? name : "";
-  if (wanted.size() > static_cast<std::size_t>(kComponentNameLength))
-    wanted.resize(kComponentNameLength);
+  const std::string wanted = CutAtCharacter(name != nullptr ? name : "", kComponentNameLength);
   std::string candidate = wanted;
   for (int n = 1; IsNameUsed(candidate); ++n) {
     const std::string suffix = "-" + std::to_string(n);
     const std::size_t room = static_cast<std::size_t>(kComponentNameLength) - suffix.size();
-    candidate = wanted.substr(0, std::min(kUniqueBaseLength, room)) + suffix;
+    candidate = CutAtCharacter(wanted, std::min(kUniqueBaseLength, room)) + suffix;
   }
   return candidate;
 }
 
 int ComponentManager::CheckComponentName(const char* text, const char* current_name,
                                          std::string* name) {
-  std::string typed = text != nullptr ? text : "";
-  if (typed.size() > static_cast<std::size_t>(kComponentNameLength))
-    typed.resize(kComponentNameLength);
-  *name = CompressBlanks(typed);
+  *name = CompressBlanks(CutAtCharacter(text != nullptr ? text : "", kComponentNameLength));
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
   return IsNameUsed(*name) ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/display_manager.h"
@@ -141,10 +142,7 @@ std::string ComponentReference::DisplayName() const {
   return name + ":" + role_;
 }
 
-void ComponentReference::SetRole(const char* role) {
-  std::strncpy(role_, role != nullptr ? role : "", sizeof role_ - 1);
-  role_[sizeof role_ - 1] = '\0';
-}
+void ComponentReference::SetRole(const char* role) { CopyBounded(role_, role); }
 
 void ComponentReference::SetFixed(bool fixed) {
   const bool was_fixed = fixed_ != 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 
@@ -16,11 +17,6 @@ int gNextItemId = 0;
 
 const char* const kListTitles[2] = {"Data Stores", "Access Modes"};
 
-void CopyName(char* target, const char* source) {
-  std::strncpy(target, source != nullptr ? source : "", kDataStoreNameLength);
-  target[kDataStoreNameLength] = '\0';
-}
-
 DataStoreItem* FindItem(Cltn<DataStoreItem*>* items, int id) {
   for (int i = 0; i < items->Size(); ++i) {
     if (items->GetAtDirect(i)->Id() == id) return items->GetAtDirect(i);
@@ -30,15 +26,15 @@ DataStoreItem* FindItem(Cltn<DataStoreItem*>* items, int id) {
 
 }  // namespace
 
-DataStoreItem::DataStoreItem(const char* name) : id_(gNextItemId++) { CopyName(name_, name); }
+DataStoreItem::DataStoreItem(const char* name) : id_(gNextItemId++) { CopyBounded(name_, name); }
 
 DataStoreItem::DataStoreItem(const char* name, int id) : id_(id) {
-  CopyName(name_, name);
+  CopyBounded(name_, name);
   // The largest id names no next one: it is kept, and later items count on from below it.
   if (id >= gNextItemId && id < INT_MAX) gNextItemId = id + 1;
 }
 
-void DataStoreItem::SetName(const char* name) { CopyName(name_, name); }
+void DataStoreItem::SetName(const char* name) { CopyBounded(name_, name); }
 
 int DataStoreItem::NextId() { return gNextItemId; }
 

@@ -2,6 +2,7 @@
 // file, report, DXL).
 #include "design/device_directory.h"
 
+#include "collections/text_encoding.h"
 #include "design/dxl_text.h"
 
 #include <climits>
@@ -24,11 +25,6 @@ const char* const kDeviceReportHeadings[kDeviceTypeCount] = {
 
 int ValidType(int type) { return type >= 0 && type < kDeviceTypeCount ? type : kDeviceOther; }
 
-void CopyName(char* target, const char* source) {
-  std::strncpy(target, source != nullptr ? source : "", kDeviceNameLength);
-  target[kDeviceNameLength] = '\0';
-}
-
 // The description as the dialog's list shows it: its first line, " ..." when more follows.
 std::string ListedDescription(const std::string& description) {
   const std::string::size_type line_end = description.find('\n');
@@ -44,7 +40,7 @@ Device::Device(int type, const char* name, double op_time, const char* descripti
       type_(ValidType(type)),
       description_(description != nullptr ? description : ""),
       op_time_(op_time) {
-  CopyName(name_, name);
+  CopyBounded(name_, name);
 }
 
 Device::Device(int id, int type, const char* name, double op_time, const char* description)
@@ -52,12 +48,12 @@ Device::Device(int id, int type, const char* name, double op_time, const char* d
       type_(ValidType(type)),
       description_(description != nullptr ? description : ""),
       op_time_(op_time) {
-  CopyName(name_, name);
+  CopyBounded(name_, name);
   // The largest id names no next one: it is kept, and later devices count on from below it.
   if (id >= gNextDeviceId && id < INT_MAX) gNextDeviceId = id + 1;
 }
 
-void Device::SetName(const char* name) { CopyName(name_, name); }
+void Device::SetName(const char* name) { CopyBounded(name_, name); }
 
 const char* Device::TypeName() const { return kDeviceTypeNames[ValidType(type_)]; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
@@ -240,10 +241,7 @@ void DisplayManager::ShowFirstRootMap() {
   SetMap(chosen);
 }
 
-void DisplayManager::SetDesignName(const char* name) {
-  std::strncpy(design_name_, TextOrEmpty(name), sizeof design_name_ - 1);
-  design_name_[sizeof design_name_ - 1] = '\0';
-}
+void DisplayManager::SetDesignName(const char* name) { CopyBounded(design_name_, name); }
 
 void DisplayManager::SetDesignDescription(const char* text) {
   if (text == nullptr) return;

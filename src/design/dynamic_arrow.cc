@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "display/hyperedge_figure.h"
 #include "display/presentation.h"
 #include "paths/hyperedge.h"
@@ -85,11 +86,7 @@ void DynamicArrow::SetTypeAndDirection(int type, int direction) {
   direction_ = direction == kArrowIntoPath ? kArrowIntoPath : kArrowOutOfPath;
 }
 
-void DynamicArrow::SetSourcePool(const char* name) {
-  std::memset(source_pool_, 0, sizeof source_pool_);
-  if (name == nullptr) return;
-  std::strncpy(source_pool_, name, kSourcePoolLength);
-}
+void DynamicArrow::SetSourcePool(const char* name) { CopyBounded(source_pool_, name); }
 
 void DynamicArrow::ComputeEnd(float x, float y, int position) {
   const int p = ValidPosition(position);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "paths/condition_manager.h"
@@ -37,11 +38,7 @@ Goal::~Goal() {
   FreeAll(postconditions_);
 }
 
-void Goal::SetName(const char* text) {
-  std::memset(name_, 0, sizeof name_);
-  if (text == nullptr) return;
-  std::strncpy(name_, text, kMaxNameLength);
-}
+void Goal::SetName(const char* text) { CopyBounded(name_, text); }
 
 const char* Goal::Description() const {
   return description_.empty() ? nullptr : description_.c_str();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -51,8 +52,7 @@ Map::Map(int load_id, const char* name, int kind, const char* title, const char*
 }
 
 void Map::Construct(const char* name, int kind) {
-  std::strncpy(name_, name != nullptr ? name : "", kMapNameLength);
-  name_[kMapNameLength] = '\0';
+  CopyBounded(name_, name);
   hypergraph_ = new Hypergraph();
   figures_ = new Cltn<HyperedgeFigure*>();
   paths_ = new Cltn<Path*>();
@@ -180,8 +180,7 @@ void Map::SetDescription(const char* text) {
 }
 
 void Map::SetName(const char* text) {
-  std::strncpy(name_, text != nullptr ? text : "", kMapNameLength);
-  name_[kMapNameLength] = '\0';
+  CopyBounded(name_, text);
   if (gDisplayManager != nullptr) gDisplayManager->ResortMap(this);
   for (ucm_sets_.Reset(); !ucm_sets_.IsDone(); ucm_sets_.Advance())
     ucm_sets_.CurrentItem()->ResortMap(this);
@@ -257,8 +256,7 @@ std::string Map::PromptPathLabel(const char* message, const char* default_text) 
     for (char c : answer) {
       if (c != ' ') label += c;
     }
-    if (label.size() > static_cast<std::size_t>(PathLabel::kMaxLabelLength))
-      label.resize(PathLabel::kMaxLabelLength);
+    label = CutAtCharacter(label, PathLabel::kMaxLabelLength);
     if (label == fallback) return "";
     bool taken = false;
     for (path_labels_->Reset(); !path_labels_->IsDone(); path_labels_->Advance()) {
@@ -294,13 +292,12 @@ int Map::EditPathLabel(Hyperedge* element, const char* message) {
 // ---- Names and extent -----------------------------------------------------------------
 
 std::string Map::UniqueMapName(const char* name) {
-  std::string base = name != nullptr ? name : "";
-  if (base.size() > static_cast<std::size_t>(kMapNameLength)) base.resize(kMapNameLength);
+  const std::string base = CutAtCharacter(name != nullptr ? name : "", kMapNameLength);
   if (gDisplayManager == nullptr || !gDisplayManager->MapNameExists(base.c_str())) return base;
   for (int n = 1;; ++n) {
     // The suffix always fits: the base gives way to it.
     const std::string suffix = "-" + std::to_string(n);
-    const std::string candidate = base.substr(0, kMapNameLength - suffix.size()) + suffix;
+    const std::string candidate = CutAtCharacter(base, kMapNameLength - suffix.size()) + suffix;
     if (!gDisplayManager->MapNameExists(candidate.c_str())) return candidate;
   }
 }

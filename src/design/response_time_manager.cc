@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
@@ -52,11 +53,7 @@ ResponseTimeRequirement::ResponseTimeRequirement(Hyperedge* first, Hyperedge* se
   SetName(name);
 }
 
-void ResponseTimeRequirement::SetName(const char* name) {
-  std::memset(name_, 0, sizeof name_);
-  if (name == nullptr) return;
-  std::strncpy(name_, name, kMaxNameLength);
-}
+void ResponseTimeRequirement::SetName(const char* name) { CopyBounded(name_, name); }
 
 void ResponseTimeRequirement::Highlight() {
   SetFigureHighlight(first_, true);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "collections/text_encoding.h"
 #include "design/data_store_access.h"
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kResponsibilityConditions = 6;
 
-void CopyName(char* target, const char* source) {
-  std::strncpy(target, source != nullptr ? source : "", kResponsibilityNameLength);
-  target[kResponsibilityNameLength] = '\0';
-}
-
 }  // namespace
 
 Responsibility::Responsibility()
@@ -38,7 +34,7 @@ Responsibility::Responsibility(int load_id, const char* name, const char* exec_s
                                const char* description)
     : id_(gNextResponsibilityNumber++), load_id_(load_id), conditions_(new ConditionManager()) {
   conditions_->SetOwnerKind(kResponsibilityConditions);
-  CopyName(name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
+  CopyBounded(name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
   if (exec_sequence != nullptr) SetExecSequence(exec_sequence);
   if (description != nullptr) SetDescription(description);
   ResponsibilityManager::Instance()->AddResponsibility(this);
@@ -57,7 +53,7 @@ void Responsibility::Release() {
   if (--reference_count_ == 0) delete this;
 }
 
-void Responsibility::SetName(const char* text) { CopyName(name_, text); }
+void Responsibility::SetName(const char* text) { CopyBounded(name_, text); }
 
 const char* Responsibility::Description() const {
   return description_.empty() ? nullptr : description_.c_str();

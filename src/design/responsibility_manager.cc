@@ -2,6 +2,7 @@
 // id, the purges, the design-file block and the main window's list lines.
 #include "design/responsibility_manager.h"
 
+#include "collections/text_encoding.h"
 #include "design/load_id_lookup.h"
 
 #include <cctype>
@@ -54,9 +55,7 @@ void ResponsibilityManager::Remove(Responsibility* responsibility) {
 }
 
 std::string ResponsibilityManager::UniqueName(const char* name) {
-  std::string base = name != nullptr ? name : "";
-  if (base.size() > static_cast<std::size_t>(kResponsibilityNameLength))
-    base.resize(kResponsibilityNameLength);
+  const std::string base = CutAtCharacter(name != nullptr ? name : "", kResponsibilityNameLength);
   std::string candidate = base;
   for (int n = 1;; ++n) {
     bool used = false;
@@ -69,7 +68,7 @@ std::string ResponsibilityManager::UniqueName(const char* name) {
     if (!used) return candidate;
     // The suffix must fit into the 31 characters of the name.
     const std::string suffix = "-" + std::to_string(n);
-    candidate = base.substr(0, kResponsibilityNameLength - suffix.size()) + suffix;
+    candidate = CutAtCharacter(base, kResponsibilityNameLength - suffix.size()) + suffix;
   }
 }
 
@@ -121,10 +120,7 @@ void ResponsibilityManager::ClearMarks() {
 
 int ResponsibilityManager::IsNameAvailable(const char* text, const char* current_name,
                                            std::string* name) {
-  std::string cut = text != nullptr ? text : "";
-  if (cut.size() > static_cast<std::size_t>(kResponsibilityNameLength))
-    cut.resize(kResponsibilityNameLength);
-  *name = CompressBlanks(cut);
+  *name = CompressBlanks(CutAtCharacter(text != nullptr ? text : "", kResponsibilityNameLength));
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
   int id = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/device_directory.h"
 #include "designfile/xml_output.h"
 
@@ -10,10 +11,7 @@ ServiceRequest::ServiceRequest(int device_id, const char* request_number) : devi
   SetRequestNumber(request_number);
 }
 
-void ServiceRequest::SetRequestNumber(const char* text) {
-  std::strncpy(request_number_, text != nullptr ? text : "", sizeof request_number_ - 1);
-  request_number_[sizeof request_number_ - 1] = '\0';
-}
+void ServiceRequest::SetRequestNumber(const char* text) { CopyBounded(request_number_, text); }
 
 void SaveServiceRequests(Cltn<ServiceRequest*>* requests, FILE* file) {
   if (requests->IsEmpty()) return;

@@ -1,6 +1,7 @@
 // The File commands' work on the design, apart from the toolkit.
 #include "designfile/design_commands.h"
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"
@@ -27,8 +28,6 @@ void ForgetDesignFile() {
     AddResetStep(ResetScope::kDesignAndEditor, ForgetDesignFile);
 
 const char kDesignExtension[] = ".ucm";
-// The design name's own limit (DisplayManager keeps a bounded copy).
-constexpr std::size_t kDesignNameLength = 64;
 
 bool EndsWith(const std::string& text, const std::string& ending) {
   return text.size() >= ending.size() &&
@@ -139,7 +138,7 @@ bool OpenDesign() {
 
 void ApplyDesignInformation(const std::string& name, const std::string& description) {
   if (gDisplayManager == nullptr) return;
-  gDisplayManager->SetDesignName(name.substr(0, kDesignNameLength).c_str());
+  gDisplayManager->SetDesignName(name.c_str());
   gDisplayManager->SetDesignDescription(description.c_str());
   MarkDesignModified();
 }

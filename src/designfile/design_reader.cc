@@ -1,6 +1,5 @@
-// The design reader's frame: the element registry, the two passes over the file, the text
-// conversion from the file's encoding into the program's Latin-1, and the values the handlers
-// share during one read.
+// The design reader's frame: the element registry, the two passes over the file, the choice of
+// the file's encoding, and the values the handlers share during one read.
 #include "designfile/design_reader.h"
 
 #include <expat.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "collections/text_encoding.h"
 #include "design/component_manager.h"
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
@@ -47,9 +47,6 @@ bool gHandlersReady = false;
 // The four pending condition lists.
 std::vector<std::string> gPendingConditions[4];
 
-// Characters of this read that Latin-1 cannot hold.
-long gUnrepresentable = 0;
-
 // "bv" ids of an imported file and the ids they stand for now.
 std::unordered_map<int, int> gVariableRemap;
 
@@ -65,81 +62,11 @@ void InitElementHandlers() {
   RegisterMapHandlers();
 }
 
-// Decodes one UTF-8 sequence at `p`; 0 when it is not a valid one.
-int Utf8SequenceLength(const unsigned char* p, const unsigned char* end, unsigned long* code) {
-  const unsigned char lead = *p;
-  int length = 0;
-  unsigned long value = 0;
-  if (lead < 0x80) {
-    *code = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (end - p < length) return 0;
-  for (int i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (p[i] & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are not UTF-8.
-  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
-    return 0;
-  if (value >= 0xD800 && value <= 0xDFFF) return 0;
-  *code = value;
-  return length;
-}
-
-bool IsValidUtf8(const std::string& text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    unsigned long code = 0;
-    const int length = Utf8SequenceLength(p, end, &code);
-    if (length == 0) return false;
-    p += length;
-  }
-  return true;
-}
-
-// Expat hands every text over in UTF-8; inside the program text is Latin-1.
-std::string ToLatin1(const char* text) {
-  std::string result;
-  if (text == nullptr) return result;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const auto* end = p + std::strlen(text);
-  result.reserve(static_cast<std::size_t>(end - p));
-  while (p < end) {
-    unsigned long code = 0;
-    int length = Utf8SequenceLength(p, end, &code);
-    if (length == 0) {
-      // Expat never passes broken UTF-8; keep going rather than trust that blindly.
-      length = 1;
-      code = '?';
-    }
-    if (code > 0xFF) {
-      code = '?';
-      ++gUnrepresentable;
-    }
-    result += static_cast<char>(static_cast<unsigned char>(code));
-    p += length;
-  }
-  return result;
-}
-
+// Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
 ElementAttributes MakeAttributes(const XML_Char** attributes) {
   std::vector<std::pair<std::string, std::string>> pairs;
   for (int i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
-    pairs.emplace_back(ToLatin1(attributes[i]), ToLatin1(attributes[i + 1]));
+    pairs.emplace_back(attributes[i], attributes[i + 1]);
   }
   return ElementAttributes(std::move(pairs));
 }
@@ -165,9 +92,9 @@ struct FirstPass {
 void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* pass = static_cast<FirstPass*>(data);
   if (StartHandlers().find(name) == StartHandlers().end()) {
-    std::printf("\nLoad File Error: element \"%s\" not understood.\n", ToLatin1(name).c_str());
+    std::printf("\nLoad File Error: element \"%s\" not understood.\n", name);
     std::fflush(stdout);
-    if (pass->unknown.empty()) pass->unknown = ToLatin1(name);
+    if (pass->unknown.empty()) pass->unknown = name;
   }
   if (pass->check != nullptr) {
     pass->check->Start(name, attributes, static_cast<int>(XML_GetCurrentLineNumber(pass->parser)));
@@ -213,7 +140,8 @@ bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
   return true;
 }
 
-// The encoding Expat is told: the file's own when it is valid UTF-8, else Latin-1.
+// The encoding Expat is told: UTF-8 when the whole file is valid UTF-8, else Latin-1, which
+// takes any bytes (files written by older editors hold Latin-1 whatever they declare).
 const char* EncodingOf(const std::string& content) {
   return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1";
 }
@@ -270,7 +198,6 @@ void StartRead(bool import_mode) {
   ForgetPending();
   gReadState = ReadState();
   gReadState.import_mode = import_mode;
-  gUnrepresentable = 0;
   if (!import_mode) return;
   gReadState.responsibility_offset = ResponsibilityManager::Instance()->NextLoadId();
   gReadState.component_offset = gComponentManager != nullptr ? gComponentManager->NextLoadId() : 0;
@@ -280,12 +207,6 @@ void StartRead(bool import_mode) {
 }
 
 void FinishRead() {
-  if (gUnrepresentable > 0) {
-    std::fprintf(
-        stderr,
-        "Warning: %ld character%s of the design file cannot be shown and %s read as \"?\".\n",
-        gUnrepresentable, gUnrepresentable == 1 ? "" : "s", gUnrepresentable == 1 ? "was" : "were");
-  }
   RecountVariableReferences();
   ForgetPending();
 }

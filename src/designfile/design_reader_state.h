@@ -17,8 +17,7 @@ class Responsibility;
 class Stub;
 class Timestamp;
 
-// The attributes of one element, in document order, their values already turned into the
-// program's Latin-1 text.
+// The attributes of one element, in document order, their values in UTF-8.
 class ElementAttributes {
  public:
   ElementAttributes() = default;

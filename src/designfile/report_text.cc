@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "collections/text_encoding.h"
 #include "design/editor_reset.h"
 
 namespace {
@@ -42,7 +43,8 @@ std::string EscapePostScript(const char* text, int keep) {
 std::string EscapePostScript(std::string_view text, int keep) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
+  // The report's fonts hold Latin-1: the model's UTF-8 is converted here, at the report's edge.
+  for (const char c : Latin1FromUtf8(text)) {
     if (IsPostScriptSpecial(c)) {
       if (keep) {
         out += '\\';

@@ -37,7 +37,8 @@ enum PostScriptEscape {
   kPostScriptString = 1  // put a backslash before each: the text can stand in "( ... )"
 };
 
-// `text` escaped for the report; `keep` is one of PostScriptEscape. A null text gives "".
+// `text` escaped for the report, in Latin-1 ("?" for a character Latin-1 cannot hold); `keep` is
+// one of PostScriptEscape. A null text gives "".
 std::string EscapePostScript(const char* text, int keep);
 std::string EscapePostScript(std::string_view text, int keep);
 

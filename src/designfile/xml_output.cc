@@ -1,5 +1,7 @@
 #include "designfile/xml_output.h"
 
+#include "collections/text_encoding.h"
+
 namespace {
 
 constexpr int kBlanksPerLevel = 3;
@@ -17,15 +19,6 @@ void WriteText(FILE* file, std::string_view text) {
   if (!text.empty()) {
     std::fwrite(text.data(), 1, text.size(), file);
   }
-}
-
-void AppendUtf8FromLatin1(std::string& out, unsigned char c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  out += static_cast<char>(0xC0 | (c >> 6));
-  out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 }  // namespace
@@ -78,8 +71,9 @@ std::string EscapeXML(const char* text) {
 std::string EscapeXML(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    at += NextCharacter(text, at, &c);
     switch (c) {
       case '&':
         out += "&amp;";
@@ -109,10 +103,11 @@ std::string EscapeXML(std::string_view text) {
         break;
     }
     const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    if (control) {
+    const bool not_a_character = c == 0xFFFE || c == 0xFFFF;
+    if (control || not_a_character) {
       continue;
     }
-    AppendUtf8FromLatin1(out, c);
+    AppendUtf8(out, c);
   }
   return out;
 }

@@ -37,11 +37,12 @@ void PrintXMLText(FILE* file, std::string_view text);
 void LinebreakXML(FILE* file);
 
 // `text` ready to stand in an attribute value or element content of a UTF-8 XML file.
-// Our text is Latin-1 (as the toolkit hands it to us) and is transcoded to UTF-8. Markup characters
+// Our text is UTF-8 and is written as it stands; a byte that is no part of a UTF-8 sequence is
+// taken as Latin-1 and transcoded, so the file is always well formed. Markup characters
 // become "&amp;", "&lt;", "&gt;", "&apos;", "&quot;"; tab, newline and carriage return become
 // "&#x9;", "&#xA;", "&#xD;" so that attribute normalisation keeps them; every other control
-// character (C0, DEL and the C1 range) is dropped, as XML cannot carry it reliably.
-// A null text gives an empty result.
+// character (C0, DEL and the C1 range) and the non-characters U+FFFE and U+FFFF are dropped, as
+// XML cannot carry them. A null text gives an empty result.
 std::string EscapeXML(const char* text);
 std::string EscapeXML(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/goal_list.h"
 #include "designfile/xml_output.h"
 #include "display/goal_figure.h"
@@ -43,8 +44,7 @@ GoalTag::~GoalTag() { GoalList::Instance()->RemoveGoal(this); }
 
 void GoalTag::SetName(const char* name) {
   if (name == nullptr) return;
-  std::memset(name_, 0, sizeof name_);
-  std::memcpy(name_, name, strnlen(name, kMaxNameLength));
+  CopyBounded(name_, name);
 }
 
 bool GoalTag::HasGoal() { return GoalList::Instance()->FindGoal(this) != nullptr; }

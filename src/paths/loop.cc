@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -31,19 +32,6 @@ constexpr int kLoopInlineOperator = 2;
 // Entry points reported by EntryPoint.
 constexpr int kMainEntry = 1;
 constexpr int kLoopBackEntry = 3;
-
-// A bounded copy that always ends the array: longer texts keep their first `limit` characters.
-template <std::size_t N>
-void CopyBounded(char (&target)[N], const char* text) {
-  std::size_t length = 0;
-  if (text != nullptr) {
-    while (length < N - 1 && text[length] != '\0') {
-      target[length] = text[length];
-      ++length;
-    }
-  }
-  target[length] = '\0';
-}
 
 // Nodes are listed from 1; null when the list is shorter.
 Node* NodeAt(Cltn<Node*>* nodes, int position) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -98,9 +99,7 @@ OrFork::~OrFork() {
   while (!branches_.IsEmpty()) delete branches_.DetachLast();
 }
 
-void OrFork::SetName(const char* name) {
-  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
-}
+void OrFork::SetName(const char* name) { CopyBounded(name_, name); }
 
 OrFigure* OrFork::ForkFigure() const { return static_cast<OrFigure*>(figure_); }
 
@@ -462,11 +461,9 @@ Hyperedge* OrFork::ScanScenarioXML() {
   Hyperedge* element = node != nullptr ? node->NextEdge() : nullptr;
   if (element == nullptr) return nullptr;
   BranchCharacteristic* branch = BranchOf(node);
-  std::string condition =
-      branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "";
-  if (condition.size() > static_cast<std::size_t>(Conditions::kMaxConditionLength)) {
-    condition.resize(Conditions::kMaxConditionLength);
-  }
+  const std::string condition =
+      CutAtCharacter(branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "",
+                     Conditions::kMaxConditionLength);
   auto* conditions = new Conditions(number_, LabelTextOf(element).c_str(), condition.c_str());
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   generator->AppendNode(conditions);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/map.h"
 #include "designfile/xml_output.h"
 
@@ -29,7 +30,7 @@ PathLabel::~PathLabel() {
 bool PathLabel::SetLabel(const char* text) {
   if (text == nullptr) return false;
   char copy[kMaxLabelLength + 1] = {};
-  std::memcpy(copy, text, strnlen(text, kMaxLabelLength));
+  CopyBounded(copy, text);
   if (std::strcmp(copy, label_) == 0) return false;
   std::memcpy(label_, copy, sizeof label_);
   return true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "collections/text_encoding.h"
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -122,7 +123,7 @@ Result::~Result() {
 
 void Result::SetName(const char* name) {
   if (name == nullptr) return;
-  std::snprintf(name_, sizeof name_, "%s", name);
+  CopyBounded(name_, name);
 }
 
 Hyperedge* Result::TriggeredWaitingPlace() {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -149,11 +150,7 @@ Stub::~Stub() {
   while (!bindings_.IsEmpty()) delete bindings_.DetachLast();
 }
 
-void Stub::SetName(const char* name) {
-  std::memset(name_, 0, sizeof name_);
-  if (name == nullptr) return;
-  std::memcpy(name_, name, strnlen(name, kMaxNameLength));
-}
+void Stub::SetName(const char* name) { CopyBounded(name_, name); }
 
 void Stub::SetSelectionPolicy(const char* text) {
   selection_policy_ = text != nullptr ? text : "";

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -43,13 +44,6 @@ enum DoubleCode : int { kConnect = 4, kDisconnect = 5 };
 
 // Counts the "timer%d" names given to unnamed timers; it goes on across designs.
 int gUnnamedTimerCount = 0;
-
-// At most `limit` characters of `text` into `field` (which holds limit + 1).
-void CopyBounded(char* field, const char* text, std::size_t limit) {
-  std::snprintf(field, limit + 1, "%s", text == nullptr ? "" : text);
-}
-
-std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
 
 std::string TimeoutVariableName(const char* timer_name) {
   return std::string(timer_name) + "_timeout";
@@ -111,7 +105,7 @@ Timer::~Timer() {
   gTimers.Remove(this);
 }
 
-void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text, kMaxWaitTypeLength); }
+void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text); }
 
 // ---- Transformations
 
@@ -174,7 +168,7 @@ bool Timer::RunDialog() {
     // The name is tested as it will be stored, so that two names differing only after the
     // nineteenth character cannot both pass and then be stored alike.
     const std::string compressed = CompressBlanks(entered_name);
-    const std::string name = Cut(compressed, kMaxNameLength);
+    const std::string name = CutAtCharacter(compressed, kMaxNameLength);
     if (IsAcceptableName(name.c_str(), name_)) {
       SetName(name.c_str());
       SetWaitType(entered_type.c_str());
@@ -298,7 +292,7 @@ void Timer::MakeUniqueName() {
     std::string candidate;
     do {
       candidate = "timer" + std::to_string(++gUnnamedTimerCount);
-    } while (!IsAcceptableName(Cut(candidate, kMaxNameLength).c_str(), nullptr));
+    } while (!IsAcceptableName(CutAtCharacter(candidate, kMaxNameLength).c_str(), nullptr));
     SetName(candidate.c_str());
     return;
   }
@@ -307,7 +301,7 @@ void Timer::MakeUniqueName() {
   const std::string name = name_;
   for (int n = 0;; ++n) {
     const std::string suffix = "-" + std::to_string(n);
-    const std::string candidate = Cut(name, kMaxNameLength - suffix.size()) + suffix;
+    const std::string candidate = CutAtCharacter(name, kMaxNameLength - suffix.size()) + suffix;
     if (!OtherTimerHasName(this, candidate)) {
       SetName(candidate.c_str());
       return;

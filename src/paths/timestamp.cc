@@ -1,8 +1,8 @@
 #include "paths/timestamp.h"
 
-#include <cstring>
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/editor_globals.h"
 #include "design/response_time_manager.h"
 #include "designfile/xml_output.h"
@@ -72,8 +72,7 @@ Timestamp::~Timestamp() {
 
 void Timestamp::SetName(const char* name) {
   if (name == nullptr) return;
-  std::memset(name_, 0, sizeof name_);
-  std::memcpy(name_, name, strnlen(name, kMaxNameLength));
+  CopyBounded(name_, name);
 }
 
 // ---- Transformations

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "designfile/report_text.h"
@@ -53,9 +54,7 @@ int AddWaitAt(Empty* empty, bool execute) {
   return 1;
 }
 
-void Wait::SetWaitType(const char* text) {
-  std::snprintf(wait_type_, sizeof wait_type_, "%s", text == nullptr ? "" : text);
-}
+void Wait::SetWaitType(const char* text) { CopyBounded(wait_type_, text); }
 
 int Wait::Perform(int code, bool execute) {
   switch (code) {

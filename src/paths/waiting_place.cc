@@ -1,9 +1,9 @@
 #include "paths/waiting_place.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -63,7 +63,7 @@ void WaitingPlace::TriggerArrival() {}
 
 void WaitingPlace::SetName(const char* name) {
   if (name == nullptr) return;
-  std::snprintf(name_, sizeof name_, "%s", name);
+  CopyBounded(name_, name);
 }
 
 void WaitingPlace::SetGuard(const char* stored_condition) {

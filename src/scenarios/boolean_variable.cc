@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
 #include "scenarios/scenario_definition.h"
@@ -116,11 +117,7 @@ BooleanVariable* BooleanVariable::CreateFromFile(int id, const char* name, int r
   return variable;
 }
 
-void BooleanVariable::CopyName(const char* name) {
-  std::memset(name_, 0, sizeof name_);
-  if (name == nullptr) return;
-  std::strncpy(name_, name, kMaxNameLength);
-}
+void BooleanVariable::CopyName(const char* name) { CopyBounded(name_, name); }
 
 void BooleanVariable::InsertByName() {
   for (gBooleanVariables.Reset(); !gBooleanVariables.IsDone(); gBooleanVariables.Advance()) {

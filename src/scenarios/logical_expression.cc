@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "scenarios/boolean_variable.h"
 
 namespace {
@@ -96,7 +97,7 @@ class Scanner {
   }
 
   Token Undefined(const std::string& word) {
-    gUndefinedName = word.substr(0, kMaxUndefinedNameLength);
+    gUndefinedName = CutAtCharacter(word, kMaxUndefinedNameLength);
     undefined_ = true;
     return Token();
   }

@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
+#include "collections/text_encoding.h"
+
 namespace {
 
 std::string Bounded(const char* text, std::size_t limit) {
-  if (text == nullptr) return std::string();
-  std::string copy(text);
-  if (copy.size() > limit) copy.resize(limit);
-  return copy;
+  return text == nullptr ? std::string() : CutAtCharacter(text, limit);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Our wrappers around the toolkit's ready-made boxes: alert, message, one-line input,
 // three-button choice and pop-up menu. Model code calls these; it never sees the toolkit.
 // The program links the XForms definitions, the tests a scripted one that records each call.
+// Every text is the model's UTF-8, both ways: what the toolkit cannot show it shows as "?", and
+// a typed answer keeps the characters of the default text the user left alone.
 #ifndef TARVIK_SEAM_TOOLKIT_H
 #define TARVIK_SEAM_TOOLKIT_H
 
@@ -37,7 +39,8 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries);
 
 // The toolkit's file selector, titled `title`, with its prompt, starting directory (empty for the
 // current one), file pattern and default file name. True and the chosen full path when a file
-// was chosen; false on Cancel, with chosen untouched.
+// was chosen; false on Cancel, with chosen untouched. Paths and file names, both ways, are in the
+// system's own encoding, as the file system holds them.
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen);
 // Makes the file selector read its directory again next time (after we wrote a file into it).

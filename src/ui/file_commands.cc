@@ -15,6 +15,7 @@
 #include "seam/main_window.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ void CloseDesignInformation() {
 }
 
 void OnDesignInformationOK(FL_OBJECT*, long) {
-  const char* name = fl_get_input(gDesignInformation->design_name);
-  const char* description = fl_get_input(gDesignInformation->description);
-  const std::string name_text = name != nullptr ? name : "";
-  const std::string description_text = description != nullptr ? description : "";
+  const std::string name_text = FieldText(gDesignInformation->design_name);
+  const std::string description_text = FieldText(gDesignInformation->description);
   // Closed first, so that the design-changed hook's autosave is no longer held back.
   CloseDesignInformation();
   ApplyDesignInformation(name_text, description_text);
@@ -52,7 +51,8 @@ void MarkDesignModified() { NoteDesignChanged(gDragInProgress); }
 
 void UpdateWindowTitle() {
   if (gMainForm == nullptr || gMainForm->form == nullptr) return;
-  fl_set_form_title(gMainForm->form, WindowTitleText().c_str());
+  // The title names the file, in the system's encoding.
+  fl_set_form_title(gMainForm->form, ToolkitFileName(WindowTitleText()).c_str());
 }
 
 int SaveOptionsDialog() { return AskSaveOptions(); }
@@ -66,8 +66,8 @@ void EditDesignInformation() {
   }
   if (fl_form_is_visible(gDesignInformation->form)) return;
   const char* description = gDisplayManager->DesignDescription();
-  fl_set_input(gDesignInformation->design_name, gDisplayManager->DesignName());
-  fl_set_input(gDesignInformation->description, description != nullptr ? description : "");
+  SetFieldText(gDesignInformation->design_name, gDisplayManager->DesignName());
+  SetFieldText(gDesignInformation->description, description != nullptr ? description : "");
   DeactivateMainWindow();
   gDialogOpen = 1;
   fl_show_form(gDesignInformation->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,

@@ -10,6 +10,7 @@
 #include "design/option_settings.h"
 #include "ui/file_commands.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -224,9 +225,9 @@ void HelpMenu(FL_OBJECT* menu, long) { RunAboutMenuItem(fl_get_menu(menu), gMenu
 
 // ==== Object callbacks ======================================================================
 
-void OnMainMapTitle(FL_OBJECT* object, long) { MapTitleEdited(fl_get_input(object)); }
+void OnMainMapTitle(FL_OBJECT* object, long) { MapTitleEdited(FieldText(object).c_str()); }
 
-void OnMainDescription(FL_OBJECT* object, long) { DescriptionEdited(fl_get_input(object)); }
+void OnMainDescription(FL_OBJECT* object, long) { DescriptionEdited(FieldText(object).c_str()); }
 
 void OnMainComponentTool(FL_OBJECT*, long) { ComponentToolChosen(); }
 

@@ -2,10 +2,11 @@
 // refreshers have nothing to refresh yet; they become real with the window's parts.
 #include "seam/main_window.h"
 
-#include <cstring>
+#include <string>
 
 #include <forms.h>
 
+#include "ui/toolkit_text.h"
 #include "ui/xf_presentation.h"
 
 namespace {
@@ -26,10 +27,11 @@ float TextWidth(const char* text) {
   const float screen_width = XfPresentation::LabelWidth(text);
   if (screen_width >= 0.0f) return screen_width;
   // Before that, the toolkit's Times of the same size, which measures only once the toolkit
-  // is connected to the X server.
+  // is connected to the X server. Both measure the text as it is drawn.
   if (fl_get_display() == nullptr) return 0.0f;
-  const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, text,
-                                         static_cast<int>(std::strlen(text)));
+  const std::string shown = ToolkitText(text);
+  const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, shown.c_str(),
+                                         static_cast<int>(shown.size()));
   return static_cast<float>(pixels) / kPixelsPerMapUnit;
 }
 

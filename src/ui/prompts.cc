@@ -12,6 +12,7 @@
 #include "ui/dialog_placeholder.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -54,19 +55,18 @@ FL_OBJECT* WaitForButton(FL_OBJECT* first, FL_OBJECT* second) {
 }
 
 void ShowModal(FL_FORM* form, int placement, const std::string& title) {
-  fl_show_form(form, placement, FL_TRANSIENT, title.c_str());
+  fl_show_form(form, placement, FL_TRANSIENT, ToolkitText(title).c_str());
 }
 
-std::string TypedText(FL_OBJECT* input, std::size_t limit) {
-  const char* text = fl_get_input(input);
-  return std::string(text != nullptr ? text : "").substr(0, limit);
-}
-
+// The field holds at most `limit` characters, the default text included.
 void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text,
                   std::size_t limit) {
-  fl_set_object_label(input, label.c_str());
+  fl_set_object_label(input, ToolkitText(label).c_str());
   fl_set_input_maxchars(input, static_cast<int>(limit));
-  fl_set_input(input, text.c_str());
+  std::size_t end = 0;
+  for (std::size_t shown = 0; shown < limit && end < text.size(); ++shown)
+    end += NextCharacter(text, end, nullptr);
+  SetFieldText(input, std::string_view(text).substr(0, end));
 }
 
 // Adds the text line by line. The browser reads a line starting with '@' as formatting; such a
@@ -76,7 +76,7 @@ void AddLines(FL_OBJECT* browser, const std::string& text) {
   for (;;) {
     const std::size_t end = text.find('\n', start);
     std::string line =
-        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        ToolkitText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (!line.empty() && line[0] == '@') line.insert(0, " ");
     fl_addto_browser(browser, line.c_str());
     if (end == std::string::npos) return;
@@ -109,10 +109,10 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
     gQuestion = create_form_Question();
     fl_set_form_atclose(gQuestion->form, IgnoreWindowClose, nullptr);
   }
-  fl_set_object_label(gQuestion->line1, line1.c_str());
-  fl_set_object_label(gQuestion->line2, line2.c_str());
-  fl_set_object_label(gQuestion->first, button1.c_str());
-  fl_set_object_label(gQuestion->second, button2.c_str());
+  fl_set_object_label(gQuestion->line1, ToolkitText(line1).c_str());
+  fl_set_object_label(gQuestion->line2, ToolkitText(line2).c_str());
+  fl_set_object_label(gQuestion->first, ToolkitText(button1).c_str());
+  fl_set_object_label(gQuestion->second, ToolkitText(button2).c_str());
   ShowModal(gQuestion->form, FL_PLACE_CENTER, title);
   FL_OBJECT* pressed = WaitForButton(gQuestion->first, gQuestion->second);
   fl_hide_form(gQuestion->form);
@@ -134,8 +134,8 @@ bool PromptTwoFields(const std::string& title, const std::string& label1, const 
   FL_OBJECT* pressed = WaitForButton(gTwoFields->accept, gTwoFields->cancel);
   fl_hide_form(gTwoFields->form);
   if (pressed != gTwoFields->accept) return false;
-  answer1 = TypedText(gTwoFields->input1, kPromptFieldLength);
-  answer2 = TypedText(gTwoFields->input2, kPromptFieldLength);
+  answer1 = FieldText(gTwoFields->input1);
+  answer2 = FieldText(gTwoFields->input2);
   return true;
 }
 
@@ -156,8 +156,8 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
   inactive.End();
   fl_hide_form(gStringParagraph->form);
   if (pressed != gStringParagraph->accept) return false;
-  string_answer = TypedText(gStringParagraph->string, kPromptFieldLength);
-  paragraph_answer = TypedText(gStringParagraph->paragraph, kPromptParagraphLength);
+  string_answer = FieldText(gStringParagraph->string);
+  paragraph_answer = FieldText(gStringParagraph->paragraph);
   return true;
 }
 

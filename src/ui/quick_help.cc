@@ -6,6 +6,7 @@
 
 #include "seam/toolkit.h"
 #include "ui/main_menus.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void ShowHelp() {
     std::string line;
     while (std::getline(file, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      fl_add_browser_line(gHelpForm->text, line.c_str());
+      fl_add_browser_line(gHelpForm->text, ToolkitText(line).c_str());
     }
     fl_unfreeze_form(gHelpForm->form);
   }

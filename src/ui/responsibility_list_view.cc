@@ -7,6 +7,7 @@
 #include "design/responsibility_manager.h"
 #include "seam/main_window.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 void UpdateResponsibilityList() {
   if (gMainForm == nullptr) return;
@@ -16,7 +17,8 @@ void UpdateResponsibilityList() {
   if (gDisplayManager != nullptr && gDisplayManager->CurrentMap() != nullptr) {
     for (const ResponsibilityListEntry& entry :
          ResponsibilityManager::Instance()->ListEntries(gDisplayManager->CurrentMap())) {
-      for (const std::string& line : entry.lines) fl_add_browser_line(list, line.c_str());
+      for (const std::string& line : entry.lines)
+        fl_add_browser_line(list, ToolkitText(line).c_str());
     }
   }
   fl_deactivate_object(gMainForm->edit_responsibility);

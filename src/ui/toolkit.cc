@@ -3,40 +3,64 @@
 
 #include <forms.h>
 
+#include <unordered_map>
+
+#include "ui/toolkit_text.h"
+
 namespace {
+
+// The model text each input field was last filled with or read as.
+std::unordered_map<const FL_OBJECT*, std::string> gFieldTexts;
 
 // An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
 // toolkit; a leading blank keeps the text as it stands.
 std::string PopUpItemText(const std::string& text) {
-  if (!text.empty() && (text[0] == '_' || text[0] == '/')) return " " + text;
-  return text;
+  std::string shown = ToolkitText(text);
+  if (!shown.empty() && (shown[0] == '_' || shown[0] == '/')) shown.insert(0, " ");
+  return shown;
 }
 
 }  // namespace
 
+void SetFieldText(FL_OBJECT* input, std::string_view model_text) {
+  gFieldTexts[input] = std::string(model_text);
+  fl_set_input(input, ToolkitText(model_text).c_str());
+}
+
+std::string FieldText(FL_OBJECT* input) {
+  std::string& model_text = gFieldTexts[input];
+  model_text = ModelText(fl_get_input(input), model_text);
+  return model_text;
+}
+
 void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2,
                const std::string& line3) {
   // The alert takes its window title from this resource each time it is shown.
-  fl_set_resource("flAlert.title", title.c_str());
-  fl_show_alert(line1.c_str(), line2.c_str(), line3.c_str(), 0);
+  const std::string shown_title = ToolkitText(title);
+  fl_set_resource("flAlert.title", shown_title.c_str());
+  fl_show_alert(ToolkitText(line1).c_str(), ToolkitText(line2).c_str(), ToolkitText(line3).c_str(),
+                0);
 }
 
 void ShowMessage(const std::string& line1, const std::string& line2, const std::string& line3) {
-  fl_show_message(line1.c_str(), line2.c_str(), line3.c_str());
+  fl_show_message(ToolkitText(line1).c_str(), ToolkitText(line2).c_str(),
+                  ToolkitText(line3).c_str());
 }
 
 bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
-  const char* typed = fl_show_input(prompt.c_str(), default_text.c_str());
+  const char* typed = fl_show_input(ToolkitText(prompt).c_str(), ToolkitText(default_text).c_str());
   if (typed == nullptr) return false;
-  answer = typed;
+  answer = ModelText(typed, default_text);
   return true;
 }
 
 int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
                   const std::string& button2, const std::string& button3, int default_button) {
-  fl_set_resource("flChoice.title", title.c_str());
-  const int pressed = fl_show_choices(message.c_str(), 3, button1.c_str(), button2.c_str(),
-                                      button3.c_str(), default_button);
+  const std::string shown_title = ToolkitText(title);
+  fl_set_resource("flChoice.title", shown_title.c_str());
+  const int pressed =
+      fl_show_choices(ToolkitText(message).c_str(), 3, ToolkitText(button1).c_str(),
+                      ToolkitText(button2).c_str(), ToolkitText(button3).c_str(), default_button);
   // The box can only be left through a button; anything else is taken as the default.
   if (pressed < 1 || pressed > 3) return default_button;
   return pressed;
@@ -58,7 +82,9 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
   }
   items.back().text = nullptr;
 
-  FL_POPUP* popup = fl_popup_create(None, title.empty() ? nullptr : title.c_str(), items.data());
+  const std::string shown_title = ToolkitText(title);
+  FL_POPUP* popup =
+      fl_popup_create(None, title.empty() ? nullptr : shown_title.c_str(), items.data());
   if (popup == nullptr) return 0;
   // The item number is the chosen entry's place in the pop-up, greyed entries included. The
   // value the toolkit gives an entry is no guide: it numbers entries on from earlier pop-ups.
@@ -80,11 +106,14 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
 
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen) {
-  fl_set_fselector_title(title.c_str());
-  const char* picked =
-      fl_show_fselector(prompt.c_str(), directory.c_str(), pattern.c_str(), default_name.c_str());
+  const std::string shown_title = ToolkitText(title);
+  fl_set_fselector_title(shown_title.c_str());
+  // The selector lists the directory itself, so it gets the system's own bytes; the name goes
+  // into its input field, where the user sees and edits it.
+  const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),
+                                         pattern.c_str(), ToolkitFileName(default_name).c_str());
   if (picked == nullptr || *picked == '\0') return false;
-  chosen = picked;
+  chosen = SystemFileName(picked);
   return true;
 }
 

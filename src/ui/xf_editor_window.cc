@@ -3,6 +3,7 @@
 #include "design/responsibility_manager.h"
 #include "display/canvas_view.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -18,18 +19,18 @@ void EnableItem(FL_OBJECT* menu, int item, bool enabled) {
 }
 
 // Map names are shown as they stand, never read as the browser's format marks.
-std::string PlainLine(const std::string& text) { return BrowserLine("", text); }
+std::string PlainLine(const std::string& text) { return BrowserLine("", ToolkitText(text)); }
 
 }  // namespace
 
 void XfEditorWindow::ShowMapFields(const std::string& title, const std::string& description) {
-  fl_set_input(form_->map_title, title.c_str());
-  fl_set_input(form_->description, description.c_str());
+  SetFieldText(form_->map_title, title);
+  SetFieldText(form_->description, description);
 }
 
 void XfEditorWindow::ShowDescription(const std::string& text, const std::string& label) {
-  fl_set_input(form_->description, text.c_str());
-  fl_set_object_label(form_->description, label.c_str());
+  SetFieldText(form_->description, text);
+  fl_set_object_label(form_->description, ToolkitText(label).c_str());
 }
 
 void XfEditorWindow::EnableListParentMaps(bool enabled) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -11,6 +10,7 @@
 #include "design/editor_globals.h"
 #include "display/canvas_state.h"
 #include "display/colour_table.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -257,10 +257,10 @@ void XfPresentation::DrawHandle(float x, float y, float w, float h) {
 
 void XfPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   if (text == nullptr) return;
-  char buffer[kMaxTextLength + 1];
-  const int length = static_cast<int>(std::min<std::size_t>(std::strlen(text), kMaxTextLength));
-  std::memcpy(buffer, text, static_cast<std::size_t>(length));
-  buffer[length] = '\0';
+  std::string shown = ToolkitText(text);
+  if (shown.size() > static_cast<std::size_t>(kMaxTextLength)) shown.resize(kMaxTextLength);
+  char* buffer = shown.data();
+  const int length = static_cast<int>(shown.size());
 
   XFontStruct* font = italic ? fonts_->italic[italic_font_] : fonts_->normal[normal_font_];
   int left = PixelX(x);
@@ -431,6 +431,7 @@ std::string XfPresentation::FontName(int size, bool italic) const {
 float XfPresentation::LabelWidth(const char* text) {
   if (text == nullptr) return 0.0f;
   if (gTextWidthFont == nullptr) return -1.0f;
-  const int pixels = XTextWidth(gTextWidthFont, text, static_cast<int>(std::strlen(text)));
+  const std::string shown = ToolkitText(text);
+  const int pixels = XTextWidth(gTextWidthFont, shown.c_str(), static_cast<int>(shown.size()));
   return static_cast<float>(pixels) / gTextWidthDivisor;
 }

@@ -205,26 +205,27 @@ TEST_F(ReaderTest, LongListsAndTextsAreKept) {
   EXPECT_EQ(std::string(stub->HyperedgeName()), stub_name);
 }
 
-// A file valid as UTF-8 is read as UTF-8, any other as Latin-1; what Latin-1 cannot hold becomes
-// "?" with one warning line for the file.
-TEST_F(ReaderTest, TextIsReadIntoLatin1) {
+// A file valid as UTF-8 is read as UTF-8 and kept byte for byte, whatever Latin-1 could hold;
+// any other file is read as Latin-1 and its text kept in UTF-8.
+TEST_F(ReaderTest, TextIsKeptInUtf8) {
   const std::string map = RootMaps(MapText(0, "main", {}));
   const auto root = [](const std::string& name) {
     return "design-id=\"design1\" dtd-version=\"23\" design-name=\"" + name + "\" description=\"\"";
   };
-  ASSERT_EQ(LoadText(DesignText(map, root("caf\xC3\xA9"))), 0);
-  EXPECT_STREQ(gDisplayManager->DesignName(), "caf\xE9");
-  ASSERT_EQ(LoadText(DesignText(map, root("caf\xE9"))), 0);
-  EXPECT_STREQ(gDisplayManager->DesignName(), "caf\xE9");
-
-  testing::internal::CaptureStderr();
-  ASSERT_EQ(LoadText(DesignText(map, root("5\xE2\x82\xAC or 6\xE2\x82\xAC"))), 0);
-  const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_STREQ(gDisplayManager->DesignName(), "5? or 6?");
-  int lines = 0;
-  for (char c : errors) lines += c == '\n' ? 1 : 0;
-  EXPECT_EQ(lines, 1) << errors;
-  EXPECT_NE(errors.find("\"?\""), std::string::npos) << errors;
+  const struct {
+    std::string in_file;
+    std::string read;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"5\xE2\x82\xAC \xCE\xA9 \xE6\x97\xA5", "5\xE2\x82\xAC \xCE\xA9 \xE6\x97\xA5"},
+      {"caf\xE9 \xA4", "caf\xC3\xA9 \xC2\xA4"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadText(DesignText(map, root(c.in_file))), 0) << c.in_file;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(gDisplayManager->DesignName(), c.read.c_str());
+  }
 }
 
 // Every kind of refused file leaves the open design exactly as it was, in both modes.

@@ -23,6 +23,7 @@ TEST(EscapePostScriptTest, BothModes) {
       {"<>[]{}/%\\", "\\<\\>\\[\\]\\{\\}\\/\\%\\\\", ""},
       {"a b (c) 50%", "a b \\(c\\) 50\\%", "a-b-c-50"},
       {"caf\xe9", "caf\xe9", "caf\xe9"},
+      {"caf\xc3\xa9 5\xe2\x82\xac (\xce\xa9)", "caf\xe9 5? \\(?\\)", "caf\xe9-5?-?"},
   };
   for (const EscapeCase& c : cases) {
     EXPECT_EQ(EscapePostScript(c.input, kPostScriptString), c.asString) << c.input;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -308,6 +309,76 @@ TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   const std::string exported = Save(maps, "Main", "export.ucm");
   const std::string again = LoadAndSave("export.ucm", "again.ucm");
   EXPECT_EQ(FirstDifference(Canonical(exported), Canonical(again)), "");
+}
+
+// Texts beyond Latin-1 in names, descriptions and titles come back byte for byte.
+TEST_F(RoundTripTest, TextsBeyondLatin1ComeBackByteForByte) {
+  const std::string fixture =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/texts-beyond-latin1.ucm");
+  for (const char* text : {"design-name=\"Bestellungen caf\xC3\xA9 \xE2\x82\xAC\"",
+                           "component-name=\"Client \xE6\x97\xA5\"", "title=\"Commandes \xC3\xA9",
+                           "model-name=\"standard \xCE\xA9\"", "Stores the order in \xE2\x82\xAC"})
+    ASSERT_NE(fixture.find(text), std::string::npos) << text;
+  WriteWholeFile(PathOf("texts.ucm"), fixture);
+  const std::string saved = LoadAndSave("texts.ucm", "saved.ucm");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(fixture), WithoutDesignId(saved)), "");
+}
+
+// A name longer than its bound is cut at a character's boundary, never inside one: a name one
+// byte short of its bound and followed by a euro sign (three bytes) keeps none of the sign.
+TEST_F(RoundTripTest, BoundedNamesAreCutAtACharacterBoundary) {
+  const struct {
+    const char* attribute;  // as it stands in the fixture
+    std::size_t bound;
+  } names[] = {
+      {"design-name=\"Bestellungen caf\xC3\xA9 \xE2\x82\xAC\"", 64},
+      {"model-name=\"standard \xCE\xA9\"", 64},
+      {"component-name=\"Client \xE6\x97\xA5\"", 64},
+      {"role=\"front \xC3\xA9\"", 40},
+      {"hyperedge-name=\"handle\"", 40},  // the stub
+      {"resp-name=\"store \xE2\x82\xAC\"", 31},
+      {"name=\"ready\"", 30},  // a boolean variable
+      {"device-name=\"cpu\"", 19},
+      {"goal-name=\"confirm\"", 19},
+      {"resptime-name=\"order to ship \xE6\x97\xA5\"", 19},
+      {"hyperedge-name=\"G1\"", 19},  // a goal tag
+  };
+  std::string text =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/texts-beyond-latin1.ucm");
+  const auto named = [](const std::string& attribute, const std::string& name) {
+    return attribute.substr(0, attribute.find('"') + 1) + name + "\"";
+  };
+  for (const auto& n : names) {
+    const std::size_t at = text.find(n.attribute);
+    ASSERT_NE(at, std::string::npos) << n.attribute;
+    text.replace(at, std::strlen(n.attribute),
+                 named(n.attribute, std::string(n.bound - 1, 'x') + "\xE2\x82\xAC"));
+  }
+  WriteWholeFile(PathOf("long.ucm"), text);
+  const std::string saved = LoadAndSave("long.ucm", "saved.ucm");
+  for (const auto& n : names) {
+    EXPECT_NE(saved.find(" " + named(n.attribute, std::string(n.bound - 1, 'x'))),
+              std::string::npos)
+        << n.attribute;
+  }
+  EXPECT_EQ(DtdProblems(PathOf("saved.ucm")), "");
+}
+
+// A file in Latin-1, as older editors wrote, reads as the same design as its UTF-8 twin.
+TEST_F(RoundTripTest, ALatin1FileReadsAsItsUtf8Twin) {
+  const std::string linear =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  const auto with_title = [&](const std::string& title) {
+    std::string text = linear;
+    return text.replace(text.find("Requests"), 8, title);
+  };
+  WriteWholeFile(PathOf("latin1.ucm"), with_title("Requ\xEAtes \xE0 caf\xE9"));
+  WriteWholeFile(PathOf("utf8.ucm"), with_title("Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9"));
+  const std::string from_latin1 = LoadAndSave("latin1.ucm", "a.ucm");
+  const std::string from_utf8 = LoadAndSave("utf8.ucm", "b.ucm");
+  EXPECT_NE(from_latin1.find("title=\"Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9\""), std::string::npos);
+  EXPECT_EQ(FirstDifference(WithoutDesignId(from_latin1), WithoutDesignId(from_utf8)), "");
+  EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ struct EscapeCase {
   const char* expected;
 };
 
-TEST(EscapeXMLTest, EscapesMarkupTranscodesLatin1AndDropsControls) {
+TEST(EscapeXMLTest, EscapesMarkupKeepsUtf8AndDropsControls) {
   const EscapeCase cases[] = {
       {"", ""},
       {"plain text 42", "plain text 42"},
@@ -31,6 +31,14 @@ TEST(EscapeXMLTest, EscapesMarkupTranscodesLatin1AndDropsControls) {
        "c\x80"
        "d\x85\x9f",
        "abcd"},
+      {"5\xe2\x82\xac \xce\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
+       "5\xe2\x82\xac \xce\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
+      {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},
+      {"a\xc2\x85"
+       "b\xef\xbf\xbe"
+       "c\xef\xbf\xbf",
+       "abc"},
+      // Bytes of no UTF-8 sequence are Latin-1 characters.
       {"caf\xe9", "caf\xc3\xa9"},
       {"\xa0\xb5\xc0\xff", "\xc2\xa0\xc2\xb5\xc3\x80\xc3\xbf"},
   };
@@ -58,8 +66,8 @@ TEST(EscapeXMLTest, TwoResultsInOneStatementStayDistinct) {
 }
 
 // xmllint must accept every byte our text can hold, and must read the attribute back as the
-// UTF-8 form of the Latin-1 text, tab, newline and carriage return included.
-TEST(EscapeXMLTest, EveryLatin1ByteGivesWellFormedUtf8ThatReadsBack) {
+// UTF-8 text, the bytes of no UTF-8 sequence as Latin-1, tab, newline and carriage return included.
+TEST(EscapeXMLTest, EveryByteGivesWellFormedUtf8ThatReadsBack) {
   std::string all;
   std::string expected;
   for (int c = 1; c < 256; ++c) {
@@ -76,6 +84,9 @@ TEST(EscapeXMLTest, EveryLatin1ByteGivesWellFormedUtf8ThatReadsBack) {
       expected += static_cast<char>(0x80 | (c & 0x3f));
     }
   }
+  const std::string utf8 = "5\xe2\x82\xac \xce\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80";
+  all += utf8;
+  expected += utf8;
 
   char path[] = "/tmp/tarvik-escape-XXXXXX";
   const int fd = mkstemp(path);

@@ -400,4 +400,35 @@ TEST_F(EditorE2E, AMissingHelpFileIsReportedAndNoWindowOpens) {
   EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
 }
 
+// Texts beyond ASCII meet the toolkit's Latin-1 and come back whole: a map title with "\u00e9"
+// shows in the "Map Title" field, and typing at its end keeps it, and keeps the euro sign the
+// field can only show as "?"; a file name typed with "\u00e9" is created in UTF-8, the system's
+// encoding here, and shown in the window title.
+TEST_F(EditorE2E, TextsBeyondAsciiComeBackWholeFromTheFieldsAndTheFileSelector) {
+  std::string design = ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  design.replace(design.find("title=\"Requests\""), 16, "title=\"Caf\xC3\xA9 \xE2\x82\xAC\"");
+  std::ofstream(Path("titled.ucm"), std::ios::binary) << design;
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"titled.ucm"}, {"LC_ALL=C.UTF-8"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : titled.ucm"), "Tarvik : titled.ucm");
+
+  editor.Click(300, 65);  // the "Map Title" field, behind its text
+  editor.Focus(editor.Window());
+  editor.Keys({"End", "s"});
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : titled.ucm *"), "Tarvik : titled.ucm *");
+
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSaveAs, "^Save File$"));
+  ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan\xC3\xA9")) << "no file selector";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : plan\xE9.ucm"), "Tarvik : plan\xE9.ucm");
+
+  EXPECT_FALSE(std::filesystem::exists(Path("plan\xE9.ucm"))) << "a name of Latin-1 bytes";
+  const std::string saved = ReadText(Path("plan\xC3\xA9.ucm"));
+  ASSERT_FALSE(saved.empty()) << "plan\u00e9.ucm was not written";
+  EXPECT_NE(saved.find("title=\"Caf\xC3\xA9 \xE2\x82\xACs\""), std::string::npos) << saved;
+  EXPECT_TRUE(ValidDesignFile(Path("plan\xC3\xA9.ucm")));
+}
+
 }  // namespace

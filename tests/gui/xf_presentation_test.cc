@@ -331,6 +331,20 @@ TEST_F(XfPresentationTest, LabelWidthUsesTheFourteenPixelFontWhateverTheZoom) {
   EXPECT_LT(XfPresentation::LabelWidth("A"), 0.0f);
 }
 
+// A label of the model's UTF-8 is drawn as the toolkit shows it, in Latin-1 with "?" for what
+// Latin-1 cannot hold, and measured as drawn.
+TEST_F(XfPresentationTest, AUtf8LabelIsDrawnAndMeasuredInLatin1) {
+  XfPresentation& screen = Make();
+  const char* text = "Caf\xC3\xA9 5\xE2\x82\xAC";
+  EXPECT_EQ(XfPresentation::LabelWidth(text), XfPresentation::LabelWidth("Caf\xE9 5?"));
+  const int width = static_cast<int>(std::lround(XfPresentation::LabelWidth(text) * 660.0f));
+  screen.DrawText(0.5f, 110.0f / 550.0f, text, false, 0);
+  const std::pair<int, int> ink = InkColumns(110 - 14, 18);
+  ASSERT_GE(ink.first, 0);
+  EXPECT_NEAR(ink.first, 330, 3);
+  EXPECT_NEAR(ink.second, 330 + width, 4);
+}
+
 TEST_F(XfPresentationTest, MarginsCoverWhatTheMapAreaLeavesOfTheWindow) {
   XfPresentation& screen = Make();
   screen.SetWindowSize(800, 700);

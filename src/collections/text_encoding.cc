@@ -1,0 +1,129 @@
+#include "collections/text_encoding.h"
+
+#include <cstring>
+#include <vector>
+
+std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t value = lead;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  }
+  bool whole = length != 0 && text.size() - at >= length;
+  for (std::size_t i = 1; whole && i < length; ++i) {
+    whole = (byte(at + i) & 0xC0) == 0x80;
+    value = (value << 6) | (byte(at + i) & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are no UTF-8 either.
+  if (whole && ((length == 3 && value < 0x800) || (length == 4 && value < 0x10000) ||
+                value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)))
+    whole = false;
+  if (!whole) {
+    length = 1;
+    value = lead;
+  }
+  if (code != nullptr) *code = value;
+  return length;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = NextCharacter(text, at, &code);
+    // A lone byte from 0x80 up is a byte taken as Latin-1, not UTF-8.
+    if (length == 1 && code >= 0x80) return false;
+    at += length;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string Utf8FromLatin1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string Latin1FromUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    at += NextCharacter(text, at, &code);
+    out += code <= 0xFF ? static_cast<char>(code) : '?';
+  }
+  return out;
+}
+
+std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) {
+  // Where each character of `before` starts; the field showed one byte for each.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < before.size(); at += NextCharacter(before, at, nullptr))
+    starts.push_back(at);
+  starts.push_back(before.size());
+  const std::string shown = Latin1FromUtf8(before);
+  const std::string_view edited = edited_latin1;
+
+  std::size_t prefix = 0;
+  while (prefix < shown.size() && prefix < edited.size() && shown[prefix] == edited[prefix])
+    ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shown.size() - prefix && suffix < edited.size() - prefix &&
+         shown[shown.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
+    ++suffix;
+
+  std::string out(before.substr(0, starts[prefix]));
+  out += Utf8FromLatin1(edited.substr(prefix, edited.size() - prefix - suffix));
+  out += before.substr(starts[shown.size() - suffix]);
+  return out;
+}
+
+std::size_t CharacterBoundary(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text.size();
+  std::size_t end = 0;
+  for (;;) {
+    const std::size_t next = end + NextCharacter(text, end, nullptr);
+    if (next > max_bytes) return end;
+    end = next;
+  }
+}
+
+std::string CutAtCharacter(std::string_view text, std::size_t max_bytes) {
+  return std::string(text.substr(0, CharacterBoundary(text, max_bytes)));
+}
+
+void CopyBounded(char* target, std::size_t size, const char* source) {
+  if (target == nullptr || size == 0) return;
+  const std::string_view text = source != nullptr ? source : "";
+  const std::size_t length = CharacterBoundary(text, size - 1);
+  // A name set from itself overlaps its field.
+  std::memmove(target, text.data(), length);
+  target[length] = '\0';
+}

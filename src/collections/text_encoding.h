@@ -1,0 +1,56 @@
+// Text encodings. The model keeps every text as UTF-8, the way the design files hold it; these
+// are the conversions the edges need: to and from Latin-1 (what the toolkit shows and hands
+// back, what Latin-1 file formats and fonts hold) and the cut of a bounded text at a
+// character's boundary.
+//
+// A byte that starts no well-formed UTF-8 sequence (a stray continuation byte, a cut or
+// overlong sequence, an encoded surrogate) counts as one character: the Latin-1 character of
+// that byte. So a text that slipped in as Latin-1 keeps its meaning, and every function here
+// takes any bytes.
+#ifndef TARVIK_COLLECTIONS_TEXT_ENCODING_H
+#define TARVIK_COLLECTIONS_TEXT_ENCODING_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The character that starts at byte `at` of `text` (at < size): its code in `*code` (may be
+// null), its length in bytes as the result (at least 1).
+std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* code);
+
+// Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
+bool IsValidUtf8(std::string_view text);
+
+// Appends the UTF-8 form of one character (a code of at most 0x10FFFF).
+void AppendUtf8(std::string& out, char32_t code);
+
+// Latin-1 to UTF-8: every byte is one character.
+std::string Utf8FromLatin1(std::string_view text);
+
+// UTF-8 to Latin-1, one byte per character: "?" stands for each character beyond U+00FF.
+std::string Latin1FromUtf8(std::string_view text);
+
+// What the model keeps of a text the user edited in a Latin-1 field that was filled with
+// Latin1FromUtf8(before): the characters the user left alone at either end of the field keep
+// their UTF-8 form (a character shown as "?" stays what it was), what the user typed between
+// them is taken from Latin-1. An unchanged field gives `before` byte for byte.
+std::string EditedUtf8(std::string_view before, std::string_view edited_latin1);
+
+// The length of the longest start of `text` of at most `max_bytes` bytes that ends at a
+// character's boundary.
+std::size_t CharacterBoundary(std::string_view text, std::size_t max_bytes);
+
+// `text` cut to at most `max_bytes` bytes, never inside a character.
+std::string CutAtCharacter(std::string_view text, std::size_t max_bytes);
+
+// The one bounded copy of a name or short text into a fixed field of `size` bytes: at most
+// size - 1 bytes, cut at a character's boundary, then the terminator. A null source gives an
+// empty text.
+void CopyBounded(char* target, std::size_t size, const char* source);
+
+template <std::size_t N>
+void CopyBounded(char (&target)[N], const char* source) {
+  CopyBounded(target, N, source);
+}
+
+#endif

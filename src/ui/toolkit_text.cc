@@ -1,0 +1,129 @@
+// The toolkit-free half of toolkit_text.h: the shown text, the character classes, the system's
+// codeset and the file names. The input fields' pair lives with the toolkit's other wrappers in
+// toolkit.cc.
+#include "ui/toolkit_text.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+namespace {
+
+// UTF-8 serves where the locale names UTF-8, and where it names only ASCII (the C locale): such
+// a locale holds no name beyond ASCII, and UTF-8 is what the rest of the system most likely uses.
+bool TakesUtf8(const std::string& codeset) {
+  std::string name;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name.empty() || name == "UTF8" || name == "ANSIX3.41968" || name == "ASCII" ||
+         name == "USASCII";
+}
+
+// `text` from one codeset into another; "?" stands for each character the target cannot hold
+// (or a byte that is no character of the source). A codeset iconv does not know leaves the text
+// as it stands.
+std::string Convert(std::string_view text, const std::string& to, const std::string& from) {
+  iconv_t converter = iconv_open(to.c_str(), from.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  const bool from_utf8 = TakesUtf8(from);
+  std::string out;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  char buffer[256];
+  while (in_left > 0) {
+    char* o = buffer;
+    std::size_t o_left = sizeof buffer;
+    const std::size_t result = iconv(converter, &in, &in_left, &o, &o_left);
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    const std::size_t skip =
+        from_utf8 ? NextCharacter(std::string_view(in, in_left), 0, nullptr) : std::size_t{1};
+    out += '?';
+    in += skip;
+    in_left -= skip;
+  }
+  char* o = buffer;
+  std::size_t o_left = sizeof buffer;
+  iconv(converter, nullptr, nullptr, &o, &o_left);
+  out.append(buffer, static_cast<std::size_t>(o - buffer));
+  iconv_close(converter);
+  return out;
+}
+
+std::string SystemFromUtf8(std::string_view text, const std::string& codeset) {
+  return TakesUtf8(codeset) ? std::string(text) : Convert(text, codeset, "UTF-8");
+}
+
+std::string Utf8FromSystem(std::string_view text, const std::string& codeset) {
+  return TakesUtf8(codeset) ? std::string(text) : Convert(text, "UTF-8", codeset);
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ToolkitText(std::string_view model_text) {
+  std::string shown = Latin1FromUtf8(model_text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && byte < 0xA0) c = '?';
+  }
+  return shown;
+}
+
+void ClassifyLatin1AsPrintable() {
+  // The table isprint() reads covers -128 to 255; the toolkit asks with unsigned bytes.
+  static unsigned short classes[384];
+  const unsigned short* current = *__ctype_b_loc() - 128;
+  std::copy(current, current + 384, classes);
+  for (int c = 0xA0; c <= 0xFF; ++c)
+    classes[128 + c] |= static_cast<unsigned short>(_ISprint | (c > 0xA0 ? _ISgraph : 0));
+  *__ctype_b_loc() = classes + 128;
+}
+
+const std::string& SystemCodeset() {
+  static const std::string codeset = [] {
+    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (environment == static_cast<locale_t>(0)) return std::string();
+    const std::string name = nl_langinfo_l(CODESET, environment);
+    freelocale(environment);
+    return name;
+  }();
+  return codeset;
+}
+
+std::string ToolkitFileName(std::string_view system_name, const std::string& codeset) {
+  return ToolkitText(Utf8FromSystem(system_name, codeset));
+}
+
+std::string SystemFileName(const char* chosen, const std::string& codeset) {
+  if (chosen == nullptr) return std::string();
+  const std::string_view path = chosen;
+  std::string result;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    const std::string as_given = result + std::string(part);
+    struct stat info;
+    if (IsAscii(part) || lstat(as_given.c_str(), &info) == 0)
+      result = as_given;
+    else
+      result += SystemFromUtf8(Utf8FromLatin1(part), codeset);
+    if (slash == std::string_view::npos) return result;
+    result += '/';
+    start = slash + 1;
+  }
+}

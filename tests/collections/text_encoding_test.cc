@@ -1,0 +1,113 @@
+#include "collections/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Characters used throughout: e-acute (2 bytes), euro and a CJK character (3), omega (2), an
+// emoji (4).
+#define E_ACUTE "\xC3\xA9"
+#define EURO "\xE2\x82\xAC"
+#define OMEGA "\xCE\xA9"
+#define CJK "\xE6\x97\xA5"
+#define EMOJI "\xF0\x9F\x98\x80"
+
+TEST(TextEncodingTest, Latin1FormAndValidity) {
+  const struct {
+    std::string text;
+    std::string latin1;
+    bool valid;
+  } cases[] = {
+      {"", "", true},
+      {"plain 42", "plain 42", true},
+      {"caf" E_ACUTE, "caf\xE9", true},
+      {"5" EURO " " OMEGA " " CJK " " EMOJI, "5? ? ? ?", true},
+      {"\xC2\xA0\xC3\xBF", "\xA0\xFF", true},
+      // Bytes of no UTF-8 sequence stand for their Latin-1 characters.
+      {"caf\xE9", "caf\xE9", false},
+      {"cut \xC3", "cut \xC3", false},
+      {"cut \xE2\x82", "cut \xE2\x82", false},
+      {"\x80 stray", "\x80 stray", false},
+      {"\xC0\xAF overlong", "\xC0\xAF overlong", false},
+      {"\xE0\x80\xAF overlong", "\xE0\x80\xAF overlong", false},
+      {"\xED\xA0\x80 surrogate", "\xED\xA0\x80 surrogate", false},
+      {"\xF4\x90\x80\x80 past Unicode", "\xF4\x90\x80\x80 past Unicode", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Latin1FromUtf8(c.text), c.latin1) << c.text;
+    EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+  }
+}
+
+TEST(TextEncodingTest, EveryLatin1CharacterGoesToUtf8AndBack) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  const std::string utf8 = Utf8FromLatin1(all);
+  EXPECT_TRUE(IsValidUtf8(utf8));
+  EXPECT_EQ(utf8.size(), 127u + 2u * 128u);
+  EXPECT_EQ(Latin1FromUtf8(utf8), all);
+  EXPECT_EQ(Utf8FromLatin1("caf\xE9"), "caf" E_ACUTE);
+
+  std::string encoded;
+  for (const char32_t code : {U'\u00E9', U'\u20AC', U'\U0001F600'}) AppendUtf8(encoded, code);
+  EXPECT_EQ(encoded, E_ACUTE EURO EMOJI);
+}
+
+TEST(TextEncodingTest, CutsOnlyAtCharacterBoundaries) {
+  const struct {
+    std::string text;
+    std::size_t max_bytes;
+    std::string cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"abc", 0, ""},
+      {"caf" E_ACUTE, 4, "caf"},
+      {"caf" E_ACUTE, 5, "caf" E_ACUTE},
+      {EURO EURO, 5, EURO},
+      {EURO EURO, 2, ""},
+      {"a" EMOJI, 4, "a"},
+      {"a" CJK "b", 4, "a" CJK},
+      {"caf\xE9x", 4, "caf\xE9"},  // a Latin-1 byte is a character of its own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CutAtCharacter(c.text, c.max_bytes), c.cut) << c.text << " to " << c.max_bytes;
+    EXPECT_EQ(CharacterBoundary(c.text, c.max_bytes), c.cut.size());
+  }
+
+  char field[20];  // a 19-byte name
+  CopyBounded(field, (std::string(17, 'x') + E_ACUTE + "y").c_str());
+  EXPECT_EQ(std::string(field), std::string(17, 'x') + E_ACUTE);
+  CopyBounded(field, (std::string(18, 'x') + EURO).c_str());
+  EXPECT_EQ(std::string(field), std::string(18, 'x'));
+  CopyBounded(field, field);
+  EXPECT_EQ(std::string(field), std::string(18, 'x'));
+  CopyBounded(field, nullptr);
+  EXPECT_EQ(std::string(field), "");
+}
+
+// A field showed Latin1FromUtf8(before); what the model keeps once the user changed it.
+TEST(TextEncodingTest, AnEditKeepsTheCharactersTheUserLeftAlone) {
+  const struct {
+    std::string before;
+    std::string edited;
+    std::string kept;
+  } cases[] = {
+      {"Caf" E_ACUTE " " EURO, "Caf\xE9 ?", "Caf" E_ACUTE " " EURO},
+      {"Caf" E_ACUTE " " EURO, "Caf\xE9 ?s", "Caf" E_ACUTE " " EURO "s"},
+      {EURO "5", "x?5", "x" EURO "5"},
+      {OMEGA CJK OMEGA, "?!?", OMEGA "!" OMEGA},
+      {"a" EURO "a", "a??a", "a" EURO "?a"},
+      {OMEGA OMEGA, "?", OMEGA},
+      {EURO, "", ""},
+      {"", "caf\xE9", "caf" E_ACUTE},
+      {"old", "new \xE9", "new " E_ACUTE},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EditedUtf8(c.before, c.edited), c.kept) << c.before << " edited to " << c.edited;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "ui/toolkit_text.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr char kUtf8[] = "UTF-8";
+constexpr char kCLocale[] = "ANSI_X3.4-1968";  // what the C locale names
+constexpr char kLatin1[] = "ISO-8859-1";
+constexpr char kLatin9[] = "ISO-8859-15";
+
+TEST(ToolkitTextTest, EachCharacterIsShownAsOneLatin1Byte) {
+  const struct {
+    std::string model;
+    std::string shown;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 ?"},
+      {"\xC2\xA0\xC3\xBF \xE6\x97\xA5 \xCE\xA9", "\xA0\xFF ? ?"},
+      {"a\xC2\x85z", "a?z"},   // a C1 control
+      {"caf\xE9", "caf\xE9"},  // a byte of no UTF-8 sequence is a Latin-1 character
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToolkitText(c.model), c.shown) << c.model;
+}
+
+// Only the printable Latin-1 characters join the printable ones; nothing else changes.
+TEST(ToolkitTextTest, Latin1BecomesPrintableForTheToolkit) {
+  const unsigned short* before = *__ctype_b_loc();
+  ClassifyLatin1AsPrintable();
+  EXPECT_TRUE(std::isprint(0xE9) && std::isgraph(0xE9) && std::isprint(0xFF));
+  EXPECT_TRUE(std::isprint(0xA0) && !std::isgraph(0xA0));
+  EXPECT_FALSE(std::isprint(0x85) || std::isprint(0x9F) || std::isprint(EOF));
+  EXPECT_FALSE(std::isalpha(0xE9) || std::isspace(0xA0) || std::isupper(0xC9));
+  EXPECT_TRUE(std::isprint('a') && std::isalpha('a') && std::isdigit('7') && std::isspace(' '));
+  *__ctype_b_loc() = before;
+}
+
+TEST(ToolkitTextTest, FileNamesAreShownFromTheSystemsEncoding) {
+  const struct {
+    std::string system_name;
+    const char* codeset;
+    std::string shown;
+  } cases[] = {
+      {"plan.ucm", kUtf8, "plan.ucm"},
+      {"plan\xC3\xA9.ucm", kUtf8, "plan\xE9.ucm"},
+      {"\xE6\x97\xA5 \xE2\x82\xAC.ucm", kUtf8, "? ?.ucm"},
+      {"plan\xC3\xA9.ucm", kCLocale, "plan\xE9.ucm"},
+      {"plan\xE9.ucm", kLatin1, "plan\xE9.ucm"},
+      {"\xA4 \xE9.ucm", kLatin9, "? \xE9.ucm"},  // the euro sign of Latin-9
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToolkitFileName(c.system_name, c.codeset), c.shown)
+        << c.system_name << " in " << c.codeset;
+  }
+}
+
+// What the file selector hands back: the directory's own names as they are on disk, a name the
+// user typed in Latin-1.
+TEST(ToolkitTextTest, TypedFileNamesTakeTheSystemsEncoding) {
+  char pattern[] = "/tmp/tarvik-names-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::filesystem::create_directory(dir + "/caf\xC3\xA9");
+  std::fclose(std::fopen((dir + "/old\xE9.ucm").c_str(), "w"));  // a name of Latin-1 bytes
+
+  const struct {
+    std::string chosen;
+    const char* codeset;
+    std::string system_name;
+  } cases[] = {
+      {"/caf\xC3\xA9/plan\xE9.ucm", kUtf8, "/caf\xC3\xA9/plan\xC3\xA9.ucm"},
+      {"/caf\xE9/plan.ucm", kUtf8, "/caf\xC3\xA9/plan.ucm"},
+      {"/old\xE9.ucm", kUtf8, "/old\xE9.ucm"},
+      {"/new\xE9.ucm", kCLocale, "/new\xC3\xA9.ucm"},
+      {"/new\xE9.ucm", kLatin1, "/new\xE9.ucm"},
+      {"/new\xE9\xA4.ucm", kLatin9, "/new\xE9?.ucm"},  // no currency sign in Latin-9
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SystemFileName((dir + c.chosen).c_str(), c.codeset), dir + c.system_name)
+        << c.chosen << " in " << c.codeset;
+  }
+  EXPECT_EQ(SystemFileName("plan.ucm", kUtf8), "plan.ucm");
+  EXPECT_EQ(SystemFileName(nullptr, kUtf8), "");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
