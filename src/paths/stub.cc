@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -924,12 +922,9 @@ void Stub::SavePerformanceData(FILE* file) {
   std::fprintf(file, "\nStub\t\"%s\"\n", name_);
   for (int i = 0; i < bindings_.Size(); ++i) {
     PluginBinding* binding = bindings_.GetAt(i);
-    // The stream's default number format: 1, 0.5, 0.333333.
-    std::ostringstream probability;
-    probability << binding->Probability();
     std::fprintf(file, "\"%s\"\n%s\n",
                  binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
-                 probability.str().c_str());
+                 ShortNumber(binding->Probability()).c_str());
   }
 }
 
