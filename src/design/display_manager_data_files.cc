@@ -2,7 +2,6 @@
 // for the requirements tool, written beside the saved design file.
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,21 +32,23 @@
 
 namespace {
 
-// Writes a file beside the saved design file, named after it with `ending`; an unsaved design is
-// refused and a failed write reported, under the alert title `title`.
-void ExportBesideDesign(const char* ending, const std::string& title,
-                        const std::string& unsaved_advice,
-                        const std::function<void(FILE*)>& write) {
+// Writes a file beside the saved design file, named after it with `ending`, through the editor's
+// writer `write`, which is given the design's name; an unsaved design is refused and a failed
+// write reported, under the alert title `title`.
+void ExportBesideDesign(DisplayManager* editor, void (DisplayManager::*write)(FILE*, const char*),
+                        const char* ending, const std::string& title,
+                        const std::string& unsaved_advice) {
   if (gDesignFilePath.empty()) {
     ShowAlert(title, "The design has not been saved.", unsaved_advice);
     return;
   }
   const std::string path = SiblingFileName(gDesignFilePath, ending);
+  const std::string name = OutputDesignName();
   std::string error;
   const bool written = WriteFileSafely(
       path,
-      [&write](FILE* file) {
-        write(file);
+      [&](FILE* file) {
+        (editor->*write)(file, name.c_str());
         return true;
       },
       false, &error);
@@ -151,10 +152,9 @@ std::string Counted(std::size_t count, const char* one, const char* more) {
 // ==== Performance data file ============================================================
 
 void DisplayManager::ExportPerformanceData() {
-  const std::string name = OutputDesignName();
-  ExportBesideDesign(".pfm", "Error: Export Performance Data Failed",
-                     "Please save design before perfroming this operation.",
-                     [this, &name](FILE* file) { WritePerformanceData(file, name.c_str()); });
+  ExportBesideDesign(this, &DisplayManager::WritePerformanceData, ".pfm",
+                     "Error: Export Performance Data Failed",
+                     "Please save design before perfroming this operation.");
 }
 
 void DisplayManager::WritePerformanceData(FILE* file, const char* design_name) {
@@ -326,10 +326,8 @@ std::string DisplayManager::ImportResponsibilityPerformanceData(ResponsibilityRe
 // ==== DXL script ========================================================================
 
 void DisplayManager::ExportDXL() {
-  const std::string name = OutputDesignName();
-  ExportBesideDesign(".dxl", "Error: Export DXL Failed",
-                     "Please save design before performing this operation.",
-                     [this, &name](FILE* file) { WriteDXL(file, name.c_str()); });
+  ExportBesideDesign(this, &DisplayManager::WriteDXL, ".dxl", "Error: Export DXL Failed",
+                     "Please save design before performing this operation.");
 }
 
 void DisplayManager::WriteDXL(FILE* file, const char* design_name) {
