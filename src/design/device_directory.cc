@@ -211,7 +211,7 @@ void DeviceDirectory::ExportDXL(FILE* file) {
   std::fputs("\t// Devices\n", file);
   for (int i = 0; i < devices_.Size(); ++i) {
     const Device* device = devices_.GetAtDirect(i);
-    std::fprintf(file, "\tdevice( \"d%d\", \"%s\", \"%g\" )\n", device->Id(),
-                 EscapeDXL(device->Name()).c_str(), device->OpTime());
+    std::fprintf(file, "\tdevice( \"d%d\", \"%s\", \"%s\" )\n", device->Id(),
+                 EscapeDXL(device->Name()).c_str(), ShortNumber(device->OpTime()).c_str());
   }
 }

@@ -17,6 +17,9 @@
 
 class Map;
 class Hyperedge;
+class OrFork;
+struct PerformanceBlock;
+class Start;
 class HyperedgeFigure;
 class Path;
 class PathLabel;
@@ -261,16 +264,26 @@ class DisplayManager {
   void ExportUcmSet(UcmSet* set);
 
   // ==== Performance data file and DXL ===============================================
+  // Writes the ".pfm" file beside the saved design file, replacing it only after a complete
+  // write; an unsaved design and a failed write are reported in the alert box.
   void ExportPerformanceData();
   // The ".pfm" text of the design; `design_name` is used in the first line.
   void WritePerformanceData(FILE* file, const char* design_name);
+  // Reads a ".pfm" file chosen in the file selector into the design.
   void ImportPerformanceData();
-  // Reads an opened ".pfm" file; false when it stopped at a map or element the design lacks.
-  bool ReadPerformanceData(FILE* file);
-  void ImportStartPerformanceData(Hyperedge* start, FILE* file);
-  void ImportOrForkPerformanceData(Hyperedge* fork, FILE* file);
-  void ImportStubPerformanceData(Stub* stub, FILE* file);
-  void ImportResponsibilityPerformanceData(ResponsibilityReference* reference, FILE* file);
+  // Sets the values a ".pfm" text gives. A text that is not understood changes nothing; a block
+  // that does not fit the design (an unknown map or element, another number of branches, ...)
+  // is passed over. Both are reported, with their line numbers, in the scan-error log. True when
+  // every block was read into the design.
+  bool ReadPerformanceData(const std::string& text);
+  // The element readers: each sets its element's values from the element's block and returns an
+  // empty text, or changes nothing and says why the block does not fit the element.
+  std::string ImportStartPerformanceData(Start* start, const PerformanceBlock& block);
+  std::string ImportOrForkPerformanceData(OrFork* fork, const PerformanceBlock& block);
+  std::string ImportStubPerformanceData(Stub* stub, const PerformanceBlock& block);
+  std::string ImportResponsibilityPerformanceData(ResponsibilityReference* reference,
+                                                  const PerformanceBlock& block);
+  // Writes the ".dxl" script beside the saved design file, as the performance data above.
   void ExportDXL();
   void WriteDXL(FILE* file, const char* design_name);
 

@@ -1,6 +1,9 @@
 // The open design's file name and path, and the names of the files kept beside it.
 #include "designfile/design_file_names.h"
 
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+
 std::string gDesignFileName;
 std::string gDesignFilePath;
 
@@ -27,4 +30,11 @@ std::string SiblingFileName(const std::string& design_path, const std::string& e
     if (sibling != design_path) return sibling;
   }
   return design_path + ending;
+}
+
+std::string OutputDesignName() {
+  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0')
+    return gDisplayManager->DesignName();
+  if (gDesignFileName.size() < 4) return gDesignFileName;
+  return gDesignFileName.substr(0, gDesignFileName.size() - 4);
 }

@@ -14,4 +14,8 @@ extern std::string gDesignFilePath;
 // `ending` appended.
 std::string SiblingFileName(const std::string& design_path, const std::string& ending);
 
+// The design's name as the files written from it carry it: the editor's design name, or when that
+// is empty the design file's name without its last four characters (its ".ucm").
+std::string OutputDesignName();
+
 #endif

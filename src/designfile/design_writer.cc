@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -58,13 +59,7 @@ bool Exported(const Hyperedge* element) {
          gExportedMaps->count(element->GetMap()) != 0;
 }
 
-std::string DesignName(const char* name) {
-  if (name != nullptr) return name;
-  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0')
-    return gDisplayManager->DesignName();
-  if (gDesignFileName.size() < 4) return gDesignFileName;
-  return gDesignFileName.substr(0, gDesignFileName.size() - 4);
-}
+std::string DesignName(const char* name) { return name != nullptr ? name : OutputDesignName(); }
 
 void WriteRootStartTag(FILE* file, const char* name) {
   const char* description =
@@ -326,10 +321,17 @@ bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
 
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
                      std::string* error) {
+  const bool written = WriteFileSafely(
+      path, [&](FILE* file) { return WriteDocument(file, maps, name); }, keep_backup, error);
+  delete maps;
+  return written;
+}
+
+bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
+                     bool keep_backup, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   if (path.empty()) {
-    delete maps;
     *error = "no file name given";
     return false;
   }
@@ -343,7 +345,6 @@ bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name
   pattern.push_back('\0');
   const int descriptor = mkstemp(pattern.data());
   if (descriptor < 0) {
-    delete maps;
     *error = Reason("cannot create a temporary file in " + DirectoryOf(target), errno);
     return false;
   }
@@ -353,13 +354,11 @@ bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name
     *error = Reason("cannot open " + temporary, errno);
     close(descriptor);
     unlink(temporary.c_str());
-    delete maps;
     return false;
   }
 
   errno = 0;
-  bool ok = WriteDocument(file, maps, name);
-  delete maps;
+  bool ok = write(file) && std::ferror(file) == 0;
   ok = ok && std::fflush(file) == 0;
   ok = ok && fsync(descriptor) == 0;
   int failure = errno;
@@ -372,8 +371,8 @@ bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name
     unlink(temporary.c_str());
     return false;
   }
-  // The temporary file is private; the design gets the mode of the file it replaces. Should that
-  // fail, the complete file keeps the private mode, which loses nothing.
+  // The temporary file is private; the new file gets the mode of the file it replaces. Should
+  // that fail, the complete file keeps the private mode, which loses nothing.
   chmod(temporary.c_str(), NewFileMode(target));
   if (keep_backup && !KeepBackup(target, error)) {
     unlink(temporary.c_str());

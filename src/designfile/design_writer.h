@@ -3,6 +3,7 @@
 #define TARVIK_DESIGNFILE_DESIGN_WRITER_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "collections/cltn.h"
@@ -26,5 +27,11 @@ int IsMapExported(Map* map);
 // `error` says why.
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
                      std::string* error);
+
+// The same safe replacement for any file: `write` fills the new temporary file and returns whether
+// it could; stream errors count as failures too. True only when the file at `path` now holds
+// everything written.
+bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
+                     bool keep_backup, std::string* error);
 
 #endif

@@ -334,7 +334,7 @@ void OrFork::SaveBranchSpecification(FILE* file) {
 }
 
 void OrFork::SavePerformanceData(FILE* file) {
-  std::fprintf(file, "\nOr Fork\t\"%s\"", name_);
+  std::fprintf(file, "\nOr Fork\t\"%s\"\n", name_);
   SortBranchesByPosition();
   int number = 0;
   for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
@@ -346,10 +346,9 @@ void OrFork::SavePerformanceData(FILE* file) {
     } else {
       std::fprintf(file, "\n\"%s\"\n", label.c_str());
     }
+    // No line end: the next branch or block begins with one.
     BranchCharacteristic* branch = BranchOf(node);
-    std::fputs(Formatted("%g", branch != nullptr ? static_cast<double>(branch->Probability()) : 1.0)
-                   .c_str(),
-               file);
+    std::fputs(ShortNumber(branch != nullptr ? branch->Probability() : 1.0).c_str(), file);
   }
 }
 

@@ -34,7 +34,7 @@ namespace {
 const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform",
                                    "Erlang",      "Expert",        ""};
 
-// "%f" and "%g" in the C locale whatever the process locale says.
+// "%f" in the C locale whatever the process locale says.
 std::string PointDecimal(const char* format, double value) {
   std::string text = Formatted(format, value);
   for (char& c : text) {
@@ -44,7 +44,6 @@ std::string PointDecimal(const char* format, double value) {
 }
 
 std::string Fixed(double value) { return PointDecimal("%f", value); }
-std::string Short(double value) { return PointDecimal("%g", value); }
 
 bool HasArrival(int kind) { return kind >= kArrivalExponential && kind <= kArrivalExpert; }
 
@@ -390,18 +389,18 @@ void Start::SavePerformanceData(FILE* file) {
   std::fprintf(file, "Arrival Process\t%s\n", kArrivalNames[arrival_kind_]);
   switch (arrival_kind_) {
     case kArrivalExponential:
-      std::fprintf(file, "Mean\t%s\n", Short(parameter1_).c_str());
+      std::fprintf(file, "Mean\t%s\n", ShortNumber(parameter1_).c_str());
       break;
     case kArrivalDeterministic:
-      std::fprintf(file, "Value\t%s\n", Short(parameter1_).c_str());
+      std::fprintf(file, "Value\t%s\n", ShortNumber(parameter1_).c_str());
       break;
     case kArrivalUniform:
-      std::fprintf(file, "Low\t%s\nHigh\t%s\n", Short(parameter1_).c_str(),
-                   Short(parameter2_).c_str());
+      std::fprintf(file, "Low\t%s\nHigh\t%s\n", ShortNumber(parameter1_).c_str(),
+                   ShortNumber(parameter2_).c_str());
       break;
     case kArrivalErlang:
-      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", Short(parameter1_).c_str(),
-                   Short(parameter2_).c_str());
+      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", ShortNumber(parameter1_).c_str(),
+                   ShortNumber(parameter2_).c_str());
       break;
     default:
       std::fprintf(file, "Expert\t%s\n", expert_text_.c_str());

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "collections/text_encoding.h"
@@ -939,12 +937,9 @@ void Stub::SavePerformanceData(FILE* file) {
   std::fprintf(file, "\nStub\t\"%s\"\n", name_);
   for (int i = 0; i < bindings_.Size(); ++i) {
     PluginBinding* binding = bindings_.GetAt(i);
-    // The stream's default number format: 1, 0.5, 0.333333.
-    std::ostringstream probability;
-    probability << binding->Probability();
     std::fprintf(file, "\"%s\"\n%s\n",
                  binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
-                 probability.str().c_str());
+                 ShortNumber(binding->Probability()).c_str());
   }
 }
 

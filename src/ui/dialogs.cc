@@ -76,12 +76,6 @@ void CreateGraphicsFiles(int format) {
   ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
 }
 
-void ExportPerformanceDataFile() { ReportDialogNotAvailable("Export Performance Data"); }
-
-void ImportPerformanceDataFile() { ReportDialogNotAvailable("Import Performance Data"); }
-
-void ExportDXLFile() { ReportDialogNotAvailable("Export DXL"); }
-
 void ReplaceReferences(int kind) {
   ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References"
                                      : "Replace Component References");

@@ -499,7 +499,7 @@ TEST_F(OrForkTest, PerformanceDataRecord) {
   BranchStart(fork, 0)->GetPathLabel()->SetLabel("-");
   BranchStart(fork, 1)->GetPathLabel()->SetLabel("retry");
   fork->Branches()->GetAt(1)->SetProbability(0.25f);
-  EXPECT_EQ(PerformanceOf(fork), "\nOr Fork\t\"F1\"\n\"Branch 1\"\n1\n\"retry\"\n0.25");
+  EXPECT_EQ(PerformanceOf(fork), "\nOr Fork\t\"F1\"\n\n\"Branch 1\"\n1\n\"retry\"\n0.25");
 }
 
 TEST_F(OrForkTest, ReportSection) {

@@ -341,9 +341,6 @@ void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
 void CreateGraphicsFiles(int format) {
   Script().Record("CreateGraphicsFiles", {std::to_string(format)});
 }
-void ExportPerformanceDataFile() { Script().Record("ExportPerformanceDataFile", {}); }
-void ImportPerformanceDataFile() { Script().Record("ImportPerformanceDataFile", {}); }
-void ExportDXLFile() { Script().Record("ExportDXLFile", {}); }
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
 void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacteristics", {}); }

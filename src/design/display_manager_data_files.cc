@@ -1,0 +1,342 @@
+// DisplayManager: the performance data file (".pfm"), written and read back, and the DXL script
+// for the requirements tool, written beside the saved design file.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "design/device_directory.h"
+#include "design/display_manager.h"
+#include "design/dxl_text.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "design/performance_data.h"
+#include "design/responsibility.h"
+#include "design/service_request.h"
+#include "designfile/design_file_names.h"
+#include "designfile/design_writer.h"
+#include "paths/hypergraph.h"
+#include "paths/loop.h"
+#include "paths/node.h"
+#include "paths/or_fork.h"
+#include "paths/plugin_binding.h"
+#include "paths/responsibility_reference.h"
+#include "paths/start.h"
+#include "paths/stub.h"
+#include "seam/main_window.h"
+#include "seam/modal_state.h"
+#include "seam/prompts.h"
+#include "seam/toolkit.h"
+
+namespace {
+
+// Writes a file beside the saved design file, named after it with `ending`, through the editor's
+// writer `write`, which is given the design's name; an unsaved design is refused and a failed
+// write reported, under the alert title `title`.
+void ExportBesideDesign(DisplayManager* editor, void (DisplayManager::*write)(FILE*, const char*),
+                        const char* ending, const std::string& title,
+                        const std::string& unsaved_advice) {
+  if (gDesignFilePath.empty()) {
+    ShowAlert(title, "The design has not been saved.", unsaved_advice);
+    return;
+  }
+  const std::string path = SiblingFileName(gDesignFilePath, ending);
+  const std::string name = OutputDesignName();
+  std::string error;
+  const bool written = WriteFileSafely(
+      path,
+      [&](FILE* file) {
+        (editor->*write)(file, name.c_str());
+        return true;
+      },
+      false, &error);
+  if (!written) {
+    ShowAlert(title, "The file " + path + " ", "could not be written.", error);
+    return;
+  }
+  ForgetFileSelectorCache();
+}
+
+// The whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string* text) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char block[8192];
+  std::size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text->append(block, count);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
+int EdgeTypeOf(PerformanceBlockKind kind) {
+  switch (kind) {
+    case PerformanceBlockKind::kStart:
+      return kEdgeStart;
+    case PerformanceBlockKind::kOrFork:
+      return kEdgeOrFork;
+    case PerformanceBlockKind::kStub:
+      return kEdgeStub;
+    case PerformanceBlockKind::kLoop:
+      return kEdgeLoop;
+    case PerformanceBlockKind::kResponsibility:
+      return kEdgeResponsibility;
+    case PerformanceBlockKind::kMap:
+      break;
+  }
+  return -1;
+}
+
+// Whether the element writes a block into the performance data file: asked of its writer itself,
+// so that the reader pairs blocks with elements exactly as they were written.
+bool WritesPerformanceBlock(Hyperedge* element) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  FILE* sink = open_memstream(&buffer, &size);
+  if (sink == nullptr) return true;
+  element->SavePerformanceData(sink);
+  std::fclose(sink);
+  std::free(buffer);
+  return size > 0;
+}
+
+// The elements of one map that own a block in its listing, by kind and name in the listing's
+// order. Names need not be unique (new or-forks have none): the n-th block of a kind and name
+// belongs to the n-th element of that kind and name that writes one.
+class ListingIndex {
+ public:
+  void Build(Map* map) {
+    map_ = map;
+    elements_.clear();
+    taken_.clear();
+    if (map == nullptr) return;
+    Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      Hyperedge* element = edges->GetAt(i);
+      const int type = element->EdgeType();
+      if (type != kEdgeStart && type != kEdgeOrFork && type != kEdgeStub && type != kEdgeLoop &&
+          type != kEdgeResponsibility)
+        continue;
+      if (!WritesPerformanceBlock(element)) continue;
+      const char* name = element->HyperedgeName();
+      elements_[{type, name != nullptr ? name : ""}].push_back(element);
+    }
+  }
+
+  // The element of the next block of that kind and name; null when the map has none left.
+  Hyperedge* Next(int type, const std::string& name) {
+    const Key key{type, name};
+    const std::size_t n = taken_[key]++;
+    const auto found = elements_.find(key);
+    if (found != elements_.end()) return n < found->second.size() ? found->second[n] : nullptr;
+    // No element of that name writes a block; the first of that name, if any, is told about the
+    // block so that its reader can say why the block does not fit it.
+    return n == 0 ? map_->FindElement(type, name.c_str()) : nullptr;
+  }
+
+ private:
+  using Key = std::pair<int, std::string>;
+  Map* map_ = nullptr;
+  std::map<Key, std::vector<Hyperedge*>> elements_;
+  std::map<Key, std::size_t> taken_;
+};
+
+std::string Counted(std::size_t count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+}  // namespace
+
+// ==== Performance data file ============================================================
+
+void DisplayManager::ExportPerformanceData() {
+  ExportBesideDesign(this, &DisplayManager::WritePerformanceData, ".pfm",
+                     "Error: Export Performance Data Failed",
+                     "Please save design before perfroming this operation.");
+}
+
+void DisplayManager::WritePerformanceData(FILE* file, const char* design_name) {
+  std::fprintf(file, "Performance Data for design \"%s\"\n\n", design_name);
+  for (int i = 0; i < maps_.Size(); ++i) maps_.GetAt(i)->WritePerformanceListing(file);
+}
+
+void DisplayManager::ImportPerformanceData() {
+  std::string path;
+  std::string text;
+  {
+    DialogOpenScope dialog_open;
+    if (!ChooseFile("Import Performance File", "Import Performance File", "", "*.pfm", "", path))
+      return;
+    if (!ReadWholeFile(path, &text)) {
+      ShowAlert("Error: File Load Failed", "The file " + path + " ", "could not be found.");
+      return;
+    }
+  }
+  ReadPerformanceData(text);
+}
+
+bool DisplayManager::ReadPerformanceData(const std::string& text) {
+  int reports = 0;
+  auto report = [&reports](int line, const std::string& what) {
+    LogScanError("Line " + std::to_string(line) + ": " + what, reports++ == 0);
+  };
+
+  std::vector<PerformanceBlock> blocks;
+  int error_line = 0;
+  std::string error;
+  if (!ParsePerformanceData(text, &blocks, &error_line, &error)) {
+    report(error_line, error + ".");
+    LogScanError("Import Performance Data aborted: nothing was changed.", false);
+    return false;
+  }
+
+  Map* map = nullptr;
+  bool map_line_seen = false;
+  ListingIndex index;
+  bool changed = false;
+  for (const PerformanceBlock& block : blocks) {
+    if (block.kind == PerformanceBlockKind::kMap) {
+      map_line_seen = true;
+      map = FindMap(block.name.c_str());
+      if (map == nullptr) report(block.line, ShownHeader(block) + " not found.");
+      index.Build(map);
+      continue;
+    }
+    // The blocks of an unknown map go with it, reported once by its line.
+    if (map == nullptr) {
+      if (!map_line_seen) report(block.line, ShownHeader(block) + " comes before any map line.");
+      continue;
+    }
+    Hyperedge* element = index.Next(EdgeTypeOf(block.kind), block.name);
+    if (element == nullptr) {
+      report(block.line, ShownHeader(block) + " not found in map \"" + map->GetName() + "\".");
+      continue;
+    }
+    std::string misfit;
+    switch (block.kind) {
+      case PerformanceBlockKind::kStart:
+        misfit = ImportStartPerformanceData(static_cast<Start*>(element), block);
+        break;
+      case PerformanceBlockKind::kOrFork:
+        misfit = ImportOrForkPerformanceData(static_cast<OrFork*>(element), block);
+        break;
+      case PerformanceBlockKind::kStub:
+        misfit = ImportStubPerformanceData(static_cast<Stub*>(element), block);
+        break;
+      case PerformanceBlockKind::kLoop:
+        static_cast<Loop*>(element)->SetLoopCount(block.loop_count.c_str());
+        break;
+      case PerformanceBlockKind::kResponsibility:
+        misfit = ImportResponsibilityPerformanceData(static_cast<ResponsibilityReference*>(element),
+                                                     block);
+        break;
+      case PerformanceBlockKind::kMap:
+        break;
+    }
+    if (misfit.empty()) {
+      changed = true;
+    } else {
+      report(block.line, misfit);
+    }
+  }
+  if (changed) MarkDesignModified();
+  if (reports > 0)
+    LogScanError("Import Performance Data passed over the lines above; the rest was read.", false);
+  return reports == 0;
+}
+
+std::string DisplayManager::ImportStartPerformanceData(Start* start,
+                                                       const PerformanceBlock& block) {
+  const int kind = start->ArrivalDistribution();
+  const std::string file_kind = Start::ArrivalKindName(block.arrival_kind);
+  if (Start::ArrivalKindName(kind)[0] == '\0')
+    return ShownHeader(block) + " has no arrival process in the design, not " + file_kind + ".";
+  if (kind != block.arrival_kind) {
+    return ShownHeader(block) + " has the arrival process " + Start::ArrivalKindName(kind) +
+           " in the design, not " + file_kind + ".";
+  }
+  if (kind == kArrivalExpert) {
+    start->SetExpertDistribution(block.expert_text.c_str());
+    return "";
+  }
+  start->SetArrivalParameter(static_cast<float>(block.parameter1), 1);
+  if (kind == kArrivalUniform || kind == kArrivalErlang)
+    start->SetArrivalParameter(static_cast<float>(block.parameter2), 2);
+  return "";
+}
+
+std::string DisplayManager::ImportOrForkPerformanceData(OrFork* fork,
+                                                        const PerformanceBlock& block) {
+  // The file lists the branches in the order of their positions, as the writer sorts them.
+  fork->SortBranchesByPosition();
+  Cltn<Node*>* outputs = fork->TargetNodes();
+  const std::size_t count = static_cast<std::size_t>(outputs->Size());
+  if (count != block.entries.size()) {
+    return ShownHeader(block) + " has " + Counted(count, "branch", "branches") +
+           " in the design, not " + std::to_string(block.entries.size()) + ".";
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    BranchCharacteristic* branch = fork->BranchOf(outputs->GetAt(static_cast<int>(i)));
+    if (branch != nullptr) branch->SetProbability(static_cast<float>(block.entries[i].number));
+  }
+  return "";
+}
+
+std::string DisplayManager::ImportStubPerformanceData(Stub* stub, const PerformanceBlock& block) {
+  // Each probability goes to the binding of the plug-in map the file names; all or none.
+  Cltn<PluginBinding*>* bindings = stub->Bindings();
+  std::vector<PluginBinding*> chosen;
+  for (const PerformanceEntry& entry : block.entries) {
+    PluginBinding* match = nullptr;
+    for (int i = 0; i < bindings->Size() && match == nullptr; ++i) {
+      PluginBinding* binding = bindings->GetAt(i);
+      const Map* plugin = binding->Plugin();
+      if (plugin == nullptr || entry.label != plugin->GetName()) continue;
+      bool taken = false;
+      for (PluginBinding* used : chosen) taken = taken || used == binding;
+      if (!taken) match = binding;
+    }
+    if (match == nullptr) {
+      return ShownHeader(block) + " has no plug-in map \"" + ShownText(entry.label) + "\".";
+    }
+    chosen.push_back(match);
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    chosen[i]->SetProbability(static_cast<float>(block.entries[i].number));
+  return "";
+}
+
+std::string DisplayManager::ImportResponsibilityPerformanceData(ResponsibilityReference* reference,
+                                                                const PerformanceBlock& block) {
+  Responsibility* responsibility = reference->GetResponsibility();
+  Cltn<ServiceRequest*>* requests =
+      responsibility != nullptr ? responsibility->ServiceRequests() : nullptr;
+  const std::size_t count = requests != nullptr ? static_cast<std::size_t>(requests->Size()) : 0;
+  if (count != block.entries.size()) {
+    return ShownHeader(block) + " has " + Counted(count, "service request", "service requests") +
+           " in the design, not " + std::to_string(block.entries.size()) + ".";
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    requests->GetAt(static_cast<int>(i))->SetRequestNumber(block.entries[i].text.c_str());
+  return "";
+}
+
+// ==== DXL script ========================================================================
+
+void DisplayManager::ExportDXL() {
+  ExportBesideDesign(this, &DisplayManager::WriteDXL, ".dxl", "Error: Export DXL Failed",
+                     "Please save design before performing this operation.");
+}
+
+void DisplayManager::WriteDXL(FILE* file, const char* design_name) {
+  // A line break in a name would end the comment and turn the rest of the name into script, so
+  // names in comments are escaped as those in strings are.
+  std::fprintf(file, "// DXL for design \"%s\"\n\n", EscapeDXL(design_name).c_str());
+  std::fputs("#include \"importUCM v4.dxl\"\n", file);
+  std::fputs("beginOfImport\n", file);
+  DeviceDirectory::Instance()->ExportDXL(file);
+  for (int i = 0; i < maps_.Size(); ++i) maps_.GetAt(i)->WriteDXL(file);
+  std::fputs("\n\nendOfImport\n", file);
+}

@@ -1,0 +1,53 @@
+// The text of a performance data file (".pfm"), read into its blocks before anything of the
+// design is touched: a file that is not understood changes nothing.
+//
+// The file is line oriented: a map line, then the blocks of that map's elements, each a header
+// line naming the element and the value lines below it. Lines that are neither (the title, the
+// group headings, blank lines) are passed over. Lines may end in a newline or in a carriage return
+// and a newline, and the last one needs no line end.
+#ifndef TARVIK_DESIGN_PERFORMANCE_DATA_H
+#define TARVIK_DESIGN_PERFORMANCE_DATA_H
+
+#include <string>
+#include <vector>
+
+enum class PerformanceBlockKind { kMap, kStart, kOrFork, kStub, kLoop, kResponsibility };
+
+// A label line in double quotes and the value line below it: an or-fork branch and its
+// probability, a plug-in map and its probability, a device and the request number text.
+struct PerformanceEntry {
+  int line = 0;  // of the value
+  std::string label;
+  std::string text;     // the value line as written
+  double number = 0.0;  // its number, for probabilities
+};
+
+struct PerformanceBlock {
+  PerformanceBlockKind kind = PerformanceBlockKind::kMap;
+  int line = 0;  // of the header
+  std::string name;
+  // A start point's arrival process (the arrival kinds of paths/start.h), its line, its
+  // parameters and the expert text, whole.
+  int arrival_kind = 0;
+  int arrival_line = 0;
+  double parameter1 = 0.0;
+  double parameter2 = 0.0;
+  std::string expert_text;
+  // A loop's count text, whole.
+  std::string loop_count;
+  std::vector<PerformanceEntry> entries;
+};
+
+// A text of the file as messages quote it: a long one is cut (at a character's start) and ends
+// in "...".
+std::string ShownText(const std::string& text);
+
+// The header of a block as messages show it: the element word and the name in double quotes.
+std::string ShownHeader(const PerformanceBlock& block);
+
+// Reads the whole text. False when a line is not understood: `error_line` is its number
+// (counted from 1) and `error` says what is wrong; `blocks` then holds what came before it.
+bool ParsePerformanceData(const std::string& text, std::vector<PerformanceBlock>* blocks,
+                          int* error_line, std::string* error);
+
+#endif  // TARVIK_DESIGN_PERFORMANCE_DATA_H
