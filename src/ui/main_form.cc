@@ -4,6 +4,7 @@
 
 #include "ui/canvas.h"
 #include "ui/main_menus.h"
+#include "ui/text_fields.h"
 
 MainForm* gMainForm = nullptr;
 
@@ -86,12 +87,12 @@ MainForm* create_form_Main() {
   BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
 
-  record->map_title = fl_add_input(FL_NORMAL_INPUT, 70, 52, 300, 26, "Map Title");
+  record->map_title = AddTextField(FL_NORMAL_INPUT, 70, 52, 300, 26, "Map Title");
   BoldLabel(record->map_title);
   StayTopLeft(record->map_title);
   fl_set_object_callback(record->map_title, OnMainMapTitle, 0);
 
-  record->description = fl_add_input(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
+  record->description = AddTextField(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
   fl_set_object_lalign(record->description, FL_ALIGN_TOP);
   BoldLabel(record->description, FL_MEDIUM_SIZE);
   RightColumn(record->description, true);

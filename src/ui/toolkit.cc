@@ -3,10 +3,19 @@
 
 #include <forms.h>
 
+#include "ui/forms/common_forms.h"
+#include "ui/text_fields.h"
+
 namespace {
 
 // An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
 // toolkit; a leading blank keeps the text as it stands.
+// The window manager's close button presses the given button.
+int CancelOnClose(FL_FORM*, void* cancel) {
+  fl_trigger_object(static_cast<FL_OBJECT*>(cancel));
+  return FL_IGNORE;
+}
+
 std::string PopUpItemText(const std::string& text) {
   if (!text.empty() && (text[0] == '_' || text[0] == '/')) return " " + text;
   return text;
@@ -25,10 +34,31 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
   fl_show_message(line1.c_str(), line2.c_str(), line3.c_str());
 }
 
+// Our own input box in place of the toolkit's, whose text field we could not guard against a
+// middle click. It looks and answers as the toolkit's does: every other window is inactive while
+// it is shown, Return is Ok, Escape and the window's close button are Cancel.
 bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
-  const char* typed = fl_show_input(prompt.c_str(), default_text.c_str());
-  if (typed == nullptr) return false;
-  answer = typed;
+  static InputForm* box = nullptr;
+  if (box == nullptr) {
+    box = create_form_Input();
+    fl_set_form_atclose(box->form, CancelOnClose, box->cancel);
+  }
+  fl_set_object_label(box->input, prompt.c_str());
+  fl_set_input(box->input, default_text.c_str());
+  fl_deactivate_all_forms();
+  fl_set_form_hotobject(box->form, box->ok);
+  fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, "Input");
+  fl_set_focus_object(box->form, box->input);
+  FL_OBJECT* pressed = nullptr;
+  while (pressed != box->ok && pressed != box->cancel) {
+    pressed = fl_do_forms();
+    if (pressed == box->clear) fl_set_input(box->input, "");
+  }
+  fl_hide_form(box->form);
+  fl_activate_all_forms();
+  if (pressed != box->ok) return false;
+  const char* typed = fl_get_input(box->input);
+  answer = typed != nullptr ? typed : "";
   return true;
 }
 
@@ -81,6 +111,7 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen) {
   fl_set_fselector_title(title.c_str());
+  GuardTextFields(fl_get_fselector_form());
   const char* picked =
       fl_show_fselector(prompt.c_str(), directory.c_str(), pattern.c_str(), default_name.c_str());
   if (picked == nullptr || *picked == '\0') return false;

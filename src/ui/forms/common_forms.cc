@@ -1,6 +1,8 @@
 // Builders of the shared small dialogs' forms.
 #include "ui/forms/common_forms.h"
 
+#include "ui/text_fields.h"
+
 namespace {
 
 // Objects of a form that runs in the main event loop need a callback even when they have
@@ -14,7 +16,7 @@ void BoldLabel(FL_OBJECT* object) {
 
 // Inputs carry their labels above them, where the layout leaves room.
 FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* input = fl_add_input(type, x, y, w, h, label);
+  FL_OBJECT* input = AddTextField(type, x, y, w, h, label);
   fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
   BoldLabel(input);
   return input;
@@ -36,6 +38,21 @@ TwoFieldsForm* create_form_TwoFields() {
   record->input2 = AddInput(FL_NORMAL_INPUT, 17, 77, 355, 27, "Input2");
   record->accept = AddButton(64, 119, 102, 31, "Accept");
   record->cancel = AddButton(220, 119, 102, 31, "Cancel");
+  fl_end_form();
+  return record;
+}
+
+InputForm* create_form_Input() {
+  auto* record = new InputForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 410, 120);
+  fl_add_box(FL_UP_BOX, 0, 0, 410, 120, "");
+  fl_add_box(FL_FRAME_BOX, 8, 6, 394, 68, "");
+  record->input = AddInput(FL_NORMAL_INPUT, 14, 34, 382, 28, "");
+  record->cancel = AddButton(30, 84, 80, 26, "Cancel");
+  fl_set_object_shortcut(record->cancel, "^[", 1);
+  record->ok = fl_add_button(FL_RETURN_BUTTON, 165, 84, 80, 26, "Ok");
+  BoldLabel(record->ok);
+  record->clear = AddButton(300, 84, 80, 26, "Clear");
   fl_end_form();
   return record;
 }

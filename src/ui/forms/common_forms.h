@@ -1,5 +1,6 @@
-// The forms of the program's small shared dialogs: the two-field input, the two-button question,
-// the string-and-paragraph input, the scan-error log and "Enter Design Information".
+// The forms of the program's small shared dialogs: the one-line input box, the two-field input,
+// the two-button question, the string-and-paragraph input, the scan-error log and "Enter Design
+// Information".
 #ifndef TARVIK_UI_FORMS_COMMON_FORMS_H
 #define TARVIK_UI_FORMS_COMMON_FORMS_H
 
@@ -11,6 +12,14 @@ struct TwoFieldsForm {
   FL_OBJECT* input2 = nullptr;
   FL_OBJECT* accept = nullptr;
   FL_OBJECT* cancel = nullptr;
+};
+
+struct InputForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* input = nullptr;  // its label is the prompt
+  FL_OBJECT* cancel = nullptr;
+  FL_OBJECT* ok = nullptr;
+  FL_OBJECT* clear = nullptr;
 };
 
 struct QuestionForm {
@@ -48,6 +57,8 @@ struct DesignInformationForm {
 
 // The modal ones have no callbacks: their callers run the event loop until a button returns.
 TwoFieldsForm* create_form_TwoFields();
+// The one-line input box with its prompt: Cancel (also Escape), Ok (also Return) and Clear.
+InputForm* create_form_Input();
 QuestionForm* create_form_Question();
 StringParagraphForm* create_form_StringParagraph();
 // The buttons get the log's callbacks.
