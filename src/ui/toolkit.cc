@@ -43,7 +43,7 @@ bool InputText(const std::string& prompt, const std::string& default_text, std::
     box = create_form_Input();
     fl_set_form_atclose(box->form, CancelOnClose, box->cancel);
   }
-  fl_set_object_label(box->input, prompt.c_str());
+  SetInputPrompt(box, prompt);
   fl_set_input(box->input, default_text.c_str());
   fl_deactivate_all_forms();
   fl_set_form_hotobject(box->form, box->ok);
