@@ -16,13 +16,16 @@
 #include <vector>
 
 #include "support/gui_harness.h"
+#include "support/x_selection_owner.h"
 
 namespace {
 
 // Objects of the main window.
-constexpr int kComponentToolX = 44, kToolY = 127;
-constexpr int kPathToolX = 106;
-constexpr int kSelectToolX = 171;
+constexpr int kComponentToolX = 57, kToolY = 127;
+constexpr int kPathToolX = 125;
+constexpr int kSelectToolX = 180;
+constexpr int kMapTitleX = 200, kMapTitleY = 65;
+constexpr int kDescriptionX = 817, kDescriptionY = 660;
 // A spot of the window's background: keys typed there reach the menus' shortcuts and no
 // object that reads keys of its own.
 constexpr int kQuietX = 685, kQuietY = 732;
@@ -30,6 +33,14 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+// Maps menu items.
+constexpr int kCreateNewRootMap = 2;
+// The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
+// and what can be done with a component.
+const char kTransformations[] = "Applicable Transformations";
+constexpr int kAddOrFork = 2, kAddAndFork = 3;
+const char kComponentPopUp[] = "^Component$";
+constexpr int kCopyComponent = 3, kPasteComponent = 4;
 // The path drawn: its start, a middle point (an empty point) and its end.
 constexpr int kPathStartX = 150, kPathStartY = 450;
 constexpr int kPathMiddleX = 300, kPathMiddleY = 470;
@@ -157,17 +168,40 @@ class Editor {
     return ChooseMenuItemUntil(menu_key, item, [&] { return WindowShown(window_pattern); });
   }
 
+  // Presses the middle button at (x, y) for the pop-up of what is selected there, whose window is
+  // named after `title_pattern`, and chooses its n-th entry from the keyboard.
+  bool ChooseFromPopUp(int x, int y, const std::string& title_pattern, int entry) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+    Pause(100);
+    gui_.Xdotool({"mousedown", "2"});
+    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    if (popup == 0) {
+      gui_.Xdotool({"mouseup", "2"});
+      return false;
+    }
+    // Let go on the pop-up's title, where it stays open.
+    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui_.Xdotool({"mouseup", "2"});
+    Pause(300);
+    Keys(std::vector<std::string>(static_cast<std::size_t>(entry), "Down"));
+    Keys({"Return"});
+    Pause(500);
+    return true;
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
     Click(kSelectToolX, kToolY);
   }
 
-  void DrawPath() {
+  // A path through three points: a start, an empty point and an end.
+  void DrawPath(int dy = 0) {
     Click(kPathToolX, kToolY);
-    Click(kPathStartX, kPathStartY);
-    Click(kPathMiddleX, kPathMiddleY);
-    Click(kPathEndX, kPathEndY);
+    Click(kPathStartX, kPathStartY + dy);
+    Click(kPathMiddleX, kPathMiddleY + dy);
+    Click(kPathEndX, kPathEndY + dy);
     Click(kSelectToolX, kToolY);
   }
 
@@ -249,16 +283,8 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     // The middle point of the path, then the middle button: the pop-up of what applies to an
     // empty point, whose second entry adds an or-fork.
     editor.Click(kPathMiddleX, kPathMiddleY);
-    gui.Xdotool({"mousedown", "2"});
-    const unsigned long popup = gui.WaitForWindow("Applicable Transformations", 10);
-    ASSERT_NE(popup, 0UL) << "no transformation pop-up";
-    // Let go on the pop-up's title, where it stays open, and choose from the keyboard.
-    gui.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-    Pause(200);
-    gui.Xdotool({"mouseup", "2"});
-    Pause(300);
-    editor.Keys({"Down", "Down", "Return"});
-    Pause(500);
+    ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddOrFork))
+        << "no transformation pop-up";
 
     ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
     ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan")) << "no file selector";
@@ -369,7 +395,7 @@ TEST_F(EditorE2E, TypingAMapTitleMarksTheDesignModified) {
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
-  editor.Click(200, 65);
+  editor.Click(kMapTitleX, kMapTitleY);
   editor.Focus(editor.Window());
   editor.Keys({"x"});
   EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
@@ -398,6 +424,96 @@ TEST_F(EditorE2E, AMissingHelpFileIsReportedAndNoWindowOpens) {
   ASSERT_TRUE(editor.Start({}, {"TARVIK_HOME=" + dir_})) << "no main window";
   EXPECT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Error: Required help file not found$"));
   EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
+}
+
+// Pop-up choices one after another in one run of the program: each takes effect, not only the
+// first.
+TEST_F(EditorE2E, SeveralPopUpChoicesInARowEachTakeEffect) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  constexpr int kComponentX = 120, kComponentY = 270;
+  editor.DrawComponent(100, 250, 300, 380);
+  constexpr int kSecondPath = 120;  // pixels below the first
+  editor.DrawPath();
+  editor.DrawPath(kSecondPath);
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddOrFork));
+  editor.Click(kPathMiddleX, kPathMiddleY + kSecondPath);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY + kSecondPath, kTransformations,
+                                     kAddAndFork));
+  editor.Click(kComponentX, kComponentY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kCopyComponent));
+  ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kPasteComponent));
+
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
+  ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "several")) << "no file selector";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : several.ucm"), "Tarvik : several.ucm");
+  const std::string saved = ReadText(Path("several.ucm"));
+  ASSERT_FALSE(saved.empty()) << "several.ucm was not written";
+  EXPECT_TRUE(ValidDesignFile(Path("several.ucm")));
+  EXPECT_EQ(Occurrences(saved, "<fork"), 1);             // Add Or Fork
+  EXPECT_EQ(Occurrences(saved, "<synchronization"), 1);  // Add And Fork
+  EXPECT_EQ(Occurrences(saved, "<component-ref"), 2);    // Copy, then Paste
+}
+
+// A middle click in a text field pastes the X selection when some program holds one and does
+// nothing when there is none; it never ends the program.
+TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgram) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+
+  // A fresh display: no program owns the selection and the cut buffer is empty. A middle click
+  // in the multi-line Description field makes the program the owner of an empty selection.
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in a field of the main window ended it";
+
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+m", kCreateNewRootMap, "^Input$"));
+  const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
+  ASSERT_NE(prompt, 0UL) << "no name prompt";
+  gui.Xdotool({"mousemove", "--window", std::to_string(prompt), "205", "48", "click", "2"});
+  Pause(500);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the name prompt ended the program";
+  editor.Focus(prompt);
+  editor.Keys({"Escape"});
+  Pause(300);
+  EXPECT_FALSE(editor.WindowShown("^Input$"));
+
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileOpen, "^Open File$"));
+  const unsigned long selector = gui.WaitForWindow("^Open File$", 10);
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  gui.Xdotool({"mousemove", "--window", std::to_string(selector), "200", "445", "click", "2"});
+  Pause(500);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the file selector ended the program";
+  gui.Xdotool({"mousemove", "--window", std::to_string(selector), "368", "318", "click", "1"});
+  Pause(500);
+
+  // The prompt answers as before: Clear, a name and Return make the new root map.
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+m", kCreateNewRootMap, "^Input$"));
+  const unsigned long again = gui.WaitForWindow("^Input$", 10);
+  ASSERT_NE(again, 0UL) << "no name prompt";
+  gui.Xdotool({"mousemove", "--window", std::to_string(again), "340", "97", "click", "1"});
+  editor.Focus(again);
+  gui.Xdotool({"type", "second"});
+  editor.Keys({"Return"});
+  Pause(500);
+
+  // Another program's selection pastes as it always did.
+  XSelectionOwner owner(gui.Display(), "Pasted title");
+  ASSERT_TRUE(owner.Owning());
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
+  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
+  ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "pasted")) << "no file selector";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : pasted.ucm"), "Tarvik : pasted.ucm");
+  const std::string saved = ReadText(Path("pasted.ucm"));
+  EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
 }  // namespace
