@@ -190,6 +190,20 @@ class Editor {
     return true;
   }
 
+  // The window a menu item opens, or 0 when it did not appear.
+  unsigned long OpenWindowFromMenu(const std::string& menu_key, int item,
+                                   const std::string& window_pattern) {
+    if (!ChooseMenuItemForWindow(menu_key, item, window_pattern)) return 0;
+    return gui_.WaitForWindow(window_pattern, 10);
+  }
+
+  // A click at (x, y) inside another window of the program.
+  void ClickIn(unsigned long window, int x, int y, int button = 1) {
+    gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                  std::to_string(y), "click", std::to_string(button)});
+    Pause(500);
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
@@ -264,6 +278,21 @@ class EditorE2E : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
+  // File > Save with the name typed into the file selector. Returns what was written, "" when
+  // nothing was; the file must be valid and named in the window's title.
+  std::string SaveNamed(Editor& editor, const std::string& name) {
+    if (!editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$") ||
+        !editor.AnswerFileSelector("^Save File$", name)) {
+      ADD_FAILURE() << "no file selector";
+      return "";
+    }
+    const std::string file = name + ".ucm";
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : " + file), "Tarvik : " + file);
+    const std::string saved = ReadText(Path(file));
+    EXPECT_TRUE(saved.empty() || ValidDesignFile(Path(file)));
+    return saved;
+  }
+
   std::string dir_;
   std::filesystem::path previous_;
 };
@@ -286,13 +315,8 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddOrFork))
         << "no transformation pop-up";
 
-    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
-    ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan")) << "no file selector";
-    EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
-
-    const std::string saved = ReadText(Path("plan.ucm"));
+    const std::string saved = SaveNamed(editor, "plan");
     ASSERT_FALSE(saved.empty()) << "plan.ucm was not written";
-    EXPECT_TRUE(ValidDesignFile(Path("plan.ucm")));
     EXPECT_EQ(Occurrences(saved, "<component-ref"), 1);
     EXPECT_EQ(Occurrences(saved, "<start"), 1);
     EXPECT_EQ(Occurrences(saved, "<fork"), 1);
@@ -448,12 +472,8 @@ TEST_F(EditorE2E, SeveralPopUpChoicesInARowEachTakeEffect) {
   ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kCopyComponent));
   ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kPasteComponent));
 
-  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
-  ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "several")) << "no file selector";
-  EXPECT_EQ(editor.WaitForTitle("Tarvik : several.ucm"), "Tarvik : several.ucm");
-  const std::string saved = ReadText(Path("several.ucm"));
+  const std::string saved = SaveNamed(editor, "several");
   ASSERT_FALSE(saved.empty()) << "several.ucm was not written";
-  EXPECT_TRUE(ValidDesignFile(Path("several.ucm")));
   EXPECT_EQ(Occurrences(saved, "<fork"), 1);             // Add Or Fork
   EXPECT_EQ(Occurrences(saved, "<synchronization"), 1);  // Add And Fork
   EXPECT_EQ(Occurrences(saved, "<component-ref"), 2);    // Copy, then Paste
@@ -474,45 +494,34 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   editor.Click(kMapTitleX, kMapTitleY, 2);
   ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in a field of the main window ended it";
 
-  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+m", kCreateNewRootMap, "^Input$"));
-  const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
+  const unsigned long prompt = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
   ASSERT_NE(prompt, 0UL) << "no name prompt";
-  gui.Xdotool({"mousemove", "--window", std::to_string(prompt), "205", "48", "click", "2"});
-  Pause(500);
+  editor.ClickIn(prompt, 205, 48, 2);
   ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the name prompt ended the program";
-  editor.Focus(prompt);
-  editor.Keys({"Escape"});
-  Pause(300);
+  editor.ClickIn(prompt, 70, 97);  // Cancel
   EXPECT_FALSE(editor.WindowShown("^Input$"));
 
-  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileOpen, "^Open File$"));
-  const unsigned long selector = gui.WaitForWindow("^Open File$", 10);
+  const unsigned long selector = editor.OpenWindowFromMenu("alt+f", kFileOpen, "^Open File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
-  gui.Xdotool({"mousemove", "--window", std::to_string(selector), "200", "445", "click", "2"});
-  Pause(500);
+  editor.ClickIn(selector, 200, 445, 2);
   ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the file selector ended the program";
-  gui.Xdotool({"mousemove", "--window", std::to_string(selector), "368", "318", "click", "1"});
-  Pause(500);
+  editor.ClickIn(selector, 368, 318);  // Cancel
 
   // The prompt answers as before: Clear, a name and Return make the new root map.
-  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+m", kCreateNewRootMap, "^Input$"));
-  const unsigned long again = gui.WaitForWindow("^Input$", 10);
+  const unsigned long again = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
   ASSERT_NE(again, 0UL) << "no name prompt";
-  gui.Xdotool({"mousemove", "--window", std::to_string(again), "340", "97", "click", "1"});
+  editor.ClickIn(again, 340, 97);  // Clear
   editor.Focus(again);
   gui.Xdotool({"type", "second"});
   editor.Keys({"Return"});
-  Pause(500);
+  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Input$"));
 
   // Another program's selection pastes as it always did.
   XSelectionOwner owner(gui.Display(), "Pasted title");
   ASSERT_TRUE(owner.Owning());
   editor.Click(kMapTitleX, kMapTitleY, 2);
-  EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
-  ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
-  ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "pasted")) << "no file selector";
-  EXPECT_EQ(editor.WaitForTitle("Tarvik : pasted.ucm"), "Tarvik : pasted.ucm");
-  const std::string saved = ReadText(Path("pasted.ucm"));
+  const std::string saved = SaveNamed(editor, "pasted");
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 

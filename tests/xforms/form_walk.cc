@@ -135,12 +135,10 @@ void CheckLabel(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faul
   const Rect text = LabelRect(object);
   // The text itself with the clearance it needs on either side.
   const Rect needed = Widened(text, kClearance);
-  const Rect box = Box(object);
-  const bool inside = LabelInside(object);
-  if (inside) {
+  if (LabelInside(object)) {
+    const Rect box = Box(object);
     const Rect room = Inset(box, std::abs(object->bw) + kClearance);
-    if (needed.x < box.x + std::abs(object->bw) ||
-        needed.Right() > box.Right() - std::abs(object->bw) || text.h > box.h) {
+    if (text.x < room.x || text.Right() > room.Right() || text.h > box.h) {
       std::ostringstream fault;
       fault << Describe(object) << ": " << text.w << " pixels of text, " << room.w
             << " pixels of room inside";
