@@ -336,10 +336,7 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
     return false;
   }
   const std::string target = ResolvedTarget(path);
-  if (!MayReplace(target, error)) {
-    delete maps;
-    return false;
-  }
+  if (!MayReplace(target, error)) return false;
   std::string temporary = DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
   std::vector<char> pattern(temporary.begin(), temporary.end());
   pattern.push_back('\0');

@@ -4,6 +4,7 @@
 
 #include "ui/canvas.h"
 #include "ui/main_menus.h"
+#include "ui/text_fields.h"
 
 MainForm* gMainForm = nullptr;
 
@@ -86,23 +87,26 @@ MainForm* create_form_Main() {
   BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
 
-  record->map_title = fl_add_input(FL_NORMAL_INPUT, 70, 52, 300, 26, "Map Title");
+  record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
   BoldLabel(record->map_title);
   StayTopLeft(record->map_title);
   fl_set_object_callback(record->map_title, OnMainMapTitle, 0);
 
-  record->description = fl_add_input(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
+  record->description = AddTextField(FL_MULTILINE_INPUT, 700, 596, 234, 132, "Description");
   fl_set_object_lalign(record->description, FL_ALIGN_TOP);
-  BoldLabel(record->description, FL_MEDIUM_SIZE);
+  // 12-point, not 14 as the lists' titles: at 14 points the longest label the field takes after
+  // a selection ("Description of Timestamp Point") is wider than the room between the canvas's
+  // scroll bar and the window's edge.
+  BoldLabel(record->description);
   RightColumn(record->description, true);
   fl_set_object_callback(record->description, OnMainDescription, 0);
 
   record->tool_group = fl_bgn_group();
-  record->component_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 15, 115, 59, 25, "Component");
+  record->component_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 28, 115, 59, 25, "Component");
   fl_set_object_callback(record->component_tool, OnMainComponentTool, 0);
-  record->path_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 79, 115, 55, 25, "Path");
+  record->path_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 98, 115, 55, 25, "Path");
   fl_set_object_callback(record->path_tool, OnMainPathTool, 0);
-  record->select_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 144, 115, 54, 25, "Select");
+  record->select_tool = fl_add_bitmapbutton(FL_RADIO_BUTTON, 153, 115, 54, 25, "Select");
   fl_set_object_callback(record->select_tool, OnMainSelectTool, 0);
   for (FL_OBJECT* tool : {record->component_tool, record->path_tool, record->select_tool}) {
     // The bitmap fills the button; the name goes under it.
@@ -113,7 +117,7 @@ MainForm* create_form_Main() {
   fl_end_group();
 
   record->decomposition_level =
-      fl_add_browser(FL_HOLD_BROWSER, 378, 52, 308, 88, "Decomposition Level");
+      fl_add_browser(FL_HOLD_BROWSER, 409, 52, 277, 88, "Decomposition Level");
   BoldLabel(record->decomposition_level);
   fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
   fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
@@ -125,7 +129,7 @@ MainForm* create_form_Main() {
   record->edit_second = AddButton(784, 534, 65, 25, "Edit");
   fl_end_group();
 
-  record->edit_responsibility = AddButton(760, 226, 122, 22, "Edit Responsibility");
+  record->edit_responsibility = AddButton(745, 226, 152, 22, "Edit Responsibility");
 
   record->list_group = fl_bgn_group();
   record->first_condition_list = AddConditionList(706, 280, 220, 95);
@@ -143,7 +147,7 @@ MainForm* create_form_Main() {
       AddScrollBar(FL_VERT_SCROLLBAR, 674, 163, 16, 556, OnMainVerticalScroll);
   fl_set_object_gravity(record->vertical_scroll, FL_NorthEast, FL_SouthEast);
 
-  record->scale = fl_add_choice(FL_NORMAL_CHOICE, 206, 115, 59, 25, "Scale");
+  record->scale = fl_add_choice(FL_NORMAL_CHOICE, 207, 115, 59, 25, "Scale");
   record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
   for (FL_OBJECT* choice : {record->scale, record->editing_mode}) {
     fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
@@ -153,7 +157,7 @@ MainForm* create_form_Main() {
   fl_set_object_callback(record->scale, OnMainScale, 0);
   fl_set_object_callback(record->editing_mode, OnMainEditingMode, 0);
 
-  record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 116, 85, 254, 25, "Navigation Mode");
+  record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 147, 85, 254, 25, "Navigation Mode");
   fl_set_object_lalign(record->navigation_mode, FL_ALIGN_LEFT);
   BoldLabel(record->navigation_mode);
   StayTopLeft(record->navigation_mode);
@@ -161,14 +165,14 @@ MainForm* create_form_Main() {
   fl_set_browser_vscrollbar(record->navigation_mode, FL_OFF);
 
   record->file_menu = AddMenu(10, 18, 43, 20, "File", "#f#f", FileMenu);
-  record->components_menu = AddMenu(50, 18, 105, 20, "Components", "#C#c", ComponentsMenu);
+  record->components_menu = AddMenu(53, 18, 114, 20, "Components", "#C#c", ComponentsMenu);
   // The Options entries carry their own callbacks.
-  record->options_menu = AddMenu(159, 17, 71, 21, "Options", "#O#o", nullptr);
-  record->performance_menu = AddMenu(234, 18, 100, 20, "Performance", "#P#p", PerformanceMenu);
-  record->maps_menu = AddMenu(335, 17, 55, 21, "Maps", "#M#m", MapsMenu);
-  record->align_menu = AddMenu(394, 18, 52, 20, "Align", "#A#a", AlignMenu);
-  record->utilities_menu = AddMenu(451, 18, 67, 20, "Utilities", "#U#u", UtilitiesMenu);
-  record->scenarios_menu = AddMenu(524, 18, 87, 20, "Scenarios", "#S#s", ScenariosMenu);
+  record->options_menu = AddMenu(167, 17, 72, 21, "Options", "#O#o", nullptr);
+  record->performance_menu = AddMenu(239, 18, 115, 20, "Performance", "#P#p", PerformanceMenu);
+  record->maps_menu = AddMenu(354, 17, 55, 21, "Maps", "#M#m", MapsMenu);
+  record->align_menu = AddMenu(409, 18, 52, 20, "Align", "#A#a", AlignMenu);
+  record->utilities_menu = AddMenu(461, 18, 67, 20, "Utilities", "#U#u", UtilitiesMenu);
+  record->scenarios_menu = AddMenu(528, 18, 90, 20, "Scenarios", "#S#s", ScenariosMenu);
 
   fl_end_form();
   return record;

@@ -5,33 +5,13 @@
 #include <string>
 
 #include "seam/toolkit.h"
+#include "ui/forms/common_forms.h"
 #include "ui/main_menus.h"
 #include "ui/toolkit_text.h"
 
 namespace {
 
-struct HelpForm {
-  FL_FORM* form = nullptr;
-  FL_OBJECT* text = nullptr;
-  FL_OBJECT* close = nullptr;
-};
-
 HelpForm* gHelpForm = nullptr;
-
-HelpForm* CreateHelpForm() {
-  auto* record = new HelpForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
-  fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
-  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
-  fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
-  record->close = fl_add_button(FL_NORMAL_BUTTON, 200, 443, 84, 28, "Close");
-  fl_set_object_lsize(record->close, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(record->close, FL_BOLD_STYLE);
-  fl_set_object_gravity(record->close, FL_South, FL_South);
-  fl_set_object_callback(record->close, OnHelpClose, 0);
-  fl_end_form();
-  return record;
-}
 
 }  // namespace
 
@@ -50,7 +30,7 @@ void ShowHelp() {
                 "Please install this file in the directory pointed to by TARVIK_HOME.");
       return;
     }
-    gHelpForm = CreateHelpForm();
+    gHelpForm = create_form_Help(OnHelpClose);
     fl_set_form_atclose(gHelpForm->form, OnHelpWindowClose, nullptr);
     fl_set_browser_fontsize(gHelpForm->text, FL_NORMAL_SIZE);
     // The help text is laid out in columns.

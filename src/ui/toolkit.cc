@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "ui/forms/common_forms.h"
+#include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
 
 namespace {
@@ -14,6 +16,12 @@ std::unordered_map<const FL_OBJECT*, std::string> gFieldTexts;
 
 // An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
 // toolkit; a leading blank keeps the text as it stands.
+// The window manager's close button presses the given button.
+int CancelOnClose(FL_FORM*, void* cancel) {
+  fl_trigger_object(static_cast<FL_OBJECT*>(cancel));
+  return FL_IGNORE;
+}
+
 std::string PopUpItemText(const std::string& text) {
   std::string shown = ToolkitText(text);
   if (!shown.empty() && (shown[0] == '_' || shown[0] == '/')) shown.insert(0, " ");
@@ -47,10 +55,30 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
                   ToolkitText(line3).c_str());
 }
 
+// Our own input box in place of the toolkit's, whose text field we could not guard against a
+// middle click. It looks and answers as the toolkit's does: every other window is inactive while
+// it is shown, Return is Ok, Escape and the window's close button are Cancel.
 bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
-  const char* typed = fl_show_input(ToolkitText(prompt).c_str(), ToolkitText(default_text).c_str());
-  if (typed == nullptr) return false;
-  answer = ModelText(typed, default_text);
+  static InputForm* box = nullptr;
+  if (box == nullptr) {
+    box = create_form_Input();
+    fl_set_form_atclose(box->form, CancelOnClose, box->cancel);
+  }
+  SetInputPrompt(box, ToolkitText(prompt));
+  SetFieldText(box->input, default_text);
+  fl_deactivate_all_forms();
+  fl_set_form_hotobject(box->form, box->ok);
+  fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, "Input");
+  fl_set_focus_object(box->form, box->input);
+  FL_OBJECT* pressed = nullptr;
+  while (pressed != box->ok && pressed != box->cancel) {
+    pressed = fl_do_forms();
+    if (pressed == box->clear) fl_set_input(box->input, "");
+  }
+  fl_hide_form(box->form);
+  fl_activate_all_forms();
+  if (pressed != box->ok) return false;
+  answer = FieldText(box->input);
   return true;
 }
 
@@ -108,6 +136,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
                 const std::string& pattern, const std::string& default_name, std::string& chosen) {
   const std::string shown_title = ToolkitText(title);
   fl_set_fselector_title(shown_title.c_str());
+  GuardTextFields(fl_get_fselector_form());
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),

@@ -16,13 +16,16 @@
 #include <vector>
 
 #include "support/gui_harness.h"
+#include "support/x_selection_owner.h"
 
 namespace {
 
 // Objects of the main window.
-constexpr int kComponentToolX = 44, kToolY = 127;
-constexpr int kPathToolX = 106;
-constexpr int kSelectToolX = 171;
+constexpr int kComponentToolX = 57, kToolY = 127;
+constexpr int kPathToolX = 125;
+constexpr int kSelectToolX = 180;
+constexpr int kMapTitleX = 200, kMapTitleY = 65;
+constexpr int kDescriptionX = 817, kDescriptionY = 660;
 // A spot of the window's background: keys typed there reach the menus' shortcuts and no
 // object that reads keys of its own.
 constexpr int kQuietX = 685, kQuietY = 732;
@@ -30,6 +33,14 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+// Maps menu items.
+constexpr int kCreateNewRootMap = 2;
+// The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
+// and what can be done with a component.
+const char kTransformations[] = "Applicable Transformations";
+constexpr int kAddOrFork = 2, kAddAndFork = 3;
+const char kComponentPopUp[] = "^Component$";
+constexpr int kCopyComponent = 3, kPasteComponent = 4;
 // The path drawn: its start, a middle point (an empty point) and its end.
 constexpr int kPathStartX = 150, kPathStartY = 450;
 constexpr int kPathMiddleX = 300, kPathMiddleY = 470;
@@ -157,17 +168,54 @@ class Editor {
     return ChooseMenuItemUntil(menu_key, item, [&] { return WindowShown(window_pattern); });
   }
 
+  // Presses the middle button at (x, y) for the pop-up of what is selected there, whose window is
+  // named after `title_pattern`, and chooses its n-th entry from the keyboard.
+  bool ChooseFromPopUp(int x, int y, const std::string& title_pattern, int entry) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+    Pause(100);
+    gui_.Xdotool({"mousedown", "2"});
+    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    if (popup == 0) {
+      gui_.Xdotool({"mouseup", "2"});
+      return false;
+    }
+    // Let go on the pop-up's title, where it stays open.
+    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui_.Xdotool({"mouseup", "2"});
+    Pause(300);
+    Keys(std::vector<std::string>(static_cast<std::size_t>(entry), "Down"));
+    Keys({"Return"});
+    Pause(500);
+    return true;
+  }
+
+  // The window a menu item opens, or 0 when it did not appear.
+  unsigned long OpenWindowFromMenu(const std::string& menu_key, int item,
+                                   const std::string& window_pattern) {
+    if (!ChooseMenuItemForWindow(menu_key, item, window_pattern)) return 0;
+    return gui_.WaitForWindow(window_pattern, 10);
+  }
+
+  // A click at (x, y) inside another window of the program.
+  void ClickIn(unsigned long window, int x, int y, int button = 1) {
+    gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                  std::to_string(y), "click", std::to_string(button)});
+    Pause(500);
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
     Click(kSelectToolX, kToolY);
   }
 
-  void DrawPath() {
+  // A path through three points: a start, an empty point and an end.
+  void DrawPath(int dy = 0) {
     Click(kPathToolX, kToolY);
-    Click(kPathStartX, kPathStartY);
-    Click(kPathMiddleX, kPathMiddleY);
-    Click(kPathEndX, kPathEndY);
+    Click(kPathStartX, kPathStartY + dy);
+    Click(kPathMiddleX, kPathMiddleY + dy);
+    Click(kPathEndX, kPathEndY + dy);
     Click(kSelectToolX, kToolY);
   }
 
@@ -230,6 +278,21 @@ class EditorE2E : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
+  // File > Save with the name typed into the file selector. Returns what was written, "" when
+  // nothing was; the file must be valid and named in the window's title.
+  std::string SaveNamed(Editor& editor, const std::string& name) {
+    if (!editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$") ||
+        !editor.AnswerFileSelector("^Save File$", name)) {
+      ADD_FAILURE() << "no file selector";
+      return "";
+    }
+    const std::string file = name + ".ucm";
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : " + file), "Tarvik : " + file);
+    const std::string saved = ReadText(Path(file));
+    EXPECT_TRUE(saved.empty() || ValidDesignFile(Path(file)));
+    return saved;
+  }
+
   std::string dir_;
   std::filesystem::path previous_;
 };
@@ -249,24 +312,11 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     // The middle point of the path, then the middle button: the pop-up of what applies to an
     // empty point, whose second entry adds an or-fork.
     editor.Click(kPathMiddleX, kPathMiddleY);
-    gui.Xdotool({"mousedown", "2"});
-    const unsigned long popup = gui.WaitForWindow("Applicable Transformations", 10);
-    ASSERT_NE(popup, 0UL) << "no transformation pop-up";
-    // Let go on the pop-up's title, where it stays open, and choose from the keyboard.
-    gui.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-    Pause(200);
-    gui.Xdotool({"mouseup", "2"});
-    Pause(300);
-    editor.Keys({"Down", "Down", "Return"});
-    Pause(500);
+    ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddOrFork))
+        << "no transformation pop-up";
 
-    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$"));
-    ASSERT_TRUE(editor.AnswerFileSelector("^Save File$", "plan")) << "no file selector";
-    EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
-
-    const std::string saved = ReadText(Path("plan.ucm"));
+    const std::string saved = SaveNamed(editor, "plan");
     ASSERT_FALSE(saved.empty()) << "plan.ucm was not written";
-    EXPECT_TRUE(ValidDesignFile(Path("plan.ucm")));
     EXPECT_EQ(Occurrences(saved, "<component-ref"), 1);
     EXPECT_EQ(Occurrences(saved, "<start"), 1);
     EXPECT_EQ(Occurrences(saved, "<fork"), 1);
@@ -369,7 +419,7 @@ TEST_F(EditorE2E, TypingAMapTitleMarksTheDesignModified) {
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
-  editor.Click(200, 65);
+  editor.Click(kMapTitleX, kMapTitleY);
   editor.Focus(editor.Window());
   editor.Keys({"x"});
   EXPECT_EQ(editor.WaitForTitle("Tarvik : NoName *"), "Tarvik : NoName *");
@@ -415,7 +465,7 @@ TEST_F(EditorE2E, TextsBeyondAsciiComeBackWholeFromTheFieldsAndTheFileSelector) 
   ASSERT_TRUE(editor.Start({"titled.ucm"}, {"LC_ALL=C.UTF-8"})) << "no main window";
   EXPECT_EQ(editor.WaitForTitle("Tarvik : titled.ucm"), "Tarvik : titled.ucm");
 
-  editor.Click(300, 65);  // the "Map Title" field, behind its text
+  editor.Click(kMapTitleX + 150, kMapTitleY);  // the "Map Title" field, behind its text
   editor.Focus(editor.Window());
   editor.Keys({"End", "s"});
   EXPECT_EQ(editor.WaitForTitle("Tarvik : titled.ucm *"), "Tarvik : titled.ucm *");
@@ -429,6 +479,81 @@ TEST_F(EditorE2E, TextsBeyondAsciiComeBackWholeFromTheFieldsAndTheFileSelector) 
   ASSERT_FALSE(saved.empty()) << "plan\u00e9.ucm was not written";
   EXPECT_NE(saved.find("title=\"Caf\xC3\xA9 \xE2\x82\xACs\""), std::string::npos) << saved;
   EXPECT_TRUE(ValidDesignFile(Path("plan\xC3\xA9.ucm")));
+}
+
+// Pop-up choices one after another in one run of the program: each takes effect, not only the
+// first.
+TEST_F(EditorE2E, SeveralPopUpChoicesInARowEachTakeEffect) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  constexpr int kComponentX = 120, kComponentY = 270;
+  editor.DrawComponent(100, 250, 300, 380);
+  constexpr int kSecondPath = 120;  // pixels below the first
+  editor.DrawPath();
+  editor.DrawPath(kSecondPath);
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddOrFork));
+  editor.Click(kPathMiddleX, kPathMiddleY + kSecondPath);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY + kSecondPath, kTransformations,
+                                     kAddAndFork));
+  editor.Click(kComponentX, kComponentY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kCopyComponent));
+  ASSERT_TRUE(editor.ChooseFromPopUp(kComponentX, kComponentY, kComponentPopUp, kPasteComponent));
+
+  const std::string saved = SaveNamed(editor, "several");
+  ASSERT_FALSE(saved.empty()) << "several.ucm was not written";
+  EXPECT_EQ(Occurrences(saved, "<fork"), 1);             // Add Or Fork
+  EXPECT_EQ(Occurrences(saved, "<synchronization"), 1);  // Add And Fork
+  EXPECT_EQ(Occurrences(saved, "<component-ref"), 2);    // Copy, then Paste
+}
+
+// A middle click in a text field pastes the X selection when some program holds one and does
+// nothing when there is none; it never ends the program.
+TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgram) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+
+  // A fresh display: no program owns the selection and the cut buffer is empty. A middle click
+  // in the multi-line Description field makes the program the owner of an empty selection.
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in a field of the main window ended it";
+
+  const unsigned long prompt = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
+  ASSERT_NE(prompt, 0UL) << "no name prompt";
+  editor.ClickIn(prompt, 205, 48, 2);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the name prompt ended the program";
+  editor.ClickIn(prompt, 70, 97);  // Cancel
+  EXPECT_FALSE(editor.WindowShown("^Input$"));
+
+  const unsigned long selector = editor.OpenWindowFromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  editor.ClickIn(selector, 200, 445, 2);
+  ASSERT_TRUE(gui.ProgramRunning()) << "a middle click in the file selector ended the program";
+  editor.ClickIn(selector, 368, 318);  // Cancel
+
+  // The prompt answers as before: Clear, a name and Return make the new root map.
+  const unsigned long again = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
+  ASSERT_NE(again, 0UL) << "no name prompt";
+  editor.ClickIn(again, 340, 97);  // Clear
+  editor.Focus(again);
+  gui.Xdotool({"type", "second"});
+  editor.Keys({"Return"});
+  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Input$"));
+
+  // Another program's selection pastes as it always did.
+  XSelectionOwner owner(gui.Display(), "Pasted title");
+  ASSERT_TRUE(owner.Owning());
+  editor.Click(kMapTitleX, kMapTitleY, 2);
+  const std::string saved = SaveNamed(editor, "pasted");
+  EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   return result;
 }
 
-GuiHarness::GuiHarness() {
-  if (!StartXvfb()) StopXvfb();
+GuiHarness::GuiHarness(bool end_with_last_client) {
+  if (!StartXvfb(end_with_last_client)) StopXvfb();
 }
 
 GuiHarness::~GuiHarness() {
@@ -185,7 +185,7 @@ GuiHarness::~GuiHarness() {
   if (!program_log_.empty()) unlink(program_log_.c_str());
 }
 
-bool GuiHarness::StartXvfb() {
+bool GuiHarness::StartXvfb(bool end_with_last_client) {
   // Xvfb picks a free display itself and writes its number on this pipe once it accepts
   // clients, so there is neither a race for a display number nor a guess at start-up time.
   int ready[2];
@@ -206,7 +206,8 @@ bool GuiHarness::StartXvfb() {
   }
   std::vector<std::string> args{"Xvfb",      "-displayfd", std::to_string(child_fd),
                                 "-screen",   "0",          "1280x1024x24",
-                                "-nolisten", "tcp",        "-noreset"};
+                                "-nolisten", "tcp"};
+  args.push_back(end_with_last_client ? "-terminate" : "-noreset");
   std::vector<std::string> env = MergedEnvironment({});
   std::vector<char*> arg_pointers = PointerArray(args);
   std::vector<char*> env_pointers = PointerArray(env);

@@ -22,7 +22,10 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
 
 class GuiHarness {
  public:
-  GuiHarness();  // starts Xvfb; see Ready and Error
+  // Starts Xvfb; see Ready and Error. A server that ends with its last client is for a test
+  // program that stays connected itself from start to end: should that program die, its server
+  // goes with it instead of being left behind.
+  explicit GuiHarness(bool end_with_last_client = false);
   ~GuiHarness();
   GuiHarness(const GuiHarness&) = delete;
   GuiHarness& operator=(const GuiHarness&) = delete;
@@ -61,7 +64,7 @@ class GuiHarness {
   std::string ProgramOutput() const;
 
  private:
-  bool StartXvfb();
+  bool StartXvfb(bool end_with_last_client);
   void StopProgram();
   void StopXvfb();
   bool ReapProgram(bool block);

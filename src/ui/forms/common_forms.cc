@@ -1,7 +1,16 @@
 // Builders of the shared small dialogs' forms.
 #include "ui/forms/common_forms.h"
 
+#include <algorithm>
+
+#include "ui/text_fields.h"
+
 namespace {
+
+// The input box's size and its field's width when the prompt is short.
+constexpr int kInputBoxWidth = 410;
+constexpr int kInputBoxHeight = 120;
+constexpr int kInputFieldWidth = 382;
 
 // Objects of a form that runs in the main event loop need a callback even when they have
 // nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
@@ -14,7 +23,7 @@ void BoldLabel(FL_OBJECT* object) {
 
 // Inputs carry their labels above them, where the layout leaves room.
 FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* input = fl_add_input(type, x, y, w, h, label);
+  FL_OBJECT* input = AddTextField(type, x, y, w, h, label);
   fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
   BoldLabel(input);
   return input;
@@ -38,6 +47,36 @@ TwoFieldsForm* create_form_TwoFields() {
   record->cancel = AddButton(220, 119, 102, 31, "Cancel");
   fl_end_form();
   return record;
+}
+
+InputForm* create_form_Input() {
+  auto* record = new InputForm;
+  record->form = fl_bgn_form(FL_NO_BOX, kInputBoxWidth, kInputBoxHeight);
+  fl_add_box(FL_UP_BOX, 0, 0, kInputBoxWidth, kInputBoxHeight, "");
+  // The frame and the field grow with the box for a long prompt; the buttons keep their size.
+  FL_OBJECT* frame = fl_add_box(FL_FRAME_BOX, 8, 6, 394, 68, "");
+  record->input = AddInput(FL_NORMAL_INPUT, 14, 34, kInputFieldWidth, 28, "");
+  for (FL_OBJECT* stretching : {frame, record->input})
+    fl_set_object_gravity(stretching, FL_NorthWest, FL_NorthEast);
+  record->cancel = AddButton(30, 84, 80, 26, "Cancel");
+  fl_set_object_shortcut(record->cancel, "^[", 1);
+  record->ok = fl_add_button(FL_RETURN_BUTTON, 165, 84, 80, 26, "Ok");
+  BoldLabel(record->ok);
+  record->clear = AddButton(300, 84, 80, 26, "Clear");
+  for (FL_OBJECT* button : {record->cancel, record->ok, record->clear})
+    fl_set_object_resize(button, FL_RESIZE_NONE);
+  fl_end_form();
+  return record;
+}
+
+void SetInputPrompt(InputForm* box, const std::string& prompt) {
+  fl_set_object_label(box->input, prompt.c_str());
+  const int text = fl_get_string_width(box->input->lstyle, box->input->lsize, prompt.c_str(),
+                                       static_cast<int>(prompt.size()));
+  // The prompt stands above the field, from its left edge: the field is as wide as the prompt
+  // and a little more.
+  const int wider = std::max(0, text + 4 - kInputFieldWidth);
+  fl_set_form_size(box->form, kInputBoxWidth + wider, kInputBoxHeight);
 }
 
 QuestionForm* create_form_Question() {
@@ -77,6 +116,19 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   fl_set_object_callback(record->clear_log, on_clear_log, 0);
   record->dismiss = AddButton(229, 157, 120, 28, "Dismiss");
   fl_set_object_callback(record->dismiss, on_dismiss, 0);
+  fl_end_form();
+  return record;
+}
+
+HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {
+  auto* record = new HelpForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
+  fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
+  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
+  fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
+  record->close = AddButton(200, 443, 84, 28, "Close");
+  fl_set_object_gravity(record->close, FL_South, FL_South);
+  fl_set_object_callback(record->close, on_close, 0);
   fl_end_form();
   return record;
 }

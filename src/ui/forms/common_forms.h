@@ -1,9 +1,12 @@
-// The forms of the program's small shared dialogs: the two-field input, the two-button question,
-// the string-and-paragraph input, the scan-error log and "Enter Design Information".
+// The forms of the program's small shared dialogs: the one-line input box, the two-field input,
+// the two-button question, the string-and-paragraph input, the scan-error log, the Quick Help
+// window and "Enter Design Information".
 #ifndef TARVIK_UI_FORMS_COMMON_FORMS_H
 #define TARVIK_UI_FORMS_COMMON_FORMS_H
 
 #include <forms.h>
+
+#include <string>
 
 struct TwoFieldsForm {
   FL_FORM* form = nullptr;
@@ -11,6 +14,20 @@ struct TwoFieldsForm {
   FL_OBJECT* input2 = nullptr;
   FL_OBJECT* accept = nullptr;
   FL_OBJECT* cancel = nullptr;
+};
+
+struct HelpForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* text = nullptr;
+  FL_OBJECT* close = nullptr;
+};
+
+struct InputForm {
+  FL_FORM* form = nullptr;
+  FL_OBJECT* input = nullptr;  // its label is the prompt
+  FL_OBJECT* cancel = nullptr;
+  FL_OBJECT* ok = nullptr;
+  FL_OBJECT* clear = nullptr;
 };
 
 struct QuestionForm {
@@ -48,10 +65,16 @@ struct DesignInformationForm {
 
 // The modal ones have no callbacks: their callers run the event loop until a button returns.
 TwoFieldsForm* create_form_TwoFields();
+// The one-line input box with its prompt: Cancel (also Escape), Ok (also Return) and Clear.
+InputForm* create_form_Input();
+// Gives the input box its prompt, widening the box to show a long prompt whole.
+void SetInputPrompt(InputForm* box, const std::string& prompt);
 QuestionForm* create_form_Question();
 StringParagraphForm* create_form_StringParagraph();
 // The buttons get the log's callbacks.
 ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss);
+// The Quick Help window: the text in a browser that follows the window's size, and Close.
+HelpForm* create_form_Help(FL_CALLBACKPTR on_close);
 DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
                                                      FL_CALLBACKPTR on_cancel);
 

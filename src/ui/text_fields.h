@@ -1,0 +1,22 @@
+// The text fields of the program's forms, and what each of them does with a middle click.
+//
+// A middle click (the X paste button) in a text field asks the toolkit to paste the X selection.
+// When there is nothing to paste (no program owns the selection and the cut buffer is empty, or
+// this program owns an empty selection) the toolkit hands its own field a null text and the
+// program dies. Every text field of the program therefore carries one pre-handler that lets the
+// click through only when there is text to paste; otherwise the click does nothing.
+#ifndef TARVIK_UI_TEXT_FIELDS_H
+#define TARVIK_UI_TEXT_FIELDS_H
+
+#include <forms.h>
+
+// Adds a text field (an input object of the given type) to the form being built, guarded as
+// above. Every form of the program makes its text fields here.
+FL_OBJECT* AddTextField(int type, FL_Coord x, FL_Coord y, FL_Coord w, FL_Coord h,
+                        const char* label);
+
+// Guards every text field of a form the toolkit built itself (the file selector). Harmless on
+// fields already guarded.
+void GuardTextFields(FL_FORM* form);
+
+#endif

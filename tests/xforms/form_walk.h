@@ -1,0 +1,31 @@
+// Walks the objects of one of the program's forms, built in the test process with the real
+// toolkit on the harness's X server, the way a person first meets the form: every label must be
+// shown whole, and a middle click in any text field must leave the program running.
+//
+// A dialog's test builds its form with its create_form_... function and calls WalkForm on it.
+#ifndef TARVIK_TESTS_XFORMS_FORM_WALK_H
+#define TARVIK_TESTS_XFORMS_FORM_WALK_H
+
+#include <forms.h>
+
+#include <string>
+#include <vector>
+
+// Starts a private X server and the toolkit on it, once for the whole test program; false (with
+// the reason in `error`) when that fails. Every test of this program calls it first.
+bool ToolkitReady(std::string& error);
+
+// One line for each label of the form that is not shown whole: cut by its own object's box, or
+// running into a neighbour's box or label, out of the frame it sits in, or off the form. The form
+// need not be shown. Labels are measured in their own font (style and size).
+std::vector<std::string> LabelsNotShownWhole(FL_FORM* form);
+
+// Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
+// handle what follows, and hides the form again if it was hidden. Returns the labels of the
+// fields clicked, in form order.
+std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
+
+// Both of the above: the labels that are not whole, after every text field was middle-clicked.
+std::vector<std::string> WalkForm(FL_FORM* form);
+
+#endif

@@ -1,0 +1,57 @@
+// The main window's form at its default size, as start-up builds it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controllers/canvas_input.h"
+#include "paths/hyperedge.h"
+#include "seam/editor_window.h"
+#include "ui/main_form.h"
+#include "xforms/form_walk.h"
+
+namespace {
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(ToolkitReady(error)) << error;
+    main_ = create_form_Main();
+  }
+  void TearDown() override {
+    if (main_ == nullptr) return;
+    fl_free_form(main_->form);
+    delete main_;
+  }
+
+  MainForm* main_ = nullptr;
+};
+
+TEST_F(MainFormTest, ShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
+  EXPECT_EQ(MiddleClickEveryTextField(main_->form),
+            (std::vector<std::string>{"Map Title", "Description"}));
+  for (const std::string& fault : LabelsNotShownWhole(main_->form)) ADD_FAILURE() << fault;
+}
+
+// The description field is labelled after what is selected.
+TEST_F(MainFormTest, EveryLabelOfTheDescriptionFieldIsShownWhole) {
+  std::set<std::string> labels{kMapDescriptionLabel};
+  for (int type = 0; type < kEdgeTypeCount; ++type) labels.insert(ElementDescriptionLabel(type));
+  for (int kind = 0; kind < 16; ++kind) labels.insert(ComponentDescriptionLabel(kind));
+  labels.erase("");
+  for (const std::string& label : labels) {
+    fl_set_object_label(main_->description, label.c_str());
+    for (const std::string& fault : LabelsNotShownWhole(main_->form)) ADD_FAILURE() << fault;
+  }
+}
+
+// Moving the navigation line right for its label must not cut the line it shows most.
+TEST_F(MainFormTest, TheNavigationLineHoldsItsUsualTextWhole) {
+  const char text[] = "Full UCM Design Navigation";
+  const int width = fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, text, sizeof text - 1);
+  EXPECT_LE(width + 2 * (main_->navigation_mode->bw + 5), main_->navigation_mode->w);
+}
+
+}  // namespace
