@@ -14,36 +14,24 @@
 #include "designfile/design_commands.h"
 #include "seam/main_window.h"
 #include "ui/forms/common_forms.h"
+#include "ui/forms/dialog_window.h"
 #include "ui/main_form.h"
 #include "ui/toolkit_text.h"
 
 namespace {
 
 DesignInformationForm* gDesignInformation = nullptr;
-
-void CloseDesignInformation() {
-  // Only a shown dialog gives back its deactivation; a second close must not wake the main
-  // window under another dialog.
-  if (gDesignInformation == nullptr || !fl_form_is_visible(gDesignInformation->form)) return;
-  fl_hide_form(gDesignInformation->form);
-  ReactivateMainWindow();
-  gDialogOpen = 0;
-}
+DialogWindow gDesignInformationWindow;
 
 void OnDesignInformationOK(FL_OBJECT*, long) {
   const std::string name_text = FieldText(gDesignInformation->design_name);
   const std::string description_text = FieldText(gDesignInformation->description);
   // Closed first, so that the design-changed hook's autosave is no longer held back.
-  CloseDesignInformation();
+  gDesignInformationWindow.Close();
   ApplyDesignInformation(name_text, description_text);
 }
 
-void OnDesignInformationCancel(FL_OBJECT*, long) { CloseDesignInformation(); }
-
-int OnDesignInformationWindowClose(FL_FORM*, void*) {
-  CloseDesignInformation();
-  return FL_IGNORE;
-}
+void OnDesignInformationCancel(FL_OBJECT*, long) { gDesignInformationWindow.Close(); }
 
 }  // namespace
 
@@ -62,16 +50,13 @@ void EditDesignInformation() {
   if (gDesignInformation == nullptr) {
     gDesignInformation =
         create_form_DesignInformation(OnDesignInformationOK, OnDesignInformationCancel);
-    fl_set_form_atclose(gDesignInformation->form, OnDesignInformationWindowClose, nullptr);
+    gDesignInformationWindow.Attach(gDesignInformation->form, gDesignInformation->cancel);
   }
-  if (fl_form_is_visible(gDesignInformation->form)) return;
+  if (gDesignInformationWindow.Shown()) return;
   const char* description = gDisplayManager->DesignDescription();
   SetFieldText(gDesignInformation->design_name, gDisplayManager->DesignName());
   SetFieldText(gDesignInformation->description, description != nullptr ? description : "");
-  DeactivateMainWindow();
-  gDialogOpen = 1;
-  fl_show_form(gDesignInformation->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,
-               "Enter Design Information");
+  gDesignInformationWindow.Open("Enter Design Information");
 }
 
 void Quit(int status) {

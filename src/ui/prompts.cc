@@ -11,6 +11,7 @@
 #include "seam/modal_state.h"
 #include "ui/dialog_placeholder.h"
 #include "ui/forms/common_forms.h"
+#include "ui/forms/dialog_window.h"
 #include "ui/main_form.h"
 #include "ui/toolkit_text.h"
 
@@ -105,6 +106,7 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
                 const std::string& button1, const std::string& button2, bool deactivate_main) {
   MainWindowInactive inactive(deactivate_main);
   DialogOpenScope dialog_open;
+  TopmostDialogInactive dialog_under_prompt;
   if (gQuestion == nullptr) {
     gQuestion = create_form_Question();
     fl_set_form_atclose(gQuestion->form, IgnoreWindowClose, nullptr);
@@ -124,6 +126,7 @@ bool PromptTwoFields(const std::string& title, const std::string& label1, const 
                      std::string& answer2) {
   MainWindowInactive inactive(true);
   DialogOpenScope dialog_open;
+  TopmostDialogInactive dialog_under_prompt;
   if (gTwoFields == nullptr) {
     gTwoFields = create_form_TwoFields();
     fl_set_form_atclose(gTwoFields->form, IgnoreWindowClose, nullptr);
@@ -145,6 +148,7 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
                               std::string& paragraph_answer, bool deactivate_main) {
   MainWindowInactive inactive(deactivate_main);
   DialogOpenScope dialog_open;
+  TopmostDialogInactive dialog_under_prompt;
   if (gStringParagraph == nullptr) {
     gStringParagraph = create_form_StringParagraph();
     fl_set_form_atclose(gStringParagraph->form, IgnoreWindowClose, nullptr);
