@@ -31,35 +31,6 @@
 
 namespace {
 
-// The empty point's single-selection transformation codes.
-enum EmptyTransformation : int {
-  kEditPathLabel = 0,
-  kDecomposeFromJoin = 1,
-  kAddResponsibility = 2,
-  kAddWait = 3,
-  kAddStub = 4,
-  kAddTimer = 5,
-  kAddOrFork = 6,
-  kAddAndFork = 7,
-  kCutPath = 8,
-  kDeletePoint = 14,
-  kAddPoint = 15,
-  kDeleteBranch = 19,
-  kEnablePathLabel = 20,
-  kDisablePathLabel = 21,
-  kDecomposeFromStub = 24,
-  kAddFailurePoint = 25,
-  kRemoveFailurePoint = 26,
-  kAddSharedResponsibility = 27,
-  kRemoveSharedResponsibility = 28,
-  kAddTimestampPoint = 33,
-  kAddGoalTag = 44,
-  kAddDirectionArrow = 48,
-  kRemoveDirectionArrow = 49,
-  kAddLoop = 57,
-  kFollowPathInSubmap = 60
-};
-
 constexpr const char* kEditLabelPrompt = "Enter new label for this path";
 
 // The text a label made for a point that would otherwise have none: the text of a new path.
@@ -228,84 +199,84 @@ Stub* Empty::NeighbourStub() {
   return nullptr;
 }
 
-int Empty::Perform(int code, bool execute) {
+int Empty::Perform(Transformation transformation, bool execute) {
   // Noted before the change: a transformation may take the point itself off the path.
   Stub* stub = execute ? NeighbourStub() : nullptr;
   int result = 0;
-  switch (code) {
-    case kAddPoint:
+  switch (transformation) {
+    case Transformation::kAddPoint:
       result = AddPoint(execute);
       break;
-    case kEditPathLabel:
+    case Transformation::kEditPathLabel:
       result = EditPathLabel(execute);
       break;
-    case kEnablePathLabel:
+    case Transformation::kEnablePathLabel:
       result = EnablePathLabel(execute);
       break;
-    case kDisablePathLabel:
+    case Transformation::kDisablePathLabel:
       result = DisablePathLabel(execute);
       break;
-    case kAddFailurePoint:
+    case Transformation::kAddFailurePoint:
       result = AddCharacteristic(kFailurePoint, execute);
       break;
-    case kRemoveFailurePoint:
+    case Transformation::kRemoveFailurePoint:
       result = RemoveCharacteristic(kFailurePoint, execute);
       break;
-    case kAddSharedResponsibility:
+    case Transformation::kAddSharedResponsibility:
       result = AddCharacteristic(kSharedResponsibility, execute);
       break;
-    case kRemoveSharedResponsibility:
+    case Transformation::kRemoveSharedResponsibility:
       result = RemoveCharacteristic(kSharedResponsibility, execute);
       break;
-    case kAddDirectionArrow:
+    case Transformation::kAddDirectionArrow:
       result = AddCharacteristic(kDirectionArrow, execute);
       break;
-    case kRemoveDirectionArrow:
+    case Transformation::kRemoveDirectionArrow:
       result = RemoveCharacteristic(kDirectionArrow, execute);
       break;
-    case kAddStub:
+    case Transformation::kAddStub:
       result = AddStubAt(this, execute);
       break;
-    case kAddWait:
+    case Transformation::kAddWait:
       result = AddWaitAt(this, execute);
       break;
-    case kAddTimer:
+    case Transformation::kAddTimer:
       result = AddTimerAt(this, execute);
       break;
-    case kAddTimestampPoint:
+    case Transformation::kAddTimestampPoint:
       result = AddTimestampPointAt(this, execute);
       break;
-    case kAddGoalTag:
+    case Transformation::kAddGoalTag:
       result = AddGoalTagAt(this, execute);
       break;
-    case kAddLoop:
+    case Transformation::kAddLoop:
       result = AddLoopAt(this, execute);
       break;
-    case kAddAndFork:
+    case Transformation::kAddAndFork:
       result = AddAndForkAt(this, execute);
       break;
-    case kAddResponsibility:
+    case Transformation::kAddResponsibility:
       result = AddResponsibilityAt(this, execute);
       break;
-    case kAddOrFork:
+    case Transformation::kAddOrFork:
       result = AddOrForkAt(this, execute);
       break;
-    case kCutPath:
+    case Transformation::kCutPath:
       result = CutPath(execute);
       break;
-    case kDeletePoint:
+    case Transformation::kDeletePoint:
       result = DeletePoint(execute);
       break;
-    case kDeleteBranch:
+    case Transformation::kDeleteBranch:
       result = DeleteBranch(execute);
       break;
-    case kDecomposeFromJoin:
+    case Transformation::kDecomposeFromJoin:
       result = DecomposeFromJoin(execute);
       break;
-    case kDecomposeFromStub:
+    case Transformation::kDecomposeFromStub:
       result = DecomposeFromStub(execute);
       break;
-    case kFollowPathInSubmap:
+    case Transformation::kFollowPathInSubmap:
       result = FollowPathInSubmap(execute);
       break;
     // Putting an element on the path comes with that element's class.

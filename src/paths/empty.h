@@ -29,7 +29,7 @@ class Empty : public Hyperedge {
         int characteristic, int show_label);
   ~Empty() override;
 
-  int Perform(int code, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeEmpty; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;

@@ -350,15 +350,15 @@ int Empty::Delete() {
   Hyperedge* previous = PreviousEdge();
   if ((IsOfType(previous, kEdgeOrFork) || IsOfType(previous, kEdgeSynchronization)) &&
       DeleteBranch(false) == 1) {
-    return Perform(19, true);
+    return Perform(Transformation::kDeleteBranch, true);
   }
-  if (DeletePoint(false) == 1) return Perform(14, true);
+  if (DeletePoint(false) == 1) return Perform(Transformation::kDeletePoint, true);
   return 0;
 }
 
 int Empty::Edit() {
   if (FollowPathInSubmap(false) == 1) {
-    Perform(60, true);
+    Perform(Transformation::kFollowPathInSubmap, true);
     return 2;
   }
   if ((gShowPathLabels == 0 && show_label_ == 0) || map_ == nullptr) return 2;

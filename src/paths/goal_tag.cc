@@ -12,10 +12,6 @@
 
 namespace {
 
-enum GoalTagTransformation : int { kDeleteGoalTag = 45, kRenameGoalTag = 46 };
-
-enum GoalTagDoubleTransformation : int { kCreateGoal = 10, kEditGoal = 11 };
-
 // Double transformations: 0 offers the entry, 1 shows it greyed.
 constexpr int kDoubleApplicable = 0;
 constexpr int kDoubleGreyed = 1;
@@ -56,8 +52,8 @@ void GoalTag::SaveGoalXML(FILE* file) {
 
 // ---- Transformations
 
-int GoalTag::Perform(int code, bool execute) {
-  if (code == kDeleteGoalTag) return DeleteGoalTag(execute);
+int GoalTag::Perform(Transformation transformation, bool execute) {
+  if (transformation == Transformation::kDeleteGoalTag) return DeleteGoalTag(execute);
   return Rename(execute);
 }
 
@@ -74,8 +70,8 @@ int GoalTag::DeleteGoalTag(bool execute) {
   return 1;
 }
 
-int GoalTag::PerformDouble(int code, Hyperedge* other, bool execute) {
-  if (code == kCreateGoal) return CreateGoal(other, execute);
+int GoalTag::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  if (transformation == Transformation::kCreateGoal) return CreateGoal(other, execute);
   return EditGoal(other, execute);
 }
 

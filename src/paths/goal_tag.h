@@ -15,8 +15,8 @@ class GoalTag : public Hyperedge {
   GoalTag(int load_number, const char* name, float x, float y, const char* description);
   ~GoalTag() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeGoalTag; }
   void SaveXMLDetails(FILE* file) override;
   const char* HyperedgeName() override { return name_; }
@@ -29,10 +29,10 @@ class GoalTag : public Hyperedge {
   bool HasGoal();
   void SaveGoalXML(FILE* file);
 
-  int Rename(bool execute);                        // 46
-  int DeleteGoalTag(bool execute);                 // 45
-  int CreateGoal(Hyperedge* other, bool execute);  // double 10
-  int EditGoal(Hyperedge* other, bool execute);    // double 11
+  int Rename(bool execute);  // Rename Goal Tag
+  int DeleteGoalTag(bool execute);
+  int CreateGoal(Hyperedge* other, bool execute);
+  int EditGoal(Hyperedge* other, bool execute);
 
  private:
   char name_[kMaxNameLength + 1] = {};

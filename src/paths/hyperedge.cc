@@ -183,9 +183,9 @@ bool Hyperedge::HasDescription() { return HasText(description_.c_str()); }
 
 HyperedgeFigure* Hyperedge::GetFigure() { return figure_; }
 
-int Hyperedge::Perform(int, bool) { return 0; }
+int Hyperedge::Perform(Transformation, bool) { return 0; }
 
-int Hyperedge::PerformDouble(int, Hyperedge*, bool) { return 0; }
+int Hyperedge::PerformDouble(Transformation, Hyperedge*, bool) { return 0; }
 
 const char* Hyperedge::EdgeName() const {
   const int type = EdgeType();
@@ -348,20 +348,21 @@ Hyperedge* Hyperedge::ScanHighlight() {
 
 // ---- Transformation entry points
 
-bool Hyperedge::TransformationApplicable(int code) {
-  return static_cast<unsigned char>(Perform(code, false)) == 1;
+bool Hyperedge::TransformationApplicable(Transformation transformation) {
+  return static_cast<unsigned char>(Perform(transformation, false)) == 1;
 }
 
-void Hyperedge::ExecuteTransformation(int code) {
-  if (static_cast<unsigned char>(Perform(code, true)) == 1) MarkDesignModified();
+void Hyperedge::ExecuteTransformation(Transformation transformation) {
+  if (static_cast<unsigned char>(Perform(transformation, true)) == 1) MarkDesignModified();
 }
 
-int Hyperedge::DoubleTransformationApplicable(int code, Hyperedge* other) {
-  return static_cast<unsigned char>(PerformDouble(code, other, false));
+int Hyperedge::DoubleTransformationApplicable(Transformation transformation, Hyperedge* other) {
+  return static_cast<unsigned char>(PerformDouble(transformation, other, false));
 }
 
-void Hyperedge::ExecuteDoubleTransformation(int code, Hyperedge* other) {
-  if (static_cast<unsigned char>(PerformDouble(code, other, true)) == 1) MarkDesignModified();
+void Hyperedge::ExecuteDoubleTransformation(Transformation transformation, Hyperedge* other) {
+  if (static_cast<unsigned char>(PerformDouble(transformation, other, true)) == 1)
+    MarkDesignModified();
 }
 
 // ---- Path editing

@@ -19,12 +19,6 @@
 
 namespace {
 
-// The loop's transformation codes.
-enum LoopTransformation : int { kEditLoopCharacteristics = 58, kRotate = 29, kDeleteLoop = 59 };
-
-// The empty point's "Add Direction Arrow", which marks the way round the loop-back segment.
-constexpr int kAddDirectionArrowCode = 48;
-
 // The inline-expression operator of a loop in an MSC.
 constexpr int kLoopInlineOperator = 2;
 
@@ -93,15 +87,15 @@ Path* Loop::LoopBackPath() {
 
 // ---- Transformations
 
-int Loop::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditLoopCharacteristics:
+int Loop::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditLoopCharacteristics:
       if (execute) EditCharacteristics(true);
       return 1;
-    case kRotate:
+    case Transformation::kRotate:
       if (execute) static_cast<LoopFigure*>(figure_)->ChooseOrientation();
       return 1;
-    case kDeleteLoop:
+    case Transformation::kDeleteLoop:
       return DeleteLoop(execute);
     default:
       return 0;
@@ -154,7 +148,8 @@ void Loop::Install() {
     loop_back->SetStartEdge(this);
     loop_back->SetEndEdge(this);
   }
-  middle->Perform(kAddDirectionArrowCode, true);
+  // The arrow marks the way round the loop-back segment.
+  middle->Perform(Transformation::kAddDirectionArrow, true);
   if (display != nullptr) display->AddLoopGeometry(this, last, first);
 }
 

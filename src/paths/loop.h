@@ -18,7 +18,7 @@ class Loop : public Hyperedge {
        const char* orientation, const char* loop_count);
   ~Loop() override;
 
-  int Perform(int code, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeLoop; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -36,10 +36,10 @@ class Loop : public Hyperedge {
   virtual bool HasLoopCount() { return loop_count_[0] != '\0'; }
 
   void Install();
-  int EditCharacteristics(bool execute);  // 58
-  int DeleteLoop(bool execute);           // 59
-  void SetLoopCount(const char* text);    // at most 19 characters
-  void SetName(const char* name);         // at most 19 characters
+  int EditCharacteristics(bool execute);
+  int DeleteLoop(bool execute);
+  void SetLoopCount(const char* text);  // at most 19 characters
+  void SetName(const char* name);       // at most 19 characters
   // 1 when `previous` entered by the main entry, else 3.
   int EntryPoint(Hyperedge* previous);
   Path* LoopBackPath();

@@ -29,8 +29,6 @@
 
 namespace {
 
-enum ForkCode : int { kAddBranch = 18, kRotate = 29, kEditForkSpecification = 54 };
-
 // Beyond the map area: a branch without a placed first element sorts last.
 constexpr float kNoPosition = 10.0f;
 
@@ -202,11 +200,11 @@ void OrFork::SortBranchesByPosition() {
 
 // ---- Transformations
 
-int OrFork::Perform(int code, bool execute) {
-  switch (code) {
-    case kAddBranch:
+int OrFork::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kAddBranch:
       return AddBranch(execute);
-    case kRotate: {
+    case Transformation::kRotate: {
       if (!execute) return 1;
       OrFigure* figure = ForkFigure();
       if (figure == nullptr) return 0;
@@ -215,7 +213,7 @@ int OrFork::Perform(int code, bool execute) {
       // The orientation is saved with the design, so a change must mark it modified.
       return figure->Orientation() != before ? 1 : 0;
     }
-    case kEditForkSpecification:
+    case Transformation::kEditForkSpecification:
       return EditSpecification(execute);
     default:
       return 0;

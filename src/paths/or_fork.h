@@ -52,7 +52,7 @@ class OrFork : public MultipathEdge {
 
   void AttachTarget(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeOrFork; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -79,8 +79,8 @@ class OrFork : public MultipathEdge {
                                const char* characteristic, float probability);
   void SortBranchesByPosition();
   void AddInitialBranch();
-  int AddBranch(bool execute);          // 18
-  int EditSpecification(bool execute);  // 54
+  int AddBranch(bool execute);
+  int EditSpecification(bool execute);  // Edit Fork Specification
   void SetName(const char* name);       // at most 19 characters
   bool AnnotationsIncomplete() const { return !annotations_complete_; }
   OrFigure* ForkFigure() const;

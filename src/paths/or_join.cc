@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kRotate = 29;
 // Arrivals in one stub context before a scan is taken to be looping for ever.
 constexpr int kLoopLimit = 100;
 
@@ -39,8 +38,8 @@ OrJoin::~OrJoin() { ClearScanData(); }
 
 OrFigure* OrJoin::JoinFigure() const { return static_cast<OrFigure*>(figure_); }
 
-int OrJoin::Perform(int code, bool execute) {
-  if (code != kRotate) return 0;
+int OrJoin::Perform(Transformation transformation, bool execute) {
+  if (transformation != Transformation::kRotate) return 0;
   if (!execute) return 1;
   OrFigure* figure = JoinFigure();
   if (figure == nullptr) return 0;

@@ -32,8 +32,6 @@
 
 namespace {
 
-enum ResponsibilityCode : int { kDeleteResponsibility = 9, kEditResponsibility = 17 };
-
 const char* const kDirectionNames[4] = {"UP", "DOWN", "LEFT", "RIGHT"};
 
 ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) {
@@ -105,11 +103,11 @@ void ResponsibilityReference::InstallOnPath() {
     ResponsibilityManager::Instance()->AddResponsibility(responsibility_);
 }
 
-int ResponsibilityReference::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditResponsibility:
+int ResponsibilityReference::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditResponsibility:
       return OpenDialog(execute);
-    case kDeleteResponsibility:
+    case Transformation::kDeleteResponsibility:
       return DeleteResponsibility(execute);
     default:
       return 0;

@@ -133,17 +133,17 @@ Hyperedge* Result::TriggeredWaitingPlace() {
 
 // ---- Single selection
 
-int Result::Perform(int code, bool execute) {
-  switch (code) {
-    case 40:
+int Result::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditPathEndName:
       return EditEndName(execute);
-    case 50:
+    case Transformation::kCenterLabel:
       return CenterLabel(execute);
-    case 51:
+    case Transformation::kFlushLabel:
       return FlushLabel(execute);
-    case 61:
+    case Transformation::kFollowPathInParentMap:
       return FollowPathInParentMap(execute);
-    case 62:
+    case Transformation::kListBoundParentMaps:
       return ListBoundParentMaps(execute);
     default:
       return 0;
@@ -175,13 +175,13 @@ int Result::Edit() {
 
 // ---- Double selection
 
-int Result::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case 0:
+int Result::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kAndJoin:
       return AndJoin(other, execute);
-    case 1:
+    case Transformation::kOrJoin:
       return OrJoin(other, execute);
-    case 2:
+    case Transformation::kJoinWithStub:
       return JoinWithStub(other, execute);
     default:
       return 0;

@@ -21,8 +21,8 @@ class Result : public Hyperedge {
          const char* alignment);
   ~Result() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeResult; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -51,15 +51,15 @@ class Result : public Hyperedge {
   void ClearHighlighted() { highlighted_ = 0; }
 
   // Transformations (execute 0 tests).
-  int FollowPathInParentMap(bool execute);  // 61
-  int ListBoundParentMaps(bool execute);    // 62
-  int EditEndName(bool execute);            // 40
-  int CenterLabel(bool execute);            // 50
-  int FlushLabel(bool execute);             // 51
+  int FollowPathInParentMap(bool execute);
+  int ListBoundParentMaps(bool execute);
+  int EditEndName(bool execute);
+  int CenterLabel(bool execute);
+  int FlushLabel(bool execute);
   bool CanJoin(Hyperedge* other);
-  int AndJoin(Hyperedge* other, bool execute);       // double 0
-  int OrJoin(Hyperedge* other, bool execute);        // double 1
-  int JoinWithStub(Hyperedge* other, bool execute);  // double 2
+  int AndJoin(Hyperedge* other, bool execute);
+  int OrJoin(Hyperedge* other, bool execute);
+  int JoinWithStub(Hyperedge* other, bool execute);
 
   // The waiting place this end point triggers through a Connect, or null.
   Hyperedge* TriggeredWaitingPlace();

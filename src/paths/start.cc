@@ -184,28 +184,28 @@ PathLabel* Start::GetPathLabel() {
 
 // ---- Single selection
 
-int Start::Perform(int code, bool execute) {
-  switch (code) {
-    case 16:
+int Start::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kDeletePath:
       return DeletePath(execute);
-    case 36:
+    case Transformation::kEditArrivalCharacteristics:
       return EditArrivalCharacteristics(execute);
-    case 37:
+    case Transformation::kEditStartName:
       return EditName(execute);
-    case 50:
+    case Transformation::kCenterLabel:
       return CenterLabel(execute);
-    case 51:
+    case Transformation::kFlushLabel:
       return FlushLabel(execute);
-    case 61:
+    case Transformation::kFollowPathInParentMap:
       return FollowPathInParentMap(execute);
-    case 62:
+    case Transformation::kListBoundParentMaps:
       return ListBoundParentMaps(execute);
-    case 64:
+    case Transformation::kListScenarios:
       return ListScenarios(execute);
-    case 65:
+    case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
     default:
-      return 0;  // 56, Generate All MSC Paths, is never applicable
+      return 0;  // Generate All MSC Paths among them: never applicable
   }
 }
 
@@ -258,13 +258,13 @@ int Start::Edit() {
 
 // ---- Double selection
 
-int Start::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case 3:
+int Start::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kMerge:
       return Merge(other, execute);
-    case 4:
+    case Transformation::kConnect:
       return Connect(other, execute);
-    case 5:
+    case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
       return 0;

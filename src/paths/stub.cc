@@ -29,20 +29,6 @@
 
 namespace {
 
-enum StubTransformation : int {
-  kDeleteStubCode = 10,
-  kCreateNewSubMap = 12,
-  kViewSubMap = 22,
-  kEditStubAttributes = 23,
-  kInstallExistingPlugin = 30,
-  kRemovePlugin = 31,
-  kBindPluginToStub = 32,
-  kImageOfExistingPlugin = 42,
-  kRenamePlugin = 43,
-  kImportPluginFromFile = 47,
-  kTransferRootMap = 55
-};
-
 // The plug-in map chosen by the applicability test of Rename Plugin and Bind Plugin to Stub; the
 // pop-up menu runs that test just before the execution that uses it.
 Map* gRememberedPlugin = nullptr;
@@ -332,44 +318,44 @@ bool Stub::CanViewPlugin() {
 
 bool Stub::OffersNewPlugins() const { return type_ != kStaticStub || plugins_.Size() != 1; }
 
-int Stub::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditStubAttributes:
+int Stub::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditStubAttributes:
       if (execute) EditStub(this, false);
       return execute ? 0 : 1;
-    case kCreateNewSubMap:
+    case Transformation::kCreateNewSubMap:
       return CreateNewSubMap(execute);
-    case kInstallExistingPlugin:
+    case Transformation::kInstallExistingPlugin:
       if (!execute)
         return OffersNewPlugins() && gDisplayManager != nullptr &&
                gDisplayManager->HasInstallableMap(this);
       ChooseExistingPlugin(this, false);
       return 0;
-    case kRemovePlugin:
+    case Transformation::kRemovePlugin:
       return RemovePluginTransformation(execute);
-    case kRenamePlugin:
+    case Transformation::kRenamePlugin:
       return RenamePlugin(execute);
-    case kBindPluginToStub:
+    case Transformation::kBindPluginToStub:
       if (!execute) return RememberVisiblePlugin() ? 1 : 0;
       if (!HasPlugin(gRememberedPlugin)) return 0;
       PrepareBindings(gRememberedPlugin);
       BindPluginToStub(this, gRememberedPlugin);
       return 0;
-    case kTransferRootMap:
+    case Transformation::kTransferRootMap:
       if (!execute)
         return OffersNewPlugins() && gDisplayManager != nullptr &&
                gDisplayManager->HasOtherRootMap();
       SelectMap(this);
       return 0;
-    case kDeleteStubCode:
+    case Transformation::kDeleteStub:
       return DeleteStub(execute);
-    case kImportPluginFromFile:
+    case Transformation::kImportPluginFromFile:
       if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr ? 1 : 0;
       gDisplayManager->ImportMapFile(kPluginMap, this);
       return 0;
-    case kViewSubMap:
+    case Transformation::kViewSubMap:
       return gDisplayManager != nullptr ? gDisplayManager->ViewSubmap(this, execute) : 0;
-    case kImageOfExistingPlugin:
+    case Transformation::kImageOfExistingPlugin:
       // The copy itself is made by Stub::InstallPluginImage (design/map_duplicate.cc).
       if (!execute)
         return OffersNewPlugins() && gDisplayManager != nullptr &&

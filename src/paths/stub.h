@@ -42,7 +42,7 @@ class Stub : public Hyperedge {
   void AttachTarget(Node* node) override;
   void DetachSource(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeStub; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -112,7 +112,7 @@ class Stub : public Hyperedge {
   // The label number of the empty point before an input (after an output); 0 when none.
   static int InputNumberOf(Node* input);
   static int OutputNumberOf(Node* output);
-  int DeleteStub(bool execute);  // 10
+  int DeleteStub(bool execute);
 
   // The binding dialog.
   void PrepareBindings(Map* map);

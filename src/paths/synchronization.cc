@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int kAddBranchCode = 18;
-constexpr int kRotateCode = 29;
-constexpr int kSynchronizePathCode = 6;
 constexpr int kWaitingPlaceActionType = 9;
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
@@ -129,11 +126,11 @@ int Synchronization::BranchCount() {
 
 // ---- Transformations
 
-int Synchronization::Perform(int code, bool execute) {
-  switch (code) {
-    case kAddBranchCode:
+int Synchronization::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kAddBranch:
       return AddBranch(execute);
-    case kRotateCode:
+    case Transformation::kRotate:
       return Rotate(execute);
     default:
       return 0;
@@ -149,8 +146,8 @@ int Synchronization::Rotate(bool execute) {
   return figure->Orientation() != before ? 1 : 0;
 }
 
-int Synchronization::PerformDouble(int code, Hyperedge* other, bool execute) {
-  if (code == kSynchronizePathCode) return SynchronizePath(other, execute);
+int Synchronization::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  if (transformation == Transformation::kSynchronizePath) return SynchronizePath(other, execute);
   return 0;
 }
 

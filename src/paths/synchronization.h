@@ -22,8 +22,8 @@ class Synchronization : public MultipathEdge {
   void AttachTarget(Node* node) override;
   void DetachSource(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeSynchronization; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -38,16 +38,16 @@ class Synchronization : public MultipathEdge {
 
   void UpdateKind();
   int Kind() const { return kind_; }
-  int SynchronizePath(Hyperedge* other, bool execute);  // double 6
+  int SynchronizePath(Hyperedge* other, bool execute);
   void JoinPathEnd(Hyperedge* path_end);
   void AddInitialBranch();
-  int AddBranch(bool execute);  // 18
+  int AddBranch(bool execute);
   bool AllInputsArrived();
   void ClearArrivalMarks();
   void ResetPathData();
 
   SynchronizationFigure* BarFigure() const;
-  int Rotate(bool execute);  // 29; 1 when the orientation changed
+  int Rotate(bool execute);  // 1 when the orientation changed
 
  private:
   // A path end that may become a further input: on another path, joinable, and the bar has at

@@ -31,16 +31,6 @@ Cltn<Timer*> gTimers;
 
 namespace {
 
-enum TimerCode : int {
-  kDeleteTimer = 11,
-  kEditTimerCharacteristics = 38,
-  kAddTimeoutPath = 52,
-  kDeleteTimeoutPath = 53,
-  kEditLogicalGuard = 65,
-};
-
-enum DoubleCode : int { kConnect = 4, kDisconnect = 5 };
-
 // Counts the "timer%d" names given to unnamed timers; it goes on across designs.
 int gUnnamedTimerCount = 0;
 
@@ -113,19 +103,19 @@ void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text, kMaxWa
 
 // ---- Transformations
 
-int Timer::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditTimerCharacteristics:
+int Timer::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditTimerCharacteristics:
       return EditCharacteristics(execute);
-    case kEditLogicalGuard:
+    case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
-    case kDeleteTimer:
+    case Transformation::kDeleteTimer:
       if (HasTimeoutPath()) return 0;
       return DeleteTimer(execute);
-    case kAddTimeoutPath:
+    case Transformation::kAddTimeoutPath:
       if (HasTimeoutPath()) return 0;
       return AddTimeoutPath(execute);
-    case kDeleteTimeoutPath:
+    case Transformation::kDeleteTimeoutPath:
       return DeleteTimeoutPath(execute);
     default:
       std::printf("Warning: problem in Timer::Perform... should not get here!");
@@ -133,11 +123,11 @@ int Timer::Perform(int code, bool execute) {
   }
 }
 
-int Timer::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case kConnect:
+int Timer::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kConnect:
       return Connect(other, execute);
-    case kDisconnect:
+    case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
       std::printf("Warning: problem in Timer::PerformDouble... should not get here!");

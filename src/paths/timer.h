@@ -26,8 +26,8 @@ class Timer : public WaitSynch {
         BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition);
   ~Timer() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeTimer; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -41,10 +41,10 @@ class Timer : public WaitSynch {
   Action* CreateAction() override;
   const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);  // 38
-  int DeleteTimer(bool execute);          // 11
-  int AddTimeoutPath(bool execute);       // 52
-  int DeleteTimeoutPath(bool execute);    // 53
+  int EditCharacteristics(bool execute);
+  int DeleteTimer(bool execute);
+  int AddTimeoutPath(bool execute);
+  int DeleteTimeoutPath(bool execute);
   bool HasTimeoutPath() { return HasTargetNodeOfType(3); }
   // 0 for an empty name or one another timer has; 1 when it equals `current_name`.
   static int IsAcceptableName(const char* name, const char* current_name);

@@ -13,18 +13,6 @@
 
 namespace {
 
-enum TimestampTransformation : int {
-  kDeleteTimestampPoint = 34,
-  kEditTimestampPoint = 35,
-  kViewResponseTimes = 41
-};
-
-enum TimestampDoubleTransformation : int {
-  kCreateRequirement = 7,
-  kEditRequirement = 8,
-  kDeleteRequirement = 9
-};
-
 // Double transformations: 0 offers the entry, 1 shows it greyed.
 constexpr int kDoubleApplicable = 0;
 constexpr int kDoubleGreyed = 1;
@@ -78,13 +66,13 @@ void Timestamp::SetName(const char* name) {
 
 // ---- Transformations
 
-int Timestamp::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditTimestampPoint:
+int Timestamp::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditTimestampPoint:
       return EditTimestampPoint(execute);
-    case kViewResponseTimes:
+    case Transformation::kViewResponseTimes:
       return ViewResponseTimes(execute);
-    case kDeleteTimestampPoint:
+    case Transformation::kDeleteTimestampPoint:
       return DeleteTimestampPoint(execute);
     default:
       return 0;
@@ -110,13 +98,13 @@ int Timestamp::DeleteTimestampPoint(bool execute) {
   return 1;
 }
 
-int Timestamp::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case kCreateRequirement:
+int Timestamp::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kCreateResponseTimeRequirement:
       return CreateRequirement(other, execute);
-    case kEditRequirement:
+    case Transformation::kEditResponseTimeRequirement:
       return EditRequirement(other, execute);
-    case kDeleteRequirement:
+    case Transformation::kDeleteResponseTimeRequirement:
       return DeleteRequirement(other, execute);
     default:
       return 0;

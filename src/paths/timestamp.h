@@ -17,8 +17,8 @@ class Timestamp : public Hyperedge {
             int orientation, int reference);
   ~Timestamp() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeTimestamp; }
   void SaveXMLDetails(FILE* file) override;
   const char* HyperedgeName() override { return name_; }
@@ -30,12 +30,12 @@ class Timestamp : public Hyperedge {
   int Reference() const { return reference_; }
   void SetReference(int reference) { reference_ = reference; }
 
-  int EditTimestampPoint(bool execute);                   // 35
-  int ViewResponseTimes(bool execute);                    // 41
-  int DeleteTimestampPoint(bool execute);                 // 34
-  int CreateRequirement(Hyperedge* other, bool execute);  // double 7
-  int EditRequirement(Hyperedge* other, bool execute);    // double 8
-  int DeleteRequirement(Hyperedge* other, bool execute);  // double 9
+  int EditTimestampPoint(bool execute);
+  int ViewResponseTimes(bool execute);
+  int DeleteTimestampPoint(bool execute);
+  int CreateRequirement(Hyperedge* other, bool execute);
+  int EditRequirement(Hyperedge* other, bool execute);
+  int DeleteRequirement(Hyperedge* other, bool execute);
 
  private:
   char name_[kMaxNameLength + 1] = {};

@@ -17,14 +17,6 @@
 #include "seam/msc_generator.h"
 #include "seam/prompts.h"
 
-namespace {
-
-enum WaitCode : int { kDeleteWait = 13, kEditWaitCharacteristics = 39, kEditLogicalGuard = 65 };
-
-enum DoubleCode : int { kConnect = 4, kDisconnect = 5 };
-
-}  // namespace
-
 Wait::Wait() {
   conditions_.SetOwnerKind(kConditionsOfWait);
   figure_ = new PointFigure(this, kPointWait);
@@ -57,24 +49,24 @@ void Wait::SetWaitType(const char* text) {
   std::snprintf(wait_type_, sizeof wait_type_, "%s", text == nullptr ? "" : text);
 }
 
-int Wait::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditWaitCharacteristics:
+int Wait::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditWaitCharacteristics:
       return EditCharacteristics(execute);
-    case kEditLogicalGuard:
+    case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
-    case kDeleteWait:
+    case Transformation::kDeleteWait:
       return DeleteWait(execute);
     default:
       return 0;
   }
 }
 
-int Wait::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case kConnect:
+int Wait::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kConnect:
       return Connect(other, execute);
-    case kDisconnect:
+    case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
       return 0;

@@ -15,8 +15,8 @@ class Wait : public WaitSynch {
        const char* wait_type, const char* logical_condition);
   ~Wait() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  int Perform(Transformation transformation, bool execute) override;
+  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeWait; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -30,8 +30,8 @@ class Wait : public WaitSynch {
   Action* CreateAction() override;
   const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);  // 39
-  int DeleteWait(bool execute);           // 13
+  int EditCharacteristics(bool execute);
+  int DeleteWait(bool execute);
   void UpdateOutgoingPath();
   void SetWaitType(const char* text);  // at most 40 characters
   Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }

@@ -24,13 +24,14 @@ class WaitingPlace : public Hyperedge {
 
   // Removes the Connect that triggers this element, if any (skipped while a map is deleted).
   void CutTrigger();
-  // Double transformations 4 and 5; `other` is the triggering path end or empty point.
+  // The double transformations Connect and Disconnect; `other` is the triggering path end or empty
+  // point.
   int Connect(Hyperedge* other, bool execute);
   int Disconnect(Hyperedge* other, bool execute);
   // A new empty point takes the place of this element, which is deleted.
   void ReplaceWithEmpty();
   int EditName(bool execute);
-  int EditLogicalGuardCondition(bool execute);  // 65
+  int EditLogicalGuardCondition(bool execute);
   // The guard step of the MSC and highlight traversals: the next element, or null.
   Hyperedge* EvaluateGuard();
 

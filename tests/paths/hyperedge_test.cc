@@ -167,7 +167,7 @@ TEST_F(HyperedgeTest, ConnectAndAbortWriteTheirOneLine) {
             "\n");
   EXPECT_FALSE(connect->ReplacePath(nullptr, nullptr, nullptr, kWalkForward));
   EXPECT_STREQ(connect->EdgeName(), "Connect");
-  EXPECT_EQ(connect->Perform(0, false), 0);
+  EXPECT_EQ(connect->Perform(Transformation::kEditPathLabel, false), 0);
 }
 
 TEST_F(HyperedgeTest, AbortAnswersWithItsTimersFigure) {
@@ -347,18 +347,21 @@ TEST_F(HyperedgeTest, RemoveFromMapTouchesNoNode) {
 TEST_F(HyperedgeTest, TransformationEntryPointsReadTheByteResult) {
   Probe* a = new Probe(kEdgeEmpty);
   Probe* b = new Probe(kEdgeEmpty);
-  a->perform = [](int code, bool) { return code == 1 ? 1 : code == 2 ? 257 : 0; };
-  EXPECT_TRUE(a->TransformationApplicable(1));
-  EXPECT_TRUE(a->TransformationApplicable(2));  // 257 is the byte 1
-  EXPECT_FALSE(a->TransformationApplicable(3));
-  a->ExecuteTransformation(3);
+  using T = Transformation;
+  a->perform = [](T code, bool) {
+    return code == T::kDecomposeFromJoin ? 1 : code == T::kAddResponsibility ? 257 : 0;
+  };
+  EXPECT_TRUE(a->TransformationApplicable(T::kDecomposeFromJoin));
+  EXPECT_TRUE(a->TransformationApplicable(T::kAddResponsibility));  // 257 is the byte 1
+  EXPECT_FALSE(a->TransformationApplicable(T::kAddWait));
+  a->ExecuteTransformation(T::kAddWait);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
-  a->ExecuteTransformation(1);
+  a->ExecuteTransformation(T::kDecomposeFromJoin);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
 
-  a->perform_double = [](int code, Hyperedge*, bool execute) { return execute ? 1 : code; };
-  EXPECT_EQ(a->DoubleTransformationApplicable(5, b), 5);
-  a->ExecuteDoubleTransformation(5, b);
+  a->perform_double = [](T, Hyperedge*, bool execute) { return execute ? 1 : 5; };
+  EXPECT_EQ(a->DoubleTransformationApplicable(T::kDisconnect, b), 5);
+  a->ExecuteDoubleTransformation(T::kDisconnect, b);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2);
 }
 

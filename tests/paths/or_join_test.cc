@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr int kOrJoin = 1;  // the end point's double-selection code
-constexpr int kRotate = 29;
+using T = Transformation;
 
 struct Point {
   float x, y;
@@ -37,7 +36,7 @@ class OrJoinTest : public PathEndsTest {
     SetFigureConsistencyCheck(CheckPathFigures);
     a_ = Draw(0.3f, "a");
     b_ = Draw(0.7f, "b");
-    ASSERT_EQ(a_.end->PerformDouble(kOrJoin, b_.point, true), 1);
+    ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.point, true), 1);
     join_ = static_cast<OrJoin*>(a_.point->NextEdge());
     ASSERT_EQ(join_->EdgeType(), kEdgeOrJoin);
     EXPECT_EQ(Problems(), "");
@@ -98,22 +97,22 @@ TEST_F(OrJoinTest, FurtherInputsAndEditsKeepTheMapConsistent) {
       {"a third path joins",
        [&] {
          more.push_back(Draw(0.5f, "c"));
-         return more.back().end->PerformDouble(kOrJoin, join_, true);
+         return more.back().end->PerformDouble(T::kOrJoin, join_, true);
        },
        3},
       {"rotate backward",
        [&] {
          Script().QueuePopUpMenu(2);
-         return join_->Perform(kRotate, true);
+         return join_->Perform(T::kRotate, true);
        },
        3},
       {"a fourth path joins",
        [&] {
          more.push_back(Draw(0.9f, "d"));
-         return more.back().end->PerformDouble(kOrJoin, join_, true);
+         return more.back().end->PerformDouble(T::kOrJoin, join_, true);
        },
        4},
-      {"a point after the join", [&] { return join_->NextEdge()->Perform(15, true); }, 4},
+      {"a point after the join", [&] { return join_->NextEdge()->Perform(T::kAddPoint, true); }, 4},
       {"an input is cut off",
        [&] {
          RemoveInput(more.back().point);
@@ -134,7 +133,7 @@ TEST_F(OrJoinTest, AnotherInputAsksForTheInputAndTheOutputLabelsWithLabelsShown)
   gShowPathLabels = 1;
   Script().QueueInputText(true, "input");
   Script().QueueInputText(true, "output");
-  EXPECT_EQ(c.end->PerformDouble(kOrJoin, join_, true), 1);
+  EXPECT_EQ(c.end->PerformDouble(T::kOrJoin, join_, true), 1);
   gShowPathLabels = 0;
   EXPECT_EQ(Problems(), "");
   std::vector<std::string> prompts;
@@ -148,8 +147,8 @@ TEST_F(OrJoinTest, AnotherInputAsksForTheInputAndTheOutputLabelsWithLabelsShown)
 }
 
 TEST_F(OrJoinTest, RotateMarksTheDesignModifiedOnlyWhenTheOrientationChanged) {
-  EXPECT_EQ(join_->Perform(kRotate, false), 1);
-  EXPECT_EQ(join_->Perform(0, false), 0);
+  EXPECT_EQ(join_->Perform(T::kRotate, false), 1);
+  EXPECT_EQ(join_->Perform(T::kEditPathLabel, false), 0);
   struct Case {
     int entry;
     int orientation;
@@ -159,7 +158,7 @@ TEST_F(OrJoinTest, RotateMarksTheDesignModifiedOnlyWhenTheOrientationChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     Script().QueuePopUpMenu(c.entry);
-    EXPECT_EQ(join_->Perform(kRotate, true), c.result);
+    EXPECT_EQ(join_->Perform(T::kRotate, true), c.result);
     EXPECT_EQ(join_->JoinFigure()->Orientation(), c.orientation);
   }
 }

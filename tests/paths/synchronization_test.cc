@@ -19,11 +19,7 @@
 
 namespace {
 
-constexpr int kAddAndFork = 7;
-constexpr int kAddBranch = 18;
-constexpr int kRotate = 29;
-constexpr int kSynchronizePath = 6;
-constexpr int kAndJoinCode = 0;
+using T = Transformation;
 
 class SynchronizationTest : public PathEndsTest {
  protected:
@@ -81,7 +77,7 @@ class SynchronizationTest : public PathEndsTest {
 
   // Add And Fork on the empty point of `drawn`: start, point, bar, point, end.
   Synchronization* Fork(DrawnPath& drawn) {
-    EXPECT_EQ(drawn.point->Perform(kAddAndFork, true), 1);
+    EXPECT_EQ(drawn.point->Perform(T::kAddAndFork, true), 1);
     Hyperedge* bar = drawn.start->NextEdge()->NextEdge();
     EXPECT_TRUE(IsBar(bar));
     return static_cast<Synchronization*>(bar);
@@ -89,7 +85,7 @@ class SynchronizationTest : public PathEndsTest {
 
   // a's end and-joins into b's empty point: a and b meet at a bar of kind 1.
   Synchronization* Join() {
-    EXPECT_EQ(a_.end->PerformDouble(kAndJoinCode, b_.point, true), 1);
+    EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, true), 1);
     Hyperedge* bar = a_.point->NextEdge();
     EXPECT_TRUE(IsBar(bar));
     return static_cast<Synchronization*>(bar);
@@ -121,12 +117,12 @@ TEST_F(SynchronizationTest, TransformationsApplyAndExecuteOnSmallMaps) {
   };
   Synchronization* bar = nullptr;
   const Case cases[] = {
-      {"add and fork on an empty point", [&](bool x) { return b_.point->Perform(kAddAndFork, x); },
-       1, 1, 2, kAndFork},
-      {"add branch to the and-fork", [&](bool x) { return bar->Perform(kAddBranch, x); }, 1, 1, 3,
-       kAndFork},
+      {"add and fork on an empty point",
+       [&](bool x) { return b_.point->Perform(T::kAddAndFork, x); }, 1, 1, 2, kAndFork},
+      {"add branch to the and-fork", [&](bool x) { return bar->Perform(T::kAddBranch, x); }, 1, 1,
+       3, kAndFork},
       {"synchronize a path into the and-fork",
-       [&](bool x) { return bar->PerformDouble(kSynchronizePath, a_.end, x); }, 0, 2, 3,
+       [&](bool x) { return bar->PerformDouble(T::kSynchronizePath, a_.end, x); }, 0, 2, 3,
        kAndForkJoin},
   };
   for (const Case& c : cases) {
@@ -180,11 +176,11 @@ TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
     int redraws;
   };
   const Case cases[] = {
-      {"add and fork", [&] { return b_.point->Perform(kAddAndFork, true); },
+      {"add and fork", [&] { return b_.point->Perform(T::kAddAndFork, true); },
        "Enter new Label for And Fork path", 0},
-      {"add branch", [&] { return bar->Perform(kAddBranch, true); },
+      {"add branch", [&] { return bar->Perform(T::kAddBranch, true); },
        "Enter new Label for And Fork path", 1},
-      {"synchronize path", [&] { return bar->PerformDouble(kSynchronizePath, a_.end, true); },
+      {"synchronize path", [&] { return bar->PerformDouble(T::kSynchronizePath, a_.end, true); },
        "Enter new Label for And Join path", 1},
   };
   for (const Case& c : cases) {
@@ -203,8 +199,8 @@ TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
 
 TEST_F(SynchronizationTest, AddAndForkIsNotOfferedWhereThePointLeadsToAConnection) {
   b_.point->AttachTarget(new Node(kNodeConnection));
-  EXPECT_EQ(b_.point->Perform(kAddAndFork, false), 0);
-  EXPECT_EQ(b_.point->Perform(kAddAndFork, true), 0);
+  EXPECT_EQ(b_.point->Perform(T::kAddAndFork, false), 0);
+  EXPECT_EQ(b_.point->Perform(T::kAddAndFork, true), 0);
 }
 
 TEST_F(SynchronizationTest, FurtherBranchesDropByTheirNumber) {
@@ -215,7 +211,7 @@ TEST_F(SynchronizationTest, FurtherBranchesDropByTheirNumber) {
   const float drops[] = {0.039f, 0.039f, 0.065f, 0.065f};
   for (float drop : drops) {
     SCOPED_TRACE(drop);
-    ASSERT_EQ(bar->Perform(kAddBranch, true), 1);
+    ASSERT_EQ(bar->Perform(T::kAddBranch, true), 1);
     EXPECT_EQ(AllProblems(), "");
     Hyperedge* branch = Output(bar, bar->TargetCount());
     float x, y;
@@ -232,8 +228,8 @@ TEST_F(SynchronizationTest, AddBranchOnAnAndJoinMakesItJoinAndFork) {
   Synchronization* bar = Join();
   EXPECT_EQ(AllProblems(), "");
   EXPECT_EQ(bar->Kind(), kAndJoin);
-  EXPECT_EQ(bar->Perform(kAddBranch, false), 1);
-  EXPECT_EQ(bar->Perform(kAddBranch, true), 1);
+  EXPECT_EQ(bar->Perform(T::kAddBranch, false), 1);
+  EXPECT_EQ(bar->Perform(T::kAddBranch, true), 1);
   EXPECT_EQ(AllProblems(), "");
   EXPECT_EQ(bar->Kind(), kAndForkJoin);
   EXPECT_EQ(bar->SourceCount(), 2);
@@ -245,7 +241,7 @@ TEST_F(SynchronizationTest, SynchronizePathIsOfferedOnlyForASuitablePathEnd) {
   Hyperedge* own_branch_end = Output(bar, 2)->NextEdge();
   DrawnPath c = Draw(0.5f, "c");
   DrawnPath d = Draw(0.9f, "d");
-  ASSERT_EQ(d.start->PerformDouble(4, c.end, true), 1);  // c's end now triggers d's start
+  ASSERT_EQ(d.start->PerformDouble(T::kConnect, c.end, true), 1);  // c's end now triggers d's start
   ASSERT_EQ(AllProblems(), "");
   struct Case {
     const char* name;
@@ -262,25 +258,25 @@ TEST_F(SynchronizationTest, SynchronizePathIsOfferedOnlyForASuitablePathEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(bar->PerformDouble(kSynchronizePath, c.other, false), c.answer);
+    EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, c.other, false), c.answer);
     if (c.answer != 0) {
-      EXPECT_EQ(bar->PerformDouble(kSynchronizePath, c.other, true), 0);
+      EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, c.other, true), 0);
     }
-    EXPECT_EQ(bar->PerformDouble(5, c.other, false), 0);  // not one of its codes
+    EXPECT_EQ(bar->PerformDouble(T::kDisconnect, c.other, false), 0);  // not one of its codes
   }
   EXPECT_EQ(AllProblems(), "");
 
   // With two inputs the bar takes no further path this way (And Join on the end point does).
-  ASSERT_EQ(bar->PerformDouble(kSynchronizePath, a_.end, true), 1);
+  ASSERT_EQ(bar->PerformDouble(T::kSynchronizePath, a_.end, true), 1);
   EXPECT_EQ(AllProblems(), "");
   DrawnPath e = Draw(1.1f, "e");
-  EXPECT_EQ(bar->PerformDouble(kSynchronizePath, e.end, false), 1);
+  EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, e.end, false), 1);
 }
 
 TEST_F(SynchronizationTest, RotateTurnsTheBarToEachOrientation) {
   Synchronization* bar = Fork(b_);
   auto* figure = static_cast<SynchronizationFigure*>(bar->GetFigure());
-  EXPECT_EQ(bar->Perform(kRotate, false), 1);
+  EXPECT_EQ(bar->Perform(T::kRotate, false), 1);
   struct Case {
     int entry;
     int orientation;
@@ -291,11 +287,11 @@ TEST_F(SynchronizationTest, RotateTurnsTheBarToEachOrientation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     Script().QueuePopUpMenu(c.entry);
-    EXPECT_EQ(bar->Perform(kRotate, true), c.result);
+    EXPECT_EQ(bar->Perform(T::kRotate, true), c.result);
     EXPECT_EQ(figure->Orientation(), c.orientation);
     EXPECT_EQ(AllProblems(), "");
   }
-  EXPECT_EQ(bar->Perform(3, false), 0);  // not one of its codes
+  EXPECT_EQ(bar->Perform(T::kAddWait, false), 0);  // not one of its codes
 }
 
 TEST_F(SynchronizationTest, CollapseLeavesOnePathWithTheOutputBranchLabel) {
@@ -392,7 +388,7 @@ class SynchronizationScanTest : public SynchronizationTest {
     // Branch 1 is "start, p, fork, q, end"; the second branch's end and-joins into q.
     Hyperedge* q = Output(fork_, 1);
     gDisplayManager->SetCurrentPath(q->GetPath());  // as when q is selected last
-    ASSERT_EQ(static_cast<Result*>(branch2_end)->PerformDouble(kAndJoinCode, q, true), 1);
+    ASSERT_EQ(static_cast<Result*>(branch2_end)->PerformDouble(T::kAndJoin, q, true), 1);
     ASSERT_EQ(AllProblems(), "");
     join_ = static_cast<Synchronization*>(b_.end->PreviousEdge()->PreviousEdge());
     ASSERT_TRUE(IsBar(join_));

@@ -14,6 +14,8 @@
 
 namespace {
 
+using T = Transformation;
+
 Hyperedge* FindOfType(Hypergraph* graph, int type) {
   Cltn<Hyperedge*>* edges = graph->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
@@ -42,7 +44,7 @@ class WaitTest : public PathEndsTest {
 
   Wait* AddWait() {
     gDisplayManager->SetCurrentPath(main_.path);
-    EXPECT_EQ(main_.point->Perform(3, true), 1);
+    EXPECT_EQ(main_.point->Perform(T::kAddWait, true), 1);
     auto* wait = static_cast<Wait*>(FindOfType(Graph(), kEdgeWait));
     EXPECT_EQ(Problems(), "");
     return wait;
@@ -51,7 +53,7 @@ class WaitTest : public PathEndsTest {
   Timer* AddTimer() {
     gDisplayManager->SetCurrentPath(main_.path);
     Script().QueuePromptTwoFields(true, "T");
-    EXPECT_EQ(main_.point->Perform(5, true), 1);
+    EXPECT_EQ(main_.point->Perform(T::kAddTimer, true), 1);
     auto* timer = static_cast<Timer*>(FindOfType(Graph(), kEdgeTimer));
     EXPECT_EQ(Problems(), "");
     return timer;
@@ -75,7 +77,7 @@ TEST_F(WaitTest, TheDialogStoresWhatIsEnteredCutToTheFields) {
   Wait* wait = AddWait();
   Wait* other = new Wait(9, "x", 0.1f, 0.1f, nullptr, nullptr, nullptr);
   Script().QueuePromptTwoFields(true, "  two  blanks and a long name", std::string(50, 'w'));
-  EXPECT_EQ(wait->Perform(39, true), 1);
+  EXPECT_EQ(wait->Perform(T::kEditWaitCharacteristics, true), 1);
   EXPECT_EQ(Script().LastCall("PromptTwoFields"),
             "PromptTwoFields(Edit Wait Characteristics|Wait Name|Type of Wait||)");
   EXPECT_STREQ(wait->HyperedgeName(), "  two  blanks and a");
@@ -90,14 +92,14 @@ TEST_F(WaitTest, TheDialogStoresWhatIsEnteredCutToTheFields) {
 
 TEST_F(WaitTest, CodesOfAWait) {
   Wait* wait = AddWait();
-  EXPECT_EQ(wait->Perform(39, false), 1);
-  EXPECT_EQ(wait->Perform(13, false), 1);
+  EXPECT_EQ(wait->Perform(T::kEditWaitCharacteristics, false), 1);
+  EXPECT_EQ(wait->Perform(T::kDeleteWait, false), 1);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(wait->Perform(11, true), 0);
-  EXPECT_EQ(wait->PerformDouble(7, trigger_.end, true), 0);
+  EXPECT_EQ(wait->Perform(T::kDeleteTimer, true), 0);
+  EXPECT_EQ(wait->PerformDouble(T::kCreateResponseTimeRequirement, trigger_.end, true), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(wait->PerformDouble(4, trigger_.end, false), 0);
-  EXPECT_EQ(wait->PerformDouble(5, trigger_.end, false), 1);
+  EXPECT_EQ(wait->PerformDouble(T::kConnect, trigger_.end, false), 0);
+  EXPECT_EQ(wait->PerformDouble(T::kDisconnect, trigger_.end, false), 1);
 }
 
 TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
@@ -244,7 +246,7 @@ class TimerTraversalTest : public WaitTest {
   void SetVariable(int value) { timer_->TimeoutVariable()->SetValue(value); }
   Hyperedge* TimeoutElement() { return timer_->ConnectTargetNode()->NextEdge(); }
   void AddTimeoutPath() {
-    ASSERT_EQ(timer_->Perform(52, true), 1);
+    ASSERT_EQ(timer_->Perform(T::kAddTimeoutPath, true), 1);
     ASSERT_EQ(Problems(), "");
   }
 
