@@ -183,9 +183,11 @@ bool Hyperedge::HasDescription() { return HasText(description_.c_str()); }
 
 HyperedgeFigure* Hyperedge::GetFigure() { return figure_; }
 
-int Hyperedge::Perform(Transformation, bool) { return 0; }
+Applicability Hyperedge::Perform(Transformation, bool) { return Applicability::kNo; }
 
-int Hyperedge::PerformDouble(Transformation, Hyperedge*, bool) { return 0; }
+Applicability Hyperedge::PerformDouble(Transformation, Hyperedge*, bool) {
+  return Applicability::kNotOffered;
+}
 
 const char* Hyperedge::EdgeName() const {
   const int type = EdgeType();
@@ -348,21 +350,21 @@ Hyperedge* Hyperedge::ScanHighlight() {
 
 // ---- Transformation entry points
 
-bool Hyperedge::TransformationApplicable(Transformation transformation) {
-  return static_cast<unsigned char>(Perform(transformation, false)) == 1;
+Applicability Hyperedge::TransformationApplicable(Transformation transformation) {
+  return Perform(transformation, false);
 }
 
 void Hyperedge::ExecuteTransformation(Transformation transformation) {
-  if (static_cast<unsigned char>(Perform(transformation, true)) == 1) MarkDesignModified();
+  if (Perform(transformation, true) == Applicability::kYes) MarkDesignModified();
 }
 
-int Hyperedge::DoubleTransformationApplicable(Transformation transformation, Hyperedge* other) {
-  return static_cast<unsigned char>(PerformDouble(transformation, other, false));
+Applicability Hyperedge::DoubleTransformationApplicable(Transformation transformation,
+                                                        Hyperedge* other) {
+  return PerformDouble(transformation, other, false);
 }
 
 void Hyperedge::ExecuteDoubleTransformation(Transformation transformation, Hyperedge* other) {
-  if (static_cast<unsigned char>(PerformDouble(transformation, other, true)) == 1)
-    MarkDesignModified();
+  if (PerformDouble(transformation, other, true) == Applicability::kYes) MarkDesignModified();
 }
 
 // ---- Path editing

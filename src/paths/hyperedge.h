@@ -92,11 +92,11 @@ class Hyperedge {
 
   // ---- Virtual operations, in slot order.
   virtual HyperedgeFigure* GetFigure();
-  // Execute 0 asks whether the transformation applies (1 = applies); 1 carries it out (1 =
-  // changed).
-  virtual int Perform(Transformation transformation, bool execute);
-  // Execute 0: 0 = applicable, 1 = listed greyed, other = not offered. Execute 1: 1 = changed.
-  virtual int PerformDouble(Transformation transformation, Hyperedge* other, bool execute);
+  // The transformation on this element alone (Perform) or with `other` (PerformDouble): with
+  // execute false only asked whether it applies, with execute true carried out.
+  virtual Applicability Perform(Transformation transformation, bool execute);
+  virtual Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                                      bool execute);
   virtual int EdgeType() const = 0;
   virtual const char* EdgeName() const;
   virtual void DisplayConditions();
@@ -143,10 +143,10 @@ class Hyperedge {
   virtual Path_data* NextPathData(Path_data* node);
 
   // ---- Transformation entry points of the TransformationManager.
-  bool TransformationApplicable(Transformation transformation);
-  // A result of 1 marks the design modified.
+  // The executions mark the design modified when the transformation answers that it changed it.
+  Applicability TransformationApplicable(Transformation transformation);
   void ExecuteTransformation(Transformation transformation);
-  int DoubleTransformationApplicable(Transformation transformation, Hyperedge* other);
+  Applicability DoubleTransformationApplicable(Transformation transformation, Hyperedge* other);
   void ExecuteDoubleTransformation(Transformation transformation, Hyperedge* other);
 
   // ---- Path editing.

@@ -21,8 +21,9 @@ class Result : public Hyperedge {
          const char* alignment);
   ~Result() override;
 
-  int Perform(Transformation transformation, bool execute) override;
-  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeResult; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -51,15 +52,15 @@ class Result : public Hyperedge {
   void ClearHighlighted() { highlighted_ = 0; }
 
   // Transformations (execute 0 tests).
-  int FollowPathInParentMap(bool execute);
-  int ListBoundParentMaps(bool execute);
-  int EditEndName(bool execute);
-  int CenterLabel(bool execute);
-  int FlushLabel(bool execute);
+  Applicability FollowPathInParentMap(bool execute);
+  Applicability ListBoundParentMaps(bool execute);
+  Applicability EditEndName(bool execute);
+  Applicability CenterLabel(bool execute);
+  Applicability FlushLabel(bool execute);
   bool CanJoin(Hyperedge* other);
-  int AndJoin(Hyperedge* other, bool execute);
-  int OrJoin(Hyperedge* other, bool execute);
-  int JoinWithStub(Hyperedge* other, bool execute);
+  Applicability AndJoin(Hyperedge* other, bool execute);
+  Applicability OrJoin(Hyperedge* other, bool execute);
+  Applicability JoinWithStub(Hyperedge* other, bool execute);
 
   // The waiting place this end point triggers through a Connect, or null.
   Hyperedge* TriggeredWaitingPlace();

@@ -184,7 +184,7 @@ PathLabel* Start::GetPathLabel() {
 
 // ---- Single selection
 
-int Start::Perform(Transformation transformation, bool execute) {
+Applicability Start::Perform(Transformation transformation, bool execute) {
   switch (transformation) {
     case Transformation::kDeletePath:
       return DeletePath(execute);
@@ -205,12 +205,12 @@ int Start::Perform(Transformation transformation, bool execute) {
     case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
     default:
-      return 0;  // Generate All MSC Paths among them: never applicable
+      return Applicability::kNo;  // Generate All MSC Paths among them: never applicable
   }
 }
 
-int Start::DeletePath(bool execute) {
-  if (execute) return Hyperedge::DeletePath();
+Applicability Start::DeletePath(bool execute) {
+  if (execute) return YesIf(Hyperedge::DeletePath() == 1);
   Hypergraph* hypergraph = TransformationManager::Instance()->GetHypergraph();
   if (hypergraph != nullptr) hypergraph->ResetVisited();
   gStartFound = 0;
@@ -220,45 +220,46 @@ int Start::DeletePath(bool execute) {
   if (Hyperedge* next = NextEdge()) found = next->SearchForStart(kSearchForward);
   // A loop entered through its loop-back side ends the search with 2 without naming a start: the
   // path runs on round the loop into parts that other starts may feed, so it is not deleted.
-  if (gStartFound != 0 || found == 2) return 0;
-  return JoinedToOtherStart(this) ? 0 : 1;
+  if (gStartFound != 0 || found == 2) return Applicability::kNo;
+  return YesIf(!JoinedToOtherStart(this));
 }
 
 int Start::Delete() {
-  if (DeletePath(false) != 1) return 0;
+  if (DeletePath(false) != Applicability::kYes) return 0;
   return Hyperedge::DeletePath();
 }
 
-int Start::EditArrivalCharacteristics(bool execute) {
+Applicability Start::EditArrivalCharacteristics(bool execute) {
   if (execute) ::EditArrivalCharacteristics(this);
-  return 1;
+  return Applicability::kYes;
 }
 
-int Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
+Applicability Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
 
-int Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
+Applicability Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Start::FollowPathInParentMap(bool execute) {
+Applicability Start::FollowPathInParentMap(bool execute) {
   return FollowPathInParent(this, true, 7, execute);
 }
 
-int Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
+Applicability Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
-int Start::ListScenarios(bool execute) {
-  if (!execute) return scenario_definitions_.IsEmpty() ? 0 : 1;
+Applicability Start::ListScenarios(bool execute) {
+  if (!execute) return YesIf(!scenario_definitions_.IsEmpty());
   ScenarioList::ListScenarios(this);
-  return 1;
+  return Applicability::kYes;
 }
 
 int Start::Edit() {
-  if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);
+  if (FollowPathInParentMap(false) == Applicability::kYes)
+    return ChangedFlag(FollowPathInParentMap(true));
   EditName(true);
   return 1;
 }
 
 // ---- Double selection
 
-int Start::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+Applicability Start::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
   switch (transformation) {
     case Transformation::kMerge:
       return Merge(other, execute);
@@ -267,11 +268,11 @@ int Start::PerformDouble(Transformation transformation, Hyperedge* other, bool e
     case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
-int Start::Merge(Hyperedge* other, bool execute) {
+Applicability Start::Merge(Hyperedge* other, bool execute) {
   bool applicable = other != nullptr && !HasSourceNodeOfType(kNodeTriggerInput);
   if (applicable) {
     const bool end_point =
@@ -281,14 +282,14 @@ int Start::Merge(Hyperedge* other, bool execute) {
     applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr &&
                  figure->GetPath() != figure_->GetPath() && !LiesAhead(this, other);
   }
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
   if (other->EdgeType() == kEdgeStub) {
     MergeWithStub(other);
   } else {
     MergeWithEndPoint(other);
   }
-  return 1;
+  return Applicability::kYes;
 }
 
 void Start::MergeWithEndPoint(Hyperedge* end_point) {

@@ -103,27 +103,27 @@ void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text, kMaxWa
 
 // ---- Transformations
 
-int Timer::Perform(Transformation transformation, bool execute) {
+Applicability Timer::Perform(Transformation transformation, bool execute) {
   switch (transformation) {
     case Transformation::kEditTimerCharacteristics:
       return EditCharacteristics(execute);
     case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
     case Transformation::kDeleteTimer:
-      if (HasTimeoutPath()) return 0;
+      if (HasTimeoutPath()) return Applicability::kNo;
       return DeleteTimer(execute);
     case Transformation::kAddTimeoutPath:
-      if (HasTimeoutPath()) return 0;
+      if (HasTimeoutPath()) return Applicability::kNo;
       return AddTimeoutPath(execute);
     case Transformation::kDeleteTimeoutPath:
       return DeleteTimeoutPath(execute);
     default:
       std::printf("Warning: problem in Timer::Perform... should not get here!");
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Timer::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+Applicability Timer::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
   switch (transformation) {
     case Transformation::kConnect:
       return Connect(other, execute);
@@ -131,22 +131,22 @@ int Timer::PerformDouble(Transformation transformation, Hyperedge* other, bool e
       return Disconnect(other, execute);
     default:
       std::printf("Warning: problem in Timer::PerformDouble... should not get here!");
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
-int Timer::Edit() { return EditCharacteristics(true); }
+int Timer::Edit() { return ChangedFlag(EditCharacteristics(true)); }
 
 int Timer::Delete() {
   if (HasTimeoutPath()) return 0;
   return RemoveFromItsPath();
 }
 
-int Timer::EditCharacteristics(bool execute) {
-  if (!execute) return 1;
+Applicability Timer::EditCharacteristics(bool execute) {
+  if (!execute) return Applicability::kYes;
   // A new timer is made through Create, which deals with a cancelled dialog itself.
   RunDialog();
-  return 1;
+  return Applicability::kYes;
 }
 
 bool Timer::RunDialog() {
@@ -192,17 +192,17 @@ bool Timer::RunDialog() {
   }
 }
 
-int Timer::DeleteTimer(bool execute) {
-  if (!execute) return 1;
+Applicability Timer::DeleteTimer(bool execute) {
+  if (!execute) return Applicability::kYes;
   if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
   // The new point belongs to this path, whatever label was current before.
   if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
   ReplaceWithEmpty();  // deletes this timer
-  return 1;
+  return Applicability::kYes;
 }
 
-int Timer::AddTimeoutPath(bool execute) {
-  if (!execute) return 1;
+Applicability Timer::AddTimeoutPath(bool execute) {
+  if (!execute) return Applicability::kYes;
   if (gDisplayManager != nullptr) gDisplayManager->StartNewPath();
   Node* connection = new Node(kNodeConnection);
   Node* after_abort = new Node(kNodeOrdinary);
@@ -216,7 +216,7 @@ int Timer::AddTimeoutPath(bool execute) {
   empty->AttachSource(after_abort);
   empty->AttachTarget(after_empty);
   end->AttachSource(after_empty);
-  if (gDisplayManager == nullptr) return 1;
+  if (gDisplayManager == nullptr) return Applicability::kYes;
   gDisplayManager->AddTimeoutPathGeometry(this, empty);
   if (figure_ != nullptr) {
     figure_->ClearSelected();
@@ -226,7 +226,7 @@ int Timer::AddTimeoutPath(bool execute) {
     end_figure->SetSelected();
     gDisplayManager->SetActiveFigure(end_figure);
   }
-  return 1;
+  return Applicability::kYes;
 }
 
 Result* Timer::TimeoutPathEnd() {
@@ -255,19 +255,19 @@ Result* Timer::TimeoutPathEnd() {
   return nullptr;
 }
 
-int Timer::DeleteTimeoutPath(bool execute) {
+Applicability Timer::DeleteTimeoutPath(bool execute) {
   Result* end = TimeoutPathEnd();
-  if (!execute) return end != nullptr ? 1 : 0;
-  if (end == nullptr) return 0;
+  if (!execute) return YesIf(end != nullptr);
+  if (end == nullptr) return Applicability::kNo;
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
   Node* connection = ConnectTargetNode();
-  if (hypergraph == nullptr || end->SourceNodes()->IsEmpty()) return 0;
+  if (hypergraph == nullptr || end->SourceNodes()->IsEmpty()) return Applicability::kNo;
   if (gDisplayManager != nullptr) gDisplayManager->RemoveFigureFromNextPath(this);
   DetachTarget(connection);
   Node* last = end->SourceNodes()->FirstItem();
   hypergraph->RemoveEdge(end);
   hypergraph->PurgePathSection(connection, last);
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Names and timeout variables
@@ -522,9 +522,9 @@ void Timer::ClearSynchronizationData() { synchronization_nodes_.Clear(); }
 
 Action* Timer::CreateAction() { return new Action(number_, name_, kActionTimerSet); }
 
-int AddTimerAt(Empty* empty, bool execute) {
-  if (empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddTimerAt(Empty* empty, bool execute) {
+  if (empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   Timer::Create(empty);  // the dialog may be cancelled; either way the transformation is done
-  return 1;
+  return Applicability::kYes;
 }

@@ -26,8 +26,9 @@ class Timer : public WaitSynch {
         BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition);
   ~Timer() override;
 
-  int Perform(Transformation transformation, bool execute) override;
-  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeTimer; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -41,10 +42,10 @@ class Timer : public WaitSynch {
   Action* CreateAction() override;
   const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);
-  int DeleteTimer(bool execute);
-  int AddTimeoutPath(bool execute);
-  int DeleteTimeoutPath(bool execute);
+  Applicability EditCharacteristics(bool execute);
+  Applicability DeleteTimer(bool execute);
+  Applicability AddTimeoutPath(bool execute);
+  Applicability DeleteTimeoutPath(bool execute);
   bool HasTimeoutPath() { return HasTargetNodeOfType(3); }
   // 0 for an empty name or one another timer has; 1 when it equals `current_name`.
   static int IsAcceptableName(const char* name, const char* current_name);
@@ -90,6 +91,6 @@ class Timer : public WaitSynch {
 extern Cltn<Timer*> gTimers;
 
 // The empty point's transformation "Add Timer": applicable when the point leads to no connection.
-int AddTimerAt(Empty* empty, bool execute);
+Applicability AddTimerAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_TIMER_H

@@ -231,6 +231,24 @@ static_assert(static_cast<std::size_t>(Transformation::kEditGoal) + 1 == kTransf
 
 }  // namespace transformation_table_checks
 
+// What a transformation answers, the same for one selected element and for two.
+//  - Asked whether it applies (execute false): kYes offers it in the pop-up; kNo offers it greyed,
+//    and only while unavailable transformations are shown; kNotOffered leaves it out.
+//  - Carried out (execute true): kYes when the design changed, so that it is marked modified; any
+//    other answer when it did not.
+enum class Applicability : unsigned char { kNo, kYes, kNotOffered };
+
+constexpr Applicability YesIf(bool condition) {
+  return condition ? Applicability::kYes : Applicability::kNo;
+}
+
+// A carried-out transformation's answer as the Edit and Delete operations give theirs: 1 when the
+// design changed, else 0.
+constexpr int ChangedFlag(Applicability answer) { return answer == Applicability::kYes ? 1 : 0; }
+
+// Writes "yes", "no" or "not offered", for diagnostics.
+std::ostream& operator<<(std::ostream& out, Applicability applicability);
+
 // One entry of a transformation pop-up being built: the transformation and whether it can be
 // chosen (true) or is shown greyed (false).
 struct TransformationChoice {

@@ -27,6 +27,17 @@ std::vector<Transformation> Listed(Cltn<Transformation>* list) {
   return copy;
 }
 
+// Adds `transformation` to the pop-up as its test answered: selectable, greyed while unavailable
+// transformations are shown, or not at all.
+void Offer(Cltn<TransformationChoice>& choices, Transformation transformation,
+           Applicability answer) {
+  if (answer == Applicability::kYes) {
+    choices.Append(TransformationChoice(transformation, true));
+  } else if (answer == Applicability::kNo && gShowUnavailableTransformations) {
+    choices.Append(TransformationChoice(transformation, false));
+  }
+}
+
 // Shows the pop-up of `choices` and returns the chosen transformation, or nothing when no
 // selectable entry was chosen.
 std::optional<Transformation> RunPopUp(Cltn<TransformationChoice>& choices) {
@@ -147,17 +158,8 @@ Cltn<Hyperedge*>* TransformationManager::CreatePath() {
 void TransformationManager::SingleSelectionMenu(Hyperedge* element) {
   if (element == nullptr) return;
   Cltn<TransformationChoice> choices;
-  for (Transformation transformation : Listed(SingleCodes(element->EdgeType()))) {
-    const unsigned char result =
-        static_cast<unsigned char>(element->Perform(transformation, false));
-    // Only a test result of exactly 1 means applicable; with the option on, every other result
-    // is shown greyed.
-    if (gShowUnavailableTransformations) {
-      choices.Append(TransformationChoice(transformation, result == 1));
-    } else if (result == 1) {
-      choices.Append(TransformationChoice(transformation, true));
-    }
-  }
+  for (Transformation transformation : Listed(SingleCodes(element->EdgeType())))
+    Offer(choices, transformation, element->TransformationApplicable(transformation));
   if (choices.IsEmpty()) {
     ShowMessage(" No Applicable Transformations ",
                 "There is no single selection transformation for the selected figure.", "");
@@ -172,12 +174,8 @@ void TransformationManager::DoubleSelectionMenu(Hyperedge* first, Hyperedge* sec
   auto collect = [](Hyperedge* subject, Hyperedge* other, Cltn<Transformation>* codes,
                     Cltn<TransformationChoice>& choices) {
     for (Transformation transformation : Listed(codes)) {
-      const int result = subject->DoubleTransformationApplicable(transformation, other);
-      if (result == 0) {
-        choices.Append(TransformationChoice(transformation, true));
-      } else if (result == 1 && gShowUnavailableTransformations) {
-        choices.Append(TransformationChoice(transformation, false));
-      }
+      Offer(choices, transformation,
+            subject->DoubleTransformationApplicable(transformation, other));
     }
   };
 

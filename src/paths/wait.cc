@@ -36,20 +36,20 @@ Wait::Wait(int load_number, const char* name, float x, float y, const char* desc
 
 Wait::~Wait() = default;
 
-int AddWaitAt(Empty* empty, bool execute) {
-  if (empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddWaitAt(Empty* empty, bool execute) {
+  if (empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   Wait* wait = new Wait();
   empty->ReplaceWith(wait, false, false);  // deletes the point
   if (gDisplayManager != nullptr) gDisplayManager->SplitPathAtWait(wait);
-  return 1;
+  return Applicability::kYes;
 }
 
 void Wait::SetWaitType(const char* text) {
   std::snprintf(wait_type_, sizeof wait_type_, "%s", text == nullptr ? "" : text);
 }
 
-int Wait::Perform(Transformation transformation, bool execute) {
+Applicability Wait::Perform(Transformation transformation, bool execute) {
   switch (transformation) {
     case Transformation::kEditWaitCharacteristics:
       return EditCharacteristics(execute);
@@ -58,23 +58,23 @@ int Wait::Perform(Transformation transformation, bool execute) {
     case Transformation::kDeleteWait:
       return DeleteWait(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Wait::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+Applicability Wait::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
   switch (transformation) {
     case Transformation::kConnect:
       return Connect(other, execute);
     case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
-int Wait::EditCharacteristics(bool execute) {
-  if (!execute) return 1;
+Applicability Wait::EditCharacteristics(bool execute) {
+  if (!execute) return Applicability::kYes;
   std::string name;
   std::string type;
   if (PromptTwoFields("Edit Wait Characteristics", "Wait Name", "Type of Wait", name_, wait_type_,
@@ -82,18 +82,18 @@ int Wait::EditCharacteristics(bool execute) {
     SetName(name.c_str());
     SetWaitType(type.c_str());
   }
-  return 1;
+  return Applicability::kYes;
 }
 
-int Wait::Edit() { return EditCharacteristics(true); }
+int Wait::Edit() { return ChangedFlag(EditCharacteristics(true)); }
 
-int Wait::DeleteWait(bool execute) {
-  if (!execute) return 1;
+Applicability Wait::DeleteWait(bool execute) {
+  if (!execute) return Applicability::kYes;
   if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
   // The new point belongs to this path, whatever label was current before.
   if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
   ReplaceWithEmpty();  // deletes this wait
-  return 1;
+  return Applicability::kYes;
 }
 
 int Wait::Delete() { return RemoveFromItsPath(); }

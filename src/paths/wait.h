@@ -15,8 +15,9 @@ class Wait : public WaitSynch {
        const char* wait_type, const char* logical_condition);
   ~Wait() override;
 
-  int Perform(Transformation transformation, bool execute) override;
-  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeWait; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -30,8 +31,8 @@ class Wait : public WaitSynch {
   Action* CreateAction() override;
   const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);
-  int DeleteWait(bool execute);
+  Applicability EditCharacteristics(bool execute);
+  Applicability DeleteWait(bool execute);
   void UpdateOutgoingPath();
   void SetWaitType(const char* text);  // at most 40 characters
   Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
@@ -48,6 +49,6 @@ class Empty;
 
 // The empty point's transformation "Add Wait": applicable when the point leads to no connection;
 // the path after the new wait starts at it.
-int AddWaitAt(Empty* empty, bool execute);
+Applicability AddWaitAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_WAIT_H

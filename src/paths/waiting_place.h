@@ -26,12 +26,12 @@ class WaitingPlace : public Hyperedge {
   void CutTrigger();
   // The double transformations Connect and Disconnect; `other` is the triggering path end or empty
   // point.
-  int Connect(Hyperedge* other, bool execute);
-  int Disconnect(Hyperedge* other, bool execute);
+  Applicability Connect(Hyperedge* other, bool execute);
+  Applicability Disconnect(Hyperedge* other, bool execute);
   // A new empty point takes the place of this element, which is deleted.
   void ReplaceWithEmpty();
-  int EditName(bool execute);
-  int EditLogicalGuardCondition(bool execute);
+  Applicability EditName(bool execute);
+  Applicability EditLogicalGuardCondition(bool execute);
   // The guard step of the MSC and highlight traversals: the next element, or null.
   Hyperedge* EvaluateGuard();
 

@@ -378,8 +378,8 @@ TEST_F(ReaderTest, ImageOfExistingPluginInstallsACopy) {
   Map* plugin = stub->Bindings()->FirstItem()->Plugin();
   const int plugins = stub->Bindings()->Size();
   new Map("spare", kPluginMap);  // something the stub could take
-  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, false), 1);
-  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, true), 0);
+  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, true), Applicability::kNo);
   EXPECT_EQ(Script().CountOf("ChooseExistingPlugin"), 1);
 
   Script().QueueInputText(true, "image");

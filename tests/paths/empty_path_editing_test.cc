@@ -38,8 +38,8 @@ class EmptyPathEditingTest : public PathEndsTest {
   // Picking the point makes its path current, as the pop-up does before it runs a code.
   static int Run(Empty* point, T code) {
     gDisplayManager->SetCurrentPath(point->GetFigure()->GetPath());
-    if (point->Perform(code, false) != 1) return 0;
-    return point->Perform(code, true);
+    if (point->Perform(code, false) != Applicability::kYes) return 0;
+    return ChangedFlag(point->Perform(code, true));
   }
 
   static Hyperedge* After(Hyperedge* element, int position = 1) {
@@ -114,11 +114,11 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        {{"Start -1- Empty Point -0- Result", "Start -1- Empty Point -0- Result"}, 2, 2, 2, 2}},
       {"delete an added point, then the last one is not offered",
        [&] {
-         return std::vector<Step>{{"add a point", [&] { extra = AddPointAfter(a_.point); }},
-                                  {"delete it", [&] { EXPECT_EQ(Run(extra, T::kDeletePoint), 1); }},
-                                  {"the only point stays", [&] {
-                                     EXPECT_EQ(a_.point->Perform(T::kDeletePoint, false), 0);
-                                   }}};
+         return std::vector<Step>{
+             {"add a point", [&] { extra = AddPointAfter(a_.point); }},
+             {"delete it", [&] { EXPECT_EQ(Run(extra, T::kDeletePoint), 1); }},
+             {"the only point stays",
+              [&] { EXPECT_EQ(a_.point->Perform(T::kDeletePoint, false), Applicability::kNo); }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -0- Result"}, 1, 1, 1, 1}},
@@ -141,7 +141,8 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
                                    [&] {
                                      extra = AddPointAfter(a_.point);
                                      b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true), 1);
+                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true),
+                                               Applicability::kYes);
                                    }},
                                   {"add an or-fork before the join",
                                    [&] {
@@ -184,7 +185,8 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
          return std::vector<Step>{{"draw b and or-join a into it",
                                    [&] {
                                      b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true), 1);
+                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true),
+                                               Applicability::kYes);
                                    }},
                                   {"decompose a from the join",
                                    [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
@@ -204,7 +206,7 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
                                    [&] {
                                      b = Draw(0.7f, "b");
                                      ASSERT_EQ(a_.end->PerformDouble(T::kAndJoin, b.point, true),
-                                               1);
+                                               Applicability::kYes);
                                    }},
                                   {"decompose a from the join",
                                    [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
@@ -225,13 +227,15 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
              {"draw b and join it with the stub",
               [&] {
                 b = Draw(0.7f, "b");
-                ASSERT_EQ(b.end->PerformDouble(T::kJoinWithStub, Last(kEdgeStub), true), 1);
+                ASSERT_EQ(b.end->PerformDouble(T::kJoinWithStub, Last(kEdgeStub), true),
+                          Applicability::kYes);
                 ASSERT_EQ(Last(kEdgeStub)->SourceCount(), 2);
               }},
              {"decompose b from the stub",
               [&] { EXPECT_EQ(Run(b.point, T::kDecomposeFromStub), 1); }},
              {"a single input stays", [&] {
-                EXPECT_EQ(PointBefore(Last(kEdgeStub))->Perform(T::kDecomposeFromStub, false), 0);
+                EXPECT_EQ(PointBefore(Last(kEdgeStub))->Perform(T::kDecomposeFromStub, false),
+                          Applicability::kNo);
                 EXPECT_EQ(PointBefore(Last(kEdgeStub))->LabelNumber(), 1);
                 EXPECT_EQ(b.point->LabelNumber(), 0);
               }}};
@@ -285,10 +289,10 @@ TEST_F(EmptyPathEditingTest, CutPathWithLabelsShownAsksOnceForTheSecondPathsLabe
 TEST_F(EmptyPathEditingTest, CutPathIsNotOfferedOnAConnectedPointButAddPointIs) {
   Empty* second = AddPointAfter(a_.point);
   second->AttachTarget(new Node(kNodeConnection));  // the path's end triggers a waiting place
-  EXPECT_EQ(second->Perform(T::kCutPath, false), 0);
-  EXPECT_EQ(second->Perform(T::kDeletePoint, false), 0);
-  EXPECT_EQ(second->Perform(T::kAddPoint, false), 1);
-  EXPECT_EQ(a_.point->Perform(T::kCutPath, false), 1);
+  EXPECT_EQ(second->Perform(T::kCutPath, false), Applicability::kNo);
+  EXPECT_EQ(second->Perform(T::kDeletePoint, false), Applicability::kNo);
+  EXPECT_EQ(second->Perform(T::kAddPoint, false), Applicability::kYes);
+  EXPECT_EQ(a_.point->Perform(T::kCutPath, false), Applicability::kYes);
 }
 
 TEST_F(EmptyPathEditingTest, DeletePointAbsorbsThePointIntoThePointBeforeIt) {
@@ -335,8 +339,8 @@ TEST_F(EmptyPathEditingTest, AStubKeepsAnEmptyPointOfItsOwnOnEachSide) {
   Empty* output = PointAfter(first);
   Empty* input = PointBefore(second);
   ASSERT_EQ(PointAfter(output), input);
-  EXPECT_EQ(output->Perform(T::kDeletePoint, false), 0);
-  EXPECT_EQ(input->Perform(T::kDeletePoint, false), 0);
+  EXPECT_EQ(output->Perform(T::kDeletePoint, false), Applicability::kNo);
+  EXPECT_EQ(input->Perform(T::kDeletePoint, false), Applicability::kNo);
   EXPECT_EQ(input->Delete(), 0);
 
   // With a third point between them, the middle one may go, and the stubs keep their numbers.
@@ -354,7 +358,7 @@ TEST_F(EmptyPathEditingTest, DeleteBranchOfAThreeBranchOrForkAsksForTheForksLabe
   Script().QueueInputText(false);
   ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
   Hyperedge* fork = Last(kEdgeOrFork);
-  ASSERT_EQ(fork->Perform(T::kAddBranch, true), 1);
+  ASSERT_EQ(fork->Perform(T::kAddBranch, true), Applicability::kYes);
   ASSERT_EQ(fork->TargetCount(), 3);
   ASSERT_EQ(Problems(), "");
   Empty* branch = PointAfter(fork, 2);
@@ -363,8 +367,9 @@ TEST_F(EmptyPathEditingTest, DeleteBranchOfAThreeBranchOrForkAsksForTheForksLabe
   const int prompts = Script().CountOf("InputText");
 
   Script().QueueInputText(false);
-  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), 1);
-  EXPECT_EQ(PointBefore(fork)->Perform(T::kDeleteBranch, false), 0);  // not a branch's first point
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kYes);
+  EXPECT_EQ(PointBefore(fork)->Perform(T::kDeleteBranch, false),
+            Applicability::kNo);   // not a branch's first point
   ASSERT_EQ(branch->Delete(), 1);  // the Delete key on a branch's first point deletes the branch
   EXPECT_FALSE(Alive(branch));
   EXPECT_FALSE(Alive(branch_end));
@@ -379,10 +384,10 @@ TEST_F(EmptyPathEditingTest, DeleteBranchIsNotOfferedOnABranchThatEndsAtAStub) {
   ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
   Hyperedge* fork = Last(kEdgeOrFork);
   Empty* branch = PointAfter(fork, 2);
-  ASSERT_EQ(branch->Perform(T::kDeleteBranch, false), 1);
+  ASSERT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kYes);
   ASSERT_EQ(Run(AddPointAfter(branch), T::kAddStub), 1);
   ASSERT_EQ(branch->GetPath()->EndEdge(), Last(kEdgeStub));
-  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), 0);
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kNo);
   EXPECT_EQ(Problems(), "");
 }
 
@@ -395,7 +400,7 @@ TEST_F(EmptyPathEditingTest, DeleteBranchIsNotOfferedOnABranchThatRunsIntoAnAndF
   ASSERT_EQ(Run(AddPointAfter(branch), T::kAddAndFork), 1);
   Hyperedge* bar = Last(kEdgeSynchronization);
   ASSERT_EQ(branch->GetPath()->EndEdge(), bar);
-  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), 0);
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kNo);
   EXPECT_EQ(Problems(), "");
 }
 
@@ -405,16 +410,16 @@ TEST_F(EmptyPathEditingTest, DecomposeFromJoinOnlyBeforeAJoin) {
   ASSERT_EQ(Run(a_.point, T::kAddAndFork), 1);
   Hyperedge* bar = Last(kEdgeSynchronization);
   // Before an and-fork bar (one input) there is no join to leave.
-  EXPECT_EQ(PointBefore(bar)->Perform(T::kDecomposeFromJoin, false), 0);
-  EXPECT_EQ(PointAfter(bar)->Perform(T::kDecomposeFromJoin, false), 0);
+  EXPECT_EQ(PointBefore(bar)->Perform(T::kDecomposeFromJoin, false), Applicability::kNo);
+  EXPECT_EQ(PointAfter(bar)->Perform(T::kDecomposeFromJoin, false), Applicability::kNo);
 
   DrawnPath b = Draw(0.7f, "b");
   DrawnPath c = Draw(0.9f, "c");
-  ASSERT_EQ(b.end->PerformDouble(T::kOrJoin, c.point, true), 1);
+  ASSERT_EQ(b.end->PerformDouble(T::kOrJoin, c.point, true), Applicability::kYes);
   DrawnPath d = Draw(0.1f, "d");
   Hyperedge* join = After(b.point);
   ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
-  ASSERT_EQ(d.end->PerformDouble(T::kOrJoin, join, true), 1);
+  ASSERT_EQ(d.end->PerformDouble(T::kOrJoin, join, true), Applicability::kYes);
   ASSERT_EQ(join->SourceCount(), 3);
   ASSERT_EQ(Problems(), "");
 
@@ -436,9 +441,11 @@ TEST_F(EmptyPathEditingTest, DecomposeFromJoinOnlyBeforeAJoin) {
 TEST_F(EmptyPathEditingTest, DecomposeFromAStubsOutputStartsThePathAnew) {
   ASSERT_EQ(Run(a_.point, T::kAddStub), 1);
   auto* stub = static_cast<Stub*>(Last(kEdgeStub));
-  EXPECT_EQ(PointAfter(stub)->Perform(T::kDecomposeFromStub, false), 0);  // a single output
+  EXPECT_EQ(PointAfter(stub)->Perform(T::kDecomposeFromStub, false),
+            Applicability::kNo);  // a single output
   DrawnPath c = Draw(0.9f, "c");
-  ASSERT_EQ(c.start->PerformDouble(T::kMerge, stub, true), 1);  // c's start merges into the stub
+  ASSERT_EQ(c.start->PerformDouble(T::kMerge, stub, true),
+            Applicability::kYes);  // c's start merges into the stub
   ASSERT_EQ(stub->TargetCount(), 2);
   Empty* second_output = PointAfter(stub, 2);
   ASSERT_EQ(second_output->LabelNumber(), -2);
@@ -468,11 +475,11 @@ TEST_F(EmptyPathEditingTest, DoubleClickEntersAStubsPluginElseEditsTheShownLabel
   ASSERT_EQ(Run(a_.point, T::kAddStub), 1);
   auto* stub = static_cast<Stub*>(Last(kEdgeStub));
   Empty* input = PointBefore(stub);
-  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), 0);  // no plug-in yet
+  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), Applicability::kNo);  // no plug-in yet
   Map* plugin = new Map("plug", kPluginMap);
   stub->InstallPlugin(plugin);
-  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), 1);
-  EXPECT_EQ(PointAfter(stub)->Perform(T::kFollowPathInSubmap, false), 1);
+  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), Applicability::kYes);
+  EXPECT_EQ(PointAfter(stub)->Perform(T::kFollowPathInSubmap, false), Applicability::kYes);
   const int prompts = Script().CountOf("InputText");
   EXPECT_EQ(input->Edit(), 2);
   EXPECT_EQ(gDisplayManager->CurrentMap(), plugin);

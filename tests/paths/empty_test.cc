@@ -119,7 +119,7 @@ class EmptyTest : public PathModelTest {
 
   // Adds a point after `point` and returns it.
   Empty* AddPointAfter(Empty* point) {
-    EXPECT_EQ(point->Perform(T::kAddPoint, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddPoint, true), Applicability::kYes);
     return AsEmpty(point->NextEdge());
   }
 
@@ -129,9 +129,9 @@ class EmptyTest : public PathModelTest {
     Cltn<T>* offered = TransformationManager::Instance()->SingleCodes(kEdgeEmpty);
     for (int i = 1; i <= offered->Size(); ++i) {
       const T code = offered->Get(i);
-      const int result = point->Perform(code, false);
-      EXPECT_TRUE(result == 0 || result == 1) << code << " gave " << result;
-      if (result == 1) codes.insert(code);
+      const Applicability result = point->Perform(code, false);
+      EXPECT_NE(result, Applicability::kNotOffered) << code;
+      if (result == Applicability::kYes) codes.insert(code);
     }
     return codes;
   }
@@ -211,8 +211,8 @@ TEST_F(EmptyTest, OffersTheTransformationsItsStateAllows) {
 TEST_F(EmptyTest, OtherElementsTransformationsAreNotApplicableInEitherMode) {
   for (T code : {T::kDeleteResponsibility, T::kDeletePath, T::kRotate, T::kGenerateAllMscPaths,
                  T::kEditLogicalGuardCondition, T::kAndJoin, T::kEditGoal}) {
-    EXPECT_EQ(point_->Perform(code, false), 0) << code;
-    EXPECT_EQ(point_->Perform(code, true), 0) << code;
+    EXPECT_EQ(point_->Perform(code, false), Applicability::kNo) << code;
+    EXPECT_EQ(point_->Perform(code, true), Applicability::kNo) << code;
   }
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -0- Result h2");
   EXPECT_EQ(point_->Characteristic(), kNoCharacteristic);
@@ -232,7 +232,8 @@ TEST_F(EmptyTest, PointAfterAnAbortTakesNoCharacteristic) {
   expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
   EXPECT_EQ(Applicable(point), expected);
   point->SetCharacteristic(kFailurePoint);
-  EXPECT_EQ(point->Perform(T::kRemoveFailurePoint, false), 1);  // one it has can still be removed
+  EXPECT_EQ(point->Perform(T::kRemoveFailurePoint, false),
+            Applicability::kYes);  // one it has can still be removed
 }
 
 TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
@@ -253,8 +254,8 @@ TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
 // ---- Add Point
 
 TEST_F(EmptyTest, AddPointPutsANewPointBetweenThePointAndTheNextElement) {
-  EXPECT_EQ(point_->Perform(T::kAddPoint, false), 1);
-  EXPECT_EQ(point_->Perform(T::kAddPoint, true), 1);
+  EXPECT_EQ(point_->Perform(T::kAddPoint, false), Applicability::kYes);
+  EXPECT_EQ(point_->Perform(T::kAddPoint, true), Applicability::kYes);
   ExpectConsistent();
 
   // The new node (number 2) joins the point to the new point (h3); the old node goes on to the end.
@@ -296,7 +297,7 @@ TEST_F(EmptyTest, EditPathLabelRenamesThePathForEveryPoint) {
   Empty* other = AddPointAfter(point_);
   gShowPathLabels = 1;
   Script().QueueInputText(true, "north");
-  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), 1);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter new label for this path|main)");
   EXPECT_STREQ(label_->GetLabel(), "north");
   EXPECT_STREQ(other->GetPathLabel()->GetLabel(), "north");
@@ -306,9 +307,9 @@ TEST_F(EmptyTest, EditPathLabelRenamesThePathForEveryPoint) {
 TEST_F(EmptyTest, EditPathLabelReportsNoChangeWhenCancelledOrUnchanged) {
   gShowPathLabels = 1;
   Script().QueueInputText(false);
-  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), 0);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kNo);
   Script().QueueInputText(true, "main");
-  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), 0);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kNo);
   EXPECT_STREQ(label_->GetLabel(), "main");
 
   // Through the transformation entry point only a real change marks the design modified.
@@ -323,20 +324,21 @@ TEST_F(EmptyTest, EditPathLabelReportsNoChangeWhenCancelledOrUnchanged) {
 
 TEST_F(EmptyTest, EnablePathLabelSetsTheFlagAndAsksForTheLabel) {
   Script().QueueInputText(false);
-  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true), 1);  // the flag itself is a change
+  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true),
+            Applicability::kYes);  // the flag itself is a change
   EXPECT_TRUE(point_->ShowLabel());
   EXPECT_EQ(Script().CountOf("InputText"), 1);
   EXPECT_STREQ(label_->GetLabel(), "main");
 
   Script().QueueInputText(true, "east");
   point_->SetShowLabel(false);
-  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true), 1);
+  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true), Applicability::kYes);
   EXPECT_STREQ(label_->GetLabel(), "east");
 }
 
 TEST_F(EmptyTest, DisablePathLabelClearsTheFlagWithoutAsking) {
   point_->SetShowLabel(true);
-  EXPECT_EQ(point_->Perform(T::kDisablePathLabel, true), 1);
+  EXPECT_EQ(point_->Perform(T::kDisablePathLabel, true), Applicability::kYes);
   EXPECT_FALSE(point_->ShowLabel());
   EXPECT_EQ(Script().CountOf("InputText"), 0);
 }
@@ -365,12 +367,12 @@ TEST_F(EmptyTest, CharacteristicsAreAddedAndRemovedOneAtATime) {
       {T::kAddSharedResponsibility, T::kRemoveSharedResponsibility, kSharedResponsibility},
       {T::kAddDirectionArrow, T::kRemoveDirectionArrow, kDirectionArrow}};
   for (const Case& c : cases) {
-    EXPECT_EQ(point_->Perform(c.add, true), 1) << c.add;
+    EXPECT_EQ(point_->Perform(c.add, true), Applicability::kYes) << c.add;
     EXPECT_EQ(point_->Characteristic(), c.characteristic);
     for (T other_add : {T::kAddFailurePoint, T::kAddSharedResponsibility, T::kAddDirectionArrow})
-      EXPECT_EQ(point_->Perform(other_add, false), 0) << other_add;
-    EXPECT_EQ(point_->Perform(c.remove, false), 1);
-    EXPECT_EQ(point_->Perform(c.remove, true), 1);
+      EXPECT_EQ(point_->Perform(other_add, false), Applicability::kNo) << other_add;
+    EXPECT_EQ(point_->Perform(c.remove, false), Applicability::kYes);
+    EXPECT_EQ(point_->Perform(c.remove, true), Applicability::kYes);
     EXPECT_EQ(point_->Characteristic(), kNoCharacteristic);
     ExpectConsistent();
   }

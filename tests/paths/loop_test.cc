@@ -76,7 +76,7 @@ class LoopTest : public PathEndsTest {
   // "Add Loop" on an empty point as the user picks it.
   Loop* AddLoopOn(Empty* point) {
     Select(point);
-    EXPECT_TRUE(point->TransformationApplicable(T::kAddLoop));
+    EXPECT_EQ(point->TransformationApplicable(T::kAddLoop), Applicability::kYes);
     point->ExecuteTransformation(T::kAddLoop);
     Hyperedge* loop = nullptr;
     Cltn<Hyperedge*>* edges = Graph()->Edges();
@@ -150,10 +150,10 @@ TEST_F(LoopTest, AddLoopBuildsTheLoopBackSegmentAndItsPaths) {
 TEST_F(LoopTest, AddLoopIsNotOfferedWhereThePathEndsInAConnection) {
   Node* connection = new Node(kNodeConnection);
   drawn_.point->AttachTarget(connection);
-  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), 0);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), Applicability::kNo);
   drawn_.point->DetachTarget(connection);
   Graph()->RemoveNode(connection);
-  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), 1);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), Applicability::kYes);
 }
 
 // Editing sequences on one drawn path; the map is checked after every step.
@@ -203,14 +203,14 @@ Step AddInBody(int which) {
 Step AddPointInBody(int which) {
   return {"add a point in a loop body", [which](LoopTest&, std::vector<Loop*>& loops) {
             Empty* point = LoopTest::Body(loops[which], 1);
-            EXPECT_EQ(point->Perform(T::kAddPoint, true), 1);
+            EXPECT_EQ(point->Perform(T::kAddPoint, true), Applicability::kYes);
           }};
 }
 
 Step ExpectDeletable(int which, bool deletable) {
   return {"test Delete Loop", [which, deletable](LoopTest&, std::vector<Loop*>& loops) {
-            EXPECT_EQ(loops[which]->TransformationApplicable(T::kDeleteLoop), deletable);
-            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, false), deletable ? 1 : 0);
+            EXPECT_EQ(loops[which]->TransformationApplicable(T::kDeleteLoop), YesIf(deletable));
+            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, false), YesIf(deletable));
           }};
 }
 
@@ -226,7 +226,7 @@ Step DeleteLoop(int which) {
 Step ForceDelete(int which) {
   return {"execute Delete Loop anyway", [which](LoopTest& t, std::vector<Loop*>& loops) {
             const int elements = t.ElementCount();
-            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, true), 0);
+            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, true), Applicability::kNo);
             EXPECT_EQ(t.ElementCount(), elements);
           }};
 }
@@ -325,9 +325,9 @@ TEST_F(LoopTest, DeleteLoopLeavesOnePathWithAPointWhereTheLoopWas) {
 TEST_F(LoopTest, DeleteLoopDoesNotUseAReleasedCurrentLabel) {
   Loop* first = AddLoopOn(drawn_.point);
   Loop* second = AddLoopOn(static_cast<Empty*>(first->NextEdge()));
-  EXPECT_EQ(second->Perform(T::kDeleteLoop, true), 1);
+  EXPECT_EQ(second->Perform(T::kDeleteLoop, true), Applicability::kYes);
   Expect();
-  EXPECT_EQ(first->Perform(T::kDeleteLoop, true), 1);
+  EXPECT_EQ(first->Perform(T::kDeleteLoop, true), Applicability::kYes);
   Expect();
   EXPECT_EQ(CountOf(kEdgeLoop), 0);
   EXPECT_EQ(LivePaths(), 1);
@@ -364,7 +364,7 @@ TEST_F(LoopTest, DeleteLoopTakesACutSegmentWithItsEnds) {
   Expect();
   ASSERT_EQ(CountOf(kEdgeStart), 2);
 
-  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), 1);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kYes);
   loop->ExecuteTransformation(T::kDeleteLoop);
   Expect();
   EXPECT_EQ(CountOf(kEdgeLoop), 0);
@@ -383,9 +383,9 @@ TEST_F(LoopTest, HalfCutSegmentIsNotDeletable) {
   Node* into_last = new Node(kNodeOrdinary);
   start->AttachTarget(into_last);
   last->ReplaceSource(old_source, into_last);
-  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), 0);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kNo);
   last->ReplaceSource(into_last, old_source);
-  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), 1);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kYes);
 }
 
 TEST_F(LoopTest, EditCharacteristicsCutsTextsAndCountsAsChangeEvenWhenCancelled) {
@@ -423,8 +423,8 @@ TEST_F(LoopTest, RotateChangesOrientationAndCountsAsChangeWhenDismissed) {
   EXPECT_STREQ(figure->OrientationName(), "BACKWARD_DOWN");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), changes + 2);
   Expect();
-  EXPECT_EQ(loop->Perform(T::kAddWait, false), 0);
-  EXPECT_EQ(loop->Perform(T::kAddWait, true), 0);
+  EXPECT_EQ(loop->Perform(T::kAddWait, false), Applicability::kNo);
+  EXPECT_EQ(loop->Perform(T::kAddWait, true), Applicability::kNo);
 }
 
 TEST_F(LoopTest, SavesTheLoopElement) {

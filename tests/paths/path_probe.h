@@ -41,13 +41,15 @@ class Probe : public Hyperedge {
 
   int EdgeType() const override { return type_; }
   void SaveXMLDetails(FILE* file) override { PrintXMLText(file, "<probe />\n"); }
-  int Perform(Transformation transformation, bool execute) override {
+  Applicability Perform(Transformation transformation, bool execute) override {
     Record(transformation, execute);
-    return perform ? perform(transformation, execute) : 0;
+    return perform ? perform(transformation, execute) : Applicability::kNo;
   }
-  int PerformDouble(Transformation transformation, Hyperedge* other, bool execute) override {
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override {
     Record(transformation, execute);
-    return perform_double ? perform_double(transformation, other, execute) : 2;
+    return perform_double ? perform_double(transformation, other, execute)
+                          : Applicability::kNotOffered;
   }
   // A start ends the search with 2, an end point with 0; a multipath searches both ways.
   int SearchForStart(int direction) override {
@@ -68,8 +70,8 @@ class Probe : public Hyperedge {
   bool HasName() override { return !name.empty(); }
   void GiveFigure() { figure_ = new ProbeFigure(this); }
 
-  std::function<int(Transformation, bool)> perform;
-  std::function<int(Transformation, Hyperedge*, bool)> perform_double;
+  std::function<Applicability(Transformation, bool)> perform;
+  std::function<Applicability(Transformation, Hyperedge*, bool)> perform_double;
   // Each call: the transformation's name, then "?" for a test or "!" for an execution.
   std::vector<std::string> performed;
   PathLabel* label = nullptr;  // answers GetPathLabel itself when set

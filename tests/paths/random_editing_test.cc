@@ -121,7 +121,7 @@ class RandomEditingTest : public PathEndsTest {
     std::vector<T> listed;
     for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
     for (T code : listed) {
-      if (static_cast<unsigned char>(element->Perform(code, false)) != 1) continue;
+      if (element->Perform(code, false) != Applicability::kYes) continue;
       const bool left_out = kLeftOut.count(code) != 0;
       if (!left_out) allowed.push_back(static_cast<int>(offered.size()));
       offered.push_back(code);
@@ -144,7 +144,8 @@ class RandomEditingTest : public PathEndsTest {
       std::vector<T> listed;
       for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
       for (T code : listed) {
-        if (subject->DoubleTransformationApplicable(code, other) == 0) offered.push_back(code);
+        if (subject->DoubleTransformationApplicable(code, other) == Applicability::kYes)
+          offered.push_back(code);
       }
       return offered;
     };

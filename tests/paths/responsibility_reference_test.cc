@@ -43,7 +43,7 @@ class ResponsibilityReferenceTest : public PathEndsTest {
   // named `name` when null).
   ResponsibilityReference* Add(Empty* point, const char* name,
                                Responsibility* responsibility = nullptr) {
-    EXPECT_EQ(point->Perform(T::kAddResponsibility, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddResponsibility, true), Applicability::kYes);
     ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
     if (responsibility == nullptr) {
       responsibility = new Responsibility();
@@ -57,7 +57,7 @@ class ResponsibilityReferenceTest : public PathEndsTest {
 
   // A second point on the path, after the first.
   Empty* SecondPoint() {
-    EXPECT_EQ(path_.point->Perform(T::kAddPoint, true), 1);
+    EXPECT_EQ(path_.point->Perform(T::kAddPoint, true), Applicability::kYes);
     return static_cast<Empty*>(path_.point->NextEdge());
   }
 
@@ -65,8 +65,8 @@ class ResponsibilityReferenceTest : public PathEndsTest {
 };
 
 TEST_F(ResponsibilityReferenceTest, AddOpensTheDialogAndOkPutsTheReferenceInThePointsPlace) {
-  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), 1);
-  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, true), 1);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), Applicability::kYes);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, true), Applicability::kYes);
   ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(Script().LastCall("EditResponsibility"),
@@ -106,7 +106,7 @@ TEST_F(ResponsibilityReferenceTest, CancelledNewReferenceLeavesThePathAsItWas) {
 TEST_F(ResponsibilityReferenceTest, NotOfferedOnAPointThatLeadsToAConnection) {
   Node* connection = new Node(kNodeConnection);
   path_.point->AttachTarget(connection);
-  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), 0);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), Applicability::kNo);
   path_.point->DetachTarget(connection);  // the map keeps the node
 }
 
@@ -115,9 +115,9 @@ TEST_F(ResponsibilityReferenceTest, OffersEditAndDeleteOnly) {
   for (const TransformationEntry& row : kTransformationTable) {
     const T code = row.transformation;
     const bool offered = code == T::kDeleteResponsibility || code == T::kEditResponsibility;
-    EXPECT_EQ(reference->Perform(code, false), offered ? 1 : 0) << code;
+    EXPECT_EQ(reference->Perform(code, false), YesIf(offered)) << code;
   }
-  EXPECT_EQ(reference->Perform(T::kEditResponsibility, true), 1);
+  EXPECT_EQ(reference->Perform(T::kEditResponsibility, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("EditResponsibility"),
             "EditResponsibility(" + Script().ObjectLabel(reference) + "|0)");
   EXPECT_EQ(reference->Edit(), 1);
@@ -143,7 +143,7 @@ TEST_F(ResponsibilityReferenceTest, RemovalStepsKeepTheMapConsistent) {
     PathLabel* label = reference->GetPathLabel();
     Script().Reset();
     if (c.delete_responsibility) {
-      EXPECT_EQ(reference->Perform(T::kDeleteResponsibility, true), 1);
+      EXPECT_EQ(reference->Perform(T::kDeleteResponsibility, true), Applicability::kYes);
       EXPECT_EQ(Script().CountOf("UpdateResponsibilityList"), 1);
     } else {
       EXPECT_EQ(reference->Delete(), 1);

@@ -85,10 +85,10 @@ class TimerTest : public PathEndsTest {
   // Picks the point (its path becomes current, as picking does) and runs the transformation.
   int PerformOn(Hyperedge* element, T code) {
     gDisplayManager->SetCurrentPath(element->GetPath());
-    const int applicable = element->Perform(code, false);
-    EXPECT_EQ(applicable, 1) << code;
-    if (applicable != 1) return 0;
-    return element->Perform(code, true);
+    const Applicability applicable = element->Perform(code, false);
+    EXPECT_EQ(applicable, Applicability::kYes) << code;
+    if (applicable != Applicability::kYes) return 0;
+    return ChangedFlag(element->Perform(code, true));
   }
 
   Timer* AddTimer(const std::string& name, const std::string& type = "") {
@@ -199,9 +199,9 @@ TEST_F(TimerTest, AddWaitStartsTheNextPathAtTheWait) {
 
 TEST_F(TimerTest, AddTimerIsNotOfferedOnAPointThatLeadsToAConnection) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->Connect(trigger_.point, true), 1);
-  EXPECT_EQ(trigger_.point->Perform(T::kAddTimer, false), 0);
-  EXPECT_EQ(trigger_.point->Perform(T::kAddWait, false), 0);
+  ASSERT_EQ(timer->Connect(trigger_.point, true), Applicability::kYes);
+  EXPECT_EQ(trigger_.point->Perform(T::kAddTimer, false), Applicability::kNo);
+  EXPECT_EQ(trigger_.point->Perform(T::kAddWait, false), Applicability::kNo);
 }
 
 TEST_F(TimerTest, AnAcceptedTimerTakesThePointsPlaceWithItsVariable) {
@@ -285,7 +285,7 @@ TEST_F(TimerTest, EditingRenamesTheTimeoutVariable) {
   Timer* timer = AddTimer("T");
   BooleanVariable* variable = timer->TimeoutVariable();
   Script().QueuePromptTwoFields(true, "T");
-  EXPECT_EQ(timer->Perform(T::kEditTimerCharacteristics, true), 1);
+  EXPECT_EQ(timer->Perform(T::kEditTimerCharacteristics, true), Applicability::kYes);
   EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
   EXPECT_STREQ(variable->Name(), "T_timeout");
 
@@ -374,7 +374,7 @@ TEST_F(TimerTest, DeletingATimerDropsItsVariableUnlessConditionsNameIt) {
   ASSERT_EQ(point->EdgeType(), kEdgeEmpty);
   gDisplayManager->SetCurrentPath(point->GetPath());
   Script().QueuePromptTwoFields(true, "U");
-  ASSERT_EQ(point->Perform(T::kAddTimer, true), 1);
+  ASSERT_EQ(point->Perform(T::kAddTimer, true), Applicability::kYes);
   auto* dropped = static_cast<Timer*>(FindOfType(Graph(), kEdgeTimer));
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->Delete(), 1);
@@ -385,8 +385,8 @@ TEST_F(TimerTest, DeletingATimerDropsItsVariableUnlessConditionsNameIt) {
 TEST_F(TimerTest, ATimerWithATimeoutPathCannotBeDeleted) {
   Timer* timer = AddTimer("T");
   ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
-  EXPECT_EQ(timer->Perform(T::kDeleteTimer, false), 0);
-  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), 0);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimer, false), Applicability::kNo);
+  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), Applicability::kNo);
   EXPECT_EQ(timer->Delete(), 0);
   EXPECT_TRUE(Alive(timer));
   ExpectConsistent();
@@ -394,8 +394,8 @@ TEST_F(TimerTest, ATimerWithATimeoutPathCannotBeDeleted) {
 
 TEST_F(TimerTest, DeletingATriggeredTimerOrWaitRemovesTheConnect) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, false), 0);
-  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), 1);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, false), Applicability::kYes);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_EQ(CountOf(kEdgeConnect), 1);
   EXPECT_EQ(PerformOn(timer, T::kDeleteTimer), 1);
@@ -405,9 +405,9 @@ TEST_F(TimerTest, DeletingATriggeredTimerOrWaitRemovesTheConnect) {
 
   Hyperedge* point = main_.start->NextEdge()->NextEdge();
   gDisplayManager->SetCurrentPath(point->GetPath());
-  ASSERT_EQ(point->Perform(T::kAddWait, true), 1);
+  ASSERT_EQ(point->Perform(T::kAddWait, true), Applicability::kYes);
   auto* wait = static_cast<Wait*>(FindOfType(Graph(), kEdgeWait));
-  ASSERT_EQ(wait->PerformDouble(T::kConnect, trigger_.end, true), 1);
+  ASSERT_EQ(wait->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_EQ(wait->Delete(), 1);
   ExpectConsistent();
@@ -419,13 +419,14 @@ TEST_F(TimerTest, DeletingATriggeredTimerOrWaitRemovesTheConnect) {
 
 TEST_F(TimerTest, ConnectAndDisconnectATriggeringPathEnd) {
   Timer* timer = AddTimer("T");
-  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), 1);
-  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), 1);
+  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), Applicability::kNo);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_TRUE(timer->HasSourceNodeOfType(kNodeTriggerInput));
-  EXPECT_EQ(timer->PerformDouble(T::kConnect, trigger_.point, false), 1);  // triggered already
-  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), 0);
-  ASSERT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, true), 1);
+  EXPECT_EQ(timer->PerformDouble(T::kConnect, trigger_.point, false),
+            Applicability::kNo);  // triggered already
+  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), Applicability::kYes);
+  ASSERT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_FALSE(timer->HasSourceNodeOfType(kNodeTriggerInput));
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
@@ -433,7 +434,7 @@ TEST_F(TimerTest, ConnectAndDisconnectATriggeringPathEnd) {
 
 TEST_F(TimerTest, AnEndPointSearchedForAsTriggerStopsAtARealTimer) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer->Connect(trigger_.end, true), Applicability::kYes);
   EXPECT_EQ(trigger_.end->ScanMSC(kScanCount), timer);
   EXPECT_EQ(trigger_.end->ScanMSC(kScanSearchTrigger), nullptr);
   EXPECT_FALSE(Engine().search_found);
@@ -445,8 +446,9 @@ TEST_F(TimerTest, AnEndPointSearchedForAsTriggerStopsAtARealTimer) {
 TEST_F(TimerTest, UnknownCodesWarnAndDoNothing) {
   Timer* timer = AddTimer("T");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(timer->Perform(T::kAddPoint, true), 0);
-  EXPECT_EQ(timer->PerformDouble(T::kDeleteResponseTimeRequirement, trigger_.end, true), 0);
+  EXPECT_EQ(timer->Perform(T::kAddPoint, true), Applicability::kNo);
+  EXPECT_EQ(timer->PerformDouble(T::kDeleteResponseTimeRequirement, trigger_.end, true),
+            Applicability::kNotOffered);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Warning: problem in Timer::Perform... should not get here!"
             "Warning: problem in Timer::PerformDouble... should not get here!");
@@ -493,21 +495,21 @@ TEST_F(TimerTest, TheTimeoutPathLeavesTheTimerAndItsEndIsActive) {
 TEST_F(TimerTest, DeleteTimeoutPathNeedsAPathEndingAtAnEndPoint) {
   Timer* timer = AddTimer("T");
   ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
-  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), 1);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kYes);
   Hyperedge* empty = timer->ConnectTargetNode()->NextEdge()->NextEdge();
   Path* timeout = empty->GetPath();
   timeout->SetEndEdge(empty);  // as when the path has been extended into a fork
-  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), 0);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kNo);
   timeout->SetEndEdge(empty->NextEdge());
 
   const int elements = Graph()->Edges()->Size();
-  ASSERT_EQ(timer->Perform(T::kDeleteTimeoutPath, true), 1);
+  ASSERT_EQ(timer->Perform(T::kDeleteTimeoutPath, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_FALSE(timer->HasTimeoutPath());
   EXPECT_EQ(Graph()->Edges()->Size(), elements - 3);
   EXPECT_EQ(CountOf(kEdgeAbort), 0);
-  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), 0);
-  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), 1);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kNo);
+  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), Applicability::kYes);
 }
 
 TEST_F(TimerTest, MovingATimerMarksEveryOutgoingPathChanged) {

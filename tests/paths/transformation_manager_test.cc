@@ -71,12 +71,12 @@ TEST_F(TransformationManagerTest, EachListHoldsTransformationsOfItsOwnSelectionO
 }
 
 // Applicable: every third code of the empty point's list.
-int EveryThird(T code, bool) {
+Applicability EveryThird(T code, bool) {
   const std::vector<T> listed = Codes(TransformationManager::Instance()->SingleCodes(kEdgeEmpty));
   for (std::size_t i = 0; i < listed.size(); ++i) {
-    if (listed[i] == code) return i % 3 == 0 ? 1 : 0;
+    if (listed[i] == code) return YesIf(i % 3 == 0);
   }
-  return 0;
+  return Applicability::kNo;
 }
 
 TEST_F(TransformationManagerTest, SingleMenuOffersOnlyApplicableCodesInOrder) {
@@ -97,24 +97,28 @@ TEST_F(TransformationManagerTest, SingleMenuOffersOnlyApplicableCodesInOrder) {
 TEST_F(TransformationManagerTest, WithUnavailableShownEveryCodeAppearsAndGreyedOnesDoNotRun) {
   gShowUnavailableTransformations = 1;
   Probe* point = new Probe(kEdgeEmpty);
+  // One applicable, one never offered, every other greyed.
   point->perform = [](T code, bool) {
-    return code == T::kFollowPathInSubmap ? 1 : code == T::kAddResponsibility ? 2 : 0;
+    return code == T::kFollowPathInSubmap ? Applicability::kYes
+           : code == T::kAddOrFork        ? Applicability::kNotOffered
+                                          : Applicability::kNo;
   };
   Script().QueuePopUpMenu(2);  // " Add Responsibility ", greyed
   TransformationManager::Instance()->SingleSelectionMenu(point);
   const RecordedCall& popup = Script().Records().back();
   ASSERT_EQ(popup.name, "PopUpMenu");
-  ASSERT_EQ(popup.arguments.size(), 26u);
+  ASSERT_EQ(popup.arguments.size(), 25u);
   EXPECT_EQ(popup.arguments[1], " Follow Path In Submap ");
   EXPECT_EQ(popup.arguments[2], "( Add Responsibility )");
-  EXPECT_EQ(popup.arguments[25], "( Remove Shared Responsibility )");
+  EXPECT_EQ(popup.arguments[3], "( Add And Fork )");
+  EXPECT_EQ(popup.arguments[24], "( Remove Shared Responsibility )");
   EXPECT_EQ(point->performed.size(), 25u);  // nothing ran
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
 }
 
 TEST_F(TransformationManagerTest, DismissedPopUpRunsNothingAndAChangeMarksTheDesign) {
   Probe* point = new Probe(kEdgeOrJoin);
-  point->perform = [](T, bool) { return 1; };
+  point->perform = [](T, bool) { return Applicability::kYes; };
   Script().QueuePopUpMenu(0);
   TransformationManager::Instance()->SingleSelectionMenu(point);
   EXPECT_EQ(point->performed, std::vector<std::string>{"Rotate?"});
@@ -149,7 +153,7 @@ TEST_F(TransformationManagerTest, DoubleMenuTriesTheReverseOrderAndRunsOnTheSeco
   point->GetFigure()->SetPath(first_path, true);
   Probe* end = new Probe(kEdgeResult);
   end->perform_double = [](T code, Hyperedge*, bool execute) {
-    return execute ? 1 : (code == T::kOrJoin ? 0 : 1);
+    return YesIf(execute || code == T::kOrJoin);
   };
   Script().QueuePopUpMenu(1);
   TransformationManager::Instance()->DoubleSelectionMenu(point, end);
@@ -166,7 +170,9 @@ TEST_F(TransformationManagerTest, DoubleMenuKeepsTheFirstWhenItsCodesOffer) {
   Probe* end = new Probe(kEdgeResult);
   // Merge applicable, Connect greyed, Disconnect not offered at all.
   start->perform_double = [](T code, Hyperedge*, bool) {
-    return code == T::kMerge ? 0 : code == T::kConnect ? 1 : 2;
+    return code == T::kMerge     ? Applicability::kYes
+           : code == T::kConnect ? Applicability::kNo
+                                 : Applicability::kNotOffered;
   };
   Script().QueuePopUpMenu(0);
   TransformationManager::Instance()->DoubleSelectionMenu(start, end);
