@@ -150,56 +150,32 @@ struct ApplicabilityCase {
   int show_path_labels;  // the option
   bool show_label;       // the point's own flag
   int characteristic;
-  std::set<T> expected;
+  std::set<T> label;            // the label's transformations it offers
+  std::set<T> characteristics;  // the characteristics' transformations it offers
 };
 
 TEST_F(EmptyTest, OffersTheTransformationsItsStateAllows) {
+  const std::set<T> enable = {T::kEnablePathLabel};
+  const std::set<T> edit = {T::kEditPathLabel};
+  const std::set<T> edit_or_disable = {T::kEditPathLabel, T::kDisablePathLabel};
+  const std::set<T> add = {T::kAddFailurePoint, T::kAddSharedResponsibility, T::kAddDirectionArrow};
+  const std::set<T> remove_shared = {T::kRemoveSharedResponsibility};
   const ApplicabilityCase cases[] = {
-      {"plain point",
-       0,
-       false,
-       kNoCharacteristic,
-       {T::kAddPoint, T::kEnablePathLabel, T::kAddFailurePoint, T::kAddSharedResponsibility,
-        T::kAddDirectionArrow}},
-      {"label shown here",
-       0,
-       true,
-       kNoCharacteristic,
-       {T::kAddPoint, T::kDisablePathLabel, T::kEditPathLabel, T::kAddFailurePoint,
-        T::kAddSharedResponsibility, T::kAddDirectionArrow}},
-      {"labels shown everywhere",
-       1,
-       false,
-       kNoCharacteristic,
-       {T::kAddPoint, T::kEditPathLabel, T::kAddFailurePoint, T::kAddSharedResponsibility,
-        T::kAddDirectionArrow}},
-      {"labels shown everywhere and here",
-       1,
-       true,
-       kNoCharacteristic,
-       {T::kAddPoint, T::kEditPathLabel, T::kAddFailurePoint, T::kAddSharedResponsibility,
-        T::kAddDirectionArrow}},
-      {"failure point",
-       0,
-       false,
-       kFailurePoint,
-       {T::kAddPoint, T::kEnablePathLabel, T::kRemoveFailurePoint}},
-      {"shared responsibility",
-       0,
-       false,
-       kSharedResponsibility,
-       {T::kAddPoint, T::kEnablePathLabel, T::kRemoveSharedResponsibility}},
-      {"direction arrow",
-       0,
-       false,
-       kDirectionArrow,
-       {T::kAddPoint, T::kEnablePathLabel, T::kRemoveDirectionArrow}},
+      {"plain point", 0, false, kNoCharacteristic, enable, add},
+      {"label shown here", 0, true, kNoCharacteristic, edit_or_disable, add},
+      {"labels shown everywhere", 1, false, kNoCharacteristic, edit, add},
+      {"labels shown everywhere and here", 1, true, kNoCharacteristic, edit, add},
+      {"failure point", 0, false, kFailurePoint, enable, {T::kRemoveFailurePoint}},
+      {"shared responsibility", 0, false, kSharedResponsibility, enable, remove_shared},
+      {"direction arrow", 0, false, kDirectionArrow, enable, {T::kRemoveDirectionArrow}},
   };
   for (const ApplicabilityCase& c : cases) {
     gShowPathLabels = c.show_path_labels;
     point_->SetShowLabel(c.show_label);
     point_->SetCharacteristic(c.characteristic);
-    std::set<T> expected = c.expected;
+    std::set<T> expected = c.label;
+    expected.insert(c.characteristics.begin(), c.characteristics.end());
+    expected.insert(T::kAddPoint);
     expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
     EXPECT_EQ(Applicable(point_), expected) << c.name;
   }
