@@ -428,14 +428,7 @@ void Start::GeneratePostScriptDescription(FILE* file) {
   std::fprintf(file, "%d rom (Start Point - ) S\n%d bol (%s ) P\n", size, size,
                EscapePostScript(name_, kPostScriptString).c_str());
   if (described) GeneratePostScriptDescriptionBlock(file);
-  if (gReportOptions[kReportScenarioDefinitions] != 0) {
-    if (char* names = BooleanVariable::ConvertToNames(Guard())) {
-      std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
-      std::fprintf(file, "%d bol (%s ) P OD\n", size,
-                   EscapePostScript(names, kPostScriptString).c_str());
-      BooleanVariable::FreeText(names);
-    }
-  }
+  GeneratePostScriptGuard(file);
   if (conditioned) conditions_.GeneratePostScript(file);
   if (!arrival) return;
 

@@ -34,11 +34,6 @@ namespace {
 // Counts the "timer%d" names given to unnamed timers; it goes on across designs.
 int gUnnamedTimerCount = 0;
 
-// At most `limit` characters of `text` into `field` (which holds limit + 1).
-void CopyBounded(char* field, const char* text, std::size_t limit) {
-  std::snprintf(field, limit + 1, "%s", text == nullptr ? "" : text);
-}
-
 std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
 
 std::string TimeoutVariableName(const char* timer_name) {
@@ -57,7 +52,9 @@ bool OtherTimerHasName(const Timer* timer, const std::string& name) {
 
 // ---- Construction
 
-Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
+Timer::Timer(Empty* empty_point)
+    : WaitSynch(Transformation::kEditTimerCharacteristics, Transformation::kDeleteTimer),
+      pending_empty_(empty_point) {
   conditions_.SetOwnerKind(kConditionsOfTimer);
   figure_ = new PointFigure(this, kPointTimer);
 }
@@ -65,16 +62,13 @@ Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
 Timer::Timer(int load_number, const char* name, float x, float y, const char* description,
              BooleanVariable* timeout_variable, const char* wait_type,
              const char* logical_condition)
-    : timeout_variable_(timeout_variable) {
+    : WaitSynch(Transformation::kEditTimerCharacteristics, Transformation::kDeleteTimer),
+      timeout_variable_(timeout_variable) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfTimer);
   figure_ = new PointFigure(this, kPointTimer);
-  figure_->SetPosition(x, y, true, true, true, true);
-  SetName(name);
-  if (description != nullptr) SetDescription(description);
+  SetLoadedFields(name, x, y, description, wait_type, logical_condition);
   if (timeout_variable_ != nullptr) timeout_variable_->SetTimerVariable();
-  SetWaitType(wait_type);
-  if (logical_condition != nullptr) SetGuard(logical_condition);
   gTimers.Add(this);
 }
 
@@ -99,47 +93,22 @@ Timer::~Timer() {
   gTimers.Remove(this);
 }
 
-void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text, kMaxWaitTypeLength); }
-
 // ---- Transformations
 
 Applicability Timer::Perform(Transformation transformation, bool execute) {
   switch (transformation) {
-    case Transformation::kEditTimerCharacteristics:
-      return EditCharacteristics(execute);
-    case Transformation::kEditLogicalGuardCondition:
-      return EditLogicalGuardCondition(execute);
-    case Transformation::kDeleteTimer:
-      if (HasTimeoutPath()) return Applicability::kNo;
-      return DeleteTimer(execute);
     case Transformation::kAddTimeoutPath:
       if (HasTimeoutPath()) return Applicability::kNo;
       return AddTimeoutPath(execute);
     case Transformation::kDeleteTimeoutPath:
       return DeleteTimeoutPath(execute);
     default:
-      std::printf("Warning: problem in Timer::Perform... should not get here!");
-      return Applicability::kNo;
+      return WaitSynch::Perform(transformation, execute);
   }
 }
 
-Applicability Timer::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
-  switch (transformation) {
-    case Transformation::kConnect:
-      return Connect(other, execute);
-    case Transformation::kDisconnect:
-      return Disconnect(other, execute);
-    default:
-      std::printf("Warning: problem in Timer::PerformDouble... should not get here!");
-      return Applicability::kNotOffered;
-  }
-}
-
-int Timer::Edit() { return ChangedFlag(EditCharacteristics(true)); }
-
-int Timer::Delete() {
-  if (HasTimeoutPath()) return 0;
-  return RemoveFromItsPath();
+void Timer::ReportUnknownTransformation(const char* operation) {
+  std::printf("Warning: problem in Timer::%s... should not get here!", operation);
 }
 
 Applicability Timer::EditCharacteristics(bool execute) {
@@ -190,15 +159,6 @@ bool Timer::RunDialog() {
     default_name = compressed;
     default_type = entered_type;
   }
-}
-
-Applicability Timer::DeleteTimer(bool execute) {
-  if (!execute) return Applicability::kYes;
-  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
-  // The new point belongs to this path, whatever label was current before.
-  if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
-  ReplaceWithEmpty();  // deletes this timer
-  return Applicability::kYes;
 }
 
 Applicability Timer::AddTimeoutPath(bool execute) {
@@ -324,38 +284,16 @@ void Timer::CreateTimeoutVariables() {
 
 // ---- Geometry
 
-void Timer::UpdateOutgoingPaths() {
-  for (int i = 0; i < target_nodes_.Size(); ++i) {
-    Node* node = target_nodes_.GetAtDirect(i);
-    Hyperedge* next = node->NextEdge();
-    if (node->Type() == kNodeConnection && next != nullptr) next = next->NextEdge();
-    HyperedgeFigure* figure = next == nullptr ? nullptr : next->GetFigure();
-    if (figure != nullptr && figure->GetPath() != nullptr) figure->GetPath()->SetChanged();
-  }
-}
-
 void Timer::ReleaseTimeoutPathFigure() {
   if (HasTimeoutPath() && gDisplayManager != nullptr)
     gDisplayManager->RemoveFigureFromNextPath(this);
 }
 
-// ---- Design file and report
+// ---- Design file
 
-void Timer::SaveXMLDetails(FILE* file) {
-  std::string tag = "<waiting-place timer=\"yes\" timeout-variable=\"bv" +
-                    std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) +
-                    "\" ";
-  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
-  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
-  tag += ">\n";
-  PrintXMLText(file, tag);
-  IndentXML();
-  conditions_.SaveXML(file, "precondition", "triggering-event");
-  PrintEndXMLBlock(file, "waiting-place");
-}
-
-bool Timer::HasReportContent() {
-  return HasConditions() || HasDescription() || HasText(wait_type_);
+std::string Timer::KindAttributes() {
+  return "timer=\"yes\" timeout-variable=\"bv" +
+         std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) + "\" ";
 }
 
 // ---- Traversal
@@ -415,15 +353,7 @@ Hyperedge* Timer::ScanMSC(int mode) {
   MscContext snapshot;
   MscGenerator* msc = MscGenerator::Instance();
   if (msc->ScenarioMode()) {
-    if (IsTriggered() && VariableFalse() && !RecordArrival()) {
-      Hyperedge* next = msc->FindTriggeringPath(this);
-      if (next == nullptr) {
-        LogAndAbortMsc(SynchronizationMessage());
-        return nullptr;
-      }
-      SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
-      return next;
-    }
+    if (IsTriggered() && VariableFalse() && !RecordArrival()) return ScanTriggeringPath();
     return TimeoutDecision(false);
   }
   if (!IsTriggered()) return MainElement();
@@ -457,9 +387,7 @@ Hyperedge* Timer::TriggeringStart() {
 
 Hyperedge* Timer::GenerateMSC(int pass) {
   MscGenerator* msc = MscGenerator::Instance();
-  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
-  if (instance == nullptr) instance = msc->StubComponent();
-  msc->ChangeInstance(instance, pass);
+  ComponentReference* instance = EnterMscInstance(pass);
   const bool write = pass == 0;
   auto write_expiry = [&](bool with_timeout) {
     if (!write) return;
@@ -473,12 +401,8 @@ Hyperedge* Timer::GenerateMSC(int pass) {
       if (!RecordArrival()) {
         Hyperedge* result = nullptr;
         if (TriggeredByBranch() == 0) {
-          result = msc->FindTriggeringPath(nullptr);
-          if (result == nullptr) {
-            LogAndAbortMsc(SynchronizationMessage());
-            return nullptr;
-          }
-          msc->StartPath(result, pass);
+          result = StartTriggeringPath(pass);
+          if (result == nullptr) return nullptr;
         }
         write_expiry(false);
         return result;
@@ -517,8 +441,6 @@ Hyperedge* Timer::ScanScenarioXML() {
   if (IsTriggered() && VariableFalse()) return MainElement();
   return TimeoutDecision(true);
 }
-
-void Timer::ClearSynchronizationData() { synchronization_nodes_.Clear(); }
 
 Action* Timer::CreateAction() { return new Action(number_, name_, kActionTimerSet); }
 

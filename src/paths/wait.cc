@@ -17,21 +17,18 @@
 #include "seam/msc_generator.h"
 #include "seam/prompts.h"
 
-Wait::Wait() {
+Wait::Wait() : WaitSynch(Transformation::kEditWaitCharacteristics, Transformation::kDeleteWait) {
   conditions_.SetOwnerKind(kConditionsOfWait);
   figure_ = new PointFigure(this, kPointWait);
 }
 
 Wait::Wait(int load_number, const char* name, float x, float y, const char* description,
-           const char* wait_type, const char* logical_condition) {
+           const char* wait_type, const char* logical_condition)
+    : WaitSynch(Transformation::kEditWaitCharacteristics, Transformation::kDeleteWait) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfWait);
   figure_ = new PointFigure(this, kPointWait);
-  figure_->SetPosition(x, y, true, true, true, true);
-  SetName(name);
-  if (description != nullptr) SetDescription(description);
-  SetWaitType(wait_type);
-  if (logical_condition != nullptr) SetGuard(logical_condition);
+  SetLoadedFields(name, x, y, description, wait_type, logical_condition);
 }
 
 Wait::~Wait() = default;
@@ -43,34 +40,6 @@ Applicability AddWaitAt(Empty* empty, bool execute) {
   empty->ReplaceWith(wait, false, false);  // deletes the point
   if (gDisplayManager != nullptr) gDisplayManager->SplitPathAtWait(wait);
   return Applicability::kYes;
-}
-
-void Wait::SetWaitType(const char* text) {
-  std::snprintf(wait_type_, sizeof wait_type_, "%s", text == nullptr ? "" : text);
-}
-
-Applicability Wait::Perform(Transformation transformation, bool execute) {
-  switch (transformation) {
-    case Transformation::kEditWaitCharacteristics:
-      return EditCharacteristics(execute);
-    case Transformation::kEditLogicalGuardCondition:
-      return EditLogicalGuardCondition(execute);
-    case Transformation::kDeleteWait:
-      return DeleteWait(execute);
-    default:
-      return Applicability::kNo;
-  }
-}
-
-Applicability Wait::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
-  switch (transformation) {
-    case Transformation::kConnect:
-      return Connect(other, execute);
-    case Transformation::kDisconnect:
-      return Disconnect(other, execute);
-    default:
-      return Applicability::kNotOffered;
-  }
 }
 
 Applicability Wait::EditCharacteristics(bool execute) {
@@ -85,38 +54,7 @@ Applicability Wait::EditCharacteristics(bool execute) {
   return Applicability::kYes;
 }
 
-int Wait::Edit() { return ChangedFlag(EditCharacteristics(true)); }
-
-Applicability Wait::DeleteWait(bool execute) {
-  if (!execute) return Applicability::kYes;
-  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
-  // The new point belongs to this path, whatever label was current before.
-  if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
-  ReplaceWithEmpty();  // deletes this wait
-  return Applicability::kYes;
-}
-
-int Wait::Delete() { return RemoveFromItsPath(); }
-
-void Wait::UpdateOutgoingPath() {
-  if (target_nodes_.IsEmpty()) return;
-  Hyperedge* next = target_nodes_.FirstItem()->NextEdge();
-  HyperedgeFigure* figure = next == nullptr ? nullptr : next->GetFigure();
-  if (figure != nullptr && figure->GetPath() != nullptr) figure->GetPath()->SetChanged();
-}
-
-void Wait::SaveXMLDetails(FILE* file) {
-  std::string tag = "<waiting-place timer=\"no\" ";
-  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
-  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
-  tag += ">\n";
-  PrintXMLText(file, tag);
-  IndentXML();
-  conditions_.SaveXML(file, "precondition", "triggering-event");
-  PrintEndXMLBlock(file, "waiting-place");
-}
-
-bool Wait::HasReportContent() { return HasConditions() || HasDescription() || HasText(wait_type_); }
+std::string Wait::KindAttributes() { return "timer=\"no\" "; }
 
 std::string Wait::SynchronizationMessage() const {
   return std::string("Both paths did not synchronize at the Wait point \"") + name_ +
@@ -125,31 +63,16 @@ std::string Wait::SynchronizationMessage() const {
 
 Hyperedge* Wait::ScanMSC(int /*mode*/) {
   if (!IsTriggered() || RecordArrival()) return EvaluateGuard();
-  // The main path is here first: the run goes on with the path that will trigger the wait.
-  Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
-  if (next == nullptr) {
-    LogAndAbortMsc(SynchronizationMessage());
-    return nullptr;
-  }
-  SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
-  return next;
+  return ScanTriggeringPath();
 }
 
 Hyperedge* Wait::GenerateMSC(int pass) {
   MscGenerator* msc = MscGenerator::Instance();
-  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
-  if (instance == nullptr) instance = msc->StubComponent();
-  msc->ChangeInstance(instance, pass);
+  EnterMscInstance(pass);
   if (IsTriggered()) {
     if (!RecordArrival()) {
       if (TriggeredByBranch() != 0) return nullptr;
-      Hyperedge* next = msc->FindTriggeringPath(nullptr);
-      if (next == nullptr) {
-        LogAndAbortMsc(SynchronizationMessage());
-        return nullptr;
-      }
-      msc->StartPath(next, pass);
-      return next;
+      return StartTriggeringPath(pass);
     }
     if (TriggeredByBranch() != 0) msc->SetWaitTriggered(true);
   }
@@ -172,7 +95,5 @@ Hyperedge* Wait::ScanScenarioXML() {
   // engine; until then the main path simply goes on.
   return MainElement();
 }
-
-void Wait::ClearSynchronizationData() { synchronization_nodes_.Clear(); }
 
 Action* Wait::CreateAction() { return new Action(number_, name_, kActionWpEnter); }

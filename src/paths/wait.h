@@ -15,34 +15,21 @@ class Wait : public WaitSynch {
        const char* wait_type, const char* logical_condition);
   ~Wait() override;
 
-  Applicability Perform(Transformation transformation, bool execute) override;
-  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
-                              bool execute) override;
   int EdgeType() const override { return kEdgeWait; }
-  void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
   Hyperedge* ScanMSC(int mode) override;
-  bool HasReportContent() override;
-  int Delete() override;
-  int Edit() override;
   Hyperedge* ScanScenarioXML() override;
   Hyperedge* ScanHighlight() override;
-  void ClearSynchronizationData() override;
   Action* CreateAction() override;
-  const char* WaitType() const override { return wait_type_; }
 
-  Applicability EditCharacteristics(bool execute);
-  Applicability DeleteWait(bool execute);
-  void UpdateOutgoingPath();
-  void SetWaitType(const char* text);  // at most 40 characters
-  Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
+  Applicability EditCharacteristics(bool execute) override;
+
+ protected:
+  std::string KindAttributes() override;
+  std::string SynchronizationMessage() const override;
 
  private:
-  std::string SynchronizationMessage() const;
-
-  char wait_type_[kMaxWaitTypeLength + 1] = {};
-  Cltn<Path_data*> synchronization_nodes_;  // not owned
-  Path_data* leave_node_ = nullptr;         // not owned
+  Path_data* leave_node_ = nullptr;  // not owned
 };
 
 class Empty;

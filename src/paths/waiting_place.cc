@@ -7,6 +7,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "designfile/report_text.h"
 #include "display/hyperedge_figure.h"
 #include "paths/connect.h"
 #include "paths/empty.h"
@@ -179,6 +180,17 @@ Applicability WaitingPlace::EditLogicalGuardCondition(bool execute) {
   }
   BooleanVariable::FreeText(names);
   return Applicability::kYes;
+}
+
+void WaitingPlace::GeneratePostScriptGuard(FILE* file) {
+  if (gReportOptions[kReportScenarioDefinitions] == 0) return;
+  char* names = BooleanVariable::ConvertToNames(Guard());
+  if (names == nullptr) return;
+  const int size = gReportTextSize;
+  std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
+  std::fprintf(file, "%d bol (%s ) P OD\n", size,
+               EscapePostScript(names, kPostScriptString).c_str());
+  BooleanVariable::FreeText(names);
 }
 
 std::string WaitingPlace::GuardFailureMessage() {

@@ -45,6 +45,9 @@ class WaitingPlace : public Hyperedge {
  protected:
   // No guard, or a guard that holds with the current variable values.
   bool GuardHolds();
+  // The report's "Guard Condition" block, when the report shows scenario definitions and there is
+  // a guard.
+  void GeneratePostScriptGuard(FILE* file);
   // "The guard condition of the <kind> point "<name>" in Map "<map>" evaluated to false."
   std::string GuardFailureMessage();
 

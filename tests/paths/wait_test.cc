@@ -108,7 +108,7 @@ TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
   Path* after = wait->NextEdge()->GetPath();
   after->Recalculate();
   ASSERT_FALSE(after->IsChanged());
-  wait->UpdateOutgoingPath();
+  wait->UpdateOutgoingPaths();
   EXPECT_TRUE(after->IsChanged());
 }
 
