@@ -90,106 +90,106 @@ enum class Transformation : unsigned char {
 };
 
 // How many elements a transformation acts on: the one selected, or the two selected.
-enum class Selection : unsigned char { kSingle, kDouble };
+enum class TransformationSelection : unsigned char { kSingle, kDouble };
 
 struct TransformationEntry {
   Transformation transformation;
-  Selection selection;
+  TransformationSelection selection;
   int code;               // unique within its selection; the menus have always been numbered so
   const char* menu_text;  // begins and ends with a blank
 };
 
-inline constexpr TransformationEntry kTransformationTable[] = {
-    {Transformation::kEditPathLabel, Selection::kSingle, 0, " Edit Path Label "},
-    {Transformation::kDecomposeFromJoin, Selection::kSingle, 1, " Decompose From Join "},
-    {Transformation::kAddResponsibility, Selection::kSingle, 2, " Add Responsibility "},
-    {Transformation::kAddWait, Selection::kSingle, 3, " Add Wait "},
-    {Transformation::kAddStub, Selection::kSingle, 4, " Add Stub "},
-    {Transformation::kAddTimer, Selection::kSingle, 5, " Add Timer "},
-    {Transformation::kAddOrFork, Selection::kSingle, 6, " Add Or Fork "},
-    {Transformation::kAddAndFork, Selection::kSingle, 7, " Add And Fork "},
-    {Transformation::kCutPath, Selection::kSingle, 8, " Cut Path "},
-    {Transformation::kDeleteResponsibility, Selection::kSingle, 9, " Delete Responsibility "},
-    {Transformation::kDeleteStub, Selection::kSingle, 10, " Delete Stub "},
-    {Transformation::kDeleteTimer, Selection::kSingle, 11, " Delete Timer "},
-    {Transformation::kCreateNewSubMap, Selection::kSingle, 12, " Create New Sub Map "},
-    {Transformation::kDeleteWait, Selection::kSingle, 13, " Delete Wait "},
-    {Transformation::kDeletePoint, Selection::kSingle, 14, " Delete Point "},
-    {Transformation::kAddPoint, Selection::kSingle, 15, " Add Point "},
-    {Transformation::kDeletePath, Selection::kSingle, 16, " Delete Path "},
-    {Transformation::kEditResponsibility, Selection::kSingle, 17, " Edit Responsibility "},
-    {Transformation::kAddBranch, Selection::kSingle, 18, " Add Branch "},
-    {Transformation::kDeleteBranch, Selection::kSingle, 19, " Delete Branch "},
-    {Transformation::kEnablePathLabel, Selection::kSingle, 20, " Enable Path Label "},
-    {Transformation::kDisablePathLabel, Selection::kSingle, 21, " Disable Path Label "},
-    {Transformation::kViewSubMap, Selection::kSingle, 22, " View Sub Map "},
-    {Transformation::kEditStubAttributes, Selection::kSingle, 23, " Edit Stub Attributes "},
-    {Transformation::kDecomposeFromStub, Selection::kSingle, 24, " Decompose From Stub "},
-    {Transformation::kAddFailurePoint, Selection::kSingle, 25, " Add Failure Point "},
-    {Transformation::kRemoveFailurePoint, Selection::kSingle, 26, " Remove Failure Point "},
-    {Transformation::kAddSharedResponsibility, Selection::kSingle, 27,
-     " Add Shared Responsibility "},
-    {Transformation::kRemoveSharedResponsibility, Selection::kSingle, 28,
-     " Remove Shared Responsibility "},
-    {Transformation::kRotate, Selection::kSingle, 29, " Rotate "},
-    {Transformation::kInstallExistingPlugin, Selection::kSingle, 30, " Install Existing Plugin "},
-    {Transformation::kRemovePlugin, Selection::kSingle, 31, " Remove Plugin "},
-    {Transformation::kBindPluginToStub, Selection::kSingle, 32, " Bind Plugin to Stub "},
-    {Transformation::kAddTimestampPoint, Selection::kSingle, 33, " Add Timestamp Point "},
-    {Transformation::kDeleteTimestampPoint, Selection::kSingle, 34, " Delete Timestamp Point "},
-    {Transformation::kEditTimestampPoint, Selection::kSingle, 35, " Edit Timestamp Point "},
-    {Transformation::kEditArrivalCharacteristics, Selection::kSingle, 36,
-     " Edit Arrival Characteristics "},
-    {Transformation::kEditStartName, Selection::kSingle, 37, " Edit Start Name "},
-    {Transformation::kEditTimerCharacteristics, Selection::kSingle, 38,
-     " Edit Timer Characteristics "},
-    {Transformation::kEditWaitCharacteristics, Selection::kSingle, 39,
-     " Edit Wait Characteristics "},
-    {Transformation::kEditPathEndName, Selection::kSingle, 40, " Edit Path End Name "},
-    {Transformation::kViewResponseTimes, Selection::kSingle, 41, " View Response Times "},
-    {Transformation::kImageOfExistingPlugin, Selection::kSingle, 42, " Image of Existing Plugin "},
-    {Transformation::kRenamePlugin, Selection::kSingle, 43, " Rename Plugin "},
-    {Transformation::kAddGoalTag, Selection::kSingle, 44, " Add Goal Tag "},
-    {Transformation::kDeleteGoalTag, Selection::kSingle, 45, " Delete Goal Tag "},
-    {Transformation::kRenameGoalTag, Selection::kSingle, 46, " Rename Goal Tag "},
-    {Transformation::kImportPluginFromFile, Selection::kSingle, 47, " Import Plugin From File "},
-    {Transformation::kAddDirectionArrow, Selection::kSingle, 48, " Add Direction Arrow "},
-    {Transformation::kRemoveDirectionArrow, Selection::kSingle, 49, " Remove Direction Arrow "},
-    {Transformation::kCenterLabel, Selection::kSingle, 50, " Center Label "},
-    {Transformation::kFlushLabel, Selection::kSingle, 51, " Flush Label "},
-    {Transformation::kAddTimeoutPath, Selection::kSingle, 52, " Add Timeout Path "},
-    {Transformation::kDeleteTimeoutPath, Selection::kSingle, 53, " Delete Timeout Path "},
-    {Transformation::kEditForkSpecification, Selection::kSingle, 54, " Edit Fork Specification "},
-    {Transformation::kTransferRootMap, Selection::kSingle, 55, " Transfer Root Map "},
-    {Transformation::kGenerateAllMscPaths, Selection::kSingle, 56, " Generate All MSC Paths "},
-    {Transformation::kAddLoop, Selection::kSingle, 57, " Add Loop "},
-    {Transformation::kEditLoopCharacteristics, Selection::kSingle, 58,
-     " Edit Loop Characteristics "},
-    {Transformation::kDeleteLoop, Selection::kSingle, 59, " Delete Loop "},
-    {Transformation::kFollowPathInSubmap, Selection::kSingle, 60, " Follow Path In Submap "},
-    {Transformation::kFollowPathInParentMap, Selection::kSingle, 61, " Follow Path In Parent Map "},
-    {Transformation::kListBoundParentMaps, Selection::kSingle, 62, " List Bound Parent Maps "},
-    // No transformation has ever had the single-selection code 63.
-    {Transformation::kListScenarios, Selection::kSingle, 64, " List Scenarios "},
-    {Transformation::kEditLogicalGuardCondition, Selection::kSingle, 65,
-     " Edit Logical Guard Condition "},
+namespace transformation_table {
 
-    {Transformation::kAndJoin, Selection::kDouble, 0, " And Join "},
-    {Transformation::kOrJoin, Selection::kDouble, 1, " Or Join "},
-    {Transformation::kJoinWithStub, Selection::kDouble, 2, " Join With Stub "},
-    {Transformation::kMerge, Selection::kDouble, 3, " Merge "},
-    {Transformation::kConnect, Selection::kDouble, 4, " Connect "},
-    {Transformation::kDisconnect, Selection::kDouble, 5, " Disconnect "},
-    {Transformation::kSynchronizePath, Selection::kDouble, 6, " Synchronize Path "},
-    {Transformation::kCreateResponseTimeRequirement, Selection::kDouble, 7,
-     " Create Response Time Requirement "},
-    {Transformation::kEditResponseTimeRequirement, Selection::kDouble, 8,
-     " Edit Response Time Requirement "},
-    {Transformation::kDeleteResponseTimeRequirement, Selection::kDouble, 9,
-     " Delete Response Time Requirement "},
-    {Transformation::kCreateGoal, Selection::kDouble, 10, " Create Goal "},
-    {Transformation::kEditGoal, Selection::kDouble, 11, " Edit Goal "},
+using T = Transformation;
+constexpr TransformationSelection kSingle = TransformationSelection::kSingle;
+constexpr TransformationSelection kDouble = TransformationSelection::kDouble;
+
+inline constexpr TransformationEntry kRows[] = {
+    {T::kEditPathLabel, kSingle, 0, " Edit Path Label "},
+    {T::kDecomposeFromJoin, kSingle, 1, " Decompose From Join "},
+    {T::kAddResponsibility, kSingle, 2, " Add Responsibility "},
+    {T::kAddWait, kSingle, 3, " Add Wait "},
+    {T::kAddStub, kSingle, 4, " Add Stub "},
+    {T::kAddTimer, kSingle, 5, " Add Timer "},
+    {T::kAddOrFork, kSingle, 6, " Add Or Fork "},
+    {T::kAddAndFork, kSingle, 7, " Add And Fork "},
+    {T::kCutPath, kSingle, 8, " Cut Path "},
+    {T::kDeleteResponsibility, kSingle, 9, " Delete Responsibility "},
+    {T::kDeleteStub, kSingle, 10, " Delete Stub "},
+    {T::kDeleteTimer, kSingle, 11, " Delete Timer "},
+    {T::kCreateNewSubMap, kSingle, 12, " Create New Sub Map "},
+    {T::kDeleteWait, kSingle, 13, " Delete Wait "},
+    {T::kDeletePoint, kSingle, 14, " Delete Point "},
+    {T::kAddPoint, kSingle, 15, " Add Point "},
+    {T::kDeletePath, kSingle, 16, " Delete Path "},
+    {T::kEditResponsibility, kSingle, 17, " Edit Responsibility "},
+    {T::kAddBranch, kSingle, 18, " Add Branch "},
+    {T::kDeleteBranch, kSingle, 19, " Delete Branch "},
+    {T::kEnablePathLabel, kSingle, 20, " Enable Path Label "},
+    {T::kDisablePathLabel, kSingle, 21, " Disable Path Label "},
+    {T::kViewSubMap, kSingle, 22, " View Sub Map "},
+    {T::kEditStubAttributes, kSingle, 23, " Edit Stub Attributes "},
+    {T::kDecomposeFromStub, kSingle, 24, " Decompose From Stub "},
+    {T::kAddFailurePoint, kSingle, 25, " Add Failure Point "},
+    {T::kRemoveFailurePoint, kSingle, 26, " Remove Failure Point "},
+    {T::kAddSharedResponsibility, kSingle, 27, " Add Shared Responsibility "},
+    {T::kRemoveSharedResponsibility, kSingle, 28, " Remove Shared Responsibility "},
+    {T::kRotate, kSingle, 29, " Rotate "},
+    {T::kInstallExistingPlugin, kSingle, 30, " Install Existing Plugin "},
+    {T::kRemovePlugin, kSingle, 31, " Remove Plugin "},
+    {T::kBindPluginToStub, kSingle, 32, " Bind Plugin to Stub "},
+    {T::kAddTimestampPoint, kSingle, 33, " Add Timestamp Point "},
+    {T::kDeleteTimestampPoint, kSingle, 34, " Delete Timestamp Point "},
+    {T::kEditTimestampPoint, kSingle, 35, " Edit Timestamp Point "},
+    {T::kEditArrivalCharacteristics, kSingle, 36, " Edit Arrival Characteristics "},
+    {T::kEditStartName, kSingle, 37, " Edit Start Name "},
+    {T::kEditTimerCharacteristics, kSingle, 38, " Edit Timer Characteristics "},
+    {T::kEditWaitCharacteristics, kSingle, 39, " Edit Wait Characteristics "},
+    {T::kEditPathEndName, kSingle, 40, " Edit Path End Name "},
+    {T::kViewResponseTimes, kSingle, 41, " View Response Times "},
+    {T::kImageOfExistingPlugin, kSingle, 42, " Image of Existing Plugin "},
+    {T::kRenamePlugin, kSingle, 43, " Rename Plugin "},
+    {T::kAddGoalTag, kSingle, 44, " Add Goal Tag "},
+    {T::kDeleteGoalTag, kSingle, 45, " Delete Goal Tag "},
+    {T::kRenameGoalTag, kSingle, 46, " Rename Goal Tag "},
+    {T::kImportPluginFromFile, kSingle, 47, " Import Plugin From File "},
+    {T::kAddDirectionArrow, kSingle, 48, " Add Direction Arrow "},
+    {T::kRemoveDirectionArrow, kSingle, 49, " Remove Direction Arrow "},
+    {T::kCenterLabel, kSingle, 50, " Center Label "},
+    {T::kFlushLabel, kSingle, 51, " Flush Label "},
+    {T::kAddTimeoutPath, kSingle, 52, " Add Timeout Path "},
+    {T::kDeleteTimeoutPath, kSingle, 53, " Delete Timeout Path "},
+    {T::kEditForkSpecification, kSingle, 54, " Edit Fork Specification "},
+    {T::kTransferRootMap, kSingle, 55, " Transfer Root Map "},
+    {T::kGenerateAllMscPaths, kSingle, 56, " Generate All MSC Paths "},
+    {T::kAddLoop, kSingle, 57, " Add Loop "},
+    {T::kEditLoopCharacteristics, kSingle, 58, " Edit Loop Characteristics "},
+    {T::kDeleteLoop, kSingle, 59, " Delete Loop "},
+    {T::kFollowPathInSubmap, kSingle, 60, " Follow Path In Submap "},
+    {T::kFollowPathInParentMap, kSingle, 61, " Follow Path In Parent Map "},
+    {T::kListBoundParentMaps, kSingle, 62, " List Bound Parent Maps "},
+    // No transformation has ever had the single-selection code 63.
+    {T::kListScenarios, kSingle, 64, " List Scenarios "},
+    {T::kEditLogicalGuardCondition, kSingle, 65, " Edit Logical Guard Condition "},
+
+    {T::kAndJoin, kDouble, 0, " And Join "},
+    {T::kOrJoin, kDouble, 1, " Or Join "},
+    {T::kJoinWithStub, kDouble, 2, " Join With Stub "},
+    {T::kMerge, kDouble, 3, " Merge "},
+    {T::kConnect, kDouble, 4, " Connect "},
+    {T::kDisconnect, kDouble, 5, " Disconnect "},
+    {T::kSynchronizePath, kDouble, 6, " Synchronize Path "},
+    {T::kCreateResponseTimeRequirement, kDouble, 7, " Create Response Time Requirement "},
+    {T::kEditResponseTimeRequirement, kDouble, 8, " Edit Response Time Requirement "},
+    {T::kDeleteResponseTimeRequirement, kDouble, 9, " Delete Response Time Requirement "},
+    {T::kCreateGoal, kDouble, 10, " Create Goal "},
+    {T::kEditGoal, kDouble, 11, " Edit Goal "},
 };
+
+}  // namespace transformation_table
+
+inline constexpr auto& kTransformationTable = transformation_table::kRows;
 
 inline constexpr std::size_t kTransformationCount =
     sizeof kTransformationTable / sizeof kTransformationTable[0];
@@ -198,7 +198,7 @@ constexpr const TransformationEntry& EntryOf(Transformation transformation) {
   return kTransformationTable[static_cast<std::size_t>(transformation)];
 }
 
-constexpr Selection SelectionOf(Transformation transformation) {
+constexpr TransformationSelection SelectionOf(Transformation transformation) {
   return EntryOf(transformation).selection;
 }
 
@@ -209,7 +209,7 @@ constexpr const char* MenuText(Transformation transformation) {
 // Writes the menu text without its blanks, for diagnostics.
 std::ostream& operator<<(std::ostream& out, Transformation transformation);
 
-namespace transformation_table_checks {
+namespace transformation_table {
 
 // Each row stands at its own enumerator's place, and within each selection the codes rise, so
 // that no code is given twice.
@@ -229,7 +229,7 @@ static_assert(RowsInOrder(), "the transformation table follows the enumeration, 
 static_assert(static_cast<std::size_t>(Transformation::kEditGoal) + 1 == kTransformationCount,
               "every transformation has its row");
 
-}  // namespace transformation_table_checks
+}  // namespace transformation_table
 
 // What a transformation answers, the same for one selected element and for two.
 //  - Asked whether it applies (execute false): kYes offers it in the pop-up; kNo offers it greyed,

@@ -55,10 +55,11 @@ TEST_F(TransformationManagerTest, EachListHoldsTransformationsOfItsOwnSelectionO
   TransformationManager* manager = TransformationManager::Instance();
   std::set<T> offered;
   for (int type = 0; type < kEdgeTypeCount; ++type) {
-    for (Selection selection : {Selection::kSingle, Selection::kDouble}) {
+    for (TransformationSelection selection :
+         {TransformationSelection::kSingle, TransformationSelection::kDouble}) {
       const std::vector<T> codes =
-          Codes(selection == Selection::kSingle ? manager->SingleCodes(type)
-                                                : manager->DoubleCodes(type));
+          Codes(selection == TransformationSelection::kSingle ? manager->SingleCodes(type)
+                                                              : manager->DoubleCodes(type));
       const std::set<T> distinct(codes.begin(), codes.end());
       EXPECT_EQ(distinct.size(), codes.size()) << "element type " << type;
       for (T code : codes) {
