@@ -7,29 +7,6 @@
 
 #include <cstdint>
 
-// One transformation code. A type of its own, so that lists of codes are an
-// instantiation distinct from lists of plain numbers; it converts to int
-// implicitly and is made from one explicitly: TransformationCode{7}.
-enum TransformationCode : int {};
-
-// One entry of a transformation pop-up: the code and whether it applies to the
-// current selection (1) or is offered greyed out (0).
-struct TransformationChoice {
-  TransformationChoice() = default;
-  TransformationChoice(int transformation_code, bool is_applicable)
-      : code(transformation_code), applicable(is_applicable ? 1 : 0) {}
-
-  int code = 0;
-  std::uint8_t applicable = 0;
-};
-
-inline bool operator==(const TransformationChoice& a, const TransformationChoice& b) {
-  return a.code == b.code && a.applicable == b.applicable;
-}
-inline bool operator!=(const TransformationChoice& a, const TransformationChoice& b) {
-  return !(a == b);
-}
-
 // A pair of identifiers: while a design is read, an identifier from the file
 // and the one that takes its place, or a hyperedge and a stub's entry or exit.
 struct IdPair {
@@ -59,7 +36,5 @@ inline bool operator==(const FiveWordRecord& a, const FiveWordRecord& b) {
   return a.words[0] == b.words[0] && a.words[2] == b.words[2];
 }
 inline bool operator!=(const FiveWordRecord& a, const FiveWordRecord& b) { return !(a == b); }
-
-static_assert(sizeof(TransformationCode) == sizeof(int), "a transformation code is as wide as int");
 
 #endif  // TARVIK_COLLECTIONS_VALUE_ELEMENTS_H

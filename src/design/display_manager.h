@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "paths/transformation.h"
 
 class Map;
 class Hyperedge;
@@ -163,10 +164,10 @@ class DisplayManager {
   std::string RequestUniqueMapName(const char* message, const char* default_name);
   int CreateNewRootMap();
   void ListParentMaps();
-  // The stub's View Sub Map transformation: applicable (1) while a plug-in of the stub can be
+  // The stub's View Sub Map transformation: applicable while a plug-in of the stub can be
   // entered in the current view mode; run, it enters that plug-in (or lets the user choose one)
-  // and returns 0, since the design is unchanged.
-  int ViewSubmap(Stub* stub, bool execute);
+  // and answers no, since the design is unchanged.
+  Applicability ViewSubmap(Stub* stub, bool execute);
 
   UcmSet* GetUcmSet() const { return ucm_set_; }
   ScenarioDefinition* TracedScenario() const { return traced_scenario_; }

@@ -64,28 +64,30 @@ void DisplayManager::EnterSubmap(Map* map, Stub* stub, Hyperedge* element) {
 void DisplayManager::FollowSelectedPath() {
   if (selection_.Size() != 1) return;
   Hyperedge* element = selection_.FirstItem()->GetHyperedge();
-  int done = 0;
+  Applicability done = Applicability::kNo;
   switch (element->EdgeType()) {
     case kEdgeEmpty: {
       auto* empty = static_cast<Empty*>(element);
-      if (empty->FollowPathInSubmap(false) != 0) done = empty->FollowPathInSubmap(true);
+      if (empty->FollowPathInSubmap(false) == Applicability::kYes)
+        done = empty->FollowPathInSubmap(true);
       break;
     }
     case kEdgeResult: {
       auto* end_point = static_cast<Result*>(element);
-      if (end_point->FollowPathInParentMap(false) != 0)
+      if (end_point->FollowPathInParentMap(false) == Applicability::kYes)
         done = end_point->FollowPathInParentMap(true);
       break;
     }
     case kEdgeStart: {
       auto* start = static_cast<Start*>(element);
-      if (start->FollowPathInParentMap(false) != 0) done = start->FollowPathInParentMap(true);
+      if (start->FollowPathInParentMap(false) == Applicability::kYes)
+        done = start->FollowPathInParentMap(true);
       break;
     }
     default:
       return;
   }
-  if (done != 0) RedrawCanvas();
+  if (done == Applicability::kYes) RedrawCanvas();
 }
 
 Hyperedge* DisplayManager::FindBoundEdgeInParent(Hyperedge* point) {

@@ -2,9 +2,9 @@
 #include "design/display_manager.h"
 #include "paths/stub.h"
 
-int DisplayManager::ViewSubmap(Stub* stub, bool execute) {
-  if (stub == nullptr) return 0;
-  if (!execute) return HasVisiblePlugin(stub) ? 1 : 0;
+Applicability DisplayManager::ViewSubmap(Stub* stub, bool execute) {
+  if (stub == nullptr) return Applicability::kNo;
+  if (!execute) return YesIf(HasVisiblePlugin(stub));
   stub->EnterPluginMap(nullptr);
-  return 0;
+  return Applicability::kNo;
 }

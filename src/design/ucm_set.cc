@@ -2,6 +2,8 @@
 // design-file elements and the report section.
 #include "design/ucm_set.h"
 
+#include "collections/text_encoding.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +67,7 @@ void UcmSetElement::SetComment(const char* text) { comment_ = HasNonBlank(text) 
 UcmSet::UcmSet() = default;
 
 UcmSet::UcmSet(const char* name, Map* primary, const char* description) : primary_(primary) {
-  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
+  CopyBounded(name_, name);
   SetDescription(description);
 }
 
@@ -84,7 +86,7 @@ UcmSet::~UcmSet() {
 void UcmSet::SetName(const char* name) {
   char previous[sizeof name_];
   std::memcpy(previous, name_, sizeof name_);
-  std::snprintf(name_, sizeof name_, "%s", name != nullptr ? name : "");
+  CopyBounded(name_, name);
   if (std::strcmp(previous, name_) != 0) Resort();
 }
 

@@ -11,8 +11,7 @@
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "paths/timer.h"
-#include "paths/wait.h"
+#include "paths/wait_synch.h"
 #include "seam/main_window.h"
 
 namespace {
@@ -68,10 +67,9 @@ void PointFigure::FollowUp() {
   if (kind_ == kPointEmpty) {
     // The order of a fork's or join's branches depends on where the point next to it lies.
     element_->OrderNeighbourBranches();
-  } else if (kind_ == kPointTimer && type == kEdgeTimer) {
-    static_cast<Timer*>(element_)->UpdateOutgoingPaths();
-  } else if (kind_ == kPointWait && type == kEdgeWait) {
-    static_cast<Wait*>(element_)->UpdateOutgoingPath();
+  } else if ((kind_ == kPointTimer && type == kEdgeTimer) ||
+             (kind_ == kPointWait && type == kEdgeWait)) {
+    static_cast<WaitSynch*>(element_)->UpdateOutgoingPaths();
   }
 }
 

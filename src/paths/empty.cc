@@ -31,35 +31,6 @@
 
 namespace {
 
-// The empty point's single-selection transformation codes.
-enum EmptyTransformation : int {
-  kEditPathLabel = 0,
-  kDecomposeFromJoin = 1,
-  kAddResponsibility = 2,
-  kAddWait = 3,
-  kAddStub = 4,
-  kAddTimer = 5,
-  kAddOrFork = 6,
-  kAddAndFork = 7,
-  kCutPath = 8,
-  kDeletePoint = 14,
-  kAddPoint = 15,
-  kDeleteBranch = 19,
-  kEnablePathLabel = 20,
-  kDisablePathLabel = 21,
-  kDecomposeFromStub = 24,
-  kAddFailurePoint = 25,
-  kRemoveFailurePoint = 26,
-  kAddSharedResponsibility = 27,
-  kRemoveSharedResponsibility = 28,
-  kAddTimestampPoint = 33,
-  kAddGoalTag = 44,
-  kAddDirectionArrow = 48,
-  kRemoveDirectionArrow = 49,
-  kAddLoop = 57,
-  kFollowPathInSubmap = 60
-};
-
 constexpr const char* kEditLabelPrompt = "Enter new label for this path";
 
 // The text a label made for a point that would otherwise have none: the text of a new path.
@@ -228,102 +199,103 @@ Stub* Empty::NeighbourStub() {
   return nullptr;
 }
 
-int Empty::Perform(int code, bool execute) {
+Applicability Empty::Perform(Transformation transformation, bool execute) {
   // Noted before the change: a transformation may take the point itself off the path.
   Stub* stub = execute ? NeighbourStub() : nullptr;
-  int result = 0;
-  switch (code) {
-    case kAddPoint:
+  Applicability result = Applicability::kNo;
+  switch (transformation) {
+    case Transformation::kAddPoint:
       result = AddPoint(execute);
       break;
-    case kEditPathLabel:
+    case Transformation::kEditPathLabel:
       result = EditPathLabel(execute);
       break;
-    case kEnablePathLabel:
+    case Transformation::kEnablePathLabel:
       result = EnablePathLabel(execute);
       break;
-    case kDisablePathLabel:
+    case Transformation::kDisablePathLabel:
       result = DisablePathLabel(execute);
       break;
-    case kAddFailurePoint:
+    case Transformation::kAddFailurePoint:
       result = AddCharacteristic(kFailurePoint, execute);
       break;
-    case kRemoveFailurePoint:
+    case Transformation::kRemoveFailurePoint:
       result = RemoveCharacteristic(kFailurePoint, execute);
       break;
-    case kAddSharedResponsibility:
+    case Transformation::kAddSharedResponsibility:
       result = AddCharacteristic(kSharedResponsibility, execute);
       break;
-    case kRemoveSharedResponsibility:
+    case Transformation::kRemoveSharedResponsibility:
       result = RemoveCharacteristic(kSharedResponsibility, execute);
       break;
-    case kAddDirectionArrow:
+    case Transformation::kAddDirectionArrow:
       result = AddCharacteristic(kDirectionArrow, execute);
       break;
-    case kRemoveDirectionArrow:
+    case Transformation::kRemoveDirectionArrow:
       result = RemoveCharacteristic(kDirectionArrow, execute);
       break;
-    case kAddStub:
+    case Transformation::kAddStub:
       result = AddStubAt(this, execute);
       break;
-    case kAddWait:
+    case Transformation::kAddWait:
       result = AddWaitAt(this, execute);
       break;
-    case kAddTimer:
+    case Transformation::kAddTimer:
       result = AddTimerAt(this, execute);
       break;
-    case kAddTimestampPoint:
+    case Transformation::kAddTimestampPoint:
       result = AddTimestampPointAt(this, execute);
       break;
-    case kAddGoalTag:
+    case Transformation::kAddGoalTag:
       result = AddGoalTagAt(this, execute);
       break;
-    case kAddLoop:
+    case Transformation::kAddLoop:
       result = AddLoopAt(this, execute);
       break;
-    case kAddAndFork:
+    case Transformation::kAddAndFork:
       result = AddAndForkAt(this, execute);
       break;
-    case kAddResponsibility:
+    case Transformation::kAddResponsibility:
       result = AddResponsibilityAt(this, execute);
       break;
-    case kAddOrFork:
+    case Transformation::kAddOrFork:
       result = AddOrForkAt(this, execute);
       break;
-    case kCutPath:
+    case Transformation::kCutPath:
       result = CutPath(execute);
       break;
-    case kDeletePoint:
+    case Transformation::kDeletePoint:
       result = DeletePoint(execute);
       break;
-    case kDeleteBranch:
+    case Transformation::kDeleteBranch:
       result = DeleteBranch(execute);
       break;
-    case kDecomposeFromJoin:
+    case Transformation::kDecomposeFromJoin:
       result = DecomposeFromJoin(execute);
       break;
-    case kDecomposeFromStub:
+    case Transformation::kDecomposeFromStub:
       result = DecomposeFromStub(execute);
       break;
-    case kFollowPathInSubmap:
+    case Transformation::kFollowPathInSubmap:
       result = FollowPathInSubmap(execute);
       break;
     // Putting an element on the path comes with that element's class.
     default:
-      result = 0;
+      result = Applicability::kNo;
       break;
   }
   if (stub != nullptr) stub->RenumberConnections();
   return result;
 }
 
-int Empty::AddPoint(bool execute) {
+Applicability Empty::AddPoint(bool execute) {
   // The path's own output: a point that triggers a waiting place may list its connection first.
   // A point whose only output is the connection hands that on to the new point.
   Node* target = PrimaryTargetNode();
   if (target == nullptr) target = FirstNode(&target_nodes_);
-  if (target == nullptr) return 0;  // a point at the end of nothing: never on a drawn path
-  if (!execute) return 1;
+  if (target == nullptr)
+    return Applicability::kNo;  // a point at the end of nothing: never on a drawn path
+  if (!execute) return Applicability::kYes;
 
   Hyperedge* next = target->NextEdge();
   Empty* point = new Empty();
@@ -338,42 +310,42 @@ int Empty::AddPoint(bool execute) {
   if (gDisplayManager != nullptr) gDisplayManager->PlaceEmptyAfter(point, this);
   // In place, not through DetachTarget: the node now belongs to the new point.
   ReplaceTarget(target, node);
-  return 1;
+  return Applicability::kYes;
 }
 
-int Empty::EditPathLabel(bool execute) {
-  if (!execute) return gShowPathLabels != 0 || show_label_ != 0 ? 1 : 0;
-  if (map_ == nullptr) return 0;
+Applicability Empty::EditPathLabel(bool execute) {
+  if (!execute) return YesIf(gShowPathLabels != 0 || show_label_ != 0);
+  if (map_ == nullptr) return Applicability::kNo;
   // A cancelled prompt or the same text changes nothing, so the design stays unmodified.
-  return map_->EditPathLabel(this, kEditLabelPrompt) == 1 ? 1 : 0;
+  return YesIf(map_->EditPathLabel(this, kEditLabelPrompt) == 1);
 }
 
-int Empty::EnablePathLabel(bool execute) {
-  if (!execute) return show_label_ == 0 && gShowPathLabels == 0 ? 1 : 0;
+Applicability Empty::EnablePathLabel(bool execute) {
+  if (!execute) return YesIf(show_label_ == 0 && gShowPathLabels == 0);
   show_label_ = 1;
   if (map_ != nullptr) map_->EditPathLabel(this, kEditLabelPrompt);
-  return 1;
+  return Applicability::kYes;
 }
 
-int Empty::DisablePathLabel(bool execute) {
-  if (!execute) return show_label_ != 0 && gShowPathLabels == 0 ? 1 : 0;
+Applicability Empty::DisablePathLabel(bool execute) {
+  if (!execute) return YesIf(show_label_ != 0 && gShowPathLabels == 0);
   show_label_ = 0;
-  return 1;
+  return Applicability::kYes;
 }
 
-int Empty::AddCharacteristic(int characteristic, bool execute) {
+Applicability Empty::AddCharacteristic(int characteristic, bool execute) {
   if (!execute) {
     // The point right after an abort starts a timeout path and carries no characteristic.
-    return characteristic_ == kNoCharacteristic && !IsOfType(PreviousEdge(), kEdgeAbort) ? 1 : 0;
+    return YesIf(characteristic_ == kNoCharacteristic && !IsOfType(PreviousEdge(), kEdgeAbort));
   }
   characteristic_ = characteristic;
-  return 1;
+  return Applicability::kYes;
 }
 
-int Empty::RemoveCharacteristic(int characteristic, bool execute) {
-  if (!execute) return characteristic_ == characteristic ? 1 : 0;
+Applicability Empty::RemoveCharacteristic(int characteristic, bool execute) {
+  if (!execute) return YesIf(characteristic_ == characteristic);
   characteristic_ = kNoCharacteristic;
-  return 1;
+  return Applicability::kYes;
 }
 
 // Delete and Edit (the Delete key and the double click) are in empty_path_editing.cc.
@@ -480,7 +452,7 @@ OrJoin* Empty::ReplaceWithOrJoin() {
 
 // ---- Following the path into a stub's plug-in
 
-int Empty::FollowPathInSubmap(bool execute) {
+Applicability Empty::FollowPathInSubmap(bool execute) {
   Stub* stub = nullptr;
   Node* primary = PrimaryTargetNode();
   Hyperedge* next = primary != nullptr ? primary->NextEdge() : nullptr;
@@ -489,8 +461,8 @@ int Empty::FollowPathInSubmap(bool execute) {
   } else if (IsOfType(PreviousEdge(), kEdgeStub)) {
     stub = static_cast<Stub*>(PreviousEdge());
   }
-  if (stub == nullptr || gDisplayManager == nullptr) return 0;
-  if (!execute) return gDisplayManager->HasVisiblePlugin(stub) ? 1 : 0;
+  if (stub == nullptr || gDisplayManager == nullptr) return Applicability::kNo;
+  if (!execute) return YesIf(gDisplayManager->HasVisiblePlugin(stub));
   stub->EnterPluginMap(this);
-  return 1;
+  return Applicability::kYes;
 }

@@ -29,7 +29,7 @@ class Empty : public Hyperedge {
         int characteristic, int show_label);
   ~Empty() override;
 
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeEmpty; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -73,30 +73,30 @@ class Empty : public Hyperedge {
   Synchronization* ReplaceWithAndJoin();
   OrJoin* ReplaceWithOrJoin();
   void DecomposeFromJoinExecute(MultipathEdge* join);
-  int FollowPathInSubmap(bool execute);
+  Applicability FollowPathInSubmap(bool execute);
 
  private:
   void ReplaceWithJoin(Hyperedge* join);
   // The stub beside the point (the element after it, else the one before it), or null.
   Stub* NeighbourStub();
-  int AddPoint(bool execute);
-  int EditPathLabel(bool execute);
-  int EnablePathLabel(bool execute);
-  int DisablePathLabel(bool execute);
+  Applicability AddPoint(bool execute);
+  Applicability EditPathLabel(bool execute);
+  Applicability EnablePathLabel(bool execute);
+  Applicability DisablePathLabel(bool execute);
   // Sets a characteristic on a point that has none, or clears the one it has.
-  int AddCharacteristic(int characteristic, bool execute);
-  int RemoveCharacteristic(int characteristic, bool execute);
+  Applicability AddCharacteristic(int characteristic, bool execute);
+  Applicability RemoveCharacteristic(int characteristic, bool execute);
   // The scenario highlight passed the point: the path is stamped with the generation, negated
   // when the highlight passes here a second time in the same run.
   void StampPath();
   void MarkPrimaryTarget();
 
   // Cutting, deleting and decomposing paths (empty_path_editing.cc).
-  int CutPath(bool execute);
-  int DeletePoint(bool execute);
-  int DeleteBranch(bool execute);
-  int DecomposeFromJoin(bool execute);
-  int DecomposeFromStub(bool execute);
+  Applicability CutPath(bool execute);
+  Applicability DeletePoint(bool execute);
+  Applicability DeleteBranch(bool execute);
+  Applicability DecomposeFromJoin(bool execute);
+  Applicability DecomposeFromStub(bool execute);
   Hyperedge* NextAfterFirstTarget();    // N
   Hyperedge* NextAfterPrimaryTarget();  // N'
 

@@ -106,11 +106,11 @@ Hyperedge* Empty::NextAfterPrimaryTarget() {
 
 // ---- Cut Path
 
-int Empty::CutPath(bool execute) {
-  if (!execute) return HasTargetNodeOfType(kNodeConnection) ? 0 : 1;
+Applicability Empty::CutPath(bool execute) {
+  if (!execute) return YesIf(!HasTargetNodeOfType(kNodeConnection));
   Node* source = FirstOf(&source_nodes_);
   Node* target = FirstOf(&target_nodes_);
-  if (source == nullptr || target == nullptr) return 1;
+  if (source == nullptr || target == nullptr) return Applicability::kYes;
   FocusPathOf(this);
 
   // Creation order fixes the numbering.
@@ -139,18 +139,18 @@ int Empty::CutPath(bool execute) {
   Map* map = map_;
   RemoveFromModel(this);
   // The point is gone from here on.
-  if (gDisplayManager == nullptr) return 1;
+  if (gDisplayManager == nullptr) return Applicability::kYes;
   gDisplayManager->SplitPath(result, start);
   MakeCurrent(result);
   RedrawCanvas();
   if (gShowPathLabels != 0 && map != nullptr)
     map->EditPathLabel(start, "Enter unique label for second path");
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Delete Point
 
-int Empty::DeletePoint(bool execute) {
+Applicability Empty::DeletePoint(bool execute) {
   Hyperedge* previous = PreviousEdge();
   Hyperedge* next = NextAfterFirstTarget();
   // A stub keeps an empty point of its own on each side.
@@ -158,14 +158,14 @@ int Empty::DeletePoint(bool execute) {
   Empty* next_empty = AsEmpty(next);
   if (IsOfType(previous, kEdgeStub) && next_empty != nullptr &&
       IsOfType(next_empty->NextEdge(), kEdgeStub))
-    return 0;
+    return Applicability::kNo;
   if (previous_empty != nullptr && IsOfType(previous_empty->PreviousEdge(), kEdgeStub) &&
       IsOfType(next, kEdgeStub))
-    return 0;
-  if (previous_empty == nullptr && next_empty == nullptr) return 0;
-  if (source_nodes_.IsEmpty() || target_nodes_.IsEmpty()) return 0;
-  if (HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+    return Applicability::kNo;
+  if (previous_empty == nullptr && next_empty == nullptr) return Applicability::kNo;
+  if (source_nodes_.IsEmpty() || target_nodes_.IsEmpty()) return Applicability::kNo;
+  if (HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
 
   Node* source = FirstOf(&source_nodes_);
   Node* target = FirstOf(&target_nodes_);
@@ -190,26 +190,26 @@ int Empty::DeletePoint(bool execute) {
   Map* map = map_;
   RemoveFromModel(this);
   RemoveFromModel(map, gone);
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Delete Branch
 
-int Empty::DeleteBranch(bool execute) {
+Applicability Empty::DeleteBranch(bool execute) {
   Path* path = GetPath();
   Hyperedge* end = path != nullptr ? path->EndEdge() : nullptr;
-  if (end == nullptr) return 0;
-  if (IsOfType(end, kEdgeOrFork) || IsOfType(end, kEdgeStub)) return 0;
+  if (end == nullptr) return Applicability::kNo;
+  if (IsOfType(end, kEdgeOrFork) || IsOfType(end, kEdgeStub)) return Applicability::kNo;
   // Only an end point or a join can be taken away with the branch: a timer, wait or loop there
   // goes on into further paths that would be left hanging from a deleted element.
   if (!IsOfType(end, kEdgeResult) && !IsOfType(end, kEdgeOrJoin) &&
       !IsOfType(end, kEdgeSynchronization))
-    return 0;
+    return Applicability::kNo;
   // A branch that runs into an and-fork stays.
-  if (IsOfType(end, kEdgeSynchronization) && end->SourceCount() == 1) return 0;
+  if (IsOfType(end, kEdgeSynchronization) && end->SourceCount() == 1) return Applicability::kNo;
   Hyperedge* fork = PreviousEdge();
-  if (!IsOfType(fork, kEdgeOrFork) && !IsAndFork(fork)) return 0;
-  if (!execute) return 1;
+  if (!IsOfType(fork, kEdgeOrFork) && !IsAndFork(fork)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
 
   DisconnectTriggers(this, end);
   Node* source = FirstOf(&source_nodes_);
@@ -233,7 +233,7 @@ int Empty::DeleteBranch(bool execute) {
   } else {
     last = FirstOf(end->SourceNodes());
   }
-  if (source == nullptr || last == nullptr) return 1;
+  if (source == nullptr || last == nullptr) return Applicability::kYes;
 
   fork->DetachTarget(source);
   if (gDisplayManager != nullptr) gDisplayManager->DeletePathStartFigure(this);
@@ -275,17 +275,17 @@ int Empty::DeleteBranch(bool execute) {
 
   Hypergraph* graph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
   if (graph != nullptr) graph->PurgePathSection(source, last);
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Decompose From Join
 
-int Empty::DecomposeFromJoin(bool execute) {
+Applicability Empty::DecomposeFromJoin(bool execute) {
   Hyperedge* join = NextAfterPrimaryTarget();
-  if (!IsOfType(join, kEdgeOrJoin) && !IsAndJoin(join)) return 0;
-  if (!execute) return 1;
+  if (!IsOfType(join, kEdgeOrJoin) && !IsAndJoin(join)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   DecomposeFromJoinExecute(static_cast<MultipathEdge*>(join));
-  return 1;
+  return Applicability::kYes;
 }
 
 void Empty::DecomposeFromJoinExecute(MultipathEdge* join) {
@@ -310,11 +310,11 @@ void Empty::DecomposeFromJoinExecute(MultipathEdge* join) {
 
 // ---- Decompose From Stub
 
-int Empty::DecomposeFromStub(bool execute) {
+Applicability Empty::DecomposeFromStub(bool execute) {
   Hyperedge* next = NextAfterPrimaryTarget();
   Hyperedge* previous = PreviousEdge();
   if (IsOfType(next, kEdgeStub)) {
-    if (!execute) return next->SourceCount() > 1 ? 1 : 0;
+    if (!execute) return YesIf(next->SourceCount() > 1);
     Node* primary = PrimaryTargetNode();
     FocusPathOf(this);
     Result* result = new Result(true);
@@ -325,7 +325,7 @@ int Empty::DecomposeFromStub(bool execute) {
     next->DetachSource(primary);
     result->AttachSource(primary);
   } else if (IsOfType(previous, kEdgeStub)) {
-    if (!execute) return previous->TargetCount() > 1 ? 1 : 0;
+    if (!execute) return YesIf(previous->TargetCount() > 1);
     Node* source = FirstOf(&source_nodes_);
     FocusPathOf(this);
     Start* start = new Start(true);
@@ -336,12 +336,12 @@ int Empty::DecomposeFromStub(bool execute) {
     previous->DetachTarget(source);
     start->AttachTarget(source);
   } else {
-    return 0;
+    return Applicability::kNo;
   }
   MakeCurrent(this);
   // No longer one of the stub's inputs or outputs; the stub renumbers the rest.
   label_number_ = 0;
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- The Delete key and the double click
@@ -349,16 +349,17 @@ int Empty::DecomposeFromStub(bool execute) {
 int Empty::Delete() {
   Hyperedge* previous = PreviousEdge();
   if ((IsOfType(previous, kEdgeOrFork) || IsOfType(previous, kEdgeSynchronization)) &&
-      DeleteBranch(false) == 1) {
-    return Perform(19, true);
+      DeleteBranch(false) == Applicability::kYes) {
+    return Perform(Transformation::kDeleteBranch, true) == Applicability::kYes ? 1 : 0;
   }
-  if (DeletePoint(false) == 1) return Perform(14, true);
+  if (DeletePoint(false) == Applicability::kYes)
+    return Perform(Transformation::kDeletePoint, true) == Applicability::kYes ? 1 : 0;
   return 0;
 }
 
 int Empty::Edit() {
-  if (FollowPathInSubmap(false) == 1) {
-    Perform(60, true);
+  if (FollowPathInSubmap(false) == Applicability::kYes) {
+    Perform(Transformation::kFollowPathInSubmap, true);
     return 2;
   }
   if ((gShowPathLabels == 0 && show_label_ == 0) || map_ == nullptr) return 2;

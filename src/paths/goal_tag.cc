@@ -13,14 +13,6 @@
 
 namespace {
 
-enum GoalTagTransformation : int { kDeleteGoalTag = 45, kRenameGoalTag = 46 };
-
-enum GoalTagDoubleTransformation : int { kCreateGoal = 10, kEditGoal = 11 };
-
-// Double transformations: 0 offers the entry, 1 shows it greyed.
-constexpr int kDoubleApplicable = 0;
-constexpr int kDoubleGreyed = 1;
-
 constexpr const char* kNamePrompt = "Enter the name for the goal tag";
 
 bool IsGoalTag(const Hyperedge* element) {
@@ -56,46 +48,59 @@ void GoalTag::SaveGoalXML(FILE* file) {
 
 // ---- Transformations
 
-int GoalTag::Perform(int code, bool execute) {
-  if (code == kDeleteGoalTag) return DeleteGoalTag(execute);
-  return Rename(execute);
+Applicability GoalTag::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kRenameGoalTag:
+      return Rename(execute);
+    case Transformation::kDeleteGoalTag:
+      return DeleteGoalTag(execute);
+    default:
+      return Applicability::kNo;
+  }
 }
 
-int GoalTag::Rename(bool execute) {
-  if (!execute) return 1;
+Applicability GoalTag::Rename(bool execute) {
+  if (!execute) return Applicability::kYes;
   std::string answer;
   if (InputText(kNamePrompt, name_, answer)) SetName(answer.c_str());
-  return 1;
+  return Applicability::kYes;
 }
 
-int GoalTag::DeleteGoalTag(bool execute) {
-  if (!execute) return 1;
+Applicability GoalTag::DeleteGoalTag(bool execute) {
+  if (!execute) return Applicability::kYes;
   ReplaceWithEmpty();  // deletes this tag
-  return 1;
+  return Applicability::kYes;
 }
 
-int GoalTag::PerformDouble(int code, Hyperedge* other, bool execute) {
-  if (code == kCreateGoal) return CreateGoal(other, execute);
-  return EditGoal(other, execute);
+Applicability GoalTag::PerformDouble(Transformation transformation, Hyperedge* other,
+                                     bool execute) {
+  switch (transformation) {
+    case Transformation::kCreateGoal:
+      return CreateGoal(other, execute);
+    case Transformation::kEditGoal:
+      return EditGoal(other, execute);
+    default:
+      return Applicability::kNotOffered;
+  }
 }
 
-int GoalTag::CreateGoal(Hyperedge* other, bool execute) {
+Applicability GoalTag::CreateGoal(Hyperedge* other, bool execute) {
   GoalList* goals = GoalList::Instance();
   const bool applies =
       IsGoalTag(other) && goals->FindGoal(this) == nullptr && goals->FindGoal(other) == nullptr;
-  if (!execute) return applies ? kDoubleApplicable : kDoubleGreyed;
+  if (!execute) return YesIf(applies);
   if (applies) goals->CreateGoal(this, static_cast<GoalTag*>(other));
-  return 0;
+  return Applicability::kNo;
 }
 
 // Only this tag's goal counts, whatever the other tag is. It is looked up again when the
 // transformation runs, so a goal deleted since the pop-up was built is never touched.
-int GoalTag::EditGoal(Hyperedge* other, bool execute) {
+Applicability GoalTag::EditGoal(Hyperedge* other, bool execute) {
   GoalList* goals = GoalList::Instance();
   Goal* goal = IsGoalTag(other) ? goals->FindGoal(this) : nullptr;
-  if (!execute) return goal != nullptr ? kDoubleApplicable : kDoubleGreyed;
+  if (!execute) return YesIf(goal != nullptr);
   if (goal != nullptr) goals->EditGoal(goal);
-  return 0;
+  return Applicability::kNo;
 }
 
 int GoalTag::Delete() { return RemoveFromPath(); }
@@ -112,9 +117,9 @@ void GoalTag::GeneratePostScriptDescription(FILE* file) {
 
 // ---- On an empty point
 
-int AddGoalTagAt(Empty* empty, bool execute) {
-  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddGoalTagAt(Empty* empty, bool execute) {
+  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   empty->ReplaceWith(new GoalTag(), false, false);
-  return 1;
+  return Applicability::kYes;
 }

@@ -15,8 +15,9 @@ class GoalTag : public Hyperedge {
   GoalTag(int load_number, const char* name, float x, float y, const char* description);
   ~GoalTag() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeGoalTag; }
   void SaveXMLDetails(FILE* file) override;
   const char* HyperedgeName() override { return name_; }
@@ -29,10 +30,10 @@ class GoalTag : public Hyperedge {
   bool HasGoal();
   void SaveGoalXML(FILE* file);
 
-  int Rename(bool execute);                        // 46
-  int DeleteGoalTag(bool execute);                 // 45
-  int CreateGoal(Hyperedge* other, bool execute);  // double 10
-  int EditGoal(Hyperedge* other, bool execute);    // double 11
+  Applicability Rename(bool execute);  // Rename Goal Tag
+  Applicability DeleteGoalTag(bool execute);
+  Applicability CreateGoal(Hyperedge* other, bool execute);
+  Applicability EditGoal(Hyperedge* other, bool execute);
 
  private:
   char name_[kMaxNameLength + 1] = {};
@@ -40,6 +41,6 @@ class GoalTag : public Hyperedge {
 
 // The empty point's "Add Goal Tag": applies unless the point leads to a connection; puts a new goal
 // tag in the empty point's place.
-int AddGoalTagAt(Empty* empty, bool execute);
+Applicability AddGoalTagAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_GOAL_TAG_H

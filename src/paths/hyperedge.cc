@@ -183,9 +183,11 @@ bool Hyperedge::HasDescription() { return HasText(description_.c_str()); }
 
 HyperedgeFigure* Hyperedge::GetFigure() { return figure_; }
 
-int Hyperedge::Perform(int, bool) { return 0; }
+Applicability Hyperedge::Perform(Transformation, bool) { return Applicability::kNo; }
 
-int Hyperedge::PerformDouble(int, Hyperedge*, bool) { return 0; }
+Applicability Hyperedge::PerformDouble(Transformation, Hyperedge*, bool) {
+  return Applicability::kNotOffered;
+}
 
 const char* Hyperedge::EdgeName() const {
   const int type = EdgeType();
@@ -348,20 +350,21 @@ Hyperedge* Hyperedge::ScanHighlight() {
 
 // ---- Transformation entry points
 
-bool Hyperedge::TransformationApplicable(int code) {
-  return static_cast<unsigned char>(Perform(code, false)) == 1;
+Applicability Hyperedge::TransformationApplicable(Transformation transformation) {
+  return Perform(transformation, false);
 }
 
-void Hyperedge::ExecuteTransformation(int code) {
-  if (static_cast<unsigned char>(Perform(code, true)) == 1) MarkDesignModified();
+void Hyperedge::ExecuteTransformation(Transformation transformation) {
+  if (Perform(transformation, true) == Applicability::kYes) MarkDesignModified();
 }
 
-int Hyperedge::DoubleTransformationApplicable(int code, Hyperedge* other) {
-  return static_cast<unsigned char>(PerformDouble(code, other, false));
+Applicability Hyperedge::DoubleTransformationApplicable(Transformation transformation,
+                                                        Hyperedge* other) {
+  return PerformDouble(transformation, other, false);
 }
 
-void Hyperedge::ExecuteDoubleTransformation(int code, Hyperedge* other) {
-  if (static_cast<unsigned char>(PerformDouble(code, other, true)) == 1) MarkDesignModified();
+void Hyperedge::ExecuteDoubleTransformation(Transformation transformation, Hyperedge* other) {
+  if (PerformDouble(transformation, other, true) == Applicability::kYes) MarkDesignModified();
 }
 
 // ---- Path editing

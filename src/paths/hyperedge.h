@@ -12,6 +12,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "paths/transformation.h"
 
 class Node;
 class Map;
@@ -91,11 +92,11 @@ class Hyperedge {
 
   // ---- Virtual operations, in slot order.
   virtual HyperedgeFigure* GetFigure();
-  // Execute 0 asks whether the transformation applies (1 = applies); 1 carries it out (1 =
-  // changed).
-  virtual int Perform(int code, bool execute);
-  // Execute 0: 0 = applicable, 1 = listed greyed, other = not offered. Execute 1: 1 = changed.
-  virtual int PerformDouble(int code, Hyperedge* other, bool execute);
+  // The transformation on this element alone (Perform) or with `other` (PerformDouble): with
+  // execute false only asked whether it applies, with execute true carried out.
+  virtual Applicability Perform(Transformation transformation, bool execute);
+  virtual Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                                      bool execute);
   virtual int EdgeType() const = 0;
   virtual const char* EdgeName() const;
   virtual void DisplayConditions();
@@ -142,10 +143,11 @@ class Hyperedge {
   virtual Path_data* NextPathData(Path_data* node);
 
   // ---- Transformation entry points of the TransformationManager.
-  bool TransformationApplicable(int code);
-  void ExecuteTransformation(int code);  // a result of 1 marks the design modified
-  int DoubleTransformationApplicable(int code, Hyperedge* other);
-  void ExecuteDoubleTransformation(int code, Hyperedge* other);
+  // The executions mark the design modified when the transformation answers that it changed it.
+  Applicability TransformationApplicable(Transformation transformation);
+  void ExecuteTransformation(Transformation transformation);
+  Applicability DoubleTransformationApplicable(Transformation transformation, Hyperedge* other);
+  void ExecuteDoubleTransformation(Transformation transformation, Hyperedge* other);
 
   // ---- Path editing.
   int DeletePath();               // asks first; 1 when the path was deleted

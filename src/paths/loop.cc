@@ -20,12 +20,6 @@
 
 namespace {
 
-// The loop's transformation codes.
-enum LoopTransformation : int { kEditLoopCharacteristics = 58, kRotate = 29, kDeleteLoop = 59 };
-
-// The empty point's "Add Direction Arrow", which marks the way round the loop-back segment.
-constexpr int kAddDirectionArrowCode = 48;
-
 // The inline-expression operator of a loop in an MSC.
 constexpr int kLoopInlineOperator = 2;
 
@@ -81,23 +75,23 @@ Path* Loop::LoopBackPath() {
 
 // ---- Transformations
 
-int Loop::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditLoopCharacteristics:
+Applicability Loop::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditLoopCharacteristics:
       if (execute) EditCharacteristics(true);
-      return 1;
-    case kRotate:
+      return Applicability::kYes;
+    case Transformation::kRotate:
       if (execute) static_cast<LoopFigure*>(figure_)->ChooseOrientation();
-      return 1;
-    case kDeleteLoop:
+      return Applicability::kYes;
+    case Transformation::kDeleteLoop:
       return DeleteLoop(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Loop::EditCharacteristics(bool execute) {
-  if (!execute) return 1;
+Applicability Loop::EditCharacteristics(bool execute) {
+  if (!execute) return Applicability::kYes;
   std::string name;
   std::string count;
   if (PromptTwoFields("Edit Loop Characteristics", "Loop Name", "Loop Count", name_, loop_count_,
@@ -105,14 +99,14 @@ int Loop::EditCharacteristics(bool execute) {
     SetName(name.c_str());
     SetLoopCount(count.c_str());
   }
-  return 1;
+  return Applicability::kYes;
 }
 
-int Loop::Edit() { return EditCharacteristics(true); }
+int Loop::Edit() { return ChangedFlag(EditCharacteristics(true)); }
 
 int Loop::Delete() {
-  if (DeleteLoop(false) != 1) return 0;
-  return DeleteLoop(true);
+  if (DeleteLoop(false) != Applicability::kYes) return 0;
+  return ChangedFlag(DeleteLoop(true));
 }
 
 void Loop::Install() {
@@ -142,21 +136,22 @@ void Loop::Install() {
     loop_back->SetStartEdge(this);
     loop_back->SetEndEdge(this);
   }
-  middle->Perform(kAddDirectionArrowCode, true);
+  // The arrow marks the way round the loop-back segment.
+  middle->Perform(Transformation::kAddDirectionArrow, true);
   if (display != nullptr) display->AddLoopGeometry(this, last, first);
 }
 
-int Loop::DeleteLoop(bool execute) {
+Applicability Loop::DeleteLoop(bool execute) {
   // Executed only where the test allows it: the purge would take whatever the segment holds.
-  if (!LoopBackHoldsOnlyEmptyPoints()) return 0;
-  if (!execute) return 1;
+  if (!LoopBackHoldsOnlyEmptyPoints()) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
 
   Node* main_entry = MainEntry();
   Node* main_exit = MainExit();
-  if (main_entry == nullptr || main_exit == nullptr) return 0;
+  if (main_entry == nullptr || main_exit == nullptr) return Applicability::kNo;
   Hyperedge* previous = main_entry->PreviousEdge();
   Hyperedge* next = main_exit->NextEdge();
-  if (previous == nullptr || next == nullptr) return 0;
+  if (previous == nullptr || next == nullptr) return Applicability::kNo;
   Node* loop_back_exit = LoopBackExit();
   Node* loop_back_entry = LoopBackEntry();
   Hyperedge* loop_back_first = loop_back_exit != nullptr ? loop_back_exit->NextEdge() : nullptr;
@@ -181,7 +176,7 @@ int Loop::DeleteLoop(bool execute) {
   Hypergraph* graph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
   if (graph != nullptr) graph->PurgeLoopSection(main_entry, main_exit);
   if (display != nullptr) display->SetActiveFigure(nullptr);
-  return 1;
+  return Applicability::kYes;
 }
 
 bool Loop::LoopBackHoldsOnlyEmptyPoints() {
@@ -292,11 +287,11 @@ Hyperedge* Loop::GenerateMSC(int pass) {
 
 // ---- Adding a loop to a path
 
-int AddLoopAt(Empty* empty, bool execute) {
-  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddLoopAt(Empty* empty, bool execute) {
+  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   Loop* loop = new Loop();
   empty->ReplaceWith(loop, false, false);
   loop->Install();
-  return 1;
+  return Applicability::kYes;
 }

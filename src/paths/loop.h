@@ -18,7 +18,7 @@ class Loop : public Hyperedge {
        const char* orientation, const char* loop_count);
   ~Loop() override;
 
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeLoop; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -36,10 +36,10 @@ class Loop : public Hyperedge {
   virtual bool HasLoopCount() { return loop_count_[0] != '\0'; }
 
   void Install();
-  int EditCharacteristics(bool execute);  // 58
-  int DeleteLoop(bool execute);           // 59
-  void SetLoopCount(const char* text);    // at most 19 characters
-  void SetName(const char* name);         // at most 19 characters
+  Applicability EditCharacteristics(bool execute);
+  Applicability DeleteLoop(bool execute);
+  void SetLoopCount(const char* text);  // at most 19 characters
+  void SetName(const char* name);       // at most 19 characters
   // 1 when `previous` entered by the main entry, else 3.
   int EntryPoint(Hyperedge* previous);
   Path* LoopBackPath();
@@ -60,7 +60,7 @@ class Loop : public Hyperedge {
 };
 
 // The empty point's "Add Loop": a new loop takes the point's place and gets its loop-back
-// segment. Execute 0 tests (1 = applicable); 1 carries it out (1 = changed).
-int AddLoopAt(Empty* empty, bool execute);
+// segment.
+Applicability AddLoopAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_LOOP_H

@@ -30,8 +30,6 @@
 
 namespace {
 
-enum ForkCode : int { kAddBranch = 18, kRotate = 29, kEditForkSpecification = 54 };
-
 // Beyond the map area: a branch without a placed first element sorts last.
 constexpr float kNoPosition = 10.0f;
 
@@ -201,41 +199,41 @@ void OrFork::SortBranchesByPosition() {
 
 // ---- Transformations
 
-int OrFork::Perform(int code, bool execute) {
-  switch (code) {
-    case kAddBranch:
+Applicability OrFork::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kAddBranch:
       return AddBranch(execute);
-    case kRotate: {
-      if (!execute) return 1;
+    case Transformation::kRotate: {
+      if (!execute) return Applicability::kYes;
       OrFigure* figure = ForkFigure();
-      if (figure == nullptr) return 0;
+      if (figure == nullptr) return Applicability::kNo;
       const int before = figure->Orientation();
       figure->ChooseOrientation();
       // The orientation is saved with the design, so a change must mark it modified.
-      return figure->Orientation() != before ? 1 : 0;
+      return YesIf(figure->Orientation() != before);
     }
-    case kEditForkSpecification:
+    case Transformation::kEditForkSpecification:
       return EditSpecification(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int OrFork::Edit() { return EditSpecification(true); }
+int OrFork::Edit() { return ChangedFlag(EditSpecification(true)); }
 
-int OrFork::EditSpecification(bool execute) {
-  if (!execute) return 1;
+Applicability OrFork::EditSpecification(bool execute) {
+  if (!execute) return Applicability::kYes;
   SortBranchesByPosition();
   EditForkSpecification(this);
-  return 1;
+  return Applicability::kYes;
 }
 
 void OrFork::AddInitialBranch() { LayNewBranch(true); }
 
-int OrFork::AddBranch(bool execute) {
-  if (!execute) return 1;
+Applicability OrFork::AddBranch(bool execute) {
+  if (!execute) return Applicability::kYes;
   LayNewBranch(false);
-  return 1;
+  return Applicability::kYes;
 }
 
 void OrFork::LayNewBranch(bool initial) {
@@ -495,13 +493,13 @@ Hyperedge* OrFork::GenerateMSC(int pass) {
 
 // ---- An empty point's "Add Or Fork"
 
-int AddOrForkAt(Empty* empty, bool execute) {
-  if (empty == nullptr) return 0;
+Applicability AddOrForkAt(Empty* empty, bool execute) {
+  if (empty == nullptr) return Applicability::kNo;
   const bool applicable = !empty->HasTargetNodeOfType(kNodeConnection);
-  if (!execute || !applicable) return applicable ? 1 : 0;
+  if (!execute || !applicable) return YesIf(applicable);
   gCurrentPathLabel = empty->GetPathLabel();  // the points made around the fork stay on this path
   auto* fork = new OrFork();
   empty->ReplaceWith(fork, false, false);  // the point is gone from here on
   fork->AddInitialBranch();
-  return 1;
+  return Applicability::kYes;
 }

@@ -52,7 +52,7 @@ class OrFork : public MultipathEdge {
 
   void AttachTarget(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeOrFork; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -79,9 +79,9 @@ class OrFork : public MultipathEdge {
                                const char* characteristic, float probability);
   void SortBranchesByPosition();
   void AddInitialBranch();
-  int AddBranch(bool execute);          // 18
-  int EditSpecification(bool execute);  // 54
-  void SetName(const char* name);       // at most 19 characters
+  Applicability AddBranch(bool execute);
+  Applicability EditSpecification(bool execute);  // Edit Fork Specification
+  void SetName(const char* name);                 // at most 19 characters
   bool AnnotationsIncomplete() const { return !annotations_complete_; }
   OrFigure* ForkFigure() const;
   // The first elements of the branches chosen by the current run, in order.
@@ -110,6 +110,6 @@ class Empty;
 
 // An empty point's "Add Or Fork" (test with execute false): the fork takes the point's place and
 // gets a second branch with an empty point and an end point of its own.
-int AddOrForkAt(Empty* empty, bool execute);
+Applicability AddOrForkAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_OR_FORK_H

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kRotate = 29;
 // Arrivals in one stub context before a scan is taken to be looping for ever.
 constexpr int kLoopLimit = 100;
 
@@ -39,15 +38,15 @@ OrJoin::~OrJoin() { ClearScanData(); }
 
 OrFigure* OrJoin::JoinFigure() const { return static_cast<OrFigure*>(figure_); }
 
-int OrJoin::Perform(int code, bool execute) {
-  if (code != kRotate) return 0;
-  if (!execute) return 1;
+Applicability OrJoin::Perform(Transformation transformation, bool execute) {
+  if (transformation != Transformation::kRotate) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   OrFigure* figure = JoinFigure();
-  if (figure == nullptr) return 0;
+  if (figure == nullptr) return Applicability::kNo;
   const int before = figure->Orientation();
   figure->ChooseOrientation();
   // The orientation is saved with the design, so a change must mark it modified.
-  return figure->Orientation() != before ? 1 : 0;
+  return YesIf(figure->Orientation() != before);
 }
 
 void OrJoin::SaveXMLDetails(FILE* file) {

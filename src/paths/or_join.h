@@ -31,7 +31,7 @@ class OrJoin : public MultipathEdge {
   OrJoin(int load_number, float x, float y, const char* description, int orientation);
   ~OrJoin() override;
 
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeOrJoin; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* ScanMSC(int mode) override;

@@ -14,20 +14,20 @@ Hyperedge* gFollowedParentElement = nullptr;
 
 }  // namespace
 
-int PlaceLabel(unsigned char& label_centred, unsigned char centred, bool execute) {
-  if (!execute) return label_centred != centred ? 1 : 0;
+Applicability PlaceLabel(unsigned char& label_centred, unsigned char centred, bool execute) {
+  if (!execute) return YesIf(label_centred != centred);
   label_centred = centred;
-  return 1;
+  return Applicability::kYes;
 }
 
-int FollowPathInParent(Hyperedge* point, bool is_start, int return_code, bool execute) {
+Applicability FollowPathInParent(Hyperedge* point, bool is_start, int return_code, bool execute) {
   if (!execute) {
     gFollowedParentElement =
         gDisplayManager == nullptr ? nullptr : gDisplayManager->FindBoundEdgeInParent(point);
-    return gFollowedParentElement != nullptr ? 1 : 0;
+    return YesIf(gFollowedParentElement != nullptr);
   }
   // Only right after a successful test.
-  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return 0;
+  if (gFollowedParentElement == nullptr || gDisplayManager == nullptr) return Applicability::kNo;
   Hyperedge* parent_element = gFollowedParentElement;
   gFollowedParentElement = nullptr;
   if (Map* map = point->GetMap()) {
@@ -38,12 +38,12 @@ int FollowPathInParent(Hyperedge* point, bool is_start, int return_code, bool ex
     }
   }
   gDisplayManager->ReturnToParentAt(parent_element, return_code);
-  return 1;
+  return Applicability::kYes;
 }
 
-int ListBoundParents(Hyperedge* point, bool execute) {
+Applicability ListBoundParents(Hyperedge* point, bool execute) {
   Map* map = point->GetMap();
-  if (!execute) return map != nullptr && map->HasParentStubBinding(point) ? 1 : 0;
+  if (!execute) return YesIf(map != nullptr && map->HasParentStubBinding(point));
   ListParentMaps(map, point);
-  return 1;
+  return Applicability::kYes;
 }

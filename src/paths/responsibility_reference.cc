@@ -32,8 +32,6 @@
 
 namespace {
 
-enum ResponsibilityCode : int { kDeleteResponsibility = 9, kEditResponsibility = 17 };
-
 const char* const kDirectionNames[4] = {"UP", "DOWN", "LEFT", "RIGHT"};
 
 ResponsibilityFigure* FigureOf(HyperedgeFigure* figure) {
@@ -44,14 +42,14 @@ Hyperedge* ElementAfterFirstTarget(Hyperedge* element) { return element->NextEdg
 
 }  // namespace
 
-int AddResponsibilityAt(Empty* point, bool execute) {
-  if (!execute) return point->HasTargetNodeOfType(kNodeConnection) ? 0 : 1;
+Applicability AddResponsibilityAt(Empty* point, bool execute) {
+  if (!execute) return YesIf(!point->HasTargetNodeOfType(kNodeConnection));
   ResponsibilityReference* reference = new ResponsibilityReference();
   reference->SetPendingPoint(point);
   // Opened only now, with the point recorded: a dialog that is cancelled at once deletes the
   // reference, which must then be fully built and no longer in anyone's hands.
   EditResponsibility(reference, kResponsibilityNew);
-  return 1;
+  return Applicability::kYes;
 }
 
 ResponsibilityReference::ResponsibilityReference() {
@@ -105,28 +103,28 @@ void ResponsibilityReference::InstallOnPath() {
     ResponsibilityManager::Instance()->AddResponsibility(responsibility_);
 }
 
-int ResponsibilityReference::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditResponsibility:
+Applicability ResponsibilityReference::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditResponsibility:
       return OpenDialog(execute);
-    case kDeleteResponsibility:
+    case Transformation::kDeleteResponsibility:
       return DeleteResponsibility(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int ResponsibilityReference::OpenDialog(bool execute) {
+Applicability ResponsibilityReference::OpenDialog(bool execute) {
   if (execute) EditResponsibility(this, kResponsibilityOnPath);
-  return 1;
+  return Applicability::kYes;
 }
 
-int ResponsibilityReference::DeleteResponsibility(bool execute) {
-  if (!execute) return 1;
+Applicability ResponsibilityReference::DeleteResponsibility(bool execute) {
+  if (!execute) return Applicability::kYes;
   Node* source = SourceNodes()->IsEmpty() ? nullptr : SourceNodes()->FirstItem();
   Node* target = TargetNodes()->IsEmpty() ? nullptr : TargetNodes()->FirstItem();
   Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
-  if (source == nullptr || target == nullptr || hypergraph == nullptr) return 0;
+  if (source == nullptr || target == nullptr || hypergraph == nullptr) return Applicability::kNo;
 
   gDisplayManager->SetCurrentPath(figure_->GetPath());
   gCurrentPathLabel = GetPathLabel();
@@ -144,7 +142,7 @@ int ResponsibilityReference::DeleteResponsibility(bool execute) {
   // Deletes this reference, which gives back its count on the responsibility.
   hypergraph->PurgePathSection(source, target);
   UpdateResponsibilityList();
-  return 1;
+  return Applicability::kYes;
 }
 
 void ResponsibilityReference::DisplayConditions() {
@@ -259,7 +257,7 @@ void ResponsibilityReference::GeneratePostScriptDescription(FILE* file) {
 
 int ResponsibilityReference::Delete() { return RemoveFromPath(); }
 
-int ResponsibilityReference::Edit() { return OpenDialog(true); }
+int ResponsibilityReference::Edit() { return ChangedFlag(OpenDialog(true)); }
 
 void ResponsibilityReference::VerifyAnnotations() {
   if (responsibility_ == nullptr) return;

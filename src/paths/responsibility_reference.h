@@ -20,7 +20,7 @@ class ResponsibilityReference : public Hyperedge {
                           int responsibility_id, const char* arrow_position);
   ~ResponsibilityReference() override;
 
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeResponsibility; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -44,8 +44,8 @@ class ResponsibilityReference : public Hyperedge {
   void InstallOnPath();
   int ArrowPosition() const { return arrow_position_; }
   void SetArrowPosition(int position) { arrow_position_ = position; }
-  int OpenDialog(bool execute);            // 17
-  int DeleteResponsibility(bool execute);  // 9
+  Applicability OpenDialog(bool execute);  // Edit Responsibility
+  Applicability DeleteResponsibility(bool execute);
   void SaveDXL(FILE* file);
 
   static const char* DirectionName(int direction);  // "UP" ... "RIGHT", "" otherwise
@@ -59,6 +59,6 @@ class ResponsibilityReference : public Hyperedge {
 
 // The empty point's "Add Responsibility": applicable unless the point leads to a connection;
 // executed, it makes a new reference pending on the point and opens the responsibility dialog.
-int AddResponsibilityAt(Empty* point, bool execute);
+Applicability AddResponsibilityAt(Empty* point, bool execute);
 
 #endif  // TARVIK_PATHS_RESPONSIBILITY_REFERENCE_H

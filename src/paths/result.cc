@@ -134,58 +134,59 @@ Hyperedge* Result::TriggeredWaitingPlace() {
 
 // ---- Single selection
 
-int Result::Perform(int code, bool execute) {
-  switch (code) {
-    case 40:
+Applicability Result::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditPathEndName:
       return EditEndName(execute);
-    case 50:
+    case Transformation::kCenterLabel:
       return CenterLabel(execute);
-    case 51:
+    case Transformation::kFlushLabel:
       return FlushLabel(execute);
-    case 61:
+    case Transformation::kFollowPathInParentMap:
       return FollowPathInParentMap(execute);
-    case 62:
+    case Transformation::kListBoundParentMaps:
       return ListBoundParentMaps(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Result::EditEndName(bool execute) {
-  if (!execute) return 1;
+Applicability Result::EditEndName(bool execute) {
+  if (!execute) return Applicability::kYes;
   std::string answer;
   if (InputText("Enter the Path End Name", name_, answer)) SetName(answer.c_str());
-  return 1;
+  return Applicability::kYes;
 }
 
-int Result::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
+Applicability Result::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
 
-int Result::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
+Applicability Result::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Result::FollowPathInParentMap(bool execute) {
+Applicability Result::FollowPathInParentMap(bool execute) {
   return FollowPathInParent(this, false, 6, execute);
 }
 
-int Result::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
+Applicability Result::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
 int Result::Edit() {
-  if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);
+  if (FollowPathInParentMap(false) == Applicability::kYes)
+    return ChangedFlag(FollowPathInParentMap(true));
   EditEndName(true);
   return 1;
 }
 
 // ---- Double selection
 
-int Result::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case 0:
+Applicability Result::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kAndJoin:
       return AndJoin(other, execute);
-    case 1:
+    case Transformation::kOrJoin:
       return OrJoin(other, execute);
-    case 2:
+    case Transformation::kJoinWithStub:
       return JoinWithStub(other, execute);
     default:
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
@@ -202,7 +203,7 @@ bool Result::CanJoin(Hyperedge* /*other*/) {
   return true;
 }
 
-int Result::AndJoin(Hyperedge* other, bool execute) {
+Applicability Result::AndJoin(Hyperedge* other, bool execute) {
   bool applicable = kAndJoinOffered && other != nullptr && other != this &&
                     LieOnDifferentPaths(this, other) && CanJoin(other);
   if (applicable) {
@@ -210,30 +211,30 @@ int Result::AndJoin(Hyperedge* other, bool execute) {
                           static_cast<Synchronization*>(other)->Kind() == kAndJoin;
     applicable = into_bar || JoinPlaceOf(other) != nullptr;
   }
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
 
-  if (other->EdgeType() == kEdgeSynchronization) return JoinExistingBar(other, false);
+  if (other->EdgeType() == kEdgeSynchronization) return YesIf(JoinExistingBar(other, false) == 1);
   // The empty point is replaced and this end point is deleted by the join: neither may be
   // touched afterwards.
   DeselectIfEndPoint(other);
   Synchronization* bar = JoinPlaceOf(other)->ReplaceWithAndJoin();
   if (bar != nullptr) bar->JoinPathEnd(this);
-  return 1;
+  return Applicability::kYes;
 }
 
-int Result::OrJoin(Hyperedge* other, bool execute) {
+Applicability Result::OrJoin(Hyperedge* other, bool execute) {
   bool applicable = kOrJoinOffered && other != nullptr && other != this &&
                     LieOnDifferentPaths(this, other) && CanJoin(other);
   if (applicable) applicable = other->EdgeType() == kEdgeOrJoin || JoinPlaceOf(other) != nullptr;
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
 
-  if (other->EdgeType() == kEdgeOrJoin) return JoinExistingBar(other, true);
+  if (other->EdgeType() == kEdgeOrJoin) return YesIf(JoinExistingBar(other, true) == 1);
   DeselectIfEndPoint(other);
   ::OrJoin* join = JoinPlaceOf(other)->ReplaceWithOrJoin();
   if (join != nullptr) join->JoinPathEnd(this);
-  return 1;
+  return Applicability::kYes;
 }
 
 int Result::JoinExistingBar(Hyperedge* join, bool or_join) {
@@ -264,17 +265,17 @@ int Result::JoinExistingBar(Hyperedge* join, bool or_join) {
   return 1;
 }
 
-int Result::JoinWithStub(Hyperedge* other, bool execute) {
+Applicability Result::JoinWithStub(Hyperedge* other, bool execute) {
   const bool applicable = kJoinWithStubOffered && other != nullptr &&
                           other->EdgeType() == kEdgeStub &&
                           LieOnDifferentPaths(this, other->NextEdge()) && CanJoin(other);
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
 
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
   Node* source = FirstNode(&source_nodes_);
   Hyperedge* previous = source == nullptr ? nullptr : source->PreviousEdge();
-  if (hypergraph == nullptr || previous == nullptr) return 0;
+  if (hypergraph == nullptr || previous == nullptr) return Applicability::kNo;
   Node* input = new Node(kNodeAfterEmpty);
   previous->DetachTarget(source);
   previous->AttachTarget(input);
@@ -283,7 +284,7 @@ int Result::JoinWithStub(Hyperedge* other, bool execute) {
   DetachSource(source);
   hypergraph->RemoveNode(source);
   hypergraph->RemoveEdge(this);  // this end point is gone from here on
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Design file and report

@@ -21,8 +21,9 @@ class Result : public Hyperedge {
          const char* alignment);
   ~Result() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeResult; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -51,15 +52,15 @@ class Result : public Hyperedge {
   void ClearHighlighted() { highlighted_ = 0; }
 
   // Transformations (execute 0 tests).
-  int FollowPathInParentMap(bool execute);  // 61
-  int ListBoundParentMaps(bool execute);    // 62
-  int EditEndName(bool execute);            // 40
-  int CenterLabel(bool execute);            // 50
-  int FlushLabel(bool execute);             // 51
+  Applicability FollowPathInParentMap(bool execute);
+  Applicability ListBoundParentMaps(bool execute);
+  Applicability EditEndName(bool execute);
+  Applicability CenterLabel(bool execute);
+  Applicability FlushLabel(bool execute);
   bool CanJoin(Hyperedge* other);
-  int AndJoin(Hyperedge* other, bool execute);       // double 0
-  int OrJoin(Hyperedge* other, bool execute);        // double 1
-  int JoinWithStub(Hyperedge* other, bool execute);  // double 2
+  Applicability AndJoin(Hyperedge* other, bool execute);
+  Applicability OrJoin(Hyperedge* other, bool execute);
+  Applicability JoinWithStub(Hyperedge* other, bool execute);
 
   // The waiting place this end point triggers through a Connect, or null.
   Hyperedge* TriggeredWaitingPlace();

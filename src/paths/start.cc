@@ -183,33 +183,33 @@ PathLabel* Start::GetPathLabel() {
 
 // ---- Single selection
 
-int Start::Perform(int code, bool execute) {
-  switch (code) {
-    case 16:
+Applicability Start::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kDeletePath:
       return DeletePath(execute);
-    case 36:
+    case Transformation::kEditArrivalCharacteristics:
       return EditArrivalCharacteristics(execute);
-    case 37:
+    case Transformation::kEditStartName:
       return EditName(execute);
-    case 50:
+    case Transformation::kCenterLabel:
       return CenterLabel(execute);
-    case 51:
+    case Transformation::kFlushLabel:
       return FlushLabel(execute);
-    case 61:
+    case Transformation::kFollowPathInParentMap:
       return FollowPathInParentMap(execute);
-    case 62:
+    case Transformation::kListBoundParentMaps:
       return ListBoundParentMaps(execute);
-    case 64:
+    case Transformation::kListScenarios:
       return ListScenarios(execute);
-    case 65:
+    case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
     default:
-      return 0;  // 56, Generate All MSC Paths, is never applicable
+      return Applicability::kNo;  // Generate All MSC Paths among them: never applicable
   }
 }
 
-int Start::DeletePath(bool execute) {
-  if (execute) return Hyperedge::DeletePath();
+Applicability Start::DeletePath(bool execute) {
+  if (execute) return YesIf(Hyperedge::DeletePath() == 1);
   Hypergraph* hypergraph = TransformationManager::Instance()->GetHypergraph();
   if (hypergraph != nullptr) hypergraph->ResetVisited();
   gStartFound = 0;
@@ -219,58 +219,59 @@ int Start::DeletePath(bool execute) {
   if (Hyperedge* next = NextEdge()) found = next->SearchForStart(kSearchForward);
   // A loop entered through its loop-back side ends the search with 2 without naming a start: the
   // path runs on round the loop into parts that other starts may feed, so it is not deleted.
-  if (gStartFound != 0 || found == 2) return 0;
-  return JoinedToOtherStart(this) ? 0 : 1;
+  if (gStartFound != 0 || found == 2) return Applicability::kNo;
+  return YesIf(!JoinedToOtherStart(this));
 }
 
 int Start::Delete() {
-  if (DeletePath(false) != 1) return 0;
+  if (DeletePath(false) != Applicability::kYes) return 0;
   return Hyperedge::DeletePath();
 }
 
-int Start::EditArrivalCharacteristics(bool execute) {
+Applicability Start::EditArrivalCharacteristics(bool execute) {
   if (execute) ::EditArrivalCharacteristics(this);
-  return 1;
+  return Applicability::kYes;
 }
 
-int Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
+Applicability Start::CenterLabel(bool execute) { return PlaceLabel(label_centred_, 1, execute); }
 
-int Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
+Applicability Start::FlushLabel(bool execute) { return PlaceLabel(label_centred_, 0, execute); }
 
-int Start::FollowPathInParentMap(bool execute) {
+Applicability Start::FollowPathInParentMap(bool execute) {
   return FollowPathInParent(this, true, 7, execute);
 }
 
-int Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
+Applicability Start::ListBoundParentMaps(bool execute) { return ListBoundParents(this, execute); }
 
-int Start::ListScenarios(bool execute) {
-  if (!execute) return scenario_definitions_.IsEmpty() ? 0 : 1;
+Applicability Start::ListScenarios(bool execute) {
+  if (!execute) return YesIf(!scenario_definitions_.IsEmpty());
   ScenarioList::ListScenarios(this);
-  return 1;
+  return Applicability::kYes;
 }
 
 int Start::Edit() {
-  if (FollowPathInParentMap(false) == 1) return FollowPathInParentMap(true);
+  if (FollowPathInParentMap(false) == Applicability::kYes)
+    return ChangedFlag(FollowPathInParentMap(true));
   EditName(true);
   return 1;
 }
 
 // ---- Double selection
 
-int Start::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case 3:
+Applicability Start::PerformDouble(Transformation transformation, Hyperedge* other, bool execute) {
+  switch (transformation) {
+    case Transformation::kMerge:
       return Merge(other, execute);
-    case 4:
+    case Transformation::kConnect:
       return Connect(other, execute);
-    case 5:
+    case Transformation::kDisconnect:
       return Disconnect(other, execute);
     default:
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
-int Start::Merge(Hyperedge* other, bool execute) {
+Applicability Start::Merge(Hyperedge* other, bool execute) {
   bool applicable = other != nullptr && !HasSourceNodeOfType(kNodeTriggerInput);
   if (applicable) {
     const bool end_point =
@@ -280,14 +281,14 @@ int Start::Merge(Hyperedge* other, bool execute) {
     applicable = (end_point || stub) && figure != nullptr && figure_ != nullptr &&
                  figure->GetPath() != figure_->GetPath() && !LiesAhead(this, other);
   }
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
   if (other->EdgeType() == kEdgeStub) {
     MergeWithStub(other);
   } else {
     MergeWithEndPoint(other);
   }
-  return 1;
+  return Applicability::kYes;
 }
 
 void Start::MergeWithEndPoint(Hyperedge* end_point) {
@@ -426,14 +427,7 @@ void Start::GeneratePostScriptDescription(FILE* file) {
   std::fprintf(file, "%d rom (Start Point - ) S\n%d bol (%s ) P\n", size, size,
                EscapePostScript(name_, kPostScriptString).c_str());
   if (described) GeneratePostScriptDescriptionBlock(file);
-  if (gReportOptions[kReportScenarioDefinitions] != 0) {
-    if (char* names = BooleanVariable::ConvertToNames(Guard())) {
-      std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
-      std::fprintf(file, "%d bol (%s ) P OD\n", size,
-                   EscapePostScript(names, kPostScriptString).c_str());
-      BooleanVariable::FreeText(names);
-    }
-  }
+  GeneratePostScriptGuard(file);
   if (conditioned) conditions_.GeneratePostScript(file);
   if (!arrival) return;
 

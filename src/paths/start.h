@@ -31,8 +31,9 @@ class Start : public WaitingPlace {
         float parameter2, const char* expert_text, const char* alignment);
   ~Start() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeStart; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* ScanMSC(int mode) override;
@@ -82,14 +83,14 @@ class Start : public WaitingPlace {
   bool IsConnected();
 
   // Transformations (execute 0 tests).
-  int FollowPathInParentMap(bool execute);       // 61
-  int ListBoundParentMaps(bool execute);         // 62
-  int EditArrivalCharacteristics(bool execute);  // 36
-  int DeletePath(bool execute);                  // 16
-  int CenterLabel(bool execute);                 // 50
-  int FlushLabel(bool execute);                  // 51
-  int ListScenarios(bool execute);               // 64
-  int Merge(Hyperedge* other, bool execute);     // double 3
+  Applicability FollowPathInParentMap(bool execute);
+  Applicability ListBoundParentMaps(bool execute);
+  Applicability EditArrivalCharacteristics(bool execute);
+  Applicability DeletePath(bool execute);
+  Applicability CenterLabel(bool execute);
+  Applicability FlushLabel(bool execute);
+  Applicability ListScenarios(bool execute);
+  Applicability Merge(Hyperedge* other, bool execute);
   void MergeWithEndPoint(Hyperedge* end_point);
   void MergeWithStub(Hyperedge* stub);
   // The guard test of the scenario-XML traversal: 1 when there is no guard or it holds.

@@ -29,20 +29,6 @@
 
 namespace {
 
-enum StubTransformation : int {
-  kDeleteStubCode = 10,
-  kCreateNewSubMap = 12,
-  kViewSubMap = 22,
-  kEditStubAttributes = 23,
-  kInstallExistingPlugin = 30,
-  kRemovePlugin = 31,
-  kBindPluginToStub = 32,
-  kImageOfExistingPlugin = 42,
-  kRenamePlugin = 43,
-  kImportPluginFromFile = 47,
-  kTransferRootMap = 55
-};
-
 // The plug-in map chosen by the applicability test of Rename Plugin and Bind Plugin to Stub; the
 // pop-up menu runs that test just before the execution that uses it.
 Map* gRememberedPlugin = nullptr;
@@ -346,52 +332,56 @@ bool Stub::CanViewPlugin() {
 
 bool Stub::OffersNewPlugins() const { return type_ != kStaticStub || plugins_.Size() != 1; }
 
-int Stub::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditStubAttributes:
+Applicability Stub::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditStubAttributes:
       if (execute) EditStub(this, false);
-      return execute ? 0 : 1;
-    case kCreateNewSubMap:
+      return YesIf(!execute);
+    case Transformation::kCreateNewSubMap:
       return CreateNewSubMap(execute);
-    case kInstallExistingPlugin:
-      if (!execute)
-        return OffersNewPlugins() && gDisplayManager != nullptr &&
-               gDisplayManager->HasInstallableMap(this);
+    case Transformation::kInstallExistingPlugin:
+      if (!execute) {
+        return YesIf(OffersNewPlugins() && gDisplayManager != nullptr &&
+                     gDisplayManager->HasInstallableMap(this));
+      }
       ChooseExistingPlugin(this, false);
-      return 0;
-    case kRemovePlugin:
+      return Applicability::kNo;
+    case Transformation::kRemovePlugin:
       return RemovePluginTransformation(execute);
-    case kRenamePlugin:
+    case Transformation::kRenamePlugin:
       return RenamePlugin(execute);
-    case kBindPluginToStub:
-      if (!execute) return RememberVisiblePlugin() ? 1 : 0;
-      if (!HasPlugin(gRememberedPlugin)) return 0;
+    case Transformation::kBindPluginToStub:
+      if (!execute) return YesIf(RememberVisiblePlugin());
+      if (!HasPlugin(gRememberedPlugin)) return Applicability::kNo;
       PrepareBindings(gRememberedPlugin);
       BindPluginToStub(this, gRememberedPlugin);
-      return 0;
-    case kTransferRootMap:
-      if (!execute)
-        return OffersNewPlugins() && gDisplayManager != nullptr &&
-               gDisplayManager->HasOtherRootMap();
+      return Applicability::kNo;
+    case Transformation::kTransferRootMap:
+      if (!execute) {
+        return YesIf(OffersNewPlugins() && gDisplayManager != nullptr &&
+                     gDisplayManager->HasOtherRootMap());
+      }
       SelectMap(this);
-      return 0;
-    case kDeleteStubCode:
+      return Applicability::kNo;
+    case Transformation::kDeleteStub:
       return DeleteStub(execute);
-    case kImportPluginFromFile:
-      if (!execute) return OffersNewPlugins() && gDisplayManager != nullptr ? 1 : 0;
+    case Transformation::kImportPluginFromFile:
+      if (!execute) return YesIf(OffersNewPlugins() && gDisplayManager != nullptr);
       gDisplayManager->ImportMapFile(kPluginMap, this);
-      return 0;
-    case kViewSubMap:
-      return gDisplayManager != nullptr ? gDisplayManager->ViewSubmap(this, execute) : 0;
-    case kImageOfExistingPlugin:
+      return Applicability::kNo;
+    case Transformation::kViewSubMap:
+      if (gDisplayManager == nullptr) return Applicability::kNo;
+      return gDisplayManager->ViewSubmap(this, execute);
+    case Transformation::kImageOfExistingPlugin:
       // The copy itself is made by Stub::InstallPluginImage (design/map_duplicate.cc).
-      if (!execute)
-        return OffersNewPlugins() && gDisplayManager != nullptr &&
-               gDisplayManager->HasInstallableMap(this);
+      if (!execute) {
+        return YesIf(OffersNewPlugins() && gDisplayManager != nullptr &&
+                     gDisplayManager->HasInstallableMap(this));
+      }
       ChooseExistingPlugin(this, true);
-      return 0;
+      return Applicability::kNo;
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
@@ -401,41 +391,41 @@ bool Stub::RememberVisiblePlugin() {
   return gRememberedPlugin != nullptr;
 }
 
-int Stub::CreateNewSubMap(bool execute) {
-  if (!execute) return OffersNewPlugins() ? 1 : 0;
-  if (gDisplayManager == nullptr) return 0;
+Applicability Stub::CreateNewSubMap(bool execute) {
+  if (!execute) return YesIf(OffersNewPlugins());
+  if (gDisplayManager == nullptr) return Applicability::kNo;
   const std::string name =
       gDisplayManager->RequestUniqueMapName("Enter the name for the new stub plugin map. ", "");
-  if (name.empty()) return 0;
+  if (name.empty()) return Applicability::kNo;
   Map* map = new Map(name.c_str(), kPluginMap);
   InstallPlugin(map);
   gDisplayManager->EnterSubmap(map, this, nullptr);
   if (figure_ != nullptr) figure_->ClearSelected();
-  return 1;
+  return Applicability::kYes;
 }
 
-int Stub::RemovePluginTransformation(bool execute) {
-  if (!execute) return CanViewPlugin() ? 1 : 0;
+Applicability Stub::RemovePluginTransformation(bool execute) {
+  if (!execute) return YesIf(CanViewPlugin());
   if (plugins_.Size() != 1) {
     ChooseStubPlugin(this, kChoosePluginRemove, nullptr);
-    return 0;
+    return Applicability::kNo;
   }
   const int answer =
       AskQuestion("Confirm Submap Removal", "Do you wish to remove the submap for this stub ?", "",
                   "Remove Submap", "Cancel Submap Removal", true);
-  if (answer != 1) return 0;
+  if (answer != 1) return Applicability::kNo;
   RemovePlugin(plugins_.FirstItem());
-  return 1;
+  return Applicability::kYes;
 }
 
-int Stub::RenamePlugin(bool execute) {
-  if (!execute) return RememberVisiblePlugin() ? 1 : 0;
-  if (!HasPlugin(gRememberedPlugin) || gDisplayManager == nullptr) return 0;
+Applicability Stub::RenamePlugin(bool execute) {
+  if (!execute) return YesIf(RememberVisiblePlugin());
+  if (!HasPlugin(gRememberedPlugin) || gDisplayManager == nullptr) return Applicability::kNo;
   const std::string name = gDisplayManager->RequestUniqueMapName(
       "Enter the new name for the plugin. ", gRememberedPlugin->GetName());
-  if (name.empty()) return 0;
+  if (name.empty()) return Applicability::kNo;
   gRememberedPlugin->SetName(name.c_str());
-  return 1;
+  return Applicability::kYes;
 }
 
 bool Stub::ConfirmDeletion() {
@@ -446,15 +436,15 @@ bool Stub::ConfirmDeletion() {
                      true) == 1;
 }
 
-int Stub::DeleteStub(bool execute) {
-  if (!execute) return SourceCount() <= 1 && TargetCount() <= 1 ? 1 : 0;
+Applicability Stub::DeleteStub(bool execute) {
+  if (!execute) return YesIf(SourceCount() <= 1 && TargetCount() <= 1);
   Node* input = FirstNode(&source_nodes_);
   Node* output = FirstNode(&target_nodes_);
   Hyperedge* before = Before(input);
   Hyperedge* after = After(output);
   Hypergraph* hypergraph = map_ != nullptr ? map_->GetHypergraph() : nullptr;
-  if (before == nullptr || after == nullptr || hypergraph == nullptr) return 0;
-  if (!ConfirmDeletion()) return 0;
+  if (before == nullptr || after == nullptr || hypergraph == nullptr) return Applicability::kNo;
+  if (!ConfirmDeletion()) return Applicability::kNo;
 
   gCurrentPathLabel = after->GetPathLabel();
   SetEmptyNumber(before, 0);
@@ -466,7 +456,7 @@ int Stub::DeleteStub(bool execute) {
   if (gDisplayManager != nullptr) gDisplayManager->PlaceBefore(empty, this);
   hypergraph->PurgePathSection(input, output);  // deletes this stub and both of its nodes
   if (gDisplayManager != nullptr) gDisplayManager->SetActiveFigure(nullptr);
-  return 1;
+  return Applicability::kYes;
 }
 
 int Stub::Delete() {
@@ -982,14 +972,14 @@ bool NeedsPointOfItsOwn(Empty* point, Side side) {
 
 }  // namespace
 
-int AddStubAt(Empty* point, bool execute) {
-  if (point == nullptr || point->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddStubAt(Empty* point, bool execute) {
+  if (point == nullptr || point->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
 
   Stub* stub = new Stub();
   const bool own_input = NeedsPointOfItsOwn(point, Side::kBefore);
   const bool own_output = NeedsPointOfItsOwn(point, Side::kAfter);
   point->ReplaceWith(stub, own_input, own_output);
   stub->FinishAddStub();
-  return 1;
+  return Applicability::kYes;
 }

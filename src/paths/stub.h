@@ -42,7 +42,7 @@ class Stub : public Hyperedge {
   void AttachTarget(Node* node) override;
   void DetachSource(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeStub; }
   void DisplayConditions() override;
   void SaveXMLDetails(FILE* file) override;
@@ -116,7 +116,7 @@ class Stub : public Hyperedge {
   // The label number of the empty point before an input (after an output); 0 when none.
   static int InputNumberOf(Node* input);
   static int OutputNumberOf(Node* output);
-  int DeleteStub(bool execute);  // 10
+  Applicability DeleteStub(bool execute);
 
   // The binding dialog.
   void PrepareBindings(Map* map);
@@ -154,9 +154,9 @@ class Stub : public Hyperedge {
   void DropStaleContinuityPaths();
   bool OffersNewPlugins() const;
   bool RememberVisiblePlugin();
-  int CreateNewSubMap(bool execute);
-  int RemovePluginTransformation(bool execute);
-  int RenamePlugin(bool execute);
+  Applicability CreateNewSubMap(bool execute);
+  Applicability RemovePluginTransformation(bool execute);
+  Applicability RenamePlugin(bool execute);
   bool ConfirmDeletion();
 
   int type_ = kStaticStub;
@@ -180,6 +180,6 @@ class Stub : public Hyperedge {
 
 // The empty point's Add Stub: a new stub takes the point's place, with an empty point of its own
 // on each side, and its "Create Stub" dialog opens.
-int AddStubAt(Empty* point, bool execute);
+Applicability AddStubAt(Empty* point, bool execute);
 
 #endif  // TARVIK_PATHS_STUB_H

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int kAddBranchCode = 18;
-constexpr int kRotateCode = 29;
-constexpr int kSynchronizePathCode = 6;
 constexpr int kWaitingPlaceActionType = 9;
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
@@ -129,29 +126,30 @@ int Synchronization::BranchCount() {
 
 // ---- Transformations
 
-int Synchronization::Perform(int code, bool execute) {
-  switch (code) {
-    case kAddBranchCode:
+Applicability Synchronization::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kAddBranch:
       return AddBranch(execute);
-    case kRotateCode:
+    case Transformation::kRotate:
       return Rotate(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Synchronization::Rotate(bool execute) {
-  if (!execute) return 1;
+Applicability Synchronization::Rotate(bool execute) {
+  if (!execute) return Applicability::kYes;
   SynchronizationFigure* figure = BarFigure();
   const int before = figure->Orientation();
   figure->ChooseOrientation();
   // The orientation is saved with the design, so a real turn is a change to it.
-  return figure->Orientation() != before ? 1 : 0;
+  return YesIf(figure->Orientation() != before);
 }
 
-int Synchronization::PerformDouble(int code, Hyperedge* other, bool execute) {
-  if (code == kSynchronizePathCode) return SynchronizePath(other, execute);
-  return 0;
+Applicability Synchronization::PerformDouble(Transformation transformation, Hyperedge* other,
+                                             bool execute) {
+  if (transformation == Transformation::kSynchronizePath) return SynchronizePath(other, execute);
+  return Applicability::kNotOffered;
 }
 
 bool Synchronization::CanSynchronize(Hyperedge* other) {
@@ -165,15 +163,15 @@ bool Synchronization::CanSynchronize(Hyperedge* other) {
   return input != nullptr && input->PreviousEdge() != nullptr;
 }
 
-int Synchronization::SynchronizePath(Hyperedge* other, bool execute) {
+Applicability Synchronization::SynchronizePath(Hyperedge* other, bool execute) {
   const bool applicable = CanSynchronize(other);
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
   Hyperedge* previous = AttachPathEnd(other);
-  if (previous == nullptr) return 0;
+  if (previous == nullptr) return Applicability::kNo;
   if (gDisplayManager != nullptr) gDisplayManager->MergeIntoAndJoin(this, previous);
   FinishPathEnd(other, previous);
-  return 1;
+  return Applicability::kYes;
 }
 
 Hyperedge* Synchronization::AttachPathEnd(Hyperedge* path_end) {
@@ -211,10 +209,10 @@ void Synchronization::JoinPathEnd(Hyperedge* path_end) {
 
 void Synchronization::AddInitialBranch() { AddNewBranch(true); }
 
-int Synchronization::AddBranch(bool execute) {
-  if (!execute) return 1;
+Applicability Synchronization::AddBranch(bool execute) {
+  if (!execute) return Applicability::kYes;
   AddNewBranch(false);
-  return 1;
+  return Applicability::kYes;
 }
 
 void Synchronization::AddNewBranch(bool initial) {
@@ -425,15 +423,15 @@ Hyperedge* Synchronization::ScanScenarioXML() {
 
 // ---- Add And Fork on an empty point
 
-int AddAndForkAt(Empty* empty, bool execute) {
-  if (empty == nullptr) return 0;
+Applicability AddAndForkAt(Empty* empty, bool execute) {
+  if (empty == nullptr) return Applicability::kNo;
   const bool applicable = !empty->HasTargetNodeOfType(kNodeConnection);
-  if (!execute || !applicable) return applicable ? 1 : 0;
+  if (!execute || !applicable) return YesIf(applicable);
   gCurrentPathLabel = empty->GetPathLabel();  // the points made around the bar stay on this path
   auto* bar = new Synchronization(kAndFork);
   empty->ReplaceWith(bar, false, false);  // the point is gone from here on
   bar->AddInitialBranch();
-  return 1;
+  return Applicability::kYes;
 }
 
 void ResetSynchronizationComponent() { gLastJoinEmitted = nullptr; }

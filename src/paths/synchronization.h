@@ -22,8 +22,9 @@ class Synchronization : public MultipathEdge {
   void AttachTarget(Node* node) override;
   void DetachSource(Node* node) override;
   void DetachTarget(Node* node) override;
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeSynchronization; }
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
@@ -38,16 +39,16 @@ class Synchronization : public MultipathEdge {
 
   void UpdateKind();
   int Kind() const { return kind_; }
-  int SynchronizePath(Hyperedge* other, bool execute);  // double 6
+  Applicability SynchronizePath(Hyperedge* other, bool execute);
   void JoinPathEnd(Hyperedge* path_end);
   void AddInitialBranch();
-  int AddBranch(bool execute);  // 18
+  Applicability AddBranch(bool execute);
   bool AllInputsArrived();
   void ClearArrivalMarks();
   void ResetPathData();
 
   SynchronizationFigure* BarFigure() const;
-  int Rotate(bool execute);  // 29; 1 when the orientation changed
+  Applicability Rotate(bool execute);  // carried out: yes when the orientation changed
 
  private:
   // A path end that may become a further input: on another path, joinable, and the bar has at
@@ -67,8 +68,8 @@ class Synchronization : public MultipathEdge {
   bool has_waiting_action_ = false;
 };
 
-// Add And Fork (7) on an empty point: the point becomes an and-fork with a new second branch.
-int AddAndForkAt(Empty* empty, bool execute);
+// Add And Fork on an empty point: the point becomes an and-fork with a new second branch.
+Applicability AddAndForkAt(Empty* empty, bool execute);
 
 // Forgets the and-join at which the last emitted and-fork's branches met (gLastJoinEmitted).
 void ResetSynchronizationComponent();

@@ -32,16 +32,6 @@ Cltn<Timer*> gTimers;
 
 namespace {
 
-enum TimerCode : int {
-  kDeleteTimer = 11,
-  kEditTimerCharacteristics = 38,
-  kAddTimeoutPath = 52,
-  kDeleteTimeoutPath = 53,
-  kEditLogicalGuard = 65,
-};
-
-enum DoubleCode : int { kConnect = 4, kDisconnect = 5 };
-
 // Counts the "timer%d" names given to unnamed timers; it goes on across designs.
 int gUnnamedTimerCount = 0;
 
@@ -63,7 +53,9 @@ void ResetUnnamedTimerCount() { gUnnamedTimerCount = 0; }
 
 // ---- Construction
 
-Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
+Timer::Timer(Empty* empty_point)
+    : WaitSynch(Transformation::kEditTimerCharacteristics, Transformation::kDeleteTimer),
+      pending_empty_(empty_point) {
   conditions_.SetOwnerKind(kConditionsOfTimer);
   figure_ = new PointFigure(this, kPointTimer);
 }
@@ -71,16 +63,13 @@ Timer::Timer(Empty* empty_point) : pending_empty_(empty_point) {
 Timer::Timer(int load_number, const char* name, float x, float y, const char* description,
              BooleanVariable* timeout_variable, const char* wait_type,
              const char* logical_condition)
-    : timeout_variable_(timeout_variable) {
+    : WaitSynch(Transformation::kEditTimerCharacteristics, Transformation::kDeleteTimer),
+      timeout_variable_(timeout_variable) {
   load_number_ = load_number;
   conditions_.SetOwnerKind(kConditionsOfTimer);
   figure_ = new PointFigure(this, kPointTimer);
-  figure_->SetPosition(x, y, true, true, true, true);
-  SetName(name);
-  if (description != nullptr) SetDescription(description);
+  SetLoadedFields(name, x, y, description, wait_type, logical_condition);
   if (timeout_variable_ != nullptr) timeout_variable_->SetTimerVariable();
-  SetWaitType(wait_type);
-  if (logical_condition != nullptr) SetGuard(logical_condition);
   gTimers.Add(this);
 }
 
@@ -105,54 +94,29 @@ Timer::~Timer() {
   gTimers.Remove(this);
 }
 
-void Timer::SetWaitType(const char* text) { CopyBounded(wait_type_, text); }
-
 // ---- Transformations
 
-int Timer::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditTimerCharacteristics:
-      return EditCharacteristics(execute);
-    case kEditLogicalGuard:
-      return EditLogicalGuardCondition(execute);
-    case kDeleteTimer:
-      if (HasTimeoutPath()) return 0;
-      return DeleteTimer(execute);
-    case kAddTimeoutPath:
-      if (HasTimeoutPath()) return 0;
+Applicability Timer::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kAddTimeoutPath:
+      if (HasTimeoutPath()) return Applicability::kNo;
       return AddTimeoutPath(execute);
-    case kDeleteTimeoutPath:
+    case Transformation::kDeleteTimeoutPath:
       return DeleteTimeoutPath(execute);
     default:
-      std::printf("Warning: problem in Timer::Perform... should not get here!");
-      return 0;
+      return WaitSynch::Perform(transformation, execute);
   }
 }
 
-int Timer::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case kConnect:
-      return Connect(other, execute);
-    case kDisconnect:
-      return Disconnect(other, execute);
-    default:
-      std::printf("Warning: problem in Timer::PerformDouble... should not get here!");
-      return 0;
-  }
+void Timer::ReportUnknownTransformation(const char* operation) {
+  std::printf("Warning: problem in Timer::%s... should not get here!", operation);
 }
 
-int Timer::Edit() { return EditCharacteristics(true); }
-
-int Timer::Delete() {
-  if (HasTimeoutPath()) return 0;
-  return RemoveFromItsPath();
-}
-
-int Timer::EditCharacteristics(bool execute) {
-  if (!execute) return 1;
+Applicability Timer::EditCharacteristics(bool execute) {
+  if (!execute) return Applicability::kYes;
   // A new timer is made through Create, which deals with a cancelled dialog itself.
   RunDialog();
-  return 1;
+  return Applicability::kYes;
 }
 
 bool Timer::RunDialog() {
@@ -198,17 +162,8 @@ bool Timer::RunDialog() {
   }
 }
 
-int Timer::DeleteTimer(bool execute) {
-  if (!execute) return 1;
-  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
-  // The new point belongs to this path, whatever label was current before.
-  if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
-  ReplaceWithEmpty();  // deletes this timer
-  return 1;
-}
-
-int Timer::AddTimeoutPath(bool execute) {
-  if (!execute) return 1;
+Applicability Timer::AddTimeoutPath(bool execute) {
+  if (!execute) return Applicability::kYes;
   if (gDisplayManager != nullptr) gDisplayManager->StartNewPath();
   Node* connection = new Node(kNodeConnection);
   Node* after_abort = new Node(kNodeOrdinary);
@@ -222,7 +177,7 @@ int Timer::AddTimeoutPath(bool execute) {
   empty->AttachSource(after_abort);
   empty->AttachTarget(after_empty);
   end->AttachSource(after_empty);
-  if (gDisplayManager == nullptr) return 1;
+  if (gDisplayManager == nullptr) return Applicability::kYes;
   gDisplayManager->AddTimeoutPathGeometry(this, empty);
   if (figure_ != nullptr) {
     figure_->ClearSelected();
@@ -232,7 +187,7 @@ int Timer::AddTimeoutPath(bool execute) {
     end_figure->SetSelected();
     gDisplayManager->SetActiveFigure(end_figure);
   }
-  return 1;
+  return Applicability::kYes;
 }
 
 Result* Timer::TimeoutPathEnd() {
@@ -261,19 +216,19 @@ Result* Timer::TimeoutPathEnd() {
   return nullptr;
 }
 
-int Timer::DeleteTimeoutPath(bool execute) {
+Applicability Timer::DeleteTimeoutPath(bool execute) {
   Result* end = TimeoutPathEnd();
-  if (!execute) return end != nullptr ? 1 : 0;
-  if (end == nullptr) return 0;
+  if (!execute) return YesIf(end != nullptr);
+  if (end == nullptr) return Applicability::kNo;
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
   Node* connection = ConnectTargetNode();
-  if (hypergraph == nullptr || end->SourceNodes()->IsEmpty()) return 0;
+  if (hypergraph == nullptr || end->SourceNodes()->IsEmpty()) return Applicability::kNo;
   if (gDisplayManager != nullptr) gDisplayManager->RemoveFigureFromNextPath(this);
   DetachTarget(connection);
   Node* last = end->SourceNodes()->FirstItem();
   hypergraph->RemoveEdge(end);
   hypergraph->PurgePathSection(connection, last);
-  return 1;
+  return Applicability::kYes;
 }
 
 // ---- Names and timeout variables
@@ -330,38 +285,16 @@ void Timer::CreateTimeoutVariables() {
 
 // ---- Geometry
 
-void Timer::UpdateOutgoingPaths() {
-  for (int i = 0; i < target_nodes_.Size(); ++i) {
-    Node* node = target_nodes_.GetAtDirect(i);
-    Hyperedge* next = node->NextEdge();
-    if (node->Type() == kNodeConnection && next != nullptr) next = next->NextEdge();
-    HyperedgeFigure* figure = next == nullptr ? nullptr : next->GetFigure();
-    if (figure != nullptr && figure->GetPath() != nullptr) figure->GetPath()->SetChanged();
-  }
-}
-
 void Timer::ReleaseTimeoutPathFigure() {
   if (HasTimeoutPath() && gDisplayManager != nullptr)
     gDisplayManager->RemoveFigureFromNextPath(this);
 }
 
-// ---- Design file and report
+// ---- Design file
 
-void Timer::SaveXMLDetails(FILE* file) {
-  std::string tag = "<waiting-place timer=\"yes\" timeout-variable=\"bv" +
-                    std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) +
-                    "\" ";
-  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
-  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
-  tag += ">\n";
-  PrintXMLText(file, tag);
-  IndentXML();
-  conditions_.SaveXML(file, "precondition", "triggering-event");
-  PrintEndXMLBlock(file, "waiting-place");
-}
-
-bool Timer::HasReportContent() {
-  return HasConditions() || HasDescription() || HasText(wait_type_);
+std::string Timer::KindAttributes() {
+  return "timer=\"yes\" timeout-variable=\"bv" +
+         std::to_string(timeout_variable_ != nullptr ? timeout_variable_->Id() : 0) + "\" ";
 }
 
 // ---- Traversal
@@ -421,15 +354,7 @@ Hyperedge* Timer::ScanMSC(int mode) {
   MscContext snapshot;
   MscGenerator* msc = MscGenerator::Instance();
   if (msc->ScenarioMode()) {
-    if (IsTriggered() && VariableFalse() && !RecordArrival()) {
-      Hyperedge* next = msc->FindTriggeringPath(this);
-      if (next == nullptr) {
-        LogAndAbortMsc(SynchronizationMessage());
-        return nullptr;
-      }
-      SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
-      return next;
-    }
+    if (IsTriggered() && VariableFalse() && !RecordArrival()) return ScanTriggeringPath();
     return TimeoutDecision(false);
   }
   if (!IsTriggered()) return MainElement();
@@ -463,9 +388,7 @@ Hyperedge* Timer::TriggeringStart() {
 
 Hyperedge* Timer::GenerateMSC(int pass) {
   MscGenerator* msc = MscGenerator::Instance();
-  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
-  if (instance == nullptr) instance = msc->StubComponent();
-  msc->ChangeInstance(instance, pass);
+  ComponentReference* instance = EnterMscInstance(pass);
   const bool write = pass == 0;
   auto write_expiry = [&](bool with_timeout) {
     if (!write) return;
@@ -479,12 +402,8 @@ Hyperedge* Timer::GenerateMSC(int pass) {
       if (!RecordArrival()) {
         Hyperedge* result = nullptr;
         if (TriggeredByBranch() == 0) {
-          result = msc->FindTriggeringPath(nullptr);
-          if (result == nullptr) {
-            LogAndAbortMsc(SynchronizationMessage());
-            return nullptr;
-          }
-          msc->StartPath(result, pass);
+          result = StartTriggeringPath(pass);
+          if (result == nullptr) return nullptr;
         }
         write_expiry(false);
         return result;
@@ -524,13 +443,11 @@ Hyperedge* Timer::ScanScenarioXML() {
   return TimeoutDecision(true);
 }
 
-void Timer::ClearSynchronizationData() { synchronization_nodes_.Clear(); }
-
 Action* Timer::CreateAction() { return new Action(number_, name_, kActionTimerSet); }
 
-int AddTimerAt(Empty* empty, bool execute) {
-  if (empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddTimerAt(Empty* empty, bool execute) {
+  if (empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   Timer::Create(empty);  // the dialog may be cancelled; either way the transformation is done
-  return 1;
+  return Applicability::kYes;
 }

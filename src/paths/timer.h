@@ -26,35 +26,26 @@ class Timer : public WaitSynch {
         BooleanVariable* timeout_variable, const char* wait_type, const char* logical_condition);
   ~Timer() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  // The timeout path's transformations; the others come with WaitSynch.
+  Applicability Perform(Transformation transformation, bool execute) override;
   int EdgeType() const override { return kEdgeTimer; }
-  void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
   Hyperedge* ScanMSC(int mode) override;
-  bool HasReportContent() override;
-  int Delete() override;
-  int Edit() override;
   Hyperedge* ScanScenarioXML() override;
   Hyperedge* ScanHighlight() override;
-  void ClearSynchronizationData() override;
   Action* CreateAction() override;
-  const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);  // 38
-  int DeleteTimer(bool execute);          // 11
-  int AddTimeoutPath(bool execute);       // 52
-  int DeleteTimeoutPath(bool execute);    // 53
-  bool HasTimeoutPath() { return HasTargetNodeOfType(3); }
+  Applicability EditCharacteristics(bool execute) override;
+  Applicability AddTimeoutPath(bool execute);
+  Applicability DeleteTimeoutPath(bool execute);
+  bool HasTimeoutPath() override { return HasTargetNodeOfType(kNodeConnection); }
   // 0 for an empty name or one another timer has; 1 when it equals `current_name`.
   static int IsAcceptableName(const char* name, const char* current_name);
   void MakeUniqueName();
   // After a design is read: unique names and the missing timeout variables.
   static void CreateTimeoutVariables();
-  void UpdateOutgoingPaths();
   void ReleaseTimeoutPathFigure();
 
-  void SetWaitType(const char* text);  // at most 40 characters
   // The end point of the timeout path when the path after its Abort ends at one, else null.
   Result* TimeoutPathEnd();
   BooleanVariable* TimeoutVariable() const { return timeout_variable_; }
@@ -63,7 +54,12 @@ class Timer : public WaitSynch {
   void ClearPendingEmptyPoint() { pending_empty_ = nullptr; }
   bool Alternative() const { return alternative_ != 0; }
   void SetAlternative(bool on) { alternative_ = on ? 1 : 0; }
-  Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
+
+ protected:
+  std::string KindAttributes() override;
+  std::string SynchronizationMessage() const override;
+  // Says so on standard output.
+  void ReportUnknownTransformation(const char* operation) override;
 
  private:
   // The characteristics dialog until a name is accepted (true) or it is cancelled (false).
@@ -71,19 +67,16 @@ class Timer : public WaitSynch {
   // Traversal helpers.
   bool VariableFalse() const;
   Hyperedge* TimeoutElement();
-  std::string SynchronizationMessage() const;
   // The guard, the variable and the timeout path decide where the path goes on.
   Hyperedge* TimeoutDecision(bool scenario_xml);
   // The start point of the path that triggers the timer, or null.
   Hyperedge* TriggeringStart();
 
-  char wait_type_[kMaxWaitTypeLength + 1] = {};
   unsigned char alternative_ = 0;
   BooleanVariable* timeout_variable_ = nullptr;
   Empty* pending_empty_ = nullptr;
-  Cltn<Path_data*> synchronization_nodes_;  // not owned
-  Path_data* timer_set_node_ = nullptr;     // not owned
-  Path_data* timer_reset_node_ = nullptr;   // not owned
+  Path_data* timer_set_node_ = nullptr;    // not owned
+  Path_data* timer_reset_node_ = nullptr;  // not owned
 };
 
 // Every timer of the design: loaded timers in load order, new ones when their dialog is accepted.
@@ -94,6 +87,6 @@ extern Cltn<Timer*> gTimers;
 void ResetUnnamedTimerCount();
 
 // The empty point's transformation "Add Timer": applicable when the point leads to no connection.
-int AddTimerAt(Empty* empty, bool execute);
+Applicability AddTimerAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_TIMER_H

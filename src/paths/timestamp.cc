@@ -13,22 +13,6 @@
 
 namespace {
 
-enum TimestampTransformation : int {
-  kDeleteTimestampPoint = 34,
-  kEditTimestampPoint = 35,
-  kViewResponseTimes = 41
-};
-
-enum TimestampDoubleTransformation : int {
-  kCreateRequirement = 7,
-  kEditRequirement = 8,
-  kDeleteRequirement = 9
-};
-
-// Double transformations: 0 offers the entry, 1 shows it greyed.
-constexpr int kDoubleApplicable = 0;
-constexpr int kDoubleGreyed = 1;
-
 bool IsTimestamp(const Hyperedge* element) {
   return element != nullptr && element->EdgeType() == kEdgeTimestamp;
 }
@@ -77,77 +61,78 @@ void Timestamp::SetName(const char* name) {
 
 // ---- Transformations
 
-int Timestamp::Perform(int code, bool execute) {
-  switch (code) {
-    case kEditTimestampPoint:
+Applicability Timestamp::Perform(Transformation transformation, bool execute) {
+  switch (transformation) {
+    case Transformation::kEditTimestampPoint:
       return EditTimestampPoint(execute);
-    case kViewResponseTimes:
+    case Transformation::kViewResponseTimes:
       return ViewResponseTimes(execute);
-    case kDeleteTimestampPoint:
+    case Transformation::kDeleteTimestampPoint:
       return DeleteTimestampPoint(execute);
     default:
-      return 0;
+      return Applicability::kNo;
   }
 }
 
-int Timestamp::EditTimestampPoint(bool execute) {
-  if (!execute) return 1;
+Applicability Timestamp::EditTimestampPoint(bool execute) {
+  if (!execute) return Applicability::kYes;
   CreateTimestampPoint(static_cast<TimestampFigure*>(figure_));
-  return 1;
+  return Applicability::kYes;
 }
 
-int Timestamp::ViewResponseTimes(bool execute) {
+Applicability Timestamp::ViewResponseTimes(bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
-  if (!execute) return manager->TimestampReferenced(this);
+  if (!execute) return YesIf(manager->TimestampReferenced(this) != 0);
   manager->EditTimestampRequirements(this);
-  return 0;
+  return Applicability::kNo;
 }
 
-int Timestamp::DeleteTimestampPoint(bool execute) {
-  if (!execute) return 1;
+Applicability Timestamp::DeleteTimestampPoint(bool execute) {
+  if (!execute) return Applicability::kYes;
   ReplaceWithEmpty();  // deletes this timestamp
-  return 1;
+  return Applicability::kYes;
 }
 
-int Timestamp::PerformDouble(int code, Hyperedge* other, bool execute) {
-  switch (code) {
-    case kCreateRequirement:
+Applicability Timestamp::PerformDouble(Transformation transformation, Hyperedge* other,
+                                       bool execute) {
+  switch (transformation) {
+    case Transformation::kCreateResponseTimeRequirement:
       return CreateRequirement(other, execute);
-    case kEditRequirement:
+    case Transformation::kEditResponseTimeRequirement:
       return EditRequirement(other, execute);
-    case kDeleteRequirement:
+    case Transformation::kDeleteResponseTimeRequirement:
       return DeleteRequirement(other, execute);
     default:
-      return 0;
+      return Applicability::kNotOffered;
   }
 }
 
-int Timestamp::CreateRequirement(Hyperedge* other, bool execute) {
+Applicability Timestamp::CreateRequirement(Hyperedge* other, bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
   const bool applies = IsTimestamp(other) && manager->RequirementAbsent(this, other) != 0;
-  if (!execute) return applies ? kDoubleApplicable : kDoubleGreyed;
+  if (!execute) return YesIf(applies);
   if (applies) manager->CreateRequirement(this, other);
-  return 0;
+  return Applicability::kNo;
 }
 
 // The requirement is looked up again when the transformation runs, so a requirement deleted since
 // the pop-up was built is never touched.
-int Timestamp::EditRequirement(Hyperedge* other, bool execute) {
+Applicability Timestamp::EditRequirement(Hyperedge* other, bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
   ResponseTimeRequirement* requirement =
       IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
-  if (!execute) return requirement != nullptr ? kDoubleApplicable : kDoubleGreyed;
+  if (!execute) return YesIf(requirement != nullptr);
   if (requirement != nullptr) manager->EditRequirement(requirement);
-  return 0;
+  return Applicability::kNo;
 }
 
-int Timestamp::DeleteRequirement(Hyperedge* other, bool execute) {
+Applicability Timestamp::DeleteRequirement(Hyperedge* other, bool execute) {
   ResponseTimeManager* manager = ResponseTimeManager::Instance();
   ResponseTimeRequirement* requirement =
       IsTimestamp(other) ? manager->FindRequirement(this, other) : nullptr;
-  if (!execute) return requirement != nullptr ? kDoubleApplicable : kDoubleGreyed;
+  if (!execute) return YesIf(requirement != nullptr);
   if (requirement != nullptr) manager->DeleteRequirement(requirement);
-  return 0;
+  return Applicability::kNo;
 }
 
 int Timestamp::Delete() { return RemoveFromPath(); }
@@ -163,9 +148,9 @@ void Timestamp::SaveXMLDetails(FILE* file) {
 
 // ---- On an empty point
 
-int AddTimestampPointAt(Empty* empty, bool execute) {
-  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return 0;
-  if (!execute) return 1;
+Applicability AddTimestampPointAt(Empty* empty, bool execute) {
+  if (empty == nullptr || empty->HasTargetNodeOfType(kNodeConnection)) return Applicability::kNo;
+  if (!execute) return Applicability::kYes;
   empty->ReplaceWith(new Timestamp(), false, false);
-  return 1;
+  return Applicability::kYes;
 }

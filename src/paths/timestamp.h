@@ -17,8 +17,9 @@ class Timestamp : public Hyperedge {
             int orientation, int reference);
   ~Timestamp() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
+  Applicability Perform(Transformation transformation, bool execute) override;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override;
   int EdgeType() const override { return kEdgeTimestamp; }
   void SaveXMLDetails(FILE* file) override;
   const char* HyperedgeName() override { return name_; }
@@ -30,12 +31,12 @@ class Timestamp : public Hyperedge {
   int Reference() const { return reference_; }
   void SetReference(int reference) { reference_ = reference; }
 
-  int EditTimestampPoint(bool execute);                   // 35
-  int ViewResponseTimes(bool execute);                    // 41
-  int DeleteTimestampPoint(bool execute);                 // 34
-  int CreateRequirement(Hyperedge* other, bool execute);  // double 7
-  int EditRequirement(Hyperedge* other, bool execute);    // double 8
-  int DeleteRequirement(Hyperedge* other, bool execute);  // double 9
+  Applicability EditTimestampPoint(bool execute);
+  Applicability ViewResponseTimes(bool execute);
+  Applicability DeleteTimestampPoint(bool execute);
+  Applicability CreateRequirement(Hyperedge* other, bool execute);
+  Applicability EditRequirement(Hyperedge* other, bool execute);
+  Applicability DeleteRequirement(Hyperedge* other, bool execute);
 
  private:
   char name_[kMaxNameLength + 1] = {};
@@ -44,6 +45,6 @@ class Timestamp : public Hyperedge {
 
 // The empty point's "Add Timestamp Point": applies unless the point leads to a connection; puts a
 // new timestamp point in the empty point's place.
-int AddTimestampPointAt(Empty* empty, bool execute);
+Applicability AddTimestampPointAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_TIMESTAMP_H

@@ -1,6 +1,7 @@
 #include "paths/transformation_manager.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -13,114 +14,43 @@
 
 namespace {
 
-constexpr int kSingleCodeCount = 66;
-constexpr int kDoubleCodeCount = 12;
-
-const char* const kSingleMenuTexts[kSingleCodeCount] = {
-    " Edit Path Label ",
-    " Decompose From Join ",
-    " Add Responsibility ",
-    " Add Wait ",
-    " Add Stub ",
-    " Add Timer ",
-    " Add Or Fork ",
-    " Add And Fork ",
-    " Cut Path ",
-    " Delete Responsibility ",
-    " Delete Stub ",
-    " Delete Timer ",
-    " Create New Sub Map ",
-    " Delete Wait ",
-    " Delete Point ",
-    " Add Point ",
-    " Delete Path ",
-    " Edit Responsibility ",
-    " Add Branch ",
-    " Delete Branch ",
-    " Enable Path Label ",
-    " Disable Path Label ",
-    " View Sub Map ",
-    " Edit Stub Attributes ",
-    " Decompose From Stub ",
-    " Add Failure Point ",
-    " Remove Failure Point ",
-    " Add Shared Responsibility ",
-    " Remove Shared Responsibility ",
-    " Rotate ",
-    " Install Existing Plugin ",
-    " Remove Plugin ",
-    " Bind Plugin to Stub ",
-    " Add Timestamp Point ",
-    " Delete Timestamp Point ",
-    " Edit Timestamp Point ",
-    " Edit Arrival Characteristics ",
-    " Edit Start Name ",
-    " Edit Timer Characteristics ",
-    " Edit Wait Characteristics ",
-    " Edit Path End Name ",
-    " View Response Times ",
-    " Image of Existing Plugin ",
-    " Rename Plugin ",
-    " Add Goal Tag ",
-    " Delete Goal Tag ",
-    " Rename Goal Tag ",
-    " Import Plugin From File ",
-    " Add Direction Arrow ",
-    " Remove Direction Arrow ",
-    " Center Label ",
-    " Flush Label ",
-    " Add Timeout Path ",
-    " Delete Timeout Path ",
-    " Edit Fork Specification ",
-    " Transfer Root Map ",
-    " Generate All MSC Paths ",
-    " Add Loop ",
-    " Edit Loop Characteristics ",
-    " Delete Loop ",
-    " Follow Path In Submap ",
-    " Follow Path In Parent Map ",
-    " List Bound Parent Maps ",
-    nullptr,  // 63 is not assigned
-    " List Scenarios ",
-    " Edit Logical Guard Condition ",
-};
-
-const char* const kDoubleMenuTexts[kDoubleCodeCount] = {
-    " And Join ",
-    " Or Join ",
-    " Join With Stub ",
-    " Merge ",
-    " Connect ",
-    " Disconnect ",
-    " Synchronize Path ",
-    " Create Response Time Requirement ",
-    " Edit Response Time Requirement ",
-    " Delete Response Time Requirement ",
-    " Create Goal ",
-    " Edit Goal ",
-};
-
 const char kPopUpTitle[] = " Applicable Transformations ";
 
-void Fill(Cltn<TransformationCode>& list, std::initializer_list<int> codes) {
-  for (int code : codes) list.Append(TransformationCode{code});
+void Fill(Cltn<Transformation>& list, std::initializer_list<Transformation> transformations) {
+  for (Transformation transformation : transformations) list.Append(transformation);
 }
 
-// Shows the pop-up of `choices` and returns the chosen code, or -1 when nothing selectable was
-// chosen.
-int RunPopUp(Cltn<TransformationChoice>& choices, bool double_selection) {
+// A copy of an offered list, so that an element's test may walk the same list itself.
+std::vector<Transformation> Listed(Cltn<Transformation>* list) {
+  std::vector<Transformation> copy;
+  for (list->Reset(); !list->IsDone(); list->Advance()) copy.push_back(list->CurrentItem());
+  return copy;
+}
+
+// Adds `transformation` to the pop-up as its test answered: selectable, greyed while unavailable
+// transformations are shown, or not at all.
+void Offer(Cltn<TransformationChoice>& choices, Transformation transformation,
+           Applicability answer) {
+  if (answer == Applicability::kYes) {
+    choices.Append(TransformationChoice(transformation, true));
+  } else if (answer == Applicability::kNo && gShowUnavailableTransformations) {
+    choices.Append(TransformationChoice(transformation, false));
+  }
+}
+
+// Shows the pop-up of `choices` and returns the chosen transformation, or nothing when no
+// selectable entry was chosen.
+std::optional<Transformation> RunPopUp(Cltn<TransformationChoice>& choices) {
   std::vector<PopUpEntry> entries;
   for (choices.Reset(); !choices.IsDone(); choices.Advance()) {
     const TransformationChoice choice = choices.CurrentItem();
-    const char* text = double_selection ? TransformationManager::DoubleMenuText(choice.code)
-                                        : TransformationManager::SingleMenuText(choice.code);
-    entries.push_back(PopUpEntry{text == nullptr ? "" : text, choice.applicable == 0});
+    entries.push_back(PopUpEntry{MenuText(choice.transformation), !choice.applicable});
   }
   const int chosen = PopUpMenu(kPopUpTitle, entries);
-  if (chosen < 1 || chosen > choices.Size()) return -1;
+  if (chosen < 1 || chosen > choices.Size()) return std::nullopt;
   const TransformationChoice choice = choices.Get(chosen);
-  if (choice.applicable == 0) return -1;  // a greyed entry runs nothing
-  return choice.code;
+  if (!choice.applicable) return std::nullopt;  // a greyed entry runs nothing
+  return choice.transformation;
 }
 
 }  // namespace
@@ -137,47 +67,73 @@ TransformationManager* TransformationManager::Instance() {
 TransformationManager::TransformationManager() = default;
 
 void TransformationManager::InitTransformationTable() {
-  Fill(single_codes_[kEdgeEmpty],
-       {60, 2, 6, 7, 3, 4, 5, 57, 33, 44, 15, 14, 8, 20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28});
-  Fill(single_codes_[kEdgeOrFork], {54, 18, 29});
-  Fill(single_codes_[kEdgeOrJoin], {29});
-  Fill(single_codes_[kEdgeResponsibility], {17, 9});
-  Fill(single_codes_[kEdgeResult], {61, 62, 40, 50, 51});
-  Fill(double_codes_[kEdgeResult], {0, 1, 2});
-  Fill(single_codes_[kEdgeStart], {61, 37, 65, 62, 36, 16, 50, 51, 56, 64});
-  Fill(double_codes_[kEdgeStart], {3, 4, 5});
-  Fill(single_codes_[kEdgeStub], {23, 12, 22, 30, 31, 43, 32, 42, 47, 55, 10});
-  Fill(single_codes_[kEdgeSynchronization], {18, 29});
-  Fill(double_codes_[kEdgeSynchronization], {6});
-  Fill(single_codes_[kEdgeTimer], {38, 65, 11, 52, 53});
-  Fill(double_codes_[kEdgeTimer], {4, 5});
-  Fill(single_codes_[kEdgeWait], {39, 65, 13});
-  Fill(double_codes_[kEdgeWait], {4, 5});
-  Fill(single_codes_[kEdgeTimestamp], {35, 41, 34});
-  Fill(double_codes_[kEdgeTimestamp], {7, 8, 9});
-  Fill(single_codes_[kEdgeGoalTag], {46, 45});
-  Fill(double_codes_[kEdgeGoalTag], {10, 11});
-  Fill(single_codes_[kEdgeLoop], {58, 29, 59});
+  using T = Transformation;
+  Fill(single_codes_[kEdgeEmpty], {T::kFollowPathInSubmap,
+                                   T::kAddResponsibility,
+                                   T::kAddOrFork,
+                                   T::kAddAndFork,
+                                   T::kAddWait,
+                                   T::kAddStub,
+                                   T::kAddTimer,
+                                   T::kAddLoop,
+                                   T::kAddTimestampPoint,
+                                   T::kAddGoalTag,
+                                   T::kAddPoint,
+                                   T::kDeletePoint,
+                                   T::kCutPath,
+                                   T::kEnablePathLabel,
+                                   T::kDisablePathLabel,
+                                   T::kEditPathLabel,
+                                   T::kDecomposeFromJoin,
+                                   T::kDecomposeFromStub,
+                                   T::kDeleteBranch,
+                                   T::kAddDirectionArrow,
+                                   T::kRemoveDirectionArrow,
+                                   T::kAddFailurePoint,
+                                   T::kRemoveFailurePoint,
+                                   T::kAddSharedResponsibility,
+                                   T::kRemoveSharedResponsibility});
+  Fill(single_codes_[kEdgeOrFork], {T::kEditForkSpecification, T::kAddBranch, T::kRotate});
+  Fill(single_codes_[kEdgeOrJoin], {T::kRotate});
+  Fill(single_codes_[kEdgeResponsibility], {T::kEditResponsibility, T::kDeleteResponsibility});
+  Fill(single_codes_[kEdgeResult], {T::kFollowPathInParentMap, T::kListBoundParentMaps,
+                                    T::kEditPathEndName, T::kCenterLabel, T::kFlushLabel});
+  Fill(double_codes_[kEdgeResult], {T::kAndJoin, T::kOrJoin, T::kJoinWithStub});
+  Fill(single_codes_[kEdgeStart],
+       {T::kFollowPathInParentMap, T::kEditStartName, T::kEditLogicalGuardCondition,
+        T::kListBoundParentMaps, T::kEditArrivalCharacteristics, T::kDeletePath, T::kCenterLabel,
+        T::kFlushLabel, T::kGenerateAllMscPaths, T::kListScenarios});
+  Fill(double_codes_[kEdgeStart], {T::kMerge, T::kConnect, T::kDisconnect});
+  Fill(single_codes_[kEdgeStub],
+       {T::kEditStubAttributes, T::kCreateNewSubMap, T::kViewSubMap, T::kInstallExistingPlugin,
+        T::kRemovePlugin, T::kRenamePlugin, T::kBindPluginToStub, T::kImageOfExistingPlugin,
+        T::kImportPluginFromFile, T::kTransferRootMap, T::kDeleteStub});
+  Fill(single_codes_[kEdgeSynchronization], {T::kAddBranch, T::kRotate});
+  Fill(double_codes_[kEdgeSynchronization], {T::kSynchronizePath});
+  Fill(single_codes_[kEdgeTimer], {T::kEditTimerCharacteristics, T::kEditLogicalGuardCondition,
+                                   T::kDeleteTimer, T::kAddTimeoutPath, T::kDeleteTimeoutPath});
+  Fill(double_codes_[kEdgeTimer], {T::kConnect, T::kDisconnect});
+  Fill(single_codes_[kEdgeWait],
+       {T::kEditWaitCharacteristics, T::kEditLogicalGuardCondition, T::kDeleteWait});
+  Fill(double_codes_[kEdgeWait], {T::kConnect, T::kDisconnect});
+  Fill(single_codes_[kEdgeTimestamp],
+       {T::kEditTimestampPoint, T::kViewResponseTimes, T::kDeleteTimestampPoint});
+  Fill(double_codes_[kEdgeTimestamp],
+       {T::kCreateResponseTimeRequirement, T::kEditResponseTimeRequirement,
+        T::kDeleteResponseTimeRequirement});
+  Fill(single_codes_[kEdgeGoalTag], {T::kRenameGoalTag, T::kDeleteGoalTag});
+  Fill(double_codes_[kEdgeGoalTag], {T::kCreateGoal, T::kEditGoal});
+  Fill(single_codes_[kEdgeLoop], {T::kEditLoopCharacteristics, T::kRotate, T::kDeleteLoop});
 }
 
-Cltn<TransformationCode>* TransformationManager::SingleCodes(int edge_type) {
+Cltn<Transformation>* TransformationManager::SingleCodes(int edge_type) {
   if (edge_type < 0 || edge_type >= kEdgeTypeCount) return &no_codes_;
   return &single_codes_[edge_type];
 }
 
-Cltn<TransformationCode>* TransformationManager::DoubleCodes(int edge_type) {
+Cltn<Transformation>* TransformationManager::DoubleCodes(int edge_type) {
   if (edge_type < 0 || edge_type >= kEdgeTypeCount) return &no_codes_;
   return &double_codes_[edge_type];
-}
-
-const char* TransformationManager::SingleMenuText(int code) {
-  if (code < 0 || code >= kSingleCodeCount) return nullptr;
-  return kSingleMenuTexts[code];
-}
-
-const char* TransformationManager::DoubleMenuText(int code) {
-  if (code < 0 || code >= kDoubleCodeCount) return nullptr;
-  return kDoubleMenuTexts[code];
 }
 
 Cltn<Hyperedge*>* TransformationManager::CreatePath() {
@@ -201,42 +157,25 @@ Cltn<Hyperedge*>* TransformationManager::CreatePath() {
 
 void TransformationManager::SingleSelectionMenu(Hyperedge* element) {
   if (element == nullptr) return;
-  Cltn<TransformationCode>* codes = SingleCodes(element->EdgeType());
   Cltn<TransformationChoice> choices;
-  std::vector<int> listed;
-  for (codes->Reset(); !codes->IsDone(); codes->Advance()) listed.push_back(codes->CurrentItem());
-  for (int code : listed) {
-    const unsigned char result = static_cast<unsigned char>(element->Perform(code, false));
-    // Only a test result of exactly 1 means applicable; with the option on, every other result
-    // is shown greyed.
-    if (gShowUnavailableTransformations) {
-      choices.Append(TransformationChoice(code, result == 1));
-    } else if (result == 1) {
-      choices.Append(TransformationChoice(code, true));
-    }
-  }
+  for (Transformation transformation : Listed(SingleCodes(element->EdgeType())))
+    Offer(choices, transformation, element->TransformationApplicable(transformation));
   if (choices.IsEmpty()) {
     ShowMessage(" No Applicable Transformations ",
                 "There is no single selection transformation for the selected figure.", "");
     return;
   }
-  const int code = RunPopUp(choices, false);
-  if (code >= 0) element->ExecuteTransformation(code);
+  if (std::optional<Transformation> chosen = RunPopUp(choices))
+    element->ExecuteTransformation(*chosen);
 }
 
 void TransformationManager::DoubleSelectionMenu(Hyperedge* first, Hyperedge* second) {
   if (first == nullptr || second == nullptr) return;
-  auto collect = [](Hyperedge* subject, Hyperedge* other, Cltn<TransformationCode>* codes,
+  auto collect = [](Hyperedge* subject, Hyperedge* other, Cltn<Transformation>* codes,
                     Cltn<TransformationChoice>& choices) {
-    std::vector<int> listed;
-    for (codes->Reset(); !codes->IsDone(); codes->Advance()) listed.push_back(codes->CurrentItem());
-    for (int code : listed) {
-      const int result = subject->DoubleTransformationApplicable(code, other);
-      if (result == 0) {
-        choices.Append(TransformationChoice(code, true));
-      } else if (result == 1 && gShowUnavailableTransformations) {
-        choices.Append(TransformationChoice(code, false));
-      }
+    for (Transformation transformation : Listed(codes)) {
+      Offer(choices, transformation,
+            subject->DoubleTransformationApplicable(transformation, other));
     }
   };
 
@@ -256,6 +195,6 @@ void TransformationManager::DoubleSelectionMenu(Hyperedge* first, Hyperedge* sec
                 "There is no double selection transformations for the selected figures.", "");
     return;
   }
-  const int code = RunPopUp(choices, true);
-  if (code >= 0) subject->ExecuteDoubleTransformation(code, other);
+  if (std::optional<Transformation> chosen = RunPopUp(choices))
+    subject->ExecuteDoubleTransformation(*chosen, other);
 }

@@ -6,8 +6,8 @@
 #define TARVIK_PATHS_TRANSFORMATION_MANAGER_H
 
 #include "collections/cltn.h"
-#include "collections/value_elements.h"
 #include "paths/hyperedge.h"
+#include "paths/transformation.h"
 
 class DisplayManager;
 class Hypergraph;
@@ -29,22 +29,18 @@ class TransformationManager {
   void SingleSelectionMenu(Hyperedge* element);
   void DoubleSelectionMenu(Hyperedge* first, Hyperedge* second);
 
-  // The codes offered for an element type (empty list for an unknown type).
-  Cltn<TransformationCode>* SingleCodes(int edge_type);
-  Cltn<TransformationCode>* DoubleCodes(int edge_type);
-
-  // Menu texts (each begins and ends with a blank); null for a code without one.
-  static const char* SingleMenuText(int code);
-  static const char* DoubleMenuText(int code);
+  // The transformations offered for an element type, in pop-up order (empty for an unknown type).
+  Cltn<Transformation>* SingleCodes(int edge_type);
+  Cltn<Transformation>* DoubleCodes(int edge_type);
 
  private:
   TransformationManager();
 
   DisplayManager* display_manager_ = nullptr;
   Hypergraph* current_hypergraph_ = nullptr;
-  Cltn<TransformationCode> single_codes_[kEdgeTypeCount];
-  Cltn<TransformationCode> double_codes_[kEdgeTypeCount];
-  Cltn<TransformationCode> no_codes_;
+  Cltn<Transformation> single_codes_[kEdgeTypeCount];
+  Cltn<Transformation> double_codes_[kEdgeTypeCount];
+  Cltn<Transformation> no_codes_;
 };
 
 #endif  // TARVIK_PATHS_TRANSFORMATION_MANAGER_H

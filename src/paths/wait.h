@@ -15,39 +15,27 @@ class Wait : public WaitSynch {
        const char* wait_type, const char* logical_condition);
   ~Wait() override;
 
-  int Perform(int code, bool execute) override;
-  int PerformDouble(int code, Hyperedge* other, bool execute) override;
   int EdgeType() const override { return kEdgeWait; }
-  void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
   Hyperedge* ScanMSC(int mode) override;
-  bool HasReportContent() override;
-  int Delete() override;
-  int Edit() override;
   Hyperedge* ScanScenarioXML() override;
   Hyperedge* ScanHighlight() override;
-  void ClearSynchronizationData() override;
   Action* CreateAction() override;
-  const char* WaitType() const override { return wait_type_; }
 
-  int EditCharacteristics(bool execute);  // 39
-  int DeleteWait(bool execute);           // 13
-  void UpdateOutgoingPath();
-  void SetWaitType(const char* text);  // at most 40 characters
-  Cltn<Path_data*>* SynchronizationNodes() { return &synchronization_nodes_; }
+  Applicability EditCharacteristics(bool execute) override;
+
+ protected:
+  std::string KindAttributes() override;
+  std::string SynchronizationMessage() const override;
 
  private:
-  std::string SynchronizationMessage() const;
-
-  char wait_type_[kMaxWaitTypeLength + 1] = {};
-  Cltn<Path_data*> synchronization_nodes_;  // not owned
-  Path_data* leave_node_ = nullptr;         // not owned
+  Path_data* leave_node_ = nullptr;  // not owned
 };
 
 class Empty;
 
 // The empty point's transformation "Add Wait": applicable when the point leads to no connection;
 // the path after the new wait starts at it.
-int AddWaitAt(Empty* empty, bool execute);
+Applicability AddWaitAt(Empty* empty, bool execute);
 
 #endif  // TARVIK_PATHS_WAIT_H

@@ -1,5 +1,7 @@
 #include "paths/wait_synch.h"
 
+#include "collections/text_encoding.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,17 +10,20 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "designfile/report_text.h"
+#include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
+#include "paths/path_label.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/msc_generator.h"
 #include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
-WaitSynch::WaitSynch() = default;
+WaitSynch::WaitSynch(Transformation edit_characteristics, Transformation deletion)
+    : edit_characteristics_(edit_characteristics), deletion_(deletion) {}
 
 WaitSynch::~WaitSynch() {
   // Records are normally gone after each run; one left by an interrupted run is not leaked.
@@ -27,7 +32,57 @@ WaitSynch::~WaitSynch() {
   ReleaseSharedFigure();
 }
 
-int WaitSynch::RemoveFromItsPath() {
+void WaitSynch::SetWaitType(const char* text) { CopyBounded(wait_type_, text); }
+
+void WaitSynch::SetLoadedFields(const char* name, float x, float y, const char* description,
+                                const char* wait_type, const char* logical_condition) {
+  figure_->SetPosition(x, y, true, true, true, true);
+  SetName(name);
+  if (description != nullptr) SetDescription(description);
+  SetWaitType(wait_type);
+  if (logical_condition != nullptr) SetGuard(logical_condition);
+}
+
+// ---- Transformations
+
+Applicability WaitSynch::Perform(Transformation transformation, bool execute) {
+  if (transformation == edit_characteristics_) return EditCharacteristics(execute);
+  if (transformation == Transformation::kEditLogicalGuardCondition)
+    return EditLogicalGuardCondition(execute);
+  if (transformation == deletion_) {
+    if (HasTimeoutPath()) return Applicability::kNo;
+    return DeleteFromPath(execute);
+  }
+  ReportUnknownTransformation("Perform");
+  return Applicability::kNo;
+}
+
+Applicability WaitSynch::PerformDouble(Transformation transformation, Hyperedge* other,
+                                       bool execute) {
+  switch (transformation) {
+    case Transformation::kConnect:
+      return Connect(other, execute);
+    case Transformation::kDisconnect:
+      return Disconnect(other, execute);
+    default:
+      ReportUnknownTransformation("PerformDouble");
+      return Applicability::kNotOffered;
+  }
+}
+
+int WaitSynch::Edit() { return ChangedFlag(EditCharacteristics(true)); }
+
+Applicability WaitSynch::DeleteFromPath(bool execute) {
+  if (!execute) return Applicability::kYes;
+  if (gDisplayManager != nullptr) gDisplayManager->JoinPathsAtWait(this);
+  // The new point belongs to this path, whatever label was current before.
+  if (PathLabel* label = GetPathLabel()) gCurrentPathLabel = label;
+  ReplaceWithEmpty();  // deletes this element
+  return Applicability::kYes;
+}
+
+int WaitSynch::Delete() {
+  if (HasTimeoutPath()) return 0;
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
   CutTrigger();
   Node* before = PrimarySourceNode();
@@ -56,6 +111,33 @@ void WaitSynch::ReleaseSharedFigure() {
     if (path == figure_->GetPath() || path->FigureList() == nullptr) continue;
     if (path->FigureList()->Includes(figure_)) path->RemoveFigure(figure_);
   }
+}
+
+void WaitSynch::UpdateOutgoingPaths() {
+  for (int i = 0; i < target_nodes_.Size(); ++i) {
+    Node* node = target_nodes_.GetAtDirect(i);
+    Hyperedge* next = node->NextEdge();
+    if (node->Type() == kNodeConnection && next != nullptr) next = next->NextEdge();
+    HyperedgeFigure* figure = next == nullptr ? nullptr : next->GetFigure();
+    if (figure != nullptr && figure->GetPath() != nullptr) figure->GetPath()->SetChanged();
+  }
+}
+
+// ---- Design file and report
+
+void WaitSynch::SaveXMLDetails(FILE* file) {
+  std::string tag = "<waiting-place " + KindAttributes();
+  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
+  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
+  tag += ">\n";
+  PrintXMLText(file, tag);
+  IndentXML();
+  conditions_.SaveXML(file, "precondition", "triggering-event");
+  PrintEndXMLBlock(file, "waiting-place");
+}
+
+bool WaitSynch::HasReportContent() {
+  return HasConditions() || HasDescription() || HasText(wait_type_);
 }
 
 void WaitSynch::ClearScanData() {
@@ -140,7 +222,36 @@ Hyperedge* WaitSynch::MainElement() {
   return node == nullptr ? nullptr : node->NextEdge();
 }
 
+ComponentReference* WaitSynch::EnterMscInstance(int pass) {
+  MscGenerator* msc = MscGenerator::Instance();
+  ComponentReference* instance = figure_ != nullptr ? figure_->GetContainingComponent() : nullptr;
+  if (instance == nullptr) instance = msc->StubComponent();
+  msc->ChangeInstance(instance, pass);
+  return instance;
+}
+
 std::string WaitSynch::MapName() const { return map_ == nullptr ? "" : map_->GetName(); }
+
+Hyperedge* WaitSynch::ScanTriggeringPath() {
+  Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
+  if (next == nullptr) {
+    LogAndAbortMsc(SynchronizationMessage());
+    return nullptr;
+  }
+  SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
+  return next;
+}
+
+Hyperedge* WaitSynch::StartTriggeringPath(int pass) {
+  MscGenerator* msc = MscGenerator::Instance();
+  Hyperedge* next = msc->FindTriggeringPath(nullptr);
+  if (next == nullptr) {
+    LogAndAbortMsc(SynchronizationMessage());
+    return nullptr;
+  }
+  msc->StartPath(next, pass);
+  return next;
+}
 
 void WaitSynch::LogAndAbortMsc(const std::string& message) {
   LogScanError(message, true);
@@ -167,14 +278,7 @@ void WaitSynch::GeneratePostScriptDescription(FILE* file) {
                  EscapePostScript(WaitType(), kPostScriptString).c_str());
   }
   if (described) GeneratePostScriptDescriptionBlock(file);
-  if (guarded && gReportOptions[kReportScenarioDefinitions] != 0) {
-    if (char* names = BooleanVariable::ConvertToNames(Guard())) {
-      std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
-      std::fprintf(file, "%d bol (%s ) P OD\n", size,
-                   EscapePostScript(names, kPostScriptString).c_str());
-      BooleanVariable::FreeText(names);
-    }
-  }
+  GeneratePostScriptGuard(file);
   if (conditioned) conditions_.GeneratePostScript(file);
 }
 

@@ -7,6 +7,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "designfile/report_text.h"
 #include "display/hyperedge_figure.h"
 #include "paths/connect.h"
 #include "paths/empty.h"
@@ -90,13 +91,13 @@ void WaitingPlace::CutTrigger() {
   hypergraph->PurgePathSection(connection, trigger);
 }
 
-int WaitingPlace::Connect(Hyperedge* other, bool execute) {
+Applicability WaitingPlace::Connect(Hyperedge* other, bool execute) {
   const bool applicable = other != nullptr && other != this &&
                           !HasSourceNodeOfType(kNodeTriggerInput) && IsPathEnd(other) &&
                           LieOnDifferentPaths(this, other) &&
                           !other->HasTargetNodeOfType(kNodeConnection);
-  if (!execute) return applicable ? 0 : 1;
-  if (!applicable) return 0;
+  if (!execute) return YesIf(applicable);
+  if (!applicable) return Applicability::kNo;
 
   Node* trigger = new Node(kNodeTriggerInput);
   Node* connection = new Node(kNodeConnection);
@@ -106,11 +107,11 @@ int WaitingPlace::Connect(Hyperedge* other, bool execute) {
   AttachSource(trigger);
   other->AttachTarget(connection);
   if (gDisplayManager != nullptr) gDisplayManager->PlaceNearWaitingPlace(other, this);
-  return 1;
+  return Applicability::kYes;
 }
 
-int WaitingPlace::Disconnect(Hyperedge* other, bool execute) {
-  if (!IsPathEnd(other)) return execute ? 0 : 1;
+Applicability WaitingPlace::Disconnect(Hyperedge* other, bool execute) {
+  if (!IsPathEnd(other)) return Applicability::kNo;
   Node* fed = nullptr;
   for (Node* node : Nodes(&source_nodes_)) {
     if (ConnectFrom(node, other) != nullptr) {
@@ -118,18 +119,18 @@ int WaitingPlace::Disconnect(Hyperedge* other, bool execute) {
       break;
     }
   }
-  if (!execute) return fed != nullptr ? 0 : 1;
-  if (fed == nullptr) return 0;
+  if (!execute) return YesIf(fed != nullptr);
+  if (fed == nullptr) return Applicability::kNo;
 
   Hyperedge* connect = fed->PreviousEdge();
   Node* connection = FirstNode(connect->SourceNodes());
   Hypergraph* hypergraph = map_ == nullptr ? nullptr : map_->GetHypergraph();
-  if (connection == nullptr || hypergraph == nullptr) return 0;
+  if (connection == nullptr || hypergraph == nullptr) return Applicability::kNo;
   other->DetachTarget(connection);
   DetachSource(fed);
   if (gDisplayManager != nullptr) gDisplayManager->UnlinkFigures(other, this);
   hypergraph->PurgePathSection(connection, fed);
-  return 1;
+  return Applicability::kYes;
 }
 
 void WaitingPlace::ReplaceWithEmpty() {
@@ -152,16 +153,16 @@ void WaitingPlace::ReplaceWithEmpty() {
   hypergraph->PurgePathSection(before, after);  // this element is gone from here on
 }
 
-int WaitingPlace::EditName(bool execute) {
-  if (!execute) return 1;
+Applicability WaitingPlace::EditName(bool execute) {
+  if (!execute) return Applicability::kYes;
   const std::string prompt = std::string("Enter the ") + EdgeName() + " Name";
   std::string answer;
   if (InputText(prompt, name_, answer)) SetName(answer.c_str());
-  return 1;
+  return Applicability::kYes;
 }
 
-int WaitingPlace::EditLogicalGuardCondition(bool execute) {
-  if (!execute) return 1;
+Applicability WaitingPlace::EditLogicalGuardCondition(bool execute) {
+  if (!execute) return Applicability::kYes;
   char* names = BooleanVariable::ConvertToNames(Guard());
   std::string accepted;
   if (EditLogicalCondition(names == nullptr ? "" : names, accepted)) {
@@ -178,7 +179,18 @@ int WaitingPlace::EditLogicalGuardCondition(bool execute) {
     BooleanVariable::FreeText(stored);
   }
   BooleanVariable::FreeText(names);
-  return 1;
+  return Applicability::kYes;
+}
+
+void WaitingPlace::GeneratePostScriptGuard(FILE* file) {
+  if (gReportOptions[kReportScenarioDefinitions] == 0) return;
+  char* names = BooleanVariable::ConvertToNames(Guard());
+  if (names == nullptr) return;
+  const int size = gReportTextSize;
+  std::fprintf(file, "%d rom 1 IN ID (Guard Condition ) P OD\n2 IN ID\n", size);
+  std::fprintf(file, "%d bol (%s ) P OD\n", size,
+               EscapePostScript(names, kPostScriptString).c_str());
+  BooleanVariable::FreeText(names);
 }
 
 std::string WaitingPlace::GuardFailureMessage() {

@@ -24,13 +24,14 @@ class WaitingPlace : public Hyperedge {
 
   // Removes the Connect that triggers this element, if any (skipped while a map is deleted).
   void CutTrigger();
-  // Double transformations 4 and 5; `other` is the triggering path end or empty point.
-  int Connect(Hyperedge* other, bool execute);
-  int Disconnect(Hyperedge* other, bool execute);
+  // The double transformations Connect and Disconnect; `other` is the triggering path end or empty
+  // point.
+  Applicability Connect(Hyperedge* other, bool execute);
+  Applicability Disconnect(Hyperedge* other, bool execute);
   // A new empty point takes the place of this element, which is deleted.
   void ReplaceWithEmpty();
-  int EditName(bool execute);
-  int EditLogicalGuardCondition(bool execute);  // 65
+  Applicability EditName(bool execute);
+  Applicability EditLogicalGuardCondition(bool execute);
   // The guard step of the MSC and highlight traversals: the next element, or null.
   Hyperedge* EvaluateGuard();
 
@@ -44,6 +45,9 @@ class WaitingPlace : public Hyperedge {
  protected:
   // No guard, or a guard that holds with the current variable values.
   bool GuardHolds();
+  // The report's "Guard Condition" block, when the report shows scenario definitions and there is
+  // a guard.
+  void GeneratePostScriptGuard(FILE* file);
   // "The guard condition of the <kind> point "<name>" in Map "<map>" evaluated to false."
   std::string GuardFailureMessage();
 

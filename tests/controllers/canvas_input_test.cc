@@ -24,6 +24,8 @@
 
 namespace {
 
+using T = Transformation;
+
 // At 100 % with no scroll a map unit is 660 pixels across and 550 down.
 int Px(float x) { return static_cast<int>(std::lround(x * 660.0f)); }
 int Py(float y) { return static_cast<int>(std::lround(y * 550.0f)); }
@@ -311,14 +313,13 @@ TEST_F(CanvasInputTest, TheComponentToolMakesAReferenceFromTheDraggedRectangle) 
 }
 
 TEST_F(CanvasInputTest, AShiftClickedPairOfTimestampPointsGetsThePairsPopUp) {
-  constexpr int kAddTimestampPoint = 33;
   DrawPath();
   std::vector<HyperedgeFigure*> stamps;
   for (int round = 0; round < 2; ++round) {
     HyperedgeFigure* point = FigureOfType(kEdgeEmpty);
     ASSERT_NE(point, nullptr);
     editor_->SetCurrentPath(point->GetPath());
-    point->GetHyperedge()->Perform(kAddTimestampPoint, true);
+    point->GetHyperedge()->Perform(T::kAddTimestampPoint, true);
     HyperedgeFigure* added = nullptr;
     for (int i = 0; i < map_->Figures()->Size(); ++i) {
       HyperedgeFigure* figure = map_->Figures()->GetAt(i);

@@ -207,7 +207,7 @@ TEST_F(DataFilesTest, ExportedValuesComeBackPerElementKind) {
 TEST_F(DataFilesTest, ElementsOfTheSameNameEachGetTheirOwnBlock) {
   // New or-forks have no name; two of them on one map must not share the first one's values.
   PerformanceDesign design = BuildPerformanceDesign();
-  ASSERT_EQ(AddOrForkAt(static_cast<Empty*>(Element(design.rich.root, 46)), true), 1);
+  ASSERT_EQ(AddOrForkAt(static_cast<Empty*>(Element(design.rich.root, 46)), true), Applicability::kYes);
   OrFork* second = nullptr;
   Cltn<Hyperedge*>* edges = design.rich.root->GetHypergraph()->Edges();
   for (int i = 0; i < edges->Size(); ++i) {

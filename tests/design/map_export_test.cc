@@ -13,9 +13,9 @@
 
 namespace {
 
-using namespace writer_test;
+using T = Transformation;
 
-constexpr int kImportPluginFromFile = 47;
+using namespace writer_test;
 
 class MapExportTest : public WriterScratchTest {
  protected:
@@ -184,8 +184,8 @@ TEST_F(MapExportTest, ImportForAStubBindsTheMapAndKeepsTheCurrentMap) {
   Script().QueueChooseFile(true, PathOf("plug2.ucm"));
   Script().QueueInputText(true, "renamed");
 
-  EXPECT_EQ(stub->Perform(kImportPluginFromFile, false), 1);
-  EXPECT_EQ(stub->Perform(kImportPluginFromFile, true), 0);
+  EXPECT_EQ(stub->Perform(T::kImportPluginFromFile, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kImportPluginFromFile, true), Applicability::kNo);
 
   EXPECT_EQ(gDisplayManager->CurrentMap(), root);
   ASSERT_EQ(stub->Plugins()->Size(), 1);

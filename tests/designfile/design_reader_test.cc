@@ -19,6 +19,8 @@
 
 namespace {
 
+using T = Transformation;
+
 std::string ReadFixture(const std::string& name) {
   FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + "/designs/" + name).c_str(), "rb");
   EXPECT_NE(file, nullptr);
@@ -407,8 +409,8 @@ TEST_F(ReaderTest, ImageOfExistingPluginInstallsACopy) {
   Map* plugin = stub->Bindings()->FirstItem()->Plugin();
   const int plugins = stub->Bindings()->Size();
   new Map("spare", kPluginMap);  // something the stub could take
-  EXPECT_EQ(stub->Perform(42, false), 1);
-  EXPECT_EQ(stub->Perform(42, true), 0);
+  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, true), Applicability::kNo);
   EXPECT_EQ(Script().CountOf("ChooseExistingPlugin"), 1);
 
   Script().QueueInputText(true, "image");

@@ -19,20 +19,7 @@
 
 namespace {
 
-constexpr int kDecomposeFromJoin = 1;
-constexpr int kAddStub = 4;
-constexpr int kAddOrFork = 6;
-constexpr int kAddAndFork = 7;
-constexpr int kCutPath = 8;
-constexpr int kDeletePoint = 14;
-constexpr int kAddPoint = 15;
-constexpr int kAddBranch = 18;
-constexpr int kDeleteBranch = 19;
-constexpr int kDecomposeFromStub = 24;
-constexpr int kFollowPathInSubmap = 60;
-constexpr int kOrJoinCode = 1;    // the end point's double selection with an empty point
-constexpr int kAndJoinCode = 0;   // same
-constexpr int kJoinWithStub = 2;  // the end point's double selection with a stub
+using T = Transformation;
 
 class EmptyPathEditingTest : public PathEndsTest {
  protected:
@@ -49,10 +36,10 @@ class EmptyPathEditingTest : public PathEndsTest {
   }
 
   // Picking the point makes its path current, as the pop-up does before it runs a code.
-  static int Run(Empty* point, int code) {
+  static int Run(Empty* point, T code) {
     gDisplayManager->SetCurrentPath(point->GetFigure()->GetPath());
-    if (point->Perform(code, false) != 1) return 0;
-    return point->Perform(code, true);
+    if (point->Perform(code, false) != Applicability::kYes) return 0;
+    return ChangedFlag(point->Perform(code, true));
   }
 
   static Hyperedge* After(Hyperedge* element, int position = 1) {
@@ -78,7 +65,7 @@ class EmptyPathEditingTest : public PathEndsTest {
 
   // Adds a point after `point` and returns the new one.
   Empty* AddPointAfter(Empty* point) {
-    EXPECT_EQ(Run(point, kAddPoint), 1);
+    EXPECT_EQ(Run(point, T::kAddPoint), 1);
     return PointAfter(point);
   }
 
@@ -119,7 +106,7 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
   const std::vector<Scenario> scenarios = {
       {"cut a path in two",
        [&] {
-         return std::vector<Step>{{"cut", [&] { EXPECT_EQ(Run(a_.point, kCutPath), 1); }}};
+         return std::vector<Step>{{"cut", [&] { EXPECT_EQ(Run(a_.point, T::kCutPath), 1); }}};
        },
        [&] {
          return std::vector<Hyperedge*>{a_.start, Last(kEdgeStart)};
@@ -127,10 +114,11 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        {{"Start -1- Empty Point -0- Result", "Start -1- Empty Point -0- Result"}, 2, 2, 2, 2}},
       {"delete an added point, then the last one is not offered",
        [&] {
-         return std::vector<Step>{{"add a point", [&] { extra = AddPointAfter(a_.point); }},
-                                  {"delete it", [&] { EXPECT_EQ(Run(extra, kDeletePoint), 1); }},
-                                  {"the only point stays",
-                                   [&] { EXPECT_EQ(a_.point->Perform(kDeletePoint, false), 0); }}};
+         return std::vector<Step>{
+             {"add a point", [&] { extra = AddPointAfter(a_.point); }},
+             {"delete it", [&] { EXPECT_EQ(Run(extra, T::kDeletePoint), 1); }},
+             {"the only point stays",
+              [&] { EXPECT_EQ(a_.point->Perform(T::kDeletePoint, false), Applicability::kNo); }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -0- Result"}, 1, 1, 1, 1}},
@@ -138,11 +126,12 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        [&] {
          return std::vector<Step>{{"add an or-fork",
                                    [&] {
-                                     ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+                                     ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
                                      fork = Last(kEdgeOrFork);
                                    }},
-                                  {"delete the new branch",
-                                   [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
+                                  {"delete the new branch", [&] {
+                                     EXPECT_EQ(Run(PointAfter(fork, 2), T::kDeleteBranch), 1);
+                                   }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 3, 1, 1, 1}},
@@ -152,18 +141,18 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
                                    [&] {
                                      extra = AddPointAfter(a_.point);
                                      b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true),
-                                               1);
+                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true),
+                                               Applicability::kYes);
                                    }},
                                   {"add an or-fork before the join",
                                    [&] {
                                      Script().QueueInputText(false);  // the new branch's label
-                                     ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+                                     ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
                                      fork = Last(kEdgeOrFork);
                                      ASSERT_EQ(extra->GetPath()->EndEdge(), Last(kEdgeOrJoin));
                                    }},
                                   {"delete the branch that runs into the join", [&] {
-                                     EXPECT_EQ(Run(PointAfter(fork, 1), kDeleteBranch), 1);
+                                     EXPECT_EQ(Run(PointAfter(fork, 1), T::kDeleteBranch), 1);
                                      EXPECT_EQ(CountOf(kEdgeOrJoin), 0);
                                      EXPECT_EQ(CountOf(kEdgeOrFork), 0);
                                      EXPECT_FALSE(Alive(extra));
@@ -182,11 +171,12 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        [&] {
          return std::vector<Step>{{"add an and-fork",
                                    [&] {
-                                     ASSERT_EQ(Run(a_.point, kAddAndFork), 1);
+                                     ASSERT_EQ(Run(a_.point, T::kAddAndFork), 1);
                                      fork = Last(kEdgeSynchronization);
                                    }},
-                                  {"delete the new branch",
-                                   [&] { EXPECT_EQ(Run(PointAfter(fork, 2), kDeleteBranch), 1); }}};
+                                  {"delete the new branch", [&] {
+                                     EXPECT_EQ(Run(PointAfter(fork, 2), T::kDeleteBranch), 1);
+                                   }}};
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 3, 1, 1, 1}},
@@ -195,11 +185,11 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
          return std::vector<Step>{{"draw b and or-join a into it",
                                    [&] {
                                      b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(kOrJoinCode, b.point, true),
-                                               1);
+                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true),
+                                               Applicability::kYes);
                                    }},
                                   {"decompose a from the join",
-                                   [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
+                                   [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
        },
        [&] {
          return std::vector<Hyperedge*>{a_.start, b.start};
@@ -215,11 +205,11 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
          return std::vector<Step>{{"draw b and and-join a into it",
                                    [&] {
                                      b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(kAndJoinCode, b.point, true),
-                                               1);
+                                     ASSERT_EQ(a_.end->PerformDouble(T::kAndJoin, b.point, true),
+                                               Applicability::kYes);
                                    }},
                                   {"decompose a from the join",
-                                   [&] { EXPECT_EQ(Run(a_.point, kDecomposeFromJoin), 1); }}};
+                                   [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
        },
        [&] {
          return std::vector<Hyperedge*>{a_.start, b.start};
@@ -233,16 +223,19 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
       {"decompose from a stub's input",
        [&] {
          return std::vector<Step>{
-             {"add a stub on a", [&] { ASSERT_EQ(Run(a_.point, kAddStub), 1); }},
+             {"add a stub on a", [&] { ASSERT_EQ(Run(a_.point, T::kAddStub), 1); }},
              {"draw b and join it with the stub",
               [&] {
                 b = Draw(0.7f, "b");
-                ASSERT_EQ(b.end->PerformDouble(kJoinWithStub, Last(kEdgeStub), true), 1);
+                ASSERT_EQ(b.end->PerformDouble(T::kJoinWithStub, Last(kEdgeStub), true),
+                          Applicability::kYes);
                 ASSERT_EQ(Last(kEdgeStub)->SourceCount(), 2);
               }},
-             {"decompose b from the stub", [&] { EXPECT_EQ(Run(b.point, kDecomposeFromStub), 1); }},
+             {"decompose b from the stub",
+              [&] { EXPECT_EQ(Run(b.point, T::kDecomposeFromStub), 1); }},
              {"a single input stays", [&] {
-                EXPECT_EQ(PointBefore(Last(kEdgeStub))->Perform(kDecomposeFromStub, false), 0);
+                EXPECT_EQ(PointBefore(Last(kEdgeStub))->Perform(T::kDecomposeFromStub, false),
+                          Applicability::kNo);
                 EXPECT_EQ(PointBefore(Last(kEdgeStub))->LabelNumber(), 1);
                 EXPECT_EQ(b.point->LabelNumber(), 0);
               }}};
@@ -279,7 +272,7 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
 TEST_F(EmptyPathEditingTest, CutPathWithLabelsShownAsksOnceForTheSecondPathsLabel) {
   gShowPathLabels = 1;
   Script().QueueInputText(true, "second");
-  ASSERT_EQ(Run(a_.point, kCutPath), 1);
+  ASSERT_EQ(Run(a_.point, T::kCutPath), 1);
   EXPECT_EQ(Script().CountOf("InputText"), 1);
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter unique label for second path|a)");
   auto* second_start = static_cast<Start*>(Last(kEdgeStart));
@@ -296,10 +289,10 @@ TEST_F(EmptyPathEditingTest, CutPathWithLabelsShownAsksOnceForTheSecondPathsLabe
 TEST_F(EmptyPathEditingTest, CutPathIsNotOfferedOnAConnectedPointButAddPointIs) {
   Empty* second = AddPointAfter(a_.point);
   second->AttachTarget(new Node(kNodeConnection));  // the path's end triggers a waiting place
-  EXPECT_EQ(second->Perform(kCutPath, false), 0);
-  EXPECT_EQ(second->Perform(kDeletePoint, false), 0);
-  EXPECT_EQ(second->Perform(kAddPoint, false), 1);
-  EXPECT_EQ(a_.point->Perform(kCutPath, false), 1);
+  EXPECT_EQ(second->Perform(T::kCutPath, false), Applicability::kNo);
+  EXPECT_EQ(second->Perform(T::kDeletePoint, false), Applicability::kNo);
+  EXPECT_EQ(second->Perform(T::kAddPoint, false), Applicability::kYes);
+  EXPECT_EQ(a_.point->Perform(T::kCutPath, false), Applicability::kYes);
 }
 
 TEST_F(EmptyPathEditingTest, DeletePointAbsorbsThePointIntoThePointBeforeIt) {
@@ -314,7 +307,7 @@ TEST_F(EmptyPathEditingTest, DeletePointAbsorbsThePointIntoThePointBeforeIt) {
   middle->AddPrecondition(condition);
   const int nodes = Graph()->Nodes()->Size();
 
-  ASSERT_EQ(Run(middle, kDeletePoint), 1);
+  ASSERT_EQ(Run(middle, T::kDeletePoint), 1);
   EXPECT_FALSE(Alive(middle));
   EXPECT_FALSE(Graph()->HasNode(middle_source));
   EXPECT_EQ(Graph()->Nodes()->Size(), nodes - 1);
@@ -339,21 +332,21 @@ TEST_F(EmptyPathEditingTest, DeletePointAbsorbsThePointIntoThePointBeforeIt) {
 }
 
 TEST_F(EmptyPathEditingTest, AStubKeepsAnEmptyPointOfItsOwnOnEachSide) {
-  ASSERT_EQ(Run(a_.point, kAddStub), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddStub), 1);
   auto* first = static_cast<Stub*>(Last(kEdgeStub));
-  ASSERT_EQ(Run(PointAfter(first), kAddStub), 1);
+  ASSERT_EQ(Run(PointAfter(first), T::kAddStub), 1);
   auto* second = static_cast<Stub*>(Last(kEdgeStub));
   Empty* output = PointAfter(first);
   Empty* input = PointBefore(second);
   ASSERT_EQ(PointAfter(output), input);
-  EXPECT_EQ(output->Perform(kDeletePoint, false), 0);
-  EXPECT_EQ(input->Perform(kDeletePoint, false), 0);
+  EXPECT_EQ(output->Perform(T::kDeletePoint, false), Applicability::kNo);
+  EXPECT_EQ(input->Perform(T::kDeletePoint, false), Applicability::kNo);
   EXPECT_EQ(input->Delete(), 0);
 
   // With a third point between them, the middle one may go, and the stubs keep their numbers.
   Empty* middle = AddPointAfter(output);
   ASSERT_EQ(middle->LabelNumber(), 0);
-  EXPECT_EQ(Run(middle, kDeletePoint), 1);
+  EXPECT_EQ(Run(middle, T::kDeletePoint), 1);
   EXPECT_EQ(PointAfter(first)->LabelNumber(), -1);
   EXPECT_EQ(PointBefore(second)->LabelNumber(), 1);
   EXPECT_EQ(Problems(), "");
@@ -363,9 +356,9 @@ TEST_F(EmptyPathEditingTest, DeleteBranchOfAThreeBranchOrForkAsksForTheForksLabe
   gShowPathLabels = 1;
   Script().QueueInputText(false);  // the new branches' labels
   Script().QueueInputText(false);
-  ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
   Hyperedge* fork = Last(kEdgeOrFork);
-  ASSERT_EQ(fork->Perform(kAddBranch, true), 1);
+  ASSERT_EQ(fork->Perform(T::kAddBranch, true), Applicability::kYes);
   ASSERT_EQ(fork->TargetCount(), 3);
   ASSERT_EQ(Problems(), "");
   Empty* branch = PointAfter(fork, 2);
@@ -374,8 +367,9 @@ TEST_F(EmptyPathEditingTest, DeleteBranchOfAThreeBranchOrForkAsksForTheForksLabe
   const int prompts = Script().CountOf("InputText");
 
   Script().QueueInputText(false);
-  EXPECT_EQ(branch->Perform(kDeleteBranch, false), 1);
-  EXPECT_EQ(PointBefore(fork)->Perform(kDeleteBranch, false), 0);  // not a branch's first point
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kYes);
+  EXPECT_EQ(PointBefore(fork)->Perform(T::kDeleteBranch, false),
+            Applicability::kNo);   // not a branch's first point
   ASSERT_EQ(branch->Delete(), 1);  // the Delete key on a branch's first point deletes the branch
   EXPECT_FALSE(Alive(branch));
   EXPECT_FALSE(Alive(branch_end));
@@ -387,52 +381,52 @@ TEST_F(EmptyPathEditingTest, DeleteBranchOfAThreeBranchOrForkAsksForTheForksLabe
 
 TEST_F(EmptyPathEditingTest, DeleteBranchIsNotOfferedOnABranchThatEndsAtAStub) {
   Script().QueueInputText(false);  // the new branch's label
-  ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
   Hyperedge* fork = Last(kEdgeOrFork);
   Empty* branch = PointAfter(fork, 2);
-  ASSERT_EQ(branch->Perform(kDeleteBranch, false), 1);
-  ASSERT_EQ(Run(AddPointAfter(branch), kAddStub), 1);
+  ASSERT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kYes);
+  ASSERT_EQ(Run(AddPointAfter(branch), T::kAddStub), 1);
   ASSERT_EQ(branch->GetPath()->EndEdge(), Last(kEdgeStub));
-  EXPECT_EQ(branch->Perform(kDeleteBranch, false), 0);
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kNo);
   EXPECT_EQ(Problems(), "");
 }
 
 TEST_F(EmptyPathEditingTest, DeleteBranchIsNotOfferedOnABranchThatRunsIntoAnAndFork) {
   Script().QueueInputText(false);  // the new or-fork branch's label
-  ASSERT_EQ(Run(a_.point, kAddOrFork), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddOrFork), 1);
   Hyperedge* fork = Last(kEdgeOrFork);
   Empty* branch = PointAfter(fork, 2);
   Script().QueueInputText(false);  // the new and-fork branch's label
-  ASSERT_EQ(Run(AddPointAfter(branch), kAddAndFork), 1);
+  ASSERT_EQ(Run(AddPointAfter(branch), T::kAddAndFork), 1);
   Hyperedge* bar = Last(kEdgeSynchronization);
   ASSERT_EQ(branch->GetPath()->EndEdge(), bar);
-  EXPECT_EQ(branch->Perform(kDeleteBranch, false), 0);
+  EXPECT_EQ(branch->Perform(T::kDeleteBranch, false), Applicability::kNo);
   EXPECT_EQ(Problems(), "");
 }
 
 TEST_F(EmptyPathEditingTest, DecomposeFromJoinOnlyBeforeAJoin) {
   // Labels asked for by the fork and the joins as they are made.
   for (int i = 0; i < 4; ++i) Script().QueueInputText(false);
-  ASSERT_EQ(Run(a_.point, kAddAndFork), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddAndFork), 1);
   Hyperedge* bar = Last(kEdgeSynchronization);
   // Before an and-fork bar (one input) there is no join to leave.
-  EXPECT_EQ(PointBefore(bar)->Perform(kDecomposeFromJoin, false), 0);
-  EXPECT_EQ(PointAfter(bar)->Perform(kDecomposeFromJoin, false), 0);
+  EXPECT_EQ(PointBefore(bar)->Perform(T::kDecomposeFromJoin, false), Applicability::kNo);
+  EXPECT_EQ(PointAfter(bar)->Perform(T::kDecomposeFromJoin, false), Applicability::kNo);
 
   DrawnPath b = Draw(0.7f, "b");
   DrawnPath c = Draw(0.9f, "c");
-  ASSERT_EQ(b.end->PerformDouble(kOrJoinCode, c.point, true), 1);
+  ASSERT_EQ(b.end->PerformDouble(T::kOrJoin, c.point, true), Applicability::kYes);
   DrawnPath d = Draw(0.1f, "d");
   Hyperedge* join = After(b.point);
   ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
-  ASSERT_EQ(d.end->PerformDouble(kOrJoinCode, join, true), 1);
+  ASSERT_EQ(d.end->PerformDouble(T::kOrJoin, join, true), Applicability::kYes);
   ASSERT_EQ(join->SourceCount(), 3);
   ASSERT_EQ(Problems(), "");
 
   // Three inputs: one leaves, the join stays and with labels shown asks for its output's label.
   gShowPathLabels = 1;
   Script().QueueInputText(false);
-  ASSERT_EQ(Run(b.point, kDecomposeFromJoin), 1);
+  ASSERT_EQ(Run(b.point, T::kDecomposeFromJoin), 1);
   EXPECT_TRUE(Alive(join));
   EXPECT_EQ(join->SourceCount(), 2);
   EXPECT_NE(Script().LastCall("InputText").find("Enter new label for Or Join output path"),
@@ -445,17 +439,19 @@ TEST_F(EmptyPathEditingTest, DecomposeFromJoinOnlyBeforeAJoin) {
 }
 
 TEST_F(EmptyPathEditingTest, DecomposeFromAStubsOutputStartsThePathAnew) {
-  ASSERT_EQ(Run(a_.point, kAddStub), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddStub), 1);
   auto* stub = static_cast<Stub*>(Last(kEdgeStub));
-  EXPECT_EQ(PointAfter(stub)->Perform(kDecomposeFromStub, false), 0);  // a single output
+  EXPECT_EQ(PointAfter(stub)->Perform(T::kDecomposeFromStub, false),
+            Applicability::kNo);  // a single output
   DrawnPath c = Draw(0.9f, "c");
-  ASSERT_EQ(c.start->PerformDouble(3, stub, true), 1);  // c's start merges into the stub
+  ASSERT_EQ(c.start->PerformDouble(T::kMerge, stub, true),
+            Applicability::kYes);  // c's start merges into the stub
   ASSERT_EQ(stub->TargetCount(), 2);
   Empty* second_output = PointAfter(stub, 2);
   ASSERT_EQ(second_output->LabelNumber(), -2);
   ASSERT_EQ(Problems(), "");
 
-  ASSERT_EQ(Run(second_output, kDecomposeFromStub), 1);
+  ASSERT_EQ(Run(second_output, T::kDecomposeFromStub), 1);
   EXPECT_EQ(stub->TargetCount(), 1);
   EXPECT_EQ(second_output->LabelNumber(), 0);
   EXPECT_EQ(PointAfter(stub)->LabelNumber(), -1);
@@ -476,14 +472,14 @@ TEST_F(EmptyPathEditingTest, DoubleClickEntersAStubsPluginElseEditsTheShownLabel
   Script().QueueInputText(false);
   EXPECT_EQ(a_.point->Edit(), 2);  // the prompt cancelled
 
-  ASSERT_EQ(Run(a_.point, kAddStub), 1);
+  ASSERT_EQ(Run(a_.point, T::kAddStub), 1);
   auto* stub = static_cast<Stub*>(Last(kEdgeStub));
   Empty* input = PointBefore(stub);
-  EXPECT_EQ(input->Perform(kFollowPathInSubmap, false), 0);  // no plug-in yet
+  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), Applicability::kNo);  // no plug-in yet
   Map* plugin = new Map("plug", kPluginMap);
   stub->InstallPlugin(plugin);
-  EXPECT_EQ(input->Perform(kFollowPathInSubmap, false), 1);
-  EXPECT_EQ(PointAfter(stub)->Perform(kFollowPathInSubmap, false), 1);
+  EXPECT_EQ(input->Perform(T::kFollowPathInSubmap, false), Applicability::kYes);
+  EXPECT_EQ(PointAfter(stub)->Perform(T::kFollowPathInSubmap, false), Applicability::kYes);
   const int prompts = Script().CountOf("InputText");
   EXPECT_EQ(input->Edit(), 2);
   EXPECT_EQ(gDisplayManager->CurrentMap(), plugin);

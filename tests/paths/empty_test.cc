@@ -31,13 +31,13 @@
 
 namespace {
 
-// Every code the empty point offers, in pop-up order.
-// The transformations that put an element in a point's place, and Cut Path (8): offered wherever
-// the point does not lead to a connection.
-const int kAddElementCodes[] = {2, 3, 4, 5, 6, 7, 8, 33, 44, 57};
+using T = Transformation;
 
-const int kEmptyCodes[] = {60, 2,  6, 7, 3,  4,  5,  57, 33, 44, 15, 14, 8,
-                           20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
+// The transformations that put an element in a point's place, and Cut Path: offered wherever the
+// point does not lead to a connection.
+const T kAddElementCodes[] = {
+    T::kAddResponsibility, T::kAddWait, T::kAddStub,           T::kAddTimer,   T::kAddOrFork,
+    T::kAddAndFork,        T::kCutPath, T::kAddTimestampPoint, T::kAddGoalTag, T::kAddLoop};
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -119,16 +119,19 @@ class EmptyTest : public PathModelTest {
 
   // Adds a point after `point` and returns it.
   Empty* AddPointAfter(Empty* point) {
-    EXPECT_EQ(point->Perform(15, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddPoint, true), Applicability::kYes);
     return AsEmpty(point->NextEdge());
   }
 
-  std::set<int> Applicable(Empty* point) {
-    std::set<int> codes;
-    for (int code : kEmptyCodes) {
-      const int result = point->Perform(code, false);
-      EXPECT_TRUE(result == 0 || result == 1) << "code " << code << " gave " << result;
-      if (result == 1) codes.insert(code);
+  // Of every transformation the empty point offers, those that apply.
+  std::set<T> Applicable(Empty* point) {
+    std::set<T> codes;
+    Cltn<T>* offered = TransformationManager::Instance()->SingleCodes(kEdgeEmpty);
+    for (int i = 1; i <= offered->Size(); ++i) {
+      const T code = offered->Get(i);
+      const Applicability result = point->Perform(code, false);
+      EXPECT_NE(result, Applicability::kNotOffered) << code;
+      if (result == Applicability::kYes) codes.insert(code);
     }
     return codes;
   }
@@ -147,24 +150,32 @@ struct ApplicabilityCase {
   int show_path_labels;  // the option
   bool show_label;       // the point's own flag
   int characteristic;
-  std::set<int> expected;
+  std::set<T> label;            // the label's transformations it offers
+  std::set<T> characteristics;  // the characteristics' transformations it offers
 };
 
 TEST_F(EmptyTest, OffersTheTransformationsItsStateAllows) {
+  const std::set<T> enable = {T::kEnablePathLabel};
+  const std::set<T> edit = {T::kEditPathLabel};
+  const std::set<T> edit_or_disable = {T::kEditPathLabel, T::kDisablePathLabel};
+  const std::set<T> add = {T::kAddFailurePoint, T::kAddSharedResponsibility, T::kAddDirectionArrow};
+  const std::set<T> remove_shared = {T::kRemoveSharedResponsibility};
   const ApplicabilityCase cases[] = {
-      {"plain point", 0, false, kNoCharacteristic, {15, 20, 25, 27, 48}},
-      {"label shown here", 0, true, kNoCharacteristic, {15, 21, 0, 25, 27, 48}},
-      {"labels shown everywhere", 1, false, kNoCharacteristic, {15, 0, 25, 27, 48}},
-      {"labels shown everywhere and here", 1, true, kNoCharacteristic, {15, 0, 25, 27, 48}},
-      {"failure point", 0, false, kFailurePoint, {15, 20, 26}},
-      {"shared responsibility", 0, false, kSharedResponsibility, {15, 20, 28}},
-      {"direction arrow", 0, false, kDirectionArrow, {15, 20, 49}},
+      {"plain point", 0, false, kNoCharacteristic, enable, add},
+      {"label shown here", 0, true, kNoCharacteristic, edit_or_disable, add},
+      {"labels shown everywhere", 1, false, kNoCharacteristic, edit, add},
+      {"labels shown everywhere and here", 1, true, kNoCharacteristic, edit, add},
+      {"failure point", 0, false, kFailurePoint, enable, {T::kRemoveFailurePoint}},
+      {"shared responsibility", 0, false, kSharedResponsibility, enable, remove_shared},
+      {"direction arrow", 0, false, kDirectionArrow, enable, {T::kRemoveDirectionArrow}},
   };
   for (const ApplicabilityCase& c : cases) {
     gShowPathLabels = c.show_path_labels;
     point_->SetShowLabel(c.show_label);
     point_->SetCharacteristic(c.characteristic);
-    std::set<int> expected = c.expected;
+    std::set<T> expected = c.label;
+    expected.insert(c.characteristics.begin(), c.characteristics.end());
+    expected.insert(T::kAddPoint);
     expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
     EXPECT_EQ(Applicable(point_), expected) << c.name;
   }
@@ -173,10 +184,11 @@ TEST_F(EmptyTest, OffersTheTransformationsItsStateAllows) {
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -0- Result h2");
 }
 
-TEST_F(EmptyTest, UnknownCodesAreNotApplicableInEitherMode) {
-  for (int code : {-1, 9, 16, 29, 56, 63, 66, 1000}) {
-    EXPECT_EQ(point_->Perform(code, false), 0) << code;
-    EXPECT_EQ(point_->Perform(code, true), 0) << code;
+TEST_F(EmptyTest, OtherElementsTransformationsAreNotApplicableInEitherMode) {
+  for (T code : {T::kDeleteResponsibility, T::kDeletePath, T::kRotate, T::kGenerateAllMscPaths,
+                 T::kEditLogicalGuardCondition, T::kAndJoin, T::kEditGoal}) {
+    EXPECT_EQ(point_->Perform(code, false), Applicability::kNo) << code;
+    EXPECT_EQ(point_->Perform(code, true), Applicability::kNo) << code;
   }
   EXPECT_EQ(Walk(), "Start h0 -1- Empty Point h1 -0- Result h2");
   EXPECT_EQ(point_->Characteristic(), kNoCharacteristic);
@@ -192,11 +204,12 @@ TEST_F(EmptyTest, PointAfterAnAbortTakesNoCharacteristic) {
   Join(timer, abort, kNodeConnection);
   Join(abort, point);
   Join(point, end, kNodeAfterEmpty);
-  std::set<int> expected{15, 20};
+  std::set<T> expected{T::kAddPoint, T::kEnablePathLabel};
   expected.insert(std::begin(kAddElementCodes), std::end(kAddElementCodes));
   EXPECT_EQ(Applicable(point), expected);
   point->SetCharacteristic(kFailurePoint);
-  EXPECT_EQ(point->Perform(26, false), 1);  // one it has can still be removed
+  EXPECT_EQ(point->Perform(T::kRemoveFailurePoint, false),
+            Applicability::kYes);  // one it has can still be removed
 }
 
 TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
@@ -217,8 +230,8 @@ TEST_F(EmptyTest, PopUpListsTheApplicableEntriesAndRunsTheChosenOne) {
 // ---- Add Point
 
 TEST_F(EmptyTest, AddPointPutsANewPointBetweenThePointAndTheNextElement) {
-  EXPECT_EQ(point_->Perform(15, false), 1);
-  EXPECT_EQ(point_->Perform(15, true), 1);
+  EXPECT_EQ(point_->Perform(T::kAddPoint, false), Applicability::kYes);
+  EXPECT_EQ(point_->Perform(T::kAddPoint, true), Applicability::kYes);
   ExpectConsistent();
 
   // The new node (number 2) joins the point to the new point (h3); the old node goes on to the end.
@@ -260,7 +273,7 @@ TEST_F(EmptyTest, EditPathLabelRenamesThePathForEveryPoint) {
   Empty* other = AddPointAfter(point_);
   gShowPathLabels = 1;
   Script().QueueInputText(true, "north");
-  EXPECT_EQ(point_->Perform(0, true), 1);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter new label for this path|main)");
   EXPECT_STREQ(label_->GetLabel(), "north");
   EXPECT_STREQ(other->GetPathLabel()->GetLabel(), "north");
@@ -270,37 +283,38 @@ TEST_F(EmptyTest, EditPathLabelRenamesThePathForEveryPoint) {
 TEST_F(EmptyTest, EditPathLabelReportsNoChangeWhenCancelledOrUnchanged) {
   gShowPathLabels = 1;
   Script().QueueInputText(false);
-  EXPECT_EQ(point_->Perform(0, true), 0);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kNo);
   Script().QueueInputText(true, "main");
-  EXPECT_EQ(point_->Perform(0, true), 0);
+  EXPECT_EQ(point_->Perform(T::kEditPathLabel, true), Applicability::kNo);
   EXPECT_STREQ(label_->GetLabel(), "main");
 
   // Through the transformation entry point only a real change marks the design modified.
   Script().QueueInputText(false);
-  point_->ExecuteTransformation(0);
+  point_->ExecuteTransformation(T::kEditPathLabel);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
   Script().QueueInputText(true, "south");
-  point_->ExecuteTransformation(0);
+  point_->ExecuteTransformation(T::kEditPathLabel);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
   EXPECT_EQ(Script().PendingAnswers(), 0u);
 }
 
 TEST_F(EmptyTest, EnablePathLabelSetsTheFlagAndAsksForTheLabel) {
   Script().QueueInputText(false);
-  EXPECT_EQ(point_->Perform(20, true), 1);  // the flag itself is a change
+  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true),
+            Applicability::kYes);  // the flag itself is a change
   EXPECT_TRUE(point_->ShowLabel());
   EXPECT_EQ(Script().CountOf("InputText"), 1);
   EXPECT_STREQ(label_->GetLabel(), "main");
 
   Script().QueueInputText(true, "east");
   point_->SetShowLabel(false);
-  EXPECT_EQ(point_->Perform(20, true), 1);
+  EXPECT_EQ(point_->Perform(T::kEnablePathLabel, true), Applicability::kYes);
   EXPECT_STREQ(label_->GetLabel(), "east");
 }
 
 TEST_F(EmptyTest, DisablePathLabelClearsTheFlagWithoutAsking) {
   point_->SetShowLabel(true);
-  EXPECT_EQ(point_->Perform(21, true), 1);
+  EXPECT_EQ(point_->Perform(T::kDisablePathLabel, true), Applicability::kYes);
   EXPECT_FALSE(point_->ShowLabel());
   EXPECT_EQ(Script().CountOf("InputText"), 0);
 }
@@ -320,18 +334,21 @@ TEST_F(EmptyTest, DoubleClickEditsTheLabelOnlyWhereLabelsAreShown) {
 
 TEST_F(EmptyTest, CharacteristicsAreAddedAndRemovedOneAtATime) {
   struct Case {
-    int add;
-    int remove;
+    T add;
+    T remove;
     int characteristic;
   };
   const Case cases[] = {
-      {25, 26, kFailurePoint}, {27, 28, kSharedResponsibility}, {48, 49, kDirectionArrow}};
+      {T::kAddFailurePoint, T::kRemoveFailurePoint, kFailurePoint},
+      {T::kAddSharedResponsibility, T::kRemoveSharedResponsibility, kSharedResponsibility},
+      {T::kAddDirectionArrow, T::kRemoveDirectionArrow, kDirectionArrow}};
   for (const Case& c : cases) {
-    EXPECT_EQ(point_->Perform(c.add, true), 1) << c.add;
+    EXPECT_EQ(point_->Perform(c.add, true), Applicability::kYes) << c.add;
     EXPECT_EQ(point_->Characteristic(), c.characteristic);
-    for (int other_add : {25, 27, 48}) EXPECT_EQ(point_->Perform(other_add, false), 0) << other_add;
-    EXPECT_EQ(point_->Perform(c.remove, false), 1);
-    EXPECT_EQ(point_->Perform(c.remove, true), 1);
+    for (T other_add : {T::kAddFailurePoint, T::kAddSharedResponsibility, T::kAddDirectionArrow})
+      EXPECT_EQ(point_->Perform(other_add, false), Applicability::kNo) << other_add;
+    EXPECT_EQ(point_->Perform(c.remove, false), Applicability::kYes);
+    EXPECT_EQ(point_->Perform(c.remove, true), Applicability::kYes);
     EXPECT_EQ(point_->Characteristic(), kNoCharacteristic);
     ExpectConsistent();
   }
@@ -686,7 +703,8 @@ TEST_F(EmptyTest, PointEndingAtAConnectionTriggersTheWaitingPlace) {
   EXPECT_EQ(waiting->arrivals, 3);
 
   // Only Add Point and the label and characteristic codes remain for such a point.
-  EXPECT_EQ(Applicable(point), (std::set<int>{15, 20, 25, 27, 48}));
+  EXPECT_EQ(Applicable(point), (std::set<T>{T::kAddPoint, T::kEnablePathLabel, T::kAddFailurePoint,
+                                            T::kAddSharedResponsibility, T::kAddDirectionArrow}));
 
   // A point in the middle of a path triggers nothing.
   point_->GenerateMSC(0);

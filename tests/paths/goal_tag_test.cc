@@ -16,11 +16,7 @@
 
 namespace {
 
-constexpr int kAddGoalTag = 44;
-constexpr int kDeleteGoalTag = 45;
-constexpr int kRenameGoalTag = 46;
-constexpr int kCreateGoal = 10;
-constexpr int kEditGoal = 11;
+using T = Transformation;
 
 GoalList* Goals() { return GoalList::Instance(); }
 
@@ -54,7 +50,7 @@ class GoalTagTest : public PathEndsTest {
     Hyperedge* last = drawn_.end->PreviousEdge();
     EXPECT_EQ(last->EdgeType(), kEdgeEmpty);
     Script().QueueInputText(name != nullptr, name != nullptr ? name : "");
-    EXPECT_EQ(last->Perform(kAddGoalTag, true), 1);
+    EXPECT_EQ(last->Perform(T::kAddGoalTag, true), Applicability::kYes);
     std::vector<GoalTag*> all = Tags();
     return all.empty() ? nullptr : all.back();
   }
@@ -72,7 +68,7 @@ class GoalTagTest : public PathEndsTest {
 };
 
 TEST_F(GoalTagTest, AddGoalTagAsksForTheNameAndTakesThePointsPlace) {
-  EXPECT_EQ(drawn_.point->Perform(kAddGoalTag, false), 1);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddGoalTag, false), Applicability::kYes);
   GoalTag* tag = AddTag("G1");
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the name for the goal tag|)");
   EXPECT_EQ(Problems(), "");
@@ -97,21 +93,21 @@ TEST_F(GoalTagTest, NotOfferedOnAPointThatLeadsToAConnection) {
   Join(start, point);
   Join(point, connect, kNodeConnection);
   Join(connect, waiting, kNodeTriggerInput);
-  EXPECT_EQ(point->Perform(kAddGoalTag, false), 0);
-  EXPECT_EQ(point->Perform(kAddGoalTag, true), 0);
+  EXPECT_EQ(point->Perform(T::kAddGoalTag, false), Applicability::kNo);
+  EXPECT_EQ(point->Perform(T::kAddGoalTag, true), Applicability::kNo);
   EXPECT_EQ(Script().CountOf("InputText"), 0);
 }
 
 TEST_F(GoalTagTest, RenameTakesTheAnswerAndACancelKeepsTheName) {
   GoalTag* tag = AddTag("Before");
-  EXPECT_EQ(tag->Perform(kRenameGoalTag, false), 1);
-  EXPECT_EQ(tag->Perform(kDeleteGoalTag, false), 1);
+  EXPECT_EQ(tag->Perform(T::kRenameGoalTag, false), Applicability::kYes);
+  EXPECT_EQ(tag->Perform(T::kDeleteGoalTag, false), Applicability::kYes);
   Script().QueueInputText(false);
-  tag->ExecuteTransformation(kRenameGoalTag);
+  tag->ExecuteTransformation(T::kRenameGoalTag);
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the name for the goal tag|Before)");
   EXPECT_STREQ(tag->Name(), "Before");
   Script().QueueInputText(true, "A goal tag name that is too long");
-  tag->ExecuteTransformation(kRenameGoalTag);
+  tag->ExecuteTransformation(T::kRenameGoalTag);
   EXPECT_STREQ(tag->Name(), "A goal tag name tha");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2);
   tag->SetName(nullptr);
@@ -168,7 +164,7 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
        },
        kThree, 1},
       {"delete the start tag: its goal goes",
-       [](GoalTagTest& t) { t.Tags()[0]->ExecuteTransformation(kDeleteGoalTag); },
+       [](GoalTagTest& t) { t.Tags()[0]->ExecuteTransformation(T::kDeleteGoalTag); },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- "
        "Goal Tag -1- Empty Point "
        "-0- Result",
@@ -176,7 +172,7 @@ TEST_F(GoalTagTest, EditingStepsKeepTheMapConsistent) {
       {"the old end tag takes part in a new goal",
        [](GoalTagTest& t) {
          std::vector<GoalTag*> tags = t.Tags();
-         EXPECT_EQ(tags[1]->PerformDouble(kCreateGoal, tags[0], false), 0);
+         EXPECT_EQ(tags[1]->PerformDouble(T::kCreateGoal, tags[0], false), Applicability::kYes);
          MakeGoal(tags[1], tags[0], "Again");
        },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Goal Tag -1- Empty Point -0- "
@@ -203,7 +199,7 @@ struct DoubleCase {
   const char* name;
   bool other_is_tag;
   int goal;  // 0 none, 1 this tag to the other, 2 this tag to a third tag, 3 the other to a third
-  int create, edit;
+  Applicability create, edit;
 };
 
 TEST_F(GoalTagTest, DoubleTransformationsDependOnTheGoalsOfBothTags) {
@@ -211,12 +207,12 @@ TEST_F(GoalTagTest, DoubleTransformationsDependOnTheGoalsOfBothTags) {
   GoalTag* other = AddTag("other");
   GoalTag* third = AddTag("third");
   const DoubleCase cases[] = {
-      {"two free tags", true, 0, 0, 1},
-      {"a goal between them", true, 1, 1, 0},
-      {"this tag has a goal elsewhere", true, 2, 1, 0},
-      {"the other tag has a goal", true, 3, 1, 1},
-      {"other kind of element", false, 0, 1, 1},
-      {"other kind, this tag has a goal", false, 1, 1, 1},
+      {"two free tags", true, 0, Applicability::kYes, Applicability::kNo},
+      {"a goal between them", true, 1, Applicability::kNo, Applicability::kYes},
+      {"this tag has a goal elsewhere", true, 2, Applicability::kNo, Applicability::kYes},
+      {"the other tag has a goal", true, 3, Applicability::kNo, Applicability::kNo},
+      {"other kind of element", false, 0, Applicability::kNo, Applicability::kNo},
+      {"other kind, this tag has a goal", false, 1, Applicability::kNo, Applicability::kNo},
   };
   for (const DoubleCase& c : cases) {
     Goals()->DeleteAll();
@@ -224,9 +220,9 @@ TEST_F(GoalTagTest, DoubleTransformationsDependOnTheGoalsOfBothTags) {
     if (c.goal == 2) MakeGoal(third, tag, "g");
     if (c.goal == 3) MakeGoal(other, third, "g");
     Hyperedge* second = c.other_is_tag ? static_cast<Hyperedge*>(other) : drawn_.end;
-    EXPECT_EQ(tag->PerformDouble(kCreateGoal, second, false), c.create) << c.name;
-    EXPECT_EQ(tag->PerformDouble(kEditGoal, second, false), c.edit) << c.name;
-    EXPECT_EQ(tag->PerformDouble(99, second, false), c.edit) << c.name;  // any other code edits
+    EXPECT_EQ(tag->PerformDouble(T::kCreateGoal, second, false), c.create) << c.name;
+    EXPECT_EQ(tag->PerformDouble(T::kEditGoal, second, false), c.edit) << c.name;
+    EXPECT_EQ(tag->PerformDouble(T::kMerge, second, false), Applicability::kNotOffered) << c.name;
   }
   EXPECT_EQ(Script().CountOf("CreateGoal") + Script().CountOf("EditGoal"), 0);
 }

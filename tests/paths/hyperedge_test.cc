@@ -167,7 +167,7 @@ TEST_F(HyperedgeTest, ConnectAndAbortWriteTheirOneLine) {
             "\n");
   EXPECT_FALSE(connect->ReplacePath(nullptr, nullptr, nullptr, kWalkForward));
   EXPECT_STREQ(connect->EdgeName(), "Connect");
-  EXPECT_EQ(connect->Perform(0, false), 0);
+  EXPECT_EQ(connect->Perform(Transformation::kEditPathLabel, false), Applicability::kNo);
 }
 
 TEST_F(HyperedgeTest, AbortAnswersWithItsTimersFigure) {
@@ -344,22 +344,26 @@ TEST_F(HyperedgeTest, RemoveFromMapTouchesNoNode) {
   EXPECT_FALSE(Graph()->HasEdges());
 }
 
-TEST_F(HyperedgeTest, TransformationEntryPointsReadTheByteResult) {
+// One and two selected elements answer alike: the entry points pass the answer on, and only a
+// carried-out transformation that answers yes marks the design modified.
+TEST_F(HyperedgeTest, TransformationEntryPointsGiveTheAnswerAndMarkOnlyAChange) {
   Probe* a = new Probe(kEdgeEmpty);
   Probe* b = new Probe(kEdgeEmpty);
-  a->perform = [](int code, bool) { return code == 1 ? 1 : code == 2 ? 257 : 0; };
-  EXPECT_TRUE(a->TransformationApplicable(1));
-  EXPECT_TRUE(a->TransformationApplicable(2));  // 257 is the byte 1
-  EXPECT_FALSE(a->TransformationApplicable(3));
-  a->ExecuteTransformation(3);
-  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
-  a->ExecuteTransformation(1);
-  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
-
-  a->perform_double = [](int code, Hyperedge*, bool execute) { return execute ? 1 : code; };
-  EXPECT_EQ(a->DoubleTransformationApplicable(5, b), 5);
-  a->ExecuteDoubleTransformation(5, b);
-  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2);
+  using T = Transformation;
+  for (Applicability answer :
+       {Applicability::kYes, Applicability::kNo, Applicability::kNotOffered}) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    Script().Reset();
+    a->perform = [answer](T, bool) { return answer; };
+    a->perform_double = [answer](T, Hyperedge*, bool) { return answer; };
+    EXPECT_EQ(a->TransformationApplicable(T::kAddWait), answer);
+    EXPECT_EQ(a->DoubleTransformationApplicable(T::kDisconnect, b), answer);
+    const int marks = answer == Applicability::kYes ? 1 : 0;
+    a->ExecuteTransformation(T::kAddWait);
+    EXPECT_EQ(Script().CountOf("MarkDesignModified"), marks);
+    a->ExecuteDoubleTransformation(T::kDisconnect, b);
+    EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2 * marks);
+  }
 }
 
 }  // namespace

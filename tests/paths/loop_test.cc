@@ -19,11 +19,7 @@
 
 namespace {
 
-constexpr int kAddLoop = 57;
-constexpr int kAddPoint = 15;
-constexpr int kEditLoop = 58;
-constexpr int kRotate = 29;
-constexpr int kDeleteLoop = 59;
+using T = Transformation;
 
 // What the report's paragraph writer makes of a text.
 std::string ParagraphOf(const char* text) {
@@ -80,8 +76,8 @@ class LoopTest : public PathEndsTest {
   // "Add Loop" on an empty point as the user picks it.
   Loop* AddLoopOn(Empty* point) {
     Select(point);
-    EXPECT_TRUE(point->TransformationApplicable(kAddLoop));
-    point->ExecuteTransformation(kAddLoop);
+    EXPECT_EQ(point->TransformationApplicable(T::kAddLoop), Applicability::kYes);
+    point->ExecuteTransformation(T::kAddLoop);
     Hyperedge* loop = nullptr;
     Cltn<Hyperedge*>* edges = Graph()->Edges();
     for (int i = 0; i < edges->Size(); ++i) {
@@ -154,10 +150,10 @@ TEST_F(LoopTest, AddLoopBuildsTheLoopBackSegmentAndItsPaths) {
 TEST_F(LoopTest, AddLoopIsNotOfferedWhereThePathEndsInAConnection) {
   Node* connection = new Node(kNodeConnection);
   drawn_.point->AttachTarget(connection);
-  EXPECT_EQ(drawn_.point->Perform(kAddLoop, false), 0);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), Applicability::kNo);
   drawn_.point->DetachTarget(connection);
   Graph()->RemoveNode(connection);
-  EXPECT_EQ(drawn_.point->Perform(kAddLoop, false), 1);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddLoop, false), Applicability::kYes);
 }
 
 // Editing sequences on one drawn path; the map is checked after every step.
@@ -207,21 +203,21 @@ Step AddInBody(int which) {
 Step AddPointInBody(int which) {
   return {"add a point in a loop body", [which](LoopTest&, std::vector<Loop*>& loops) {
             Empty* point = LoopTest::Body(loops[which], 1);
-            EXPECT_EQ(point->Perform(kAddPoint, true), 1);
+            EXPECT_EQ(point->Perform(T::kAddPoint, true), Applicability::kYes);
           }};
 }
 
 Step ExpectDeletable(int which, bool deletable) {
   return {"test Delete Loop", [which, deletable](LoopTest&, std::vector<Loop*>& loops) {
-            EXPECT_EQ(loops[which]->TransformationApplicable(kDeleteLoop), deletable);
-            EXPECT_EQ(loops[which]->Perform(kDeleteLoop, false), deletable ? 1 : 0);
+            EXPECT_EQ(loops[which]->TransformationApplicable(T::kDeleteLoop), YesIf(deletable));
+            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, false), YesIf(deletable));
           }};
 }
 
 Step DeleteLoop(int which) {
   return {"delete a loop", [which](LoopTest&, std::vector<Loop*>& loops) {
             LoopTest::Select(loops[which]);
-            loops[which]->ExecuteTransformation(kDeleteLoop);
+            loops[which]->ExecuteTransformation(T::kDeleteLoop);
             loops[which] = nullptr;
           }};
 }
@@ -230,7 +226,7 @@ Step DeleteLoop(int which) {
 Step ForceDelete(int which) {
   return {"execute Delete Loop anyway", [which](LoopTest& t, std::vector<Loop*>& loops) {
             const int elements = t.ElementCount();
-            EXPECT_EQ(loops[which]->Perform(kDeleteLoop, true), 0);
+            EXPECT_EQ(loops[which]->Perform(T::kDeleteLoop, true), Applicability::kNo);
             EXPECT_EQ(t.ElementCount(), elements);
           }};
 }
@@ -306,7 +302,7 @@ TEST_F(LoopTest, DeleteLoopLeavesOnePathWithAPointWhereTheLoopWas) {
   Loop* loop = AddLoopOn(drawn_.point);
   Hyperedge* before = loop->PreviousEdge();
   Hyperedge* after = loop->NextEdge();
-  loop->ExecuteTransformation(kDeleteLoop);
+  loop->ExecuteTransformation(T::kDeleteLoop);
   Expect();
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2);
   Hyperedge* point = before->NextEdge();
@@ -329,9 +325,9 @@ TEST_F(LoopTest, DeleteLoopLeavesOnePathWithAPointWhereTheLoopWas) {
 TEST_F(LoopTest, DeleteLoopDoesNotUseAReleasedCurrentLabel) {
   Loop* first = AddLoopOn(drawn_.point);
   Loop* second = AddLoopOn(static_cast<Empty*>(first->NextEdge()));
-  EXPECT_EQ(second->Perform(kDeleteLoop, true), 1);
+  EXPECT_EQ(second->Perform(T::kDeleteLoop, true), Applicability::kYes);
   Expect();
-  EXPECT_EQ(first->Perform(kDeleteLoop, true), 1);
+  EXPECT_EQ(first->Perform(T::kDeleteLoop, true), Applicability::kYes);
   Expect();
   EXPECT_EQ(CountOf(kEdgeLoop), 0);
   EXPECT_EQ(LivePaths(), 1);
@@ -368,8 +364,8 @@ TEST_F(LoopTest, DeleteLoopTakesACutSegmentWithItsEnds) {
   Expect();
   ASSERT_EQ(CountOf(kEdgeStart), 2);
 
-  EXPECT_EQ(loop->Perform(kDeleteLoop, false), 1);
-  loop->ExecuteTransformation(kDeleteLoop);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kYes);
+  loop->ExecuteTransformation(T::kDeleteLoop);
   Expect();
   EXPECT_EQ(CountOf(kEdgeLoop), 0);
   EXPECT_EQ(CountOf(kEdgeStart), 1);
@@ -387,15 +383,15 @@ TEST_F(LoopTest, HalfCutSegmentIsNotDeletable) {
   Node* into_last = new Node(kNodeOrdinary);
   start->AttachTarget(into_last);
   last->ReplaceSource(old_source, into_last);
-  EXPECT_EQ(loop->Perform(kDeleteLoop, false), 0);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kNo);
   last->ReplaceSource(into_last, old_source);
-  EXPECT_EQ(loop->Perform(kDeleteLoop, false), 1);
+  EXPECT_EQ(loop->Perform(T::kDeleteLoop, false), Applicability::kYes);
 }
 
 TEST_F(LoopTest, EditCharacteristicsCutsTextsAndCountsAsChangeEvenWhenCancelled) {
   Loop* loop = AddLoopOn(drawn_.point);
   Script().QueuePromptTwoFields(true, "retry", "1234567890123456789012345");
-  loop->ExecuteTransformation(kEditLoop);
+  loop->ExecuteTransformation(T::kEditLoopCharacteristics);
   EXPECT_EQ(Script().LastCall("PromptTwoFields"),
             "PromptTwoFields(Edit Loop Characteristics|Loop Name|Loop Count||1)");
   EXPECT_STREQ(loop->HyperedgeName(), "retry");
@@ -403,7 +399,7 @@ TEST_F(LoopTest, EditCharacteristicsCutsTextsAndCountsAsChangeEvenWhenCancelled)
 
   const int changes = Script().CountOf("MarkDesignModified");
   Script().QueuePromptTwoFields(false);
-  loop->ExecuteTransformation(kEditLoop);
+  loop->ExecuteTransformation(T::kEditLoopCharacteristics);
   EXPECT_STREQ(loop->HyperedgeName(), "retry");
   EXPECT_STREQ(loop->LoopCount(), "1234567890123456789");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), changes + 1);
@@ -420,15 +416,15 @@ TEST_F(LoopTest, RotateChangesOrientationAndCountsAsChangeWhenDismissed) {
   auto* figure = static_cast<LoopFigure*>(loop->GetFigure());
   const int changes = Script().CountOf("MarkDesignModified");
   Script().QueuePopUpMenu(4);
-  loop->ExecuteTransformation(kRotate);
+  loop->ExecuteTransformation(T::kRotate);
   EXPECT_STREQ(figure->OrientationName(), "BACKWARD_DOWN");
   Script().QueuePopUpMenu(0);
-  loop->ExecuteTransformation(kRotate);
+  loop->ExecuteTransformation(T::kRotate);
   EXPECT_STREQ(figure->OrientationName(), "BACKWARD_DOWN");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), changes + 2);
   Expect();
-  EXPECT_EQ(loop->Perform(3, false), 0);
-  EXPECT_EQ(loop->Perform(3, true), 0);
+  EXPECT_EQ(loop->Perform(T::kAddWait, false), Applicability::kNo);
+  EXPECT_EQ(loop->Perform(T::kAddWait, true), Applicability::kNo);
 }
 
 TEST_F(LoopTest, SavesTheLoopElement) {

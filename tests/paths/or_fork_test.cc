@@ -32,10 +32,7 @@
 
 namespace {
 
-constexpr int kAddOrFork = 6;
-constexpr int kAddBranch = 18;
-constexpr int kRotate = 29;
-constexpr int kEditForkSpecification = 54;
+using T = Transformation;
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -93,8 +90,8 @@ class OrForkTest : public PathModelTest {
 
   // The point becomes a fork; returns it.
   OrFork* MakeFork() {
-    EXPECT_EQ(point_->Perform(kAddOrFork, false), 1);
-    EXPECT_EQ(point_->Perform(kAddOrFork, true), 1);
+    EXPECT_EQ(point_->Perform(T::kAddOrFork, false), Applicability::kYes);
+    EXPECT_EQ(point_->Perform(T::kAddOrFork, true), Applicability::kYes);
     Hyperedge* fork = start_->NextEdge()->NextEdge();
     EXPECT_EQ(fork->EdgeType(), kEdgeOrFork);
     return static_cast<OrFork*>(fork);
@@ -153,41 +150,41 @@ TEST_F(OrForkTest, TransformationsKeepTheMapConsistentAtEveryStep) {
   OrFork* fork = nullptr;
   struct Step {
     const char* name;
-    std::function<int()> run;
+    std::function<Applicability()> run;
     int branches;
   };
   const Step steps[] = {
       {"add or fork",
        [&] {
          fork = MakeFork();
-         return 1;
+         return Applicability::kYes;
        },
        2},
-      {"add branch", [&] { return fork->Perform(kAddBranch, true); }, 3},
+      {"add branch", [&] { return fork->Perform(T::kAddBranch, true); }, 3},
       {"rotate upward",
        [&] {
          Script().QueuePopUpMenu(3);
-         return fork->Perform(kRotate, true);
+         return fork->Perform(T::kRotate, true);
        },
        3},
-      {"add branch facing up", [&] { return fork->Perform(kAddBranch, true); }, 4},
+      {"add branch facing up", [&] { return fork->Perform(T::kAddBranch, true); }, 4},
       {"add point on a branch",
        [&] {
          // Picking the point makes its path the current one.
          gDisplayManager->SetCurrentPath(BranchStart(fork, 1)->GetPath());
-         return static_cast<Empty*>(BranchStart(fork, 1))->Perform(15, true);
+         return static_cast<Empty*>(BranchStart(fork, 1))->Perform(T::kAddPoint, true);
        },
        4},
       {"rotate backward",
        [&] {
          Script().QueuePopUpMenu(2);
-         return fork->Perform(kRotate, true);
+         return fork->Perform(T::kRotate, true);
        },
        4},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    EXPECT_EQ(step.run(), 1);
+    EXPECT_EQ(step.run(), Applicability::kYes);
     ASSERT_NE(fork, nullptr);
     EXPECT_EQ(fork->BranchCount(), step.branches);
     EXPECT_EQ(fork->Branches()->Size(), step.branches);
@@ -206,8 +203,8 @@ TEST_F(OrForkTest, AddBranchPlacesTheBranchBelowTheForkAndAsksForItsLabelWithLab
   Place(fork, 0.4f, 0.5f);
   gShowPathLabels = 1;
   Script().QueueInputText(true, "third");
-  EXPECT_EQ(fork->Perform(kAddBranch, false), 1);
-  EXPECT_EQ(fork->Perform(kAddBranch, true), 1);
+  EXPECT_EQ(fork->Perform(T::kAddBranch, false), Applicability::kYes);
+  EXPECT_EQ(fork->Perform(T::kAddBranch, true), Applicability::kYes);
   gShowPathLabels = 0;
   ExpectConsistent();
   Hyperedge* branch = BranchStart(fork, 2);
@@ -224,31 +221,33 @@ TEST_F(OrForkTest, AddBranchPlacesTheBranchBelowTheForkAndAsksForItsLabelWithLab
 
 TEST_F(OrForkTest, RotateAsksForTheOrientationAndMarksTheDesignModifiedOnlyWhenItChanged) {
   OrFork* fork = MakeFork();
-  EXPECT_EQ(fork->Perform(kRotate, false), 1);
+  EXPECT_EQ(fork->Perform(T::kRotate, false), Applicability::kYes);
   struct Case {
     int entry;
     int orientation;
-    int result;
+    Applicability result;
   };
-  const Case cases[] = {{3, 90, 1}, {3, 90, 0}, {0, 90, 0}, {4, 270, 1}, {2, 180, 1}, {1, 0, 1}};
+  const Case cases[] = {{3, 90, Applicability::kYes},  {3, 90, Applicability::kNo},
+                        {0, 90, Applicability::kNo},   {4, 270, Applicability::kYes},
+                        {2, 180, Applicability::kYes}, {1, 0, Applicability::kYes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     Script().QueuePopUpMenu(c.entry);
-    EXPECT_EQ(fork->Perform(kRotate, true), c.result);
+    EXPECT_EQ(fork->Perform(T::kRotate, true), c.result);
     EXPECT_EQ(fork->ForkFigure()->Orientation(), c.orientation);
   }
   EXPECT_NE(Script().LastCall("PopUpMenu").find(" Forward "), std::string::npos);
-  EXPECT_EQ(fork->Perform(99, false), 0);
-  EXPECT_EQ(fork->Perform(99, true), 0);
+  EXPECT_EQ(fork->Perform(T::kDeleteLoop, false), Applicability::kNo);
+  EXPECT_EQ(fork->Perform(T::kDeleteLoop, true), Applicability::kNo);
 }
 
 TEST_F(OrForkTest, EditSpecificationSortsTheBranchesAndOpensTheDialog) {
   OrFork* fork = MakeFork();
-  EXPECT_EQ(fork->Perform(kEditForkSpecification, false), 1);
+  EXPECT_EQ(fork->Perform(T::kEditForkSpecification, false), Applicability::kYes);
   // The second branch moved above the first one: the dialog lists it first.
   Place(BranchStart(fork, 1), 0.5f, 0.1f);
   Node* moved = fork->TargetNodes()->GetAt(1);
-  EXPECT_EQ(fork->Perform(kEditForkSpecification, true), 1);
+  EXPECT_EQ(fork->Perform(T::kEditForkSpecification, true), Applicability::kYes);
   EXPECT_EQ(Script().CountOf("EditForkSpecification"), 1);
   EXPECT_EQ(fork->TargetNodes()->GetAt(0), moved);
   EXPECT_EQ(fork->Edit(), 1);

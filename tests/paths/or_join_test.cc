@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr int kOrJoin = 1;  // the end point's double-selection code
-constexpr int kRotate = 29;
+using T = Transformation;
 
 struct Point {
   float x, y;
@@ -37,7 +36,7 @@ class OrJoinTest : public PathEndsTest {
     SetFigureConsistencyCheck(CheckPathFigures);
     a_ = Draw(0.3f, "a");
     b_ = Draw(0.7f, "b");
-    ASSERT_EQ(a_.end->PerformDouble(kOrJoin, b_.point, true), 1);
+    ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.point, true), Applicability::kYes);
     join_ = static_cast<OrJoin*>(a_.point->NextEdge());
     ASSERT_EQ(join_->EdgeType(), kEdgeOrJoin);
     EXPECT_EQ(Problems(), "");
@@ -91,40 +90,40 @@ TEST_F(OrJoinTest, FurtherInputsAndEditsKeepTheMapConsistent) {
   std::vector<DrawnPath> more;
   struct Step {
     const char* name;
-    std::function<int()> run;
+    std::function<Applicability()> run;
     int inputs;
   };
   const Step steps[] = {
       {"a third path joins",
        [&] {
          more.push_back(Draw(0.5f, "c"));
-         return more.back().end->PerformDouble(kOrJoin, join_, true);
+         return more.back().end->PerformDouble(T::kOrJoin, join_, true);
        },
        3},
       {"rotate backward",
        [&] {
          Script().QueuePopUpMenu(2);
-         return join_->Perform(kRotate, true);
+         return join_->Perform(T::kRotate, true);
        },
        3},
       {"a fourth path joins",
        [&] {
          more.push_back(Draw(0.9f, "d"));
-         return more.back().end->PerformDouble(kOrJoin, join_, true);
+         return more.back().end->PerformDouble(T::kOrJoin, join_, true);
        },
        4},
-      {"a point after the join", [&] { return join_->NextEdge()->Perform(15, true); }, 4},
+      {"a point after the join", [&] { return join_->NextEdge()->Perform(T::kAddPoint, true); }, 4},
       {"an input is cut off",
        [&] {
          RemoveInput(more.back().point);
          Graph()->RemoveEdge(more.back().point->PreviousEdge());
-         return 1;
+         return Applicability::kYes;
        },
        3},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    EXPECT_EQ(step.run(), 1);
+    EXPECT_EQ(step.run(), Applicability::kYes);
     EXPECT_EQ(join_->SourceCount(), step.inputs);
   }
 }
@@ -134,7 +133,7 @@ TEST_F(OrJoinTest, AnotherInputAsksForTheInputAndTheOutputLabelsWithLabelsShown)
   gShowPathLabels = 1;
   Script().QueueInputText(true, "input");
   Script().QueueInputText(true, "output");
-  EXPECT_EQ(c.end->PerformDouble(kOrJoin, join_, true), 1);
+  EXPECT_EQ(c.end->PerformDouble(T::kOrJoin, join_, true), Applicability::kYes);
   gShowPathLabels = 0;
   EXPECT_EQ(Problems(), "");
   std::vector<std::string> prompts;
@@ -148,18 +147,21 @@ TEST_F(OrJoinTest, AnotherInputAsksForTheInputAndTheOutputLabelsWithLabelsShown)
 }
 
 TEST_F(OrJoinTest, RotateMarksTheDesignModifiedOnlyWhenTheOrientationChanged) {
-  EXPECT_EQ(join_->Perform(kRotate, false), 1);
-  EXPECT_EQ(join_->Perform(0, false), 0);
+  EXPECT_EQ(join_->Perform(T::kRotate, false), Applicability::kYes);
+  EXPECT_EQ(join_->Perform(T::kEditPathLabel, false), Applicability::kNo);
   struct Case {
     int entry;
     int orientation;
-    int result;
+    Applicability result;
   };
-  const Case cases[] = {{4, 270, 1}, {4, 270, 0}, {0, 270, 0}, {1, 0, 1}};
+  const Case cases[] = {{4, 270, Applicability::kYes},
+                        {4, 270, Applicability::kNo},
+                        {0, 270, Applicability::kNo},
+                        {1, 0, Applicability::kYes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     Script().QueuePopUpMenu(c.entry);
-    EXPECT_EQ(join_->Perform(kRotate, true), c.result);
+    EXPECT_EQ(join_->Perform(T::kRotate, true), c.result);
     EXPECT_EQ(join_->JoinFigure()->Orientation(), c.orientation);
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,15 @@ class Probe : public Hyperedge {
 
   int EdgeType() const override { return type_; }
   void SaveXMLDetails(FILE* file) override { PrintXMLText(file, "<probe />\n"); }
-  int Perform(int code, bool execute) override {
-    performed.push_back(std::to_string(code) + (execute ? "!" : "?"));
-    return perform ? perform(code, execute) : 0;
+  Applicability Perform(Transformation transformation, bool execute) override {
+    Record(transformation, execute);
+    return perform ? perform(transformation, execute) : Applicability::kNo;
   }
-  int PerformDouble(int code, Hyperedge* other, bool execute) override {
-    performed.push_back("d" + std::to_string(code) + (execute ? "!" : "?"));
-    return perform_double ? perform_double(code, other, execute) : 2;
+  Applicability PerformDouble(Transformation transformation, Hyperedge* other,
+                              bool execute) override {
+    Record(transformation, execute);
+    return perform_double ? perform_double(transformation, other, execute)
+                          : Applicability::kNotOffered;
   }
   // A start ends the search with 2, an end point with 0; a multipath searches both ways.
   int SearchForStart(int direction) override {
@@ -67,13 +70,20 @@ class Probe : public Hyperedge {
   bool HasName() override { return !name.empty(); }
   void GiveFigure() { figure_ = new ProbeFigure(this); }
 
-  std::function<int(int, bool)> perform;
-  std::function<int(int, Hyperedge*, bool)> perform_double;
+  std::function<Applicability(Transformation, bool)> perform;
+  std::function<Applicability(Transformation, Hyperedge*, bool)> perform_double;
+  // Each call: the transformation's name, then "?" for a test or "!" for an execution.
   std::vector<std::string> performed;
   PathLabel* label = nullptr;  // answers GetPathLabel itself when set
   std::string name;
 
  private:
+  void Record(Transformation transformation, bool execute) {
+    std::ostringstream name;
+    name << transformation << (execute ? "!" : "?");
+    performed.push_back(name.str());
+  }
+
   int type_;
 };
 

@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kAddStub = 4;
-constexpr int kJoinWithStubCode = 2;
+using T = Transformation;
 
 struct Plugin {
   Map* map = nullptr;
@@ -28,7 +27,7 @@ class PluginBindingTest : public PathEndsTest {
     PathEndsTest::SetUp();
     a_ = Draw(0.3f, "a");
     Empty* point = a_.point;
-    EXPECT_EQ(point->Perform(kAddStub, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddStub, true), Applicability::kYes);
     stub_ = static_cast<Stub*>(a_.start->NextEdge()->NextEdge());
     stub_->SetName("S");
   }
@@ -36,7 +35,7 @@ class PluginBindingTest : public PathEndsTest {
   // A second input of the stub: the end point of a new path joins it.
   Node* JoinInput(float y) {
     DrawnPath b = Draw(y, "b");
-    EXPECT_EQ(b.end->PerformDouble(kJoinWithStubCode, stub_, true), 1);
+    EXPECT_EQ(b.end->PerformDouble(T::kJoinWithStub, stub_, true), Applicability::kYes);
     return stub_->SourceNodes()->LastItem();
   }
 
@@ -151,12 +150,12 @@ TEST_F(PluginBindingTest, APluginWithManyStartPointsIsCollectedWhole) {
 TEST_F(PluginBindingTest, RenameAndBindWorkOnTheRememberedPlugin) {
   Plugin plugin = MakePlugin("p", 1, 1);
   stub_->InstallPlugin(plugin.map);
-  ASSERT_EQ(stub_->Perform(43, false), 1);
+  ASSERT_EQ(stub_->Perform(T::kRenamePlugin, false), Applicability::kYes);
   Script().QueueInputText(true, "renamed");
-  EXPECT_EQ(stub_->Perform(43, true), 1);
+  EXPECT_EQ(stub_->Perform(T::kRenamePlugin, true), Applicability::kYes);
   EXPECT_STREQ(plugin.map->GetName(), "renamed");
-  ASSERT_EQ(stub_->Perform(32, false), 1);
-  EXPECT_EQ(stub_->Perform(32, true), 0);
+  ASSERT_EQ(stub_->Perform(T::kBindPluginToStub, false), Applicability::kYes);
+  EXPECT_EQ(stub_->Perform(T::kBindPluginToStub, true), Applicability::kNo);
   EXPECT_EQ(Script().CountOf("BindPluginToStub"), 1);
   EXPECT_EQ(stub_->FillBindingBrowsers().stub_entries, (std::vector<std::string>{"IN1"}));
 }
@@ -175,7 +174,7 @@ TEST_F(PluginBindingTest, PreparingUnbindsPointsThatLeftThePlugin) {
 TEST_F(PluginBindingTest, DeletedPluginPointsAreUnboundInEveryParentStub) {
   Plugin plugin = MakePlugin("p", 1, 1);
   DrawnPath b = Draw(0.6f, "b");
-  ASSERT_EQ(b.point->Perform(kAddStub, true), 1);
+  ASSERT_EQ(b.point->Perform(T::kAddStub, true), Applicability::kYes);
   auto* other = static_cast<Stub*>(b.start->NextEdge()->NextEdge());
   for (Stub* stub : {stub_, other}) {
     stub->InstallPlugin(plugin.map);

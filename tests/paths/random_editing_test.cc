@@ -27,7 +27,13 @@ namespace {
 
 // Transformations left out: they leave the map (entering plug-ins, following paths into other
 // maps, choosing other maps or files) or run the scenario engine, none of which edits this map.
-const std::set<int> kLeftOut = {12, 22, 30, 31, 32, 42, 43, 47, 55, 56, 60, 61, 62, 64};
+using T = Transformation;
+const std::set<T> kLeftOut = {
+    T::kCreateNewSubMap,     T::kViewSubMap,           T::kInstallExistingPlugin,
+    T::kRemovePlugin,        T::kBindPluginToStub,     T::kImageOfExistingPlugin,
+    T::kRenamePlugin,        T::kImportPluginFromFile, T::kTransferRootMap,
+    T::kGenerateAllMscPaths, T::kFollowPathInSubmap,   T::kFollowPathInParentMap,
+    T::kListBoundParentMaps, T::kListScenarios};
 
 constexpr int kQueuedAnswers = 12;
 
@@ -109,22 +115,20 @@ class RandomEditingTest : public PathEndsTest {
   // One transformation of one random element; empty when it offers none (nothing was run).
   std::string SingleStep(Hyperedge* element) {
     Select({element});
-    std::vector<int> offered;  // in pop-up order
+    std::vector<T> offered;    // in pop-up order
     std::vector<int> allowed;  // positions in `offered` that this test may choose
-    Cltn<TransformationCode>* codes =
-        TransformationManager::Instance()->SingleCodes(element->EdgeType());
-    std::vector<int> listed;
+    Cltn<T>* codes = TransformationManager::Instance()->SingleCodes(element->EdgeType());
+    std::vector<T> listed;
     for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
-    for (int code : listed) {
-      if (static_cast<unsigned char>(element->Perform(code, false)) != 1) continue;
+    for (T code : listed) {
+      if (element->Perform(code, false) != Applicability::kYes) continue;
       const bool left_out = kLeftOut.count(code) != 0;
       if (!left_out) allowed.push_back(static_cast<int>(offered.size()));
       offered.push_back(code);
     }
     if (allowed.empty()) return "";
     const int position = allowed[Pick(static_cast<int>(allowed.size()))];
-    const std::string text =
-        Name(element) + " " + TransformationManager::SingleMenuText(offered[position]);
+    const std::string text = Name(element) + " " + MenuText(offered[position]);
     if (trace_) std::fprintf(stderr, "  %s\n", text.c_str());
     Script().QueuePopUpMenu(position + 1);
     QueueAnswers();
@@ -135,18 +139,18 @@ class RandomEditingTest : public PathEndsTest {
   std::string DoubleStep(Hyperedge* first, Hyperedge* second) {
     Select({first, second});
     auto collect = [](Hyperedge* subject, Hyperedge* other) {
-      std::vector<int> offered;
-      Cltn<TransformationCode>* codes =
-          TransformationManager::Instance()->DoubleCodes(subject->EdgeType());
-      std::vector<int> listed;
+      std::vector<T> offered;
+      Cltn<T>* codes = TransformationManager::Instance()->DoubleCodes(subject->EdgeType());
+      std::vector<T> listed;
       for (int i = 0; i < codes->Size(); ++i) listed.push_back(codes->GetAt(i));
-      for (int code : listed) {
-        if (subject->DoubleTransformationApplicable(code, other) == 0) offered.push_back(code);
+      for (T code : listed) {
+        if (subject->DoubleTransformationApplicable(code, other) == Applicability::kYes)
+          offered.push_back(code);
       }
       return offered;
     };
     Hyperedge* subject = first;
-    std::vector<int> offered = collect(first, second);
+    std::vector<T> offered = collect(first, second);
     if (offered.empty()) {
       subject = second;
       offered = collect(second, first);
@@ -154,7 +158,7 @@ class RandomEditingTest : public PathEndsTest {
     if (offered.empty()) return "";
     const int position = Pick(static_cast<int>(offered.size()));
     const std::string text = Name(subject) + " with " + Name(subject == first ? second : first) +
-                             TransformationManager::DoubleMenuText(offered[position]);
+                             MenuText(offered[position]);
     if (trace_) std::fprintf(stderr, "  %s\n", text.c_str());
     Script().QueuePopUpMenu(position + 1);
     QueueAnswers();

@@ -22,6 +22,8 @@
 
 namespace {
 
+using T = Transformation;
+
 ResponsibilityManager* Manager() { return ResponsibilityManager::Instance(); }
 
 class ResponsibilityReferenceTest : public PathEndsTest {
@@ -41,7 +43,7 @@ class ResponsibilityReferenceTest : public PathEndsTest {
   // named `name` when null).
   ResponsibilityReference* Add(Empty* point, const char* name,
                                Responsibility* responsibility = nullptr) {
-    EXPECT_EQ(point->Perform(2, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddResponsibility, true), Applicability::kYes);
     ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
     if (responsibility == nullptr) {
       responsibility = new Responsibility();
@@ -55,7 +57,7 @@ class ResponsibilityReferenceTest : public PathEndsTest {
 
   // A second point on the path, after the first.
   Empty* SecondPoint() {
-    EXPECT_EQ(path_.point->Perform(15, true), 1);
+    EXPECT_EQ(path_.point->Perform(T::kAddPoint, true), Applicability::kYes);
     return static_cast<Empty*>(path_.point->NextEdge());
   }
 
@@ -63,8 +65,8 @@ class ResponsibilityReferenceTest : public PathEndsTest {
 };
 
 TEST_F(ResponsibilityReferenceTest, AddOpensTheDialogAndOkPutsTheReferenceInThePointsPlace) {
-  EXPECT_EQ(path_.point->Perform(2, false), 1);
-  EXPECT_EQ(path_.point->Perform(2, true), 1);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), Applicability::kYes);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, true), Applicability::kYes);
   ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(Script().LastCall("EditResponsibility"),
@@ -90,7 +92,7 @@ TEST_F(ResponsibilityReferenceTest, AddOpensTheDialogAndOkPutsTheReferenceInTheP
 }
 
 TEST_F(ResponsibilityReferenceTest, CancelledNewReferenceLeavesThePathAsItWas) {
-  path_.point->Perform(2, true);
+  path_.point->Perform(T::kAddResponsibility, true);
   ResponsibilityReference* reference = map_->ResponsibilityReferences()->LastItem();
   auto* responsibility = new Responsibility();  // made by a sub-dialog before the cancel
   reference->SetResponsibility(responsibility);
@@ -104,16 +106,18 @@ TEST_F(ResponsibilityReferenceTest, CancelledNewReferenceLeavesThePathAsItWas) {
 TEST_F(ResponsibilityReferenceTest, NotOfferedOnAPointThatLeadsToAConnection) {
   Node* connection = new Node(kNodeConnection);
   path_.point->AttachTarget(connection);
-  EXPECT_EQ(path_.point->Perform(2, false), 0);
+  EXPECT_EQ(path_.point->Perform(T::kAddResponsibility, false), Applicability::kNo);
   path_.point->DetachTarget(connection);  // the map keeps the node
 }
 
 TEST_F(ResponsibilityReferenceTest, OffersEditAndDeleteOnly) {
   ResponsibilityReference* reference = Add(path_.point, "Send");
-  for (int code = 0; code < 70; ++code) {
-    EXPECT_EQ(reference->Perform(code, false), code == 9 || code == 17 ? 1 : 0) << code;
+  for (const TransformationEntry& row : kTransformationTable) {
+    const T code = row.transformation;
+    const bool offered = code == T::kDeleteResponsibility || code == T::kEditResponsibility;
+    EXPECT_EQ(reference->Perform(code, false), YesIf(offered)) << code;
   }
-  EXPECT_EQ(reference->Perform(17, true), 1);
+  EXPECT_EQ(reference->Perform(T::kEditResponsibility, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("EditResponsibility"),
             "EditResponsibility(" + Script().ObjectLabel(reference) + "|0)");
   EXPECT_EQ(reference->Edit(), 1);
@@ -139,7 +143,7 @@ TEST_F(ResponsibilityReferenceTest, RemovalStepsKeepTheMapConsistent) {
     PathLabel* label = reference->GetPathLabel();
     Script().Reset();
     if (c.delete_responsibility) {
-      EXPECT_EQ(reference->Perform(9, true), 1);
+      EXPECT_EQ(reference->Perform(T::kDeleteResponsibility, true), Applicability::kYes);
       EXPECT_EQ(Script().CountOf("UpdateResponsibilityList"), 1);
     } else {
       EXPECT_EQ(reference->Delete(), 1);
@@ -168,7 +172,7 @@ TEST_F(ResponsibilityReferenceTest, SharedResponsibilityLivesAsLongAsOneReferenc
   other->SetResponsibility(shared);
   EXPECT_EQ(shared->ReferenceCount(), 2);
 
-  first->Perform(9, true);
+  first->Perform(T::kDeleteResponsibility, true);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(shared->ReferenceCount(), 1);
   EXPECT_EQ(other->GetResponsibility(), shared);

@@ -24,6 +24,8 @@
 
 namespace {
 
+using T = Transformation;
+
 // A waiting place of another kind than a start point (a timer, as far as the end point can
 // tell), with a figure on the current path.
 class TimerLike : public WaitingPlace {
@@ -45,7 +47,7 @@ class ResultTest : public PathEndsTest {
 
   // Path a's end triggers path b's start.
   void ConnectAToB() {
-    ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+    ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
     ASSERT_EQ(Problems(), "");
   }
 
@@ -59,15 +61,18 @@ TEST_F(ResultTest, OffersTheTransformationsItsStateAllows) {
   struct Case {
     const char* name;
     bool flush;
-    std::vector<int> applicable;
+    std::vector<T> applicable;
   };
-  const Case cases[] = {{"centred label", false, {40, 51}}, {"flush label", true, {40, 50}}};
+  const Case cases[] = {{"centred label", false, {T::kEditPathEndName, T::kFlushLabel}},
+                        {"flush label", true, {T::kEditPathEndName, T::kCenterLabel}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.flush) a_.end->Perform(51, true);
-    std::vector<int> applicable;
-    for (int code : {61, 62, 40, 50, 51, 0, 16, 41, 99}) {
-      if (a_.end->Perform(code, false) == 1) applicable.push_back(code);
+    if (c.flush) a_.end->Perform(T::kFlushLabel, true);
+    std::vector<T> applicable;
+    for (T code :
+         {T::kFollowPathInParentMap, T::kListBoundParentMaps, T::kEditPathEndName, T::kCenterLabel,
+          T::kFlushLabel, T::kEditPathLabel, T::kDeletePath, T::kViewResponseTimes, T::kAndJoin}) {
+      if (a_.end->Perform(code, false) == Applicability::kYes) applicable.push_back(code);
     }
     EXPECT_EQ(applicable, c.applicable);
   }
@@ -75,21 +80,22 @@ TEST_F(ResultTest, OffersTheTransformationsItsStateAllows) {
 
 TEST_F(ResultTest, LabelAlignmentTogglesBetweenCentredAndFlush) {
   EXPECT_TRUE(a_.end->IsLabelCentered());
-  EXPECT_EQ(a_.end->Perform(51, true), 1);
+  EXPECT_EQ(a_.end->Perform(T::kFlushLabel, true), Applicability::kYes);
   EXPECT_FALSE(a_.end->IsLabelCentered());
-  EXPECT_EQ(a_.end->Perform(51, false), 0);
-  EXPECT_EQ(a_.end->Perform(50, true), 1);
+  EXPECT_EQ(a_.end->Perform(T::kFlushLabel, false), Applicability::kNo);
+  EXPECT_EQ(a_.end->Perform(T::kCenterLabel, true), Applicability::kYes);
   EXPECT_TRUE(a_.end->IsLabelCentered());
 }
 
 TEST_F(ResultTest, EditNameCutsLongNamesAndKeepsTheNameOnCancel) {
   Script().QueueInputText(true, "a name of twenty-five ch");
-  EXPECT_EQ(a_.end->Perform(40, true), 1);
+  EXPECT_EQ(a_.end->Perform(T::kEditPathEndName, true), Applicability::kYes);
   EXPECT_STREQ(a_.end->HyperedgeName(), "a name of twenty-fi");
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the Path End Name|)");
 
   Script().QueueInputText(false);
-  EXPECT_EQ(a_.end->Perform(40, true), 1);  // still reported as a change
+  EXPECT_EQ(a_.end->Perform(T::kEditPathEndName, true),
+            Applicability::kYes);  // still reported as a change
   EXPECT_STREQ(a_.end->HyperedgeName(), "a name of twenty-fi");
   EXPECT_EQ(Script().LastCall("InputText"),
             "InputText(Enter the Path End Name|a name of twenty-fi)");
@@ -102,9 +108,10 @@ TEST_F(ResultTest, DoubleClickAtTheTopLevelEditsTheName) {
 }
 
 TEST_F(ResultTest, FollowingIntoAParentMapNeedsASuccessfulTestFirst) {
-  EXPECT_EQ(a_.end->Perform(61, false), 0);
-  EXPECT_EQ(a_.end->Perform(61, true), 0);  // nothing remembered: nothing happens
-  EXPECT_EQ(a_.end->Perform(62, false), 0);
+  EXPECT_EQ(a_.end->Perform(T::kFollowPathInParentMap, false), Applicability::kNo);
+  EXPECT_EQ(a_.end->Perform(T::kFollowPathInParentMap, true),
+            Applicability::kNo);  // nothing remembered: nothing happens
+  EXPECT_EQ(a_.end->Perform(T::kListBoundParentMaps, false), Applicability::kNo);
 }
 
 // ---- Double selection: joining the path it ends into another
@@ -113,41 +120,44 @@ TEST_F(ResultTest, JoinsApplyOnlyToSuitableElementsOnAnotherPath) {
   struct Case {
     const char* name;
     std::function<Hyperedge*()> other;
-    int and_join;
-    int or_join;
-    int join_with_stub;
+    Applicability and_join;
+    Applicability or_join;
+    Applicability join_with_stub;
   };
-  const int and_join = Result::kAndJoinOffered ? 0 : 1;
-  const int or_join = Result::kOrJoinOffered ? 0 : 1;
+  const Applicability and_join = YesIf(Result::kAndJoinOffered);
+  const Applicability or_join = YesIf(Result::kOrJoinOffered);
+  const Applicability no = Applicability::kNo;
   const Case cases[] = {
-      {"empty point on another path", [&] { return b_.point; }, and_join, or_join, 1},
-      {"end point on another path", [&] { return b_.end; }, and_join, or_join, 1},
-      {"empty point on its own path", [&] { return a_.point; }, 1, 1, 1},
-      {"start point on another path", [&] { return b_.start; }, 1, 1, 1},
-      {"itself", [&] { return a_.end; }, 1, 1, 1},
+      {"empty point on another path", [&] { return b_.point; }, and_join, or_join, no},
+      {"end point on another path", [&] { return b_.end; }, and_join, or_join, no},
+      {"empty point on its own path", [&] { return a_.point; }, no, no, no},
+      {"start point on another path", [&] { return b_.start; }, no, no, no},
+      {"itself", [&] { return a_.end; }, no, no, no},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(a_.end->PerformDouble(0, c.other(), false), c.and_join);
-    EXPECT_EQ(a_.end->PerformDouble(1, c.other(), false), c.or_join);
-    EXPECT_EQ(a_.end->PerformDouble(2, c.other(), false), c.join_with_stub);
-    EXPECT_EQ(a_.end->PerformDouble(3, c.other(), false), 0);  // not one of its codes
+    EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, c.other(), false), c.and_join);
+    EXPECT_EQ(a_.end->PerformDouble(T::kOrJoin, c.other(), false), c.or_join);
+    EXPECT_EQ(a_.end->PerformDouble(T::kJoinWithStub, c.other(), false), c.join_with_stub);
+    EXPECT_EQ(a_.end->PerformDouble(T::kMerge, c.other(), false),
+              Applicability::kNotOffered);  // not one of its codes
   }
 }
 
 TEST_F(ResultTest, AnEndPointThatTriggersAWaitingPlaceJoinsNothing) {
   DrawnPath c = Draw(0.5f, "c");
-  ASSERT_EQ(c.start->PerformDouble(4, a_.end, true), 1);
-  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, false), 1);
-  EXPECT_EQ(a_.end->PerformDouble(1, b_.point, false), 1);
-  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, true), 0);  // refused, nothing changes
+  ASSERT_EQ(c.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
+  EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, false), Applicability::kNo);
+  EXPECT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.point, false), Applicability::kNo);
+  EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, true),
+            Applicability::kNo);  // refused, nothing changes
   EXPECT_EQ(Problems(), "");
 }
 
 TEST_F(ResultTest, AndJoinWithAnEmptyPointMakesAnAndJoinBar) {
   if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
   a_.end->GetFigure()->SetSelected();
-  EXPECT_EQ(a_.end->PerformDouble(0, b_.point, true), 1);
+  EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(Script().CountOf("ClearConditionPanel"), 1);  // it was selected when deleted
   EXPECT_EQ(CountOf(kEdgeResult), 1);
@@ -165,7 +175,7 @@ TEST_F(ResultTest, AndJoinWithAnEmptyPointMakesAnAndJoinBar) {
 TEST_F(ResultTest, AndJoinWithAnotherEndPointKeepsThatEndPoint) {
   if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
   b_.end->GetFigure()->SetSelected();
-  EXPECT_EQ(a_.end->PerformDouble(0, b_.end, true), 1);
+  EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.end, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_TRUE(Alive(b_.end));
   EXPECT_FALSE(b_.end->GetFigure()->IsSelected());
@@ -177,12 +187,12 @@ TEST_F(ResultTest, AndJoinWithAnotherEndPointKeepsThatEndPoint) {
 
 TEST_F(ResultTest, AndJoinIntoAnAndJoinBarAddsAnInput) {
   if (!Result::kAndJoinOffered) GTEST_SKIP() << "And Join comes with the and-join bar";
-  ASSERT_EQ(a_.end->PerformDouble(0, b_.point, true), 1);
+  ASSERT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, true), Applicability::kYes);
   Hyperedge* bar = b_.end->PreviousEdge();
   while (bar->EdgeType() != kEdgeSynchronization) bar = bar->PreviousEdge();
   DrawnPath c = Draw(0.5f, "c");
-  EXPECT_EQ(c.end->PerformDouble(0, bar, false), 0);
-  EXPECT_EQ(c.end->PerformDouble(0, bar, true), 1);
+  EXPECT_EQ(c.end->PerformDouble(T::kAndJoin, bar, false), Applicability::kYes);
+  EXPECT_EQ(c.end->PerformDouble(T::kAndJoin, bar, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_FALSE(Alive(c.end));
   EXPECT_EQ(bar->SourceCount(), 3);
@@ -191,12 +201,12 @@ TEST_F(ResultTest, AndJoinIntoAnAndJoinBarAddsAnInput) {
 
 TEST_F(ResultTest, AndJoinRefusesABarThatForks) {
   auto* fork = new Synchronization(kAndFork);
-  EXPECT_EQ(a_.end->PerformDouble(0, fork, false), 1);
+  EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, fork, false), Applicability::kNo);
 }
 
 TEST_F(ResultTest, OrJoinWithAnEmptyPointMakesAnOrJoin) {
   if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
-  EXPECT_EQ(a_.end->PerformDouble(1, b_.point, true), 1);
+  EXPECT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.point, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(CountOf(kEdgeResult), 1);
   ASSERT_EQ(CountOf(kEdgeOrJoin), 1);
@@ -207,14 +217,14 @@ TEST_F(ResultTest, OrJoinWithAnEmptyPointMakesAnOrJoin) {
 
 // The end of a fork branch joins another path: the join and the points made around it go on the
 // path they join, not on the branch that asked.
-class ForkBranchJoinTest : public ResultTest, public ::testing::WithParamInterface<int> {};
+class ForkBranchJoinTest : public ResultTest, public ::testing::WithParamInterface<T> {};
 
 TEST_P(ForkBranchJoinTest, PutsEveryNewFigureOnTheJoinedPath) {
   SetFigureConsistencyCheck(CheckPathFigures);
   DrawnPath a = Draw(0.3f, "a");
   DrawnPath b = Draw(1.2f, "b");
   gDisplayManager->SetCurrentPath(a.path);
-  ASSERT_EQ(a.point->Perform(6, true), 1);  // Add Or Fork
+  ASSERT_EQ(a.point->Perform(T::kAddOrFork, true), Applicability::kYes);
   Result* branch_end = nullptr;
   Cltn<Hyperedge*>* edges = map_->GetHypergraph()->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
@@ -225,19 +235,19 @@ TEST_P(ForkBranchJoinTest, PutsEveryNewFigureOnTheJoinedPath) {
   }
   ASSERT_NE(branch_end, nullptr);
   gDisplayManager->SetCurrentPath(branch_end->GetPath());  // as selecting the end point does
-  EXPECT_EQ(branch_end->PerformDouble(GetParam(), b.point, true), 1);
+  EXPECT_EQ(branch_end->PerformDouble(GetParam(), b.point, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   SetFigureConsistencyCheck(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joins, ForkBranchJoinTest, ::testing::Values(0, 1),  // And Join, Or Join
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == 0 ? "AndJoin" : "OrJoin");
+INSTANTIATE_TEST_SUITE_P(Joins, ForkBranchJoinTest, ::testing::Values(T::kAndJoin, T::kOrJoin),
+                         [](const ::testing::TestParamInfo<T>& info) {
+                           return std::string(info.param == T::kAndJoin ? "AndJoin" : "OrJoin");
                          });
 
 TEST_F(ResultTest, OrJoinWithAnotherEndPointKeepsThatEndPoint) {
   if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
-  EXPECT_EQ(a_.end->PerformDouble(1, b_.end, true), 1);
+  EXPECT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.end, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_TRUE(Alive(b_.end));
   EXPECT_FALSE(Alive(a_.end));
@@ -246,14 +256,14 @@ TEST_F(ResultTest, OrJoinWithAnotherEndPointKeepsThatEndPoint) {
 
 TEST_F(ResultTest, OrJoinIntoAnOrJoinAddsAnInputAndAsksForTheOutputLabelWithLabelsShown) {
   if (!Result::kOrJoinOffered) GTEST_SKIP() << "Or Join comes with the or-join";
-  ASSERT_EQ(a_.end->PerformDouble(1, b_.point, true), 1);
+  ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b_.point, true), Applicability::kYes);
   Hyperedge* join = a_.point->NextEdge();
   ASSERT_EQ(join->EdgeType(), kEdgeOrJoin);
   DrawnPath c = Draw(0.5f, "c");
   gShowPathLabels = 1;
   Script().QueueInputText(true, "input");
   Script().QueueInputText(true, "joined");
-  EXPECT_EQ(c.end->PerformDouble(1, join, true), 1);
+  EXPECT_EQ(c.end->PerformDouble(T::kOrJoin, join, true), Applicability::kYes);
   gShowPathLabels = 0;
   EXPECT_EQ(Problems(), "");
   EXPECT_FALSE(Alive(c.end));
@@ -279,7 +289,7 @@ TEST_F(ResultTest, NewEndPointWritesItsElementWithAnEmptyName) {
 }
 
 TEST_F(ResultTest, FlushEndPointWritesItsConditionListsInsideItsElement) {
-  a_.end->Perform(51, true);
+  a_.end->Perform(T::kFlushLabel, true);
   a_.end->AddPostcondition(ConditionManager::NewText("done", ""));
   a_.end->AddResultingEvent(ConditionManager::NewText("fired", ""));
   const std::string xml = XmlOf(a_.end);
@@ -355,14 +365,16 @@ TEST_F(ResultTest, DeletingATriggeringEndPointRemovesTheConnection) {
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
   EXPECT_EQ(b_.start->SourceCount(), 0);
   EXPECT_FALSE(b_.start->HasSourceNodeOfType(kNodeTriggerInput));
-  EXPECT_EQ(b_.start->PerformDouble(4, b_.point, false), 1);  // same path: still not offered
-  EXPECT_EQ(b_.start->PerformDouble(4, a_.point, false), 0);  // no longer triggered
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, b_.point, false),
+            Applicability::kNo);  // same path: still not offered
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, a_.point, false),
+            Applicability::kYes);  // no longer triggered
 }
 
 TEST_F(ResultTest, DeletingAPathThatTriggersAWaitingPlaceLeavesThatPlaceAlone) {
   ConnectAToB();
   Script().QueueAskQuestion(1);
-  EXPECT_EQ(a_.start->Perform(16, true), 1);
+  EXPECT_EQ(a_.start->Perform(T::kDeletePath, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
   EXPECT_FALSE(Alive(a_.end));
@@ -420,7 +432,7 @@ TEST_F(ResultTest, MscScanFollowsTheTriggerOrTheNextBranchOrEndsTheScenario) {
     Engine().Reset();
     if (c.connected && !a_.end->HasTargetNodeOfType(kNodeConnection)) ConnectAToB();
     if (!c.connected && a_.end->HasTargetNodeOfType(kNodeConnection))
-      b_.start->PerformDouble(5, a_.end, true);
+      b_.start->PerformDouble(T::kDisconnect, a_.end, true);
     if (c.pending_branch) Engine().msc_branches.push_back(a_.point);
     Hyperedge* next = a_.end->ScanMSC(c.mode);
     if (c.connected) {
@@ -437,7 +449,7 @@ TEST_F(ResultTest, MscScanFollowsTheTriggerOrTheNextBranchOrEndsTheScenario) {
 TEST_F(ResultTest, MscSearchForATriggeringPathStopsAtATimerAndSaysWhetherItIsTheOneSought) {
   gDisplayManager->SetCurrentPath(new Path(gDisplayManager, true));
   auto* timer = new TimerLike();
-  ASSERT_EQ(timer->Connect(a_.end, true), 1);
+  ASSERT_EQ(timer->Connect(a_.end, true), Applicability::kYes);
   EXPECT_EQ(a_.end->ScanMSC(kScanCount), timer);
   EXPECT_EQ(a_.end->ScanMSC(kScanSearchTrigger), nullptr);
   EXPECT_FALSE(Engine().search_found);

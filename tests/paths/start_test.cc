@@ -18,6 +18,8 @@
 
 namespace {
 
+using T = Transformation;
+
 void SetArrival(Start* start, int kind, float parameter1, float parameter2,
                 const char* expert = nullptr) {
   start->SetArrivalDistribution(kind);
@@ -45,10 +47,13 @@ class StartTest : public PathEndsTest {
     ASSERT_EQ(Problems(), "");
   }
 
-  std::vector<int> Applicable(Start* start) {
-    std::vector<int> codes;
-    for (int code : {61, 37, 65, 62, 36, 16, 50, 51, 56, 64, 0, 40}) {
-      if (start->Perform(code, false) == 1) codes.push_back(code);
+  std::vector<T> Applicable(Start* start) {
+    std::vector<T> codes;
+    for (T code : {T::kFollowPathInParentMap, T::kEditStartName, T::kEditLogicalGuardCondition,
+                   T::kListBoundParentMaps, T::kEditArrivalCharacteristics, T::kDeletePath,
+                   T::kCenterLabel, T::kFlushLabel, T::kGenerateAllMscPaths, T::kListScenarios,
+                   T::kEditPathLabel, T::kEditPathEndName}) {
+      if (start->Perform(code, false) == Applicability::kYes) codes.push_back(code);
     }
     return codes;
   }
@@ -60,11 +65,16 @@ class StartTest : public PathEndsTest {
 // ---- Single selection
 
 TEST_F(StartTest, OffersTheTransformationsItsStateAllows) {
-  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 51}));
-  a_.start->Perform(51, true);
-  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 50}));
+  const std::vector<T> always = {T::kEditStartName, T::kEditLogicalGuardCondition,
+                                 T::kEditArrivalCharacteristics, T::kDeletePath};
+  std::vector<T> expected = always;
+  expected.push_back(T::kFlushLabel);
+  EXPECT_EQ(Applicable(a_.start), expected);
+  a_.start->Perform(T::kFlushLabel, true);
+  expected.back() = T::kCenterLabel;
+  EXPECT_EQ(Applicable(a_.start), expected);
   // Generate All MSC Paths is never applicable; greyed at most.
-  EXPECT_EQ(a_.start->Perform(56, true), 0);
+  EXPECT_EQ(a_.start->Perform(T::kGenerateAllMscPaths, true), Applicability::kNo);
 }
 
 TEST_F(StartTest, NewStartPointDefaults) {
@@ -86,7 +96,7 @@ TEST_F(StartTest, NewStartPointDefaults) {
 
 TEST_F(StartTest, EditNamePromptsWithTheKindAndCutsLongNames) {
   Script().QueueInputText(true, "Request arrives at the desk");
-  EXPECT_EQ(a_.start->Perform(37, true), 1);
+  EXPECT_EQ(a_.start->Perform(T::kEditStartName, true), Applicability::kYes);
   EXPECT_STREQ(a_.start->HyperedgeName(), "Request arrives at ");
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the Start Name|)");
   Script().QueueInputText(false);
@@ -95,7 +105,7 @@ TEST_F(StartTest, EditNamePromptsWithTheKindAndCutsLongNames) {
 }
 
 TEST_F(StartTest, EditArrivalCharacteristicsOpensTheWorkloadDialog) {
-  EXPECT_EQ(a_.start->Perform(36, true), 1);
+  EXPECT_EQ(a_.start->Perform(T::kEditArrivalCharacteristics, true), Applicability::kYes);
   EXPECT_EQ(Script().CountOf("EditArrivalCharacteristics"), 1);
 }
 
@@ -103,19 +113,20 @@ TEST_F(StartTest, GuardIsEditedInNamesAndStoredWithReferences) {
   auto* ready = new BooleanVariable("ready", false);
   const std::string stored = "bv" + std::to_string(ready->Id());
   Script().QueueEditLogicalCondition(true, "ready");
-  EXPECT_EQ(a_.start->Perform(65, true), 1);
+  EXPECT_EQ(a_.start->Perform(T::kEditLogicalGuardCondition, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("EditLogicalCondition"), "EditLogicalCondition()");
   ASSERT_NE(a_.start->Guard(), nullptr);
   EXPECT_EQ(a_.start->Guard(), stored);
   EXPECT_EQ(ready->ReferenceCount(), 1);
 
   Script().QueueEditLogicalCondition(false);
-  EXPECT_EQ(a_.start->Perform(65, true), 1);  // cancelled: unchanged, still reported
+  EXPECT_EQ(a_.start->Perform(T::kEditLogicalGuardCondition, true),
+            Applicability::kYes);  // cancelled: unchanged, still reported
   EXPECT_EQ(Script().LastCall("EditLogicalCondition"), "EditLogicalCondition(ready)");
   EXPECT_EQ(a_.start->Guard(), stored);
 
   Script().QueueEditLogicalCondition(true, "");
-  EXPECT_EQ(a_.start->Perform(65, true), 1);
+  EXPECT_EQ(a_.start->Perform(T::kEditLogicalGuardCondition, true), Applicability::kYes);
   EXPECT_EQ(a_.start->Guard(), nullptr);
   EXPECT_EQ(ready->ReferenceCount(), 0);
   delete ready;
@@ -123,13 +134,13 @@ TEST_F(StartTest, GuardIsEditedInNamesAndStoredWithReferences) {
 
 TEST_F(StartTest, ListScenariosAppliesOnlyToAStartThatADefinitionLists) {
   ScenarioDefinition definition;
-  EXPECT_EQ(a_.start->Perform(64, false), 0);
+  EXPECT_EQ(a_.start->Perform(T::kListScenarios, false), Applicability::kNo);
   a_.start->AddScenarioDefinition(&definition);
   a_.start->AddScenarioDefinition(&definition);  // listed once
   EXPECT_EQ(a_.start->ScenarioDefinitions()->Size(), 1);
-  EXPECT_EQ(a_.start->Perform(64, false), 1);
+  EXPECT_EQ(a_.start->Perform(T::kListScenarios, false), Applicability::kYes);
   a_.start->RemoveScenarioDefinition(&definition);
-  EXPECT_EQ(a_.start->Perform(64, false), 0);
+  EXPECT_EQ(a_.start->Perform(T::kListScenarios, false), Applicability::kNo);
 }
 
 TEST_F(StartTest, AnnotationCheckInARootMap) {
@@ -175,15 +186,19 @@ TEST_F(StartTest, AnnotationCheckLeavesStartPointsOfPluginMapsAlone) {
 // ---- Connect, disconnect and merge
 
 TEST_F(StartTest, ConnectAndDisconnectApplyToPathEndsOfOtherPaths) {
-  EXPECT_EQ(b_.start->PerformDouble(4, a_.end, false), 0);
-  EXPECT_EQ(b_.start->PerformDouble(4, a_.point, false), 0);
-  EXPECT_EQ(b_.start->PerformDouble(4, b_.end, false), 1);    // its own path
-  EXPECT_EQ(b_.start->PerformDouble(4, a_.start, false), 1);  // not a path end
-  EXPECT_EQ(b_.start->PerformDouble(5, a_.end, false), 1);    // nothing to disconnect
-  EXPECT_EQ(b_.start->PerformDouble(5, a_.end, true), 0);
-  EXPECT_EQ(b_.start->PerformDouble(9, a_.end, false), 0);  // not one of its codes
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, false), Applicability::kYes);
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, a_.point, false), Applicability::kYes);
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, b_.end, false),
+            Applicability::kNo);  // its own path
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, a_.start, false),
+            Applicability::kNo);  // not a path end
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, a_.end, false),
+            Applicability::kNo);  // nothing to disconnect
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, a_.end, true), Applicability::kNo);
+  EXPECT_EQ(b_.start->PerformDouble(T::kDeleteResponseTimeRequirement, a_.end, false),
+            Applicability::kNotOffered);  // not one of its codes
 
-  EXPECT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(Walk(a_.start),
             "Start -1- Empty Point -0- Result -3- Connect -2- Start -1- Empty Point -0- Result");
@@ -191,12 +206,15 @@ TEST_F(StartTest, ConnectAndDisconnectApplyToPathEndsOfOtherPaths) {
   EXPECT_EQ(a_.end->GetFigure()->LinkedFigure(), b_.start->GetFigure());
 
   DrawnPath c = Draw(0.5f, "c");
-  EXPECT_EQ(b_.start->PerformDouble(4, c.end, false), 1);  // already triggered
-  EXPECT_EQ(c.start->PerformDouble(4, a_.end, false), 1);  // that end already triggers
-  EXPECT_EQ(b_.start->PerformDouble(5, c.end, false), 1);  // not its trigger
-  EXPECT_EQ(b_.start->PerformDouble(5, a_.end, false), 0);
+  EXPECT_EQ(b_.start->PerformDouble(T::kConnect, c.end, false),
+            Applicability::kNo);  // already triggered
+  EXPECT_EQ(c.start->PerformDouble(T::kConnect, a_.end, false),
+            Applicability::kNo);  // that end already triggers
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, c.end, false),
+            Applicability::kNo);  // not its trigger
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, a_.end, false), Applicability::kYes);
 
-  EXPECT_EQ(b_.start->PerformDouble(5, a_.end, true), 1);
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, a_.end, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
   EXPECT_EQ(Walk(a_.start), "Start -1- Empty Point -0- Result");
@@ -205,17 +223,17 @@ TEST_F(StartTest, ConnectAndDisconnectApplyToPathEndsOfOtherPaths) {
 }
 
 TEST_F(StartTest, AnEmptyPointAlongAPathTriggersLikeAPathEnd) {
-  ASSERT_EQ(b_.start->PerformDouble(4, a_.point, true), 1);
+  ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.point, true), Applicability::kYes);
   EXPECT_EQ(a_.point->TargetCount(), 2);
   EXPECT_EQ(a_.point->ConnectTargetNode()->NextEdge()->NextEdge(), b_.start);
   EXPECT_EQ(a_.point->NextEdge(), a_.end);  // its path goes on as before
-  EXPECT_EQ(b_.start->PerformDouble(5, a_.point, true), 1);
+  EXPECT_EQ(b_.start->PerformDouble(T::kDisconnect, a_.point, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
 }
 
 TEST_F(StartTest, DeletingATriggeredStartCutsTheTrigger) {
-  ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+  ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
   ASSERT_EQ(Problems(), "");
   Script().QueueAskQuestion(1);
   EXPECT_EQ(b_.start->Delete(), 1);
@@ -226,12 +244,13 @@ TEST_F(StartTest, DeletingATriggeredStartCutsTheTrigger) {
 }
 
 TEST_F(StartTest, MergeContinuesAnEndPointsPathWithTheStartsPath) {
-  EXPECT_EQ(b_.start->PerformDouble(3, a_.end, false), 0);
-  EXPECT_EQ(b_.start->PerformDouble(3, b_.end, false), 1);    // its own path
-  EXPECT_EQ(b_.start->PerformDouble(3, a_.point, false), 1);  // not an end point
+  EXPECT_EQ(b_.start->PerformDouble(T::kMerge, a_.end, false), Applicability::kYes);
+  EXPECT_EQ(b_.start->PerformDouble(T::kMerge, b_.end, false), Applicability::kNo);  // its own path
+  EXPECT_EQ(b_.start->PerformDouble(T::kMerge, a_.point, false),
+            Applicability::kNo);  // not an end point
   a_.end->GetFigure()->SetSelected();
   b_.start->GetFigure()->SetSelected();
-  EXPECT_EQ(b_.start->PerformDouble(3, a_.end, true), 1);
+  EXPECT_EQ(b_.start->PerformDouble(T::kMerge, a_.end, true), Applicability::kYes);
   EXPECT_EQ(Problems(), "");
   EXPECT_EQ(Script().CountOf("ClearConditionPanel"), 2);  // both were selected when deleted
   EXPECT_FALSE(Alive(b_.start));
@@ -244,10 +263,11 @@ TEST_F(StartTest, MergeContinuesAnEndPointsPathWithTheStartsPath) {
 
 TEST_F(StartTest, MergeIsRefusedForTriggeredStartsAndTriggeringEnds) {
   DrawnPath c = Draw(0.5f, "c");
-  ASSERT_EQ(c.start->PerformDouble(4, a_.end, true), 1);  // a's end triggers c
-  EXPECT_EQ(b_.start->PerformDouble(3, a_.end, false), 1);
-  EXPECT_EQ(c.start->PerformDouble(3, b_.end, false), 1);
-  EXPECT_EQ(c.start->PerformDouble(3, b_.end, true), 0);
+  ASSERT_EQ(c.start->PerformDouble(T::kConnect, a_.end, true),
+            Applicability::kYes);  // a's end triggers c
+  EXPECT_EQ(b_.start->PerformDouble(T::kMerge, a_.end, false), Applicability::kNo);
+  EXPECT_EQ(c.start->PerformDouble(T::kMerge, b_.end, false), Applicability::kNo);
+  EXPECT_EQ(c.start->PerformDouble(T::kMerge, b_.end, true), Applicability::kNo);
   EXPECT_EQ(Problems(), "");
 }
 
@@ -256,7 +276,7 @@ TEST_F(StartTest, AWaitingPlaceReplacedByAnEmptyPointTakesItsTriggerAlong) {
   auto* timer = new TimerLike();
   a_.point->ReplaceWith(timer, true, true);
   ASSERT_EQ(Problems(), "");
-  ASSERT_EQ(timer->Connect(b_.end, true), 1);
+  ASSERT_EQ(timer->Connect(b_.end, true), Applicability::kYes);
   timer->SetName("T");
   ASSERT_EQ(Problems(), "");
   const int empty_points = CountOf(kEdgeEmpty);
@@ -274,7 +294,7 @@ TEST_F(StartTest, AWaitingPlaceReplacedByAnEmptyPointTakesItsTriggerAlong) {
 
 TEST_F(StartTest, DeletePathAsksFirstAndRemovesTheWholePath) {
   Script().QueueAskQuestion(0);
-  EXPECT_EQ(a_.start->Perform(16, true), 0);
+  EXPECT_EQ(a_.start->Perform(T::kDeletePath, true), Applicability::kNo);
   EXPECT_TRUE(Alive(a_.start));
   EXPECT_EQ(Script().LastCall("AskQuestion"),
             "AskQuestion(Confirm Path Deletion|Do you wish to delete this path ?||Delete "
@@ -303,8 +323,8 @@ TEST_F(StartTest, DeletePathIsRefusedWhenThePathReachesAnotherStart) {
   Graph()->RemoveEdge(a_.end);
   ASSERT_EQ(Problems(), "");
 
-  EXPECT_EQ(a_.start->Perform(16, false), 0);
-  EXPECT_EQ(b_.start->Perform(16, false), 0);
+  EXPECT_EQ(a_.start->Perform(T::kDeletePath, false), Applicability::kNo);
+  EXPECT_EQ(b_.start->Perform(T::kDeletePath, false), Applicability::kNo);
   EXPECT_EQ(a_.start->Delete(), 0);
   EXPECT_EQ(Script().CountOf("AskQuestion"), 0);
   EXPECT_TRUE(Alive(a_.start));
@@ -325,7 +345,7 @@ TEST_F(StartTest, DeletePathIsOfferedForAPathThatForksBackToNoOtherStart) {
   auto* second_end = new Result(false);
   Join(bar, second_end);
   ASSERT_EQ(Problems(), "");
-  EXPECT_EQ(a_.start->Perform(16, false), 1);
+  EXPECT_EQ(a_.start->Perform(T::kDeletePath, false), Applicability::kYes);
   Script().QueueAskQuestion(1);
   EXPECT_EQ(a_.start->Delete(), 1);
   EXPECT_EQ(Problems(), "");
@@ -359,7 +379,7 @@ TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
 }
 
 TEST_F(StartTest, WhileItsMapIsDeletedTheStartLeavesItsTriggerAloneButNotItsDefinitions) {
-  ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+  ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
   auto* definition = new ScenarioDefinition();
   definition->AddStartPoint(b_.start);
   const bool listed = definition->StartPoints()->Size() == 1;  // once the scenario engine is built
@@ -443,7 +463,7 @@ TEST_F(StartTest, StartElementCarriesTheArrivalStreamGuardAndAlignment) {
     a_.start->SetStreamType(c.stream);
     a_.start->SetPopulationSize(c.population);
     a_.start->SetGuard(c.guard);
-    a_.start->Perform(c.flush ? 51 : 50, true);
+    a_.start->Perform(c.flush ? T::kFlushLabel : T::kCenterLabel, true);
     EXPECT_EQ(DetailsOf(a_.start), std::string(c.tag) + "\n</start>\n");
   }
 }
@@ -598,7 +618,7 @@ TEST_F(StartTest, ScenarioStepAppendsAStartActionAfterAGuardThatHolds) {
   EXPECT_EQ(Engine().tail, action);
   EXPECT_EQ(Engine().registered.size(), 1u);
 
-  ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
+  ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
   EXPECT_EQ(b_.start->ScanScenarioXML(), b_.point);
   ASSERT_EQ(action->Successors()->Size(), 1);
   EXPECT_EQ(static_cast<Action*>(action->Successors()->FirstItem())->Type(), kActionConnectStart);

@@ -12,14 +12,7 @@
 
 namespace {
 
-constexpr int kAddStub = 4;
-constexpr int kDeleteStub = 10;
-constexpr int kCreateNewSubMap = 12;
-constexpr int kInstallExistingPlugin = 30;
-constexpr int kRemovePlugin = 31;
-constexpr int kTransferRootMap = 55;
-constexpr int kMergeCode = 3;
-constexpr int kJoinWithStubCode = 2;
+using T = Transformation;
 
 class StubTest : public PathEndsTest {
  protected:
@@ -36,7 +29,7 @@ class StubTest : public PathEndsTest {
   // Add Stub on the point of path a; the new stub.
   Stub* AddStubOn(Empty* point) {
     gDisplayManager->SetCurrentPath(point->GetFigure()->GetPath());
-    EXPECT_EQ(point->Perform(kAddStub, true), 1);
+    EXPECT_EQ(point->Perform(T::kAddStub, true), Applicability::kYes);
     return LastStub();
   }
 
@@ -59,7 +52,7 @@ class StubTest : public PathEndsTest {
 };
 
 TEST_F(StubTest, AddStubPutsTheStubBetweenTwoNumberedPointsAndSplitsThePath) {
-  EXPECT_EQ(a_.point->Perform(kAddStub, false), 1);
+  EXPECT_EQ(a_.point->Perform(T::kAddStub, false), Applicability::kYes);
   const int dialogs = Script().CountOf("EditStub");
   Stub* stub = AddStubOn(a_.point);
   ASSERT_NE(stub, nullptr);
@@ -131,23 +124,23 @@ TEST_F(StubTest, EditingStepsKeepTheMapConsistent) {
        [&] {
          Empty* old_input = Before(second);
          gDisplayManager->SetCurrentPath(old_input->GetFigure()->GetPath());
-         ASSERT_EQ(old_input->Perform(15, true), 1);
+         ASSERT_EQ(old_input->Perform(T::kAddPoint, true), Applicability::kYes);
          EXPECT_EQ(old_input->LabelNumber(), 0);
          EXPECT_EQ(Before(second)->LabelNumber(), 1);
        }},
       {"join path b's end point to the second stub",
        [&] {
          gDisplayManager->SetCurrentPath(b.path);
-         ASSERT_EQ(b.end->PerformDouble(kJoinWithStubCode, second, false), 0);
-         ASSERT_EQ(b.end->PerformDouble(kJoinWithStubCode, second, true), 1);
+         ASSERT_EQ(b.end->PerformDouble(T::kJoinWithStub, second, false), Applicability::kYes);
+         ASSERT_EQ(b.end->PerformDouble(T::kJoinWithStub, second, true), Applicability::kYes);
          EXPECT_EQ(second->SourceCount(), 2);
          EXPECT_EQ(Before(second, 1)->LabelNumber(), 2);
-         EXPECT_EQ(second->Perform(kDeleteStub, false), 0);
+         EXPECT_EQ(second->Perform(T::kDeleteStub, false), Applicability::kNo);
        }},
       {"merge path c's start into the first stub",
        [&] {
-         ASSERT_EQ(c.start->PerformDouble(kMergeCode, first, false), 0);
-         ASSERT_EQ(c.start->PerformDouble(kMergeCode, first, true), 1);
+         ASSERT_EQ(c.start->PerformDouble(T::kMerge, first, false), Applicability::kYes);
+         ASSERT_EQ(c.start->PerformDouble(T::kMerge, first, true), Applicability::kYes);
          EXPECT_EQ(first->TargetCount(), 2);
          EXPECT_EQ(After(first, 1)->LabelNumber(), -2);
          EXPECT_EQ(first->Delete(), 0);  // two outputs: the Delete key leaves it
@@ -168,8 +161,8 @@ TEST_F(StubTest, EditingStepsKeepTheMapConsistent) {
          Stub* stub = AddStubOn(d.point);
          Empty* before = Before(stub);
          Empty* after = After(stub);
-         ASSERT_EQ(stub->Perform(kDeleteStub, false), 1);
-         ASSERT_EQ(stub->Perform(kDeleteStub, true), 1);
+         ASSERT_EQ(stub->Perform(T::kDeleteStub, false), Applicability::kYes);
+         ASSERT_EQ(stub->Perform(T::kDeleteStub, true), Applicability::kYes);
          EXPECT_EQ(Walk(d.start),
                    "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result");
          EXPECT_EQ(before->LabelNumber(), 0);
@@ -191,14 +184,14 @@ TEST_F(StubTest, DeleteStubWithAPluginAsksAndNoLeavesTheMapAsItWas) {
   stub->InstallPlugin(plugin);
   const int elements = Graph()->Edges()->Size();
   Script().QueueAskQuestion(0);
-  EXPECT_EQ(stub->Perform(kDeleteStub, true), 0);
+  EXPECT_EQ(stub->Perform(T::kDeleteStub, true), Applicability::kNo);
   EXPECT_EQ(Script().LastCall("AskQuestion"),
             "AskQuestion(Confirm Stub Deletion|Do you wish to delete the stub S1 ?||Yes, Delete "
             "Stub|No, Cancel "
             "Operation|1)");
   EXPECT_EQ(Graph()->Edges()->Size(), elements);
   Script().QueueAskQuestion(1);
-  EXPECT_EQ(stub->Perform(kDeleteStub, true), 1);
+  EXPECT_EQ(stub->Perform(T::kDeleteStub, true), Applicability::kYes);
   EXPECT_EQ(plugin->ParentStubCount(), 0);
   EXPECT_EQ(Problems(), "");
 }
@@ -207,34 +200,34 @@ TEST_F(StubTest, PluginTransformationsAreOfferedByKindAndPluginCount) {
   Stub* stub = AddStubOn(a_.point);
   Map* other_root = new Map("other", kRootMap);
   new Map("spare", kPluginMap);
-  EXPECT_EQ(stub->Perform(kCreateNewSubMap, false), 1);
-  EXPECT_EQ(stub->Perform(kInstallExistingPlugin, false), 1);
-  EXPECT_EQ(stub->Perform(kTransferRootMap, false), 1);
-  EXPECT_EQ(stub->Perform(kRemovePlugin, false), 0);
+  EXPECT_EQ(stub->Perform(T::kCreateNewSubMap, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kInstallExistingPlugin, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kTransferRootMap, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kRemovePlugin, false), Applicability::kNo);
 
   stub->InstallPlugin(new Map("plug", kPluginMap));
-  EXPECT_EQ(stub->Perform(kCreateNewSubMap, false), 0);
-  EXPECT_EQ(stub->Perform(kInstallExistingPlugin, false), 0);
-  EXPECT_EQ(stub->Perform(kTransferRootMap, false), 0);
-  EXPECT_EQ(stub->Perform(kRemovePlugin, false), 1);
+  EXPECT_EQ(stub->Perform(T::kCreateNewSubMap, false), Applicability::kNo);
+  EXPECT_EQ(stub->Perform(T::kInstallExistingPlugin, false), Applicability::kNo);
+  EXPECT_EQ(stub->Perform(T::kTransferRootMap, false), Applicability::kNo);
+  EXPECT_EQ(stub->Perform(T::kRemovePlugin, false), Applicability::kYes);
 
   stub->SetStubType(kDynamicStub);
-  EXPECT_EQ(stub->Perform(kCreateNewSubMap, false), 1);
-  EXPECT_EQ(stub->Perform(kInstallExistingPlugin, false), 1);
-  EXPECT_EQ(stub->Perform(kTransferRootMap, false), 1);
+  EXPECT_EQ(stub->Perform(T::kCreateNewSubMap, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kInstallExistingPlugin, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kTransferRootMap, false), Applicability::kYes);
 
   stub->TransferRootMap(other_root);
   EXPECT_TRUE(other_root->IsPluginMap());
   EXPECT_TRUE(stub->HasPlugin(other_root));
   EXPECT_EQ(stub->Bindings()->Size(), 2);
   // Copying one of its plug-ins is offered once the stub has plug-ins.
-  EXPECT_EQ(stub->Perform(42, false), 1);
+  EXPECT_EQ(stub->Perform(T::kImageOfExistingPlugin, false), Applicability::kYes);
 }
 
 TEST_F(StubTest, CreateNewSubMapInstallsANamedPluginAndRemoveAsksFirst) {
   Stub* stub = AddStubOn(a_.point);
   Script().QueueInputText(true, "inner");
-  EXPECT_EQ(stub->Perform(kCreateNewSubMap, true), 1);
+  EXPECT_EQ(stub->Perform(T::kCreateNewSubMap, true), Applicability::kYes);
   ASSERT_EQ(stub->Plugins()->Size(), 1);
   Map* plugin = stub->Plugins()->FirstItem();
   EXPECT_STREQ(plugin->GetName(), "inner");
@@ -244,10 +237,10 @@ TEST_F(StubTest, CreateNewSubMapInstallsANamedPluginAndRemoveAsksFirst) {
 
   gDisplayManager->SetCurrentMap(map_);
   Script().QueueAskQuestion(0);
-  EXPECT_EQ(stub->Perform(kRemovePlugin, true), 0);
+  EXPECT_EQ(stub->Perform(T::kRemovePlugin, true), Applicability::kNo);
   EXPECT_TRUE(stub->HasPlugin(plugin));
   Script().QueueAskQuestion(1);
-  EXPECT_EQ(stub->Perform(kRemovePlugin, true), 1);
+  EXPECT_EQ(stub->Perform(T::kRemovePlugin, true), Applicability::kYes);
   EXPECT_FALSE(stub->HasPlugins());
   EXPECT_TRUE(stub->Bindings()->IsEmpty());
   EXPECT_EQ(plugin->ParentStubCount(), 0);

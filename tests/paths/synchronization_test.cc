@@ -19,11 +19,7 @@
 
 namespace {
 
-constexpr int kAddAndFork = 7;
-constexpr int kAddBranch = 18;
-constexpr int kRotate = 29;
-constexpr int kSynchronizePath = 6;
-constexpr int kAndJoinCode = 0;
+using T = Transformation;
 
 class SynchronizationTest : public PathEndsTest {
  protected:
@@ -81,7 +77,7 @@ class SynchronizationTest : public PathEndsTest {
 
   // Add And Fork on the empty point of `drawn`: start, point, bar, point, end.
   Synchronization* Fork(DrawnPath& drawn) {
-    EXPECT_EQ(drawn.point->Perform(kAddAndFork, true), 1);
+    EXPECT_EQ(drawn.point->Perform(T::kAddAndFork, true), Applicability::kYes);
     Hyperedge* bar = drawn.start->NextEdge()->NextEdge();
     EXPECT_TRUE(IsBar(bar));
     return static_cast<Synchronization*>(bar);
@@ -89,7 +85,7 @@ class SynchronizationTest : public PathEndsTest {
 
   // a's end and-joins into b's empty point: a and b meet at a bar of kind 1.
   Synchronization* Join() {
-    EXPECT_EQ(a_.end->PerformDouble(kAndJoinCode, b_.point, true), 1);
+    EXPECT_EQ(a_.end->PerformDouble(T::kAndJoin, b_.point, true), Applicability::kYes);
     Hyperedge* bar = a_.point->NextEdge();
     EXPECT_TRUE(IsBar(bar));
     return static_cast<Synchronization*>(bar);
@@ -115,24 +111,23 @@ class SynchronizationTest : public PathEndsTest {
 TEST_F(SynchronizationTest, TransformationsApplyAndExecuteOnSmallMaps) {
   struct Case {
     const char* name;
-    std::function<int(bool)> run;  // the transformation, with the execute flag
-    int applicable;                // the test's answer
-    int inputs, outputs, kind;     // the bar after execution
+    std::function<Applicability(bool)> run;  // the transformation, with the execute flag
+    int inputs, outputs, kind;               // the bar after execution
   };
   Synchronization* bar = nullptr;
   const Case cases[] = {
-      {"add and fork on an empty point", [&](bool x) { return b_.point->Perform(kAddAndFork, x); },
-       1, 1, 2, kAndFork},
-      {"add branch to the and-fork", [&](bool x) { return bar->Perform(kAddBranch, x); }, 1, 1, 3,
+      {"add and fork on an empty point",
+       [&](bool x) { return b_.point->Perform(T::kAddAndFork, x); }, 1, 2, kAndFork},
+      {"add branch to the and-fork", [&](bool x) { return bar->Perform(T::kAddBranch, x); }, 1, 3,
        kAndFork},
       {"synchronize a path into the and-fork",
-       [&](bool x) { return bar->PerformDouble(kSynchronizePath, a_.end, x); }, 0, 2, 3,
+       [&](bool x) { return bar->PerformDouble(T::kSynchronizePath, a_.end, x); }, 2, 3,
        kAndForkJoin},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.run(false) != c.applicable) ADD_FAILURE() << "test answered otherwise";
-    EXPECT_EQ(c.run(true), 1);
+    EXPECT_EQ(c.run(false), Applicability::kYes);
+    EXPECT_EQ(c.run(true), Applicability::kYes);
     EXPECT_EQ(AllProblems(), "");
     if (bar == nullptr) bar = static_cast<Synchronization*>(b_.start->NextEdge()->NextEdge());
     ASSERT_TRUE(IsBar(bar));
@@ -198,23 +193,23 @@ TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
   Synchronization* bar = nullptr;
   struct Case {
     const char* name;
-    std::function<int()> run;
+    std::function<Applicability()> run;
     const char* prompt;
     int redraws;
   };
   const Case cases[] = {
-      {"add and fork", [&] { return b_.point->Perform(kAddAndFork, true); },
+      {"add and fork", [&] { return b_.point->Perform(T::kAddAndFork, true); },
        "Enter new Label for And Fork path", 0},
-      {"add branch", [&] { return bar->Perform(kAddBranch, true); },
+      {"add branch", [&] { return bar->Perform(T::kAddBranch, true); },
        "Enter new Label for And Fork path", 1},
-      {"synchronize path", [&] { return bar->PerformDouble(kSynchronizePath, a_.end, true); },
+      {"synchronize path", [&] { return bar->PerformDouble(T::kSynchronizePath, a_.end, true); },
        "Enter new Label for And Join path", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script().Reset();
     Script().QueueInputText(true, c.name);  // labels are unique in a map
-    EXPECT_EQ(c.run(), 1);
+    EXPECT_EQ(c.run(), Applicability::kYes);
     if (bar == nullptr) bar = static_cast<Synchronization*>(b_.start->NextEdge()->NextEdge());
     EXPECT_EQ(Script().CountOf("InputText"), 1) << testing::PrintToString(Script().Calls());
     EXPECT_NE(Script().LastCall("InputText").find(c.prompt), std::string::npos);
@@ -226,8 +221,8 @@ TEST_F(SynchronizationTest, WithPathLabelsShownEachNewPathAsksForItsLabel) {
 
 TEST_F(SynchronizationTest, AddAndForkIsNotOfferedWhereThePointLeadsToAConnection) {
   b_.point->AttachTarget(new Node(kNodeConnection));
-  EXPECT_EQ(b_.point->Perform(kAddAndFork, false), 0);
-  EXPECT_EQ(b_.point->Perform(kAddAndFork, true), 0);
+  EXPECT_EQ(b_.point->Perform(T::kAddAndFork, false), Applicability::kNo);
+  EXPECT_EQ(b_.point->Perform(T::kAddAndFork, true), Applicability::kNo);
 }
 
 TEST_F(SynchronizationTest, FurtherBranchesDropByTheirNumber) {
@@ -238,7 +233,7 @@ TEST_F(SynchronizationTest, FurtherBranchesDropByTheirNumber) {
   const float drops[] = {0.039f, 0.039f, 0.065f, 0.065f};
   for (float drop : drops) {
     SCOPED_TRACE(drop);
-    ASSERT_EQ(bar->Perform(kAddBranch, true), 1);
+    ASSERT_EQ(bar->Perform(T::kAddBranch, true), Applicability::kYes);
     EXPECT_EQ(AllProblems(), "");
     Hyperedge* branch = Output(bar, bar->TargetCount());
     float x, y;
@@ -255,8 +250,8 @@ TEST_F(SynchronizationTest, AddBranchOnAnAndJoinMakesItJoinAndFork) {
   Synchronization* bar = Join();
   EXPECT_EQ(AllProblems(), "");
   EXPECT_EQ(bar->Kind(), kAndJoin);
-  EXPECT_EQ(bar->Perform(kAddBranch, false), 1);
-  EXPECT_EQ(bar->Perform(kAddBranch, true), 1);
+  EXPECT_EQ(bar->Perform(T::kAddBranch, false), Applicability::kYes);
+  EXPECT_EQ(bar->Perform(T::kAddBranch, true), Applicability::kYes);
   EXPECT_EQ(AllProblems(), "");
   EXPECT_EQ(bar->Kind(), kAndForkJoin);
   EXPECT_EQ(bar->SourceCount(), 2);
@@ -268,57 +263,61 @@ TEST_F(SynchronizationTest, SynchronizePathIsOfferedOnlyForASuitablePathEnd) {
   Hyperedge* own_branch_end = Output(bar, 2)->NextEdge();
   DrawnPath c = Draw(0.5f, "c");
   DrawnPath d = Draw(0.9f, "d");
-  ASSERT_EQ(d.start->PerformDouble(4, c.end, true), 1);  // c's end now triggers d's start
+  ASSERT_EQ(d.start->PerformDouble(T::kConnect, c.end, true),
+            Applicability::kYes);  // c's end now triggers d's start
   ASSERT_EQ(AllProblems(), "");
   struct Case {
     const char* name;
     Hyperedge* other;
-    int answer;
+    Applicability answer;
   };
   const Case cases[] = {
-      {"an end point of another path", a_.end, 0},
-      {"an empty point", a_.point, 1},
-      {"a start point", a_.start, 1},
-      {"nothing", nullptr, 1},
-      {"the end point of one of the bar's own branches", own_branch_end, 1},
-      {"an end point that triggers a waiting place", c.end, 1},
+      {"an end point of another path", a_.end, Applicability::kYes},
+      {"an empty point", a_.point, Applicability::kNo},
+      {"a start point", a_.start, Applicability::kNo},
+      {"nothing", nullptr, Applicability::kNo},
+      {"the end point of one of the bar's own branches", own_branch_end, Applicability::kNo},
+      {"an end point that triggers a waiting place", c.end, Applicability::kNo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(bar->PerformDouble(kSynchronizePath, c.other, false), c.answer);
-    if (c.answer != 0) {
-      EXPECT_EQ(bar->PerformDouble(kSynchronizePath, c.other, true), 0);
+    EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, c.other, false), c.answer);
+    if (c.answer != Applicability::kYes) {
+      EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, c.other, true), Applicability::kNo);
     }
-    EXPECT_EQ(bar->PerformDouble(5, c.other, false), 0);  // not one of its codes
+    EXPECT_EQ(bar->PerformDouble(T::kDisconnect, c.other, false),
+              Applicability::kNotOffered);  // not one of its codes
   }
   EXPECT_EQ(AllProblems(), "");
 
   // With two inputs the bar takes no further path this way (And Join on the end point does).
-  ASSERT_EQ(bar->PerformDouble(kSynchronizePath, a_.end, true), 1);
+  ASSERT_EQ(bar->PerformDouble(T::kSynchronizePath, a_.end, true), Applicability::kYes);
   EXPECT_EQ(AllProblems(), "");
   DrawnPath e = Draw(1.1f, "e");
-  EXPECT_EQ(bar->PerformDouble(kSynchronizePath, e.end, false), 1);
+  EXPECT_EQ(bar->PerformDouble(T::kSynchronizePath, e.end, false), Applicability::kNo);
 }
 
 TEST_F(SynchronizationTest, RotateTurnsTheBarToEachOrientation) {
   Synchronization* bar = Fork(b_);
   auto* figure = static_cast<SynchronizationFigure*>(bar->GetFigure());
-  EXPECT_EQ(bar->Perform(kRotate, false), 1);
+  EXPECT_EQ(bar->Perform(T::kRotate, false), Applicability::kYes);
   struct Case {
     int entry;
     int orientation;
-    int result;
+    Applicability result;
   };
   // Entries: Forward, Backward, Upward, Downward; 0 dismisses the pop-up.
-  const Case cases[] = {{2, 180, 1}, {3, 90, 1}, {4, 270, 1}, {4, 270, 0}, {0, 270, 0}, {1, 0, 1}};
+  const Case cases[] = {{2, 180, Applicability::kYes}, {3, 90, Applicability::kYes},
+                        {4, 270, Applicability::kYes}, {4, 270, Applicability::kNo},
+                        {0, 270, Applicability::kNo},  {1, 0, Applicability::kYes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     Script().QueuePopUpMenu(c.entry);
-    EXPECT_EQ(bar->Perform(kRotate, true), c.result);
+    EXPECT_EQ(bar->Perform(T::kRotate, true), c.result);
     EXPECT_EQ(figure->Orientation(), c.orientation);
     EXPECT_EQ(AllProblems(), "");
   }
-  EXPECT_EQ(bar->Perform(3, false), 0);  // not one of its codes
+  EXPECT_EQ(bar->Perform(T::kAddWait, false), Applicability::kNo);  // not one of its codes
 }
 
 TEST_F(SynchronizationTest, CollapseLeavesOnePathWithTheOutputBranchLabel) {
@@ -415,7 +414,8 @@ class SynchronizationScanTest : public SynchronizationTest {
     // Branch 1 is "start, p, fork, q, end"; the second branch's end and-joins into q.
     Hyperedge* q = Output(fork_, 1);
     gDisplayManager->SetCurrentPath(q->GetPath());  // as when q is selected last
-    ASSERT_EQ(static_cast<Result*>(branch2_end)->PerformDouble(kAndJoinCode, q, true), 1);
+    ASSERT_EQ(static_cast<Result*>(branch2_end)->PerformDouble(T::kAndJoin, q, true),
+              Applicability::kYes);
     ASSERT_EQ(AllProblems(), "");
     join_ = static_cast<Synchronization*>(b_.end->PreviousEdge()->PreviousEdge());
     ASSERT_TRUE(IsBar(join_));

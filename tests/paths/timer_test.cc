@@ -17,15 +17,7 @@
 
 namespace {
 
-enum : int {
-  kAddWaitCode = 3,
-  kAddTimerCode = 5,
-  kDeleteTimerCode = 11,
-  kDeleteWaitCode = 13,
-  kEditTimerCode = 38,
-  kAddTimeoutPathCode = 52,
-  kDeleteTimeoutPathCode = 53,
-};
+using T = Transformation;
 
 void Position(Hyperedge* element, float* x, float* y) { element->GetFigure()->GetPosition(x, y); }
 
@@ -91,24 +83,24 @@ class TimerTest : public PathEndsTest {
   }
 
   // Picks the point (its path becomes current, as picking does) and runs the transformation.
-  int PerformOn(Hyperedge* element, int code) {
+  int PerformOn(Hyperedge* element, T code) {
     gDisplayManager->SetCurrentPath(element->GetPath());
-    const int applicable = element->Perform(code, false);
-    EXPECT_EQ(applicable, 1) << "code " << code;
-    if (applicable != 1) return 0;
-    return element->Perform(code, true);
+    const Applicability applicable = element->Perform(code, false);
+    EXPECT_EQ(applicable, Applicability::kYes) << code;
+    if (applicable != Applicability::kYes) return 0;
+    return ChangedFlag(element->Perform(code, true));
   }
 
   Timer* AddTimer(const std::string& name, const std::string& type = "") {
     Script().QueuePromptTwoFields(true, name, type);
-    EXPECT_EQ(PerformOn(main_.point, kAddTimerCode), 1);
+    EXPECT_EQ(PerformOn(main_.point, T::kAddTimer), 1);
     auto* timer = static_cast<Timer*>(FindOfType(Graph(), kEdgeTimer));
     EXPECT_NE(timer, nullptr);
     return timer;
   }
 
   Wait* AddWait() {
-    EXPECT_EQ(PerformOn(main_.point, kAddWaitCode), 1);
+    EXPECT_EQ(PerformOn(main_.point, T::kAddWait), 1);
     auto* wait = static_cast<Wait*>(FindOfType(Graph(), kEdgeWait));
     EXPECT_NE(wait, nullptr);
     return wait;
@@ -138,7 +130,7 @@ class TimerEditingTest : public TimerTest {
   }
   Timer* DoAddTimer(const std::string& name) { return AddTimer(name); }
   Wait* DoAddWait() { return AddWait(); }
-  int DoPerform(Hyperedge* element, int code) { return PerformOn(element, code); }
+  int DoPerform(Hyperedge* element, T code) { return PerformOn(element, code); }
   void Check() { ExpectConsistent(); }
 };
 
@@ -151,7 +143,7 @@ TEST_F(TimerEditingTest, AddingAndDeletingTimersAndWaitsKeepsTheMapWhole) {
          auto* self = static_cast<TimerEditingTest*>(t);
          Wait* wait = self->DoAddWait();
          self->Check();
-         EXPECT_EQ(self->DoPerform(wait, kDeleteWaitCode), 1);
+         EXPECT_EQ(self->DoPerform(wait, T::kDeleteWait), 1);
        },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result", 2},
       {"add timer", [](TimerTest* t) { static_cast<TimerEditingTest*>(t)->DoAddTimer("T"); },
@@ -161,7 +153,7 @@ TEST_F(TimerEditingTest, AddingAndDeletingTimersAndWaitsKeepsTheMapWhole) {
          auto* self = static_cast<TimerEditingTest*>(t);
          Timer* timer = self->DoAddTimer("T");
          self->Check();
-         EXPECT_EQ(self->DoPerform(timer, kDeleteTimerCode), 1);
+         EXPECT_EQ(self->DoPerform(timer, T::kDeleteTimer), 1);
        },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result", 2},
       {"add timer and timeout path",
@@ -169,18 +161,18 @@ TEST_F(TimerEditingTest, AddingAndDeletingTimersAndWaitsKeepsTheMapWhole) {
          auto* self = static_cast<TimerEditingTest*>(t);
          Timer* timer = self->DoAddTimer("T");
          self->Check();
-         EXPECT_EQ(self->DoPerform(timer, kAddTimeoutPathCode), 1);
+         EXPECT_EQ(self->DoPerform(timer, T::kAddTimeoutPath), 1);
        },
        "Start -1- Empty Point -0- Timer -1- Empty Point -0- Result", 4},
       {"add and delete timeout path, delete timer",
        [](TimerTest* t) {
          auto* self = static_cast<TimerEditingTest*>(t);
          Timer* timer = self->DoAddTimer("T");
-         EXPECT_EQ(self->DoPerform(timer, kAddTimeoutPathCode), 1);
+         EXPECT_EQ(self->DoPerform(timer, T::kAddTimeoutPath), 1);
          self->Check();
-         EXPECT_EQ(self->DoPerform(timer, kDeleteTimeoutPathCode), 1);
+         EXPECT_EQ(self->DoPerform(timer, T::kDeleteTimeoutPath), 1);
          self->Check();
-         EXPECT_EQ(self->DoPerform(timer, kDeleteTimerCode), 1);
+         EXPECT_EQ(self->DoPerform(timer, T::kDeleteTimer), 1);
        },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result", 2},
   };
@@ -207,9 +199,9 @@ TEST_F(TimerTest, AddWaitStartsTheNextPathAtTheWait) {
 
 TEST_F(TimerTest, AddTimerIsNotOfferedOnAPointThatLeadsToAConnection) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->Connect(trigger_.point, true), 1);
-  EXPECT_EQ(trigger_.point->Perform(kAddTimerCode, false), 0);
-  EXPECT_EQ(trigger_.point->Perform(kAddWaitCode, false), 0);
+  ASSERT_EQ(timer->Connect(trigger_.point, true), Applicability::kYes);
+  EXPECT_EQ(trigger_.point->Perform(T::kAddTimer, false), Applicability::kNo);
+  EXPECT_EQ(trigger_.point->Perform(T::kAddWait, false), Applicability::kNo);
 }
 
 TEST_F(TimerTest, AnAcceptedTimerTakesThePointsPlaceWithItsVariable) {
@@ -230,7 +222,7 @@ TEST_F(TimerTest, AnAcceptedTimerTakesThePointsPlaceWithItsVariable) {
 
 TEST_F(TimerTest, ACancelledTimerLeavesThePointAndNothingElse) {
   Script().QueuePromptTwoFields(false);
-  EXPECT_EQ(PerformOn(main_.point, kAddTimerCode), 1);
+  EXPECT_EQ(PerformOn(main_.point, T::kAddTimer), 1);
   ExpectConsistent();
   EXPECT_TRUE(Alive(main_.point));
   EXPECT_EQ(CountOf(kEdgeTimer), 0);
@@ -293,7 +285,7 @@ TEST_F(TimerTest, EditingRenamesTheTimeoutVariable) {
   Timer* timer = AddTimer("T");
   BooleanVariable* variable = timer->TimeoutVariable();
   Script().QueuePromptTwoFields(true, "T");
-  EXPECT_EQ(timer->Perform(kEditTimerCode, true), 1);
+  EXPECT_EQ(timer->Perform(T::kEditTimerCharacteristics, true), Applicability::kYes);
   EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
   EXPECT_STREQ(variable->Name(), "T_timeout");
 
@@ -372,7 +364,7 @@ TEST_F(TimerTest, DeletingATimerDropsItsVariableUnlessConditionsNameIt) {
   Timer* kept = AddTimer("T");
   kept->TimeoutVariable()->IncrementReferenceCount();
   BooleanVariable* variable = kept->TimeoutVariable();
-  EXPECT_EQ(PerformOn(kept, kDeleteTimerCode), 1);
+  EXPECT_EQ(PerformOn(kept, T::kDeleteTimer), 1);
   ExpectConsistent();
   EXPECT_TRUE(gTimers.IsEmpty());
   EXPECT_EQ(VariableNames(), std::vector<std::string>{"T_DELETED"});
@@ -382,7 +374,7 @@ TEST_F(TimerTest, DeletingATimerDropsItsVariableUnlessConditionsNameIt) {
   ASSERT_EQ(point->EdgeType(), kEdgeEmpty);
   gDisplayManager->SetCurrentPath(point->GetPath());
   Script().QueuePromptTwoFields(true, "U");
-  ASSERT_EQ(point->Perform(kAddTimerCode, true), 1);
+  ASSERT_EQ(point->Perform(T::kAddTimer, true), Applicability::kYes);
   auto* dropped = static_cast<Timer*>(FindOfType(Graph(), kEdgeTimer));
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->Delete(), 1);
@@ -392,9 +384,9 @@ TEST_F(TimerTest, DeletingATimerDropsItsVariableUnlessConditionsNameIt) {
 
 TEST_F(TimerTest, ATimerWithATimeoutPathCannotBeDeleted) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(PerformOn(timer, kAddTimeoutPathCode), 1);
-  EXPECT_EQ(timer->Perform(kDeleteTimerCode, false), 0);
-  EXPECT_EQ(timer->Perform(kAddTimeoutPathCode, false), 0);
+  ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimer, false), Applicability::kNo);
+  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), Applicability::kNo);
   EXPECT_EQ(timer->Delete(), 0);
   EXPECT_TRUE(Alive(timer));
   ExpectConsistent();
@@ -402,20 +394,20 @@ TEST_F(TimerTest, ATimerWithATimeoutPathCannotBeDeleted) {
 
 TEST_F(TimerTest, DeletingATriggeredTimerOrWaitRemovesTheConnect) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->PerformDouble(4, trigger_.end, false), 0);
-  ASSERT_EQ(timer->PerformDouble(4, trigger_.end, true), 1);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, false), Applicability::kYes);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_EQ(CountOf(kEdgeConnect), 1);
-  EXPECT_EQ(PerformOn(timer, kDeleteTimerCode), 1);
+  EXPECT_EQ(PerformOn(timer, T::kDeleteTimer), 1);
   ExpectConsistent();
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
   EXPECT_FALSE(trigger_.end->HasTargetNodeOfType(kNodeConnection));
 
   Hyperedge* point = main_.start->NextEdge()->NextEdge();
   gDisplayManager->SetCurrentPath(point->GetPath());
-  ASSERT_EQ(point->Perform(kAddWaitCode, true), 1);
+  ASSERT_EQ(point->Perform(T::kAddWait, true), Applicability::kYes);
   auto* wait = static_cast<Wait*>(FindOfType(Graph(), kEdgeWait));
-  ASSERT_EQ(wait->PerformDouble(4, trigger_.end, true), 1);
+  ASSERT_EQ(wait->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_EQ(wait->Delete(), 1);
   ExpectConsistent();
@@ -427,13 +419,14 @@ TEST_F(TimerTest, DeletingATriggeredTimerOrWaitRemovesTheConnect) {
 
 TEST_F(TimerTest, ConnectAndDisconnectATriggeringPathEnd) {
   Timer* timer = AddTimer("T");
-  EXPECT_EQ(timer->PerformDouble(5, trigger_.end, false), 1);
-  ASSERT_EQ(timer->PerformDouble(4, trigger_.end, true), 1);
+  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), Applicability::kNo);
+  ASSERT_EQ(timer->PerformDouble(T::kConnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_TRUE(timer->HasSourceNodeOfType(kNodeTriggerInput));
-  EXPECT_EQ(timer->PerformDouble(4, trigger_.point, false), 1);  // triggered already
-  EXPECT_EQ(timer->PerformDouble(5, trigger_.end, false), 0);
-  ASSERT_EQ(timer->PerformDouble(5, trigger_.end, true), 1);
+  EXPECT_EQ(timer->PerformDouble(T::kConnect, trigger_.point, false),
+            Applicability::kNo);  // triggered already
+  EXPECT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, false), Applicability::kYes);
+  ASSERT_EQ(timer->PerformDouble(T::kDisconnect, trigger_.end, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_FALSE(timer->HasSourceNodeOfType(kNodeTriggerInput));
   EXPECT_EQ(CountOf(kEdgeConnect), 0);
@@ -441,7 +434,7 @@ TEST_F(TimerTest, ConnectAndDisconnectATriggeringPathEnd) {
 
 TEST_F(TimerTest, AnEndPointSearchedForAsTriggerStopsAtARealTimer) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(timer->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer->Connect(trigger_.end, true), Applicability::kYes);
   EXPECT_EQ(trigger_.end->ScanMSC(kScanCount), timer);
   EXPECT_EQ(trigger_.end->ScanMSC(kScanSearchTrigger), nullptr);
   EXPECT_FALSE(Engine().search_found);
@@ -453,8 +446,9 @@ TEST_F(TimerTest, AnEndPointSearchedForAsTriggerStopsAtARealTimer) {
 TEST_F(TimerTest, UnknownCodesWarnAndDoNothing) {
   Timer* timer = AddTimer("T");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(timer->Perform(99, true), 0);
-  EXPECT_EQ(timer->PerformDouble(9, trigger_.end, true), 0);
+  EXPECT_EQ(timer->Perform(T::kAddPoint, true), Applicability::kNo);
+  EXPECT_EQ(timer->PerformDouble(T::kDeleteResponseTimeRequirement, trigger_.end, true),
+            Applicability::kNotOffered);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Warning: problem in Timer::Perform... should not get here!"
             "Warning: problem in Timer::PerformDouble... should not get here!");
@@ -468,7 +462,7 @@ TEST_F(TimerTest, TheTimeoutPathLeavesTheTimerAndItsEndIsActive) {
   gDisplayManager->SetActiveFigure(timer->GetFigure());
   float tx, ty;
   Position(timer, &tx, &ty);
-  ASSERT_EQ(PerformOn(timer, kAddTimeoutPathCode), 1);
+  ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
   ExpectConsistent();
 
   Node* connection = timer->ConnectTargetNode();
@@ -500,27 +494,27 @@ TEST_F(TimerTest, TheTimeoutPathLeavesTheTimerAndItsEndIsActive) {
 
 TEST_F(TimerTest, DeleteTimeoutPathNeedsAPathEndingAtAnEndPoint) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(PerformOn(timer, kAddTimeoutPathCode), 1);
-  EXPECT_EQ(timer->Perform(kDeleteTimeoutPathCode, false), 1);
+  ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kYes);
   Hyperedge* empty = timer->ConnectTargetNode()->NextEdge()->NextEdge();
   Path* timeout = empty->GetPath();
   timeout->SetEndEdge(empty);  // as when the path has been extended into a fork
-  EXPECT_EQ(timer->Perform(kDeleteTimeoutPathCode, false), 0);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kNo);
   timeout->SetEndEdge(empty->NextEdge());
 
   const int elements = Graph()->Edges()->Size();
-  ASSERT_EQ(timer->Perform(kDeleteTimeoutPathCode, true), 1);
+  ASSERT_EQ(timer->Perform(T::kDeleteTimeoutPath, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_FALSE(timer->HasTimeoutPath());
   EXPECT_EQ(Graph()->Edges()->Size(), elements - 3);
   EXPECT_EQ(CountOf(kEdgeAbort), 0);
-  EXPECT_EQ(timer->Perform(kDeleteTimeoutPathCode, false), 0);
-  EXPECT_EQ(timer->Perform(kAddTimeoutPathCode, false), 1);
+  EXPECT_EQ(timer->Perform(T::kDeleteTimeoutPath, false), Applicability::kNo);
+  EXPECT_EQ(timer->Perform(T::kAddTimeoutPath, false), Applicability::kYes);
 }
 
 TEST_F(TimerTest, MovingATimerMarksEveryOutgoingPathChanged) {
   Timer* timer = AddTimer("T");
-  ASSERT_EQ(PerformOn(timer, kAddTimeoutPathCode), 1);
+  ASSERT_EQ(PerformOn(timer, T::kAddTimeoutPath), 1);
   Path* after = timer->NextEdge()->GetPath();
   Path* timeout = timer->ConnectTargetNode()->NextEdge()->NextEdge()->GetPath();
   after->Recalculate();

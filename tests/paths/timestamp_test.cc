@@ -16,13 +16,7 @@
 
 namespace {
 
-constexpr int kAddTimestampPoint = 33;
-constexpr int kDeleteTimestampPoint = 34;
-constexpr int kEditTimestampPoint = 35;
-constexpr int kViewResponseTimes = 41;
-constexpr int kCreateRequirement = 7;
-constexpr int kEditRequirement = 8;
-constexpr int kDeleteRequirement = 9;
+using T = Transformation;
 
 ResponseTimeManager* Requirements() { return ResponseTimeManager::Instance(); }
 
@@ -75,7 +69,7 @@ class TimestampTest : public PathEndsTest {
 
   // A new timestamp point in place of the last empty point; the new one is the last timestamp.
   Timestamp* AddTimestamp() {
-    EXPECT_EQ(LastPoint()->Perform(kAddTimestampPoint, true), 1);
+    EXPECT_EQ(LastPoint()->Perform(T::kAddTimestampPoint, true), Applicability::kYes);
     std::vector<Timestamp*> all = Timestamps();
     return all.empty() ? nullptr : all.back();
   }
@@ -88,8 +82,8 @@ class TimestampTest : public PathEndsTest {
 // ---- Putting a timestamp point on a path
 
 TEST_F(TimestampTest, AddTimestampPointOpensTheDialogAndTakesThePointsPlace) {
-  EXPECT_EQ(drawn_.point->Perform(kAddTimestampPoint, false), 1);
-  EXPECT_EQ(drawn_.point->Perform(kAddTimestampPoint, true), 1);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddTimestampPoint, false), Applicability::kYes);
+  EXPECT_EQ(drawn_.point->Perform(T::kAddTimestampPoint, true), Applicability::kYes);
   ExpectConsistent();
   EXPECT_EQ(Kinds(), "Start -1- Empty Point -0- Timestamp Point -1- Empty Point -0- Result");
 
@@ -113,8 +107,8 @@ TEST_F(TimestampTest, NotOfferedOnAPointThatLeadsToAConnection) {
   Join(start, point);
   Join(point, connect, kNodeConnection);
   Join(connect, waiting, kNodeTriggerInput);
-  EXPECT_EQ(point->Perform(kAddTimestampPoint, false), 0);
-  EXPECT_EQ(point->Perform(kAddTimestampPoint, true), 0);
+  EXPECT_EQ(point->Perform(T::kAddTimestampPoint, false), Applicability::kNo);
+  EXPECT_EQ(point->Perform(T::kAddTimestampPoint, true), Applicability::kNo);
   EXPECT_EQ(Script().CountOf("CreateTimestampPoint"), 0);
 }
 
@@ -164,7 +158,7 @@ TEST_F(TimestampTest, EditingStepsKeepTheMapConsistent) {
        [](TimestampTest& t) {
          std::vector<Timestamp*> ts = t.Timestamps();
          Requirements()->AddRequirement(ts[0], ts[1], "R2", 10, 90);
-         ts[0]->ExecuteTransformation(kDeleteTimestampPoint);
+         ts[0]->ExecuteTransformation(T::kDeleteTimestampPoint);
        },
        "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Timestamp Point -1- Empty Point "
        "-0- Result",
@@ -187,21 +181,24 @@ TEST_F(TimestampTest, EditingStepsKeepTheMapConsistent) {
 TEST_F(TimestampTest, OffersItsTransformationsAndViewsOnlyWhileARequirementUsesIt) {
   Timestamp* first = AddTimestamp();
   Timestamp* second = AddTimestamp();
-  EXPECT_EQ(first->Perform(kEditTimestampPoint, false), 1);
-  EXPECT_EQ(first->Perform(kDeleteTimestampPoint, false), 1);
-  EXPECT_EQ(first->Perform(kViewResponseTimes, false), 0);
-  for (int code : {0, 7, 33, 36, 100}) EXPECT_EQ(first->Perform(code, true), 0) << code;
+  EXPECT_EQ(first->Perform(T::kEditTimestampPoint, false), Applicability::kYes);
+  EXPECT_EQ(first->Perform(T::kDeleteTimestampPoint, false), Applicability::kYes);
+  EXPECT_EQ(first->Perform(T::kViewResponseTimes, false), Applicability::kNo);
+  for (T code : {T::kEditPathLabel, T::kAddAndFork, T::kAddTimestampPoint,
+                 T::kEditArrivalCharacteristics, T::kCreateResponseTimeRequirement}) {
+    EXPECT_EQ(first->Perform(code, true), Applicability::kNo) << code;
+  }
 
   Requirements()->AddRequirement(second, first, "R", 1, 50);
-  EXPECT_EQ(first->Perform(kViewResponseTimes, false), 1);
+  EXPECT_EQ(first->Perform(T::kViewResponseTimes, false), Applicability::kYes);
   Script().NameObject(first, "ts1");
-  first->ExecuteTransformation(kViewResponseTimes);
+  first->ExecuteTransformation(T::kViewResponseTimes);
   EXPECT_EQ(Script().LastCall("ViewTimestampRequirements"), "ViewTimestampRequirements(ts1)");
   // The dialog reports its own changes.
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
 
   Script().NameObject(first->GetFigure(), "figure1");
-  first->ExecuteTransformation(kEditTimestampPoint);
+  first->ExecuteTransformation(T::kEditTimestampPoint);
   EXPECT_EQ(Script().LastCall("CreateTimestampPoint"), "CreateTimestampPoint(figure1)");
   ExpectConsistent();
 }
@@ -212,27 +209,35 @@ struct DoubleCase {
   const char* name;
   bool other_is_timestamp;
   int requirement;  // 0 none, 1 from this to the other, 2 from the other to this
-  int create, edit, remove;
+  Applicability create, edit, remove;
 };
 
 TEST_F(TimestampTest, DoubleTransformationsDependOnTheOtherElementAndTheRequirement) {
   Timestamp* first = AddTimestamp();
   Timestamp* second = AddTimestamp();
   const DoubleCase cases[] = {
-      {"two timestamps, no requirement", true, 0, 0, 1, 1},
-      {"requirement from this one", true, 1, 1, 0, 0},
-      {"requirement to this one", true, 2, 1, 0, 0},
-      {"other kind of element", false, 0, 1, 1, 1},
-      {"other kind, requirements elsewhere", false, 1, 1, 1, 1},
+      {"two timestamps, no requirement", true, 0, Applicability::kYes, Applicability::kNo,
+       Applicability::kNo},
+      {"requirement from this one", true, 1, Applicability::kNo, Applicability::kYes,
+       Applicability::kYes},
+      {"requirement to this one", true, 2, Applicability::kNo, Applicability::kYes,
+       Applicability::kYes},
+      {"other kind of element", false, 0, Applicability::kNo, Applicability::kNo,
+       Applicability::kNo},
+      {"other kind, requirements elsewhere", false, 1, Applicability::kNo, Applicability::kNo,
+       Applicability::kNo},
   };
   for (const DoubleCase& c : cases) {
     Requirements()->DeleteAll();
     if (c.requirement == 1) Requirements()->AddRequirement(first, second, "R", 1, 50);
     if (c.requirement == 2) Requirements()->AddRequirement(second, first, "R", 1, 50);
     Hyperedge* other = c.other_is_timestamp ? static_cast<Hyperedge*>(second) : drawn_.end;
-    EXPECT_EQ(first->PerformDouble(kCreateRequirement, other, false), c.create) << c.name;
-    EXPECT_EQ(first->PerformDouble(kEditRequirement, other, false), c.edit) << c.name;
-    EXPECT_EQ(first->PerformDouble(kDeleteRequirement, other, false), c.remove) << c.name;
+    EXPECT_EQ(first->PerformDouble(T::kCreateResponseTimeRequirement, other, false), c.create)
+        << c.name;
+    EXPECT_EQ(first->PerformDouble(T::kEditResponseTimeRequirement, other, false), c.edit)
+        << c.name;
+    EXPECT_EQ(first->PerformDouble(T::kDeleteResponseTimeRequirement, other, false), c.remove)
+        << c.name;
   }
 }
 
@@ -260,9 +265,12 @@ TEST_F(TimestampTest, ExecutingWithoutARequirementDoesNothing) {
   Timestamp* first = AddTimestamp();
   Timestamp* second = AddTimestamp();
   // As after a pop-up built while a requirement existed that another dialog has since deleted.
-  EXPECT_EQ(first->PerformDouble(kEditRequirement, second, true), 0);
-  EXPECT_EQ(first->PerformDouble(kDeleteRequirement, second, true), 0);
-  EXPECT_EQ(first->PerformDouble(kCreateRequirement, drawn_.end, true), 0);
+  EXPECT_EQ(first->PerformDouble(T::kEditResponseTimeRequirement, second, true),
+            Applicability::kNo);
+  EXPECT_EQ(first->PerformDouble(T::kDeleteResponseTimeRequirement, second, true),
+            Applicability::kNo);
+  EXPECT_EQ(first->PerformDouble(T::kCreateResponseTimeRequirement, drawn_.end, true),
+            Applicability::kNo);
   EXPECT_EQ(Script().CountOf("EditResponseTimeRequirement"), 0);
   EXPECT_EQ(Script().CountOf("CreateResponseTimeRequirement"), 0);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
@@ -278,7 +286,7 @@ TEST_F(TimestampTest, DeletingATimestampDeletesEveryRequirementItEnds) {
   Requirements()->AddRequirement(c, a, "ca", 2, 50);
   Requirements()->AddRequirement(b, c, "bc", 3, 50);
   Requirements()->SetHighlightedRequirement(Requirements()->Requirements()->FirstItem());
-  EXPECT_EQ(a->Perform(kDeleteTimestampPoint, true), 1);
+  EXPECT_EQ(a->Perform(T::kDeleteTimestampPoint, true), Applicability::kYes);
   ExpectConsistent();
   ASSERT_EQ(Requirements()->Requirements()->Size(), 1);
   EXPECT_STREQ(Requirements()->Requirements()->FirstItem()->Name(), "bc");
@@ -315,7 +323,7 @@ TEST_F(TimestampTest, CanvasPointersAreClearedWhenTheirTimestampGoes) {
   EXPECT_EQ(gPreviousTimestamp, nullptr);
   EXPECT_EQ(gLastTimestamp, second);
   gPreviousTimestamp = second;
-  EXPECT_EQ(second->Perform(kDeleteTimestampPoint, true), 1);
+  EXPECT_EQ(second->Perform(T::kDeleteTimestampPoint, true), Applicability::kYes);
   EXPECT_EQ(gLastTimestamp, nullptr);
   EXPECT_EQ(gPreviousTimestamp, nullptr);
   ExpectConsistent();

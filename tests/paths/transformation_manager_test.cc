@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "display/path.h"
 #include "path_probe.h"
 #include "paths/empty.h"
@@ -12,40 +15,69 @@ namespace {
 
 using TransformationManagerTest = PathModelTest;
 
-std::vector<int> Codes(Cltn<TransformationCode>* list) {
-  std::vector<int> codes;
+using T = Transformation;
+
+std::vector<T> Codes(Cltn<T>* list) {
+  std::vector<T> codes;
   for (list->Reset(); !list->IsDone(); list->Advance()) codes.push_back(list->CurrentItem());
   return codes;
 }
 
-const std::vector<int> kEmptyCodes = {60, 2,  6, 7, 3,  4,  5,  57, 33, 44, 15, 14, 8,
-                                      20, 21, 0, 1, 24, 19, 48, 49, 25, 26, 27, 28};
-
 TEST_F(TransformationManagerTest, TablesListTheCodesOfEachKindInPopUpOrder) {
   TransformationManager* manager = TransformationManager::Instance();
-  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeEmpty)), kEmptyCodes);
   EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStart)),
-            (std::vector<int>{61, 37, 65, 62, 36, 16, 50, 51, 56, 64}));
-  EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeStart)), (std::vector<int>{3, 4, 5}));
+            (std::vector<T>{T::kFollowPathInParentMap, T::kEditStartName,
+                            T::kEditLogicalGuardCondition, T::kListBoundParentMaps,
+                            T::kEditArrivalCharacteristics, T::kDeletePath, T::kCenterLabel,
+                            T::kFlushLabel, T::kGenerateAllMscPaths, T::kListScenarios}));
+  EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeStart)),
+            (std::vector<T>{T::kMerge, T::kConnect, T::kDisconnect}));
   EXPECT_EQ(Codes(manager->SingleCodes(kEdgeStub)),
-            (std::vector<int>{23, 12, 22, 30, 31, 43, 32, 42, 47, 55, 10}));
-  EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeTimestamp)), (std::vector<int>{7, 8, 9}));
+            (std::vector<T>{T::kEditStubAttributes, T::kCreateNewSubMap, T::kViewSubMap,
+                            T::kInstallExistingPlugin, T::kRemovePlugin, T::kRenamePlugin,
+                            T::kBindPluginToStub, T::kImageOfExistingPlugin,
+                            T::kImportPluginFromFile, T::kTransferRootMap, T::kDeleteStub}));
+  EXPECT_EQ(Codes(manager->DoubleCodes(kEdgeTimestamp)),
+            (std::vector<T>{T::kCreateResponseTimeRequirement, T::kEditResponseTimeRequirement,
+                            T::kDeleteResponseTimeRequirement}));
+  EXPECT_EQ(Codes(manager->SingleCodes(kEdgeEmpty)).size(), 25u);
   EXPECT_TRUE(Codes(manager->SingleCodes(kEdgeConnect)).empty());
   EXPECT_TRUE(Codes(manager->DoubleCodes(kEdgeEmpty)).empty());
   EXPECT_TRUE(Codes(manager->SingleCodes(99)).empty());
-  EXPECT_STREQ(TransformationManager::SingleMenuText(0), " Edit Path Label ");
-  EXPECT_STREQ(TransformationManager::SingleMenuText(65), " Edit Logical Guard Condition ");
-  EXPECT_EQ(TransformationManager::SingleMenuText(63), nullptr);
-  EXPECT_STREQ(TransformationManager::DoubleMenuText(11), " Edit Goal ");
-  EXPECT_EQ(TransformationManager::DoubleMenuText(12), nullptr);
+  EXPECT_STREQ(MenuText(T::kEditPathLabel), " Edit Path Label ");
+  EXPECT_STREQ(MenuText(T::kEditLogicalGuardCondition), " Edit Logical Guard Condition ");
+  EXPECT_STREQ(MenuText(T::kEditGoal), " Edit Goal ");
+}
+
+// A single-selection list holds only single-selection transformations and a double-selection list
+// only double-selection ones, each at most once; every transformation is offered somewhere.
+TEST_F(TransformationManagerTest, EachListHoldsTransformationsOfItsOwnSelectionOnce) {
+  TransformationManager* manager = TransformationManager::Instance();
+  std::set<T> offered;
+  for (int type = 0; type < kEdgeTypeCount; ++type) {
+    for (TransformationSelection selection :
+         {TransformationSelection::kSingle, TransformationSelection::kDouble}) {
+      const std::vector<T> codes =
+          Codes(selection == TransformationSelection::kSingle ? manager->SingleCodes(type)
+                                                              : manager->DoubleCodes(type));
+      const std::set<T> distinct(codes.begin(), codes.end());
+      EXPECT_EQ(distinct.size(), codes.size()) << "element type " << type;
+      for (T code : codes) {
+        EXPECT_EQ(SelectionOf(code), selection) << code << " for element type " << type;
+        offered.insert(code);
+      }
+    }
+  }
+  EXPECT_EQ(offered.size(), kTransformationCount);
 }
 
 // Applicable: every third code of the empty point's list.
-int EveryThird(int code, bool) {
-  for (std::size_t i = 0; i < kEmptyCodes.size(); ++i) {
-    if (kEmptyCodes[i] == code) return i % 3 == 0 ? 1 : 0;
+Applicability EveryThird(T code, bool) {
+  const std::vector<T> listed = Codes(TransformationManager::Instance()->SingleCodes(kEdgeEmpty));
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i] == code) return YesIf(i % 3 == 0);
   }
-  return 0;
+  return Applicability::kNo;
 }
 
 TEST_F(TransformationManagerTest, SingleMenuOffersOnlyApplicableCodesInOrder) {
@@ -60,34 +92,40 @@ TEST_F(TransformationManagerTest, SingleMenuOffersOnlyApplicableCodesInOrder) {
       "| Remove Shared Responsibility )");
   // The second entry ran with the execute flag, after all 25 tests.
   EXPECT_EQ(point->performed.size(), 26u);
-  EXPECT_EQ(point->performed.back(), "7!");
+  EXPECT_EQ(point->performed.back(), "Add And Fork!");
 }
 
 TEST_F(TransformationManagerTest, WithUnavailableShownEveryCodeAppearsAndGreyedOnesDoNotRun) {
   gShowUnavailableTransformations = 1;
   Probe* point = new Probe(kEdgeEmpty);
-  point->perform = [](int code, bool) { return code == 60 ? 1 : code == 2 ? 2 : 0; };
+  // One applicable, one never offered, every other greyed.
+  point->perform = [](T code, bool) {
+    return code == T::kFollowPathInSubmap ? Applicability::kYes
+           : code == T::kAddOrFork        ? Applicability::kNotOffered
+                                          : Applicability::kNo;
+  };
   Script().QueuePopUpMenu(2);  // " Add Responsibility ", greyed
   TransformationManager::Instance()->SingleSelectionMenu(point);
   const RecordedCall& popup = Script().Records().back();
   ASSERT_EQ(popup.name, "PopUpMenu");
-  ASSERT_EQ(popup.arguments.size(), 26u);
+  ASSERT_EQ(popup.arguments.size(), 25u);
   EXPECT_EQ(popup.arguments[1], " Follow Path In Submap ");
   EXPECT_EQ(popup.arguments[2], "( Add Responsibility )");
-  EXPECT_EQ(popup.arguments[25], "( Remove Shared Responsibility )");
+  EXPECT_EQ(popup.arguments[3], "( Add And Fork )");
+  EXPECT_EQ(popup.arguments[24], "( Remove Shared Responsibility )");
   EXPECT_EQ(point->performed.size(), 25u);  // nothing ran
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
 }
 
 TEST_F(TransformationManagerTest, DismissedPopUpRunsNothingAndAChangeMarksTheDesign) {
   Probe* point = new Probe(kEdgeOrJoin);
-  point->perform = [](int, bool) { return 1; };
+  point->perform = [](T, bool) { return Applicability::kYes; };
   Script().QueuePopUpMenu(0);
   TransformationManager::Instance()->SingleSelectionMenu(point);
-  EXPECT_EQ(point->performed, std::vector<std::string>{"29?"});
+  EXPECT_EQ(point->performed, std::vector<std::string>{"Rotate?"});
   Script().QueuePopUpMenu(1);
   TransformationManager::Instance()->SingleSelectionMenu(point);
-  EXPECT_EQ(point->performed.back(), "29!");
+  EXPECT_EQ(point->performed.back(), "Rotate!");
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
 }
 
@@ -115,13 +153,14 @@ TEST_F(TransformationManagerTest, DoubleMenuTriesTheReverseOrderAndRunsOnTheSeco
   point->GiveFigure();
   point->GetFigure()->SetPath(first_path, true);
   Probe* end = new Probe(kEdgeResult);
-  end->perform_double = [](int code, Hyperedge*, bool execute) {
-    return execute ? 1 : (code == 1 ? 0 : 1);
+  end->perform_double = [](T code, Hyperedge*, bool execute) {
+    return YesIf(execute || code == T::kOrJoin);
   };
   Script().QueuePopUpMenu(1);
   TransformationManager::Instance()->DoubleSelectionMenu(point, end);
   EXPECT_EQ(Script().LastCall("PopUpMenu"), "PopUpMenu( Applicable Transformations | Or Join )");
-  EXPECT_EQ(end->performed, (std::vector<std::string>{"d0?", "d1?", "d2?", "d1!"}));
+  EXPECT_EQ(end->performed,
+            (std::vector<std::string>{"And Join?", "Or Join?", "Join With Stub?", "Or Join!"}));
   EXPECT_EQ(gDisplayManager->CurrentPath(), first_path);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
 }
@@ -130,8 +169,12 @@ TEST_F(TransformationManagerTest, DoubleMenuKeepsTheFirstWhenItsCodesOffer) {
   gShowUnavailableTransformations = 1;
   Probe* start = new Probe(kEdgeStart);
   Probe* end = new Probe(kEdgeResult);
-  // 3 applicable, 4 greyed, 5 not offered at all.
-  start->perform_double = [](int code, Hyperedge*, bool) { return code - 3; };
+  // Merge applicable, Connect greyed, Disconnect not offered at all.
+  start->perform_double = [](T code, Hyperedge*, bool) {
+    return code == T::kMerge     ? Applicability::kYes
+           : code == T::kConnect ? Applicability::kNo
+                                 : Applicability::kNotOffered;
+  };
   Script().QueuePopUpMenu(0);
   TransformationManager::Instance()->DoubleSelectionMenu(start, end);
   EXPECT_EQ(Script().LastCall("PopUpMenu"),

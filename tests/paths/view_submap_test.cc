@@ -6,27 +6,27 @@
 
 namespace {
 
-constexpr int kAddStub = 4;
-constexpr int kViewSubMap = 22;
+using T = Transformation;
 
 class ViewSubmapTest : public PathEndsTest {};
 
 TEST_F(ViewSubmapTest, OfferedWithAPluginAndEntersIt) {
   DrawnPath drawn = Draw(0.3f, "a");
   gDisplayManager->SetCurrentPath(drawn.path);
-  ASSERT_EQ(drawn.point->Perform(kAddStub, true), 1);
+  ASSERT_EQ(drawn.point->Perform(T::kAddStub, true), Applicability::kYes);
   Stub* stub = nullptr;
   Cltn<Hyperedge*>* edges = Graph()->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
     if (edges->GetAt(i)->EdgeType() == kEdgeStub) stub = static_cast<Stub*>(edges->GetAt(i));
   }
   ASSERT_NE(stub, nullptr);
-  EXPECT_EQ(stub->Perform(kViewSubMap, false), 0);
+  EXPECT_EQ(stub->Perform(T::kViewSubMap, false), Applicability::kNo);
 
   Map* plugin = new Map("plug", kPluginMap);
   stub->InstallPlugin(plugin);
-  EXPECT_EQ(stub->Perform(kViewSubMap, false), 1);
-  EXPECT_EQ(stub->Perform(kViewSubMap, true), 0);  // only looking: the design is unchanged
+  EXPECT_EQ(stub->Perform(T::kViewSubMap, false), Applicability::kYes);
+  EXPECT_EQ(stub->Perform(T::kViewSubMap, true),
+            Applicability::kNo);  // only looking: the design is unchanged
   EXPECT_EQ(gDisplayManager->CurrentMap(), plugin);
   EXPECT_EQ(gDisplayManager->ShownLevel(), 1);
   EXPECT_EQ(gDisplayManager->LevelStub(1), stub);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using T = Transformation;
+
 Hyperedge* FindOfType(Hypergraph* graph, int type) {
   Cltn<Hyperedge*>* edges = graph->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
@@ -42,7 +44,7 @@ class WaitTest : public PathEndsTest {
 
   Wait* AddWait() {
     gDisplayManager->SetCurrentPath(main_.path);
-    EXPECT_EQ(main_.point->Perform(3, true), 1);
+    EXPECT_EQ(main_.point->Perform(T::kAddWait, true), Applicability::kYes);
     auto* wait = static_cast<Wait*>(FindOfType(Graph(), kEdgeWait));
     EXPECT_EQ(Problems(), "");
     return wait;
@@ -51,7 +53,7 @@ class WaitTest : public PathEndsTest {
   Timer* AddTimer() {
     gDisplayManager->SetCurrentPath(main_.path);
     Script().QueuePromptTwoFields(true, "T");
-    EXPECT_EQ(main_.point->Perform(5, true), 1);
+    EXPECT_EQ(main_.point->Perform(T::kAddTimer, true), Applicability::kYes);
     auto* timer = static_cast<Timer*>(FindOfType(Graph(), kEdgeTimer));
     EXPECT_EQ(Problems(), "");
     return timer;
@@ -75,7 +77,7 @@ TEST_F(WaitTest, TheDialogStoresWhatIsEnteredCutToTheFields) {
   Wait* wait = AddWait();
   Wait* other = new Wait(9, "x", 0.1f, 0.1f, nullptr, nullptr, nullptr);
   Script().QueuePromptTwoFields(true, "  two  blanks and a long name", std::string(50, 'w'));
-  EXPECT_EQ(wait->Perform(39, true), 1);
+  EXPECT_EQ(wait->Perform(T::kEditWaitCharacteristics, true), Applicability::kYes);
   EXPECT_EQ(Script().LastCall("PromptTwoFields"),
             "PromptTwoFields(Edit Wait Characteristics|Wait Name|Type of Wait||)");
   EXPECT_STREQ(wait->HyperedgeName(), "  two  blanks and a");
@@ -90,14 +92,15 @@ TEST_F(WaitTest, TheDialogStoresWhatIsEnteredCutToTheFields) {
 
 TEST_F(WaitTest, CodesOfAWait) {
   Wait* wait = AddWait();
-  EXPECT_EQ(wait->Perform(39, false), 1);
-  EXPECT_EQ(wait->Perform(13, false), 1);
+  EXPECT_EQ(wait->Perform(T::kEditWaitCharacteristics, false), Applicability::kYes);
+  EXPECT_EQ(wait->Perform(T::kDeleteWait, false), Applicability::kYes);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(wait->Perform(11, true), 0);
-  EXPECT_EQ(wait->PerformDouble(7, trigger_.end, true), 0);
+  EXPECT_EQ(wait->Perform(T::kDeleteTimer, true), Applicability::kNo);
+  EXPECT_EQ(wait->PerformDouble(T::kCreateResponseTimeRequirement, trigger_.end, true),
+            Applicability::kNotOffered);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(wait->PerformDouble(4, trigger_.end, false), 0);
-  EXPECT_EQ(wait->PerformDouble(5, trigger_.end, false), 1);
+  EXPECT_EQ(wait->PerformDouble(T::kConnect, trigger_.end, false), Applicability::kYes);
+  EXPECT_EQ(wait->PerformDouble(T::kDisconnect, trigger_.end, false), Applicability::kNo);
 }
 
 TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
@@ -105,13 +108,13 @@ TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
   Path* after = wait->NextEdge()->GetPath();
   after->Recalculate();
   ASSERT_FALSE(after->IsChanged());
-  wait->UpdateOutgoingPath();
+  wait->UpdateOutgoingPaths();
   EXPECT_TRUE(after->IsChanged());
 }
 
 TEST_F(WaitTest, ClearScanDataDropsRecordsAndNodes) {
   Wait* wait = AddWait();
-  ASSERT_EQ(wait->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
   wait->TriggerArrival();
   ASSERT_EQ(wait->ArrivalRecords()->Size(), 1);
   wait->SynchronizationNodes()->Add(nullptr);
@@ -148,7 +151,7 @@ TEST_F(WaitTest, AnUntriggeredWaitIsPassedLikeAPointUnlessItsGuardFails) {
 TEST_F(WaitTest, ATriggeredWaitWaitsForTheOtherSideInTheMscScan) {
   Wait* wait = AddWait();
   wait->SetName("W");
-  ASSERT_EQ(wait->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
   Hyperedge* next = wait->NextEdge();
 
   // The main path first: the scan goes on along the triggering path, found on a fork branch.
@@ -172,7 +175,7 @@ TEST_F(WaitTest, ATriggeredWaitWaitsForTheOtherSideInTheMscScan) {
 
 TEST_F(WaitTest, TheMscWritingPassStartsTheTriggeringPathOrStopsOnABranch) {
   Wait* wait = AddWait();
-  ASSERT_EQ(wait->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
   Hyperedge* next = wait->NextEdge();
 
   ArriveOnMainPath(wait);
@@ -205,7 +208,7 @@ TEST_F(WaitTest, TheMscWritingPassStartsTheTriggeringPathOrStopsOnABranch) {
 
 TEST_F(WaitTest, HighlightTakesTheNextBranchUntilBothSidesHaveArrived) {
   Wait* wait = AddWait();
-  ASSERT_EQ(wait->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
   ArriveOnMainPath(wait);
   Engine().msc_branches = {trigger_.start};
   EXPECT_EQ(wait->ScanHighlight(), trigger_.start);
@@ -215,7 +218,7 @@ TEST_F(WaitTest, HighlightTakesTheNextBranchUntilBothSidesHaveArrived) {
 
 TEST_F(WaitTest, AnEmptyPointConnectedToTheWaitRecordsTheTriggeringSide) {
   Wait* wait = AddWait();
-  ASSERT_EQ(wait->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
   wait->TriggerArrival();
   ArriveOnMainPath(wait);
   EXPECT_EQ(wait->ScanHighlight(), wait->NextEdge());
@@ -244,7 +247,7 @@ class TimerTraversalTest : public WaitTest {
   void SetVariable(int value) { timer_->TimeoutVariable()->SetValue(value); }
   Hyperedge* TimeoutElement() { return timer_->ConnectTargetNode()->NextEdge(); }
   void AddTimeoutPath() {
-    ASSERT_EQ(timer_->Perform(52, true), 1);
+    ASSERT_EQ(timer_->Perform(T::kAddTimeoutPath, true), Applicability::kYes);
     ASSERT_EQ(Problems(), "");
   }
 
@@ -305,7 +308,7 @@ TEST_F(TimerTraversalTest, ScenarioStepAddsTheExpiryOnlyWhenTheVariableIsTrue) {
 
 TEST_F(TimerTraversalTest, InScenarioModeATriggeredTimerWaitsForItsTrigger) {
   Engine().scenario_mode = true;
-  ASSERT_EQ(timer_->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer_->Connect(trigger_.end, true), Applicability::kYes);
   SetVariable(0);
   ArriveOnMainPath(timer_);
   Engine().triggering_paths = {trigger_.start};
@@ -324,7 +327,7 @@ TEST_F(TimerTraversalTest, InScenarioModeATriggeredTimerWaitsForItsTrigger) {
 
 TEST_F(TimerTraversalTest, TheWritingPassInScenarioMode) {
   Engine().scenario_mode = true;
-  ASSERT_EQ(timer_->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer_->Connect(trigger_.end, true), Applicability::kYes);
   SetVariable(0);
   ArriveOnMainPath(timer_);
   Engine().triggering_paths = {trigger_.start};
@@ -350,7 +353,7 @@ TEST_F(TimerTraversalTest, TheWritingPassInScenarioMode) {
 }
 
 TEST_F(TimerTraversalTest, OutsideScenarioModeBothOutcomesOfATriggeredTimer) {
-  ASSERT_EQ(timer_->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer_->Connect(trigger_.end, true), Applicability::kYes);
   const std::string start = "h" + std::to_string(trigger_.start->Number());
   timer_->SetAlternative(true);
   EXPECT_EQ(timer_->GenerateMSC(0), main_next_);
@@ -371,7 +374,7 @@ TEST_F(TimerTraversalTest, OutsideScenarioModeBothOutcomesOfATriggeredTimer) {
 }
 
 TEST_F(TimerTraversalTest, HighlightOfATriggeredTimer) {
-  ASSERT_EQ(timer_->Connect(trigger_.end, true), 1);
+  ASSERT_EQ(timer_->Connect(trigger_.end, true), Applicability::kYes);
   SetVariable(0);
   ArriveOnMainPath(timer_);
   EXPECT_EQ(timer_->ScanHighlight(), nullptr);  // no pending branch
