@@ -19,6 +19,19 @@
 // Misuse (reading an empty list, a position out of range, a cursor that is off)
 // prints one line on standard error naming the operation, changes nothing and
 // yields a default-constructed item.
+//
+// A list of pointers, numbers or enumerators that is searched once it holds
+// kIndexFrom items or more keeps a hash index from item to node beside its
+// chain from then on, until it is emptied: Includes, Remove, Replace,
+// AddBefore, AddAfter, Before and Contains then find an item without walking
+// the list, so removing a known element from a long list costs the same as
+// from a short one. The index changes no answer: an item held more than once
+// is still found at its first occurrence.
+
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
 
 namespace cltn_internal {
 // "Cltn::<operation>: <problem>.\n" on standard error.
@@ -72,6 +85,7 @@ class Cltn {
     }
     first_ = node;
     ++count_;
+    IndexNode(node);
     ForgetFoundNode();
     return *this;
   }
@@ -102,6 +116,9 @@ class Cltn {
   T Get(int position) const { return ItemAt("Get", "position", position, position - 1); }
   T GetAt(int index) const { return ItemAt("GetAt", "index", index, index); }
   T GetAtDirect(int index) const { return ItemAt("GetAtDirect", "index", index, index); }
+
+  // Whether the item is in the list; the cursor stays where it is.
+  bool Contains(const T& item) const { return FindNode(item) != nullptr; }
 
   int IndexOf(const T& item) const {
     int index = 0;
@@ -166,6 +183,7 @@ class Cltn {
   }
 
   void Clear() {
+    DropIndex();
     while (last_ != nullptr) Unlink(last_);
   }
 
@@ -189,7 +207,7 @@ class Cltn {
   }
 
   void SetLastItem(const T& item) {
-    if (last_ != nullptr) last_->item = item;
+    if (last_ != nullptr) SetNodeItem(last_, item);
   }
 
   // Fewer than two items: nothing to rotate.
@@ -223,6 +241,10 @@ class Cltn {
       return;
     }
     const int k = IndexOfNode(node);
+    // The nodes change lists; each list indexes its own again when next searched.
+    DropIndex();
+    first_part.DropIndex();
+    second_part.DropIndex();
     if (node->previous != nullptr) {
       first_part.first_ = first_;
       first_part.last_ = node->previous;
@@ -249,6 +271,9 @@ class Cltn {
       cltn_internal::ReportMisuse("Join", "the list must be empty");
       return;
     }
+    DropIndex();
+    first_part.DropIndex();
+    second_part.DropIndex();
     first_ = first_part.first_ != nullptr ? first_part.first_ : second_part.first_;
     last_ = second_part.last_ != nullptr ? second_part.last_ : first_part.last_;
     if (first_part.last_ != nullptr && second_part.first_ != nullptr) {
@@ -304,7 +329,7 @@ class Cltn {
       cltn_internal::ReportMisuse("SetCurrentItem", "the cursor is not on an item");
       return;
     }
-    cursor_->item = item;
+    SetNodeItem(cursor_, item);
   }
 
   // ---- Removing during a walk ------------------------------------------------
@@ -324,12 +349,12 @@ class Cltn {
   }
 
   // ---- Searching (moves the cursor) -------------------------------------------
+  // Found, the cursor is on the item's first occurrence; not found, the cursor
+  // is off (an empty list leaves it alone).
   bool Includes(const T& item) {
     if (first_ == nullptr) return false;
-    for (cursor_ = first_; cursor_ != nullptr; cursor_ = cursor_->next) {
-      if (cursor_->item == item) return true;
-    }
-    return false;
+    cursor_ = FindNode(item);
+    return cursor_ != nullptr;
   }
   void AddUnique(const T& item) {
     if (!Includes(item)) Add(item);
@@ -339,7 +364,7 @@ class Cltn {
   }
   void Replace(const T& old_item, const T& new_item) {
     if (Includes(old_item)) {
-      cursor_->item = new_item;
+      SetNodeItem(cursor_, new_item);
       return;
     }
     Add(new_item);
@@ -371,11 +396,69 @@ class Cltn {
   }
 
  private:
+  // Pointers, numbers and enumerators hash as they compare; other items are
+  // always found by walking.
+  static constexpr bool kIndexable =
+      std::is_pointer<T>::value || std::is_integral<T>::value || std::is_enum<T>::value;
+  struct NoIndex {};
+  using Index = std::conditional_t<kIndexable, std::unordered_multimap<T, CltnNode<T>*>, NoIndex>;
+
+ public:
+  // The length from which a searched list keeps its index.
+  static constexpr int kIndexFrom = 32;
+
+ private:
+  // The first node holding the item, or null.
   CltnNode<T>* FindNode(const T& item) const {
+    if constexpr (kIndexable) {
+      if (index_ == nullptr && count_ >= kIndexFrom) BuildIndex();
+      if (index_ != nullptr) {
+        const auto range = index_->equal_range(item);
+        if (range.first == range.second) return nullptr;
+        if (std::next(range.first) == range.second) return range.first->second;
+        // Held more than once: the chain knows which comes first.
+      }
+    }
     for (CltnNode<T>* node = first_; node != nullptr; node = node->next) {
       if (node->item == item) return node;
     }
     return nullptr;
+  }
+
+  void BuildIndex() const {
+    if constexpr (kIndexable) {
+      index_ = std::make_unique<Index>();
+      index_->reserve(static_cast<std::size_t>(count_));
+      for (CltnNode<T>* node = first_; node != nullptr; node = node->next)
+        index_->emplace(node->item, node);
+    }
+  }
+
+  void DropIndex() { index_.reset(); }
+
+  void IndexNode(CltnNode<T>* node) {
+    if constexpr (kIndexable) {
+      if (index_ != nullptr) index_->emplace(node->item, node);
+    }
+  }
+
+  void UnindexNode(CltnNode<T>* node) {
+    if constexpr (kIndexable) {
+      if (index_ == nullptr) return;
+      const auto range = index_->equal_range(node->item);
+      for (auto entry = range.first; entry != range.second; ++entry) {
+        if (entry->second == node) {
+          index_->erase(entry);
+          return;
+        }
+      }
+    }
+  }
+
+  void SetNodeItem(CltnNode<T>* node, const T& item) {
+    UnindexNode(node);
+    node->item = item;
+    IndexNode(node);
   }
 
   // The node at a 0-based index, or null when the index is out of range.
@@ -422,6 +505,7 @@ class Cltn {
     }
     last_ = node;
     ++count_;
+    IndexNode(node);
     ForgetFoundNode();
   }
 
@@ -436,6 +520,7 @@ class Cltn {
     }
     node->next = inserted;
     ++count_;
+    IndexNode(inserted);
     ForgetFoundNode();
   }
 
@@ -467,13 +552,16 @@ class Cltn {
       saved_successor_ = node->next;
     }
     if (saved_successor_ == node) saved_successor_ = node->next;
+    UnindexNode(node);
     delete node;
     --count_;
+    if (count_ == 0) DropIndex();
     ForgetFoundNode();
   }
 
   // The nodes now belong to another list: let go of them without freeing.
   void ForgetNodes() {
+    DropIndex();
     first_ = nullptr;
     last_ = nullptr;
     cursor_ = nullptr;
@@ -501,12 +589,14 @@ class Cltn {
     return T();
   }
 
+  // The two counts side by side: a list is as small with its index pointer as it was without.
   CltnNode<T>* first_ = nullptr;
   CltnNode<T>* last_ = nullptr;
   CltnNode<T>* cursor_ = nullptr;
   CltnNode<T>* saved_successor_ = nullptr;
-  int count_ = 0;
   mutable CltnNode<T>* found_node_ = nullptr;
+  mutable std::unique_ptr<Index> index_;
+  int count_ = 0;
   mutable int found_index_ = 0;
 };
 
