@@ -208,6 +208,7 @@ void ComponentReference::SetPosition(float x, float y) {
     x_ = x;
     y_ = y;
   }
+  RefileDependents();
   UpdateDependents();
 }
 
@@ -224,13 +225,15 @@ void ComponentReference::SetWidth(float width, bool keep_children) {
     }
   }
   width_ = parent_ != nullptr ? width / parent_->Width() : width;
-  if (!keep_children) return;
-  std::size_t i = 0;
-  for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
-    ComponentReference* child = children_.CurrentItem();
-    child->SetWidth(noted[i], false);
-    child->SetPosition(noted[i + 1], noted[i + 2]);
+  if (keep_children) {
+    std::size_t i = 0;
+    for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
+      ComponentReference* child = children_.CurrentItem();
+      child->SetWidth(noted[i], false);
+      child->SetPosition(noted[i + 1], noted[i + 2]);
+    }
   }
+  RefileDependents();
 }
 
 void ComponentReference::SetHeight(float height, bool keep_children) {
@@ -246,13 +249,15 @@ void ComponentReference::SetHeight(float height, bool keep_children) {
     }
   }
   height_ = parent_ != nullptr ? height / parent_->Height() : height;
-  if (!keep_children) return;
-  std::size_t i = 0;
-  for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
-    ComponentReference* child = children_.CurrentItem();
-    child->SetHeight(noted[i], false);
-    child->SetPosition(noted[i + 1], noted[i + 2]);
+  if (keep_children) {
+    std::size_t i = 0;
+    for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
+      ComponentReference* child = children_.CurrentItem();
+      child->SetHeight(noted[i], false);
+      child->SetPosition(noted[i + 1], noted[i + 2]);
+    }
   }
+  RefileDependents();
 }
 
 void ComponentReference::Extent(float* top, float* bottom, float* left, float* right) const {
@@ -278,6 +283,7 @@ void ComponentReference::Extent(float* top, float* bottom, float* left, float* r
 void ComponentReference::NormalizeRelative(bool flip_x, bool flip_y) {
   if (flip_x) x_ = 1.0f - x_ - width_;
   if (flip_y) y_ = 1.0f - y_ - height_;
+  RefileDependents();
 }
 
 void ComponentReference::Normalize() {
@@ -349,6 +355,11 @@ void ComponentReference::RemoveDependent(HyperedgeFigure* figure) {
     return;
   }
   dependents_.Remove(figure);
+}
+
+void ComponentReference::RefileDependents() {
+  for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->RefileDependents();
+  for (int i = 0; i < dependents_.Size(); ++i) dependents_.GetAt(i)->Moved();
 }
 
 void ComponentReference::UpdateDependents() {
