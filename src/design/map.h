@@ -153,6 +153,10 @@ class Map {
   Map* Duplicate(const char* new_name);
 
   // ---- Highlight marks between a stub and its plug-in
+  // A point of the map whose mark was set or cleared (Hyperedge::NoteMark).
+  void NoteMarkedPoint(Hyperedge* point, bool marked);
+  // The points whose mark is set, in no particular order.
+  std::vector<Hyperedge*> MarkedPoints() const;
   void HighlightPluginBinding(Hyperedge* element, Stub* stub);
   void HighlightEndPoint(Hyperedge* end_point);
   void HighlightStartPoint(Hyperedge* start);
@@ -203,6 +207,9 @@ class Map {
   std::vector<PathLabel*> unindexed_labels_;
   std::unordered_map<int, PathLabel*> label_by_load_id_;
   std::unordered_set<int> shared_label_ids_;
+
+  // The start, end and empty points whose highlight or binding mark is set.
+  std::unordered_set<Hyperedge*> marked_points_;
 };
 
 extern int gNextMapNumber;
