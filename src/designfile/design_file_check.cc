@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -119,9 +120,9 @@ constexpr long long kMaxWidth = 66000;
 constexpr int kLastOldComponentVersion = 16;
 
 struct ElementTable {
-  std::unordered_map<std::string, Kind> kinds;
-  std::vector<std::vector<Kind>> parents;  // by kind
-  std::vector<const char*> names;          // by kind
+  std::unordered_map<std::string_view, Kind> kinds;  // the names are the literals below
+  std::vector<std::vector<Kind>> parents;            // by kind
+  std::vector<const char*> names;                    // by kind
 };
 
 bool IsPathKind(int kind) { return kind >= kStart && kind <= kLoop; }
@@ -503,29 +504,32 @@ struct DesignFileCheck::State {
   void Connect(MapInfo* map, int source, int target) {
     const int from = ElementKind(map, source);
     const int to = ElementKind(map, target);
-    const std::string pair = "h" + std::to_string(source) + " to h" + std::to_string(target);
+    // Made only for a refusal: connections are many.
+    const auto pair = [source, target] {
+      return "h" + std::to_string(source) + " to h" + std::to_string(target);
+    };
     if (source == target || !map->connections.insert(PairKey(source, target)).second) {
-      Refuse("connects " + pair + (source == target ? ", an element to itself" : " twice"));
+      Refuse("connects " + pair() + (source == target ? ", an element to itself" : " twice"));
       return;
     }
     if (to == kStart && from != kConnect) {
-      Refuse("connects " + pair + ": only a connect may lead into a start point");
+      Refuse("connects " + pair() + ": only a connect may lead into a start point");
       return;
     }
     if (from == kEndPoint && to != kConnect) {
-      Refuse("connects " + pair + ": an end point may lead only into a connect");
+      Refuse("connects " + pair() + ": an end point may lead only into a connect");
       return;
     }
     const int out_count = ++map->outputs[source];
     const int in_count = ++map->inputs[target];
     if (MaxOutputs(from) >= 0 && out_count > MaxOutputs(from)) {
-      Refuse("connects " + pair + ": a \"" + std::string(Table().names[from]) +
+      Refuse("connects " + pair() + ": a \"" + std::string(Table().names[from]) +
              "\" cannot lead into " + std::to_string(out_count) + " elements");
       return;
     }
     if (MaxInputs(to) >= 0 && in_count > MaxInputs(to)) {
-      Refuse("connects " + pair + ": a \"" + std::string(Table().names[to]) + "\" cannot follow " +
-             std::to_string(in_count) + " elements");
+      Refuse("connects " + pair() + ": a \"" + std::string(Table().names[to]) +
+             "\" cannot follow " + std::to_string(in_count) + " elements");
       return;
     }
     map->first_target.emplace(source, target);

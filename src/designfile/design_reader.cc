@@ -3,6 +3,7 @@
 #include "designfile/design_reader.h"
 
 #include <expat.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "collections/text_encoding.h"
 #include "design/component_manager.h"
@@ -32,13 +36,23 @@ constexpr char kClosingTag[] = "</ucm-design>";
 constexpr int kCurrentVersion = 23;
 constexpr int kLastOldTextVersion = 14;
 
-std::unordered_map<std::string, StartHandler>& StartHandlers() {
-  static auto* handlers = new std::unordered_map<std::string, StartHandler>();
+// The handlers by element name. Looked up for every element of both passes, so by a view of the
+// parser's name: no text is made for a lookup. The names looked up by are kept here.
+std::string_view KeptName(const char* element) {
+  static auto* names = new std::deque<std::string>();
+  for (const std::string& name : *names) {
+    if (name == element) return name;
+  }
+  return names->emplace_back(element);
+}
+
+std::unordered_map<std::string_view, StartHandler>& StartHandlers() {
+  static auto* handlers = new std::unordered_map<std::string_view, StartHandler>();
   return *handlers;
 }
 
-std::unordered_map<std::string, EndHandler>& EndHandlers() {
-  static auto* handlers = new std::unordered_map<std::string, EndHandler>();
+std::unordered_map<std::string_view, EndHandler>& EndHandlers() {
+  static auto* handlers = new std::unordered_map<std::string_view, EndHandler>();
   return *handlers;
 }
 
@@ -63,18 +77,10 @@ void InitElementHandlers() {
 }
 
 // Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
-ElementAttributes MakeAttributes(const XML_Char** attributes) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (int i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
-    pairs.emplace_back(attributes[i], attributes[i + 1]);
-  }
-  return ElementAttributes(std::move(pairs));
-}
-
 void XMLCALL SecondPassStart(void* /*data*/, const XML_Char* name, const XML_Char** attributes) {
   const auto found = StartHandlers().find(name);
   if (found == StartHandlers().end()) return;
-  found->second(MakeAttributes(attributes));
+  found->second(ElementAttributes(attributes));
 }
 
 void XMLCALL SecondPassEnd(void* /*data*/, const XML_Char* name) {
@@ -106,27 +112,107 @@ void XMLCALL FirstPassEnd(void* data, const XML_Char* name) {
   if (pass->check != nullptr) pass->check->End(name);
 }
 
-std::string ReadWholeFile(FILE* file) {
-  std::string content;
-  char block[8192];
-  for (;;) {
-    const std::size_t got = std::fread(block, 1, sizeof block, file);
-    content.append(block, got);
-    if (got < sizeof block) break;
+// How much of the file is read at a time.
+constexpr std::size_t kBlock = 1 << 16;
+
+// The text of a design file, read block by block once for each pass. A regular file is read
+// from the disk each time, so that no copy of a large file is held beside the design made from
+// it; anything else is read once into memory. The reader keeps the file open from its first
+// pass to its last; a file changed in between (not replaced: a replacement leaves this one
+// open as it was) is refused rather than read unchecked.
+class DesignText {
+ public:
+  explicit DesignText(FILE* file) : file_(file) {
+    start_ = std::ftell(file);
+    on_disk_ = start_ >= 0 && Status(&status_) && S_ISREG(status_.st_mode);
+    if (on_disk_) return;
+    char block[8192];
+    for (;;) {
+      const std::size_t got = std::fread(block, 1, sizeof block, file);
+      copy_.append(block, got);
+      if (got < sizeof block) break;
+    }
   }
-  return content;
+
+  // Back to the start of the text for the next pass.
+  void Rewind() {
+    offset_ = 0;
+    if (on_disk_) std::fseek(file_, start_, SEEK_SET);
+  }
+
+  // Up to `size` bytes of the text; 0 at its end.
+  std::size_t Read(char* block, std::size_t size) {
+    if (on_disk_) return std::fread(block, 1, size, file_);
+    const std::size_t got = std::min(size, copy_.size() - offset_);
+    std::memcpy(block, copy_.data() + offset_, got);
+    offset_ += got;
+    return got;
+  }
+
+  // Whether the file still is what the first pass read.
+  bool Unchanged() const {
+    struct stat now {};
+    if (!on_disk_) return true;
+    return Status(&now) && now.st_ino == status_.st_ino && now.st_dev == status_.st_dev &&
+           now.st_size == status_.st_size && now.st_mtim.tv_sec == status_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == status_.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == status_.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == status_.st_ctim.tv_nsec;
+  }
+
+ private:
+  bool Status(struct stat* status) const {
+    const int descriptor = fileno(file_);
+    return descriptor >= 0 && fstat(descriptor, status) == 0;
+  }
+
+  FILE* file_;
+  long start_ = 0;
+  bool on_disk_ = false;
+  struct stat status_ {};
+  std::string copy_;
+  std::size_t offset_ = 0;
+};
+
+// What one look at the whole text tells before it is parsed: whether it is valid UTF-8 (the
+// encoding Expat is told) and whether the design's closing tag stands anywhere in it.
+struct TextSurvey {
+  const char* encoding = "UTF-8";
+  bool closing_tag = false;
+};
+
+// UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
+// by older editors hold Latin-1 whatever they declare).
+TextSurvey SurveyText(DesignText& text) {
+  constexpr std::size_t kTagLength = sizeof kClosingTag - 1;
+  std::vector<char> buffer(kTagLength - 1 + kBlock);
+  Utf8Validator utf8;
+  TextSurvey survey;
+  std::size_t kept = 0;  // the end of the block before, where a tag cut in two begins
+  for (;;) {
+    const std::size_t got = text.Read(buffer.data() + kept, kBlock);
+    if (got == 0) break;
+    utf8.Add(std::string_view(buffer.data() + kept, got));
+    const std::string_view seen(buffer.data(), kept + got);
+    if (!survey.closing_tag) survey.closing_tag = seen.find(kClosingTag) != std::string_view::npos;
+    kept = std::min(kTagLength - 1, seen.size());
+    std::memmove(buffer.data(), seen.data() + seen.size() - kept, kept);
+  }
+  survey.encoding = utf8.Valid() ? "UTF-8" : "ISO-8859-1";
+  return survey;
 }
 
 // Feeds the whole text to a parser; false with the parser's error and line in `why`.
-bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
-  // In slices, as the text may be longer than an int can count.
-  constexpr std::size_t kSlice = 1 << 20;
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min(kSlice, content.size() - offset);
-    const bool last = offset + length == content.size();
-    if (XML_Parse(parser, content.data() + offset, static_cast<int>(length), last ? 1 : 0) ==
-        XML_STATUS_ERROR) {
+bool Parse(XML_Parser parser, DesignText& text, std::string* why) {
+  for (bool last = false; !last;) {
+    void* block = XML_GetBuffer(parser, static_cast<int>(kBlock));
+    if (block == nullptr) {
+      if (why != nullptr) *why = "out of memory";
+      return false;
+    }
+    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
+    last = got == 0;
+    if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
       const char* error = XML_ErrorString(XML_GetErrorCode(parser));
       const int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
       std::fprintf(stderr, "%s at line %d\n", error != nullptr ? error : "error", line);
@@ -135,32 +221,26 @@ bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
                " at line " + std::to_string(line);
       return false;
     }
-    offset += length;
-  } while (offset < content.size());
+  }
   return true;
-}
-
-// The encoding Expat is told: UTF-8 when the whole file is valid UTF-8, else Latin-1, which
-// takes any bytes (files written by older editors hold Latin-1 whatever they declare).
-const char* EncodingOf(const std::string& content) {
-  return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1";
 }
 
 // The first pass: well formed, every element known and, for a design, every reference defined
 // (and the highest stub entry or exit number told through `highest_stub_node`).
-bool CheckText(const std::string& content, bool whole_design, std::string* why,
+bool CheckText(DesignText& text, const char* encoding, bool whole_design, std::string* why,
                int* highest_stub_node = nullptr) {
   FirstPass pass;
   DesignFileCheck check;
   pass.check = whole_design ? &check : nullptr;
-  pass.parser = XML_ParserCreate(EncodingOf(content));
+  text.Rewind();
+  pass.parser = XML_ParserCreate(encoding);
   if (pass.parser == nullptr) {
     if (why != nullptr) *why = "out of memory";
     return false;
   }
   XML_SetUserData(pass.parser, &pass);
   XML_SetElementHandler(pass.parser, FirstPassStart, FirstPassEnd);
-  const bool parsed = Parse(pass.parser, content, why);
+  const bool parsed = Parse(pass.parser, text, why);
   XML_ParserFree(pass.parser);
   if (!parsed) return false;
   if (!pass.unknown.empty()) {
@@ -176,13 +256,22 @@ bool CheckText(const std::string& content, bool whole_design, std::string* why,
   return true;
 }
 
-void ReadText(const std::string& content) {
-  XML_Parser parser = XML_ParserCreate(EncodingOf(content));
+void ReadText(DesignText& text, const char* encoding) {
+  text.Rewind();
+  XML_Parser parser = XML_ParserCreate(encoding);
   if (parser == nullptr) return;
   XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
   // The first pass accepted the same text.
-  Parse(parser, content, nullptr);
+  Parse(parser, text, nullptr);
   XML_ParserFree(parser);
+}
+
+// Between the check and the read: a file changed since it was checked is refused.
+bool Unchanged(const DesignText& text, std::string* why) {
+  if (text.Unchanged()) return true;
+  std::fprintf(stderr, "Load File Error: the file changed while it was read.\n");
+  if (why != nullptr) *why = "the file changed while it was read";
+  return false;
 }
 
 void ForgetPending() {
@@ -216,23 +305,29 @@ void FinishRead() {
 // ==== Attributes and values ================================================================
 
 const char* ElementAttributes::Get(const char* name) const {
-  if (name == nullptr) return nullptr;
-  for (const auto& pair : pairs_) {
-    if (pair.first == name) return pair.second.c_str();
+  if (name == nullptr || pairs_ == nullptr) return nullptr;
+  for (const char** pair = pairs_; *pair != nullptr; pair += 2) {
+    if (std::strcmp(*pair, name) == 0) return pair[1];
   }
   return nullptr;
 }
 
 const char* ElementAttributes::First() const {
-  return pairs_.empty() ? nullptr : pairs_.front().second.c_str();
+  return pairs_ == nullptr || pairs_[0] == nullptr ? nullptr : pairs_[1];
+}
+
+std::size_t ElementAttributes::Count() const {
+  std::size_t count = 0;
+  while (pairs_ != nullptr && pairs_[2 * count] != nullptr) ++count;
+  return count;
 }
 
 void RegisterStartHandler(const char* element, StartHandler handler) {
-  StartHandlers()[element] = handler;
+  StartHandlers()[KeptName(element)] = handler;
 }
 
 void RegisterEndHandler(const char* element, EndHandler handler) {
-  EndHandlers()[element] = handler;
+  EndHandlers()[KeptName(element)] = handler;
 }
 
 int ReadId(const char* value, int prefix_length) {
@@ -296,7 +391,7 @@ void AddPendingCondition(const ElementAttributes& attributes) {
   const char* name = attributes.First();
   std::string text = name != nullptr ? name : "";
   text += "&&";
-  if (attributes.Pairs().size() > 1) text += ConvertOldText(attributes.Pairs()[1].second.c_str());
+  if (attributes.Count() > 1) text += ConvertOldText(attributes.ValueAt(1));
   gPendingConditions[kind].push_back(text);
 }
 
@@ -370,15 +465,19 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
     if (why != nullptr) *why = "no file";
     return 1;
   }
-  const std::string content = ReadWholeFile(file);
-  std::fclose(file);
+  DesignText text(file);
+  const TextSurvey survey = SurveyText(text);
   InitElementHandlers();
-  if (content.rfind(kClosingTag) == std::string::npos) {
+  if (!survey.closing_tag) {
+    std::fclose(file);
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
   int highest_stub_node = -1;
-  if (!CheckText(content, true, why, &highest_stub_node)) return 1;
+  if (!CheckText(text, survey.encoding, true, why, &highest_stub_node) || !Unchanged(text, why)) {
+    std::fclose(file);
+    return 1;
+  }
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
   Map* editor_map = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
@@ -386,7 +485,8 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // A design read whole keeps its stubs' entry and exit numbers; an import joins a design whose
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
-  ReadText(content);
+  ReadText(text, survey.encoding);
+  std::fclose(file);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
   Map* first = gReadState.first_imported_map;
@@ -409,16 +509,20 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
 
 Map* LoadMapFromFile(FILE* file, const char* name) {
   if (file == nullptr) return nullptr;
-  const std::string content = ReadWholeFile(file);
-  std::fclose(file);
+  DesignText text(file);
+  const char* encoding = SurveyText(text).encoding;
   InitElementHandlers();
-  if (!CheckText(content, false, nullptr)) return nullptr;
+  if (!CheckText(text, encoding, false, nullptr) || !Unchanged(text, nullptr)) {
+    std::fclose(file);
+    return nullptr;
+  }
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
   gReadState.map_name = name != nullptr ? name : "";
   gReadState.scale = 2.0f;
   gReadState.version = kCurrentVersion;
-  ReadText(content);
+  ReadText(text, encoding);
+  std::fclose(file);
   Map* copy = gReadState.current_map;
   FinishRead();
   gReadState = ReadState();
