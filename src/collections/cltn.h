@@ -28,10 +28,13 @@
 // from a short one. The index changes no answer: an item held more than once
 // is still found at its first occurrence.
 
-#include <iterator>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
-#include <unordered_map>
+
+#include "collections/block_pool.h"
+#include "collections/cltn_index.h"
 
 namespace cltn_internal {
 // "Cltn::<operation>: <problem>.\n" on standard error.
@@ -72,11 +75,11 @@ class Cltn {
   int Size() const { return count_; }
 
   // ---- Adding -----------------------------------------------------------
-  void Add(const T& item) { LinkLast(new CltnNode<T>(item)); }
+  void Add(const T& item) { LinkLast(MakeNode(item)); }
   void Append(const T& item) { Add(item); }
 
   Cltn& AddFirst(const T& item) {
-    auto* node = new CltnNode<T>(item);
+    CltnNode<T>* node = MakeNode(item);
     node->next = first_;
     if (first_ != nullptr) {
       first_->previous = node;
@@ -183,7 +186,7 @@ class Cltn {
   }
 
   void Clear() {
-    DropIndex();
+    DropSide();
     while (last_ != nullptr) Unlink(last_);
   }
 
@@ -242,9 +245,9 @@ class Cltn {
     }
     const int k = IndexOfNode(node);
     // The nodes change lists; each list indexes its own again when next searched.
-    DropIndex();
-    first_part.DropIndex();
-    second_part.DropIndex();
+    DropSide();
+    first_part.DropSide();
+    second_part.DropSide();
     if (node->previous != nullptr) {
       first_part.first_ = first_;
       first_part.last_ = node->previous;
@@ -271,9 +274,9 @@ class Cltn {
       cltn_internal::ReportMisuse("Join", "the list must be empty");
       return;
     }
-    DropIndex();
-    first_part.DropIndex();
-    second_part.DropIndex();
+    DropSide();
+    first_part.DropSide();
+    second_part.DropSide();
     first_ = first_part.first_ != nullptr ? first_part.first_ : second_part.first_;
     last_ = second_part.last_ != nullptr ? second_part.last_ : first_part.last_;
     if (first_part.last_ != nullptr && second_part.first_ != nullptr) {
@@ -396,27 +399,72 @@ class Cltn {
   }
 
  private:
+  // The nodes of lists of pointers and numbers come from the block pool.
+  static constexpr bool kPooledNode =
+      IsPooledBlockSize(sizeof(CltnNode<T>)) && alignof(CltnNode<T>) <= 8;
+
+  static CltnNode<T>* MakeNode(const T& item) {
+    if constexpr (kPooledNode) {
+      return new (TakeBlock(sizeof(CltnNode<T>))) CltnNode<T>(item);
+    } else {
+      return new CltnNode<T>(item);
+    }
+  }
+
+  static void FreeNode(CltnNode<T>* node) {
+    if constexpr (kPooledNode) {
+      node->~CltnNode<T>();
+      GiveBackBlock(node, sizeof(CltnNode<T>));
+    } else {
+      delete node;
+    }
+  }
+
   // Pointers, numbers and enumerators hash as they compare; other items are
   // always found by walking.
   static constexpr bool kIndexable =
       std::is_pointer<T>::value || std::is_integral<T>::value || std::is_enum<T>::value;
-  struct NoIndex {};
-  using Index = std::conditional_t<kIndexable, std::unordered_multimap<T, CltnNode<T>*>, NoIndex>;
+  struct NoIndex {
+    explicit NoIndex(std::size_t) {}
+  };
+  using Index = std::conditional_t<kIndexable, cltn_internal::ItemIndex<T>, NoIndex>;
+
+  // What a long list keeps beside its chain, made when first needed and
+  // dropped when the list is emptied: the node GetAt found last, and the index
+  // once the list has been searched.
+  struct Side {
+    CltnNode<T>* found_node = nullptr;
+    int found_index = 0;
+    std::unique_ptr<Index> index;
+  };
 
  public:
   // The length from which a searched list keeps its index.
   static constexpr int kIndexFrom = 32;
+  // The length from which positional access remembers the node it found.
+  static constexpr int kRememberFrom = 16;
 
  private:
+  Side* TakeSide() const {
+    if (side_ == nullptr) side_ = new Side();
+    return side_;
+  }
+
+  void DropSide() {
+    delete side_;
+    side_ = nullptr;
+  }
+
+  Index* ItemIndexOrNull() const { return side_ != nullptr ? side_->index.get() : nullptr; }
+
   // The first node holding the item, or null.
   CltnNode<T>* FindNode(const T& item) const {
     if constexpr (kIndexable) {
-      if (index_ == nullptr && count_ >= kIndexFrom) BuildIndex();
-      if (index_ != nullptr) {
-        const auto range = index_->equal_range(item);
-        if (range.first == range.second) return nullptr;
-        if (std::next(range.first) == range.second) return range.first->second;
+      if (ItemIndexOrNull() == nullptr && count_ >= kIndexFrom) BuildIndex();
+      if (Index* index = ItemIndexOrNull()) {
+        CltnNode<T>* found = index->Find(item);
         // Held more than once: the chain knows which comes first.
+        if (found != Index::Several()) return found;
       }
     }
     for (CltnNode<T>* node = first_; node != nullptr; node = node->next) {
@@ -427,37 +475,46 @@ class Cltn {
 
   void BuildIndex() const {
     if constexpr (kIndexable) {
-      index_ = std::make_unique<Index>();
-      index_->reserve(static_cast<std::size_t>(count_));
+      Side* side = TakeSide();
+      side->index = std::make_unique<Index>(static_cast<std::size_t>(count_));
       for (CltnNode<T>* node = first_; node != nullptr; node = node->next)
-        index_->emplace(node->item, node);
+        side->index->Add(node->item, node);
     }
   }
-
-  void DropIndex() { index_.reset(); }
 
   void IndexNode(CltnNode<T>* node) {
     if constexpr (kIndexable) {
-      if (index_ != nullptr) index_->emplace(node->item, node);
+      if (Index* index = ItemIndexOrNull()) index->Add(node->item, node);
     }
   }
 
-  void UnindexNode(CltnNode<T>* node) {
+  // `node`, which held `item`, holds it no longer (it left the chain, or holds
+  // another item now).
+  void UnindexItem(const T& item, const CltnNode<T>* node) {
     if constexpr (kIndexable) {
-      if (index_ == nullptr) return;
-      const auto range = index_->equal_range(node->item);
-      for (auto entry = range.first; entry != range.second; ++entry) {
-        if (entry->second == node) {
-          index_->erase(entry);
-          return;
-        }
+      Index* index = ItemIndexOrNull();
+      if (index == nullptr) return;
+      CltnNode<T>* found = index->Find(item);
+      if (found == node) {
+        index->Set(item, nullptr);
+        return;
       }
+      if (found != Index::Several()) return;
+      // Held more than once before: the chain tells how often now.
+      CltnNode<T>* first = nullptr;
+      int held = 0;
+      for (CltnNode<T>* other = first_; other != nullptr && held < 2; other = other->next) {
+        if (other == node || !(other->item == item)) continue;
+        if (held++ == 0) first = other;
+      }
+      if (held < 2) index->Set(item, first);
     }
   }
 
   void SetNodeItem(CltnNode<T>* node, const T& item) {
-    UnindexNode(node);
+    const T old = node->item;
     node->item = item;
+    UnindexItem(old, node);
     IndexNode(node);
   }
 
@@ -472,23 +529,29 @@ class Cltn {
       from = count_ - 1;
       node = last_;
     }
-    if (found_node_ != nullptr) {
-      const int distance = index > found_index_ ? index - found_index_ : found_index_ - index;
+    if (side_ != nullptr && side_->found_node != nullptr) {
+      const int remembered = side_->found_index;
+      const int distance = index > remembered ? index - remembered : remembered - index;
       const int best = index > from ? index - from : from - index;
       if (distance < best) {
-        from = found_index_;
-        node = found_node_;
+        from = remembered;
+        node = side_->found_node;
       }
     }
     for (; from < index; ++from) node = node->next;
     for (; from > index; --from) node = node->previous;
-    found_node_ = node;
-    found_index_ = index;
+    if (count_ >= kRememberFrom) {
+      Side* side = TakeSide();
+      side->found_node = node;
+      side->found_index = index;
+    }
     return node;
   }
 
   // Any change of the chain of nodes makes the remembered position stale.
-  void ForgetFoundNode() const { found_node_ = nullptr; }
+  void ForgetFoundNode() const {
+    if (side_ != nullptr) side_->found_node = nullptr;
+  }
 
   int IndexOfNode(const CltnNode<T>* target) const {
     int index = 0;
@@ -510,7 +573,7 @@ class Cltn {
   }
 
   void InsertAfterNode(CltnNode<T>* node, const T& item) {
-    auto* inserted = new CltnNode<T>(item);
+    CltnNode<T>* inserted = MakeNode(item);
     inserted->previous = node;
     inserted->next = node->next;
     if (node->next != nullptr) {
@@ -552,16 +615,16 @@ class Cltn {
       saved_successor_ = node->next;
     }
     if (saved_successor_ == node) saved_successor_ = node->next;
-    UnindexNode(node);
-    delete node;
+    UnindexItem(node->item, node);
+    FreeNode(node);
     --count_;
-    if (count_ == 0) DropIndex();
+    if (count_ == 0) DropSide();
     ForgetFoundNode();
   }
 
   // The nodes now belong to another list: let go of them without freeing.
   void ForgetNodes() {
-    DropIndex();
+    DropSide();
     first_ = nullptr;
     last_ = nullptr;
     cursor_ = nullptr;
@@ -589,15 +652,12 @@ class Cltn {
     return T();
   }
 
-  // The two counts side by side: a list is as small with its index pointer as it was without.
   CltnNode<T>* first_ = nullptr;
   CltnNode<T>* last_ = nullptr;
   CltnNode<T>* cursor_ = nullptr;
   CltnNode<T>* saved_successor_ = nullptr;
-  mutable CltnNode<T>* found_node_ = nullptr;
-  mutable std::unique_ptr<Index> index_;
+  mutable Side* side_ = nullptr;  // lists that never grow long have none
   int count_ = 0;
-  mutable int found_index_ = 0;
 };
 
 #endif  // TARVIK_COLLECTIONS_CLTN_H

@@ -12,7 +12,7 @@ namespace {
 constexpr int kLeastSide = 8;
 constexpr int kMostSide = 128;
 // Figures per cell on average before the grid grows finer.
-constexpr int kFiguresPerCell = 4;
+constexpr int kFiguresPerCell = 2;
 
 // A search reaches this far beyond its bounds, so that the rounding of a bound can never leave
 // out the cell of a figure that lies just inside it.
@@ -23,10 +23,6 @@ constexpr float kBoundSlack = 1e-4f;
 double BeyondSquared(float distance) {
   const double reach = static_cast<double>(distance) * (1.0 + 1e-6);
   return reach * reach;
-}
-
-bool EarlierOrder(const HyperedgeFigure* a, const HyperedgeFigure* b) {
-  return a->Filing().order < b->Filing().order;
 }
 
 int SideFor(int figures) {
@@ -73,39 +69,39 @@ void FigureGrid::Resize(int side) {
   side_ = side;
   cells_per_unit_ = static_cast<float>(side) / 2.0f;
   cells_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), {});
-  for (const Entry& entry : all) Place(entry.figure, entry.x, entry.y);
+  for (const Entry& entry : all) Place(entry);
 }
 
-void FigureGrid::Place(HyperedgeFigure* figure, float x, float y) {
-  const int cell = CellAt(x, y);
+void FigureGrid::Place(const Entry& entry) {
+  const int cell = CellAt(entry.x, entry.y);
   std::vector<Entry>& entries = cells_[static_cast<std::size_t>(cell)];
-  GridFiling& filing = figure->Filing();
+  GridFiling& filing = entry.figure->Filing();
   filing.cell = cell;
   filing.slot = static_cast<int>(entries.size());
-  entries.push_back({x, y, filing.order, figure});
+  entries.push_back(entry);
 }
 
-void FigureGrid::Unplace(HyperedgeFigure* figure) {
+FigureGrid::Entry FigureGrid::Unplace(HyperedgeFigure* figure) {
   GridFiling& filing = figure->Filing();
   std::vector<Entry>& entries = cells_[static_cast<std::size_t>(filing.cell)];
+  const Entry entry = entries[static_cast<std::size_t>(filing.slot)];
   // The last entry of the cell takes the freed slot.
   entries[static_cast<std::size_t>(filing.slot)] = entries.back();
   entries[static_cast<std::size_t>(filing.slot)].figure->Filing().slot = filing.slot;
   entries.pop_back();
   filing.cell = -1;
   filing.slot = -1;
+  return entry;
 }
 
 void FigureGrid::Add(HyperedgeFigure* figure) {
   if (figure->Filing().grid != nullptr) return;
   if (next_order_ == std::numeric_limits<std::uint32_t>::max()) Renumber();
   if (side_ < kMostSide && size_ >= side_ * side_ * 2 * kFiguresPerCell) Resize(side_ * 2);
-  GridFiling& filing = figure->Filing();
-  filing.grid = this;
-  filing.order = next_order_++;
+  figure->Filing().grid = this;
   float x, y;
   figure->GetPosition(&x, &y);
-  Place(figure, x, y);
+  Place({x, y, next_order_++, figure});
   ++size_;
   if (figure->IsSelected()) NoteMark(figure, true);
 }
@@ -124,8 +120,10 @@ void FigureGrid::Refile(HyperedgeFigure* figure) {
   float x, y;
   figure->GetPosition(&x, &y);
   if (CellAt(x, y) != filing.cell) {
-    Unplace(figure);
-    Place(figure, x, y);
+    Entry entry = Unplace(figure);
+    entry.x = x;
+    entry.y = y;
+    Place(entry);
     return;
   }
   Entry& entry =
@@ -135,18 +133,12 @@ void FigureGrid::Refile(HyperedgeFigure* figure) {
 }
 
 void FigureGrid::NoteMark(HyperedgeFigure* figure, bool marked) {
-  GridFiling& filing = figure->Filing();
-  if (filing.grid != this || marked == (filing.mark_slot >= 0)) return;
+  if (figure->Filing().grid != this) return;
   if (marked) {
-    filing.mark_slot = static_cast<int>(marked_.size());
-    marked_.push_back(figure);
-    return;
+    marked_.insert(figure);
+  } else if (!marked_.empty()) {
+    marked_.erase(figure);
   }
-  HyperedgeFigure* last = marked_.back();
-  marked_[static_cast<std::size_t>(filing.mark_slot)] = last;
-  last->Filing().mark_slot = filing.mark_slot;
-  marked_.pop_back();
-  filing.mark_slot = -1;
 }
 
 HyperedgeFigure* FigureGrid::Nearest(float x, float y, float radius) const {
@@ -217,7 +209,7 @@ HyperedgeFigure* FigureGrid::Nearest(float x, float y, float radius) const {
 
 std::vector<HyperedgeFigure*> FigureGrid::Inside(float left, float right, float top,
                                                  float bottom) const {
-  std::vector<HyperedgeFigure*> found;
+  std::vector<const Entry*> inside;
   int first_column, last_column, first_row, last_row;
   Span(left, right, &first_column, &last_column);
   Span(top, bottom, &first_row, &last_row);
@@ -225,25 +217,25 @@ std::vector<HyperedgeFigure*> FigureGrid::Inside(float left, float right, float 
     for (int column = first_column; column <= last_column; ++column) {
       for (const Entry& entry : cells_[static_cast<std::size_t>(row * side_ + column)]) {
         if (entry.x > left && entry.x < right && entry.y > top && entry.y < bottom)
-          found.push_back(entry.figure);
+          inside.push_back(&entry);
       }
     }
   }
-  std::sort(found.begin(), found.end(), EarlierOrder);
+  std::sort(inside.begin(), inside.end(),
+            [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<HyperedgeFigure*> found;
+  found.reserve(inside.size());
+  for (const Entry* entry : inside) found.push_back(entry->figure);
   return found;
 }
 
 void FigureGrid::Renumber() {
-  std::vector<HyperedgeFigure*> all;
-  for (const std::vector<Entry>& cell : cells_) {
-    for (const Entry& entry : cell) all.push_back(entry.figure);
+  std::vector<Entry*> all;
+  for (std::vector<Entry>& cell : cells_) {
+    for (Entry& entry : cell) all.push_back(&entry);
   }
-  std::sort(all.begin(), all.end(), EarlierOrder);
+  std::sort(all.begin(), all.end(),
+            [](const Entry* a, const Entry* b) { return a->order < b->order; });
   next_order_ = 0;
-  for (HyperedgeFigure* figure : all) {
-    GridFiling& filing = figure->Filing();
-    filing.order = next_order_++;
-    cells_[static_cast<std::size_t>(filing.cell)][static_cast<std::size_t>(filing.slot)].order =
-        filing.order;
-  }
+  for (Entry* entry : all) entry->order = next_order_++;
 }

@@ -3,8 +3,8 @@
 // figures near them instead of walking the whole list.
 //
 // A figure is filed under the cell of its absolute position, with that position and its order
-// beside it, and carries its filing (the grid, the cell, its slot there and its order), so that a
-// search reads the cells alone. The order numbers grow in the order the figures joined the list,
+// beside it, and carries its filing (the grid, the cell and its slot there), so that a search
+// reads the cells alone. The order numbers grow in the order the figures joined the list,
 // which is the list's order, so ties between equally near figures are broken as a walk of the
 // list breaks them. Whatever changes a figure's absolute position files it again: its own
 // placement, and a move or resize of the component reference it is bound to. Figures outside the
@@ -17,6 +17,7 @@
 #define TARVIK_DISPLAY_FIGURE_GRID_H
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -27,10 +28,8 @@ class HyperedgeFigure;
 // Where a figure stands in its grid; owned by the figure, written by the grid.
 struct GridFiling {
   FigureGrid* grid = nullptr;
-  std::uint32_t order = 0;
   int cell = -1;
-  int slot = -1;       // in the cell's entries
-  int mark_slot = -1;  // in the list of marked figures, or -1 when unmarked
+  int slot = -1;  // in the cell's entries
 };
 
 class FigureGrid {
@@ -65,7 +64,9 @@ class FigureGrid {
   // The figures strictly inside the rectangle, in figure-list order.
   std::vector<HyperedgeFigure*> Inside(float left, float right, float top, float bottom) const;
   // The figures whose selected mark is set, in no particular order.
-  const std::vector<HyperedgeFigure*>& MarkedFigures() const { return marked_; }
+  std::vector<HyperedgeFigure*> MarkedFigures() const {
+    return std::vector<HyperedgeFigure*>(marked_.begin(), marked_.end());
+  }
 
   int Size() const { return size_; }
   // The cell a position is filed under and a cell's entries (for the consistency checks).
@@ -81,15 +82,16 @@ class FigureGrid {
   void Span(float low, float high, int* first, int* last) const;
   // A grid of `side` x `side` cells; every figure filed is placed again.
   void Resize(int side);
-  void Place(HyperedgeFigure* figure, float x, float y);
-  void Unplace(HyperedgeFigure* figure);
+  void Place(const Entry& entry);
+  // Takes the figure's entry out of its cell and returns it.
+  Entry Unplace(HyperedgeFigure* figure);
   // Orders again from 0 in the same sequence, once the order numbers run out.
   void Renumber();
 
   int side_ = 0;
   float cells_per_unit_ = 0.0f;  // the map area is 2 x 2 units
   std::vector<std::vector<Entry>> cells_;
-  std::vector<HyperedgeFigure*> marked_;
+  std::unordered_set<HyperedgeFigure*> marked_;
   std::uint32_t next_order_ = 0;
   int size_ = 0;
 };

@@ -72,18 +72,15 @@ std::vector<std::string> CheckFigureGrid(Map* map) {
     problems.push_back("the grid files " + std::to_string(grid->Size()) +
                        " figures, the list has " + std::to_string(figures.size()));
   }
-  const HyperedgeFigure* previous = nullptr;
-  std::set<const HyperedgeFigure*> marked(grid->MarkedFigures().begin(),
-                                          grid->MarkedFigures().end());
+  const FigureGrid::Entry* previous = nullptr;
+  const std::vector<HyperedgeFigure*> held_marked = grid->MarkedFigures();
+  std::set<const HyperedgeFigure*> marked(held_marked.begin(), held_marked.end());
   for (HyperedgeFigure* figure : figures) {
     const GridFiling& filing = figure->Filing();
     if (filing.grid != grid) {
       problems.push_back(Name(figure) + " is not filed in its map's grid");
       continue;
     }
-    if (previous != nullptr && previous->Filing().order >= filing.order)
-      problems.push_back(Name(figure) + " is filed out of the list's order");
-    previous = figure;
     float x, y;
     figure->GetPosition(&x, &y);
     if (filing.cell != grid->CellAt(x, y)) {
@@ -100,9 +97,11 @@ std::vector<std::string> CheckFigureGrid(Map* map) {
     }
     const FigureGrid::Entry& entry = entries[static_cast<std::size_t>(filing.slot)];
     // Compared as bits, so that a position that is not a number agrees with itself.
-    if (std::memcmp(&entry.x, &x, sizeof x) != 0 || std::memcmp(&entry.y, &y, sizeof y) != 0 ||
-        entry.order != filing.order)
-      problems.push_back(Name(figure) + " is filed with a stale position or order");
+    if (std::memcmp(&entry.x, &x, sizeof x) != 0 || std::memcmp(&entry.y, &y, sizeof y) != 0)
+      problems.push_back(Name(figure) + " is filed with a stale position");
+    if (previous != nullptr && previous->order >= entry.order)
+      problems.push_back(Name(figure) + " is filed out of the list's order");
+    previous = &entry;
     if (figure->IsSelected() != (marked.count(figure) != 0))
       problems.push_back(Name(figure) + (figure->IsSelected() ? " is marked but not held marked"
                                                               : " is held marked but unmarked"));
