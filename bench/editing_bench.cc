@@ -1,9 +1,11 @@
-// Editing times on maps of about 100, 1,000 and 10,000 path elements, without a window.
+// Editing times in maps of about 100, 1,000 and 10,000 path elements, without a window.
 //
-// Each operation is timed on fresh maps built with the path tool (one long path, or paths of ten
-// points laid out over the map area), a batch of operations at a time; the figure printed is the
-// median over several maps of the time per operation (or per deleted element), in microseconds,
-// followed by `ratio R`, the time at 10,000 over the time at 100.
+// At every size the design holds about 10,000 elements: 100 maps of 100, 10 maps of 1,000 or one
+// map of 10,000, built with the path tool (one long path per map, or paths of ten points laid out
+// over the map area). A batch of operations goes round the maps, so that every size works in as
+// much memory and only the size of the map an operation works in differs. The figure printed is
+// the median over several designs of the time per operation (or per deleted element), in
+// microseconds, followed by `ratio R`, the time at 10,000 over the time at 100.
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target editing_bench.
 #include <algorithm>
@@ -37,6 +39,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {100, 1000, 10000};
+constexpr int kDesignElements = 10000;
+constexpr int kRuns = 11;
 constexpr int kPointsPerPath = 10;
 
 double Microseconds(Clock::time_point from, Clock::time_point to) {
@@ -49,25 +53,43 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Maps are cheap to build at the small sizes, so those take more runs to steady the median.
-int Runs(int size) { return size <= 100 ? 41 : (size <= 1000 ? 15 : 7); }
-
-// The dialog of a new responsibility answers OK with a responsibility of its own.
+// The dialog of a new responsibility answers OK with a responsibility of its own, named so that
+// it sorts after every earlier one: what grows here is the path, not the design's alphabetical
+// list of responsibilities.
 void AcceptNewResponsibility(ResponsibilityReference* reference, int mode) {
   if (mode != kResponsibilityNew) return;
   static int made = 0;
+  char name[16];
+  std::snprintf(name, sizeof name, "r%08d", ++made);
   auto* responsibility = new Responsibility();
-  responsibility->SetName(("r" + std::to_string(++made)).c_str());
+  responsibility->SetName(name);
   reference->SetResponsibility(responsibility);
   reference->InstallOnPath();
 }
 
-void FreshDesign() {
-  ResetDesignAndEditor(true);
-  gShowPathLabels = 0;
+// ---- Designs
+
+// The editor works in the map, as after a click on its level in the navigation.
+void Enter(Map* map) {
+  gDisplayManager->SetCurrentMap(map);
+  gDisplayManager->ClearSelection();
 }
 
-Map* CurrentMap() { return gDisplayManager->CurrentMap(); }
+// A fresh design of `count` maps of the kind; `fill` draws each while it is current.
+std::vector<Map*> FreshDesign(int count, int kind, const std::function<void(Map*)>& fill) {
+  ResetDesignAndEditor(false);
+  gShowPathLabels = 0;
+  std::vector<Map*> maps;
+  for (int i = 0; i < count; ++i) {
+    Map* map = new Map(("m" + std::to_string(i)).c_str(), kind);
+    Enter(map);
+    fill(map);
+    maps.push_back(map);
+  }
+  return maps;
+}
+
+int MapsOf(int size) { return std::max(1, kDesignElements / size); }
 
 // One path of `elements` elements drawn with the path tool, snaking over the map area: the first
 // click pair makes start, point and end, each further click one more point.
@@ -126,6 +148,26 @@ std::vector<Hyperedge*> AlongPath(Hyperedge* start) {
   return elements;
 }
 
+// The empty points of the path from its middle on, every other one, so that each operation finds
+// a point with empty neighbours.
+std::vector<Hyperedge*> MiddlePoints(Hyperedge* start, int count) {
+  std::vector<Hyperedge*> elements = AlongPath(start);
+  std::vector<Hyperedge*> points;
+  for (std::size_t i = elements.size() / 4; i + 1 < elements.size(); i += 2) {
+    if (elements[i]->EdgeType() == kEdgeEmpty) points.push_back(elements[i]);
+    if (static_cast<int>(points.size()) == count) break;
+  }
+  return points;
+}
+
+int ElementsOf(const std::vector<Map*>& maps) {
+  int elements = 0;
+  for (Map* map : maps) elements += map->GetHypergraph()->Edges()->Size();
+  return elements;
+}
+
+// ---- Editing as the canvas does it
+
 // Selects the element's figure as a click does before a pop-up.
 void Select(Hyperedge* element) {
   gDisplayManager->ClearSelection();
@@ -144,174 +186,207 @@ bool Apply(Hyperedge* element, Transformation transformation) {
   return true;
 }
 
-// The empty points of the path from its middle on, every other one, so that each operation finds
-// a point with empty neighbours.
-std::vector<Hyperedge*> MiddlePoints(Hyperedge* start, int count) {
-  std::vector<Hyperedge*> elements = AlongPath(start);
-  std::vector<Hyperedge*> points;
-  for (std::size_t i = elements.size() / 4; i + 1 < elements.size(); i += 2) {
-    if (elements[i]->EdgeType() == kEdgeEmpty) points.push_back(elements[i]);
-    if (static_cast<int>(points.size()) == count) break;
+// The batches of a design, map by map: each map is entered untimed, then its operations are
+// timed in a row; the total time in microseconds.
+double TimeInMaps(const std::vector<Map*>& maps, const std::function<void(std::size_t)>& prepare,
+                  const std::function<void(std::size_t)>& batch) {
+  double total = 0.0;
+  for (std::size_t m = 0; m < maps.size(); ++m) {
+    Enter(maps[m]);
+    prepare(m);
+    const Clock::time_point begin = Clock::now();
+    batch(m);
+    total += Microseconds(begin, Clock::now());
   }
-  return points;
+  return total;
 }
 
-// ---- The operations. Each builds its maps, runs its batch and returns microseconds per unit.
+void NoPreparation(std::size_t) {}
+
+// Select then Apply at each point of each map's list, as a click and a pop-up choice do.
+double OnPoints(const std::vector<Map*>& maps, const std::vector<std::vector<Hyperedge*>>& points,
+                Transformation transformation) {
+  std::size_t count = 0;
+  for (const auto& list : points) count += list.size();
+  return TimeInMaps(maps, NoPreparation,
+                    [&](std::size_t m) {
+                      for (Hyperedge* point : points[m]) {
+                        Select(point);
+                        Apply(point, transformation);
+                      }
+                    }) /
+         static_cast<double>(count);
+}
+
+// A tenth of the design's elements, shared out among its maps.
+int PerMap(int size) { return std::max(1, kDesignElements / 10 / MapsOf(size)); }
+
+// ---- The operations. Each builds its design, runs its batches and returns microseconds per unit.
 
 double PathToolClick(int size) {
-  FreshDesign();
-  DrawLongPath(size);
-  const int clicks = std::max(10, size / 10);
-  std::vector<std::pair<float, float>> spots;
-  for (int i = 0; i < clicks; ++i)
-    spots.emplace_back(0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f,
-                       0.1f + 0.8f * static_cast<float>(i % 89) / 89.0f);
-  const Clock::time_point begin = Clock::now();
-  for (const auto& spot : spots) gDisplayManager->AddPathPoint(spot.first, spot.second);
-  return Microseconds(begin, Clock::now()) / clicks;
+  std::vector<Path*> paths;
+  const std::vector<Map*> maps = FreshDesign(MapsOf(size), kRootMap, [&](Map*) {
+    DrawLongPath(size);
+    paths.push_back(gDisplayManager->CurrentPath());
+  });
+  const int clicks = PerMap(size);
+  return TimeInMaps(
+             maps, [&](std::size_t m) { gDisplayManager->SetCurrentPath(paths[m]); },
+             [&](std::size_t) {
+               for (int i = 0; i < clicks; ++i) {
+                 gDisplayManager->AddPathPoint(0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f,
+                                               0.1f + 0.8f * static_cast<float>(i % 89) / 89.0f);
+               }
+             }) /
+         static_cast<double>(clicks * static_cast<int>(maps.size()));
 }
 
-double AddResponsibility(int size) {
-  FreshDesign();
-  Start* start = DrawLongPath(size);
-  const std::vector<Hyperedge*> points = MiddlePoints(start, std::max(10, size / 10));
-  const Clock::time_point begin = Clock::now();
-  for (Hyperedge* point : points) {
-    Select(point);
-    Apply(point, Transformation::kAddResponsibility);
-  }
-  return Microseconds(begin, Clock::now()) / static_cast<double>(points.size());
+// Points in the middle of each map's long path.
+double OnLongPaths(int size, Transformation transformation) {
+  std::vector<std::vector<Hyperedge*>> points;
+  const std::vector<Map*> maps = FreshDesign(MapsOf(size), kRootMap, [&](Map*) {
+    points.push_back(MiddlePoints(DrawLongPath(size), PerMap(size)));
+  });
+  return OnPoints(maps, points, transformation);
 }
 
-double DeletePoint(int size) {
-  FreshDesign();
-  Start* start = DrawLongPath(size);
-  const std::vector<Hyperedge*> points = MiddlePoints(start, std::max(10, size / 10));
-  const Clock::time_point begin = Clock::now();
-  for (Hyperedge* point : points) {
-    Select(point);
-    Apply(point, Transformation::kDeletePoint);
-  }
-  return Microseconds(begin, Clock::now()) / static_cast<double>(points.size());
-}
+double AddResponsibility(int size) { return OnLongPaths(size, Transformation::kAddResponsibility); }
+
+double DeletePoint(int size) { return OnLongPaths(size, Transformation::kDeletePoint); }
 
 double DeleteShortPath(int size) {
-  FreshDesign();
-  std::vector<Start*> starts = DrawShortPaths(size);
-  const int deletions = std::max(1, size / 100);
-  // Spread over the map, not only the newest paths.
-  std::vector<Start*> chosen;
-  for (int i = 0; i < deletions; ++i)
-    chosen.push_back(starts[static_cast<std::size_t>(i) * starts.size() / deletions]);
-  const Clock::time_point begin = Clock::now();
-  for (Start* start : chosen) {
-    Select(start);
-    Apply(start, Transformation::kDeletePath);
-  }
-  return Microseconds(begin, Clock::now()) / deletions;
+  // A hundredth of the design's paths of ten, spread over each map, not only its newest paths.
+  const int per_map = std::max(1, size / 100);
+  std::vector<std::vector<Hyperedge*>> chosen;
+  const std::vector<Map*> maps = FreshDesign(MapsOf(size), kRootMap, [&](Map*) {
+    const std::vector<Start*> starts = DrawShortPaths(size);
+    chosen.emplace_back();
+    for (int i = 0; i < per_map; ++i)
+      chosen.back().push_back(starts[static_cast<std::size_t>(i) * starts.size() / per_map]);
+  });
+  return OnPoints(maps, chosen, Transformation::kDeletePath);
 }
 
 double DeleteLongPath(int size) {
-  FreshDesign();
-  Start* start = DrawLongPath(size);
-  const int elements = CurrentMap()->GetHypergraph()->Edges()->Size();
-  const Clock::time_point begin = Clock::now();
-  Select(start);
-  Apply(start, Transformation::kDeletePath);
-  return Microseconds(begin, Clock::now()) / elements;
+  std::vector<std::vector<Hyperedge*>> starts;
+  const std::vector<Map*> maps =
+      FreshDesign(MapsOf(size), kRootMap, [&](Map*) { starts.push_back({DrawLongPath(size)}); });
+  const int elements = ElementsOf(maps);
+  return OnPoints(maps, starts, Transformation::kDeletePath) * static_cast<double>(maps.size()) /
+         elements;
 }
 
 double SelectAllAndDelete(int size) {
-  FreshDesign();
-  DrawShortPaths(size);
-  const int elements = CurrentMap()->GetHypergraph()->Edges()->Size();
-  const Clock::time_point begin = Clock::now();
-  gDisplayManager->SelectAll();
-  gDisplayManager->DeleteSelection();
-  return Microseconds(begin, Clock::now()) / elements;
+  const std::vector<Map*> maps =
+      FreshDesign(MapsOf(size), kRootMap, [&](Map*) { DrawShortPaths(size); });
+  const int elements = ElementsOf(maps);
+  return TimeInMaps(maps, NoPreparation,
+                    [](std::size_t) {
+                      gDisplayManager->SelectAll();
+                      gDisplayManager->DeleteSelection();
+                    }) /
+         elements;
 }
 
 double Picking(int size) {
-  FreshDesign();
-  DrawShortPaths(size);
-  Cltn<HyperedgeFigure*>* figures = gDisplayManager->Figures();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> jitter(-0.005f, 0.005f);
-  std::vector<std::pair<float, float>> clicks;
-  for (int i = 0; i < 1000; ++i) {
-    float x, y;
-    figures->GetAt(static_cast<int>(random() % static_cast<unsigned>(figures->Size())))
-        ->GetPosition(&x, &y);
-    clicks.emplace_back(x + jitter(random), y + jitter(random));
-  }
+  std::vector<std::vector<std::pair<float, float>>> clicks;
+  const std::vector<Map*> maps = FreshDesign(MapsOf(size), kRootMap, [&](Map* map) {
+    DrawShortPaths(size);
+    Cltn<HyperedgeFigure*>* figures = map->Figures();
+    clicks.emplace_back();
+    for (int i = 0; i < PerMap(size); ++i) {
+      float x, y;
+      figures->GetAt(static_cast<int>(random() % static_cast<unsigned>(figures->Size())))
+          ->GetPosition(&x, &y);
+      clicks.back().emplace_back(x + jitter(random), y + jitter(random));
+    }
+  });
   int found = 0;
-  // The map's spatial index is made by the first pick in it; the picks timed are the later ones.
-  gDisplayManager->FindFigureAt(0.0f, 0.0f);
-  const Clock::time_point begin = Clock::now();
-  for (const auto& click : clicks)
-    found += gDisplayManager->FindFigureAt(click.first, click.second) != nullptr;
-  const double per_pick = Microseconds(begin, Clock::now()) / static_cast<double>(clicks.size());
+  const double total = TimeInMaps(
+      maps,
+      // A map's spatial index is made by the first pick in it; the picks timed are the later ones.
+      [](std::size_t) { gDisplayManager->FindFigureAt(0.0f, 0.0f); },
+      [&](std::size_t m) {
+        for (const auto& click : clicks[m])
+          found += gDisplayManager->FindFigureAt(click.first, click.second) != nullptr;
+      });
   if (found == 0) std::fprintf(stderr, "picking found no figure\n");
-  return per_pick;
+  return total / (PerMap(size) * static_cast<double>(maps.size()));
 }
 
 double RubberBand(int size) {
-  FreshDesign();
-  DrawShortPaths(size);
-  // A band around one path of ten points, wherever it lies.
-  Cltn<HyperedgeFigure*>* figures = gDisplayManager->Figures();
-  std::vector<std::vector<float>> bands;
-  for (int i = 0; i < 100; ++i) {
-    const int first = (i * 7919 % std::max(1, figures->Size() / kPointsPerPath)) * kPointsPerPath;
-    float x_min = 2.0f, x_max = 0.0f, y_min = 2.0f, y_max = 0.0f;
-    for (int k = first; k < first + kPointsPerPath && k < figures->Size(); ++k) {
-      float x, y;
-      figures->GetAt(k)->GetPosition(&x, &y);
-      x_min = std::min(x_min, x);
-      x_max = std::max(x_max, x);
-      y_min = std::min(y_min, y);
-      y_max = std::max(y_max, y);
+  // Bands around one path of ten points each, wherever they lie; a hundred in the design.
+  const int per_map = std::max(1, 100 / MapsOf(size));
+  std::vector<std::vector<std::vector<float>>> bands;
+  const std::vector<Map*> maps = FreshDesign(MapsOf(size), kRootMap, [&](Map* map) {
+    DrawShortPaths(size);
+    Cltn<HyperedgeFigure*>* figures = map->Figures();
+    bands.emplace_back();
+    for (int i = 0; i < per_map; ++i) {
+      const int first = (i * 7919 % std::max(1, figures->Size() / kPointsPerPath)) * kPointsPerPath;
+      float x_min = 2.0f, x_max = 0.0f, y_min = 2.0f, y_max = 0.0f;
+      for (int k = first; k < first + kPointsPerPath && k < figures->Size(); ++k) {
+        float x, y;
+        figures->GetAt(k)->GetPosition(&x, &y);
+        x_min = std::min(x_min, x);
+        x_max = std::max(x_max, x);
+        y_min = std::min(y_min, y);
+        y_max = std::max(y_max, y);
+      }
+      bands.back().push_back({x_min - 0.001f, y_min - 0.001f, x_max + 0.001f, y_max + 0.001f});
     }
-    bands.push_back({x_min - 0.001f, y_min - 0.001f, x_max + 0.001f, y_max + 0.001f});
-  }
-  gDisplayManager->FindFigureAt(0.0f, 0.0f);  // the spatial index made, as in Picking
-  const Clock::time_point begin = Clock::now();
-  for (const auto& band : bands)
-    gDisplayManager->RubberBandSelect(nullptr, band[0], band[1], band[2], band[3]);
-  return Microseconds(begin, Clock::now()) / static_cast<double>(bands.size());
+  });
+  return TimeInMaps(
+             maps, [](std::size_t) { gDisplayManager->FindFigureAt(0.0f, 0.0f); },
+             [&](std::size_t m) {
+               for (const auto& band : bands[m])
+                 gDisplayManager->RubberBandSelect(nullptr, band[0], band[1], band[2], band[3]);
+             }) /
+         (per_map * static_cast<double>(maps.size()));
 }
 
 double ViewSubMap(int size) {
-  FreshDesign();
-  Map* root = CurrentMap();
-  Start* start = DrawLongPath(size);
-  Hyperedge* point = MiddlePoints(start, 1).front();
-  Select(point);
-  Apply(point, Transformation::kAddStub);
-  Stub* stub = nullptr;
-  for (Hyperedge* element : AlongPath(start)) {
-    if (element->EdgeType() == kEdgeStub) stub = static_cast<Stub*>(element);
-  }
-  if (stub == nullptr) {
-    std::fprintf(stderr, "no stub was added\n");
-    return 0.0;
-  }
-  Map* plugin = new Map("plug-in", kPluginMap);
-  stub->InstallPlugin(plugin);
-  gDisplayManager->SetCurrentMap(plugin);
-  DrawLongPath(size);
-  gDisplayManager->SetMap(root);
-  const int entries = 20;
+  // Pairs of maps: a root map whose long path has a stub, and the stub's plug-in map.
+  const int pairs = std::max(1, MapsOf(size) / 2);
+  const int per_pair = std::max(1, 20 / pairs);
+  std::vector<Stub*> stubs;
+  std::vector<Map*> plugins;
+  const std::vector<Map*> maps = FreshDesign(pairs, kRootMap, [&](Map* root) {
+    Start* start = DrawLongPath(size);
+    Hyperedge* point = MiddlePoints(start, 1).front();
+    Select(point);
+    Apply(point, Transformation::kAddStub);
+    Stub* stub = nullptr;
+    for (Hyperedge* element : AlongPath(start)) {
+      if (element->EdgeType() == kEdgeStub) stub = static_cast<Stub*>(element);
+    }
+    if (stub == nullptr) {
+      std::fprintf(stderr, "no stub was added\n");
+      return;
+    }
+    Map* plugin = new Map((std::string(root->GetName()) + " plug-in").c_str(), kPluginMap);
+    stub->InstallPlugin(plugin);
+    Enter(plugin);
+    DrawLongPath(size);
+    stubs.push_back(stub);
+    plugins.push_back(plugin);
+  });
+  if (stubs.size() != maps.size()) return 0.0;
   double total = 0.0;
-  for (int i = 0; i < entries; ++i) {
-    Select(stub);
-    const Clock::time_point begin = Clock::now();
-    Apply(stub, Transformation::kViewSubMap);
-    total += Microseconds(begin, Clock::now());
-    if (CurrentMap() != plugin) std::fprintf(stderr, "View Sub Map did not enter the plug-in\n");
-    gDisplayManager->GoBack();
+  for (int i = 0; i < per_pair; ++i) {
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+      gDisplayManager->SetMap(maps[m]);
+      Select(stubs[m]);
+      const Clock::time_point begin = Clock::now();
+      Apply(stubs[m], Transformation::kViewSubMap);
+      total += Microseconds(begin, Clock::now());
+      if (gDisplayManager->CurrentMap() != plugins[m])
+        std::fprintf(stderr, "View Sub Map did not enter the plug-in\n");
+    }
   }
-  return total / entries;
+  return total / (per_pair * static_cast<double>(maps.size()));
 }
 
 struct Operation {
@@ -343,7 +418,7 @@ int main() {
     double medians[3] = {0, 0, 0};
     for (int s = 0; s < 3; ++s) {
       std::vector<double> runs;
-      for (int r = 0; r < Runs(kSizes[s]); ++r) runs.push_back(operation.run(kSizes[s]));
+      for (int r = 0; r < kRuns; ++r) runs.push_back(operation.run(kSizes[s]));
       medians[s] = Median(runs);
     }
     std::printf("%-46s %10.3f %10.3f %10.3f   ratio %.2f\n", operation.name, medians[0], medians[1],
