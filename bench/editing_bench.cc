@@ -2,10 +2,11 @@
 //
 // At every size the design holds about 10,000 elements: 100 maps of 100, 10 maps of 1,000 or one
 // map of 10,000, built with the path tool (one long path per map, or paths of ten points laid out
-// over the map area). A batch of operations goes round the maps, so that every size works in as
-// much memory and only the size of the map an operation works in differs. The figure printed is
-// the median over several designs of the time per operation (or per deleted element), in
-// microseconds, followed by `ratio R`, the time at 10,000 over the time at 100.
+// over the map area). The operations go round the maps one at a time, so that every size works in
+// as much memory and only the size of the map an operation works in differs; each operation is
+// timed alone, the clock's own cost taken off. The figure printed is the median over several
+// designs of the time per operation (or per deleted element), in microseconds, followed by
+// `ratio R`, the time at 10,000 over the time at 100.
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target editing_bench.
 #include <algorithm>
@@ -186,42 +187,58 @@ bool Apply(Hyperedge* element, Transformation transformation) {
   return true;
 }
 
-// The batches of a design, map by map: each map is entered untimed, then its operations are
-// timed in a row; the total time in microseconds.
-double TimeInMaps(const std::vector<Map*>& maps, const std::function<void(std::size_t)>& prepare,
-                  const std::function<void(std::size_t)>& batch) {
+// The clock's own cost for one timed operation, taken off every operation timed.
+double ClockCost() {
+  static const double cost = [] {
+    std::vector<double> empty;
+    for (int i = 0; i < 1001; ++i) {
+      const Clock::time_point begin = Clock::now();
+      empty.push_back(Microseconds(begin, Clock::now()));
+    }
+    return Median(empty);
+  }();
+  return cost;
+}
+
+// Rounds of one operation in each map in turn, so that no operation finds its map still in the
+// caches from the one before more at one size than at another: map m is entered and
+// prepare(m, round) runs untimed, then op(m, round) is timed. The total time in microseconds.
+double TimeRounds(const std::vector<Map*>& maps, int rounds,
+                  const std::function<void(std::size_t, int)>& prepare,
+                  const std::function<void(std::size_t, int)>& op) {
   double total = 0.0;
-  for (std::size_t m = 0; m < maps.size(); ++m) {
-    Enter(maps[m]);
-    prepare(m);
-    const Clock::time_point begin = Clock::now();
-    batch(m);
-    total += Microseconds(begin, Clock::now());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+      Enter(maps[m]);
+      prepare(m, round);
+      const Clock::time_point begin = Clock::now();
+      op(m, round);
+      total += Microseconds(begin, Clock::now()) - ClockCost();
+    }
   }
   return total;
 }
 
-void NoPreparation(std::size_t) {}
+void NoPreparation(std::size_t, int) {}
 
-// Select then Apply at each point of each map's list, as a click and a pop-up choice do.
+// Select then Apply at each point of each map's list (all lists of one length), as a click and a
+// pop-up choice do.
 double OnPoints(const std::vector<Map*>& maps, const std::vector<std::vector<Hyperedge*>>& points,
                 Transformation transformation) {
-  std::size_t count = 0;
-  for (const auto& list : points) count += list.size();
-  return TimeInMaps(maps, NoPreparation,
-                    [&](std::size_t m) {
-                      for (Hyperedge* point : points[m]) {
-                        Select(point);
-                        Apply(point, transformation);
-                      }
+  const int rounds = static_cast<int>(points.front().size());
+  return TimeRounds(maps, rounds, NoPreparation,
+                    [&](std::size_t m, int round) {
+                      Hyperedge* point = points[m][static_cast<std::size_t>(round)];
+                      Select(point);
+                      Apply(point, transformation);
                     }) /
-         static_cast<double>(count);
+         (rounds * static_cast<double>(maps.size()));
 }
 
 // A tenth of the design's elements, shared out among its maps.
 int PerMap(int size) { return std::max(1, kDesignElements / 10 / MapsOf(size)); }
 
-// ---- The operations. Each builds its design, runs its batches and returns microseconds per unit.
+// ---- The operations. Each builds its design, runs its rounds and returns microseconds per unit.
 
 double PathToolClick(int size) {
   std::vector<Path*> paths;
@@ -230,13 +247,11 @@ double PathToolClick(int size) {
     paths.push_back(gDisplayManager->CurrentPath());
   });
   const int clicks = PerMap(size);
-  return TimeInMaps(
-             maps, [&](std::size_t m) { gDisplayManager->SetCurrentPath(paths[m]); },
-             [&](std::size_t) {
-               for (int i = 0; i < clicks; ++i) {
-                 gDisplayManager->AddPathPoint(0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f,
-                                               0.1f + 0.8f * static_cast<float>(i % 89) / 89.0f);
-               }
+  return TimeRounds(
+             maps, clicks, [&](std::size_t m, int) { gDisplayManager->SetCurrentPath(paths[m]); },
+             [](std::size_t, int i) {
+               gDisplayManager->AddPathPoint(0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f,
+                                             0.1f + 0.8f * static_cast<float>(i % 89) / 89.0f);
              }) /
          static_cast<double>(clicks * static_cast<int>(maps.size()));
 }
@@ -280,8 +295,8 @@ double SelectAllAndDelete(int size) {
   const std::vector<Map*> maps =
       FreshDesign(MapsOf(size), kRootMap, [&](Map*) { DrawShortPaths(size); });
   const int elements = ElementsOf(maps);
-  return TimeInMaps(maps, NoPreparation,
-                    [](std::size_t) {
+  return TimeRounds(maps, 1, NoPreparation,
+                    [](std::size_t, int) {
                       gDisplayManager->SelectAll();
                       gDisplayManager->DeleteSelection();
                     }) /
@@ -302,16 +317,19 @@ double Picking(int size) {
           ->GetPosition(&x, &y);
       clicks.back().emplace_back(x + jitter(random), y + jitter(random));
     }
+    // A map's spatial index is made by the first pick in it; the picks timed are later ones.
+    gDisplayManager->FindFigureAt(0.0f, 0.0f);
   });
   int found = 0;
-  const double total = TimeInMaps(
-      maps,
-      // A map's spatial index is made by the first pick in it; the picks timed are the later ones.
-      [](std::size_t) { gDisplayManager->FindFigureAt(0.0f, 0.0f); },
-      [&](std::size_t m) {
-        for (const auto& click : clicks[m])
-          found += gDisplayManager->FindFigureAt(click.first, click.second) != nullptr;
-      });
+  // As a click with the select tool: the selection cleared (on entering), the figure picked and
+  // selected.
+  const double total = TimeRounds(maps, PerMap(size), NoPreparation, [&](std::size_t m, int round) {
+    const auto& click = clicks[m][static_cast<std::size_t>(round)];
+    HyperedgeFigure* figure = gDisplayManager->FindFigureAt(click.first, click.second);
+    if (figure == nullptr) return;
+    gDisplayManager->ToggleSelection(figure);
+    ++found;
+  });
   if (found == 0) std::fprintf(stderr, "picking found no figure\n");
   return total / (PerMap(size) * static_cast<double>(maps.size()));
 }
@@ -337,13 +355,14 @@ double RubberBand(int size) {
       }
       bands.back().push_back({x_min - 0.001f, y_min - 0.001f, x_max + 0.001f, y_max + 0.001f});
     }
+    gDisplayManager->FindFigureAt(0.0f, 0.0f);  // the spatial index made, as in Picking
   });
-  return TimeInMaps(
-             maps, [](std::size_t) { gDisplayManager->FindFigureAt(0.0f, 0.0f); },
-             [&](std::size_t m) {
-               for (const auto& band : bands[m])
-                 gDisplayManager->RubberBandSelect(nullptr, band[0], band[1], band[2], band[3]);
-             }) /
+  return TimeRounds(maps, per_map, NoPreparation,
+                    [&](std::size_t m, int round) {
+                      const std::vector<float>& band = bands[m][static_cast<std::size_t>(round)];
+                      gDisplayManager->RubberBandSelect(nullptr, band[0], band[1], band[2],
+                                                        band[3]);
+                    }) /
          (per_map * static_cast<double>(maps.size()));
 }
 
@@ -374,18 +393,17 @@ double ViewSubMap(int size) {
     plugins.push_back(plugin);
   });
   if (stubs.size() != maps.size()) return 0.0;
-  double total = 0.0;
-  for (int i = 0; i < per_pair; ++i) {
-    for (std::size_t m = 0; m < maps.size(); ++m) {
-      gDisplayManager->SetMap(maps[m]);
-      Select(stubs[m]);
-      const Clock::time_point begin = Clock::now();
-      Apply(stubs[m], Transformation::kViewSubMap);
-      total += Microseconds(begin, Clock::now());
-      if (gDisplayManager->CurrentMap() != plugins[m])
-        std::fprintf(stderr, "View Sub Map did not enter the plug-in\n");
-    }
-  }
+  const double total = TimeRounds(
+      maps, per_pair,
+      [&](std::size_t m, int) {
+        gDisplayManager->SetMap(maps[m]);
+        Select(stubs[m]);
+      },
+      [&](std::size_t m, int) {
+        Apply(stubs[m], Transformation::kViewSubMap);
+        if (gDisplayManager->CurrentMap() != plugins[m])
+          std::fprintf(stderr, "View Sub Map did not enter the plug-in\n");
+      });
   return total / (per_pair * static_cast<double>(maps.size()));
 }
 
