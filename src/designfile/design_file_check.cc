@@ -272,16 +272,21 @@ struct StubInfo {
   std::unordered_map<int, int> exits;    // "so" number -> parent-map path element
 };
 
+// What the check keeps of one path element, all in one entry: a design holds many.
+struct ElementInfo {
+  int kind = kHyperedge;  // of its kind element (kHyperedge until read)
+  int inputs = 0;         // connections into and out of it
+  int outputs = 0;
+  int first_target = -1;  // the element it was connected to first; -1 none yet
+  int first_source = -1;  // the element first connected to it; -1 none yet
+};
+
 struct MapInfo {
   int id = 0;
-  std::unordered_map<int, int>
-      elements;  // "h" id -> kind of its kind element (kHyperedge until read)
+  std::unordered_map<int, ElementInfo> elements;  // by "h" id
   std::unordered_set<int> labels;
   std::unordered_set<int> component_refs;
   std::unordered_set<std::uint64_t> connections;
-  std::unordered_map<int, int> first_target;     // the element each element was connected to first
-  std::unordered_map<int, int> first_source;     // the element first connected to each element
-  std::unordered_map<int, int> inputs, outputs;  // connections into and out of each element
   std::unordered_map<int, StubInfo> stubs;
 };
 
@@ -435,7 +440,7 @@ struct DesignFileCheck::State {
 
   int ElementKind(MapInfo* map, int id) {
     const auto found = map->elements.find(id);
-    return found != map->elements.end() ? found->second : -1;
+    return found != map->elements.end() ? found->second.kind : -1;
   }
 
   // The path element `id` of `map`, of the kind `kind` unless that is -1; refused otherwise.
@@ -520,8 +525,11 @@ struct DesignFileCheck::State {
       Refuse("connects " + pair() + ": an end point may lead only into a connect");
       return;
     }
-    const int out_count = ++map->outputs[source];
-    const int in_count = ++map->inputs[target];
+    // Both are elements of the map: the caller checked them.
+    ElementInfo& from_info = map->elements[source];
+    ElementInfo& to_info = map->elements[target];
+    const int out_count = ++from_info.outputs;
+    const int in_count = ++to_info.inputs;
     if (MaxOutputs(from) >= 0 && out_count > MaxOutputs(from)) {
       Refuse("connects " + pair() + ": a \"" + std::string(Table().names[from]) +
              "\" cannot lead into " + std::to_string(out_count) + " elements");
@@ -532,8 +540,8 @@ struct DesignFileCheck::State {
              "\" cannot follow " + std::to_string(in_count) + " elements");
       return;
     }
-    map->first_target.emplace(source, target);
-    map->first_source.emplace(target, source);
+    if (from_info.first_target < 0) from_info.first_target = target;
+    if (to_info.first_source < 0) to_info.first_source = source;
   }
 
   void StartElement(const char* name, const char** attributes);
@@ -552,7 +560,7 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
   }
   hyperedge.has_kind = true;
   const int id = hyperedge.id;
-  map->elements[id] = kind;
+  map->elements[id].kind = kind;
   Frame& frame = Top();
   frame.id = id;
   int value = 0;
@@ -719,7 +727,7 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
         Refuse("defines h" + std::to_string(id) + " twice in map m" + std::to_string(map->id));
         return;
       }
-      map->elements[id] = kHyperedge;
+      map->elements[id].kind = kHyperedge;
       Top().id = id;
       Position(name, attributes, "fx");
       Position(name, attributes, "fy");
@@ -877,9 +885,9 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       }
       const int outside = pair->second;
       if (!Element(parent_map, name, outside, -1)) return;
-      const auto& first = in ? parent_map->first_target : parent_map->first_source;
-      const auto linked = first.find(outside);
-      if (linked == first.end() || linked->second != binding.id) {
+      const ElementInfo& outside_info = parent_map->elements[outside];
+      const int linked = in ? outside_info.first_target : outside_info.first_source;
+      if (linked != binding.id) {
         Refuse("\"" + std::string(name) + "\": h" + std::to_string(outside) + " is not connected " +
                (in ? "into" : "out of") + " stub h" + std::to_string(binding.id));
         return;
