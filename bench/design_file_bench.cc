@@ -268,16 +268,23 @@ void PrintChildResult(double seconds) {
   std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
 }
 
-int ChildLoad(const std::string& path) {
-  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+// The seconds one load of the file takes; negative when it failed (and said so).
+double TimedLoad(const std::string& path) {
   const Clock::time_point start = Clock::now();
   FILE* in = std::fopen(path.c_str(), "r");
   std::string why;
   if (in == nullptr || LoadDesign(in, false, &why) != 0) {
     std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
-    return 1;
+    return -1.0;
   }
-  PrintChildResult(SecondsSince(start));
+  return SecondsSince(start);
+}
+
+int ChildLoad(const std::string& path) {
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  const double seconds = TimedLoad(path);
+  if (seconds < 0.0) return 1;
+  PrintChildResult(seconds);
   return 0;
 }
 
@@ -410,14 +417,9 @@ int main(int argc, char** argv) {
     double load = 1e30;
     for (int run = 0; run < kRuns; ++run) {
       gDisplayManager->ClearDesign(false);
-      const Clock::time_point start = Clock::now();
-      FILE* in = std::fopen(path.c_str(), "r");
-      std::string why;
-      if (in == nullptr || LoadDesign(in, false, &why) != 0) {
-        std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
-        return 1;
-      }
-      load = std::min(load, SecondsSince(start));
+      const double seconds = TimedLoad(path);
+      if (seconds < 0.0) return 1;
+      load = std::min(load, seconds);
     }
     if (CountElements() != design.elements || gDisplayManager->GetMaps()->Size() != design.maps) {
       std::fprintf(stderr, "the design read back has %d elements in %d maps, not %d in %d\n",

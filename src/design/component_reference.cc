@@ -225,15 +225,15 @@ void ComponentReference::SetWidth(float width, bool keep_children) {
     }
   }
   width_ = parent_ != nullptr ? width / parent_->Width() : width;
-  if (keep_children) {
-    std::size_t i = 0;
-    for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
-      ComponentReference* child = children_.CurrentItem();
-      child->SetWidth(noted[i], false);
-      child->SetPosition(noted[i + 1], noted[i + 2]);
-    }
-  }
+  // The children put back below file their own figures again.
   RefileDependents();
+  if (!keep_children) return;
+  std::size_t i = 0;
+  for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
+    ComponentReference* child = children_.CurrentItem();
+    child->SetWidth(noted[i], false);
+    child->SetPosition(noted[i + 1], noted[i + 2]);
+  }
 }
 
 void ComponentReference::SetHeight(float height, bool keep_children) {
@@ -249,15 +249,14 @@ void ComponentReference::SetHeight(float height, bool keep_children) {
     }
   }
   height_ = parent_ != nullptr ? height / parent_->Height() : height;
-  if (keep_children) {
-    std::size_t i = 0;
-    for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
-      ComponentReference* child = children_.CurrentItem();
-      child->SetHeight(noted[i], false);
-      child->SetPosition(noted[i + 1], noted[i + 2]);
-    }
-  }
   RefileDependents();
+  if (!keep_children) return;
+  std::size_t i = 0;
+  for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
+    ComponentReference* child = children_.CurrentItem();
+    child->SetHeight(noted[i], false);
+    child->SetPosition(noted[i + 1], noted[i + 2]);
+  }
 }
 
 void ComponentReference::Extent(float* top, float* bottom, float* left, float* right) const {

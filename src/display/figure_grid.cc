@@ -181,23 +181,22 @@ HyperedgeFigure* FigureGrid::Nearest(float x, float y, float radius) const {
       if (left >= 0) scan(r, left);
       if (right < side_) scan(r, right);
     }
-    // A figure in a cell not yet scanned lies beyond one side of the block scanned.
+    // A figure in a cell not yet scanned lies beyond one side of the block scanned: the reach is
+    // the distance to the nearest side with cells beyond it.
     float reach = std::numeric_limits<float>::infinity();
+    const struct {
+      bool cells_beyond;
+      float distance;
+    } sides[] = {
+        {left > 0, x - static_cast<float>(left) * cell_side},
+        {right < side_ - 1, static_cast<float>(right + 1) * cell_side - x},
+        {top > 0, y - static_cast<float>(top) * cell_side},
+        {bottom < side_ - 1, static_cast<float>(bottom + 1) * cell_side - y},
+    };
     bool more = false;
-    if (left > 0) {
-      reach = std::min(reach, x - static_cast<float>(left) * cell_side);
-      more = true;
-    }
-    if (right < side_ - 1) {
-      reach = std::min(reach, static_cast<float>(right + 1) * cell_side - x);
-      more = true;
-    }
-    if (top > 0) {
-      reach = std::min(reach, y - static_cast<float>(top) * cell_side);
-      more = true;
-    }
-    if (bottom < side_ - 1) {
-      reach = std::min(reach, static_cast<float>(bottom + 1) * cell_side - y);
+    for (const auto& side : sides) {
+      if (!side.cells_beyond) continue;
+      reach = std::min(reach, side.distance);
       more = true;
     }
     if (!more) break;

@@ -179,6 +179,11 @@ class Hyperedge {
   // A start's highlight, an end point's highlight or an empty point's binding mark was set or
   // cleared: the map keeps its marked points, so that clearing them needs no walk of the map.
   void NoteMark(bool marked);
+  // Sets or clears a mark flag of this point, noted as above.
+  void SetMarkFlag(unsigned char& flag, bool marked) {
+    flag = marked ? 1 : 0;
+    NoteMark(marked);
+  }
 
  private:
   static std::uint64_t visit_round_;  // from 1, so that a new element is unvisited

@@ -11,17 +11,23 @@ namespace {
 
 using T = Transformation;
 
-class ViewSubmapTest : public PathEndsTest {};
+class ViewSubmapTest : public PathEndsTest {
+ protected:
+  // A stub put in place of the drawn path's point; null when none was added.
+  Stub* AddStub(const DrawnPath& drawn) {
+    gDisplayManager->SetCurrentPath(drawn.path);
+    if (drawn.point->Perform(T::kAddStub, true) != Applicability::kYes) return nullptr;
+    Cltn<Hyperedge*>* edges = Graph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      if (edges->GetAt(i)->EdgeType() == kEdgeStub) return static_cast<Stub*>(edges->GetAt(i));
+    }
+    return nullptr;
+  }
+};
 
 TEST_F(ViewSubmapTest, OfferedWithAPluginAndEntersIt) {
   DrawnPath drawn = Draw(0.3f, "a");
-  gDisplayManager->SetCurrentPath(drawn.path);
-  ASSERT_EQ(drawn.point->Perform(T::kAddStub, true), Applicability::kYes);
-  Stub* stub = nullptr;
-  Cltn<Hyperedge*>* edges = Graph()->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    if (edges->GetAt(i)->EdgeType() == kEdgeStub) stub = static_cast<Stub*>(edges->GetAt(i));
-  }
+  Stub* stub = AddStub(drawn);
   ASSERT_NE(stub, nullptr);
   EXPECT_EQ(stub->Perform(T::kViewSubMap, false), Applicability::kNo);
 
@@ -41,13 +47,7 @@ TEST_F(ViewSubmapTest, OfferedWithAPluginAndEntersIt) {
 TEST_F(ViewSubmapTest, EnteringThroughAnEntryShowsItsBindingAlone) {
   DrawnPath drawn = Draw(0.3f, "a");
   DrawnPath other = Draw(0.7f, "b");
-  gDisplayManager->SetCurrentPath(drawn.path);
-  ASSERT_EQ(drawn.point->Perform(T::kAddStub, true), Applicability::kYes);
-  Stub* stub = nullptr;
-  Cltn<Hyperedge*>* edges = Graph()->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    if (edges->GetAt(i)->EdgeType() == kEdgeStub) stub = static_cast<Stub*>(edges->GetAt(i));
-  }
+  Stub* stub = AddStub(drawn);
   ASSERT_NE(stub, nullptr);
   auto* entry = static_cast<Empty*>(stub->SourceNodes()->FirstItem()->PreviousEdge());
   auto* exit = static_cast<Empty*>(stub->TargetNodes()->FirstItem()->NextEdge());
