@@ -89,17 +89,34 @@ void XMLCALL SecondPassEnd(void* /*data*/, const XML_Char* name) {
   found->second();
 }
 
+// What the first pass found. Nothing of it is told until it is known to stand: a file parsed first
+// as UTF-8 that turns out to hold Latin-1 is checked again as Latin-1, and only that check speaks.
+struct FirstPassOutcome {
+  bool accepted = false;
+  std::string why;
+  std::string out;  // the lines for standard output, in order
+  std::string err;  // the lines for standard error, in order
+  int highest_stub_node = -1;
+
+  void Tell() const {
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(err.c_str(), stderr);
+  }
+};
+
 struct FirstPass {
   XML_Parser parser = nullptr;
   DesignFileCheck* check = nullptr;  // null for the map reader
   std::string unknown;               // the first element without a handler
+  FirstPassOutcome* outcome = nullptr;
 };
 
 void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* pass = static_cast<FirstPass*>(data);
   if (StartHandlers().find(name) == StartHandlers().end()) {
-    std::printf("\nLoad File Error: element \"%s\" not understood.\n", name);
-    std::fflush(stdout);
+    pass->outcome->out +=
+        std::string("\nLoad File Error: element \"") + name + "\" not understood.\n";
     if (pass->unknown.empty()) pass->unknown = name;
   }
   if (pass->check != nullptr) {
@@ -174,86 +191,114 @@ class DesignText {
   std::size_t offset_ = 0;
 };
 
-// What one look at the whole text tells before it is parsed: whether it is valid UTF-8 (the
-// encoding Expat is told) and whether the design's closing tag stands anywhere in it.
-struct TextSurvey {
-  const char* encoding = "UTF-8";
-  bool closing_tag = false;
+// What the first pass learns of the bytes themselves while it parses them: whether the whole text
+// is valid UTF-8 (the encoding Expat is to be told), and whether the design's closing tag stands
+// anywhere in it.
+class TextSurvey {
+ public:
+  void Add(std::string_view block) {
+    utf8_.Add(block);
+    if (closing_tag_) return;
+    // The tag may begin in the end of what came before and go on in this block.
+    char joined[2 * kCarried];
+    const std::size_t head = std::min(kCarried, block.size());
+    std::memcpy(joined, carried_, carried_size_);
+    std::memcpy(joined + carried_size_, block.data(), head);
+    closing_tag_ = std::string_view(joined, carried_size_ + head).find(kClosingTag) !=
+                       std::string_view::npos ||
+                   block.find(kClosingTag) != std::string_view::npos;
+    // The end of everything so far is carried on to the next block.
+    std::string end(carried_, carried_size_);
+    end.append(block.data() + block.size() - std::min(kCarried, block.size()),
+               std::min(kCarried, block.size()));
+    carried_size_ = std::min(kCarried, end.size());
+    std::memcpy(carried_, end.data() + end.size() - carried_size_, carried_size_);
+  }
+
+  // UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
+  // by older editors hold Latin-1 whatever they declare).
+  const char* Encoding() const { return utf8_.Valid() ? "UTF-8" : "ISO-8859-1"; }
+  bool ClosingTag() const { return closing_tag_; }
+
+ private:
+  static constexpr std::size_t kCarried = sizeof kClosingTag - 2;  // the tag's length less one
+  Utf8Validator utf8_;
+  bool closing_tag_ = false;
+  char carried_[kCarried] = {};
+  std::size_t carried_size_ = 0;
 };
 
-// UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
-// by older editors hold Latin-1 whatever they declare).
-TextSurvey SurveyText(DesignText& text) {
-  constexpr std::size_t kTagLength = sizeof kClosingTag - 1;
-  std::vector<char> buffer(kTagLength - 1 + kBlock);
-  Utf8Validator utf8;
-  TextSurvey survey;
-  std::size_t kept = 0;  // the end of the block before, where a tag cut in two begins
-  for (;;) {
-    const std::size_t got = text.Read(buffer.data() + kept, kBlock);
-    if (got == 0) break;
-    utf8.Add(std::string_view(buffer.data() + kept, got));
-    const std::string_view seen(buffer.data(), kept + got);
-    if (!survey.closing_tag) survey.closing_tag = seen.find(kClosingTag) != std::string_view::npos;
-    kept = std::min(kTagLength - 1, seen.size());
-    std::memmove(buffer.data(), seen.data() + seen.size() - kept, kept);
-  }
-  survey.encoding = utf8.Valid() ? "UTF-8" : "ISO-8859-1";
-  return survey;
-}
-
-// Feeds the whole text to a parser; false with the parser's error and line in `why`.
-bool Parse(XML_Parser parser, DesignText& text, std::string* why) {
-  for (bool last = false; !last;) {
-    void* block = XML_GetBuffer(parser, static_cast<int>(kBlock));
-    if (block == nullptr) {
-      if (why != nullptr) *why = "out of memory";
-      return false;
-    }
-    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
-    last = got == 0;
-    if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
-      const char* error = XML_ErrorString(XML_GetErrorCode(parser));
-      const int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
-      std::fprintf(stderr, "%s at line %d\n", error != nullptr ? error : "error", line);
-      if (why != nullptr)
-        *why = std::string("not well formed: ") + (error != nullptr ? error : "error") +
-               " at line " + std::to_string(line);
-      return false;
-    }
-  }
-  return true;
+// The parser's error, for `why` and for standard error.
+void NoteParseError(XML_Parser parser, std::string* why, std::string* err) {
+  const char* error = XML_ErrorString(XML_GetErrorCode(parser));
+  const std::string text = error != nullptr ? error : "error";
+  const std::string line = std::to_string(XML_GetCurrentLineNumber(parser));
+  *err += text + " at line " + line + "\n";
+  *why = "not well formed: " + text + " at line " + line;
 }
 
 // The first pass: well formed, every element known and, for a design, every reference defined
-// (and the highest stub entry or exit number told through `highest_stub_node`).
-bool CheckText(DesignText& text, const char* encoding, bool whole_design, std::string* why,
-               int* highest_stub_node = nullptr) {
+// (and the highest stub entry or exit number). With a survey, the survey takes in every byte of
+// the text, also after a parse error.
+FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_design,
+                           TextSurvey* survey) {
+  FirstPassOutcome outcome;
   FirstPass pass;
   DesignFileCheck check;
   pass.check = whole_design ? &check : nullptr;
+  pass.outcome = &outcome;
   text.Rewind();
   pass.parser = XML_ParserCreate(encoding);
   if (pass.parser == nullptr) {
-    if (why != nullptr) *why = "out of memory";
-    return false;
+    outcome.why = "out of memory";
+    return outcome;
   }
   XML_SetUserData(pass.parser, &pass);
   XML_SetElementHandler(pass.parser, FirstPassStart, FirstPassEnd);
-  const bool parsed = Parse(pass.parser, text, why);
+  bool parsed = true;
+  std::vector<char> scratch;  // where the survey reads on once the parse has stopped
+  for (bool last = false; !last && (parsed || survey != nullptr);) {
+    void* block = parsed ? XML_GetBuffer(pass.parser, static_cast<int>(kBlock)) : nullptr;
+    if (parsed && block == nullptr) {
+      outcome.why = "out of memory";
+      parsed = false;
+    }
+    if (block == nullptr) {
+      scratch.resize(kBlock);
+      block = scratch.data();
+    }
+    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
+    last = got == 0;
+    if (survey != nullptr) survey->Add(std::string_view(static_cast<char*>(block), got));
+    if (!parsed) continue;
+    if (XML_ParseBuffer(pass.parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
+      NoteParseError(pass.parser, &outcome.why, &outcome.err);
+      parsed = false;
+    }
+  }
   XML_ParserFree(pass.parser);
-  if (!parsed) return false;
+  if (!parsed) return outcome;
   if (!pass.unknown.empty()) {
-    if (why != nullptr) *why = "element \"" + pass.unknown + "\" not understood";
-    return false;
+    outcome.why = "element \"" + pass.unknown + "\" not understood";
+    return outcome;
   }
   if (whole_design && (!check.Finish() || check.Refused())) {
-    if (why != nullptr) *why = check.Reason();
-    std::fprintf(stderr, "Load File Error: %s\n", check.Reason().c_str());
-    return false;
+    outcome.why = check.Reason();
+    outcome.err += "Load File Error: " + check.Reason() + "\n";
+    return outcome;
   }
-  if (highest_stub_node != nullptr) *highest_stub_node = check.HighestStubNodeNumber();
-  return true;
+  outcome.highest_stub_node = check.HighestStubNodeNumber();
+  outcome.accepted = true;
+  return outcome;
+}
+
+// The first pass in the encoding the whole text calls for: parsed as UTF-8 while surveyed, and
+// once more as Latin-1 when it holds any byte that is no UTF-8.
+FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSurvey* survey) {
+  FirstPassOutcome outcome = CheckText(text, "UTF-8", whole_design, survey);
+  if (std::strcmp(survey->Encoding(), "UTF-8") != 0)
+    outcome = CheckText(text, survey->Encoding(), whole_design, nullptr);
+  return outcome;
 }
 
 void ReadText(DesignText& text, const char* encoding) {
@@ -262,7 +307,18 @@ void ReadText(DesignText& text, const char* encoding) {
   if (parser == nullptr) return;
   XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
   // The first pass accepted the same text.
-  Parse(parser, text, nullptr);
+  for (bool last = false; !last;) {
+    void* block = XML_GetBuffer(parser, static_cast<int>(kBlock));
+    if (block == nullptr) break;
+    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
+    last = got == 0;
+    if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
+      std::string why, err;
+      NoteParseError(parser, &why, &err);
+      std::fputs(err.c_str(), stderr);
+      break;
+    }
+  }
   XML_ParserFree(parser);
 }
 
@@ -466,18 +522,25 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
     return 1;
   }
   DesignText text(file);
-  const TextSurvey survey = SurveyText(text);
   InitElementHandlers();
-  if (!survey.closing_tag) {
+  TextSurvey survey;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey);
+  if (!survey.ClosingTag()) {
     std::fclose(file);
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
-  int highest_stub_node = -1;
-  if (!CheckText(text, survey.encoding, true, why, &highest_stub_node) || !Unchanged(text, why)) {
+  checked.Tell();
+  if (!checked.accepted) {
+    std::fclose(file);
+    if (why != nullptr) *why = checked.why;
+    return 1;
+  }
+  if (!Unchanged(text, why)) {
     std::fclose(file);
     return 1;
   }
+  const int highest_stub_node = checked.highest_stub_node;
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
   Map* editor_map = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
@@ -485,7 +548,7 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // A design read whole keeps its stubs' entry and exit numbers; an import joins a design whose
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
-  ReadText(text, survey.encoding);
+  ReadText(text, survey.Encoding());
   std::fclose(file);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
@@ -510,12 +573,15 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
 Map* LoadMapFromFile(FILE* file, const char* name) {
   if (file == nullptr) return nullptr;
   DesignText text(file);
-  const char* encoding = SurveyText(text).encoding;
   InitElementHandlers();
-  if (!CheckText(text, encoding, false, nullptr) || !Unchanged(text, nullptr)) {
+  TextSurvey survey;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey);
+  checked.Tell();
+  if (!checked.accepted || !Unchanged(text, nullptr)) {
     std::fclose(file);
     return nullptr;
   }
+  const char* encoding = survey.Encoding();
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
   gReadState.map_name = name != nullptr ? name : "";
