@@ -333,14 +333,21 @@ TEST_F(ReaderTest, RefusedFilesLeaveTheDesignAsItWas) {
   }
 }
 
-TEST_F(ReaderTest, UnknownElementsAreEachReported) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(LoadText(DesignText(RootMaps(MapText(0, "main", {})) + "<odd /><odder />\n")), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("\nLoad File Error: element \"odd\" not understood.\n"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("\nLoad File Error: element \"odder\" not understood.\n"), std::string::npos)
-      << out;
+// Each once, also in a Latin-1 file, which the reader checks a second time as Latin-1 once it
+// has found a byte that is no UTF-8 (here after the unknown elements).
+TEST_F(ReaderTest, UnknownElementsAreEachReportedOnce) {
+  for (const std::string tail : {"", "<!-- caf\xE9 -->\n"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadText(DesignText(RootMaps(MapText(0, "main", {})) + "<odd /><odder />\n" + tail)),
+              1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string line : {"\nLoad File Error: element \"odd\" not understood.\n",
+                                   "\nLoad File Error: element \"odder\" not understood.\n"}) {
+      const std::size_t at = out.find(line);
+      EXPECT_NE(at, std::string::npos) << out;
+      EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+    }
+  }
 }
 
 std::string SavedText() {
