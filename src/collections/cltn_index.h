@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "collections/hash_mix.h"
+
 template <class T>
 class CltnNode;
 
@@ -101,15 +103,8 @@ class ItemIndex {
     } else {
       key = static_cast<std::uint64_t>(item);
     }
-    // Every bit of the key stirred into the high bits, as many of which as the table needs are
-    // taken: the addresses of objects made in turn lie at regular steps, which a plain
-    // multiplication would gather into a few runs of slots.
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDull;
-    key ^= key >> 33;
-    key *= 0xC4CEB9FE1A85EC53ull;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key >> shift_);
+    // As many high bits of the stirred key as the table needs.
+    return static_cast<std::size_t>(MixBits(key) >> shift_);
   }
   std::size_t Next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
 

@@ -46,14 +46,22 @@ std::string_view KeptName(const char* element) {
   return names->emplace_back(element);
 }
 
-std::unordered_map<std::string_view, StartHandler>& StartHandlers() {
-  static auto* handlers = new std::unordered_map<std::string_view, StartHandler>();
+// An element's two handlers, found together: the end handler waits on a stack for the element's
+// end, which then needs no lookup of its own.
+struct ElementHandlers {
+  StartHandler start = nullptr;
+  EndHandler end = nullptr;
+};
+
+std::unordered_map<std::string_view, ElementHandlers>& Handlers() {
+  static auto* handlers = new std::unordered_map<std::string_view, ElementHandlers>();
   return *handlers;
 }
 
-std::unordered_map<std::string_view, EndHandler>& EndHandlers() {
-  static auto* handlers = new std::unordered_map<std::string_view, EndHandler>();
-  return *handlers;
+// The start handler of the element, or null.
+StartHandler StartHandlerOf(const char* name) {
+  const auto found = Handlers().find(name);
+  return found != Handlers().end() ? found->second.start : nullptr;
 }
 
 bool gHandlersReady = false;
@@ -76,17 +84,23 @@ void InitElementHandlers() {
   RegisterMapHandlers();
 }
 
+// The end handlers of the elements open in the second pass, innermost last.
+using OpenElements = std::vector<EndHandler>;
+
 // Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
-void XMLCALL SecondPassStart(void* /*data*/, const XML_Char* name, const XML_Char** attributes) {
-  const auto found = StartHandlers().find(name);
-  if (found == StartHandlers().end()) return;
-  found->second(ElementAttributes(attributes));
+void XMLCALL SecondPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  const auto found = Handlers().find(name);
+  const ElementHandlers handlers = found != Handlers().end() ? found->second : ElementHandlers();
+  static_cast<OpenElements*>(data)->push_back(handlers.end);
+  if (handlers.start != nullptr) handlers.start(ElementAttributes(attributes));
 }
 
-void XMLCALL SecondPassEnd(void* /*data*/, const XML_Char* name) {
-  const auto found = EndHandlers().find(name);
-  if (found == EndHandlers().end()) return;
-  found->second();
+void XMLCALL SecondPassEnd(void* data, const XML_Char* /*name*/) {
+  auto* open = static_cast<OpenElements*>(data);
+  if (open->empty()) return;
+  const EndHandler end = open->back();
+  open->pop_back();
+  if (end != nullptr) end();
 }
 
 // What the first pass found. Nothing of it is told until it is known to stand: a file parsed first
@@ -114,7 +128,7 @@ struct FirstPass {
 
 void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* pass = static_cast<FirstPass*>(data);
-  if (StartHandlers().find(name) == StartHandlers().end()) {
+  if (StartHandlerOf(name) == nullptr) {
     pass->outcome->out +=
         std::string("\nLoad File Error: element \"") + name + "\" not understood.\n";
     if (pass->unknown.empty()) pass->unknown = name;
@@ -305,6 +319,8 @@ void ReadText(DesignText& text, const char* encoding) {
   text.Rewind();
   XML_Parser parser = XML_ParserCreate(encoding);
   if (parser == nullptr) return;
+  OpenElements open;
+  XML_SetUserData(parser, &open);
   XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
   // The first pass accepted the same text.
   for (bool last = false; !last;) {
@@ -379,11 +395,11 @@ std::size_t ElementAttributes::Count() const {
 }
 
 void RegisterStartHandler(const char* element, StartHandler handler) {
-  StartHandlers()[KeptName(element)] = handler;
+  Handlers()[KeptName(element)].start = handler;
 }
 
 void RegisterEndHandler(const char* element, EndHandler handler) {
-  EndHandlers()[KeptName(element)] = handler;
+  Handlers()[KeptName(element)].end = handler;
 }
 
 int ReadId(const char* value, int prefix_length) {
