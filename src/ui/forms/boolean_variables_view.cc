@@ -80,12 +80,13 @@ void Closed() {
 
 BooleanVariablesForm* create_form_BooleanVariables() {
   auto* record = new BooleanVariablesForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 234, 364);
-  fl_add_box(FL_UP_BOX, 0, 0, 234, 364, "");
-  fl_add_box(FL_FRAME_BOX, 17, 215, 197, 99, "");
+  // Wide enough for the longest label of the name field ("Specify New Variable Name").
+  record->form = fl_bgn_form(FL_NO_BOX, 258, 364);
+  fl_add_box(FL_UP_BOX, 0, 0, 258, 364, "");
+  fl_add_box(FL_FRAME_BOX, 17, 215, 224, 99, "");
   record->list = AddListBrowser(15, 14, 200, 152, "", FL_COL1);
   fl_set_object_callback(record->list, OnBooleanVariablesBrowser, 0);
-  record->input = AddLabelledField(FL_NORMAL_INPUT, 30, 243, 172, 28, "Label", FL_ALIGN_TOP_LEFT);
+  record->input = AddLabelledField(FL_NORMAL_INPUT, 20, 243, 218, 28, "Label", FL_ALIGN_TOP_LEFT);
   fl_set_input_maxchars(record->input, BooleanVariable::kMaxNameLength);
   fl_set_input_filter(record->input, FilterBooleanVariablesInput);
   record->accept = AddBoldButton(29, 279, 68, 27, "Accept");
@@ -96,7 +97,7 @@ BooleanVariablesForm* create_form_BooleanVariables() {
   fl_set_object_callback(record->remove, OnBooleanVariablesDelete, 0);
   record->cancel = AddBoldButton(131, 279, 68, 27, "Cancel");
   fl_set_object_callback(record->cancel, OnBooleanVariablesCancel, 0);
-  record->remove_dialog = AddBoldButton(64, 322, 113, 27, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(57, 322, 126, 27, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnBooleanVariablesRemoveDialog, 0);
   fl_end_form();
   return record;

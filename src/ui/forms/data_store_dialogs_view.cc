@@ -148,7 +148,7 @@ DataStoresForm* create_form_DataStores() {
   fl_set_object_callback(record->accept, OnDataStoresAccept, 0);
   record->cancel = AddBoldButton(180, 430, 100, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnDataStoresCancel, 0);
-  record->remove_dialog = AddBoldButton(120, 480, 100, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(107, 480, 126, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnDataStoresRemoveDialog, 0);
   fl_end_form();
   return record;
@@ -158,15 +158,17 @@ DataStoreAccessesForm* create_form_DataStoreAccesses() {
   auto* record = new DataStoreAccessesForm;
   record->form = fl_bgn_form(FL_NO_BOX, 348, 538);
   fl_add_box(FL_UP_BOX, 0, 0, 348, 538, "");
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 20, 280, 20, "");
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 320, 20, "");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   fl_set_object_lsize(record->prompt, FL_NORMAL_SIZE);
+  // The heading in the plain style, and moved left by the least that shows it whole.
   record->accesses = AddListBrowser(
-      20, 50, 310, 170, "      Data Store                          Access Mode", FL_WHITE);
+      9, 50, 310, 170, "      Data Store                          Access Mode", FL_WHITE);
+  fl_set_object_lstyle(record->accesses, FL_NORMAL_STYLE);
   fl_set_object_callback(record->accesses, OnAccessesList, 0);
-  record->add = AddBoldButton(65, 250, 90, 30, "Add");
+  record->add = AddBoldButton(65, 246, 90, 30, "Add");
   fl_set_object_callback(record->add, OnAccessesAdd, 0);
-  record->remove = AddBoldButton(200, 250, 90, 30, "Delete");
+  record->remove = AddBoldButton(200, 246, 90, 30, "Delete");
   fl_set_object_callback(record->remove, OnAccessesDelete, 0);
   FL_OBJECT* panel = fl_add_box(FL_DOWN_BOX, 20, 295, 312, 166, "Available Data Stores");
   fl_set_object_lalign(panel, FL_ALIGN_TOP);
@@ -177,7 +179,7 @@ DataStoreAccessesForm* create_form_DataStoreAccesses() {
   record->access_modes = AddListBrowser(188, 305, 128, 130, "Access Modes", FL_WHITE);
   fl_set_object_lalign(record->access_modes, FL_ALIGN_BOTTOM);
   fl_set_object_callback(record->access_modes, OnAccessesAccessModes, 0);
-  record->remove_dialog = AddBoldButton(110, 495, 120, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(107, 495, 126, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnAccessesRemoveDialog, 0);
   fl_end_form();
   return record;

@@ -146,16 +146,17 @@ void OnServiceRequestsRemoveDialog(FL_OBJECT*, long) { Requests().RemoveDialog()
 
 DevicesForm* create_form_Devices() {
   auto* record = new DevicesForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 366, 703);
-  fl_add_box(FL_UP_BOX, 0, 0, 366, 703, "");
-  record->list = AddListBrowser(20, 100, 330, 160,
+  // Wider by what the column heading needs.
+  record->form = fl_bgn_form(FL_NO_BOX, 437, 703);
+  fl_add_box(FL_UP_BOX, 0, 0, 437, 703, "");
+  record->list = AddListBrowser(20, 100, 397, 160,
                                 "Device Name       Operation Time   Characteristics", FL_COL1);
   fl_set_object_callback(record->list, OnDevicesBrowser, 0);
-  record->type = AddTypeChoice(90, 30, 126, 34, "Device Type");
+  record->type = AddTypeChoice(106, 30, 126, 34, "Device Type");
   fl_set_object_callback(record->type, OnDevicesDeviceType, 0);
   record->add_device = AddBoldButton(76, 272, 102, 36, "Add Device");
   fl_set_object_callback(record->add_device, OnDevicesAddDevice, 0);
-  record->remove_dialog = AddBoldButton(136, 658, 106, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(126, 658, 126, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnDevicesRemoveDialog, 0);
   record->remove = AddBoldButton(196, 272, 98, 36, "Delete");
   fl_set_object_callback(record->remove, OnDevicesDelete, 0);
@@ -178,9 +179,10 @@ DevicesForm* create_form_Devices() {
 
 ServiceRequestsForm* create_form_ServiceRequests() {
   auto* record = new ServiceRequestsForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 336, 492);
-  fl_add_box(FL_UP_BOX, 0, 0, 336, 492, "");
-  FL_OBJECT* selected = fl_add_box(FL_DOWN_BOX, 16, 197, 302, 246, "Selected Service Request");
+  // Wider by what the column heading and the field labels need.
+  record->form = fl_bgn_form(FL_NO_BOX, 356, 492);
+  fl_add_box(FL_UP_BOX, 0, 0, 356, 492, "");
+  FL_OBJECT* selected = fl_add_box(FL_DOWN_BOX, 16, 197, 322, 246, "Selected Service Request");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
   record->accept = AddBoldButton(37, 403, 71, 30, "Accept");
@@ -189,17 +191,17 @@ ServiceRequestsForm* create_form_ServiceRequests() {
   fl_set_object_callback(record->remove, OnServiceRequestsDelete, 0);
   record->cancel = AddBoldButton(131, 403, 72, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnServiceRequestsCancel, 0);
-  record->remove_dialog = AddBoldButton(120, 452, 110, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(112, 452, 126, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnServiceRequestsRemoveDialog, 0);
-  record->category = AddTypeChoice(130, 206, 86, 32, "Service Category");
+  record->category = AddTypeChoice(160, 206, 86, 32, "Service Category");
   fl_set_choice(record->category, 1);
   fl_set_object_callback(record->category, OnServiceRequestsServiceCategory, 0);
   record->quantity =
-      AddLabelledField(FL_NORMAL_INPUT, 130, 359, 176, 32, "Request Quantity", FL_ALIGN_LEFT);
-  record->requests = AddListBrowser(17, 38, 296, 130,
+      AddLabelledField(FL_NORMAL_INPUT, 163, 359, 170, 32, "Request Quantity", FL_ALIGN_LEFT);
+  record->requests = AddListBrowser(17, 38, 329, 130,
                                     "Service Type                               Quantity", FL_COL1);
   fl_set_object_callback(record->requests, OnServiceRequestsServiceTypeQuantity, 0);
-  record->services = AddListBrowser(125, 251, 181, 96, "Service Name", FL_COL1);
+  record->services = AddListBrowser(133, 251, 181, 96, "Service Name", FL_COL1);
   fl_set_object_lalign(record->services, FL_ALIGN_LEFT);
   fl_set_object_callback(record->services, OnServiceRequestsServiceName, 0);
   fl_end_form();

@@ -164,7 +164,7 @@ void AddRequirementControls(RequirementListForm* record, long which, const ListP
                                OnRequirementListDelete};
   FL_OBJECT** buttons[3] = {&record->accept, &record->cancel, &record->remove};
   for (int b = 0; b < 3; ++b) {
-    *buttons[b] = AddBoldButton(at.buttons_x[b], at.buttons_y, 60, 30, labels[b]);
+    *buttons[b] = AddBoldButton(at.buttons_x[b], at.buttons_y, 62, 30, labels[b]);
     fl_set_object_callback(*buttons[b], actions[b], which);
   }
   record->remove_dialog = AddBoldButton(at.remove_x, at.remove_y, at.remove_w, 30, "Remove Dialog");
@@ -194,7 +194,7 @@ TimestampPointForm* create_form_TimestampPoint() {
   auto* record = new TimestampPointForm;
   record->form = fl_bgn_form(FL_NO_BOX, 304, 288);
   fl_add_box(FL_UP_BOX, 0, 0, 304, 288, "");
-  FL_OBJECT* reference_box = fl_add_box(FL_DOWN_BOX, 30, 190, 210, 50, "Map Element Reference :");
+  FL_OBJECT* reference_box = fl_add_box(FL_DOWN_BOX, 30, 190, 268, 50, "Map Element Reference :");
   fl_set_object_lalign(reference_box, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(reference_box);
   fl_add_frame(FL_DOWN_FRAME, 30, 110, 250, 40, "");
@@ -212,15 +212,15 @@ TimestampPointForm* create_form_TimestampPoint() {
   fl_set_object_callback(record->ok, OnTimestampPointOK, 0);
   fl_bgn_group();
   record->previous_completes =
-      fl_add_round3dbutton(FL_RADIO_BUTTON, 40, 201, 195, 17, "Previous Element Completes");
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 36, 194, 254, 20, "Previous Element Completes");
   record->next_starts =
-      fl_add_round3dbutton(FL_RADIO_BUTTON, 40, 214, 134, 20, "Next Element Starts");
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 36, 216, 184, 20, "Next Element Starts");
   for (FL_OBJECT* button : {record->previous_completes, record->next_starts}) {
     SetBoldLabel(button);
     fl_set_object_callback(button, IgnoreObjectEvent, 0);
   }
   fl_end_group();
-  FL_OBJECT* placement = fl_add_text(FL_NORMAL_TEXT, 26, 81, 70, 26, "Placement");
+  FL_OBJECT* placement = fl_add_text(FL_NORMAL_TEXT, 26, 81, 92, 26, "Placement");
   fl_set_object_lalign(placement, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(placement);
   fl_end_form();
@@ -229,62 +229,65 @@ TimestampPointForm* create_form_TimestampPoint() {
 
 ResponseTimeForm* create_form_ResponseTime() {
   auto* record = new ResponseTimeForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 260, 240);
-  fl_add_box(FL_UP_BOX, 0, 0, 260, 240, "");
-  fl_add_box(FL_DOWN_BOX, 20, 50, 220, 130, "");
+  // Wider by what the number fields' labels need.
+  record->form = fl_bgn_form(FL_NO_BOX, 302, 240);
+  fl_add_box(FL_UP_BOX, 0, 0, 302, 240, "");
+  fl_add_box(FL_DOWN_BOX, 20, 50, 262, 130, "");
   record->ok = AddBoldButton(40, 190, 70, 30, "OK");
   fl_set_object_callback(record->ok, OnResponseTimeOKOrCancel, 1);
   record->cancel = AddBoldButton(140, 190, 70, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnResponseTimeOKOrCancel, 0);
   record->response_time =
-      AddLabelledField(FL_INT_INPUT, 150, 100, 80, 30, " Response Time (us)", FL_ALIGN_LEFT);
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 230, 30, "Prompt");
+      AddLabelledField(FL_INT_INPUT, 192, 100, 80, 30, " Response Time (us)", FL_ALIGN_LEFT);
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 262, 30, "Prompt");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->prompt);
   record->percentage =
-      AddLabelledField(FL_INT_INPUT, 150, 140, 80, 30, "Percentage", FL_ALIGN_LEFT);
-  record->name = AddLabelledField(FL_NORMAL_INPUT, 70, 60, 160, 30, "Name", FL_ALIGN_LEFT);
+      AddLabelledField(FL_INT_INPUT, 192, 140, 80, 30, "Percentage", FL_ALIGN_LEFT);
+  record->name = AddLabelledField(FL_NORMAL_INPUT, 75, 60, 197, 30, "Name", FL_ALIGN_LEFT);
   fl_end_form();
   return record;
 }
 
 RequirementListForm* create_form_ResponseTimeList() {
   auto* record = new RequirementListForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 465, 435);
-  fl_add_box(FL_UP_BOX, 0, 0, 465, 435, "");
+  // Wider by what the column heading needs.
+  record->form = fl_bgn_form(FL_NO_BOX, 596, 435);
+  fl_add_box(FL_UP_BOX, 0, 0, 596, 435, "");
   FL_OBJECT* selected =
-      fl_add_box(FL_DOWN_BOX, 20, 250, 425, 135, "Selected Response Time Requirement");
+      fl_add_box(FL_DOWN_BOX, 20, 250, 440, 135, "Selected Response Time Requirement");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
   record->browsers[0] = AddListBrowser(
-      10, 40, 440, 180,
+      10, 40, 576, 180,
       "Name                                Start      End      Response Time     Percentage",
       FL_COL1);
   fl_set_object_callback(record->browsers[0], OnRequirementListBrowser, 0);
   AddRequirementControls(record, 0,
-                         {155, 350, 260, 65, 300, 365, {70, 220, 340}, 345, 180, 395, 120});
+                         {192, 370, 260, 73, 300, 357, {69, 220, 340}, 345, 177, 395, 126});
   fl_end_form();
   return record;
 }
 
 RequirementListForm* create_form_TimestampRequirements() {
   auto* record = new RequirementListForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 594, 380);
-  fl_add_box(FL_UP_BOX, 0, 0, 594, 380, "");
-  fl_add_box(FL_DOWN_BOX, 14, 50, 564, 113, "");
+  // Wider by what the two column headings need side by side.
+  record->form = fl_bgn_form(FL_NO_BOX, 748, 380);
+  fl_add_box(FL_UP_BOX, 0, 0, 748, 380, "");
+  fl_add_box(FL_DOWN_BOX, 14, 38, 730, 125, "");
   FL_OBJECT* selected =
       fl_add_box(FL_DOWN_BOX, 40, 190, 512, 128, "Selected Response Time Requirement");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
   AddRequirementControls(record, 1,
-                         {230, 390, 200, 230, 240, 240, {190, 290, 390}, 280, 275, 330, 104});
+                         {230, 408, 200, 230, 240, 258, {189, 290, 390}, 280, 264, 330, 126});
   record->browsers[0] =
-      AddListBrowser(24, 60, 267, 80, "Name                 Start      Time   Percentage", FL_COL1);
+      AddListBrowser(24, 60, 348, 80, "Name                 Start      Time   Percentage", FL_COL1);
   fl_set_object_callback(record->browsers[0], OnRequirementListBrowser, kTimestampList + 0);
   record->browsers[1] = AddListBrowser(
-      305, 60, 267, 81, "Name                   End       Time  Percentage", FL_COL1);
+      386, 60, 348, 81, "Name                   End       Time  Percentage", FL_COL1);
   fl_set_object_callback(record->browsers[1], OnRequirementListBrowser, kTimestampList + 1);
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 15, 20, 560, 20, "Prompt");
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 15, 14, 719, 20, "Prompt");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->prompt);
   fl_end_form();

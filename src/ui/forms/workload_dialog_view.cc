@@ -66,12 +66,13 @@ void OnWorkloadCancel(FL_OBJECT*, long) { Dialog().Cancel(); }
 
 WorkloadForm* create_form_Workload() {
   auto* record = new WorkloadForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 428, 330);
-  fl_add_box(FL_UP_BOX, 0, 0, 428, 330, "");
+  // Wider by what the five distribution buttons need in a row.
+  record->form = fl_bgn_form(FL_NO_BOX, 500, 330);
+  fl_add_box(FL_UP_BOX, 0, 0, 500, 330, "");
   record->expert = AddLabelledField(FL_NORMAL_INPUT, 17, 225, 369, 30,
                                     " Arrival Process Characteristics", FL_ALIGN_TOP_LEFT);
-  fl_add_frame(FL_DOWN_FRAME, 9, 126, 404, 144, "");
-  FL_OBJECT* distribution = fl_add_box(FL_DOWN_BOX, 12, 155, 395, 43, "Time Distribution");
+  fl_add_frame(FL_DOWN_FRAME, 9, 126, 476, 144, "");
+  FL_OBJECT* distribution = fl_add_box(FL_DOWN_BOX, 12, 155, 473, 43, "Time Distribution");
   fl_set_object_lalign(distribution, FL_ALIGN_TOP_LEFT);
   fl_set_object_lsize(distribution, FL_NORMAL_SIZE);
   record->parameters[0] =
@@ -82,7 +83,7 @@ WorkloadForm* create_form_Workload() {
   fl_set_object_callback(record->ok, OnWorkloadOK, 0);
   record->cancel = AddBoldButton(220, 283, 76, 32, "Cancel");
   fl_set_object_callback(record->cancel, OnWorkloadCancel, 0);
-  record->workload_type = fl_add_choice(FL_NORMAL_CHOICE, 106, 15, 277, 35, "Workload Type");
+  record->workload_type = fl_add_choice(FL_NORMAL_CHOICE, 125, 15, 277, 35, "Workload Type");
   SetBoldLabel(record->workload_type);
   fl_addto_choice(record->workload_type,
                   " Open Arrival Stream | Closed Arrivals with Finite Population ");
@@ -90,7 +91,7 @@ WorkloadForm* create_form_Workload() {
   fl_set_choice_fontstyle(record->workload_type, FL_BOLD_STYLE);
   fl_set_object_callback(record->workload_type, OnWorkloadWorkloadType, 0);
   record->population =
-      AddLabelledField(FL_INT_INPUT, 106, 62, 96, 28, "Population Size", FL_ALIGN_LEFT);
+      AddLabelledField(FL_INT_INPUT, 130, 62, 96, 28, "Population Size", FL_ALIGN_LEFT);
   // One group of radio buttons: one distribution is on at a time.
   fl_bgn_group();
   struct Place {
@@ -98,10 +99,10 @@ WorkloadForm* create_form_Workload() {
     const char* label;
   };
   for (const Place& place :
-       {Place{kArrivalExponential, 16, 91, "Exponential"}, Place{kArrivalErlang, 270, 60, "Erlang"},
-        Place{kArrivalExpert, 333, 64, "Expert"},
-        Place{kArrivalDeterministic, 104, 87, "Deterministic"},
-        Place{kArrivalUniform, 200, 69, "Uniform"}}) {
+       {Place{kArrivalExponential, 16, 110, "Exponential"},
+        Place{kArrivalErlang, 334, 72, "Erlang"}, Place{kArrivalExpert, 408, 73, "Expert"},
+        Place{kArrivalDeterministic, 128, 119, "Deterministic"},
+        Place{kArrivalUniform, 249, 83, "Uniform"}}) {
     FL_OBJECT* button =
         fl_add_round3dbutton(FL_RADIO_BUTTON, place.x, 167, place.w, 22, place.label);
     fl_set_object_lsize(button, FL_NORMAL_SIZE);
