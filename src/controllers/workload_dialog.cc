@@ -88,7 +88,8 @@ void WorkloadDialog::ShowParameters(int distribution, float parameter1, float pa
       labels.first != nullptr ? Shown(labels.first, ParameterText(parameter1)) : WorkloadInput();
   parameter2_ =
       labels.second != nullptr ? Shown(labels.second, ParameterText(parameter2)) : WorkloadInput();
-  expert_ = distribution == kArrivalExpert ? Shown("", expert) : WorkloadInput();
+  expert_ = distribution == kArrivalExpert ? Shown(" Arrival Process Characteristics", expert)
+                                           : WorkloadInput();
 }
 
 void WorkloadDialog::ChooseWorkload(int item) {

@@ -37,6 +37,7 @@ TEST(WorkloadDialog, OpensWithTheStartsDistributionAndEmptiesTheInputsWhenItChan
   EXPECT_EQ(dialog.Parameter1().text, "") << "not the stored values";
   dialog.ChooseDistribution(kArrivalExpert);
   EXPECT_TRUE(dialog.Expert().shown);
+  EXPECT_EQ(dialog.Expert().label, " Arrival Process Characteristics");
   EXPECT_FALSE(dialog.Parameter1().shown);
   dialog.ChooseDistribution(kArrivalErlang);
   EXPECT_EQ(dialog.Parameter2().label, "Kernel");
