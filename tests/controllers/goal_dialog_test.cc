@@ -7,28 +7,11 @@
 #include <vector>
 
 #include "design/goal_list.h"
-#include "paths/hyperedge.h"
+#include "support/cltn_items.h"
+#include "support/named_element_double.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
-
-// A named path element standing in for a goal tag: a goal needs only its name.
-class TagDouble : public Hyperedge {
- public:
-  explicit TagDouble(std::string name) : name_(std::move(name)) {}
-  int EdgeType() const override { return kEdgeGoalTag; }
-  void SaveXMLDetails(FILE*) override {}
-  const char* HyperedgeName() override { return name_.c_str(); }
-
- private:
-  std::string name_;
-};
-
-std::vector<std::string> Texts(Cltn<char*>* list) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->Size(); ++i) texts.emplace_back(list->GetAtDirect(i));
-  return texts;
-}
 
 class GoalDialogTest : public ::testing::Test {
  protected:
@@ -38,8 +21,8 @@ class GoalDialogTest : public ::testing::Test {
 
   Cltn<Goal*>* Goals() { return GoalList::Instance()->Goals(); }
 
-  TagDouble a_{"A"};
-  TagDouble b_{"B"};
+  NamedElementDouble a_{"A", kEdgeGoalTag};
+  NamedElementDouble b_{"B", kEdgeGoalTag};
   GoalDialog dialog_;
   int closed_ = 0;
 };
