@@ -36,15 +36,11 @@ void BooleanVariablesDialog::Open() {
 }
 
 void BooleanVariablesDialog::Refresh() {
-  lines_.clear();
+  std::vector<std::string> lines;
   for (int i = 0; i < gBooleanVariables.Size(); ++i)
-    lines_.push_back(BrowserLine("", gBooleanVariables.GetAtDirect(i)->Name()));
-  state_ = State::kIdle;
+    lines.push_back(BrowserLine("", gBooleanVariables.GetAtDirect(i)->Name()));
   selected_ = nullptr;
-  input_label_.clear();
-  input_text_.clear();
-  input_active_ = false;
-  delete_active_ = false;
+  ShowIdle(std::move(lines));
 }
 
 BooleanVariable* BooleanVariablesDialog::Selected() const {
@@ -54,31 +50,24 @@ BooleanVariable* BooleanVariablesDialog::Selected() const {
 
 void BooleanVariablesDialog::SelectLine(int line) {
   if (line < 1 || line > gBooleanVariables.Size()) return;
-  input_active_ = true;
-  if (state_ == State::kIdle) {
-    input_label_ = "Edit Existing Variable Name";
-    state_ = State::kEditing;
-  }
   selected_ = gBooleanVariables.GetAtDirect(line - 1);
   // A timer's own variable and a variable still in use stay.
-  delete_active_ = !selected_->IsTimerVariable() && selected_->ReferenceCount() == 0;
-  input_text_ = selected_->Name();
+  ShowChosen("Edit Existing Variable Name", selected_->Name(),
+             !selected_->IsTimerVariable() && selected_->ReferenceCount() == 0);
 }
 
 void BooleanVariablesDialog::Add() {
-  if (state_ == State::kAdding) return;
-  input_active_ = true;
-  input_label_ = "Specify New Variable Name";
-  input_text_.clear();
-  state_ = State::kAdding;
+  if (CurrentState() == State::kAdding) return;
+  StartAdding("Specify New Variable Name");
 }
 
 void BooleanVariablesDialog::Accept(const std::string& typed) {
   // What the variable would keep of a longer name is what is checked.
   const std::string text = CutAtCharacter(typed, BooleanVariable::kMaxNameLength);
-  if (state_ == State::kIdle || text.empty()) return;
+  if (CurrentState() == State::kIdle || text.empty()) return;
   BooleanVariable* selected = Selected();
-  if (state_ == State::kEditing) {
+  const bool editing = CurrentState() == State::kEditing;
+  if (editing) {
     if (selected == nullptr || selected->IsTimerVariable() || text == selected->Name()) return;
   }
   if (text == "T" || text == "F") {
@@ -94,7 +83,7 @@ void BooleanVariablesDialog::Accept(const std::string& typed) {
               "");
     return;
   }
-  if (state_ == State::kEditing) {
+  if (editing) {
     selected->Rename(text.c_str());
   } else {
     new BooleanVariable(text.c_str(), false);  // the global list owns it
@@ -104,15 +93,12 @@ void BooleanVariablesDialog::Accept(const std::string& typed) {
 }
 
 void BooleanVariablesDialog::Cancel() {
-  if (state_ == State::kAdding) {
+  if (CurrentState() == State::kAdding) {
     // Back to where nothing is being edited, the input greyed as before Add.
-    input_label_.clear();
-    input_text_.clear();
-    input_active_ = false;
-    state_ = State::kIdle;
-  } else if (state_ == State::kEditing) {
+    StopAdding();
+  } else if (CurrentState() == State::kEditing) {
     const BooleanVariable* selected = Selected();
-    input_text_ = selected != nullptr ? selected->Name() : "";
+    ShowName(selected != nullptr ? selected->Name() : "");
   }
 }
 

@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "controllers/dialog_controller.h"
+#include "controllers/name_list_dialog.h"
 
 class BooleanVariable;
 
-class BooleanVariablesDialog : public DialogController {
+class BooleanVariablesDialog : public NameListDialog {
  public:
-  enum class State { kIdle, kEditing, kAdding };
-
   void Open();
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-  const std::string& InputLabel() const { return input_label_; }
-  const std::string& InputText() const { return input_text_; }
-  // The input with Accept and Cancel.
-  bool InputActive() const { return input_active_; }
-  bool DeleteActive() const { return delete_active_; }
-  State CurrentState() const { return state_; }
 
   // Line n (from 1) of the list was chosen.
   void SelectLine(int line);
@@ -42,13 +32,7 @@ class BooleanVariablesDialog : public DialogController {
   // The selected variable, while it is still one of the design's.
   BooleanVariable* Selected() const;
 
-  std::vector<std::string> lines_;
-  State state_ = State::kIdle;
   BooleanVariable* selected_ = nullptr;
-  std::string input_label_;
-  std::string input_text_;
-  bool input_active_ = false;
-  bool delete_active_ = false;
 };
 
 BooleanVariablesDialog& TheBooleanVariablesDialog();

@@ -72,13 +72,10 @@ std::string DataStoreDirectoryDialog::ListLabel() const {
 }
 
 void DataStoreDirectoryDialog::Refresh() {
-  lines_ = Directory()->BrowserLines();
-  for (std::string& line : lines_) line = BrowserLine("", line);
-  state_ = State::kIdle;
+  std::vector<std::string> lines = Directory()->BrowserLines();
+  for (std::string& line : lines) line = BrowserLine("", line);
   selected_line_ = 0;
-  input_label_.clear();
-  input_text_.clear();
-  delete_active_ = false;
+  ShowIdle(std::move(lines));
 }
 
 void DataStoreDirectoryDialog::ChooseDisplay(int item) {
@@ -92,20 +89,15 @@ void DataStoreDirectoryDialog::SelectLine(int line) {
   const char* name = Directory()->ItemNameAt(line);
   if (name == nullptr) return;
   selected_line_ = line;
-  input_label_ = IsAccessModes() ? "Edit Data Access Mode" : "Edit Data Store Identifier";
-  input_text_ = name;
-  delete_active_ = true;
-  state_ = State::kEditing;
+  ShowChosen(IsAccessModes() ? "Edit Data Access Mode" : "Edit Data Store Identifier", name, true);
 }
 
 void DataStoreDirectoryDialog::Add() {
-  input_label_ = IsAccessModes() ? "Enter New Data Access Mode" : "Enter New Data Store Identifier";
-  input_text_.clear();
-  state_ = State::kAdding;
+  StartAdding(IsAccessModes() ? "Enter New Data Access Mode" : "Enter New Data Store Identifier");
 }
 
 void DataStoreDirectoryDialog::Accept(const std::string& text) {
-  switch (state_) {
+  switch (CurrentState()) {
     case State::kIdle:
       return;
     case State::kEditing:
@@ -120,13 +112,11 @@ void DataStoreDirectoryDialog::Accept(const std::string& text) {
 }
 
 void DataStoreDirectoryDialog::Cancel() {
-  if (state_ == State::kEditing) {
+  if (CurrentState() == State::kEditing) {
     const char* name = Directory()->ItemNameAt(selected_line_);
-    input_text_ = name != nullptr ? name : "";
-  } else if (state_ == State::kAdding) {
-    state_ = State::kIdle;
-    input_label_.clear();
-    input_text_.clear();
+    ShowName(name != nullptr ? name : "");
+  } else if (CurrentState() == State::kAdding) {
+    StopAdding();
   }
 }
 

@@ -7,26 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "controllers/dialog_controller.h"
+#include "controllers/name_list_dialog.h"
 
 class Responsibility;
 
-class DataStoreDirectoryDialog : public DialogController {
+class DataStoreDirectoryDialog : public NameListDialog {
  public:
-  enum class State { kIdle, kEditing, kAdding };
-
   void Open();
 
-  // What the form shows.
-  const std::vector<std::string>& Lines() const { return lines_; }
   // The list shown: 1 data stores, 2 access modes (the "Display: " choice's item).
   int DisplayItem() const;
   std::string ListLabel() const;
-  const std::string& InputLabel() const { return input_label_; }
-  const std::string& InputText() const { return input_text_; }
-  bool InputActive() const { return state_ != State::kIdle; }  // the input with Accept, Cancel
-  bool DeleteActive() const { return delete_active_; }
-  State CurrentState() const { return state_; }
 
   // The "Display: " choice: item 1 data stores, 2 access modes.
   void ChooseDisplay(int item);
@@ -43,12 +34,7 @@ class DataStoreDirectoryDialog : public DialogController {
   void Refresh();
   bool IsAccessModes() const;
 
-  std::vector<std::string> lines_;
-  State state_ = State::kIdle;
   int selected_line_ = 0;
-  std::string input_label_;
-  std::string input_text_;
-  bool delete_active_ = false;
 };
 
 class DataStoreAccessDialog : public DialogController {
