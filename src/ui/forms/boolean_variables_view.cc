@@ -23,13 +23,7 @@ BooleanVariablesDialog& Dialog() { return TheBooleanVariablesDialog(); }
 
 void ShowDialog() {
   fl_freeze_form(gForm->form);
-  ShowLines(gForm->list, Dialog().Lines());
-  if (Dialog().CurrentState() == BooleanVariablesDialog::State::kIdle)
-    fl_deselect_browser(gForm->list);
-  ShowLabel(gForm->input, Dialog().InputLabel());
-  SetFieldText(gForm->input, Dialog().InputText());
-  SetUsable({gForm->input, gForm->accept, gForm->cancel}, Dialog().InputActive());
-  SetUsable(gForm->remove, Dialog().DeleteActive());
+  ShowNameList(Dialog(), {gForm->list, gForm->input, gForm->accept, gForm->cancel, gForm->remove});
   fl_unfreeze_form(gForm->form);
 }
 

@@ -25,13 +25,7 @@ void ShowDirectory() {
   fl_freeze_form(form->form);
   fl_set_choice(form->display, Directory().DisplayItem());
   ShowLabel(form->list, Directory().ListLabel());
-  ShowLines(form->list, Directory().Lines());
-  if (Directory().CurrentState() == DataStoreDirectoryDialog::State::kIdle)
-    fl_deselect_browser(form->list);
-  ShowLabel(form->input, Directory().InputLabel());
-  SetFieldText(form->input, Directory().InputText());
-  SetUsable({form->input, form->accept, form->cancel}, Directory().InputActive());
-  SetUsable(form->remove, Directory().DeleteActive());
+  ShowNameList(Directory(), {form->list, form->input, form->accept, form->cancel, form->remove});
   fl_unfreeze_form(form->form);
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "controllers/name_list_dialog.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
 
@@ -89,6 +90,15 @@ void ShowSelectedLine(FL_OBJECT* browser, int line) {
 int ChosenLine(FL_OBJECT* browser) {
   const int line = fl_get_browser(browser);
   return line > 0 ? line : 0;
+}
+
+void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects) {
+  ShowLines(objects.list, dialog.Lines());
+  if (dialog.CurrentState() == NameListDialog::State::kIdle) fl_deselect_browser(objects.list);
+  ShowLabel(objects.input, dialog.InputLabel());
+  SetFieldText(objects.input, dialog.InputText());
+  SetUsable({objects.input, objects.accept, objects.cancel}, dialog.InputActive());
+  SetUsable(objects.remove, dialog.DeleteActive());
 }
 
 void ShowLabel(FL_OBJECT* object, const std::string& model_text) {

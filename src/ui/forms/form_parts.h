@@ -12,6 +12,8 @@
 
 #include "ui/canvas.h"  // IgnoreObjectEvent, the callback of objects that only show or hold
 
+class NameListDialog;
+
 // 12 point bold.
 void SetBoldLabel(FL_OBJECT* object);
 FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label);
@@ -32,6 +34,16 @@ void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines);
 void ShowSelectedLine(FL_OBJECT* browser, int line);
 // The selected line of a browser, 0 for none.
 int ChosenLine(FL_OBJECT* browser);
+
+// The objects of a list of names with one input below it, and what its dialog shows in them.
+struct NameListObjects {
+  FL_OBJECT* list;
+  FL_OBJECT* input;
+  FL_OBJECT* accept;
+  FL_OBJECT* cancel;
+  FL_OBJECT* remove;  // "Delete"
+};
+void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects);
 
 // A label or text shown in the toolkit's encoding.
 void ShowLabel(FL_OBJECT* object, const std::string& model_text);
