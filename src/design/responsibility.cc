@@ -88,6 +88,12 @@ void Responsibility::AddDataStoreAccess(int data_store_id, int access_mode_id) {
   data_store_accesses_.Add(new DataStoreAccess(data_store_id, access_mode_id));
 }
 
+void Responsibility::RemoveDataStoreAccess(DataStoreAccess* access) {
+  if (access == nullptr || data_store_accesses_.IndexOf(access) < 0) return;
+  data_store_accesses_.Remove(access);
+  delete access;
+}
+
 void Responsibility::AddServiceRequest(int device_id, const char* request_number) {
   service_requests_.Add(new ServiceRequest(device_id, request_number));
 }

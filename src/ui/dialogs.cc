@@ -42,31 +42,11 @@ void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
   ReportDialogNotAvailable("Edit Dynamic Arrow");
 }
 
-void EditArrivalCharacteristics(Start*) { ReportDialogNotAvailable(" Start Point Workload "); }
-
 void EditForkSpecification(OrFork*) {
   // While open the dialog renumbers the branches' first empty points; closing in any way
   // puts their previous numbers back.
   ReportDialogNotAvailable("Specification of Or Fork");
 }
-
-void CreateTimestampPoint(TimestampFigure*) { ReportDialogNotAvailable("Create Timestamp Point"); }
-
-void ViewTimestampRequirements(Timestamp*) {
-  ReportDialogNotAvailable("Response Time Requirements");
-}
-
-void CreateResponseTimeRequirement(Figure*, Figure*) {
-  ReportDialogNotAvailable("Response Time Requirement");
-}
-
-void EditResponseTimeRequirement(ResponseTimeRequirement*) {
-  ReportDialogNotAvailable("Response Time Requirement");
-}
-
-void CreateGoal(GoalTag*, GoalTag*) { ReportDialogNotAvailable("Create Goal"); }
-
-void EditGoal(Goal*) { ReportDialogNotAvailable("Edit Goal"); }
 
 void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 
@@ -81,10 +61,6 @@ void ReplaceReferences(int kind) {
                                      : "Replace Component References");
 }
 
-void EditDeviceCharacteristics() { ReportDialogNotAvailable("Edit Device Characteristics"); }
-
-void EditDataStoreCharacteristics() { ReportDialogNotAvailable("Edit Data Store Characteristics"); }
-
 void CreateLqnModel() { ReportDialogNotAvailable("Create LQN"); }
 
 void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
@@ -94,8 +70,6 @@ void ChooseUcmSetToEdit() { ReportDialogNotAvailable("View UCM Sets"); }
 void AddCurrentMapToUcmSetDialog() {
   ReportDialogNotAvailable("Add/Remove Current Map wrt UCM Sets");
 }
-
-void ViewBooleanVariables() { ReportDialogNotAvailable("View Boolean Variables"); }
 
 void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }
 

@@ -557,3 +557,112 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
 }
 
 }  // namespace
+
+// The annotation dialogs as a performance analyst uses them: two timestamp points named, a
+// response-time requirement between them (and with it the Performance menu's list of
+// requirements), a device, a start point's arrivals and a boolean variable; the saved design
+// holds each value typed.
+TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
+  std::string design = ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  // The second empty point moved into the canvas's view.
+  design.replace(design.find("fx=\"0.550000\""), 13, "fx=\"0.470000\"");
+  std::ofstream(Path("annotated.ucm"), std::ios::binary) << design;
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"annotated.ucm"})) << "no main window";
+  // The start point and the two empty points on the canvas.
+  constexpr int kStartX = 142, kFirstX = 340, kSecondX = 630, kPathY = 495;
+  constexpr int kAddTimestampPoint = 8;  // among what applies to an empty point
+  constexpr int kEditArrivalCharacteristics = 3;
+  constexpr int kCreateRequirement = 1;
+
+  // Each empty point becomes a timestamp point, named in "Create Timestamp Point".
+  for (const auto& [x, name] : {std::pair<int, std::string>{kFirstX, "t1"}, {kSecondX, "t2"}}) {
+    editor.Click(x, kPathY);
+    ASSERT_TRUE(editor.ChooseFromPopUp(x, kPathY, kTransformations, kAddTimestampPoint));
+    const unsigned long point = gui.WaitForWindow("^Create Timestamp Point$", 10);
+    ASSERT_NE(point, 0UL) << "no timestamp point dialog";
+    editor.ClickIn(point, 150, 50);  // the label field
+    editor.Focus(point);
+    gui.Xdotool({"type", name});
+    editor.ClickIn(point, 150, 261);  // OK
+    EXPECT_FALSE(editor.WindowShown("^Create Timestamp Point$"));
+  }
+
+  // t1, then t2 with Shift: the pair's pop-up makes a requirement between them.
+  editor.Click(kFirstX, kPathY);
+  gui.Xdotool({"keydown", "shift"});
+  editor.Click(kSecondX, kPathY);
+  gui.Xdotool({"keyup", "shift"});
+  ASSERT_TRUE(editor.ChooseFromPopUp(kSecondX, kPathY, kTransformations, kCreateRequirement));
+  const unsigned long requirement = gui.WaitForWindow("^Response Time Requirement$", 10);
+  ASSERT_NE(requirement, 0UL) << "no requirement dialog";
+  editor.ClickIn(requirement, 262, 115);  // Response Time, which shows 0
+  editor.Focus(requirement);
+  editor.Keys({"End", "BackSpace"});
+  gui.Xdotool({"type", "250"});
+  editor.ClickIn(requirement, 170, 75);  // Name
+  gui.Xdotool({"type", "checkout"});
+  editor.ClickIn(requirement, 75, 205);  // OK
+  EXPECT_FALSE(editor.WindowShown("^Response Time Requirement$"));
+
+  // "View Response Time Requirements" is active now and lists it.
+  const unsigned long list = editor.OpenWindowFromMenu("alt+p", 1, "^Response Time Requirements$");
+  ASSERT_NE(list, 0UL) << "the Performance menu's first item did not open the list";
+  ASSERT_TRUE(gui.CloseWindow(list));
+  for (int i = 0; i < 30 && editor.WindowShown("^Response Time Requirements$"); ++i) Pause(100);
+
+  // A processor device.
+  const unsigned long devices = editor.OpenWindowFromMenu("alt+p", 2, "Device Characteristics");
+  ASSERT_NE(devices, 0UL) << "no device dialog";
+  editor.ClickIn(devices, 127, 290);  // Add Device
+  editor.ClickIn(devices, 127, 383);  // Device Name
+  editor.Focus(devices);
+  gui.Xdotool({"type", "cpu1"});
+  editor.ClickIn(devices, 128, 442);  // Operation Time
+  gui.Xdotool({"type", "0.5"});
+  editor.ClickIn(devices, 123, 624);  // Accept
+  editor.ClickIn(devices, 189, 673);  // Remove Dialog
+  EXPECT_FALSE(editor.WindowShown("Device Characteristics"));
+
+  // The start's arrivals: a uniform distribution between 2.5 and 7.
+  editor.Click(kStartX, kPathY);
+  ASSERT_TRUE(
+      editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditArrivalCharacteristics));
+  const unsigned long workload = gui.WaitForWindow("Start Point Workload", 10);
+  ASSERT_NE(workload, 0UL) << "no workload dialog";
+  editor.ClickIn(workload, 262, 178);  // Uniform
+  editor.ClickIn(workload, 65, 242);   // Low
+  editor.Focus(workload);
+  gui.Xdotool({"type", "2.5"});
+  editor.ClickIn(workload, 206, 242);  // High
+  gui.Xdotool({"type", "7"});
+  editor.ClickIn(workload, 148, 299);  // OK
+  EXPECT_FALSE(editor.WindowShown("Start Point Workload"));
+
+  // A boolean variable.
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  editor.ClickIn(variables, 59, 186);  // Add
+  editor.ClickIn(variables, 129, 257);
+  editor.Focus(variables);
+  gui.Xdotool({"type", "ready"});
+  editor.ClickIn(variables, 63, 292);   // Accept
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+  EXPECT_FALSE(editor.WindowShown("^Global Boolean Variables$"));
+
+  // File > Save writes the design under its own name.
+  ASSERT_TRUE(editor.ChooseMenuItemUntil(
+      "alt+f", kFileSave, [&] { return editor.Title() == "Tarvik : annotated.ucm"; }));
+  const std::string saved = ReadText(Path("annotated.ucm"));
+  EXPECT_TRUE(ValidDesignFile(Path("annotated.ucm")));
+  for (const char* expected :
+       {"hyperedge-name=\"t1\"", "hyperedge-name=\"t2\"",
+        "resptime-name=\"checkout\" response-time=\"250\" percentage=\"90\"",
+        "device-type=\"processor\" device-name=\"cpu1\"", "op-time=\"5.000000e-01\"",
+        "arrival=\"uniform\" low=\"2.500000\" high=\"7.000000\"", "name=\"ready\""})
+    EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}

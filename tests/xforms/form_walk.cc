@@ -60,7 +60,9 @@ bool HasLabel(const FL_OBJECT* object) {
 
 // Objects that something drawn on the form can run into.
 bool IsObstacle(const FL_OBJECT* object) {
-  if (IsGroupMarkOrPart(object) || object->w <= 0 || object->h <= 0) return false;
+  // A hidden object is not drawn: inputs that stand in one place by turns do not meet.
+  if (IsGroupMarkOrPart(object) || object->w <= 0 || object->h <= 0 || !object->visible)
+    return false;
   return !(object->objclass == FL_BOX && object->boxtype == FL_NO_BOX);
 }
 
