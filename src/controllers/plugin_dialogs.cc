@@ -96,7 +96,7 @@ bool PluginChooser::StoreTypedProbability() {
   probability_typed_ = false;
   float value = 0.0f;
   if (!ReadProbability(typed_probability_, value)) {
-    // A text that is no number would have become a probability of 0; the plug-in keeps its own.
+    // Not read as 0 (an empty field, a comma typed for the point): the plug-in keeps its own.
     ShowAlert("Error: Invalid Selection Probability",
               "\"" + typed_probability_ + "\" is not a number.",
               "The selection probability stays " + Formatted("%f", binding_->Probability()) + ".");
