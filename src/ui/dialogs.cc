@@ -5,23 +5,8 @@
 #include "seam/dialogs.h"
 
 #include "paths/responsibility_reference.h"
-#include "paths/stub.h"
 #include "seam/main_window.h"
 #include "ui/dialog_placeholder.h"
-
-void EditStub(Stub* stub, bool create) {
-  ReportDialogNotAvailable(create ? "Create Stub" : "Edit Stub");
-  if (!create || stub == nullptr) return;
-  // As Cancel on "Create Stub": the new stub goes again through its Delete Stub.
-  stub->DeleteStub(true);
-  RedrawCanvas();
-}
-
-void BindPluginToStub(Stub*, Map*) { ReportDialogNotAvailable("Bind Plugin to Stub"); }
-
-void ChooseExistingPlugin(Stub*, bool) { ReportDialogNotAvailable("Choose Plugin"); }
-
-void ChooseStubPlugin(Stub*, int, Hyperedge*) { ReportDialogNotAvailable("Choose Plugin"); }
 
 void SelectMap(Stub* stub) {
   ReportDialogNotAvailable(stub != nullptr ? "Select Root Map for Transfer" : "Select Map");

@@ -556,6 +556,125 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
+// A browser line as a person picks it: the toolkit takes a press and release that come at once
+// as a selection without telling the program.
+void PickLine(GuiHarness& gui, unsigned long window, int x, int y) {
+  gui.Xdotool(
+      {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+  Pause(150);
+  gui.Xdotool({"mousedown", "1"});
+  Pause(150);
+  gui.Xdotool({"mouseup", "1"});
+  Pause(400);
+}
+
+// Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
+constexpr int kAddStub = 5;          // an empty point's pop-up
+constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
+constexpr int kStubNameX = 250, kStubNameY = 45;
+constexpr int kDynamicX = 190, kTypeY = 83;
+constexpr int kInputsX = 360, kOutputsX = 435, kStubListY = 152;
+constexpr int kBindInputOutputX = 248, kBindInputOutputY = 207;
+constexpr int kSelectionPolicyX = 250, kSelectionPolicyY = 330;
+constexpr int kStubAcceptX = 180, kStubButtonsY = 405;
+constexpr int kFirstPluginX = 60, kFirstPluginY = 20;
+constexpr int kProbabilityX = 225, kProbabilityY = 353;
+constexpr int kBindPluginX = 133, kBindPluginY = 192;
+constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 252, kExitsY = 362;
+constexpr int kBindButtonsX = 175, kBindEntriesY = 285, kBindExitsY = 395;
+constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition Level"
+
+// Add Stub's dialog closed by the window manager takes the new stub away again; filled and
+// accepted it keeps it. Two plug-ins make the stub's double click open the plug-in chooser, whose
+// "Bind Plugin" leads to binding the first plug-in's start and end; all of it is in the file.
+TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
+  unsigned long dialog = gui.WaitForWindow("^Create Stub$", 10);
+  ASSERT_NE(dialog, 0UL) << "no stub dialog";
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  Pause(800);
+  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
+
+  // The stub went again: its place holds an empty point, which takes a stub once more.
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
+  dialog = gui.WaitForWindow("^Create Stub$", 10);
+  ASSERT_NE(dialog, 0UL) << "no stub dialog";
+  editor.ClickIn(dialog, kStubNameX, kStubNameY);
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "Gate"});
+  editor.ClickIn(dialog, kDynamicX, kTypeY);
+  editor.ClickIn(dialog, kSelectionPolicyX, kSelectionPolicyY);
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "by load"});
+  PickLine(gui, dialog, kInputsX, kStubListY);
+  PickLine(gui, dialog, kOutputsX, kStubListY);
+  editor.ClickIn(dialog, kBindInputOutputX, kBindInputOutputY);
+  editor.ClickIn(dialog, kStubAcceptX, kStubButtonsY);
+  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
+
+  // Two plug-ins, the first with a path of its own.
+  for (const char* name : {"alpha", "beta"}) {
+    editor.Click(kPathMiddleX, kPathMiddleY);
+    ASSERT_TRUE(
+        editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kCreateNewSubMap));
+    const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
+    ASSERT_NE(prompt, 0UL) << "no name prompt for " << name;
+    editor.Focus(prompt);
+    gui.Xdotool({"type", name});
+    editor.Keys({"Return"});
+    Pause(500);
+    if (std::string(name) == "alpha") editor.DrawPath();
+    PickLine(gui, editor.Window(), kRootLevelX, kRootLevelY);
+  }
+
+  gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
+               std::to_string(kPathMiddleX), std::to_string(kPathMiddleY)});
+  Pause(100);
+  gui.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
+  const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$", 10);
+  ASSERT_NE(chooser, 0UL) << "no plug-in chooser";
+  PickLine(gui, chooser, kFirstPluginX, kFirstPluginY);
+  editor.ClickIn(chooser, kProbabilityX, kProbabilityY);
+  editor.Focus(chooser);
+  editor.Keys({"End"});
+  editor.Keys(std::vector<std::string>(12, "BackSpace"));
+  gui.Xdotool({"type", "0.25"});
+  editor.ClickIn(chooser, kBindPluginX, kBindPluginY);
+
+  const unsigned long binding = gui.WaitForWindow("^Bind Plugin to Stub$", 10);
+  ASSERT_NE(binding, 0UL) << "no binding dialog";
+  EXPECT_FALSE(editor.WindowShown("^Choose Plugin$"));
+  for (const int y : {kEntriesY, kExitsY}) {
+    PickLine(gui, binding, kStubPointsX, y);
+    PickLine(gui, binding, kPluginPointsX, y);
+    editor.ClickIn(binding, kBindButtonsX, y == kEntriesY ? kBindEntriesY : kBindExitsY);
+  }
+  ASSERT_TRUE(gui.CloseWindow(binding));
+  Pause(800);
+  EXPECT_FALSE(editor.WindowShown("^Bind Plugin to Stub$"));
+
+  const std::string saved = SaveNamed(editor, "stubbed");
+  ASSERT_FALSE(saved.empty()) << "stubbed.ucm was not written";
+  EXPECT_EQ(Occurrences(saved, "<stub "), 1);
+  EXPECT_NE(saved.find("hyperedge-name=\"Gate\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<stub shared=\"no\" type=\"dynamic\" selection-policy=\"by load\""),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(Occurrences(saved, "<path-binding "), 1);
+  EXPECT_EQ(Occurrences(saved, "<plugin-binding "), 2);
+  EXPECT_EQ(Occurrences(saved, "probability=\"0.250000\""), 1);
+  EXPECT_EQ(Occurrences(saved, "<in-connection "), 1);
+  EXPECT_EQ(Occurrences(saved, "<out-connection "), 1);
+}
+
 }  // namespace
 
 // The annotation dialogs as a performance analyst uses them: two timestamp points named, a
