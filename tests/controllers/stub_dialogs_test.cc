@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kAddStub = 4;
-constexpr int kJoinWithStubCode = 2;
-
 using Lines = std::vector<std::string>;
 
 class StubDialogsTest : public PathEndsTest {
@@ -25,7 +22,7 @@ class StubDialogsTest : public PathEndsTest {
     PathEndsTest::SetUp();
     gDisplayManager->SetMap(map_);  // the root map is the navigation's first level
     a_ = Draw(0.3f, "a");
-    EXPECT_EQ(a_.point->Perform(kAddStub, true), 1);
+    EXPECT_EQ(a_.point->Perform(Transformation::kAddStub, true), Applicability::kYes);
     stub_ = static_cast<Stub*>(a_.start->NextEdge()->NextEdge());
     ASSERT_EQ(stub_->EdgeType(), kEdgeStub);
     Script().Reset();
@@ -34,7 +31,7 @@ class StubDialogsTest : public PathEndsTest {
   // A further input of the stub: the end of a new path joins it.
   void JoinInput(float y) {
     DrawnPath b = Draw(y, "b");
-    ASSERT_EQ(b.end->PerformDouble(kJoinWithStubCode, stub_, true), 1);
+    ASSERT_EQ(b.end->PerformDouble(Transformation::kJoinWithStub, stub_, true), Applicability::kYes);
   }
 
   // A plug-in map holding one path, whose start and end points are named after the map.

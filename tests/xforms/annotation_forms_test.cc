@@ -18,17 +18,6 @@
 
 namespace {
 
-// Walks the record's form after `prepare` gave it what it shows at run time, then frees it.
-template <typename Record>
-std::vector<std::string> WalkAndFree(Record* record,
-                                     const std::function<void(Record*)>& prepare = nullptr) {
-  if (prepare) prepare(record);
-  const std::vector<std::string> faults = WalkForm(record->form);
-  fl_free_form(record->form);
-  delete record;
-  return faults;
-}
-
 // The longest labels the objects take at run time.
 void Label(FL_OBJECT* object, const char* label) { fl_set_object_label(object, label); }
 
