@@ -91,8 +91,6 @@ void EditDeviceCharacteristics() { ReportDialogNotAvailable("Edit Device Charact
 
 void EditDataStoreCharacteristics() { ReportDialogNotAvailable("Edit Data Store Characteristics"); }
 
-void CreateLqnModel() { ReportDialogNotAvailable("Create LQN"); }
-
 void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
 
 void ChooseUcmSetToEdit() { ReportDialogNotAvailable("View UCM Sets"); }

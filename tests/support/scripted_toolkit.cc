@@ -347,7 +347,6 @@ void ExportDXLFile() { Script().Record("ExportDXLFile", {}); }
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
 void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacteristics", {}); }
-void CreateLqnModel() { Script().Record("CreateLqnModel", {}); }
 void NewUcmSetDialog() { Script().Record("NewUcmSetDialog", {}); }
 void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
 void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }

@@ -1,0 +1,98 @@
+// An activity of an LQN task: a piece of work with its host demand, the call it makes, and its
+// place in the task's precedence graph.
+#ifndef TARVIK_LQN_LQN_ACTIVITY_H
+#define TARVIK_LQN_LQN_ACTIVITY_H
+
+#include <string>
+#include <vector>
+
+class Hyperedge;
+class LqnEntry;
+class LqnTask;
+
+class LqnActivity {
+ public:
+  // How the activity's successors or predecessors are written.
+  enum Connection : int {
+    END_ACTIVITY = 0,  // ends a path; takes no successor
+    SEQUENCE = 1,      // followed by its first successor
+    SEND_REPLY = 2,    // sends the reply of its reply-to entry
+    OR_FORK = 3,
+    OR_JOIN = 4,
+    AND_FORK = 5,
+    AND_JOIN = 6,
+    BRANCH_END = 8  // ends a branch; the join after it writes the connection
+  };
+  enum CallType : int { UNRESOLVED = 0, NOCALL = 1, ASYNC = 2, SYNC = 3 };
+
+  LqnActivity(std::string name, LqnTask* task, bool verbose, Hyperedge* source = nullptr,
+              double service_time = 0.0);
+
+  LqnActivity(const LqnActivity&) = delete;
+  LqnActivity& operator=(const LqnActivity&) = delete;
+
+  const std::string& Name() const { return name_; }
+  LqnTask* Task() const { return task_; }
+  Hyperedge* Source() const { return source_; }
+  bool IsVerbose() const { return verbose_; }
+
+  // The precedence graph; a repeated link or one that the activity's role forbids is refused
+  // with a diagnostic (false).
+  bool AddPredecessor(LqnActivity* activity);
+  bool AddSuccessor(LqnActivity* activity);
+  void DropSuccessor(LqnActivity* activity);
+  const std::vector<LqnActivity*>& Predecessors() const { return predecessors_; }
+  const std::vector<LqnActivity*>& Successors() const { return successors_; }
+
+  // True when the call type changed; a synchronous call is never weakened, an asynchronous one
+  // only strengthened.
+  bool SetCallType(int type);
+  int GetCallType() const { return call_type_; }
+  // The entry called; an activity that made no call now makes one of still open kind.
+  void SetCallTarget(LqnEntry* entry);
+  LqnEntry* CallTarget() const { return call_target_; }
+  void SetReply(LqnEntry* entry);
+  LqnEntry* ReplyTo() const { return reply_to_; }
+  void SetSyncCall(LqnEntry* entry);
+  // The loop head's call of the loop body, `mean_calls` times per execution.
+  void SetLoopCalls(double mean_calls);
+  double MeanCalls() const { return mean_calls_; }
+
+  double ServiceTime() const { return service_time_; }
+  void SetServiceTime(double time) { service_time_ = time; }
+  int GetConnection() const { return connection_; }
+  void SetConnection(int connection) { connection_ = connection; }
+  bool IsFirst() const { return first_; }
+  void SetFirst() { first_ = true; }
+  bool IsStochastic() const { return stochastic_; }
+  void SetStochastic() { stochastic_ = true; }
+  int Arrivals() const { return arrivals_; }
+  void CountArrival() { ++arrivals_; }
+  double BranchProbability() const { return branch_probability_; }
+  void SetBranchProbability(double probability) { branch_probability_ = probability; }
+
+  // Set once the activity joins its task's activity list.
+  bool IsConnected() const { return connected_; }
+  void SetConnected() { connected_ = true; }
+
+ private:
+  std::string name_;
+  double service_time_;
+  bool verbose_;
+  LqnTask* task_;
+  Hyperedge* source_;
+  std::vector<LqnActivity*> predecessors_;
+  std::vector<LqnActivity*> successors_;
+  int connection_ = SEQUENCE;
+  bool first_ = false;
+  bool stochastic_ = false;
+  bool connected_ = false;
+  int arrivals_ = 1;
+  double branch_probability_ = 1.0;
+  double mean_calls_ = 1.0;
+  int call_type_ = NOCALL;
+  LqnEntry* call_target_ = nullptr;
+  LqnEntry* reply_to_ = nullptr;
+};
+
+#endif

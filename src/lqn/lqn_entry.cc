@@ -1,0 +1,5 @@
+#include "lqn/lqn_entry.h"
+
+#include <utility>
+
+LqnEntry::LqnEntry(std::string name, LqnTask* task) : name_(std::move(name)), task_(task) {}
