@@ -23,11 +23,28 @@ const char* CallTypeName(int type) {
   }
 }
 
-bool Holds(const std::vector<LqnActivity*>& list, const LqnActivity* activity) {
-  return std::find(list.begin(), list.end(), activity) != list.end();
+}  // namespace
+
+bool LqnActivity::Links::Holds(const LqnActivity* activity) const {
+  return first_ == activity || std::find(more_.begin(), more_.end(), activity) != more_.end();
 }
 
-}  // namespace
+void LqnActivity::Links::Add(LqnActivity* activity) {
+  if (first_ == nullptr) {
+    first_ = activity;
+  } else {
+    more_.push_back(activity);
+  }
+}
+
+void LqnActivity::Links::Remove(const LqnActivity* activity) {
+  if (first_ == activity) {
+    first_ = more_.empty() ? nullptr : more_.front();
+    if (!more_.empty()) more_.erase(more_.begin());
+    return;
+  }
+  more_.erase(std::remove(more_.begin(), more_.end(), activity), more_.end());
+}
 
 LqnActivity::LqnActivity(std::string name, LqnTask* task, bool verbose, Hyperedge* source,
                          double service_time)
@@ -43,7 +60,7 @@ LqnActivity::LqnActivity(std::string name, LqnTask* task, bool verbose, Hyperedg
 }
 
 bool LqnActivity::AddPredecessor(LqnActivity* activity) {
-  if (Holds(predecessors_, activity)) {
+  if (predecessors_.Holds(activity)) {
     LqnTrace("(Warning: activity '%s' already has a predecessor '%s'.)\n", name_.c_str(),
              activity->Name().c_str());
     return false;
@@ -53,12 +70,12 @@ bool LqnActivity::AddPredecessor(LqnActivity* activity) {
              activity->Name().c_str());
     return false;
   }
-  predecessors_.push_back(activity);
+  predecessors_.Add(activity);
   return true;
 }
 
 bool LqnActivity::AddSuccessor(LqnActivity* activity) {
-  if (Holds(successors_, activity)) {
+  if (successors_.Holds(activity)) {
     LqnTrace("(Warning: activity '%s' already has a successor '%s'.\n", name_.c_str(),
              activity->Name().c_str());
     return false;
@@ -68,14 +85,11 @@ bool LqnActivity::AddSuccessor(LqnActivity* activity) {
              activity->Name().c_str());
     return false;
   }
-  successors_.push_back(activity);
+  successors_.Add(activity);
   return true;
 }
 
-void LqnActivity::DropSuccessor(LqnActivity* activity) {
-  successors_.erase(std::remove(successors_.begin(), successors_.end(), activity),
-                    successors_.end());
-}
+void LqnActivity::DropSuccessor(LqnActivity* activity) { successors_.Remove(activity); }
 
 bool LqnActivity::SetCallType(int type) {
   if (call_type_ == SYNC || (call_type_ == ASYNC && type != SYNC)) {

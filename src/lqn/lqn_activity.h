@@ -3,6 +3,7 @@
 #ifndef TARVIK_LQN_LQN_ACTIVITY_H
 #define TARVIK_LQN_LQN_ACTIVITY_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,42 @@ class LqnTask;
 
 class LqnActivity {
  public:
+  // Predecessors or successors in the order linked: the first one kept in place and any more
+  // on the heap, as most activities have one of each.
+  class Links {
+   public:
+    class Iterator {
+     public:
+      Iterator(const Links* links, std::size_t index) : links_(links), index_(index) {}
+      LqnActivity* operator*() const { return (*links_)[index_]; }
+      Iterator& operator++() {
+        ++index_;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+     private:
+      const Links* links_;
+      std::size_t index_;
+    };
+
+    std::size_t size() const { return first_ == nullptr ? 0 : 1 + more_.size(); }
+    bool empty() const { return first_ == nullptr; }
+    LqnActivity* front() const { return first_; }
+    LqnActivity* operator[](std::size_t index) const {
+      return index == 0 ? first_ : more_[index - 1];
+    }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+    bool Holds(const LqnActivity* activity) const;
+    void Add(LqnActivity* activity);
+    void Remove(const LqnActivity* activity);
+
+   private:
+    LqnActivity* first_ = nullptr;
+    std::vector<LqnActivity*> more_;
+  };
+
   // How the activity's successors or predecessors are written.
   enum Connection : int {
     END_ACTIVITY = 0,  // ends a path; takes no successor
@@ -41,8 +78,8 @@ class LqnActivity {
   bool AddPredecessor(LqnActivity* activity);
   bool AddSuccessor(LqnActivity* activity);
   void DropSuccessor(LqnActivity* activity);
-  const std::vector<LqnActivity*>& Predecessors() const { return predecessors_; }
-  const std::vector<LqnActivity*>& Successors() const { return successors_; }
+  const Links& Predecessors() const { return predecessors_; }
+  const Links& Successors() const { return successors_; }
 
   // True when the call type changed; a synchronous call is never weakened, an asynchronous one
   // only strengthened.
@@ -71,9 +108,10 @@ class LqnActivity {
   double BranchProbability() const { return branch_probability_; }
   void SetBranchProbability(double probability) { branch_probability_ = probability; }
 
-  // Set once the activity joins its task's activity list.
-  bool IsConnected() const { return connected_; }
-  void SetConnected() { connected_ = true; }
+  // The activity's place in its task's activity list; -1 while it is not in it.
+  bool IsConnected() const { return list_index_ >= 0; }
+  int ListIndex() const { return list_index_; }
+  void SetListIndex(int index) { list_index_ = index; }
 
  private:
   std::string name_;
@@ -81,12 +119,12 @@ class LqnActivity {
   bool verbose_;
   LqnTask* task_;
   Hyperedge* source_;
-  std::vector<LqnActivity*> predecessors_;
-  std::vector<LqnActivity*> successors_;
+  Links predecessors_;
+  Links successors_;
   int connection_ = SEQUENCE;
   bool first_ = false;
   bool stochastic_ = false;
-  bool connected_ = false;
+  int list_index_ = -1;
   int arrivals_ = 1;
   double branch_probability_ = 1.0;
   double mean_calls_ = 1.0;

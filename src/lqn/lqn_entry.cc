@@ -2,4 +2,5 @@
 
 #include <utility>
 
-LqnEntry::LqnEntry(std::string name, LqnTask* task) : name_(std::move(name)), task_(task) {}
+LqnEntry::LqnEntry(std::string name, LqnTask* task, int index)
+    : name_(std::move(name)), task_(task), index_(index) {}

@@ -10,13 +10,15 @@ class LqnTask;
 
 class LqnEntry {
  public:
-  LqnEntry(std::string name, LqnTask* task);
+  // `index`: the entry's place among its task's entries.
+  LqnEntry(std::string name, LqnTask* task, int index);
 
   LqnEntry(const LqnEntry&) = delete;
   LqnEntry& operator=(const LqnEntry&) = delete;
 
   const std::string& Name() const { return name_; }
   LqnTask* Task() const { return task_; }
+  int Index() const { return index_; }
   LqnActivity* FirstActivity() const { return first_activity_; }
   void SetFirstActivity(LqnActivity* activity) { first_activity_ = activity; }
   bool Forwards() const { return forwards_; }
@@ -29,6 +31,7 @@ class LqnEntry {
  private:
   std::string name_;
   LqnTask* task_;
+  int index_;
   LqnActivity* first_activity_ = nullptr;
   bool forwards_ = false;
   LqnEntry* forward_target_ = nullptr;

@@ -157,7 +157,8 @@ void LqnGenerator::Reset() {
   exit_reached_ = false;
   work_.clear();
   join_activities_.clear();
-  references_.clear();
+  task_of_element_ = nullptr;
+  task_of_ = nullptr;
 }
 
 void LqnGenerator::Cleanup() {
@@ -167,7 +168,8 @@ void LqnGenerator::Cleanup() {
   current_stack_ = nullptr;
   root_starts_.clear();
   join_activities_.clear();
-  references_.clear();
+  task_of_element_ = nullptr;
+  task_of_ = nullptr;
   model_.reset();
 }
 
@@ -245,16 +247,17 @@ void LqnGenerator::CreateTasks(Cltn<ComponentReference*>* references) {
 // ---- Tasks, stacks and shares
 
 ComponentReference* LqnGenerator::ContainingReference(Hyperedge* element) {
-  auto found = references_.find(element);
-  if (found != references_.end()) return found->second;
   HyperedgeFigure* figure = FigureOf(element);
-  ComponentReference* reference = figure != nullptr ? figure->GetContainingComponent() : nullptr;
-  references_.emplace(element, reference);
-  return reference;
+  return figure != nullptr ? figure->GetContainingComponent() : nullptr;
 }
 
 LqnTask* LqnGenerator::TaskOf(Hyperedge* element) {
-  return model_->GetTask(ContainingReference(element));
+  // A step's first element was the previous step's second: asked for twice in a row.
+  if (element != task_of_element_) {
+    task_of_element_ = element;
+    task_of_ = model_->GetTask(ContainingReference(element));
+  }
+  return task_of_;
 }
 
 LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
@@ -346,7 +349,9 @@ void LqnGenerator::RunWork() {
 
 std::vector<LqnGenerator::Branch> LqnGenerator::Branches(Hyperedge* element) {
   std::vector<Branch> branches;
-  for (Node* node : ListOf(element->TargetNodes())) {
+  Cltn<Node*>* nodes = element->TargetNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
     if (node != nullptr && node->NextEdge() != nullptr)
       branches.push_back(Branch{node, node->NextEdge()});
   }
@@ -355,13 +360,19 @@ std::vector<LqnGenerator::Branch> LqnGenerator::Branches(Hyperedge* element) {
 
 std::vector<Hyperedge*> LqnGenerator::NextEdges(Hyperedge* element) {
   std::vector<Hyperedge*> following;
-  for (const Branch& branch : Branches(element)) following.push_back(branch.next);
+  Cltn<Node*>* nodes = element->TargetNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
+    if (node != nullptr && node->NextEdge() != nullptr) following.push_back(node->NextEdge());
+  }
   return following;
 }
 
 std::vector<Hyperedge*> LqnGenerator::PreviousEdges(Hyperedge* element) {
   std::vector<Hyperedge*> preceding;
-  for (Node* node : ListOf(element->SourceNodes())) {
+  Cltn<Node*>* nodes = element->SourceNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
     if (node != nullptr && node->PreviousEdge() != nullptr)
       preceding.push_back(node->PreviousEdge());
   }

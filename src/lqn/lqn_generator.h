@@ -138,7 +138,9 @@ class LqnGenerator {
   std::vector<Work> work_;
   // The join activity of every join the walk has reached.
   std::unordered_map<Hyperedge*, LqnActivity*> join_activities_;
-  std::unordered_map<Hyperedge*, ComponentReference*> references_;
+  // The element TaskOf was last asked about, and its task.
+  Hyperedge* task_of_element_ = nullptr;
+  LqnTask* task_of_ = nullptr;
 };
 
 #endif

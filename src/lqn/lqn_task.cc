@@ -55,9 +55,8 @@ LqnTask::~LqnTask() {
     if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
   }
   LqnTrace("...and %d unconnected activities", UnconnectedCount());
-  for (const auto& activity : owned_) {
-    if (!activity->IsConnected() && activity->IsVerbose())
-      LqnTrace("%s ", activity->Name().c_str());
+  for (const LqnActivity& activity : owned_) {
+    if (!activity.IsConnected() && activity.IsVerbose()) LqnTrace("%s ", activity.Name().c_str());
   }
   LqnTrace("...done!\n");
 }
@@ -70,27 +69,29 @@ std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
 }
 
 LqnEntry* LqnTask::NewEntry() {
-  entries_.push_back(
-      std::make_unique<LqnEntry>(name_ + "_E" + std::to_string(++entry_counter_), this));
+  entries_.push_back(std::make_unique<LqnEntry>(name_ + "_E" + std::to_string(++entry_counter_),
+                                                this, static_cast<int>(entries_.size())));
   return entries_.back().get();
 }
 
 LqnEntry* LqnTask::NewRefEntry() {
   std::string name = name_ + "_RefE";
   if (++ref_entry_counter_ > 1) name += std::to_string(ref_entry_counter_);
-  entries_.push_back(std::make_unique<LqnEntry>(std::move(name), this));
+  entries_.push_back(
+      std::make_unique<LqnEntry>(std::move(name), this, static_cast<int>(entries_.size())));
   return entries_.back().get();
 }
 
-LqnActivity* LqnTask::Adopt(std::unique_ptr<LqnActivity> activity) {
-  owned_.push_back(std::move(activity));
-  return owned_.back().get();
+template <typename... Arguments>
+LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
+  owned_.emplace_back(std::forward<Arguments>(arguments)...);
+  return &owned_.back();
 }
 
 LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {
   std::string name = name_ + "_A" + std::to_string(++activity_counter_);
   if (!suffix.empty()) name += "_" + suffix;
-  return Adopt(std::make_unique<LqnActivity>(std::move(name), this, false, source));
+  return Adopt(std::move(name), this, false, source);
 }
 
 void LqnTask::AddActivity(LqnActivity* activity) {
@@ -118,9 +119,7 @@ void LqnTask::AddActivity(LqnActivity* activity) {
     waiting->SetFirstActivity(activity);
     activity->SetFirst();
   }
-  activity->SetConnected();
-  activities_.push_back(activity);
-  if (activity->Source() != nullptr) listed_by_source_[activity->Source()].push_back(activity);
+  List(activity);
 }
 
 LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffix) {
@@ -135,27 +134,14 @@ void LqnTask::LinkActivities(LqnActivity* before, LqnActivity* after) {
   if (!after->AddPredecessor(before)) before->DropSuccessor(after);
 }
 
-const std::vector<LqnActivity*>* LqnTask::ListedFor(Hyperedge* element) const {
-  auto found = listed_by_source_.find(element);
-  return found == listed_by_source_.end() ? nullptr : &found->second;
-}
-
 LqnActivity* LqnTask::AddResponsibilityActivity(ResponsibilityReference* reference) {
-  if (const std::vector<LqnActivity*>* listed = ListedFor(reference)) {
-    for (LqnActivity* activity : *listed) {
-      LqnTrace("(LqnTask::AddResponsibilityActivity: activity '%s' already exists in task '%s'.)\n",
-               activity->Name().c_str(), name_.c_str());
-    }
-    return listed->back();
-  }
   Responsibility* responsibility = reference->GetResponsibility();
   const std::string name = std::string(responsibility != nullptr ? responsibility->Name() : "") +
                            "_h" + std::to_string(reference->Number());
   const double service_time =
       ServiceTimeOf(responsibility != nullptr ? responsibility->ServiceRequests() : nullptr,
                     "AddResponsibilityActivity", "activity", name);
-  LqnActivity* activity =
-      Adopt(std::make_unique<LqnActivity>(name, this, true, reference, service_time));
+  LqnActivity* activity = Adopt(name, this, true, reference, service_time);
   AddActivity(activity);
   return activity;
 }
@@ -164,20 +150,13 @@ LqnActivity* LqnTask::CreateStubActivity(Stub* stub) {
   const std::string name = std::string(stub->GetName()) + "_Stub" + std::to_string(stub->Number());
   const double service_time =
       ServiceTimeOf(stub->ServiceRequests(), "CreateStubActivity", "stub", name);
-  return Adopt(std::make_unique<LqnActivity>(name, this, true, stub, service_time));
+  return Adopt(name, this, true, stub, service_time);
 }
 
 LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop) {
-  if (const std::vector<LqnActivity*>* listed = ListedFor(loop)) {
-    for (const LqnActivity* activity : *listed) {
-      LqnTrace("(LqnTask::AddLoopHeadActivity: loop '%s' already exists in task '%s'.)\n",
-               activity->Name().c_str(), name_.c_str());
-    }
-    return listed->back();
-  }
   const std::string name = std::string(loop->HasName() ? loop->HyperedgeName() : "LoopHead") +
                            "_h" + std::to_string(loop->Number());
-  LqnActivity* head = Adopt(std::make_unique<LqnActivity>(name, this, true, loop, 0.0));
+  LqnActivity* head = Adopt(name, this, true, loop, 0.0);
   head->SetStochastic();
   if (loop->HasLoopCount()) {
     double count = TextValue(loop->LoopCount());
@@ -200,9 +179,13 @@ void LqnTask::StartIdleEntries() {
              entry->Name().c_str(), activity->Name().c_str());
     entry->SetFirstActivity(activity);
     activity->SetFirst();
-    activity->SetConnected();
-    activities_.push_back(activity);
+    List(activity);
   }
+}
+
+void LqnTask::List(LqnActivity* activity) {
+  activity->SetListIndex(static_cast<int>(activities_.size()));
+  activities_.push_back(activity);
 }
 
 LqnActivity* LqnTask::TakeLastActivity() {

@@ -3,13 +3,14 @@
 #ifndef TARVIK_LQN_LQN_TASK_H
 #define TARVIK_LQN_LQN_TASK_H
 
+#include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "lqn/lqn_activity.h"
+
 class Hyperedge;
-class LqnActivity;
 class LqnDevice;
 class LqnEntry;
 class Loop;
@@ -48,6 +49,9 @@ class LqnTask {
   LqnActivity* AppendActivity(Hyperedge* source = nullptr, const std::string& suffix = "");
   // Links both ways, or not at all when either activity refuses the link.
   static void LinkActivities(LqnActivity* before, LqnActivity* after);
+  // The activity of a responsibility, with the demand of its first service request. A walk
+  // reaches each element once, so no earlier activity is looked for: one found would be a fork
+  // branch's that starts at the element, and it would stand in for the element's own work.
   LqnActivity* AddResponsibilityActivity(ResponsibilityReference* reference);
   LqnActivity* CreateStubActivity(Stub* stub);
   LqnActivity* AddLoopHeadActivity(Loop* loop);
@@ -65,9 +69,10 @@ class LqnTask {
   LqnActivity* TakeJoinLastActivity();
 
  private:
-  LqnActivity* Adopt(std::unique_ptr<LqnActivity> activity);
-  // The activities of the list made for that element, in order; null when there is none.
-  const std::vector<LqnActivity*>* ListedFor(Hyperedge* element) const;
+  template <typename... Arguments>
+  LqnActivity* Adopt(Arguments&&... arguments);
+  // Appends the activity to the activity list.
+  void List(LqnActivity* activity);
 
   std::string name_;
   int entry_counter_ = 0;
@@ -75,9 +80,8 @@ class LqnTask {
   int loop_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
-  std::vector<std::unique_ptr<LqnActivity>> owned_;  // every activity, linked or not
+  std::deque<LqnActivity> owned_;  // every activity, linked or not
   std::vector<LqnActivity*> activities_;
-  std::unordered_map<Hyperedge*, std::vector<LqnActivity*>> listed_by_source_;
   LqnDevice* processor_;
   LqnTask* parent_ = nullptr;
   LqnActivity* last_activity_ = nullptr;

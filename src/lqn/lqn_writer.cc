@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 #include "lqn/lqn.h"
@@ -17,19 +18,24 @@ bool IsIdentifierCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The identifiers of one kind of object handed out so far.
+// The identifiers of one kind of object handed out so far. Each identifier claimed must stay
+// where it is (its container does not grow any more) while the space is in use.
 class IdentifierSpace {
  public:
-  std::string Claim(const std::string& name) {
-    const std::string base = LqnWriter::Identifier(name);
-    std::string identifier = base;
-    for (int n = 2; !taken_.insert(identifier).second; ++n)
-      identifier = base + "_" + std::to_string(n);
-    return identifier;
+  explicit IdentifierSpace(std::size_t expected = 0) { taken_.reserve(expected); }
+
+  // Makes the identifier, already safe, one that no object of the kind has yet.
+  void Claim(std::string* identifier) {
+    if (taken_.count(*identifier) != 0) {
+      const std::string base = *identifier;
+      for (int n = 2; taken_.count(*identifier) != 0; ++n)
+        *identifier = base + "_" + std::to_string(n);
+    }
+    taken_.insert(*identifier);
   }
 
  private:
-  std::unordered_set<std::string> taken_;
+  std::unordered_set<std::string_view> taken_;
 };
 
 const char* CallWord(int call_type) {
@@ -77,56 +83,98 @@ bool HasConnections(const LqnActivity& activity) {
   }
 }
 
-// The identifier given to the object; an object the writer did not name (not in the model, or
-// an activity outside its task's list) is written under its own name made safe.
-template <typename Object>
-std::string Lookup(const std::unordered_map<const Object*, std::string>& names,
-                   const Object* object) {
-  auto found = names.find(object);
-  if (found != names.end()) return found->second;
-  return object != nullptr ? LqnWriter::Identifier(object->Name()) : "_";
-}
-
 }  // namespace
 
-std::string LqnWriter::NameOf(const LqnDevice* device) const { return Lookup(devices_, device); }
-std::string LqnWriter::NameOf(const LqnTask* task) const { return Lookup(tasks_, task); }
-std::string LqnWriter::NameOf(const LqnEntry* entry) const { return Lookup(entries_, entry); }
-std::string LqnWriter::NameOf(const LqnActivity* activity) const {
-  return Lookup(activities_, activity);
+template <typename Object>
+const std::string& LqnWriter::Unnamed(const Object* object) const {
+  unnamed_.push_back(object != nullptr ? Identifier(object->Name()) : "_");
+  return unnamed_.back();
+}
+
+const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
+  auto found = tasks_.find(task);
+  return found != tasks_.end() ? &found->second : nullptr;
+}
+
+const std::string& LqnWriter::NameOf(const LqnDevice* device) const {
+  auto found = devices_.find(device);
+  return found != devices_.end() ? found->second : Unnamed(device);
+}
+
+const std::string& LqnWriter::NameOf(const LqnTask* task) const {
+  const TaskNames* names = NamesOf(task);
+  return names != nullptr ? names->task : Unnamed(task);
+}
+
+const std::string& LqnWriter::NameOf(const LqnEntry* entry) const {
+  const TaskNames* names = entry != nullptr ? NamesOf(entry->Task()) : nullptr;
+  if (names == nullptr || entry->Index() >= static_cast<int>(names->entries.size()))
+    return Unnamed(entry);
+  return names->entries[static_cast<std::size_t>(entry->Index())];
+}
+
+const std::string& LqnWriter::NameOf(const LqnActivity* activity) const {
+  const TaskNames* names = activity != nullptr ? NamesOf(activity->Task()) : nullptr;
+  if (names == nullptr || activity->ListIndex() < 0 ||
+      activity->ListIndex() >= static_cast<int>(names->activities.size()))
+    return Unnamed(activity);
+  return names->activities[static_cast<std::size_t>(activity->ListIndex())];
 }
 
 std::string LqnWriter::Identifier(const std::string& name) {
-  std::string identifier;
-  identifier.reserve(name.size() + 1);
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) identifier += '_';
-  for (char c : name) identifier += IsIdentifierCharacter(c) ? c : '_';
+  std::string identifier = name;
+  MakeSafe(&identifier);
   return identifier;
+}
+
+void LqnWriter::MakeSafe(std::string* name) {
+  for (char& c : *name) {
+    if (!IsIdentifierCharacter(c)) c = '_';
+  }
+  if (name->empty() || ((*name)[0] >= '0' && (*name)[0] <= '9')) name->insert(0, 1, '_');
 }
 
 std::string LqnWriter::DecoratedName(const LqnActivity& activity) {
   std::string name = activity.Name();
-  if (const char* word = CallWord(activity.GetCallType())) name += std::string("_") + word;
-  if (const char* word = ConnectionWord(activity.GetConnection())) name += std::string("_") + word;
+  if (const char* word = CallWord(activity.GetCallType())) name.append("_").append(word);
+  if (const char* word = ConnectionWord(activity.GetConnection())) name.append("_").append(word);
   return name;
 }
 
 LqnWriter::LqnWriter(const Lqn& model) : model_(model) {
-  IdentifierSpace processors;
-  devices_[model.InfiniteProcessor()] = processors.Claim(model.InfiniteProcessor()->Name());
-  for (const auto& device : model.Devices())
-    devices_[device.get()] = processors.Claim(device->Name());
-  IdentifierSpace tasks;
-  IdentifierSpace entries;
+  IdentifierSpace processors(model.Devices().size() + 1);
+  const auto claim_processor = [&](const LqnDevice* device) {
+    std::string& identifier = devices_[device];
+    identifier = Identifier(device->Name());
+    processors.Claim(&identifier);
+  };
+  claim_processor(model.InfiniteProcessor());
+  for (const auto& device : model.Devices()) claim_processor(device.get());
+
+  std::size_t entry_count = 0;
+  for (const auto& task : model.Tasks()) entry_count += task->Entries().size();
+  IdentifierSpace tasks(model.Tasks().size());
+  IdentifierSpace entries(entry_count);
+  tasks_.reserve(model.Tasks().size());
   for (const auto& task : model.Tasks()) {
-    tasks_[task.get()] = tasks.Claim(task->Name());
-    for (const auto& entry : task->Entries()) entries_[entry.get()] = entries.Claim(entry->Name());
-  }
-  // Activities are named within their task.
-  for (const auto& task : model.Tasks()) {
-    IdentifierSpace activities;
-    for (const LqnActivity* activity : task->Activities())
-      activities_[activity] = activities.Claim(DecoratedName(*activity));
+    TaskNames& names = tasks_[task.get()];
+    names.task = Identifier(task->Name());
+    tasks.Claim(&names.task);
+    names.entries.resize(task->Entries().size());
+    for (const auto& entry : task->Entries()) {
+      std::string& identifier = names.entries[static_cast<std::size_t>(entry->Index())];
+      identifier = Identifier(entry->Name());
+      entries.Claim(&identifier);
+    }
+    // Activities are named within their task.
+    IdentifierSpace activities(task->Activities().size());
+    names.activities.resize(task->Activities().size());
+    for (const LqnActivity* activity : task->Activities()) {
+      std::string& identifier = names.activities[static_cast<std::size_t>(activity->ListIndex())];
+      identifier = DecoratedName(*activity);
+      MakeSafe(&identifier);
+      activities.Claim(&identifier);
+    }
   }
 }
 
@@ -225,7 +273,7 @@ void LqnWriter::WriteActivities(const LqnTask& task) {
 }
 
 void LqnWriter::WriteActivity(const LqnActivity& activity) {
-  const std::string name_text = NameOf(&activity);
+  const std::string& name_text = NameOf(&activity);
   const char* name = name_text.c_str();
   if (activity.IsVerbose()) LqnTrace("Activity '%s'.\n", name);
   Print("f %s %d\n", name, activity.IsStochastic() ? 0 : 1);
@@ -236,7 +284,7 @@ void LqnWriter::WriteActivity(const LqnActivity& activity) {
     Print("# Warning: %s makes a call to no entry, left out\n", name);
     return;
   }
-  const std::string target_text = NameOf(activity.CallTarget());
+  const std::string& target_text = NameOf(activity.CallTarget());
   const char* target = target_text.c_str();
   if (call_type == LqnActivity::SYNC) {
     Print("y %s %s %lf\n", name, target, activity.MeanCalls());
@@ -251,7 +299,7 @@ void LqnWriter::WriteActivity(const LqnActivity& activity) {
 
 bool LqnWriter::WriteConnections(const LqnActivity& activity) {
   if (!HasConnections(activity)) return false;
-  const std::string name_text = NameOf(&activity);
+  const std::string& name_text = NameOf(&activity);
   const char* name = name_text.c_str();
   const auto& successors = activity.Successors();
   if (activity.IsVerbose()) LqnTrace("LqnActivity::FilePrintConnections '%s'.\n", name);
@@ -292,7 +340,7 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
 }
 
 void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join) {
-  const std::string name_text = NameOf(&join);
+  const std::string& name_text = NameOf(&join);
   const char* name = name_text.c_str();
   const char* separator = and_join ? " & " : " + ";
   const auto& predecessors = join.Predecessors();

@@ -9,8 +9,10 @@
 #define TARVIK_LQN_LQN_WRITER_H
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Lqn;
 class LqnActivity;
@@ -31,14 +33,15 @@ class LqnWriter {
 
   // The identifier a name becomes, before it is made unique.
   static std::string Identifier(const std::string& name);
+  static void MakeSafe(std::string* name);
   // The activity's name with the words of its call type and connection appended.
   static std::string DecoratedName(const LqnActivity& activity);
 
   // The identifier of an object of the model.
-  std::string NameOf(const LqnDevice* device) const;
-  std::string NameOf(const LqnTask* task) const;
-  std::string NameOf(const LqnEntry* entry) const;
-  std::string NameOf(const LqnActivity* activity) const;
+  const std::string& NameOf(const LqnDevice* device) const;
+  const std::string& NameOf(const LqnTask* task) const;
+  const std::string& NameOf(const LqnEntry* entry) const;
+  const std::string& NameOf(const LqnActivity* activity) const;
 
  private:
   void WriteProcessors();
@@ -54,10 +57,21 @@ class LqnWriter {
   const Lqn& model_;
   FILE* file_ = nullptr;
   bool failed_ = false;
+  // The identifiers of a task and of its entries and listed activities, by their places.
+  struct TaskNames {
+    std::string task;
+    std::vector<std::string> entries;
+    std::vector<std::string> activities;
+  };
+  const TaskNames* NamesOf(const LqnTask* task) const;
+  // An object the writer did not name (not in the model, or an activity outside its task's
+  // list) is written under its own name made safe.
+  template <typename Object>
+  const std::string& Unnamed(const Object* object) const;
+
   std::unordered_map<const LqnDevice*, std::string> devices_;
-  std::unordered_map<const LqnTask*, std::string> tasks_;
-  std::unordered_map<const LqnEntry*, std::string> entries_;
-  std::unordered_map<const LqnActivity*, std::string> activities_;
+  std::unordered_map<const LqnTask*, TaskNames> tasks_;
+  mutable std::deque<std::string> unnamed_;
 };
 
 #endif

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         // replies, and the caller's call is synchronous.
         GoldenCase{"outside-components", "", "Leaving task DefaultTask1."},
         // The branches of an and-fork each start from the fork and run side by side.
-        GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"}),
+        GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
+        // A branch that starts at a responsibility keeps the responsibility's own activity.
+        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

@@ -136,7 +136,8 @@ TEST_F(LqnModelTest, EveryEntryStartsWithAnActivityOfItsOwn) {
   EXPECT_EQ(first->FirstActivity(), nullptr);
   EXPECT_EQ(third->FirstActivity(), c);
   EXPECT_TRUE(c->Predecessors().empty());
-  EXPECT_EQ(a->Successors(), std::vector<LqnActivity*>{b});
+  ASSERT_EQ(a->Successors().size(), 1u);
+  EXPECT_EQ(a->Successors().front(), b);
   task->StartIdleEntries();
   ASSERT_NE(first->FirstActivity(), nullptr);
   EXPECT_NE(first->FirstActivity(), a);
