@@ -57,7 +57,7 @@ bool ReplacingFile::Open(const std::string& target, std::string* error) {
   pattern.push_back('\0');
   const int descriptor = mkstemp(pattern.data());
   if (descriptor < 0) {
-    *error = Reason("cannot create a file in " + DirectoryOf(target_), errno);
+    *error = Reason("cannot create a temporary file in " + DirectoryOf(target_), errno);
     return false;
   }
   temporary_ = pattern.data();
@@ -72,7 +72,7 @@ bool ReplacingFile::Open(const std::string& target, std::string* error) {
   return true;
 }
 
-bool ReplacingFile::Commit(std::string* error) {
+bool ReplacingFile::Finish(std::string* error) {
   if (stream_ == nullptr) {
     *error = "the file " + target_ + " was not open";
     return false;
@@ -85,19 +85,29 @@ bool ReplacingFile::Commit(std::string* error) {
     failure = errno;
   }
   stream_ = nullptr;
-  if (ok) {
-    chmod(temporary_.c_str(), ModeFor(target_));
-    if (std::rename(temporary_.c_str(), target_.c_str()) == 0) {
-      temporary_.clear();
-      return true;
-    }
-    *error = Reason("cannot replace " + target_, errno);
-  } else {
+  if (!ok) {
     *error = Reason("cannot write " + target_, failure);
+    Discard();
+    return false;
   }
-  unlink(temporary_.c_str());
+  // The temporary is private; the new file gets the mode of the one it replaces. Should that
+  // fail, the complete file keeps the private mode, which loses nothing.
+  chmod(temporary_.c_str(), ModeFor(target_));
+  return true;
+}
+
+bool ReplacingFile::Replace(std::string* error) {
+  if (stream_ != nullptr || temporary_.empty()) {
+    *error = "the file " + target_ + " was not finished";
+    return false;
+  }
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    *error = Reason("cannot replace " + target_, errno);
+    Discard();
+    return false;
+  }
   temporary_.clear();
-  return false;
+  return true;
 }
 
 void ReplacingFile::Discard() {

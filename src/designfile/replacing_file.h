@@ -20,10 +20,16 @@ class ReplacingFile {
   bool Open(const std::string& target, std::string* error);
   // Where to write; null unless open.
   FILE* Stream() const { return stream_; }
-  // Checks every write, closes the temporary and renames it over the target, which takes the
-  // mode of the file it replaces. False, with the reason, when any of it failed; the temporary
-  // is then removed and the target untouched.
-  bool Commit(std::string* error);
+  // The file to be replaced: the target, or the file it links to.
+  const std::string& Target() const { return target_; }
+  // Checks every write and closes the temporary, which takes the mode of the file it is to
+  // replace. False, with the reason, when a write failed; the temporary is then removed.
+  bool Finish(std::string* error);
+  // Renames the finished temporary over the target. False, with the reason, when that failed;
+  // the temporary is then removed and the target untouched.
+  bool Replace(std::string* error);
+  // Finish, then Replace.
+  bool Commit(std::string* error) { return Finish(error) && Replace(error); }
   // Closes and removes the temporary; the target stays untouched.
   void Discard();
 

@@ -577,24 +577,29 @@ void LqnGenerator::EnterComponent2Lqn(Hyperedge* element) {
     LqnEntry* entry = task->NewEntry();
     if (stack->MessageCount() > 0) stack->GetLastMessage()->SetTarget(entry);
   } else if (stack->GetTaskPreviousTo(stack->GetLastTask()) == task) {
-    ResolveSyncCall(task);
+    ResolveSyncCall();
   } else {
     ResolveForwarding(task);
   }
 }
 
-void LqnGenerator::ResolveSyncCall(LqnTask* /*task*/) {
-  Mstack* stack = current_stack_;
-  LqnTrace("SYNC interaction detected.\n");
-  stack->Print();
-  std::unique_ptr<LqnMessage> reply = stack->PopAndSetType(LqnMessage::REPLY_MSG);
-  if (reply == nullptr) return;
+bool LqnGenerator::PopReply(const char* kind, LqnActivity** replier) {
+  LqnTrace("%s interaction detected.\n", kind);
+  current_stack_->Print();
+  std::unique_ptr<LqnMessage> reply = current_stack_->PopAndSetType(LqnMessage::REPLY_MSG);
+  if (reply == nullptr) return false;
   if (reply->TargetEntry() != nullptr)
-    LqnTrace("ERROR SYNC interaction: reply message should not have a target entry!\n\n");
+    LqnTrace("ERROR %s interaction: reply message should not have a target entry!\n\n", kind);
   if (reply->SourceActivity() == nullptr)
-    LqnTrace("ERROR SYNC interaction: reply message does not have a source activity!\n\n");
-  LqnActivity* replier = reply->SourceActivity();
-  reply.reset();
+    LqnTrace("ERROR %s interaction: reply message does not have a source activity!\n\n", kind);
+  *replier = reply->SourceActivity();
+  return true;
+}
+
+void LqnGenerator::ResolveSyncCall() {
+  Mstack* stack = current_stack_;
+  LqnActivity* replier = nullptr;
+  if (!PopReply("SYNC", &replier)) return;
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
   if (call != nullptr && replier != nullptr && call->TargetEntry() != nullptr)
     replier->SetReply(call->TargetEntry());
@@ -605,16 +610,8 @@ void LqnGenerator::ResolveSyncCall(LqnTask* /*task*/) {
 
 void LqnGenerator::ResolveForwarding(LqnTask* task) {
   Mstack* stack = current_stack_;
-  LqnTrace("FWD interaction detected.\n");
-  stack->Print();
-  std::unique_ptr<LqnMessage> reply = stack->PopAndSetType(LqnMessage::REPLY_MSG);
-  if (reply == nullptr) return;
-  if (reply->TargetEntry() != nullptr)
-    LqnTrace("ERROR FWD interaction: reply message should not have a target entry!\n\n");
-  if (reply->SourceActivity() == nullptr)
-    LqnTrace("ERROR FWD interaction: reply message does not have a source activity!\n\n");
-  LqnActivity* replier = reply->SourceActivity();
-  reply.reset();
+  LqnActivity* replier = nullptr;
+  if (!PopReply("FWD", &replier)) return;
 
   // Each task of the chain replies to its own entry and its entry forwards to the next one.
   LqnEntry* forwarded_to = stack->PopEntry();

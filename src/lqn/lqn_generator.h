@@ -97,7 +97,10 @@ class LqnGenerator {
   // On a step into a component from outside every component.
   void LeaveOutsideTask();
   void EnterComponent2Lqn(Hyperedge* element);
-  void ResolveSyncCall(LqnTask* task);
+  // Pops the reply of a call that the path has come back from: false when there is none, else
+  // its sending activity in `replier`. `kind` names the interaction in the account.
+  bool PopReply(const char* kind, LqnActivity** replier);
+  void ResolveSyncCall();
   void ResolveForwarding(LqnTask* task);
   void Edge2Lqn(Hyperedge* element, Hyperedge* from);
   void Responsibility2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following);

@@ -55,7 +55,7 @@ TEST_F(LqnCommandTest, MenuCommandWritesBesideTheDesignAndSaysWhere) {
   gDesignFilePath = kept;
 
   EXPECT_EQ(FilesIn(directory_), (std::set<std::string>{"shop.lqn", "shop.log"}));
-  EXPECT_EQ(LqnModelReport(ReadText(Path("shop.lqn"))), "");
+  EXPECT_EQ(LqnModelReport(ReadWholeFile(Path("shop.lqn"))), "");
   EXPECT_EQ(Script().Calls(),
             (std::vector<std::string>{
                 "ShowMessage(|LQN created and saved in file|" + Path("shop.lqn") + ")",
@@ -102,8 +102,8 @@ TEST_F(LqnCommandTest, FileThatCannotBeCreatedIsReported) {
 // written: the alert says so and the earlier files stay whole, with no temporary left.
 TEST_F(LqnCommandTest, FailedWriteLeavesTheEarlierModel) {
   Load("worked-example");
-  WriteText(Path("shop.lqn"), "earlier model\n");
-  WriteText(Path("shop.log"), "earlier log\n");
+  WriteWholeFile(Path("shop.lqn"), "earlier model\n");
+  WriteWholeFile(Path("shop.log"), "earlier log\n");
   const std::string design = Path("shop.ucm");
   EXPECT_EXIT(
       {
@@ -117,8 +117,8 @@ TEST_F(LqnCommandTest, FailedWriteLeavesTheEarlierModel) {
         std::exit(!created && alerted && Script().CountOf("ShowMessage") == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(ReadText(Path("shop.lqn")), "earlier model\n");
-  EXPECT_EQ(ReadText(Path("shop.log")), "earlier log\n");
+  EXPECT_EQ(ReadWholeFile(Path("shop.lqn")), "earlier model\n");
+  EXPECT_EQ(ReadWholeFile(Path("shop.log")), "earlier log\n");
   EXPECT_EQ(FilesIn(directory_), (std::set<std::string>{"shop.lqn", "shop.log"}));
 }
 

@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "controllers/lqn_command.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "lqn/lqn_trace.h"
 #include "paths/transformation_manager.h"
@@ -24,18 +23,6 @@
 #include "support/scripted_toolkit.h"
 
 namespace lqn_test {
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 inline std::string FixturePath(const std::string& name) {
   return std::string(TARVIK_TEST_DATA) + "/lqn/" + name;
@@ -80,12 +67,12 @@ class LqnDesignTest : public ::testing::Test {
   // text, checked for every problem a solver would find.
   std::string Generate(const std::string& name) {
     EXPECT_TRUE(CreateLqnFiles(Path(name + ".ucm"))) << Script().LastCall("ShowAlert");
-    const std::string model = ReadText(Path(name + ".lqn"));
+    const std::string model = ReadWholeFile(Path(name + ".lqn"));
     EXPECT_EQ(LqnModelReport(model), "") << model;
     return model;
   }
 
-  std::string Log(const std::string& name) const { return ReadText(Path(name + ".log")); }
+  std::string Log(const std::string& name) const { return ReadWholeFile(Path(name + ".log")); }
 
   // What the generator said about the runs so far.
   std::string Trace() const {
@@ -99,8 +86,8 @@ class LqnDesignTest : public ::testing::Test {
   // The golden model file of tests/data/lqn; with TARVIK_UPDATE_GOLDEN set it is written anew.
   static std::string Golden(const std::string& name, const std::string& generated) {
     const std::string path = FixturePath(name + ".lqn");
-    if (std::getenv("TARVIK_UPDATE_GOLDEN") != nullptr) WriteText(path, generated);
-    return ReadText(path);
+    if (std::getenv("TARVIK_UPDATE_GOLDEN") != nullptr) WriteWholeFile(path, generated);
+    return ReadWholeFile(path);
   }
 
   std::string directory_;

@@ -204,7 +204,7 @@ std::string LongPathDesign(int length) {
 // per element would need.
 TEST_F(LqnGeneratorTest, PathsLongerThanTheStackAllowsForAreWalked) {
   const std::string design = Path("long.ucm");
-  WriteText(design, LongPathDesign(20000));
+  WriteWholeFile(design, LongPathDesign(20000));
   FILE* stream = std::fopen(design.c_str(), "r");
   ASSERT_NE(stream, nullptr);
   std::string why;
@@ -230,7 +230,7 @@ TEST_F(LqnGeneratorTest, PathsLongerThanTheStackAllowsForAreWalked) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
   ASSERT_TRUE(run.created);
-  const std::string model = ReadText(Path("long.lqn"));
+  const std::string model = ReadWholeFile(Path("long.lqn"));
   EXPECT_EQ(LqnModelReport(model), "");
   // A called B ten times, and B replied each time.
   EXPECT_NE(model.find("t B f B_E1 B_E2 B_E3 B_E4 B_E5 B_E6 B_E7 B_E8 B_E9 B_E10 -1"),
