@@ -157,6 +157,7 @@ void LqnGenerator::Reset() {
   exit_reached_ = false;
   work_.clear();
   join_activities_.clear();
+  stub_arrivals_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
 }
@@ -168,6 +169,7 @@ void LqnGenerator::Cleanup() {
   current_stack_ = nullptr;
   root_starts_.clear();
   join_activities_.clear();
+  stub_arrivals_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
   model_.reset();
@@ -840,6 +842,14 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
              current_map_ != nullptr ? current_map_->Id() : -1,
              current_map_ != nullptr ? current_map_->GetName() : "", stub->GetName(),
              stub->Number());
+    return;
+  }
+  // A stub reached again from the element it was reached from before lies on a path that runs
+  // round in a circle (no loop element on it): walking on would never end.
+  if (!stub_arrivals_.emplace(stub, from).second) {
+    LqnTrace("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
+             stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
+    if (HyperedgeFigure* figure = FigureOf(stub)) figure->SetSelected();
     return;
   }
   LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());

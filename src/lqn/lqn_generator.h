@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -141,6 +143,8 @@ class LqnGenerator {
   std::vector<Work> work_;
   // The join activity of every join the walk has reached.
   std::unordered_map<Hyperedge*, LqnActivity*> join_activities_;
+  // Every stub the walk has reached, with the element it came from.
+  std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // The element TaskOf was last asked about, and its task.
   Hyperedge* task_of_element_ = nullptr;
   LqnTask* task_of_ = nullptr;

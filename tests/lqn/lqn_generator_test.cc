@@ -115,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The branches of an and-fork each start from the fork and run side by side.
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
-        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"}),
+        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
+        // Two stubs that lead into each other: the walk stops where it would go round again.
+        GoldenCase{"stub-cycle", "",
+                   "(Warning: stub two h3 has already been reached from h2 - traversal "
+                   "stopped.)"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;
