@@ -92,8 +92,12 @@ const std::string& LqnWriter::Unnamed(const Object* object) const {
 }
 
 const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
+  // The activities written one after the other are mostly of one task.
+  if (task == last_task_) return last_names_;
   auto found = tasks_.find(task);
-  return found != tasks_.end() ? &found->second : nullptr;
+  last_task_ = task;
+  last_names_ = found != tasks_.end() ? &found->second : nullptr;
+  return last_names_;
 }
 
 const std::string& LqnWriter::NameOf(const LqnDevice* device) const {

@@ -72,6 +72,8 @@ class LqnWriter {
   std::unordered_map<const LqnDevice*, std::string> devices_;
   std::unordered_map<const LqnTask*, TaskNames> tasks_;
   mutable std::deque<std::string> unnamed_;
+  mutable const LqnTask* last_task_ = nullptr;
+  mutable const TaskNames* last_names_ = nullptr;
 };
 
 #endif
