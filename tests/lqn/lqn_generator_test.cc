@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"or-fork-zero",
                    "Warning: or-fork 'choose' h2 has probabilities that add up to 0, split "
                    "equally.\n",
-                   "Or Join with 2 branches found at h9."},
+                   "(Warning: or-fork 'choose' h2 has a probability below 0, taken as 0.)"},
         GoldenCase{"dynamic-stub", "Plug-in map1 'fast' has:\n",
                    "(Warning: plugin map2 slow is not bound to dynamic stub pick h4.)\n"},
         GoldenCase{"loops", "",
@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
+        // Outside every component: each element's task is reached by the pending call, a later
+        // branch comes into the join's task, the loop calls its body and the end belongs to the
+        // task the path is in; a demand that is no usable number counts as 1.
+        GoldenCase{"all-outside", "",
+                   "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
+                   "are incorrectly specified as inf, using 1.0 instead.)"},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
