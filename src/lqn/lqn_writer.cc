@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
@@ -18,24 +17,50 @@ bool IsIdentifierCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The identifiers of one kind of object handed out so far. Each identifier claimed must stay
-// where it is (its container does not grow any more) while the space is in use.
+// The identifiers of one kind of object handed out so far, in one open-addressed table (no
+// allocation per identifier). Each identifier claimed must stay where it is (its container does
+// not grow any more) while the space is in use.
 class IdentifierSpace {
  public:
-  explicit IdentifierSpace(std::size_t expected = 0) { taken_.reserve(expected); }
+  explicit IdentifierSpace(std::size_t expected) {
+    std::size_t size = 8;
+    while (size < 2 * expected + 2) size *= 2;
+    slots_.resize(size);
+  }
 
   // Makes the identifier, already safe, one that no object of the kind has yet.
   void Claim(std::string* identifier) {
-    if (taken_.count(*identifier) != 0) {
+    if (Taken(*identifier)) {
       const std::string base = *identifier;
-      for (int n = 2; taken_.count(*identifier) != 0; ++n)
-        *identifier = base + "_" + std::to_string(n);
+      for (int n = 2; Taken(*identifier); ++n) *identifier = base + "_" + std::to_string(n);
     }
-    taken_.insert(*identifier);
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    Insert(*identifier);
   }
 
  private:
-  std::unordered_set<std::string_view> taken_;
+  std::size_t SlotOf(std::string_view name) const {
+    std::size_t slot = std::hash<std::string_view>()(name) & (slots_.size() - 1);
+    while (slots_[slot].data() != nullptr && slots_[slot] != name)
+      slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+  }
+  bool Taken(std::string_view name) const { return slots_[SlotOf(name)].data() != nullptr; }
+  void Insert(std::string_view name) {
+    slots_[SlotOf(name)] = name;
+    ++count_;
+  }
+  void Grow() {
+    std::vector<std::string_view> old(slots_.size() * 2);
+    old.swap(slots_);
+    count_ = 0;
+    for (std::string_view name : old) {
+      if (name.data() != nullptr) Insert(name);
+    }
+  }
+
+  std::vector<std::string_view> slots_;  // an empty slot has no data
+  std::size_t count_ = 0;
 };
 
 const char* CallWord(int call_type) {
