@@ -54,6 +54,17 @@ std::vector<T> ListOf(Cltn<T>* list) {
   return items;
 }
 
+// The element across each of the nodes (that has one), in node order.
+template <typename Step>
+std::vector<Hyperedge*> Across(Cltn<Node*>* nodes, Step step) {
+  std::vector<Hyperedge*> elements;
+  for (int i = 0; i < nodes->Size(); ++i) {
+    const Node* node = nodes->GetAt(i);
+    if (Hyperedge* element = node != nullptr ? step(node) : nullptr) elements.push_back(element);
+  }
+  return elements;
+}
+
 }  // namespace
 
 // The state of an or-fork or and-fork whose branches are walked one after the other.
@@ -361,24 +372,11 @@ std::vector<LqnGenerator::Branch> LqnGenerator::Branches(Hyperedge* element) {
 }
 
 std::vector<Hyperedge*> LqnGenerator::NextEdges(Hyperedge* element) {
-  std::vector<Hyperedge*> following;
-  Cltn<Node*>* nodes = element->TargetNodes();
-  for (int i = 0; i < nodes->Size(); ++i) {
-    Node* node = nodes->GetAt(i);
-    if (node != nullptr && node->NextEdge() != nullptr) following.push_back(node->NextEdge());
-  }
-  return following;
+  return Across(element->TargetNodes(), [](const Node* node) { return node->NextEdge(); });
 }
 
 std::vector<Hyperedge*> LqnGenerator::PreviousEdges(Hyperedge* element) {
-  std::vector<Hyperedge*> preceding;
-  Cltn<Node*>* nodes = element->SourceNodes();
-  for (int i = 0; i < nodes->Size(); ++i) {
-    Node* node = nodes->GetAt(i);
-    if (node != nullptr && node->PreviousEdge() != nullptr)
-      preceding.push_back(node->PreviousEdge());
-  }
-  return preceding;
+  return Across(element->SourceNodes(), [](const Node* node) { return node->PreviousEdge(); });
 }
 
 int LqnGenerator::SynchronizationKind(Hyperedge* synchronization) {
