@@ -96,6 +96,7 @@ void ReplaceReferences(int kind);
 // Performance menu.
 void EditDeviceCharacteristics();
 void EditDataStoreCharacteristics();
+// "Create LQN": toolkit-free, defined with its command (controllers/lqn_command.h).
 void CreateLqnModel();
 // Maps menu: the UCM set dialogs.
 void NewUcmSetDialog();

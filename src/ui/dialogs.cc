@@ -46,7 +46,6 @@ void ReplaceReferences(int kind) {
                                      : "Replace Component References");
 }
 
-void CreateLqnModel() { ReportDialogNotAvailable("Create LQN"); }
 
 void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
 

@@ -344,7 +344,6 @@ void CreateGraphicsFiles(int format) {
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
 void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacteristics", {}); }
-void CreateLqnModel() { Script().Record("CreateLqnModel", {}); }
 void NewUcmSetDialog() { Script().Record("NewUcmSetDialog", {}); }
 void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
 void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }
