@@ -1,0 +1,12 @@
+// Numbers written as text by a person or a file, read the same whatever the process's locale says.
+#ifndef TARVIK_COLLECTIONS_NUMBER_TEXT_H
+#define TARVIK_COLLECTIONS_NUMBER_TEXT_H
+
+#include <string_view>
+
+// The number the whole text holds, in the C locale's form (blanks and tabs around it allowed, one
+// leading "+" too): finite and within a float's range. False, with `number` untouched, for
+// anything else: an empty text, trailing words, "nan", "inf", a number too large for a float.
+bool ReadNumberText(std::string_view text, double* number);
+
+#endif
