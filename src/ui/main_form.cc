@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include "ui/canvas.h"
+#include "ui/condition_panel_view.h"
 #include "ui/main_menus.h"
 #include "ui/text_fields.h"
 
@@ -137,6 +138,15 @@ MainForm* create_form_Main() {
   record->second_condition_list = AddConditionList(706, 432, 220, 95);
   record->add_second = AddButton(706, 534, 72, 25, "Add");
   fl_end_group();
+  // The condition panel: the argument is the list, 0 for the first and 1 for the second.
+  fl_set_object_callback(record->first_condition_list, OnMainConditionBrowser, 0);
+  fl_set_object_callback(record->second_condition_list, OnMainConditionBrowser, 1);
+  fl_set_object_callback(record->add_first, OnMainAddCondition, 0);
+  fl_set_object_callback(record->add_second, OnMainAddCondition, 1);
+  fl_set_object_callback(record->edit_first, OnMainEditCondition, 0);
+  fl_set_object_callback(record->edit_second, OnMainEditCondition, 1);
+  fl_set_object_callback(record->delete_first, OnMainDeleteCondition, 0);
+  fl_set_object_callback(record->delete_second, OnMainDeleteCondition, 1);
 
   record->about_menu = AddMenu(633, 17, 60, 21, "About", "#B#b", HelpMenu);
 
