@@ -44,12 +44,6 @@ void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
 
 void EditArrivalCharacteristics(Start*) { ReportDialogNotAvailable(" Start Point Workload "); }
 
-void EditForkSpecification(OrFork*) {
-  // While open the dialog renumbers the branches' first empty points; closing in any way
-  // puts their previous numbers back.
-  ReportDialogNotAvailable("Specification of Or Fork");
-}
-
 void CreateTimestampPoint(TimestampFigure*) { ReportDialogNotAvailable("Create Timestamp Point"); }
 
 void ViewTimestampRequirements(Timestamp*) {
