@@ -47,6 +47,25 @@ std::string BrowserText(const std::string& text) {
   return shown;
 }
 
+// The caption in the largest of the label sizes that shows it whole over the panel's frame: the
+// long captions ("Triggering events for Waiting place") are wider than the frame at 14 points.
+void ShowCaption(FL_OBJECT* browser, const std::string& caption) {
+  const std::string shown = ToolkitText(caption);
+  // The label stands centred over its browser, a few pixels in from the frame on either side.
+  const int room = gMainForm->condition_frame->w - 6;
+  int size = FL_SMALL_SIZE;
+  for (int candidate : {FL_MEDIUM_SIZE, FL_NORMAL_SIZE}) {
+    const int width = fl_get_string_width(FL_BOLD_STYLE, candidate, shown.c_str(),
+                                          static_cast<int>(shown.size()));
+    if (width <= room) {
+      size = candidate;
+      break;
+    }
+  }
+  fl_set_object_lsize(browser, size);
+  fl_set_object_label(browser, shown.c_str());
+}
+
 void ShowEditButtons(int list) {
   const ListObjects objects = Objects(list);
   const bool selected = gConditionPanel.HasSelection(list);
@@ -73,7 +92,7 @@ void ShowConditionPanel(ConditionPanelSource& source) {
   fl_freeze_form(gMainForm->form);
   for (int list = 0; list < 2; ++list) {
     const ListObjects objects = Objects(list);
-    fl_set_object_label(objects.browser, ToolkitText(gConditionPanel.Caption(list)).c_str());
+    ShowCaption(objects.browser, gConditionPanel.Caption(list));
     SetUsable(objects.browser, true);
     SetUsable(objects.add, true);
     FillBrowser(list);

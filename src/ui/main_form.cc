@@ -79,7 +79,8 @@ MainForm* create_form_Main() {
   record->title_frame = fl_add_box(FL_FRAME_BOX, 8, 44, 684, 117, "");
   fl_set_object_gravity(record->title_frame, FL_NorthWest, FL_NorthEast);
 
-  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 234, 312, "");
+  // Wider than the column's other objects: the longest captions of the condition lists need it.
+  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 248, 312, "");
   RightColumn(record->condition_frame, true);
 
   record->responsibilities =
@@ -133,9 +134,9 @@ MainForm* create_form_Main() {
   record->edit_responsibility = AddButton(745, 226, 152, 22, "Edit Responsibility");
 
   record->list_group = fl_bgn_group();
-  record->first_condition_list = AddConditionList(706, 280, 220, 95);
+  record->first_condition_list = AddConditionList(706, 280, 237, 95);
   record->add_first = AddButton(714, 384, 66, 25, "Add");
-  record->second_condition_list = AddConditionList(706, 432, 220, 95);
+  record->second_condition_list = AddConditionList(706, 432, 237, 95);
   record->add_second = AddButton(706, 534, 72, 25, "Add");
   fl_end_group();
   // The condition panel: the argument is the list, 0 for the first and 1 for the second.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "paths/condition_manager.h"
 #include "scenarios/boolean_variable.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"
@@ -206,6 +207,23 @@ TEST(ConditionPanelView, ShowsTheListsSelectsAWholeConditionAndClearsToGreyedBut
   for (FL_OBJECT* object : {first, gMainForm->add_first, gMainForm->add_second})
     EXPECT_FALSE(fl_object_is_active(object));
 
+  fl_free_form(gMainForm->form);
+  delete gMainForm;
+  gMainForm = nullptr;
+}
+
+// Each kind of element's captions, some wider than the panel at the labels' usual size.
+TEST(ConditionPanelView, EveryCaptionIsShownWhole) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  gMainForm = create_form_Main();
+  for (int kind = kConditionsOfStart; kind <= kConditionsOfResponsibility; ++kind) {
+    ConditionManager conditions;
+    conditions.SetOwnerKind(kind);
+    ShowConditionPanel(conditions);
+    SCOPED_TRACE(conditions.Caption(1));
+    for (const std::string& fault : LabelsNotShownWhole(gMainForm->form)) ADD_FAILURE() << fault;
+  }
   fl_free_form(gMainForm->form);
   delete gMainForm;
   gMainForm = nullptr;
