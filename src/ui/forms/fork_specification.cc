@@ -7,28 +7,14 @@
 #include "controllers/fork_specification.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
-#include "ui/text_fields.h"
+#include "ui/forms/form_parts.h"
 #include "ui/toolkit_text.h"
 
 namespace {
 
-void BoldLabel(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
-}
-
-// Objects that act only when another object reads them.
-void IgnoreObjectEvent(FL_OBJECT*, long) {}
-
-FL_OBJECT* AddLabelledAbove(FL_OBJECT* object) {
-  fl_set_object_lalign(object, FL_ALIGN_TOP_LEFT);
-  BoldLabel(object);
-  return object;
-}
-
-FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label, FL_CALLBACKPTR callback) {
-  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-  BoldLabel(button);
+FL_OBJECT* AddButtonCalling(int x, int y, int w, int h, const char* label,
+                            FL_CALLBACKPTR callback) {
+  FL_OBJECT* button = AddButton(x, y, w, h, label);
   fl_set_object_callback(button, callback, 0);
   return button;
 }
@@ -93,23 +79,23 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   record->branch = fl_add_choice(FL_NORMAL_CHOICE, 165, 65, 79, 35, "Fork Output Branch");
   BoldLabel(record->branch);
   fl_set_object_callback(record->branch, callbacks.branch, 0);
-  record->selection =
-      AddLabelledAbove(AddTextField(FL_MULTILINE_INPUT, 26, 240, 332, 66, "Branch Selection"));
+  record->selection = AddInput(FL_MULTILINE_INPUT, 26, 240, 332, 66, "Branch Selection");
   fl_set_input_return(record->selection, FL_RETURN_CHANGED);
   fl_set_object_callback(record->selection, callbacks.selection, 0);
-  record->probability =
-      AddLabelledAbove(AddTextField(FL_FLOAT_INPUT, 26, 328, 129, 32, "Probability"));
-  fl_set_object_callback(record->probability, IgnoreObjectEvent, 0);
-  record->name = AddLabelledAbove(AddTextField(FL_NORMAL_INPUT, 16, 26, 354, 28, "Fork Name"));
-  fl_set_object_callback(record->name, IgnoreObjectEvent, 0);
-  record->accept = AddButton(71, 377, 105, 34, "Accept", callbacks.accept);
-  record->cancel = AddButton(208, 377, 105, 34, "Cancel", callbacks.cancel);
-  record->condition = AddLabelledAbove(
-      fl_add_browser(FL_NORMAL_BROWSER, 28, 146, 330, 71, "Logical Selection Condition"));
+  record->probability = AddInput(FL_FLOAT_INPUT, 26, 328, 129, 32, "Probability");
+  fl_set_object_callback(record->probability, IgnoreEvent, 0);
+  record->name = AddInput(FL_NORMAL_INPUT, 16, 26, 354, 28, "Fork Name");
+  fl_set_object_callback(record->name, IgnoreEvent, 0);
+  record->accept = AddButtonCalling(71, 377, 105, 34, "Accept", callbacks.accept);
+  record->cancel = AddButtonCalling(208, 377, 105, 34, "Cancel", callbacks.cancel);
+  record->condition =
+      fl_add_browser(FL_NORMAL_BROWSER, 28, 146, 330, 71, "Logical Selection Condition");
+  LabelAbove(record->condition);
   fl_set_browser_fontsize(record->condition, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(record->condition, FL_BOLD_STYLE);
-  fl_set_object_callback(record->condition, IgnoreObjectEvent, 0);
-  record->edit_condition = AddButton(247, 116, 117, 24, "Edit Condition", callbacks.edit_condition);
+  fl_set_object_callback(record->condition, IgnoreEvent, 0);
+  record->edit_condition =
+      AddButtonCalling(247, 116, 117, 24, "Edit Condition", callbacks.edit_condition);
   fl_end_form();
   return record;
 }

@@ -7,15 +7,10 @@
 #include "controllers/logical_condition_editor.h"
 #include "seam/prompts.h"
 #include "ui/forms/dialog_window.h"
-#include "ui/text_fields.h"
+#include "ui/forms/form_parts.h"
 #include "ui/toolkit_text.h"
 
 namespace {
-
-void BoldLabel(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
-}
 
 LogicalConditionForm* gLogicalCondition = nullptr;
 DialogWindow gLogicalConditionWindow;
@@ -62,21 +57,15 @@ LogicalConditionForm* create_form_LogicalCondition() {
   // Wide enough for the field's label, the fields and the buttons spread with it.
   record->form = fl_bgn_form(FL_NO_BOX, 485, 301);
   fl_add_box(FL_UP_BOX, 0, 0, 485, 301, "");
-  record->condition =
-      AddTextField(FL_MULTILINE_INPUT, 15, 25, 455, 92,
-                   "Edit Selection Condition ( use variables, &,+,! ,= ,!=, ~, ( ) )");
-  fl_set_object_lalign(record->condition, FL_ALIGN_TOP_LEFT);
-  BoldLabel(record->condition);
+  record->condition = AddInput(FL_MULTILINE_INPUT, 15, 25, 455, 92,
+                               "Edit Selection Condition ( use variables, &,+,! ,= ,!=, ~, ( ) )");
   record->variables = fl_add_browser(FL_SELECT_BROWSER, 14, 141, 451, 100,
                                      "Global Boolean Variables (select to insert)");
-  fl_set_object_lalign(record->variables, FL_ALIGN_TOP_LEFT);
-  BoldLabel(record->variables);
+  LabelAbove(record->variables);
   fl_set_browser_fontsize(record->variables, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(record->variables, FL_BOLD_STYLE);
-  record->accept = fl_add_button(FL_NORMAL_BUTTON, 108, 253, 96, 33, "Accept");
-  BoldLabel(record->accept);
-  record->cancel = fl_add_button(FL_NORMAL_BUTTON, 277, 253, 96, 33, "Cancel");
-  BoldLabel(record->cancel);
+  record->accept = AddButton(108, 253, 96, 33, "Accept");
+  record->cancel = AddButton(277, 253, 96, 33, "Cancel");
   fl_end_form();
   return record;
 }
