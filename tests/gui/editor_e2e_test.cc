@@ -600,7 +600,6 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   constexpr int kProbabilityX = 80, kProbabilityY = 343;
   constexpr int kForkAcceptX = 123, kForkAcceptY = 394;
   constexpr int kExpressionX = 200, kExpressionY = 60;
-  constexpr int kFirstVariableX = 40, kFirstVariableY = 152;
   constexpr int kEditorAcceptX = 155, kEditorAcceptY = 268;
   constexpr int kAddPreconditionX = 747, kAddPreconditionY = 396;
   const char kFork[] = "^Specification of Or Fork";
@@ -613,8 +612,8 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   EXPECT_EQ(editor.WaitForTitle("Tarvik : ready.ucm"), "Tarvik : ready.ucm");
 
   // The empty point becomes an or-fork in its place, whose specification is edited: a name, then
-  // for the first branch a selection text, a probability and the condition "ready" chosen from
-  // the editor's list, for the second a probability.
+  // for the first branch a selection text, a probability and the condition "ready", for the
+  // second a probability.
   editor.Click(kPointX, kPathY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kAddOrFork));
   editor.Click(kPointX, kPathY);
@@ -628,12 +627,7 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   const unsigned long branch_editor = gui.WaitForWindow(kEditor, 10);
   ASSERT_NE(branch_editor, 0UL) << "no condition editor";
   Pause(500);  // shown and drawn before the first click
-  // The list takes a click only where the pointer already stands: there first, then the click.
-  gui.Xdotool({"mousemove", "--window", std::to_string(branch_editor),
-               std::to_string(kFirstVariableX), std::to_string(kFirstVariableY)});
-  Pause(300);
-  gui.Xdotool({"click", "1"});
-  Pause(300);
+  editor.TypeIn(branch_editor, kExpressionX, kExpressionY, "ready");
   editor.ClickIn(branch_editor, kEditorAcceptX, kEditorAcceptY);
   ASSERT_TRUE(editor.WaitUntilGone(kEditor));
   editor.ClickIn(fork, kBranchX, kBranchY, 2);  // the middle button chooses the next branch
