@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collections/number_text.h"
 #include "seam/toolkit.h"
 
 namespace {
@@ -29,13 +30,8 @@ std::optional<double> ReadDecimalField(const std::string& text, const std::strin
                                        NumberSign sign, double largest) {
   const std::string number = Trimmed(text);
   if (number.empty()) return 0.0;
-  // The program keeps LC_NUMERIC at "C": a point, never a comma.
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(number.c_str(), &end);
-  bool valid = end != nullptr && *end == '\0' && errno != ERANGE;
-  // "nan" and "inf" are words strtod knows, not numbers anybody means.
-  valid = valid && std::isfinite(value) && std::fabs(value) <= largest;
+  double value = 0.0;
+  bool valid = ReadNumberText(number, &value, largest);
   if (sign == NumberSign::kNotNegative && value < 0.0) valid = false;
   if (!valid) {
     ReportInvalidNumber(text, label);

@@ -1,5 +1,7 @@
 #include "controllers/plugin_dialogs.h"
 
+#include "collections/number_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,15 +20,10 @@ namespace {
 // A decimal number as the C locale writes it, the whole text and nothing else (blanks around it
 // aside); false for anything else, infinities and NaN included.
 bool ReadProbability(const std::string& text, float& value) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double number = std::strtod(begin, &end);
-  if (end == begin || errno == ERANGE || !std::isfinite(number)) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != '\0') return false;
+  double number = 0.0;
+  if (!ReadNumberText(text, &number)) return false;
   value = static_cast<float>(number);
-  return std::isfinite(value);
+  return true;
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
   ReportDialogNotAvailable("Edit Dynamic Arrow");
 }
 
-void EditForkSpecification(OrFork*) {
-  // While open the dialog renumbers the branches' first empty points; closing in any way
-  // puts their previous numbers back.
-  ReportDialogNotAvailable("Specification of Or Fork");
-}
-
 void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 
 void CreateGraphicsFiles(int format) {

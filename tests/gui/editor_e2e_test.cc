@@ -235,6 +235,28 @@ class Editor {
     return true;
   }
 
+  // Types into the text field at (x, y) of another window of the program; with `replace` the
+  // field's text goes first.
+  void TypeIn(unsigned long window, int x, int y, const std::string& text, bool replace = false) {
+    ClickIn(window, x, y);
+    Focus(window);
+    if (replace) {
+      Keys({"End"});
+      Keys(std::vector<std::string>(20, "BackSpace"));
+    }
+    gui_.Xdotool({"type", text});
+    Pause(200);
+  }
+
+  // Waits until no window's name matches; false when one still does after `seconds`.
+  bool WaitUntilGone(const std::string& pattern, double seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (!WindowShown(pattern)) return true;
+      Pause(100);
+    }
+    return false;
+  }
+
   // Without a window manager the keyboard stays with the window the program last gave it to.
   void Focus(unsigned long window) {
     gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
@@ -278,10 +300,11 @@ class EditorE2E : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // File > Save with the name typed into the file selector. Returns what was written, "" when
-  // nothing was; the file must be valid and named in the window's title.
-  std::string SaveNamed(Editor& editor, const std::string& name) {
-    if (!editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$") ||
+  // File > Save (or another item that asks for a name: Save As) with the name typed into the
+  // file selector. Returns what was written, "" when nothing was; the file must be valid and
+  // named in the window's title.
+  std::string SaveNamed(Editor& editor, const std::string& name, int item = kFileSave) {
+    if (!editor.ChooseMenuItemForWindow("alt+f", item, "^Save File$") ||
         !editor.AnswerFileSelector("^Save File$", name)) {
       ADD_FAILURE() << "no file selector";
       return "";
@@ -673,6 +696,95 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   EXPECT_EQ(Occurrences(saved, "probability=\"0.250000\""), 1);
   EXPECT_EQ(Occurrences(saved, "<in-connection "), 1);
   EXPECT_EQ(Occurrences(saved, "<out-connection "), 1);
+}
+
+// An or-fork's specification and a start point's guard given through the fork's dialog and the
+// condition editor, and a precondition through the condition panel, as a person gives them; the
+// saved design holds what was typed.
+TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesign) {
+  // The linear path with one boolean variable to name in conditions.
+  std::string design = ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  design.insert(design.find("   <responsibility-specification>"),
+                "   <path-variable-list>\n      <boolean-variable boolvar-id=\"bv0\" "
+                "name=\"ready\" ref-count=\"0\" />\n   </path-variable-list>\n");
+  std::ofstream(Path("ready.ucm"), std::ios::binary) << design;
+  // Its start point and empty point, where the design places them on the canvas.
+  constexpr int kStartX = 142, kPointX = 340, kPathY = 495;
+  constexpr int kEditForkSpecification = 1, kEditGuard = 2;
+  // Objects of the dialogs, inside their windows.
+  constexpr int kForkNameX = 150, kForkNameY = 40;
+  constexpr int kBranchX = 204, kBranchY = 82;
+  constexpr int kEditConditionX = 305, kEditConditionY = 128;
+  constexpr int kSelectionX = 150, kSelectionY = 270;
+  constexpr int kProbabilityX = 80, kProbabilityY = 343;
+  constexpr int kForkAcceptX = 123, kForkAcceptY = 394;
+  constexpr int kExpressionX = 200, kExpressionY = 60;
+  constexpr int kEditorAcceptX = 155, kEditorAcceptY = 268;
+  constexpr int kAddPreconditionX = 747, kAddPreconditionY = 396;
+  const char kFork[] = "^Specification of Or Fork";
+  const char kEditor[] = "^Edit Logical Selection Condition$";
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"ready.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : ready.ucm"), "Tarvik : ready.ucm");
+
+  // The empty point becomes an or-fork in its place, whose specification is edited: a name, then
+  // for the first branch a selection text, a probability and the condition "ready", for the
+  // second a probability.
+  editor.Click(kPointX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kAddOrFork));
+  editor.Click(kPointX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kEditForkSpecification));
+  const unsigned long fork = gui.WaitForWindow(kFork, 10);
+  ASSERT_NE(fork, 0UL) << "no fork specification";
+  editor.TypeIn(fork, kForkNameX, kForkNameY, "which");
+  editor.TypeIn(fork, kSelectionX, kSelectionY, "when in stock");
+  editor.TypeIn(fork, kProbabilityX, kProbabilityY, "0.75", true);
+  editor.ClickIn(fork, kEditConditionX, kEditConditionY);
+  const unsigned long branch_editor = gui.WaitForWindow(kEditor, 10);
+  ASSERT_NE(branch_editor, 0UL) << "no condition editor";
+  Pause(500);  // shown and drawn before the first click
+  editor.TypeIn(branch_editor, kExpressionX, kExpressionY, "ready");
+  editor.ClickIn(branch_editor, kEditorAcceptX, kEditorAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kEditor));
+  editor.ClickIn(fork, kBranchX, kBranchY, 2);  // the middle button chooses the next branch
+  editor.TypeIn(fork, kProbabilityX, kProbabilityY, "0.25", true);
+  editor.ClickIn(fork, kForkAcceptX, kForkAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kFork));
+
+  // The start point's guard, typed into the same editor, and a precondition added in the panel.
+  editor.Click(kStartX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditGuard));
+  const unsigned long guard_editor = gui.WaitForWindow(kEditor, 10);
+  ASSERT_NE(guard_editor, 0UL) << "no condition editor for the guard";
+  Pause(500);
+  editor.TypeIn(guard_editor, kExpressionX, kExpressionY, "!ready");
+  editor.ClickIn(guard_editor, kEditorAcceptX, kEditorAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kEditor));
+  editor.Click(kAddPreconditionX, kAddPreconditionY);
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  ASSERT_NE(prompt, 0UL) << "no condition prompt";
+  editor.TypeIn(prompt, 150, 52, "stock known");
+  editor.TypeIn(prompt, 150, 127, "counted daily");
+  editor.ClickIn(prompt, 90, 205);  // Accept
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Path Precondition$"));
+
+  const std::string saved = SaveNamed(editor, "specified", kFileSaveAs);
+  ASSERT_FALSE(saved.empty()) << "specified.ucm was not written";
+  EXPECT_NE(saved.find("hyperedge-name=\"which\""), std::string::npos) << saved;
+  // The first branch's characteristic in one element, the second's probability in another.
+  const std::size_t first = saved.find("characteristic=\"when in stock\"");
+  ASSERT_NE(first, std::string::npos) << saved;
+  const std::string first_branch = saved.substr(first, saved.find('\n', first) - first);
+  EXPECT_NE(first_branch.find("probability=\"0.750000\""), std::string::npos) << first_branch;
+  EXPECT_NE(first_branch.find("branch-condition=\"bv0\""), std::string::npos) << first_branch;
+  EXPECT_NE(saved.find("probability=\"0.250000\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("logical-condition=\"!bv0\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<condition name=\"stock-known\" description=\"counted daily\" />"),
+            std::string::npos)
+      << saved;
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* la
   return field;
 }
 
+void LabelAbove(FL_OBJECT* object) {
+  fl_set_object_lalign(object, FL_ALIGN_TOP_LEFT);
+  SetBoldLabel(object);
+}
+
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
+  return AddLabelledField(type, x, y, w, h, label, FL_ALIGN_TOP_LEFT);
+}
+
 FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background) {
   FL_OBJECT* browser = fl_add_browser(FL_HOLD_BROWSER, x, y, w, h, label);
   fl_set_object_color(browser, background, FL_DARKCYAN);

@@ -1,4 +1,4 @@
-// The pieces the annotation dialogs' forms are made of, and the moves their views make on them:
+// The pieces the dialogs' forms are made of, and the moves their views make on them:
 // bold labels, buttons and labelled text fields; objects made active or greyed; browsers filled
 // with model lines (refilled only when the lines changed, so a click keeps the scroll position).
 #ifndef TARVIK_UI_FORMS_FORM_PARTS_H
@@ -19,6 +19,10 @@ void SetBoldLabel(FL_OBJECT* object);
 FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label);
 // A text field (AddTextField) with a bold label at `align` and no action of its own.
 FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* label, int align);
+// The label above the object's left edge, 12 point bold.
+void LabelAbove(FL_OBJECT* object);
+// A text field (AddTextField) of the given input type with its bold label above its left edge.
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label);
 // A hold browser in 12 point bold with the colours the dialogs use.
 FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background);
 
