@@ -12,12 +12,14 @@ constexpr int kStartReportTextSize = 10;
 }  // namespace
 
 int gReportTextSize = kStartReportTextSize;
+bool gReportPdfLinks = false;
 
 namespace {
 
 // The Print dialog's choices last for the run.
 void PutBackReportOptions() {
   gReportTextSize = kStartReportTextSize;
+  gReportPdfLinks = false;
   std::fill(std::begin(gReportOptions), std::end(gReportOptions), 1);
 }
 

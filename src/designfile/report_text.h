@@ -31,6 +31,10 @@ enum ReportOption : int {
 };
 inline unsigned char gReportOptions[kReportOptionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
+// On while a report is written: the PostScript back-end then lays a link over each stub of a map
+// drawing to the stub's entry in the report's text.
+extern bool gReportPdfLinks;
+
 // How EscapePostScript treats the PostScript special characters ()<>[]{}/% and backslash.
 enum PostScriptEscape {
   kPdfmarkName = 0,      // drop them and turn blanks into "-": a pdfmark destination name

@@ -84,10 +84,16 @@ void EditComponentAttributes(ComponentReference* reference);
 
 // Main-window menu commands whose dialogs or generators are opened from here.
 // File menu: "Print", the graphics batch (0 EPS, 1 MIF, 2 CGM, 3 SVG), the performance-data file
-// and the DXL script. The last three need no window of their own: controllers/ defines them,
-// for the program and the tests alike.
+// and the DXL script. The last four need no window of their own: the graphics batch is defined
+// in designfile/graphics_files.cc, the others in controllers/, for the program and the tests
+// alike.
 void ShowPrintDialog();
 void CreateGraphicsFiles(int format);
+// The map-scope chooser of a graphics command ("Generate %s Graphics Files" with the format's
+// display name): its Generate writes the maps of the chosen scope with WriteGraphicsFiles
+// (designfile/graphics_files.h).
+constexpr int kOutputMapsForGraphics = 0;
+void ChooseOutputMaps(int purpose, const char* format_name);
 void ExportPerformanceDataFile();
 void ImportPerformanceDataFile();
 void ExportDXLFile();

@@ -4,6 +4,7 @@
 // the object the transformation made stays as it is.
 #include "seam/dialogs.h"
 
+#include "designfile/graphics_files.h"
 #include "paths/responsibility_reference.h"
 #include "seam/main_window.h"
 #include "ui/dialog_placeholder.h"
@@ -29,10 +30,10 @@ void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
 
 void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 
-void CreateGraphicsFiles(int format) {
-  static const char* const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics",
-                                        "Create CGM Graphics", "Create SVG Graphics"};
-  ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
+// The map-scope chooser is not built yet: until it is, a graphics command writes every map of
+// the design, as if "All Maps" had been chosen.
+void ChooseOutputMaps(int purpose, const char* /*format_name*/) {
+  if (purpose == kOutputMapsForGraphics) WriteGraphicsFiles(kScopeAllMaps, nullptr);
 }
 
 void ReplaceReferences(int kind) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/graphics_readers.h"
 #include "support/gui_harness.h"
 #include "support/x_selection_owner.h"
 
@@ -33,6 +34,7 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
 constexpr int kCreateNewRootMap = 2;
 // The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
@@ -896,4 +898,28 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
         "device-type=\"processor\" device-name=\"cpu1\"", "op-time=\"5.000000e-01\"",
         "arrival=\"uniform\" low=\"2.500000\" high=\"7.000000\"", "name=\"ready\""})
     EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}
+
+// File > Create SVG Graphics writes one SVG file per map beside the design; the root map's stub
+// links to the file of its plug-in map, and both files are valid SVG that renders.
+TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
+  std::ofstream(Path("orders.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"orders.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : orders.ucm"), "Tarvik : orders.ucm");
+
+  ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kCreateSvgGraphics, [&] {
+    return std::filesystem::exists(Path("orders-root.svg")) &&
+           std::filesystem::exists(Path("orders-standard.svg"));
+  })) << "no SVG files written";
+  for (const char* file : {"orders-root.svg", "orders-standard.svg"}) {
+    EXPECT_EQ(XmlValidityProblems(Path(file)), "") << file;
+    EXPECT_EQ(SvgRenderingProblems(Path(file)), "") << file;
+  }
+  EXPECT_NE(ReadText(Path("orders-root.svg")).find("<a xlink:href=\"orders-standard.svg\">"),
+            std::string::npos);
+  EXPECT_EQ(editor.Title(), "Tarvik : orders.ucm") << "the design did not change";
 }

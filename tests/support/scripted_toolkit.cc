@@ -338,8 +338,9 @@ void EditComponentAttributes(ComponentReference* reference) {
 }
 
 void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
-void CreateGraphicsFiles(int format) {
-  Script().Record("CreateGraphicsFiles", {std::to_string(format)});
+void ChooseOutputMaps(int purpose, const char* format_name) {
+  Script().Record("ChooseOutputMaps",
+                  {std::to_string(purpose), format_name != nullptr ? format_name : "null"});
 }
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
