@@ -148,6 +148,7 @@ void SelectMapDialog::LineChosen(int line) {
 void SelectMapDialog::MapNameTyped(const std::string& text) {
   form_.top_line = 0;
   if (!open_) return;
+  form_.map_name = text;
   if (text.empty()) {
     form_.top_line = 1;
     return;

@@ -23,12 +23,6 @@ void ChooseExistingPlugin(Stub*, bool) { ReportDialogNotAvailable("Choose Plugin
 
 void ChooseStubPlugin(Stub*, int, Hyperedge*) { ReportDialogNotAvailable("Choose Plugin"); }
 
-void SelectMap(Stub* stub) {
-  ReportDialogNotAvailable(stub != nullptr ? "Select Root Map for Transfer" : "Select Map");
-}
-
-void ListParentMaps(Map*, Hyperedge*) { ReportDialogNotAvailable("Parent Maps"); }
-
 void EditResponsibility(ResponsibilityReference* reference, int mode) {
   ReportDialogNotAvailable("Edit Responsibility");
   // As Cancel: a new reference was never put on its path, so it only leaves its map.
@@ -102,7 +96,3 @@ void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definit
 // The map-scope dialog in its file-export mode; the export itself is DisplayManager::ExportMap
 // and DisplayManager::ExportUcmSet.
 void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }
-
-void EditComponentAttributes(ComponentReference*) {
-  ReportDialogNotAvailable("Component Attributes");
-}
