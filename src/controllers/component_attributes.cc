@@ -295,6 +295,8 @@ void ComponentAttributesDialog::ExistingComponentChosen(int line) {
     form_.existing_line = 0;
     return;
   }
+  // The line shown already: what the user changed since stays.
+  if (line == form_.existing_line && shown_ != nullptr) return;
   shown_ = definitions_[static_cast<std::size_t>(line - 1)];
   has_pending_pool_ = false;
   pending_pool_.clear();

@@ -129,7 +129,8 @@ void SelectMapDialog::MapTypeChosen(int item) {
 
 void SelectMapDialog::LineChosen(int line) {
   form_.top_line = 0;
-  if (!open_ || line < 1 || line > static_cast<int>(listed_.size())) return;
+  // The line chosen already: a name typed in Map Name stays.
+  if (!open_ || line < 1 || line > static_cast<int>(listed_.size()) || line == chosen_line_) return;
   chosen_line_ = form_.selected_line = line;
   form_.install_active = true;
   if (stub_ != nullptr) return;

@@ -250,6 +250,11 @@ TEST_F(ComponentAttributesTest, InstallingAnExistingOrANewDefinitionRebindsTheBo
   Dialog().ExistingComponentChosen(2);
   EXPECT_EQ(Dialog().Fields().label, "Server");
   EXPECT_EQ(Dialog().Fields().kind_item, kProcessItem);
+  // The list reports its chosen line again (a click on it): what the user set stays.
+  Fields().label = "Edited";
+  Dialog().ExistingComponentChosen(2);
+  EXPECT_EQ(Dialog().Fields().label, "Edited");
+  Fields().label = "Server";
   ASSERT_TRUE(Dialog().Accept());
   EXPECT_EQ(box->ReferencedComponent(), server);
   EXPECT_EQ(other->ReferencedComponent(), server);

@@ -137,6 +137,9 @@ TEST_F(MapSelectionTest, TypingANameScrollsToTheFirstMapThatBeginsWithMostOfIt) 
     EXPECT_EQ(Shown().top_line, c.top_line);
     EXPECT_EQ(Shown().selected_line, 1);
   }
+  // The list reports its chosen line again (a click on it): what was typed stays.
+  Select().LineChosen(1);
+  EXPECT_EQ(Shown().map_name, "x");
 }
 
 TEST(PrefixMatchNoCase, ComparesTheFirstCharactersIgnoringCase) {

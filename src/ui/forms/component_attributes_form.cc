@@ -289,6 +289,7 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
     fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
     fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
   }
+  ReportEveryClick(record->existing_components);
   return record;
 }
 
@@ -298,7 +299,7 @@ ChoosePluginsForm* create_form_ChoosePlugins() {
   fl_add_box(FL_UP_BOX, 0, 0, 340, 220, "");
   record->maps = fl_add_browser(FL_MULTI_BROWSER, 10, 10, 320, 160, "");
   fl_set_object_callback(record->maps, OnChoosePluginsBrowser, 0);
-  fl_set_object_return(record->maps, FL_RETURN_SELECTION | FL_RETURN_DESELECTION);
+  ReportEveryClick(record->maps);
   record->ok = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 10, 180, 70, 30, "OK"),
                               FL_ALIGN_CENTER, OnChoosePluginsOK);
   record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 178, 180, 72, 30, "Rename"),

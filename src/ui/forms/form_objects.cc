@@ -29,6 +29,8 @@ void ActivateObject(FL_OBJECT* object, bool active) {
   }
 }
 
+void ReportEveryClick(FL_OBJECT* browser) { fl_set_object_return(browser, FL_RETURN_ALWAYS); }
+
 void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   fl_clear_browser(browser);
   for (const std::string& line : lines) fl_add_browser_line(browser, ToolkitText(line).c_str());

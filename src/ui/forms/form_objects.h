@@ -15,6 +15,12 @@ void ShowObject(FL_OBJECT* object, bool shown);
 // An inactive object is greyed and takes no input.
 void ActivateObject(FL_OBJECT* object, bool active);
 
+// The browser calls back on every click in it. With the toolkit's own setting a click whose press
+// and release come at once (a quick tap) may select a line without a call, leaving the dialog
+// unaware of the line it shows chosen. The callback must bear being called again for the same
+// line.
+void ReportEveryClick(FL_OBJECT* browser);
+
 // The browser holds the model lines (which carry their own format codes), nothing else.
 void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines);
 // Line n selected (0: none), and made the top line when `scroll` is set.

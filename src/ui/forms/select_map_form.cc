@@ -133,6 +133,7 @@ SelectMapForm* create_form_SelectMap() {
   fl_end_form();
   fl_set_browser_fontsize(record->maps, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(record->maps, FL_BOLD_STYLE);
+  ReportEveryClick(record->maps);
   fl_addto_choice(record->map_type, " Root Map | Plugin Map ");
   fl_set_choice_fontsize(record->map_type, FL_NORMAL_SIZE);
   fl_set_choice_fontstyle(record->map_type, FL_BOLD_STYLE);
@@ -155,6 +156,7 @@ ParentMapsForm* create_form_ParentMaps() {
   fl_end_form();
   fl_set_browser_fontsize(record->parents, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(record->parents, FL_FIXEDBOLD_STYLE);
+  ReportEveryClick(record->parents);
   return record;
 }
 
