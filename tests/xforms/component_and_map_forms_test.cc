@@ -12,14 +12,6 @@
 
 namespace {
 
-template <typename Record>
-std::vector<std::string> WalkAndFree(Record* record) {
-  const std::vector<std::string> faults = WalkForm(record->form);
-  fl_free_form(record->form);
-  delete record;
-  return faults;
-}
-
 TEST(ComponentAndMapForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;

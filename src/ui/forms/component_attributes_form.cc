@@ -281,15 +281,10 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
 
   fl_addto_choice(record->component_type, kKindItems);
   fl_addto_choice(record->pool_type, kPoolRoleItems);
-  for (FL_OBJECT* choice : {record->component_type, record->pool_type, record->type}) {
-    fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
-    fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
-  }
-  for (FL_OBJECT* browser : {record->existing_components, record->processor}) {
-    fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
-    fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
-  }
-  ReportEveryClick(record->existing_components);
+  for (FL_OBJECT* choice : {record->component_type, record->pool_type, record->type})
+    MakeBoldChoice(choice);
+  for (FL_OBJECT* browser : {record->existing_components, record->processor})
+    MakeChoosableList(browser);
   return record;
 }
 
@@ -299,7 +294,7 @@ ChoosePluginsForm* create_form_ChoosePlugins() {
   fl_add_box(FL_UP_BOX, 0, 0, 340, 220, "");
   record->maps = fl_add_browser(FL_MULTI_BROWSER, 10, 10, 320, 160, "");
   fl_set_object_callback(record->maps, OnChoosePluginsBrowser, 0);
-  ReportEveryClick(record->maps);
+
   record->ok = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 10, 180, 70, 30, "OK"),
                               FL_ALIGN_CENTER, OnChoosePluginsOK);
   record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 178, 180, 72, 30, "Rename"),
@@ -307,8 +302,7 @@ ChoosePluginsForm* create_form_ChoosePlugins() {
   record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 260, 180, 70, 30, "Cancel"),
                                   FL_ALIGN_CENTER, OnChoosePluginsCancel);
   fl_end_form();
-  fl_set_browser_fontsize(record->maps, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->maps, FL_BOLD_STYLE);
+  MakeChoosableList(record->maps);
   return record;
 }
 

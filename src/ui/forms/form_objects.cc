@@ -29,7 +29,16 @@ void ActivateObject(FL_OBJECT* object, bool active) {
   }
 }
 
-void ReportEveryClick(FL_OBJECT* browser) { fl_set_object_return(browser, FL_RETURN_ALWAYS); }
+void MakeChoosableList(FL_OBJECT* browser, int style) {
+  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+  fl_set_browser_fontstyle(browser, style);
+  fl_set_object_return(browser, FL_RETURN_ALWAYS);
+}
+
+void MakeBoldChoice(FL_OBJECT* choice) {
+  fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
+  fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
+}
 
 void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   fl_clear_browser(browser);

@@ -15,11 +15,14 @@ void ShowObject(FL_OBJECT* object, bool shown);
 // An inactive object is greyed and takes no input.
 void ActivateObject(FL_OBJECT* object, bool active);
 
-// The browser calls back on every click in it. With the toolkit's own setting a click whose press
-// and release come at once (a quick tap) may select a line without a call, leaving the dialog
-// unaware of the line it shows chosen. The callback must bear being called again for the same
-// line.
-void ReportEveryClick(FL_OBJECT* browser);
+// A browser of lines to choose from: its items in the dialogs' list font (12-point, bold unless
+// another style is given), calling back on every click in it. With the toolkit's own setting a
+// click whose press and release come at once (a quick tap) may select a line without a call,
+// leaving the dialog unaware of the line it shows chosen; the callback must therefore bear being
+// called again for the same line.
+void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
+// A choice's items in the dialogs' list font.
+void MakeBoldChoice(FL_OBJECT* choice);
 
 // The browser holds the model lines (which carry their own format codes), nothing else.
 void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines);

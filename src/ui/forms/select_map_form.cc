@@ -131,12 +131,9 @@ SelectMapForm* create_form_SelectMap() {
   record->map_name = LabelledObject(AddTextField(FL_NORMAL_INPUT, 100, 44, 358, 25, "Map Name"),
                                     FL_ALIGN_LEFT, OnSelectMapMapName);
   fl_end_form();
-  fl_set_browser_fontsize(record->maps, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->maps, FL_BOLD_STYLE);
-  ReportEveryClick(record->maps);
+  MakeChoosableList(record->maps);
   fl_addto_choice(record->map_type, " Root Map | Plugin Map ");
-  fl_set_choice_fontsize(record->map_type, FL_NORMAL_SIZE);
-  fl_set_choice_fontstyle(record->map_type, FL_BOLD_STYLE);
+  MakeBoldChoice(record->map_type);
   fl_set_input_return(record->map_name, FL_RETURN_CHANGED);
   return record;
 }
@@ -154,9 +151,7 @@ ParentMapsForm* create_form_ParentMaps() {
   record->dismiss = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 208, 155, 78, 28, "Dismiss"),
                                    FL_ALIGN_CENTER, OnParentMapsDismiss);
   fl_end_form();
-  fl_set_browser_fontsize(record->parents, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->parents, FL_FIXEDBOLD_STYLE);
-  ReportEveryClick(record->parents);
+  MakeChoosableList(record->parents, FL_FIXEDBOLD_STYLE);
   return record;
 }
 
