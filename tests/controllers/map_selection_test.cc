@@ -10,6 +10,7 @@
 
 #include "paths/path_ends_fixture.h"
 #include "paths/stub.h"
+#include "support/cltn_items.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ class MapSelectionTest : public PathEndsTest {
     return stub;
   }
 
-  static std::vector<std::string> MapNames() {
-    std::vector<std::string> names;
-    Cltn<Map*>* maps = gDisplayManager->GetMaps();
-    for (maps->Reset(); !maps->IsDone(); maps->Advance())
-      names.push_back(maps->CurrentItem()->GetName());
-    return names;
-  }
+  static std::vector<Map*> Maps() { return Items(*gDisplayManager->GetMaps()); }
 
   // The buttons the chosen line offers: Install, Rename, Delete Map, convert.
   static std::vector<bool> Buttons() {
@@ -92,7 +87,7 @@ TEST_F(MapSelectionTest, ListsTheRootOrThePluginMapsAndMarksThoseNoStubHolds) {
 
 TEST_F(MapSelectionTest, EachLineOffersWhatMayBeDoneWithItsMap) {
   Map* held = new Map("held", kPluginMap);
-  new Map("loose", kPluginMap);
+  Map* loose = new Map("loose", kPluginMap);
   AddStub(0.3f, "s")->InstallPlugin(held);
   const struct {
     const char* name;
@@ -116,7 +111,7 @@ TEST_F(MapSelectionTest, EachLineOffersWhatMayBeDoneWithItsMap) {
     if (!c.buttons[3]) Select().Convert();
     Select().Cancel();
   }
-  EXPECT_EQ(MapNames(), (std::vector<std::string>{"held", "loose", "root"}));
+  EXPECT_EQ(Maps(), (std::vector<Map*>{held, loose, map_}));
   EXPECT_TRUE(held->IsPluginMap());
   EXPECT_TRUE(map_->IsRootMap());
 }
@@ -174,7 +169,7 @@ TEST_F(MapSelectionTest, DeletingTheMapAtLevelZeroShowsTheFirstMapLeftInTheList)
   Select().Open(nullptr);
   Select().LineChosen(2);  // root, the map shown
   Select().DeleteMap();
-  EXPECT_EQ(MapNames(), (std::vector<std::string>{"alpha"}));
+  EXPECT_EQ(Maps(), (std::vector<Map*>{alpha}));
   EXPECT_EQ(gDisplayManager->CurrentMap(), alpha);
   EXPECT_EQ(gDisplayManager->TopMap(), alpha);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
@@ -184,7 +179,7 @@ TEST_F(MapSelectionTest, DeletingTheMapAtLevelZeroShowsTheFirstMapLeftInTheList)
 }
 
 TEST_F(MapSelectionTest, RenameAsksUntilTheNameIsUniqueAndTheListFollowsTheNewOrder) {
-  new Map("beta", kRootMap);
+  Map* beta = new Map("beta", kRootMap);
   Select().Open(nullptr);
   Select().LineChosen(1);  // beta
   Script().QueueInputText(true, "root");
@@ -192,8 +187,9 @@ TEST_F(MapSelectionTest, RenameAsksUntilTheNameIsUniqueAndTheListFollowsTheNewOr
   Select().Rename();
   EXPECT_EQ(Script().LastCall("InputText"), "InputText(Enter the new name for the map. |beta)");
   EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
-  EXPECT_EQ(MapNames(), (std::vector<std::string>{"root", "zulu"}));
-  EXPECT_EQ(Shown().lines, MapNames());
+  EXPECT_STREQ(beta->GetName(), "zulu");
+  EXPECT_EQ(Maps(), (std::vector<Map*>{map_, beta}));
+  EXPECT_EQ(Shown().lines, (std::vector<std::string>{"root", "zulu"}));
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
 }
 
