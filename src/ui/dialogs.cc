@@ -9,11 +9,6 @@
 #include "seam/main_window.h"
 #include "ui/dialog_placeholder.h"
 
-void SelectMap(Stub* stub) {
-  ReportDialogNotAvailable(stub != nullptr ? "Select Root Map for Transfer" : "Select Map");
-}
-
-void ListParentMaps(Map*, Hyperedge*) { ReportDialogNotAvailable("Parent Maps"); }
 
 void EditResponsibility(ResponsibilityReference* reference, int mode) {
   ReportDialogNotAvailable("Edit Responsibility");
@@ -55,7 +50,3 @@ void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definit
 // The map-scope dialog in its file-export mode; the export itself is DisplayManager::ExportMap
 // and DisplayManager::ExportUcmSet.
 void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }
-
-void EditComponentAttributes(ComponentReference*) {
-  ReportDialogNotAvailable("Component Attributes");
-}

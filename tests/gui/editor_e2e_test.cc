@@ -36,6 +36,7 @@ constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
 constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
+constexpr int kSelectMap = 1;
 constexpr int kCreateNewRootMap = 2;
 // The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
 // and what can be done with a component.
@@ -204,6 +205,45 @@ class Editor {
     gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
                   std::to_string(y), "click", std::to_string(button)});
     Pause(500);
+  }
+
+  // A quick click inside another window of the program, once the pointer has come to rest there.
+  void ClickSteadilyIn(unsigned long window, int x, int y) {
+    gui_.Xdotool(
+        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    Pause(200);
+    gui_.Xdotool({"click", "1"});
+    Pause(500);
+  }
+
+  void DoubleClick(int x, int y) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+    Pause(100);
+    gui_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Pause(500);
+  }
+
+  // Opens the choice object at (x, y) of a dialog, whose pop-up is titled after its label, and
+  // chooses its n-th item from the keyboard.
+  bool ChooseFromChoice(unsigned long window, int x, int y, const std::string& title_pattern,
+                        int item) {
+    gui_.Xdotool(
+        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    Pause(200);
+    gui_.Xdotool({"mousedown", "1"});
+    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    if (popup == 0) {
+      gui_.Xdotool({"mouseup", "1"});
+      return false;
+    }
+    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui_.Xdotool({"mouseup", "1"});
+    Pause(300);
+    Keys(std::vector<std::string>(static_cast<std::size_t>(item), "Down"));
+    Keys({"Return"});
+    Pause(500);
+    return true;
   }
 
   void DrawComponent(int x1, int y1, int x2, int y2) {
@@ -787,6 +827,58 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   EXPECT_NE(saved.find("<condition name=\"stock-known\" description=\"counted daily\" />"),
             std::string::npos)
       << saved;
+}
+
+// A component named and given its kind in Component Attributes, a second root map, and the first
+// one shown again through Select Map; the saved design holds the name, the kind and both maps.
+TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  constexpr int kInsideX = 120, kInsideY = 270;
+  editor.DrawComponent(100, 250, 300, 380);
+
+  editor.DoubleClick(kInsideX, kInsideY);
+  unsigned long dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  ASSERT_NE(dialog, 0UL) << "a double click opened no Component Attributes";
+  editor.ClickSteadilyIn(dialog, 100, 264);  // "Component Label"
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "Server"});
+  constexpr int kProcess = 3;
+  ASSERT_TRUE(editor.ChooseFromChoice(dialog, 60, 370, "^Component Type$", kProcess));
+  editor.ClickSteadilyIn(dialog, 171, 645);  // Accept
+  for (int i = 0; i < 30 && editor.WindowShown("^Component Attributes$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Component Attributes$"));
+
+  // A second root map, "root2", becomes the one shown.
+  const unsigned long prompt = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
+  ASSERT_NE(prompt, 0UL) << "no name prompt";
+  editor.Focus(prompt);
+  editor.Keys({"Return"});
+  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+
+  // Select Map lists root and root2; root, chosen and installed, is shown again.
+  const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
+  ASSERT_NE(select, 0UL) << "no Select Map";
+  editor.ClickSteadilyIn(select, 50, 88);   // the first line, root
+  editor.ClickSteadilyIn(select, 38, 214);  // Install
+  for (int i = 0; i < 30 && editor.WindowShown("^Select Map$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Select Map$"));
+
+  // The component is on the map shown: the component pop-up's "Attributes" opens its dialog.
+  editor.Click(kInsideX, kInsideY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kInsideX, kInsideY, kComponentPopUp, 1));
+  dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  ASSERT_NE(dialog, 0UL) << "the component is not on the map Select Map showed";
+  editor.ClickSteadilyIn(dialog, 311, 645);  // Cancel
+
+  const std::string saved = SaveNamed(editor, "maps");
+  ASSERT_FALSE(saved.empty()) << "maps.ucm was not written";
+  EXPECT_NE(saved.find("component-name=\"Server\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<regular type=\"process\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("model-name=\"root\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("model-name=\"root2\""), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -50,18 +50,18 @@ FL_OBJECT* AddRoundButton(int type, int x, int y, int w, int h, const char* labe
 // circle, so the button is as wide as its label and the circle.
 StubForm* create_form_Stub() {
   auto* record = new StubForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 500, 434);
-  fl_add_box(FL_UP_BOX, 0, 0, 500, 434, "");
+  record->form = fl_bgn_form(FL_NO_BOX, 512, 434);
+  fl_add_box(FL_UP_BOX, 0, 0, 512, 434, "");
   record->name = AddInput(FL_NORMAL_INPUT, 20, 30, 460, 30, "Stub Name");
-  FL_OBJECT* type_box = Bold(fl_add_box(FL_DOWN_BOX, 95, 68, 171, 32, "Stub Type"));
+  FL_OBJECT* type_box = Bold(fl_add_box(FL_DOWN_BOX, 95, 68, 176, 32, "Stub Type"));
   fl_set_object_lalign(type_box, FL_ALIGN_LEFT);
   record->type_group = fl_bgn_group();
-  record->static_type = AddRoundButton(FL_RADIO_BUTTON, 101, 73, 70, 20, "Static");
-  record->dynamic_type = AddRoundButton(FL_RADIO_BUTTON, 173, 73, 87, 20, "Dynamic");
+  record->static_type = AddRoundButton(FL_RADIO_BUTTON, 101, 73, 71, 20, "Static");
+  record->dynamic_type = AddRoundButton(FL_RADIO_BUTTON, 174, 73, 93, 20, "Dynamic");
   fl_end_group();
   // A button of its own that a second click releases: a lone radio button could not be.
-  record->shared = AddRoundButton(FL_PUSH_BUTTON, 271, 72, 76, 22, "Shared");
-  record->service_requests = AddBoldButton(350, 68, 146, 30, "Service Requests");
+  record->shared = AddRoundButton(FL_PUSH_BUTTON, 273, 72, 84, 22, "Shared");
+  record->service_requests = AddBoldButton(360, 68, 146, 30, "Service Requests");
   FL_OBJECT* bindings_box = Bold(fl_add_box(FL_DOWN_BOX, 20, 130, 460, 122, "Enforce Bindings"));
   fl_set_object_lalign(bindings_box, FL_ALIGN_TOP_LEFT);
   record->continuity_paths =

@@ -67,12 +67,12 @@ void OnWorkloadCancel(FL_OBJECT*, long) { Dialog().Cancel(); }
 WorkloadForm* create_form_Workload() {
   auto* record = new WorkloadForm;
   // Wider by what the five distribution buttons need in a row.
-  record->form = fl_bgn_form(FL_NO_BOX, 500, 330);
-  fl_add_box(FL_UP_BOX, 0, 0, 500, 330, "");
+  record->form = fl_bgn_form(FL_NO_BOX, 510, 330);
+  fl_add_box(FL_UP_BOX, 0, 0, 510, 330, "");
   record->expert = AddLabelledField(FL_NORMAL_INPUT, 17, 225, 369, 30,
                                     " Arrival Process Characteristics", FL_ALIGN_TOP_LEFT);
-  fl_add_frame(FL_DOWN_FRAME, 9, 126, 476, 144, "");
-  FL_OBJECT* distribution = fl_add_box(FL_DOWN_BOX, 12, 155, 473, 43, "Time Distribution");
+  fl_add_frame(FL_DOWN_FRAME, 9, 126, 490, 144, "");
+  FL_OBJECT* distribution = fl_add_box(FL_DOWN_BOX, 12, 155, 483, 43, "Time Distribution");
   fl_set_object_lalign(distribution, FL_ALIGN_TOP_LEFT);
   fl_set_object_lsize(distribution, FL_NORMAL_SIZE);
   record->parameters[0] =
@@ -99,10 +99,10 @@ WorkloadForm* create_form_Workload() {
     const char* label;
   };
   for (const Place& place :
-       {Place{kArrivalExponential, 16, 110, "Exponential"},
-        Place{kArrivalErlang, 334, 72, "Erlang"}, Place{kArrivalExpert, 408, 73, "Expert"},
-        Place{kArrivalDeterministic, 128, 119, "Deterministic"},
-        Place{kArrivalUniform, 249, 83, "Uniform"}}) {
+       {Place{kArrivalExponential, 16, 112, "Exponential"},
+        Place{kArrivalErlang, 340, 74, "Erlang"}, Place{kArrivalExpert, 416, 75, "Expert"},
+        Place{kArrivalDeterministic, 130, 121, "Deterministic"},
+        Place{kArrivalUniform, 253, 85, "Uniform"}}) {
     FL_OBJECT* button =
         fl_add_round3dbutton(FL_RADIO_BUTTON, place.x, 167, place.w, 22, place.label);
     fl_set_object_lsize(button, FL_NORMAL_SIZE);
