@@ -27,6 +27,16 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   by_id_[responsibility->Id()] = responsibility;
   live_.insert(responsibility);
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
+  InsertSorted(responsibility);
+}
+
+void ResponsibilityManager::Resort(Responsibility* responsibility) {
+  if (live_.count(responsibility) == 0) return;
+  responsibilities_.Remove(responsibility);
+  InsertSorted(responsibility);
+}
+
+void ResponsibilityManager::InsertSorted(Responsibility* responsibility) {
   // A file lists its responsibilities sorted: they go to the end without a walk.
   if (responsibilities_.IsEmpty() ||
       std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {

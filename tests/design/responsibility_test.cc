@@ -103,6 +103,18 @@ TEST(ResponsibilityManagerTest, SortedByteWiseEqualNamesAfterAndNoDoubles) {
   EXPECT_EQ(Manager()->Responsibilities()->GetAtDirect(2), b);
 }
 
+// The dialogs list the directory in its order and pick by line: a rename keeps it sorted.
+TEST(ResponsibilityManagerTest, ARenamedResponsibilityMovesToItsPlaceByName) {
+  Responsibility* a = Listed("a");
+  Listed("m");
+  Listed("x");
+  a->SetName("p");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"m", "p", "x"}));
+  a->SetName("z");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"m", "x", "z"}));
+  EXPECT_EQ(Manager()->Responsibilities()->LastItem(), a);
+}
+
 TEST(ResponsibilityManagerTest, LookupByFileIdNameAndRemap) {
   Responsibility* first = Listed("one", 4);
   Responsibility* second = Listed("two", -1);  // made in the editor: its id counts
