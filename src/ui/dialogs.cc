@@ -29,19 +29,6 @@ void SelectMap(Stub* stub) {
 
 void ListParentMaps(Map*, Hyperedge*) { ReportDialogNotAvailable("Parent Maps"); }
 
-void EditResponsibility(ResponsibilityReference* reference, int mode) {
-  ReportDialogNotAvailable("Edit Responsibility");
-  // As Cancel: a new reference was never put on its path, so it only leaves its map.
-  if (mode == kResponsibilityNew && reference != nullptr) {
-    reference->RemoveFromMap();
-    RedrawCanvas();
-  }
-}
-
-void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
-  ReportDialogNotAvailable("Edit Dynamic Arrow");
-}
-
 void EditArrivalCharacteristics(Start*) { ReportDialogNotAvailable(" Start Point Workload "); }
 
 void EditForkSpecification(OrFork*) {
@@ -74,11 +61,6 @@ void CreateGraphicsFiles(int format) {
   static const char* const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics",
                                         "Create CGM Graphics", "Create SVG Graphics"};
   ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
-}
-
-void ReplaceReferences(int kind) {
-  ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References"
-                                     : "Replace Component References");
 }
 
 void EditDeviceCharacteristics() { ReportDialogNotAvailable("Edit Device Characteristics"); }

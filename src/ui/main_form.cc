@@ -4,6 +4,7 @@
 
 #include "ui/canvas.h"
 #include "ui/main_menus.h"
+#include "ui/responsibility_list_view.h"
 #include "ui/text_fields.h"
 
 MainForm* gMainForm = nullptr;
@@ -86,6 +87,7 @@ MainForm* create_form_Main() {
   fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
   BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
+  fl_set_object_callback(record->responsibilities, OnMainResponsibilities, 0);
 
   record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
   BoldLabel(record->map_title);
@@ -130,6 +132,7 @@ MainForm* create_form_Main() {
   fl_end_group();
 
   record->edit_responsibility = AddButton(745, 226, 152, 22, "Edit Responsibility");
+  fl_set_object_callback(record->edit_responsibility, OnMainEditResponsibility, 0);
 
   record->list_group = fl_bgn_group();
   record->first_condition_list = AddConditionList(706, 280, 220, 95);
