@@ -86,10 +86,10 @@ ResponsibilityReference* FindSelectedResponsibilityReference(Map* map,
     if (IsNameLine(lines[static_cast<std::size_t>(n - 1)])) ++entry;
   }
   if (entry == 0) return nullptr;
-  const std::vector<ResponsibilityListEntry> entries =
-      ResponsibilityManager::Instance()->ListEntries(map);
-  if (entry > static_cast<int>(entries.size())) return nullptr;
-  return entries[static_cast<std::size_t>(entry - 1)].reference;
+  const std::vector<ResponsibilityReference*> order =
+      ResponsibilityManager::Instance()->ListOrder(map);
+  if (entry > static_cast<int>(order.size())) return nullptr;
+  return order[static_cast<std::size_t>(entry - 1)];
 }
 
 ResponsibilityReference* EditedResponsibilityReference() { return gEditedReference; }

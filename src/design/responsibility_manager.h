@@ -55,6 +55,8 @@ class ResponsibilityManager {
   // The entries of the map's responsibilities for the main window's list, by name with letter
   // case ignored, one per responsibility (its first reference in list order). Uses the marks.
   std::vector<ResponsibilityListEntry> ListEntries(Map* map);
+  // The references of those entries alone, in their order.
+  std::vector<ResponsibilityReference*> ListOrder(Map* map);
 
  private:
   ResponsibilityManager() = default;

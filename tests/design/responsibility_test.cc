@@ -289,15 +289,21 @@ TEST_F(ResponsibilityListTest, OneEntryPerResponsibilityByNameIgnoringCase) {
   auto* alpha = new Responsibility();
   alpha->SetName("Alpha");
   alpha->SetDescription("ends\n");
+  // A name equal but for letter case comes in the order of its first reference.
+  auto* shouted = new Responsibility();
+  shouted->SetName("BETA");
+  ResponsibilityReference* shouted_reference = Showing(shouted);
   ResponsibilityReference* first_beta = Showing(beta);
   Showing(beta);
   ResponsibilityReference* first_alpha = Showing(alpha);
+  Showing(shouted);
   const std::vector<ResponsibilityListEntry> entries = Manager()->ListEntries(map_);
-  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].reference, first_alpha);
   EXPECT_EQ(entries[0].lines, (std::vector<std::string>{"@bAlpha   ", "ends"}));
-  EXPECT_EQ(entries[1].reference, first_beta);
-  EXPECT_EQ(entries[1].lines, (std::vector<std::string>{"@bbeta   ", "line 1", "line 2", ""}));
+  EXPECT_EQ(entries[1].reference, shouted_reference);
+  EXPECT_EQ(entries[2].reference, first_beta);
+  EXPECT_EQ(entries[2].lines, (std::vector<std::string>{"@bbeta   ", "line 1", "line 2", ""}));
 }
 
 TEST_F(ResponsibilityListTest, UserTextIsNeverReadAsFormatCodes) {
