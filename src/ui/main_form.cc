@@ -88,6 +88,8 @@ MainForm* create_form_Main() {
   BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
   fl_set_object_callback(record->responsibilities, OnMainResponsibilities, 0);
+  // Reported when the click ends: a quick click is not lost between press and release.
+  fl_set_object_return(record->responsibilities, FL_RETURN_END);
 
   record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
   BoldLabel(record->map_title);

@@ -29,6 +29,8 @@ FL_OBJECT* AddBrowser(int type, int x, int y, int w, int h, const char* label) {
   LabelAbove(browser);
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  // Reported when the click ends: a quick click is not lost between press and release.
+  fl_set_object_return(browser, FL_RETURN_END);
   return browser;
 }
 
