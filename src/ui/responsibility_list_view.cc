@@ -10,8 +10,8 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "seam/main_window.h"
+#include "ui/forms/form_objects.h"
 #include "ui/forms/responsibility_dialog.h"
-#include "ui/forms/responsibility_forms.h"
 #include "ui/main_form.h"
 #include "ui/toolkit_text.h"
 

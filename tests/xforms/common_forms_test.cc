@@ -11,15 +11,6 @@
 
 namespace {
 
-// Walks the record's form, then frees it.
-template <typename Record>
-std::vector<std::string> WalkAndFree(Record* record) {
-  const std::vector<std::string> faults = WalkForm(record->form);
-  fl_free_form(record->form);
-  delete record;
-  return faults;
-}
-
 TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
@@ -29,15 +20,16 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
          InputForm* box = create_form_Input();
          // Longer than the box at its own width.
          SetInputPrompt(box, "Enter the new name for the primary imported map. ");
-         return WalkAndFree(box);
+         return WalkFormAndFree(box);
        }},
-      {"two fields", [] { return WalkAndFree(create_form_TwoFields()); }},
-      {"question", [] { return WalkAndFree(create_form_Question()); }},
-      {"string and paragraph", [] { return WalkAndFree(create_form_StringParagraph()); }},
-      {"scan-error log", [] { return WalkAndFree(create_form_ScanErrorLog(nullptr, nullptr)); }},
-      {"quick help", [] { return WalkAndFree(create_form_Help(nullptr)); }},
+      {"two fields", [] { return WalkFormAndFree(create_form_TwoFields()); }},
+      {"question", [] { return WalkFormAndFree(create_form_Question()); }},
+      {"string and paragraph", [] { return WalkFormAndFree(create_form_StringParagraph()); }},
+      {"scan-error log",
+       [] { return WalkFormAndFree(create_form_ScanErrorLog(nullptr, nullptr)); }},
+      {"quick help", [] { return WalkFormAndFree(create_form_Help(nullptr)); }},
       {"design information",
-       [] { return WalkAndFree(create_form_DesignInformation(nullptr, nullptr)); }},
+       [] { return WalkFormAndFree(create_form_DesignInformation(nullptr, nullptr)); }},
   };
   for (const auto& [name, walk] : forms) {
     SCOPED_TRACE(name);

@@ -28,4 +28,13 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
 // Both of the above: the labels that are not whole, after every text field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
 
+// WalkForm on the form of a record that a create_form_... builder made; then frees both.
+template <typename Record>
+std::vector<std::string> WalkFormAndFree(Record* record) {
+  const std::vector<std::string> faults = WalkForm(record->form);
+  fl_free_form(record->form);
+  delete record;
+  return faults;
+}
+
 #endif

@@ -11,28 +11,20 @@
 
 namespace {
 
-template <typename Record>
-std::vector<std::string> WalkAndFree(Record* record) {
-  const std::vector<std::string> faults = WalkForm(record->form);
-  fl_free_form(record->form);
-  delete record;
-  return faults;
-}
-
 TEST(ResponsibilityForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
-      {"edit responsibility", [] { return WalkAndFree(create_form_Responsibility()); }},
+      {"edit responsibility", [] { return WalkFormAndFree(create_form_Responsibility()); }},
       {"variable operations",
        [] {
          VariableOperationsForm* form = create_form_VariableOperations();
          // The widest of the labels the Add/Edit button takes.
          fl_set_object_label(form->add_edit, "Edit Selected Variable Operation");
-         return WalkAndFree(form);
+         return WalkFormAndFree(form);
        }},
-      {"dynamic arrow", [] { return WalkAndFree(create_form_DynamicArrow()); }},
-      {"replace references", [] { return WalkAndFree(create_form_ReplaceReferences()); }},
+      {"dynamic arrow", [] { return WalkFormAndFree(create_form_DynamicArrow()); }},
+      {"replace references", [] { return WalkFormAndFree(create_form_ReplaceReferences()); }},
   };
   for (const auto& [name, walk] : forms) {
     SCOPED_TRACE(name);

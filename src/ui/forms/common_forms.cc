@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/text_fields.h"
+#include "ui/forms/form_objects.h"
 
 namespace {
 
@@ -15,25 +15,6 @@ constexpr int kInputFieldWidth = 382;
 // Objects of a form that runs in the main event loop need a callback even when they have
 // nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
 void IgnoreEvent(FL_OBJECT*, long) {}
-
-void BoldLabel(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
-}
-
-// Inputs carry their labels above them, where the layout leaves room.
-FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* input = AddTextField(type, x, y, w, h, label);
-  fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
-  BoldLabel(input);
-  return input;
-}
-
-FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-  BoldLabel(button);
-  return button;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "seam/dialogs.h"
 #include "ui/canvas.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_objects.h"
 #include "ui/forms/responsibility_forms.h"
 #include "ui/toolkit_text.h"
 
@@ -39,8 +40,7 @@ void OnCancel(FL_OBJECT*, long) { gWindow.Close(); }
 
 void Build() {
   gForm = create_form_DynamicArrow();
-  fl_set_object_callback(gForm->ok, OnOK, 0);
-  fl_set_object_callback(gForm->cancel, OnCancel, 0);
+  SetCallbacks({{gForm->ok, OnOK}, {gForm->cancel, OnCancel}});
   for (FL_OBJECT* object : gForm->positions) fl_set_object_callback(object, IgnoreObjectEvent, 0);
   for (FL_OBJECT* object : gForm->types) fl_set_object_callback(object, IgnoreObjectEvent, 0);
   for (FL_OBJECT* object :

@@ -3,6 +3,7 @@
 #include "controllers/replace_references_dialog.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_objects.h"
 #include "ui/forms/responsibility_forms.h"
 
 namespace {
@@ -53,11 +54,11 @@ void OnDismiss(FL_OBJECT*, long) { gDialog.Dismiss(); }
 
 void Build() {
   gForm = create_form_ReplaceReferences();
-  fl_set_object_callback(gForm->replace_from, OnReplaceFrom, 0);
-  fl_set_object_callback(gForm->replace_with, OnReplaceWith, 0);
-  fl_set_object_callback(gForm->deselect, OnDeselect, 0);
-  fl_set_object_callback(gForm->replace, OnReplace, 0);
-  fl_set_object_callback(gForm->dismiss, OnDismiss, 0);
+  SetCallbacks({{gForm->replace_from, OnReplaceFrom},
+                {gForm->replace_with, OnReplaceWith},
+                {gForm->deselect, OnDeselect},
+                {gForm->replace, OnReplace},
+                {gForm->dismiss, OnDismiss}});
   gWindow.Attach(gForm->form, gForm->dismiss);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/canvas.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_objects.h"
 #include "ui/forms/responsibility_forms.h"
 #include "ui/toolkit_text.h"
 
@@ -119,10 +120,7 @@ void OnServiceRequests(FL_OBJECT*, long) {
 
 void Build() {
   gForm = create_form_Responsibility();
-  const struct {
-    FL_OBJECT* object;
-    FL_CALLBACKPTR callback;
-  } callbacks[] = {
+  SetCallbacks({
       {gForm->ok, OnOK},
       {gForm->cancel, OnCancel},
       {gForm->name, IgnoreObjectEvent},
@@ -142,8 +140,7 @@ void Build() {
       {gForm->edit_variable_operations, OnEditVariableOperations},
       {gForm->data_stores, OnDataStores},
       {gForm->service_requests, OnServiceRequests},
-  };
-  for (const auto& entry : callbacks) fl_set_object_callback(entry.object, entry.callback, 0);
+  });
   gWindow.Attach(gForm->form, gForm->cancel);
 }
 

@@ -6,9 +6,6 @@
 
 #include <forms.h>
 
-#include <string>
-#include <vector>
-
 struct ResponsibilityForm {
   FL_FORM* form = nullptr;
   FL_OBJECT* characteristics = nullptr;
@@ -84,17 +81,5 @@ VariableOperationsForm* create_form_VariableOperations();
 // Also gives the slider its bounds and the type buttons their bitmaps.
 DynamicArrowForm* create_form_DynamicArrow();
 ReplaceReferencesForm* create_form_ReplaceReferences();
-
-// ---- What the views share
-
-// Active with a black label, or inactive and greyed.
-void SetObjectEnabled(FL_OBJECT* object, bool enabled);
-// The browser shows these model lines; left alone (selection and scrolling kept) when it
-// already does.
-void ShowBrowserLines(FL_OBJECT* browser, const std::vector<std::string>& lines);
-// Selects the 1-based line alone, or none for 0.
-void SelectBrowserLine(FL_OBJECT* browser, int line);
-// The 1-based lines selected, in order.
-std::vector<int> SelectedBrowserLines(FL_OBJECT* browser);
 
 #endif

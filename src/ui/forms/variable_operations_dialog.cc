@@ -11,6 +11,7 @@
 #include "design/variable_operation.h"
 #include "ui/canvas.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_objects.h"
 #include "ui/forms/responsibility_dialog.h"
 #include "ui/forms/responsibility_forms.h"
 
@@ -68,10 +69,7 @@ void OnRemoveDialog(FL_OBJECT*, long) {
 
 void Build() {
   gForm = create_form_VariableOperations();
-  const struct {
-    FL_OBJECT* object;
-    FL_CALLBACKPTR callback;
-  } callbacks[] = {
+  SetCallbacks({
       {gForm->operations, Then<ChooseOperation>},
       {gForm->variables, Then<ChooseVariable>},
       {gForm->value_true, Then<ChooseTrue>},
@@ -82,8 +80,7 @@ void Build() {
       {gForm->add_edit, Then<AddOrEdit>},
       {gForm->delete_operation, Then<DeleteSelected>},
       {gForm->remove_dialog, OnRemoveDialog},
-  };
-  for (const auto& entry : callbacks) fl_set_object_callback(entry.object, entry.callback, 0);
+  });
   gWindow.Attach(gForm->form, gForm->remove_dialog);
 }
 
