@@ -50,7 +50,7 @@ void OnMainResponsibilities(FL_OBJECT* list, long) {
   fl_deselect_browser(list);
   for (int line : EntryLinesAround(gLines, clicked)) fl_select_browser_line(list, line);
   ResponsibilityReference* reference = SelectedReference();
-  if (reference != nullptr) SetEditedResponsibilityReference(reference);
+  SetEditedResponsibilityReference(reference);
   SetObjectEnabled(gMainForm->edit_responsibility, reference != nullptr);
   fl_unfreeze_form(gMainForm->form);
 }
