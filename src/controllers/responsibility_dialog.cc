@@ -212,7 +212,7 @@ void ResponsibilityDialog::ChooseExisting(int line) {
 }
 
 bool ResponsibilityDialog::Accept(const ResponsibilityTexts& typed, int placement) {
-  if (!open_) return false;
+  if (!open_ || reference_ == nullptr) return false;
   ResponsibilityManager* manager = ResponsibilityManager::Instance();
   std::string name;
   const char* own_name = from_existing_ && current_ != nullptr ? current_->Name() : nullptr;
@@ -273,6 +273,7 @@ void ResponsibilityDialog::Cancel() {
 
 void ResponsibilityDialog::AddArrow() {
   Responsibility* responsibility = EnsureResponsibility();
+  if (responsibility == nullptr) return;
   auto* arrow = new DynamicArrow(kArrowMove, kArrowOutOfPath, nullptr);
   responsibility->SetDynamicArrow(arrow);
   add_arrow_ = false;
@@ -295,7 +296,7 @@ void ResponsibilityDialog::RemoveArrow() {
 }
 
 Responsibility* ResponsibilityDialog::EnsureResponsibility() {
-  if (current_ != nullptr) return current_;
+  if (current_ != nullptr || reference_ == nullptr) return current_;
   current_ = new Responsibility();
   from_existing_ = false;
   reference_->SetResponsibility(current_);

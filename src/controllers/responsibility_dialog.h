@@ -107,7 +107,7 @@ class ResponsibilityDialog {
   void RemoveArrow();
 
   // The responsibility the sub-dialogs work on, made (and bound to the reference) when the
-  // dialog has none yet.
+  // dialog has none yet; null only without a reference.
   Responsibility* EnsureResponsibility();
   // What the service requests' dialog names as the responsibility's processor.
   std::string ProcessorText();

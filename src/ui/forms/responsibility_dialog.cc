@@ -99,6 +99,7 @@ void OnRemoveArrow(FL_OBJECT*, long) {
 
 void OnEditVariableOperations(FL_OBJECT*, long) {
   Responsibility* responsibility = gDialog.EnsureResponsibility();
+  if (responsibility == nullptr) return;
   ShowState();
   EditVariableOperations(responsibility, &gWindow, [] {
     if (gDialog.IsOpen()) ShowState();
@@ -107,12 +108,14 @@ void OnEditVariableOperations(FL_OBJECT*, long) {
 
 void OnDataStores(FL_OBJECT*, long) {
   Responsibility* responsibility = gDialog.EnsureResponsibility();
+  if (responsibility == nullptr) return;
   ShowState();
   EditDataStoreAccesses(responsibility, &gWindow);
 }
 
 void OnServiceRequests(FL_OBJECT*, long) {
   Responsibility* responsibility = gDialog.EnsureResponsibility();
+  if (responsibility == nullptr) return;
   ShowState();
   EditServiceRequests(responsibility->ServiceRequests(), &gWindow,
                       "Responsibility " + FieldText(gForm->name), gDialog.ProcessorText());
