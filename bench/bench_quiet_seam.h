@@ -71,5 +71,6 @@ void CreateGoal(GoalTag*, GoalTag*) {}
 void EditGoal(Goal*) {}
 void OpenExportMapsDialog() {}
 void ChooseOutputMaps(int, const char*) {}
+void EditComponentAttributes(ComponentReference*) {}
 
 #endif

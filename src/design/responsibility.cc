@@ -53,7 +53,11 @@ void Responsibility::Release() {
   if (--reference_count_ == 0) delete this;
 }
 
-void Responsibility::SetName(const char* text) { CopyBounded(name_, text); }
+void Responsibility::SetName(const char* text) {
+  CopyBounded(name_, text);
+  // The directory stays sorted by name, as the dialogs list it.
+  ResponsibilityManager::Instance()->Resort(this);
+}
 
 const char* Responsibility::Description() const {
   return description_.empty() ? nullptr : description_.c_str();

@@ -9,20 +9,6 @@
 #include "seam/main_window.h"
 #include "ui/dialog_placeholder.h"
 
-
-void EditResponsibility(ResponsibilityReference* reference, int mode) {
-  ReportDialogNotAvailable("Edit Responsibility");
-  // As Cancel: a new reference was never put on its path, so it only leaves its map.
-  if (mode == kResponsibilityNew && reference != nullptr) {
-    reference->RemoveFromMap();
-    RedrawCanvas();
-  }
-}
-
-void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {
-  ReportDialogNotAvailable("Edit Dynamic Arrow");
-}
-
 void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 
 // The map-scope chooser is not built yet: until it is, a graphics command writes every map of
@@ -30,12 +16,6 @@ void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
 void ChooseOutputMaps(int purpose, const char* /*format_name*/) {
   if (purpose == kOutputMapsForGraphics) WriteGraphicsFiles(kScopeAllMaps, nullptr);
 }
-
-void ReplaceReferences(int kind) {
-  ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References"
-                                     : "Replace Component References");
-}
-
 
 void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
 

@@ -5,6 +5,7 @@
 #include "ui/canvas.h"
 #include "ui/condition_panel_view.h"
 #include "ui/main_menus.h"
+#include "ui/responsibility_list_view.h"
 #include "ui/text_fields.h"
 
 MainForm* gMainForm = nullptr;
@@ -88,6 +89,9 @@ MainForm* create_form_Main() {
   fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
   SetBoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
+  fl_set_object_callback(record->responsibilities, OnMainResponsibilities, 0);
+  // Reported when the click ends: a quick click is not lost between press and release.
+  fl_set_object_return(record->responsibilities, FL_RETURN_END);
 
   record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
   SetBoldLabel(record->map_title);
@@ -132,6 +136,7 @@ MainForm* create_form_Main() {
   fl_end_group();
 
   record->edit_responsibility = AddBoldButton(745, 226, 152, 22, "Edit Responsibility");
+  fl_set_object_callback(record->edit_responsibility, OnMainEditResponsibility, 0);
 
   record->list_group = fl_bgn_group();
   record->first_condition_list = AddConditionList(706, 280, 237, 95);

@@ -881,6 +881,75 @@ TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps)
   EXPECT_NE(saved.find("model-name=\"root2\""), std::string::npos) << saved;
 }
 
+// A responsibility added through the pop-up is named in "Edit Responsibility" and stays on its
+// path; one whose dialog is closed by the window manager goes again. The main window's list then
+// offers the named one, and its "Edit Responsibility" edits it.
+TEST_F(EditorE2E, AddsANamedResponsibilityListsItAndEditsItFromTheList) {
+  // "Add Responsibility" in an empty point's pop-up, and places in "Edit Responsibility".
+  constexpr int kAddResponsibility = 1;
+  constexpr int kNameX = 150, kNameY = 234;
+  constexpr int kDescriptionFieldX = 150, kDescriptionFieldY = 290;
+  constexpr int kOkX = 191, kOkY = 565;
+  // The main window's list and its button.
+  constexpr int kListX = 750, kFirstLineY = 50;
+  constexpr int kEditResponsibilityX = 820, kEditResponsibilityY = 237;
+  constexpr int kSecondPath = 120;
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+  editor.DrawPath(kSecondPath);
+
+  const auto type_into = [&](unsigned long dialog, int x, int y, const std::string& text) {
+    editor.ClickIn(dialog, x, y);
+    editor.Focus(dialog);
+    gui.Xdotool({"type", text});
+    Pause(300);
+  };
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(
+      editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddResponsibility));
+  unsigned long dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
+  type_into(dialog, kNameX, kNameY, "Send order");
+  editor.ClickIn(dialog, kOkX, kOkY);
+  EXPECT_FALSE(editor.WindowShown("^Edit Responsibility$"));
+
+  editor.Click(kPathMiddleX, kPathMiddleY + kSecondPath);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY + kSecondPath, kTransformations,
+                                     kAddResponsibility));
+  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
+  type_into(dialog, kNameX, kNameY, "Dropped");
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  for (int i = 0; i < 30 && editor.WindowShown("^Edit Responsibility$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Edit Responsibility$"));
+
+  // The list holds the one named responsibility; a click picks it and the button edits it.
+  editor.Click(kListX, kFirstLineY);
+  editor.Click(kEditResponsibilityX, kEditResponsibilityY);
+  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "the list's Edit Responsibility opened nothing";
+  type_into(dialog, kDescriptionFieldX, kDescriptionFieldY, "Sends the order on");
+  editor.ClickIn(dialog, kOkX, kOkY);
+
+  const std::string saved = SaveNamed(editor, "named");
+  ASSERT_FALSE(saved.empty()) << "named.ucm was not written";
+  EXPECT_EQ(Occurrences(saved, "<responsibility-ref"), 1);
+  EXPECT_EQ(Occurrences(saved, "<responsibility "), 1);
+  EXPECT_NE(saved.find("resp-name=\"Send order\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("description=\"Sends the order on\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Dropped"), std::string::npos);
+
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status));
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 
 // The annotation dialogs as a performance analyst uses them: two timestamp points named, a

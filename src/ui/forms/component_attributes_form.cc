@@ -7,7 +7,7 @@
 
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
-#include "ui/forms/form_objects.h"
+#include "ui/forms/form_parts.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
 
@@ -62,14 +62,14 @@ void PaintForm(bool opening) {
     FillBrowser(gForm->processor, fields.processor_lines);
   }
   fl_set_button(gForm->install_existing, fields.install_existing ? 1 : 0);
-  ActivateObject(gForm->install_existing, fields.install_existing_active);
+  SetUsable(gForm->install_existing, fields.install_existing_active);
   fl_set_button(gForm->create_new, fields.create_new ? 1 : 0);
-  SelectBrowserLine(gForm->existing_components, fields.existing_line, opening);
-  ActivateObject(gForm->existing_components, fields.existing_active);
+  ShowSelectedLine(gForm->existing_components, fields.existing_line, opening);
+  SetUsable(gForm->existing_components, fields.existing_active);
 
   fl_set_choice(gForm->component_type, fields.kind_item);
   fl_set_choice(gForm->pool_type, fields.pool_role_item);
-  ShowObject(gForm->pool_type, fields.pool_role_shown);
+  SetVisible(gForm->pool_type, fields.pool_role_shown);
   if (fields.pool_kind_listed != gPoolKindsListed) {
     fl_clear_choice(gForm->type);
     if (fields.pool_kind_listed) fl_addto_choice(gForm->type, kPoolKindItems);
@@ -77,14 +77,14 @@ void PaintForm(bool opening) {
   }
   if (fields.pool_kind_listed) fl_set_choice(gForm->type, fields.pool_kind_item);
   fl_set_object_label(gForm->type, fields.pool_kind_label.c_str());
-  ActivateObject(gForm->type, fields.pool_kind_active);
-  ShowObject(gForm->type, fields.pool_kind_shown);
-  ShowObject(gForm->choose_plugins, fields.choose_plugins_shown);
+  SetUsable(gForm->type, fields.pool_kind_active);
+  SetVisible(gForm->type, fields.pool_kind_shown);
+  SetVisible(gForm->choose_plugins, fields.choose_plugins_shown);
 
   ShowFieldText(gForm->label, fields.label);
   ShowFieldText(gForm->role, fields.role);
   ShowFieldText(gForm->replication, fields.replication);
-  ShowObject(gForm->replication, fields.replication_shown);
+  SetVisible(gForm->replication, fields.replication_shown);
   const struct {
     FL_OBJECT* button;
     bool pressed;
@@ -95,7 +95,7 @@ void PaintForm(bool opening) {
                {gForm->fixed, fields.fixed, true}};
   for (const auto& flag : flags) {
     fl_set_button(flag.button, flag.pressed ? 1 : 0);
-    ActivateObject(flag.button, flag.active);
+    SetUsable(flag.button, flag.active);
   }
   for (int entry = 0; entry < kComponentColourCount; ++entry)
     fl_set_button(gForm->colours[entry], entry == fields.colour_entry ? 1 : 0);
@@ -105,7 +105,7 @@ void PaintForm(bool opening) {
   fl_set_button(gForm->formal, fields.actual ? 0 : 1);
   fl_set_button(gForm->anchored, fields.anchored ? 1 : 0);
   fl_set_button(gForm->non_anchored, fields.anchored ? 0 : 1);
-  SelectBrowserLine(gForm->processor, fields.processor_line, opening);
+  ShowSelectedLine(gForm->processor, fields.processor_line, opening);
   fl_unfreeze_form(gForm->form);
 }
 
@@ -164,14 +164,14 @@ void PaintPlugins() {
   for (int line = 1; line <= static_cast<int>(chooser.Lines().size()); ++line)
     if (chooser.IsChosen(line)) fl_select_browser_line(gPlugins->maps, line);
   if (top > 0) fl_set_browser_topline(gPlugins->maps, top);
-  ActivateObject(gPlugins->rename, chooser.RenameAvailable());
+  SetUsable(gPlugins->rename, chooser.RenameAvailable());
   fl_unfreeze_form(gPlugins->form);
 }
 
 void OnChoosePluginsBrowser(FL_OBJECT* browser, long) {
   const int line = fl_get_browser(browser);
   Dialog().Pool().LineChosen(line > 0 ? line : -line, line > 0);
-  ActivateObject(gPlugins->rename, Dialog().Pool().RenameAvailable());
+  SetUsable(gPlugins->rename, Dialog().Pool().RenameAvailable());
 }
 
 void OnChoosePluginsOK(FL_OBJECT*, long) {

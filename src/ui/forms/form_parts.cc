@@ -1,28 +1,32 @@
 #include "ui/forms/form_parts.h"
 
-#include <map>
-
 #include "controllers/name_list_dialog.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
-
-namespace {
-
-// What each browser shows, as given: compared before refilling.
-std::map<FL_OBJECT*, std::vector<std::string>>& ShownLines() {
-  static std::map<FL_OBJECT*, std::vector<std::string>> shown;
-  return shown;
-}
-
-}  // namespace
 
 void SetBoldLabel(FL_OBJECT* object) {
   fl_set_object_lsize(object, FL_NORMAL_SIZE);
   fl_set_object_lstyle(object, FL_BOLD_STYLE);
 }
 
+void LabelAbove(FL_OBJECT* object) {
+  fl_set_object_lalign(object, FL_ALIGN_TOP_LEFT);
+  SetBoldLabel(object);
+}
+
+FL_OBJECT* LabelledObject(FL_OBJECT* object, int align, FL_CALLBACKPTR callback, long data) {
+  fl_set_object_lalign(object, align);
+  SetBoldLabel(object);
+  fl_set_object_callback(object, callback != nullptr ? callback : IgnoreObjectEvent, data);
+  return object;
+}
+
 FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
+  return AddBoldButton(FL_NORMAL_BUTTON, x, y, w, h, label);
+}
+
+FL_OBJECT* AddBoldButton(int type, int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* button = fl_add_button(type, x, y, w, h, label);
   SetBoldLabel(button);
   return button;
 }
@@ -33,11 +37,6 @@ FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* la
   SetBoldLabel(field);
   fl_set_object_callback(field, IgnoreObjectEvent, 0);
   return field;
-}
-
-void LabelAbove(FL_OBJECT* object) {
-  fl_set_object_lalign(object, FL_ALIGN_TOP_LEFT);
-  SetBoldLabel(object);
 }
 
 FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
@@ -52,6 +51,21 @@ FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLO
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
   return browser;
+}
+
+void MakeChoosableList(FL_OBJECT* browser, int style) {
+  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+  fl_set_browser_fontstyle(browser, style);
+  fl_set_object_return(browser, FL_RETURN_ALWAYS);
+}
+
+void MakeBoldChoice(FL_OBJECT* choice) {
+  fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
+  fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
+}
+
+void SetCallbacks(std::initializer_list<std::pair<FL_OBJECT*, FL_CALLBACKPTR>> callbacks) {
+  for (const auto& [object, callback] : callbacks) fl_set_object_callback(object, callback, 0);
 }
 
 void SetUsable(FL_OBJECT* object, bool usable) {
@@ -71,34 +85,64 @@ void SetUsable(std::initializer_list<FL_OBJECT*> objects, bool usable) {
 void SetVisible(FL_OBJECT* object, bool visible) {
   if (visible) {
     fl_show_object(object);
-    fl_activate_object(object);
   } else {
     fl_hide_object(object);
-    fl_deactivate_object(object);
   }
 }
 
 void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
-  std::vector<std::string>& shown = ShownLines()[browser];
-  if (shown == lines && fl_get_browser_maxline(browser) == static_cast<int>(lines.size())) return;
-  shown = lines;
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& line : lines) shown.push_back(ToolkitText(line));
+  bool same = fl_get_browser_maxline(browser) == static_cast<int>(shown.size());
+  for (std::size_t i = 0; same && i < shown.size(); ++i) {
+    const char* line = fl_get_browser_line(browser, static_cast<int>(i) + 1);
+    same = line != nullptr && shown[i] == line;
+  }
+  if (same) return;
+  fl_freeze_form(browser->form);
+  fl_clear_browser(browser);
+  for (const std::string& line : shown) fl_add_browser_line(browser, line.c_str());
+  fl_unfreeze_form(browser->form);
+}
+
+void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   fl_freeze_form(browser->form);
   fl_clear_browser(browser);
   for (const std::string& line : lines) fl_add_browser_line(browser, ToolkitText(line).c_str());
   fl_unfreeze_form(browser->form);
 }
 
-void ShowSelectedLine(FL_OBJECT* browser, int line) {
-  if (line > 0 && line <= fl_get_browser_maxline(browser)) {
-    if (fl_get_browser(browser) != line) fl_select_browser_line(browser, line);
-  } else {
+void ShowSelectedLine(FL_OBJECT* browser, int line, bool scroll) {
+  if (line <= 0 || line > fl_get_browser_maxline(browser)) {
     fl_deselect_browser(browser);
+    return;
   }
+  fl_deselect_browser(browser);
+  fl_select_browser_line(browser, line);
+  if (scroll) fl_set_browser_topline(browser, line);
 }
 
 int ChosenLine(FL_OBJECT* browser) {
   const int line = fl_get_browser(browser);
   return line > 0 ? line : 0;
+}
+
+std::vector<int> SelectedBrowserLines(FL_OBJECT* browser) {
+  std::vector<int> lines;
+  const int count = fl_get_browser_maxline(browser);
+  for (int line = 1; line <= count; ++line) {
+    if (fl_isselected_browser_line(browser, line)) lines.push_back(line);
+  }
+  return lines;
+}
+
+void ShowFieldText(FL_OBJECT* input, const std::string& text) {
+  if (FieldText(input) != text) SetFieldText(input, text);
+}
+
+void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
+  fl_set_object_label(object, ToolkitText(model_text).c_str());
 }
 
 void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects) {
@@ -108,8 +152,4 @@ void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects) 
   SetFieldText(objects.input, dialog.InputText());
   SetUsable({objects.input, objects.accept, objects.cancel}, dialog.InputActive());
   SetUsable(objects.remove, dialog.DeleteActive());
-}
-
-void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
-  fl_set_object_label(object, ToolkitText(model_text).c_str());
 }

@@ -8,7 +8,7 @@
 #include "controllers/map_selection.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
-#include "ui/forms/form_objects.h"
+#include "ui/forms/form_parts.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
 
@@ -30,19 +30,19 @@ void PaintSelectMap() {
   const SelectMapFields& fields = Select().Fields();
   fl_freeze_form(gSelect->form);
   fl_set_choice(gSelect->map_type, fields.map_type_item);
-  ActivateObject(gSelect->map_type, fields.map_type_active);
+  SetUsable(gSelect->map_type, fields.map_type_active);
   // The list is filled again only when it changed, so that choosing a line keeps it scrolled.
   if (fields.lines != gSelectLines) {
     FillBrowser(gSelect->maps, fields.lines);
     gSelectLines = fields.lines;
   }
-  SelectBrowserLine(gSelect->maps, fields.selected_line, false);
+  ShowSelectedLine(gSelect->maps, fields.selected_line, false);
   if (fields.top_line > 0) fl_set_browser_topline(gSelect->maps, fields.top_line);
   ShowFieldText(gSelect->map_name, fields.map_name);
-  ActivateObject(gSelect->install, fields.install_active);
-  ActivateObject(gSelect->rename, fields.rename_active);
-  ActivateObject(gSelect->delete_map, fields.delete_active);
-  ActivateObject(gSelect->convert, fields.convert_active);
+  SetUsable(gSelect->install, fields.install_active);
+  SetUsable(gSelect->rename, fields.rename_active);
+  SetUsable(gSelect->delete_map, fields.delete_active);
+  SetUsable(gSelect->convert, fields.convert_active);
   fl_set_object_label(gSelect->convert, fields.convert_label.c_str());
   fl_unfreeze_form(gSelect->form);
 }
@@ -95,7 +95,7 @@ void OnSelectMapCancel(FL_OBJECT*, long) {
 
 void OnParentMapsParentMapStub(FL_OBJECT* browser, long) {
   Parents().LineChosen(fl_get_browser(browser));
-  ActivateObject(gParents->install, Parents().Fields().install_active);
+  SetUsable(gParents->install, Parents().Fields().install_active);
 }
 
 void OnParentMapsInstall(FL_OBJECT*, long) {
@@ -180,6 +180,6 @@ void ListParentMaps(Map* map, Hyperedge* element) {
   if (!Parents().IsOpen()) return;
   const ParentMapsFields& fields = Parents().Fields();
   FillBrowser(gParents->parents, fields.lines);
-  ActivateObject(gParents->install, fields.install_active);
+  SetUsable(gParents->install, fields.install_active);
   gParentsWindow.Open(fields.title);
 }
