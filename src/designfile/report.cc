@@ -1,8 +1,15 @@
 // The PostScript report: its frame, map pages and design-wide sections.
 #include "designfile/report.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -19,9 +26,6 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
 #include "designfile/report_text.h"
-#include "display/canvas_state.h"
-#include "display/canvas_view.h"
-#include "display/presentation.h"
 #include "scenarios/boolean_variable.h"
 #include "seam/toolkit.h"
 
@@ -241,23 +245,63 @@ bool PrintReport(const std::string& path) {
   return WriteReport(path, MapsOfScope(TheReportSettings().scope));
 }
 
-void DrawWholeMap() {
-  const int data_points = gShowDataPoints;
-  gShowDataPoints = 0;
-  const float left = gVisibleLeft;
-  const float top = gVisibleTop;
-  const float right = gVisibleRight;
-  const float bottom = gVisibleBottom;
-  gVisibleLeft = 0.0f;
-  gVisibleTop = 0.0f;
-  gVisibleRight = 2.0f;
-  gVisibleBottom = 2.0f;
-  gPrinting = true;
-  DrawCanvasContents(gPresentation);
-  gVisibleLeft = left;
-  gVisibleTop = top;
-  gVisibleRight = right;
-  gVisibleBottom = bottom;
-  gPrinting = false;
-  gShowDataPoints = data_points;
+bool RunWithInput(const std::vector<std::string>& argv, const std::string& input,
+                  std::string* why) {
+  if (argv.empty()) return false;
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  pid_t child = 0;
+  const int error =
+      posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    *why = argv[0] + ": " + std::strerror(error);
+    return false;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      *why = argv[0] + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  // posix_spawnp reports a program it could not start as an exit with status 127.
+  *why = argv[0] + (WIFEXITED(status) ? ": exit status " + std::to_string(WEXITSTATUS(status))
+                                      : std::string(": ended by a signal"));
+  return false;
+}
+
+bool PrintReportOnPrinter(Cltn<Map*>* maps, const std::string& printer) {
+  const char* directory = std::getenv("TMPDIR");
+  std::string name = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+                     "/tarvik-report-XXXXXX";
+  // mkstemp makes the file exclusively, readable and writable by the user alone.
+  const int descriptor = mkstemp(name.data());
+  if (descriptor < 0) {
+    delete maps;
+    ShowAlert("Error: Printing of Report Failed", "The temporary report file could not be made.",
+              std::strerror(errno));
+    return false;
+  }
+  close(descriptor);
+  if (!WriteReport(name, maps)) {
+    std::remove(name.c_str());
+    return false;
+  }
+  std::string lpr_failure;
+  std::string lp_failure;
+  const bool printed = RunWithInput({"lpr", "-P" + printer}, name, &lpr_failure) ||
+                       RunWithInput({"lp", "-d" + printer}, name, &lp_failure);
+  std::remove(name.c_str());
+  if (!printed) {
+    ShowAlert("Error: Undefined Printer",
+              "The printer " + printer + " does not exist. Enter a valid printer.",
+              lpr_failure + "; " + lp_failure);
+  }
+  return printed;
 }

@@ -5,6 +5,7 @@
 #define TARVIK_DESIGNFILE_REPORT_H
 
 #include <string>
+#include <vector>
 
 #include "collections/cltn.h"
 
@@ -45,11 +46,19 @@ bool WriteReport(const std::string& path, Cltn<Map*>* maps);
 // The report of the maps of the scope setting (not a UCM set) to `path`.
 bool PrintReport(const std::string& path);
 
+// Prints the report of `maps` (null: the whole design; the list is taken over) on `printer`: the
+// report goes to a private temporary file (mode 0600), which the spooler reads on its standard
+// input, `lpr -P<printer>`, or `lp -d<printer>` when lpr fails; each run without a shell, the
+// printer name one argument. The temporary file is removed. Nothing is spooled when the report
+// could not be written. False, after an alert, when it was not printed.
+bool PrintReportOnPrinter(Cltn<Map*>* maps, const std::string& printer);
+
+// Runs the program of argv[0] (looked up in PATH) with its arguments and no shell, the file at
+// `input` as its standard input; true when it ran and ended with status 0, else `why` says what
+// went wrong.
+bool RunWithInput(const std::vector<std::string>& argv, const std::string& input, std::string* why);
+
 // The prologue file "ps-header.ps" of the installation directory.
 std::string ReportProloguePath();
-
-// Draws the current map whole through the current back-end with the print styles: no data points,
-// the whole map area, no selection marks. The report's pages and the graphics files use it.
-void DrawWholeMap();
 
 #endif

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
+
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -218,6 +222,108 @@ TEST_F(ReportTest, FailuresAreReportedAndLeaveNoFile) {
     EXPECT_FALSE(std::filesystem::exists(PathOf(c.output)));
     gDisplayManager->ClearDesign(true);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Fake spoolers first on PATH: each records its arguments (one a line), the mode of the file on
+// its standard input and that input, then ends with the status the test chose.
+class SpoolerTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    saved_path_ = std::getenv("PATH");
+    setenv("PATH", (dir_ + ":" + saved_path_).c_str(), 1);
+    setenv("TMPDIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("TMPDIR");
+    ReportTest::TearDown();
+  }
+
+  void FakeSpooler(const std::string& name, int status) {
+    const std::string path = PathOf(name);
+    WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + PathOf(name + ".args") +
+                             "'\nstat -L -c %a /dev/stdin > '" + PathOf(name + ".mode") +
+                             "'\ncat > '" + PathOf(name + ".input") + "'\nexit " +
+                             std::to_string(status) + "\n");
+    chmod(path.c_str(), 0755);
+  }
+
+  std::string Recorded(const std::string& what) {
+    return std::filesystem::exists(PathOf(what)) ? ReadWholeFile(PathOf(what)) : "(not run)";
+  }
+
+  // Files the report left in the temporary folder.
+  int LeftOverReports() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      count += entry.path().filename().string().rfind("tarvik-report-", 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+  std::string saved_path_;
+};
+
+TEST_F(SpoolerTest, ThePrinterNameArrivesWholeAndLpIsTheFallBack) {
+  const std::string printer = "office 2; rm -rf $HOME `x`";
+  struct Case {
+    int lpr_status, lp_status;
+    bool printed;
+    const char* lpr_args;
+    const char* lp_args;
+  };
+  const std::string p_arg = "-P" + printer + "\n";
+  const std::string d_arg = "-d" + printer + "\n";
+  const Case cases[] = {
+      {0, 0, true, p_arg.c_str(), "(not run)"},
+      {1, 0, true, p_arg.c_str(), d_arg.c_str()},
+      {1, 3, false, p_arg.c_str(), d_arg.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpr_status * 10 + c.lp_status);
+    SavedRichDesign();
+    Script().Reset();
+    FakeSpooler("lpr", c.lpr_status);
+    FakeSpooler("lp", c.lp_status);
+    EXPECT_EQ(PrintReportOnPrinter(nullptr, printer), c.printed);
+    EXPECT_EQ(Recorded("lpr.args"), c.lpr_args);
+    EXPECT_EQ(Recorded("lp.args"), c.lp_args);
+    EXPECT_EQ(Recorded("lpr.mode"), "600\n");
+    EXPECT_EQ(Recorded("lpr.input").rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_NE(Recorded("lpr.input").find("close\n%%EOF\n"), std::string::npos);
+    EXPECT_EQ(LeftOverReports(), 0);
+    EXPECT_EQ(Script().CountOf("ShowAlert"), c.printed ? 0 : 1);
+    if (!c.printed) {
+      EXPECT_EQ(
+          Script()
+              .LastCall("ShowAlert")
+              .rfind("ShowAlert(Error: Undefined Printer|The printer " + printer +
+                         " does not exist. Enter a valid printer.|lpr: exit status 1; lp: exit "
+                         "status 3",
+                     0),
+          0u)
+          << Script().LastCall("ShowAlert");
+    }
+    for (const char* file : {"lpr.args", "lp.args", "lpr.mode", "lpr.input", "lp.input", "lp.mode"})
+      std::filesystem::remove(PathOf(file));
+    gDisplayManager->ClearDesign(true);
+  }
+}
+
+TEST_F(SpoolerTest, AReportThatCannotBeWrittenIsNotSpooled) {
+  BuildRichDesign();
+  gDesignFilePath = "";
+  FakeSpooler("lpr", 0);
+  FakeSpooler("lp", 0);
+  EXPECT_FALSE(PrintReportOnPrinter(nullptr, "office"));
+  EXPECT_EQ(Recorded("lpr.args"), "(not run)");
+  EXPECT_EQ(Recorded("lp.args"), "(not run)");
+  EXPECT_EQ(LeftOverReports(), 0);
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
 }
 
 }  // namespace
