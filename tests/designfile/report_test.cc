@@ -18,6 +18,7 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/report_text.h"
 #include "designfile/rich_design.h"
+#include "support/fake_spoolers.h"
 #include "support/postscript_checks.h"
 #include "support/scripted_toolkit.h"
 
@@ -228,44 +229,18 @@ TEST_F(ReportTest, FailuresAreReportedAndLeaveNoFile) {
 
 namespace {
 
-// Fake spoolers first on PATH: each records its arguments (one a line), the mode of the file on
-// its standard input and that input, then ends with the status the test chose.
 class SpoolerTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    saved_path_ = std::getenv("PATH");
-    setenv("PATH", (dir_ + ":" + saved_path_).c_str(), 1);
-    setenv("TMPDIR", dir_.c_str(), 1);
+    spoolers_ = std::make_unique<FakeSpoolers>(dir_);
   }
   void TearDown() override {
-    setenv("PATH", saved_path_.c_str(), 1);
-    unsetenv("TMPDIR");
+    spoolers_.reset();
     ReportTest::TearDown();
   }
 
-  void FakeSpooler(const std::string& name, int status) {
-    const std::string path = PathOf(name);
-    WriteWholeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + PathOf(name + ".args") +
-                             "'\nstat -L -c %a /dev/stdin > '" + PathOf(name + ".mode") +
-                             "'\ncat > '" + PathOf(name + ".input") + "'\nexit " +
-                             std::to_string(status) + "\n");
-    chmod(path.c_str(), 0755);
-  }
-
-  std::string Recorded(const std::string& what) {
-    return std::filesystem::exists(PathOf(what)) ? ReadWholeFile(PathOf(what)) : "(not run)";
-  }
-
-  // Files the report left in the temporary folder.
-  int LeftOverReports() {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_))
-      count += entry.path().filename().string().rfind("tarvik-report-", 0) == 0 ? 1 : 0;
-    return count;
-  }
-
-  std::string saved_path_;
+  std::unique_ptr<FakeSpoolers> spoolers_;
 };
 
 TEST_F(SpoolerTest, ThePrinterNameArrivesWholeAndLpIsTheFallBack) {
@@ -287,15 +262,15 @@ TEST_F(SpoolerTest, ThePrinterNameArrivesWholeAndLpIsTheFallBack) {
     SCOPED_TRACE(c.lpr_status * 10 + c.lp_status);
     SavedRichDesign();
     Script().Reset();
-    FakeSpooler("lpr", c.lpr_status);
-    FakeSpooler("lp", c.lp_status);
+    spoolers_->Install("lpr", c.lpr_status);
+    spoolers_->Install("lp", c.lp_status);
     EXPECT_EQ(PrintReportOnPrinter(nullptr, printer), c.printed);
-    EXPECT_EQ(Recorded("lpr.args"), c.lpr_args);
-    EXPECT_EQ(Recorded("lp.args"), c.lp_args);
-    EXPECT_EQ(Recorded("lpr.mode"), "600\n");
-    EXPECT_EQ(Recorded("lpr.input").rfind("%!PS-Adobe-2.0\n", 0), 0u);
-    EXPECT_NE(Recorded("lpr.input").find("close\n%%EOF\n"), std::string::npos);
-    EXPECT_EQ(LeftOverReports(), 0);
+    EXPECT_EQ(spoolers_->Recorded("lpr.args"), c.lpr_args);
+    EXPECT_EQ(spoolers_->Recorded("lp.args"), c.lp_args);
+    EXPECT_EQ(spoolers_->Recorded("lpr.mode"), "600\n");
+    EXPECT_EQ(spoolers_->Recorded("lpr.input").rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_NE(spoolers_->Recorded("lpr.input").find("close\n%%EOF\n"), std::string::npos);
+    EXPECT_EQ(spoolers_->LeftOverReports(), 0);
     EXPECT_EQ(Script().CountOf("ShowAlert"), c.printed ? 0 : 1);
     if (!c.printed) {
       EXPECT_EQ(
@@ -308,8 +283,7 @@ TEST_F(SpoolerTest, ThePrinterNameArrivesWholeAndLpIsTheFallBack) {
           0u)
           << Script().LastCall("ShowAlert");
     }
-    for (const char* file : {"lpr.args", "lp.args", "lpr.mode", "lpr.input", "lp.input", "lp.mode"})
-      std::filesystem::remove(PathOf(file));
+    spoolers_->Clear();
     gDisplayManager->ClearDesign(true);
   }
 }
@@ -317,12 +291,12 @@ TEST_F(SpoolerTest, ThePrinterNameArrivesWholeAndLpIsTheFallBack) {
 TEST_F(SpoolerTest, AReportThatCannotBeWrittenIsNotSpooled) {
   BuildRichDesign();
   gDesignFilePath = "";
-  FakeSpooler("lpr", 0);
-  FakeSpooler("lp", 0);
+  spoolers_->Install("lpr", 0);
+  spoolers_->Install("lp", 0);
   EXPECT_FALSE(PrintReportOnPrinter(nullptr, "office"));
-  EXPECT_EQ(Recorded("lpr.args"), "(not run)");
-  EXPECT_EQ(Recorded("lp.args"), "(not run)");
-  EXPECT_EQ(LeftOverReports(), 0);
+  EXPECT_EQ(spoolers_->Recorded("lpr.args"), "(not run)");
+  EXPECT_EQ(spoolers_->Recorded("lp.args"), "(not run)");
+  EXPECT_EQ(spoolers_->LeftOverReports(), 0);
   EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
 }
 
