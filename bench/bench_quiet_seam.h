@@ -70,5 +70,6 @@ void EditResponseTimeRequirement(ResponseTimeRequirement*) {}
 void CreateGoal(GoalTag*, GoalTag*) {}
 void EditGoal(Goal*) {}
 void OpenExportMapsDialog() {}
+void ChooseOutputMaps(int, const char*) {}
 
 #endif

@@ -26,6 +26,9 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
 #include "designfile/report_text.h"
+#include "designfile/whole_map.h"
+#include "display/presentation.h"
+#include "display/ps_presentation.h"
 #include "scenarios/boolean_variable.h"
 #include "seam/toolkit.h"
 
@@ -92,11 +95,19 @@ void WriteHeader(FILE* file, const std::string& title, const std::string& prolog
 
 // The page section of one map: its drawing, headed by the outline entries of `bookmarks`.
 void PrintMapDrawing(FILE* file, Map* map, const std::string& bookmarks) {
+  Presentation* remembered = gPresentation;
   if (gDisplayManager != nullptr) gDisplayManager->SetCurrentMap(map);
   map->RecalculateEndPaths();
-  // Until the drawing back-end draws the map here, the page holds its heading space only.
-  std::fprintf(file, "468 90 place\n%s", bookmarks.c_str());
-  std::fputs("text\n", file);
+  float top = 0, bottom = 0, left = 0, right = 0;
+  map->BoundingBox(&top, &bottom, &left, &right);
+  {
+    PSPresentation page(file, map->GetName(), 6.5f, left, right, top, bottom, false,
+                        map->GetTitle(), map->IsRootMap() ? "Root" : "Plugin", bookmarks.c_str());
+    gPresentation = &page;
+    DrawWholeMap();
+    std::fputs("text\n", file);
+  }
+  gPresentation = remembered;
 }
 
 // The maps of one kind among those reported, in order.
@@ -183,8 +194,6 @@ bool WriteReportBody(FILE* file, Cltn<Map*>* maps, const std::string& prologue) 
 }
 
 }  // namespace
-
-bool gReportPdfLinks = false;
 
 ReportSettings& TheReportSettings() {
   static ReportSettings settings;

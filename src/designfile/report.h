@@ -16,7 +16,8 @@ enum MapScope : int {
   kScopeCurrentMap = 0,
   kScopeCurrentMapAndSubmaps = 1,
   kScopeAllMaps = 2,
-  kScopeUcmSet = 3
+  kScopeUcmSet = 3,
+  kScopeMapList = 3  // a list the caller gives, such as a UCM set's maps
 };
 
 // What the Print dialog sets besides the sections (report_text.h) and the font sizes.

@@ -28,6 +28,7 @@ PrintedMaps& Printed() {
 int gReportTextSize = kStartReportTextSize;
 int gReportHeadingSize = kStartReportHeadingSize;
 bool gReportCentredHeadings = false;
+bool gReportPdfLinks = false;
 
 namespace {
 
@@ -36,6 +37,7 @@ void PutBackReportOptions() {
   gReportTextSize = kStartReportTextSize;
   gReportHeadingSize = kStartReportHeadingSize;
   gReportCentredHeadings = false;
+  gReportPdfLinks = false;
   std::fill(std::begin(gReportOptions), std::end(gReportOptions), 1);
 }
 

@@ -94,8 +94,9 @@ void EditComponentAttributes(ComponentReference* reference);
 
 // Main-window menu commands whose dialogs or generators are opened from here.
 // File menu: "Print", the graphics batch (0 EPS, 1 MIF, 2 CGM, 3 SVG), the performance-data file
-// and the DXL script. The last three need no window of their own: controllers/ defines them,
-// for the program and the tests alike.
+// and the DXL script. The last four need no window of their own: the graphics batch is defined
+// in designfile/graphics_files.cc, the others in controllers/, for the program and the tests
+// alike.
 void ShowPrintDialog();
 void CreateGraphicsFiles(int format);
 void ExportPerformanceDataFile();

@@ -33,14 +33,6 @@ void EditForkSpecification(OrFork*) {
   ReportDialogNotAvailable("Specification of Or Fork");
 }
 
-void ShowPrintDialog() { ReportDialogNotAvailable("Print"); }
-
-void CreateGraphicsFiles(int format) {
-  static const char* const kTitles[] = {"Create EPS Graphics", "Create MIF Graphics",
-                                        "Create CGM Graphics", "Create SVG Graphics"};
-  ReportDialogNotAvailable(format >= 0 && format < 4 ? kTitles[format] : "Create Graphics");
-}
-
 void ReplaceReferences(int kind) {
   ReportDialogNotAvailable(kind == 1 ? "Replace Responsibility References"
                                      : "Replace Component References");
@@ -48,19 +40,7 @@ void ReplaceReferences(int kind) {
 
 void CreateLqnModel() { ReportDialogNotAvailable("Create LQN"); }
 
-void NewUcmSetDialog() { ReportDialogNotAvailable("Create New UCM Set"); }
-
-void ChooseUcmSetToEdit() { ReportDialogNotAvailable("View UCM Sets"); }
-
-void AddCurrentMapToUcmSetDialog() {
-  ReportDialogNotAvailable("Add/Remove Current Map wrt UCM Sets");
-}
-
 void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }
-
-// The map-scope dialog in its file-export mode; the export itself is DisplayManager::ExportMap
-// and DisplayManager::ExportUcmSet.
-void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }
 
 void EditComponentAttributes(ComponentReference*) {
   ReportDialogNotAvailable("Component Attributes");

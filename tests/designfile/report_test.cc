@@ -19,6 +19,7 @@
 #include "designfile/report_text.h"
 #include "designfile/rich_design.h"
 #include "support/fake_spoolers.h"
+#include "support/graphics_readers.h"
 #include "support/postscript_checks.h"
 #include "support/scripted_toolkit.h"
 
@@ -104,7 +105,7 @@ TEST_F(ReportTest, WholeDesignRunsInGhostscriptAndItsPdfHoldsTheSectionsAndEvery
   const std::string plug_page = "Pluginplug.m" + std::to_string(design.plug->Id());
   EXPECT_TRUE(targets.count(root_page)) << report;
   EXPECT_TRUE(targets.count(plug_page));
-  EXPECT_NE(pdf.destinations.find(design.stub->ReportDestination()), std::string::npos);
+  EXPECT_TRUE(targets.count(design.stub->ReportDestination()));  // the stub in the drawing
   for (const std::string& target : targets)
     EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
   EXPECT_NE(pdf.text.find("top level of the design"), std::string::npos) << pdf.text;

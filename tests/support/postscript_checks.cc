@@ -17,15 +17,6 @@ bool Run(const std::vector<std::string>& argv, std::string* output) {
 
 }  // namespace
 
-std::string GhostscriptProblems(const std::string& path) {
-  std::string output;
-  // -dNOSAFER is not needed: the report reads nothing but itself.
-  if (Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path}, &output) &&
-      output.find("Error") == std::string::npos)
-    return "";
-  return "gs failed: " + output;
-}
-
 PdfView ViewAsPdf(const std::string& postscript_path) {
   PdfView view;
   const std::string pdf = postscript_path + ".pdf";

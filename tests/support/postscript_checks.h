@@ -1,12 +1,10 @@
-// Real programs reading the PostScript the program writes: Ghostscript runs it, ps2pdf turns it
-// into a PDF, mutool lists the PDF's outline, pdfinfo its named destinations and qpdf checks it.
+// Real programs reading the report as a PDF: ps2pdf turns it into one, mutool lists the PDF's
+// outline, pdfinfo its named destinations, pdftotext its text, and qpdf checks it. Ghostscript's
+// own run of the PostScript is in graphics_readers.h.
 #ifndef TARVIK_TESTS_SUPPORT_POSTSCRIPT_CHECKS_H
 #define TARVIK_TESTS_SUPPORT_POSTSCRIPT_CHECKS_H
 
 #include <string>
-
-// Empty when Ghostscript runs the file to its end without error, else what it said.
-std::string GhostscriptProblems(const std::string& path);
 
 // What the PDF made from a PostScript file shows; `problems` is empty when ps2pdf and qpdf --check
 // both passed.

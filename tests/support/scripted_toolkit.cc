@@ -339,8 +339,9 @@ void EditComponentAttributes(ComponentReference* reference) {
 }
 
 void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
-void CreateGraphicsFiles(int format) {
-  Script().Record("CreateGraphicsFiles", {std::to_string(format)});
+void ChooseOutputMaps(int purpose, const char* format_name) {
+  Script().Record("ChooseOutputMaps",
+                  {std::to_string(purpose), format_name != nullptr ? format_name : "null"});
 }
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
@@ -355,10 +356,6 @@ void EditUcmSet(UcmSet* set, bool is_new) {
 void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen) {
   Script().Record("ChooseUcmSetForOutput", {std::to_string(mode)});
   Script().SetUcmSetChoice(std::move(chosen));
-}
-void ChooseOutputMaps(int purpose, const char* format_name) {
-  Script().Record("ChooseOutputMaps",
-                  {std::to_string(purpose), format_name != nullptr ? format_name : "null"});
 }
 void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
 void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }
