@@ -121,7 +121,7 @@ PrintForm* create_form_Print() {
   record->scopes[kScopeCurrentMap] =
       AddCheck(FL_RADIO_BUTTON, 167, 94, 120, 26, "Current Map only");
   record->scopes[kScopeCurrentMapAndSubmaps] =
-      AddCheck(FL_RADIO_BUTTON, 167, 125, 162, 24, "Current Map and Submaps");
+      AddCheck(FL_RADIO_BUTTON, 167, 125, 174, 24, "Current Map and Submaps");
   fl_end_group();
 
   AddFrame(28, 180, 343, 174, "Include in Report");
@@ -135,12 +135,12 @@ PrintForm* create_form_Print() {
       {kReportStubDescriptions, 41, 215, 120, "Stub Descriptions"},
       {kReportMapDescriptions, 179, 215, 120, "Map Descriptions"},
       {kReportPathElements, 41, 243, 105, "Path Elements"},
-      {kReportComponentDescriptions, 179, 243, 155, "Component Descriptions"},
+      {kReportComponentDescriptions, 179, 243, 161, "Component Descriptions"},
       {kReportDesignDescription, 41, 271, 125, "Design Description"},
-      {kReportPerformanceAnnotations, 179, 271, 155, "Performance Annotations"},
+      {kReportPerformanceAnnotations, 179, 271, 166, "Performance Annotations"},
       {kReportParentMapListing, 41, 297, 125, "Parent Map Listing"},
       {kReportUcmSets, 179, 297, 125, "UCM Sets"},
-      {kReportScenarioDefinitions, 41, 322, 137, "Scenario Definitions"},
+      {kReportScenarioDefinitions, 41, 322, 165, "Scenario Definitions"},
   };
   for (const Place& place : places)
     record->options[place.option] =
@@ -151,12 +151,12 @@ PrintForm* create_form_Print() {
   record->new_page = AddCheck(FL_PUSH_BUTTON, 31, 389, 172, 26, "Start map on new page");
   record->short_date = AddCheck(FL_PUSH_BUTTON, 201, 389, 110, 26, "Include Date");
   fl_set_object_callback(record->short_date, OnPrintDate, 0);
-  record->centred = AddCheck(FL_PUSH_BUTTON, 31, 419, 156, 26, "Center Section Headings");
+  record->centred = AddCheck(FL_PUSH_BUTTON, 31, 419, 164, 26, "Center Section Headings");
   record->full_date = AddCheck(FL_PUSH_BUTTON, 201, 420, 122, 24, "Include Date/Time");
   fl_set_object_callback(record->full_date, OnPrintDate, 1);
   fl_bgn_group();
-  record->regular_fonts = AddCheck(FL_RADIO_BUTTON, 31, 448, 156, 26, "Regular Fonts (12/10 pt )");
-  record->large_fonts = AddCheck(FL_RADIO_BUTTON, 201, 449, 137, 24, "Large Fonts (14/12 pt.)");
+  record->regular_fonts = AddCheck(FL_RADIO_BUTTON, 31, 448, 164, 26, "Regular Fonts (12/10 pt )");
+  record->large_fonts = AddCheck(FL_RADIO_BUTTON, 201, 449, 151, 24, "Large Fonts (14/12 pt.)");
   fl_end_group();
 
   record->print = AddBoldButton(20, 505, 90, 30, "Print");
@@ -182,7 +182,7 @@ MapScopeForm* create_form_MapScope() {
     const char* label;
   };
   const Place places[] = {{kScopeCurrentMap, 33, 125, "Current Map Only"},
-                          {kScopeCurrentMapAndSubmaps, 58, 165, "Current Map and Submaps"},
+                          {kScopeCurrentMapAndSubmaps, 58, 174, "Current Map and Submaps"},
                           {kScopeUcmSet, 79, 85, "UCM Set ..."},
                           {kScopeAllMaps, 101, 75, "All Maps"}};
   for (const Place& place : places) {
@@ -191,7 +191,7 @@ MapScopeForm* create_form_MapScope() {
     fl_set_object_callback(record->scopes[place.scope], IgnoreObjectEvent, 0);
   }
   fl_end_group();
-  record->generate = AddBoldButton(46, 145, 67, 25, "Generate");
+  record->generate = AddBoldButton(46, 145, 79, 25, "Generate");
   fl_set_object_callback(record->generate, OnScopeGenerate, 0);
   record->cancel = AddBoldButton(142, 145, 67, 25, "Cancel");
   fl_set_object_callback(record->cancel, OnScopeCancel, 0);

@@ -186,8 +186,8 @@ UcmSetEditorForm* create_form_UcmSetEditor() {
   auto* record = new UcmSetEditorForm;
   record->form = fl_bgn_form(FL_NO_BOX, 508, 570);
   fl_add_box(FL_UP_BOX, 0, 0, 508, 570, "");
-  record->name = AddLabelledField(FL_NORMAL_INPUT, 104, 20, 389, 28, "UCM Set Name", FL_ALIGN_LEFT);
-  record->primary = fl_add_browser(FL_NORMAL_BROWSER, 89, 62, 291, 30, "Primary Map");
+  record->name = AddLabelledField(FL_NORMAL_INPUT, 130, 20, 363, 28, "UCM Set Name", FL_ALIGN_LEFT);
+  record->primary = fl_add_browser(FL_NORMAL_BROWSER, 104, 62, 276, 30, "Primary Map");
   fl_set_object_lalign(record->primary, FL_ALIGN_LEFT);
   SetBoldLabel(record->primary);
   fl_set_browser_fontsize(record->primary, FL_NORMAL_SIZE);
@@ -236,9 +236,9 @@ UcmSetChooserForm* create_form_UcmSetChooser() {
   record->cancel = AddButton(310, 169, 65, 29, "Cancel");
   fl_set_object_callback(record->cancel, OnChooserCancel, 0);
   fl_bgn_group();
-  record->act = AddButton(14, 169, 75, 29, "Edit Set");
+  record->act = AddButton(14, 169, 80, 29, "Edit Set");
   fl_set_object_callback(record->act, OnChooserAct, 0);
-  record->restrict_navigation = AddButton(92, 169, 130, 29, "Restrict Navigation");
+  record->restrict_navigation = AddButton(96, 169, 126, 29, "Restrict Navigation");
   fl_set_object_callback(record->restrict_navigation, OnChooserRestrict, 0);
   record->remove = AddButton(228, 169, 75, 29, "Delete Set");
   fl_set_object_callback(record->remove, OnChooserDelete, 0);
@@ -260,11 +260,11 @@ UcmSetMembershipForm* create_form_UcmSetMembership() {
   record->sets = AddListBrowser(15, 77, 357, 114, "UCM Sets", 7);
   fl_set_object_color(record->sets, 7, 6);
   fl_set_object_callback(record->sets, OnMembershipSelect, 0);
-  record->add = AddButton(12, 201, 113, 29, "Add Current Map");
+  record->add = AddButton(12, 201, 115, 29, "Add Current Map");
   fl_set_object_callback(record->add, OnMembershipAdd, 0);
-  record->remove = AddButton(130, 201, 138, 29, "Remove Current Map");
+  record->remove = AddButton(130, 201, 141, 29, "Remove Current Map");
   fl_set_object_callback(record->remove, OnMembershipRemove, 0);
-  record->remove_dialog = AddButton(270, 201, 103, 29, "Remove Dialog");
+  record->remove_dialog = AddButton(273, 201, 102, 29, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnMembershipRemoveDialog, 0);
   fl_end_form();
   return record;
