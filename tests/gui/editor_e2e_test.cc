@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/graphics_readers.h"
 #include "support/gui_harness.h"
+#include "support/postscript_checks.h"
 #include "support/x_selection_owner.h"
 
 namespace {
@@ -33,6 +35,7 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+constexpr int kFilePrint = 6;
 // Maps menu items.
 constexpr int kCreateNewRootMap = 2;
 // The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
@@ -785,3 +788,38 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
         "arrival=\"uniform\" low=\"2.500000\" high=\"7.000000\"", "name=\"ready\""})
     EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
 }
+
+namespace {
+
+// File > Print, "Print to File": the report of a design with a root map and its plug-in map runs
+// in Ghostscript, and its PDF holds both pages in the outline with the link from the stub to the
+// plug-in map's page.
+TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
+  std::ofstream(Path("plan.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({Path("plan.ucm")})) << "no main window";
+  const unsigned long print = editor.OpenWindowFromMenu("alt+f", kFilePrint, "^Print$");
+  ASSERT_NE(print, 0UL) << "no Print dialog";
+  editor.ClickIn(print, 195, 520);  // "Print to File"
+  ASSERT_TRUE(editor.AnswerFileSelector("^Create PostScript File$", "report.ps"));
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("report.ps")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("report.ps")));
+  EXPECT_FALSE(editor.WindowShown("^Print$"));
+  EXPECT_TRUE(gui.ProgramRunning());
+
+  EXPECT_EQ(GhostscriptProblems(Path("report.ps")), "");
+  const PdfView pdf = ViewAsPdf(Path("report.ps"));
+  ASSERT_EQ(pdf.problems, "");
+  for (const char* entry : {"Root Maps", "Plugin Maps", "Stubs", "Parent Map Listing"})
+    EXPECT_NE(pdf.outline.find(entry), std::string::npos) << entry << "\n" << pdf.outline;
+  const std::string report = ReadText(Path("report.ps"));
+  const std::size_t link = report.find("[/Dest /Plugin");
+  ASSERT_NE(link, std::string::npos) << report;
+  const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
+  EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+}
+
+}  // namespace
