@@ -71,7 +71,7 @@ std::vector<Map*> MapsOfScope(int scope, Cltn<Map*>* maps) {
 }
 
 std::unique_ptr<FilePresentation> MakeBackEnd(int format, FILE* file, const std::string& path,
-                                              Map* map, StubLinkTarget links) {
+                                              Map* map, const StubLinkTarget& links) {
   float top = 0, bottom = 0, left = 0, right = 0;
   map->BoundingBox(&top, &bottom, &left, &right);
   map->RecalculateEndPaths();
@@ -84,8 +84,7 @@ std::unique_ptr<FilePresentation> MakeBackEnd(int format, FILE* file, const std:
     case kGraphicsCgm:
       return std::make_unique<CGMPresentation>(file, path.c_str(), left, right, top, bottom);
     default:
-      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown,
-                                               std::move(links));
+      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown, links);
   }
 }
 
@@ -114,6 +113,19 @@ std::unordered_map<const Map*, std::string> GraphicsFileNames(const std::string&
     names[maps->GetAt(i)] = name;
   }
   return names;
+}
+
+bool DrawGraphicsFile(FILE* file, const std::string& path, Map* map, int format,
+                      const StubLinkTarget& links, std::string* problem) {
+  Presentation* remembered = gPresentation;
+  gDisplayManager->SetCurrentMap(map);
+  const std::unique_ptr<FilePresentation> back_end = MakeBackEnd(format, file, path, map, links);
+  gPresentation = back_end.get();
+  DrawWholeMap();
+  const bool complete = back_end->Finish();
+  if (!complete && problem != nullptr) *problem = back_end->Problem();
+  gPresentation = remembered;
+  return complete;
 }
 
 void CreateGraphicsFiles(int format) {
@@ -161,15 +173,7 @@ bool WriteGraphicsFiles(int scope, Cltn<Map*>* maps) {
         path,
         [&](FILE* file) {
           opened = true;
-          gDisplayManager->SetCurrentMap(map);
-          const std::unique_ptr<FilePresentation> back_end =
-              MakeBackEnd(format, file, path, map, links);
-          gPresentation = back_end.get();
-          DrawWholeMap();
-          const bool complete = back_end->Finish();
-          if (!complete) problem = back_end->Problem();
-          gPresentation = remembered_presentation;
-          return complete;
+          return DrawGraphicsFile(file, path, map, format, links, &problem);
         },
         false, &error);
     if (done) continue;

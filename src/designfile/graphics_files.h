@@ -14,6 +14,7 @@
 
 #include "collections/cltn.h"
 #include "designfile/report.h"  // MapScope
+#include "display/svg_presentation.h"
 
 class Map;
 
@@ -33,6 +34,13 @@ std::unordered_map<const Map*, std::string> GraphicsFileNames(const std::string&
 
 // The format of the last graphics command, which the map-scope chooser's answer writes.
 int ChosenGraphicsFormat();
+
+// Draws the map whole into the open stream in the format, as the batch writes its file, and
+// makes it the editor's current map; `path` is the file's name, for the EPS title, and `links`
+// names the files an SVG file's stubs link to. The current back-end is put back. False, with the
+// reason in `problem`, when the back-end could not make the whole document.
+bool DrawGraphicsFile(FILE* file, const std::string& path, Map* map, int format,
+                      const StubLinkTarget& links, std::string* problem);
 
 // CreateGraphicsFiles(format), the menu command, is declared in seam/dialogs.h: an unsaved
 // design is refused with an alert; otherwise the format is remembered and the map-scope chooser

@@ -150,6 +150,8 @@ void SVGPresentation::DrawRoundedRectangle(float x, float y, float w, float h, i
 
 void SVGPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   static const char* const kAnchors[] = {"start", "middle", "end"};
+  // An empty text shows nothing, and renderers stumble over its empty element.
+  if (text == nullptr || *text == '\0') return;
   std::fprintf(file_, "<text x=\"%f\" y=\"%f\"\n", x * x_scale_, y * y_scale_);
   std::fprintf(file_, "   text-anchor=\"%s\"",
                alignment >= 0 && alignment <= 2 ? kAnchors[alignment] : "start");

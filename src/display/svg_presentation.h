@@ -40,6 +40,7 @@ class SVGPresentation : public FilePresentation {
   void DrawFilledCircle(float x, float y, float r, int start, int sweep) override;
   // `filled` is not used.
   void DrawRoundedRectangle(float x, float y, float w, float h, int colour, bool filled) override;
+  // An empty text writes nothing.
   void DrawText(float x, float y, const char* text, bool italic, int alignment) override;
   // Styles 1 and 2 are both dashed.
   void SetLineStyle(int style) override;

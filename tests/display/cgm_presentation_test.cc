@@ -7,6 +7,7 @@
 
 #include "support/captured_file.h"
 #include "support/cgm_checker.h"
+#include "support/every_drawing.h"
 
 namespace {
 
@@ -150,33 +151,11 @@ TEST(CGMPresentationTest, PolygonsPastSevenPointsAndArcsAreWrittenWithAMessage) 
 // Everything the back-end can be asked to draw keeps the metafile well formed.
 TEST(CGMPresentationTest, EveryOperationKeepsTheMetafileWellFormed) {
   testing::internal::CaptureStdout();
-  const std::string metafile = Metafile([](CGMPresentation& cgm) {
-    float xs[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    float ys[4] = {0.4f, 0.3f, 0.2f, 0.1f};
-    float points[2][2] = {{0.1f, 0.1f}, {0.2f, 0.2f}};
-    for (int style = 0; style < 4; ++style) cgm.SetLineStyle(style);
-    for (int colour : {0, 1, 7, 11, 21, 9999}) cgm.SetColour(colour);
-    cgm.SetLineWidth(3);
-    cgm.DrawLine(0.1f, 0.1f, 0.9f, 0.9f);
-    cgm.DrawLines(points, 2);
-    cgm.DrawPoly(xs, ys, 4);
-    cgm.DrawFilledPoly(xs, ys, 4);
-    cgm.DrawCircle(0.5f, 0.5f, 0.05f, 5760, 5760);
-    cgm.DrawRoundedRectangle(0.2f, 0.2f, 0.3f, 0.2f, 4, true);
-    cgm.BeginCurve(0.1f, 0.4f);
-    cgm.CurveSegment(xs, ys);
-    cgm.EndCurve();
-    cgm.DrawStub(xs, ys, 0, nullptr, true);
-    cgm.DrawText(0.1f, 0.1f, "caf\xC3\xA9 \xE6\x97\xA5", true, 9);
-    cgm.DrawText(0.1f, 0.1f, std::string(300, 'y').c_str(), false, 0);
-    cgm.SetFillPattern(1);
-    cgm.SetFontSize(1);
-    cgm.SetStipplePattern(1);
-  });
+  const std::string metafile = Metafile([](CGMPresentation& cgm) { DrawEveryOperation(cgm); });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
-  EXPECT_NE(metafile.find("\x06"
-                          "caf\xE9 ?"),
+  EXPECT_NE(metafile.find("\x14"
+                          "caf\xE9 <x> & `y' \\ \x01 ?"),
             std::string::npos)
       << "a Latin-1 text";
   EXPECT_NE(metafile.find(std::string("\xFE") + std::string(254, 'y')), std::string::npos)

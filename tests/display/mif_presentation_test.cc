@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/captured_file.h"
+#include "support/every_drawing.h"
 #include "support/mif_tokenizer.h"
 
 namespace {
@@ -136,28 +137,7 @@ TEST(MIFPresentationTest, TheWorkingFileLeavesNothingBehindAndItsFailureIsReport
 }
 
 TEST(MIFPresentationTest, EveryOperationGivesStatementsOurReaderAccepts) {
-  const std::string document = Document([](MIFPresentation& mif) {
-    float xs[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    float ys[4] = {0.4f, 0.3f, 0.2f, 0.1f};
-    float points[3][2] = {{0.1f, 0.1f}, {0.2f, 0.2f}, {0.3f, 0.1f}};
-    for (int style = 0; style < 4; ++style) mif.SetLineStyle(style);
-    for (int colour : {0, 1, 7, 11, 21, 9999}) mif.SetColour(colour);
-    mif.SetLineWidth(3);
-    mif.SetFillPattern(1);
-    mif.DrawFilledPoly(xs, ys, 4);
-    mif.SetFillPattern(0);
-    mif.DrawLine(0.1f, 0.1f, 0.9f, 0.9f);
-    mif.DrawLines(points, 3);
-    mif.DrawPoly(xs, ys, 4);
-    mif.DrawFilledPoly(xs, ys, 4);
-    mif.DrawCircle(0.5f, 0.5f, 0.05f, 0, 23040);
-    mif.DrawFilledCircle(0.5f, 0.5f, 0.05f, 0, 23040);
-    mif.DrawRoundedRectangle(0.2f, 0.2f, 0.3f, 0.2f, 4, true);
-    mif.DrawStub(xs, ys, 0, nullptr, true);
-    mif.DrawText(0.1f, 0.1f, "caf\xC3\xA9 `x' <y> \\", false, 0);
-    mif.DrawText(0.1f, 0.1f, "", true, 2);
-    mif.DrawText(0.1f, 0.1f, "odd alignment", false, 7);
-  });
+  const std::string document = Document([](MIFPresentation& mif) { DrawEveryOperation(mif); });
   const MifReading reading = ReadMif(document);
   EXPECT_EQ(reading.problems, std::vector<std::string>{}) << document;
   EXPECT_EQ(document.rfind("<MIFFile 4.0>\n<ColorCatalog\n", 0), 0u);

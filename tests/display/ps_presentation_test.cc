@@ -1,37 +1,23 @@
 #include "display/ps_presentation.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "design/display_manager.h"
-#include "design/editor_globals.h"
 #include "design/map.h"
+#include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "designfile/report_text.h"
 #include "designfile/whole_map.h"
-#include "paths/transformation_manager.h"
 #include "support/captured_file.h"
 #include "support/graphics_readers.h"
 #include "support/gui_harness.h"
-#include "support/scripted_toolkit.h"
 
 namespace {
 
 constexpr float kPageWidth = 6.5f;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What a back-end writes for a map box when `draw` has drawn on it.
 template <typename Draw>
@@ -144,29 +130,14 @@ TEST(PSPresentationTest, AReportPageHeadingShowsTheNameKindAndTitleEscaped) {
 
 // A loaded design's map drawn whole into report pages, between lines of every procedure the
 // report calls, read by Ghostscript and by its PDF writer.
-class PSReportPageTest : public ::testing::Test {
+class PSReportPageTest : public DesignFileTest {
  protected:
   void SetUp() override {
-    gDisplayManager = new DisplayManager(TransformationManager::Instance());
+    DesignFileTest::SetUp();
     FILE* file =
         std::fopen((std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm").c_str(), "r");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(LoadDesign(file, false), 0);
-    char pattern[] = "/tmp/tarvik-ps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    delete gDisplayManager;
-    gDisplayManager = nullptr;
-    gReportPdfLinks = false;
-    // A failed test, or TARVIK_KEEP_TEST_FILES set, keeps the report for a look.
-    if (HasFailure() || std::getenv("TARVIK_KEEP_TEST_FILES") != nullptr) {
-      std::fprintf(stderr, "kept %s\n", dir_.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // The root map's drawing as a report page or an EPS file.
@@ -188,8 +159,6 @@ class PSReportPageTest : public ::testing::Test {
     }
     return out.Text();
   }
-
-  std::string dir_;
 };
 
 TEST_F(PSReportPageTest, StubsGetLinksOnlyWhileTheReportAsksForThem) {
@@ -210,7 +179,7 @@ TEST_F(PSReportPageTest, PagesPlacedByTheReportPrologueRunInGhostscriptAndMakeAP
       "%!PS-Adobe-2.0\n%%Title: plan\nuserdict begin\n"
       "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n"
       "/title (Tarvik - plan) def\n/date (Dec 14 2026) def\n/LG { /lg exch def } def 10 LG\n" +
-      ReadText(std::string(TARVIK_SOURCE_DIR) + "/share/ps-header.ps");
+      ReadWholeFile(std::string(TARVIK_SOURCE_DIR) + "/share/ps-header.ps");
   const std::string section =
       "60 PS L 12 bol\n(Map Description) s L 1.5 rule L\n10 rom\n"
       "(A text long enough to wrap at the right margin of the page, word by word, and so it "
@@ -227,11 +196,11 @@ TEST_F(PSReportPageTest, PagesPlacedByTheReportPrologueRunInGhostscriptAndMakeAP
     for (int i = 0; i < 8; ++i) report += section;
   }
   report += "newpage\n" + section + "close\n%%EOF\n";
-  const std::string ps = dir_ + "/report.ps";
-  std::ofstream(ps, std::ios::binary) << report;
+  const std::string ps = PathOf("report.ps");
+  WriteWholeFile(ps, report);
 
   EXPECT_EQ(GhostscriptProblems(ps), "");
-  const std::string pdf = dir_ + "/report.pdf";
+  const std::string pdf = PathOf("report.pdf");
   const CommandResult converted = RunCommand({"ps2pdf", ps, pdf}, {}, 60);
   ASSERT_EQ(converted.status, 0) << converted.output;
   const CommandResult checked = RunCommand({"qpdf", "--check", pdf}, {}, 60);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/captured_file.h"
+#include "support/every_drawing.h"
 #include "support/graphics_readers.h"
 
 namespace {
@@ -104,26 +105,8 @@ TEST(SVGPresentationTest, AStubWithoutALinkTargetIsDrawnWithoutALink) {
 }
 
 TEST(SVGPresentationTest, EveryOperationGivesAValidDocumentThatRenders) {
-  const std::string document = Document(
-      [](SVGPresentation& svg) {
-        float xs[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-        float ys[4] = {0.4f, 0.3f, 0.2f, 0.1f};
-        float points[3][2] = {{0.1f, 0.1f}, {0.2f, 0.2f}, {0.3f, 0.1f}};
-        for (int style = 0; style < 4; ++style) svg.SetLineStyle(style);
-        for (int colour : {0, 1, 7, 11, 21, 9999}) svg.SetColour(colour);
-        svg.SetLineWidth(3);
-        svg.DrawLine(0.1f, 0.1f, 0.9f, 0.9f);
-        svg.DrawLines(points, 3);
-        svg.DrawPoly(xs, ys, 4);
-        svg.DrawFilledPoly(xs, ys, 4);
-        svg.DrawCircle(0.5f, 0.5f, 0.05f, 5760, 5760);
-        svg.DrawFilledCircle(0.5f, 0.5f, 0.05f, 0, 23040);
-        svg.DrawRoundedRectangle(0.2f, 0.2f, 0.3f, 0.2f, 4, true);
-        svg.DrawStub(xs, ys, 0, nullptr, true);
-        svg.DrawText(0.1f, 0.1f, "caf\xC3\xA9 <x> & \x01 \xE6\x97\xA5", true, 2);
-        svg.DrawText(0.1f, 0.1f, "", false, 7);
-      },
-      [](Stub*) { return std::string("plan-plug in.svg"); });
+  const std::string document = Document([](SVGPresentation& svg) { DrawEveryOperation(svg); },
+                                        [](Stub*) { return std::string("plan-plug in.svg"); });
   char pattern[] = "/tmp/tarvik-svg-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/plan-root.svg";

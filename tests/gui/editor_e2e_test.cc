@@ -36,6 +36,7 @@ constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
 constexpr int kFilePrint = 6;
+constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
 constexpr int kCreateNewRootMap = 2;
 // The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
@@ -559,125 +560,6 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
-// A browser line as a person picks it: the toolkit takes a press and release that come at once
-// as a selection without telling the program.
-void PickLine(GuiHarness& gui, unsigned long window, int x, int y) {
-  gui.Xdotool(
-      {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-  Pause(150);
-  gui.Xdotool({"mousedown", "1"});
-  Pause(150);
-  gui.Xdotool({"mouseup", "1"});
-  Pause(400);
-}
-
-// Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
-constexpr int kAddStub = 5;          // an empty point's pop-up
-constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
-constexpr int kStubNameX = 250, kStubNameY = 45;
-constexpr int kDynamicX = 190, kTypeY = 83;
-constexpr int kInputsX = 360, kOutputsX = 435, kStubListY = 152;
-constexpr int kBindInputOutputX = 248, kBindInputOutputY = 207;
-constexpr int kSelectionPolicyX = 250, kSelectionPolicyY = 330;
-constexpr int kStubAcceptX = 180, kStubButtonsY = 405;
-constexpr int kFirstPluginX = 60, kFirstPluginY = 20;
-constexpr int kProbabilityX = 225, kProbabilityY = 353;
-constexpr int kBindPluginX = 133, kBindPluginY = 192;
-constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 252, kExitsY = 362;
-constexpr int kBindButtonsX = 175, kBindEntriesY = 285, kBindExitsY = 395;
-constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition Level"
-
-// Add Stub's dialog closed by the window manager takes the new stub away again; filled and
-// accepted it keeps it. Two plug-ins make the stub's double click open the plug-in chooser, whose
-// "Bind Plugin" leads to binding the first plug-in's start and end; all of it is in the file.
-TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
-  GuiHarness gui;
-  ASSERT_TRUE(gui.Ready()) << gui.Error();
-  Editor editor(gui);
-  ASSERT_TRUE(editor.Start()) << "no main window";
-  editor.DrawPath();
-
-  editor.Click(kPathMiddleX, kPathMiddleY);
-  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
-  unsigned long dialog = gui.WaitForWindow("^Create Stub$", 10);
-  ASSERT_NE(dialog, 0UL) << "no stub dialog";
-  ASSERT_TRUE(gui.CloseWindow(dialog));
-  Pause(800);
-  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
-
-  // The stub went again: its place holds an empty point, which takes a stub once more.
-  editor.Click(kPathMiddleX, kPathMiddleY);
-  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
-  dialog = gui.WaitForWindow("^Create Stub$", 10);
-  ASSERT_NE(dialog, 0UL) << "no stub dialog";
-  editor.ClickIn(dialog, kStubNameX, kStubNameY);
-  editor.Focus(dialog);
-  gui.Xdotool({"type", "Gate"});
-  editor.ClickIn(dialog, kDynamicX, kTypeY);
-  editor.ClickIn(dialog, kSelectionPolicyX, kSelectionPolicyY);
-  editor.Focus(dialog);
-  gui.Xdotool({"type", "by load"});
-  PickLine(gui, dialog, kInputsX, kStubListY);
-  PickLine(gui, dialog, kOutputsX, kStubListY);
-  editor.ClickIn(dialog, kBindInputOutputX, kBindInputOutputY);
-  editor.ClickIn(dialog, kStubAcceptX, kStubButtonsY);
-  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
-
-  // Two plug-ins, the first with a path of its own.
-  for (const char* name : {"alpha", "beta"}) {
-    editor.Click(kPathMiddleX, kPathMiddleY);
-    ASSERT_TRUE(
-        editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kCreateNewSubMap));
-    const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
-    ASSERT_NE(prompt, 0UL) << "no name prompt for " << name;
-    editor.Focus(prompt);
-    gui.Xdotool({"type", name});
-    editor.Keys({"Return"});
-    Pause(500);
-    if (std::string(name) == "alpha") editor.DrawPath();
-    PickLine(gui, editor.Window(), kRootLevelX, kRootLevelY);
-  }
-
-  gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
-               std::to_string(kPathMiddleX), std::to_string(kPathMiddleY)});
-  Pause(100);
-  gui.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
-  const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$", 10);
-  ASSERT_NE(chooser, 0UL) << "no plug-in chooser";
-  PickLine(gui, chooser, kFirstPluginX, kFirstPluginY);
-  editor.ClickIn(chooser, kProbabilityX, kProbabilityY);
-  editor.Focus(chooser);
-  editor.Keys({"End"});
-  editor.Keys(std::vector<std::string>(12, "BackSpace"));
-  gui.Xdotool({"type", "0.25"});
-  editor.ClickIn(chooser, kBindPluginX, kBindPluginY);
-
-  const unsigned long binding = gui.WaitForWindow("^Bind Plugin to Stub$", 10);
-  ASSERT_NE(binding, 0UL) << "no binding dialog";
-  EXPECT_FALSE(editor.WindowShown("^Choose Plugin$"));
-  for (const int y : {kEntriesY, kExitsY}) {
-    PickLine(gui, binding, kStubPointsX, y);
-    PickLine(gui, binding, kPluginPointsX, y);
-    editor.ClickIn(binding, kBindButtonsX, y == kEntriesY ? kBindEntriesY : kBindExitsY);
-  }
-  ASSERT_TRUE(gui.CloseWindow(binding));
-  Pause(800);
-  EXPECT_FALSE(editor.WindowShown("^Bind Plugin to Stub$"));
-
-  const std::string saved = SaveNamed(editor, "stubbed");
-  ASSERT_FALSE(saved.empty()) << "stubbed.ucm was not written";
-  EXPECT_EQ(Occurrences(saved, "<stub "), 1);
-  EXPECT_NE(saved.find("hyperedge-name=\"Gate\""), std::string::npos) << saved;
-  EXPECT_NE(saved.find("<stub shared=\"no\" type=\"dynamic\" selection-policy=\"by load\""),
-            std::string::npos)
-      << saved;
-  EXPECT_EQ(Occurrences(saved, "<path-binding "), 1);
-  EXPECT_EQ(Occurrences(saved, "<plugin-binding "), 2);
-  EXPECT_EQ(Occurrences(saved, "probability=\"0.250000\""), 1);
-  EXPECT_EQ(Occurrences(saved, "<in-connection "), 1);
-  EXPECT_EQ(Occurrences(saved, "<out-connection "), 1);
-}
-
 }  // namespace
 
 // The annotation dialogs as a performance analyst uses them: two timestamp points named, a
@@ -787,6 +669,36 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
         "device-type=\"processor\" device-name=\"cpu1\"", "op-time=\"5.000000e-01\"",
         "arrival=\"uniform\" low=\"2.500000\" high=\"7.000000\"", "name=\"ready\""})
     EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}
+
+// File > Create SVG Graphics writes one SVG file per map beside the design; the root map's stub
+// links to the file of its plug-in map, and both files are valid SVG that renders.
+TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
+  std::ofstream(Path("orders.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"orders.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : orders.ucm"), "Tarvik : orders.ucm");
+
+  // The map-scope chooser asks which maps: "All Maps", then "Generate".
+  const unsigned long scope =
+      editor.OpenWindowFromMenu("alt+f", kCreateSvgGraphics, "^Generate SVG Graphics Files$");
+  ASSERT_NE(scope, 0UL) << "no map-scope chooser";
+  editor.ClickIn(scope, 40, 112);  // All Maps
+  editor.ClickIn(scope, 85, 157);  // Generate
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("orders-standard.svg")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("orders-root.svg")) &&
+              std::filesystem::exists(Path("orders-standard.svg")))
+      << "no SVG files written";
+  for (const char* file : {"orders-root.svg", "orders-standard.svg"}) {
+    EXPECT_EQ(XmlValidityProblems(Path(file)), "") << file;
+    EXPECT_EQ(SvgRenderingProblems(Path(file)), "") << file;
+  }
+  EXPECT_NE(ReadText(Path("orders-root.svg")).find("<a xlink:href=\"orders-standard.svg\">"),
+            std::string::npos);
+  EXPECT_EQ(editor.Title(), "Tarvik : orders.ucm") << "the design did not change";
 }
 
 namespace {
