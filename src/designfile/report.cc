@@ -167,7 +167,9 @@ void WriteDesignSections(FILE* file) {
   }
 }
 
-bool WriteReportBody(FILE* file, Cltn<Map*>* maps, const std::string& prologue) {
+}  // namespace
+
+bool WriteReportStream(FILE* file, Cltn<Map*>* maps, const std::string& prologue) {
   WriteHeader(file, OutputDesignName(), prologue);
   gReportPdfLinks = true;
   const char* description = gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : "";
@@ -192,8 +194,6 @@ bool WriteReportBody(FILE* file, Cltn<Map*>* maps, const std::string& prologue) 
   gReportPdfLinks = false;
   return std::ferror(file) == 0;
 }
-
-}  // namespace
 
 ReportSettings& TheReportSettings() {
   static ReportSettings settings;
@@ -238,7 +238,7 @@ bool WriteReport(const std::string& path, Cltn<Map*>* maps) {
   SetPrintedMaps(maps);
   std::string error;
   const bool written = WriteFileSafely(
-      path, [&](FILE* file) { return WriteReportBody(file, maps, prologue); }, false, &error);
+      path, [&](FILE* file) { return WriteReportStream(file, maps, prologue); }, false, &error);
   gReportPdfLinks = false;
   SetPrintedMaps(nullptr);
   if (gDisplayManager != nullptr) gDisplayManager->SetCurrentMap(remembered);

@@ -4,6 +4,7 @@
 #ifndef TARVIK_DESIGNFILE_REPORT_H
 #define TARVIK_DESIGNFILE_REPORT_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ Cltn<Map*>* MapsOfScope(int scope);
 // prologue file or a file that cannot be written get their alert and false; nothing half-written
 // is left at `path`.
 bool WriteReport(const std::string& path, Cltn<Map*>* maps);
+
+// The report of `maps` (null: the whole design; not taken over) into an open stream, with the
+// prologue text given; false when a write failed. WriteReport's checks and alerts are not made.
+bool WriteReportStream(FILE* file, Cltn<Map*>* maps, const std::string& prologue);
 
 // The report of the maps of the scope setting (not a UCM set) to `path`.
 bool PrintReport(const std::string& path);
