@@ -16,6 +16,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "designfile/graphics_files.h"
+#include "designfile/report.h"
 #include "display/presentation.h"
 #include "paths/transformation_manager.h"
 
@@ -42,7 +43,12 @@ std::vector<Writer> Writers() {
                                                  nullptr);
                        }});
   }
-  // The report's map pages and sections take their place here once the report is written.
+  // The report of the one map: its page drawn through the PostScript back-end and its sections.
+  writers.push_back({"report", [](FILE* file, Map* map) {
+                       Cltn<Map*> maps;
+                       maps.Add(map);
+                       return WriteReportStream(file, &maps, "");
+                     }});
   return writers;
 }
 

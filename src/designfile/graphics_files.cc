@@ -60,26 +60,13 @@ std::string BaseName(const std::string& path) {
 
 std::vector<Map*> MapsOfScope(int scope, Cltn<Map*>* maps) {
   std::vector<Map*> list;
-  Map* current = gDisplayManager->CurrentMap();
-  if (scope == kScopeMapList) {
-    if (maps != nullptr) {
-      for (int i = 0; i < maps->Size(); ++i) list.push_back(maps->GetAt(i));
-    }
-    return list;
-  }
-  if (scope == kScopeAllMaps) {
-    Cltn<Map*>* all = gDisplayManager->GetMaps();
-    for (int i = 0; i < all->Size(); ++i) list.push_back(all->GetAt(i));
-    return list;
-  }
-  if (current == nullptr) return list;
-  if (scope == kScopeCurrentMap) {
-    list.push_back(current);
-    return list;
-  }
-  Cltn<Map*> collected;
-  current->CollectWithSubmaps(&collected);
-  for (int i = 0; i < collected.Size(); ++i) list.push_back(collected.GetAt(i));
+  const std::unique_ptr<Cltn<Map*>> of_scope(scope == kScopeMapList ? nullptr
+                                                                    : ::MapsOfScope(scope));
+  Cltn<Map*>* chosen = scope == kScopeMapList ? maps
+                       : of_scope != nullptr  ? of_scope.get()
+                                              : gDisplayManager->GetMaps();
+  if (chosen == nullptr) return list;
+  for (int i = 0; i < chosen->Size(); ++i) list.push_back(chosen->GetAt(i));
   return list;
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "collections/cltn.h"
+#include "designfile/report.h"  // MapScope
 #include "display/svg_presentation.h"
 
 class Map;
@@ -22,14 +23,6 @@ enum GraphicsFormat : int {
   kGraphicsMif = 1,
   kGraphicsCgm = 2,
   kGraphicsSvg = 3
-};
-
-// Which maps a batch (or the report) covers.
-enum MapScope : int {
-  kScopeCurrentMap = 0,
-  kScopeCurrentMapAndSubmaps = 1,  // the current map and, recursively, its stubs' plug-in maps
-  kScopeAllMaps = 2,
-  kScopeMapList = 3  // a list the caller gives, such as a UCM set's maps
 };
 
 // "EPS", "MIF", "CGM", "SVG"; null for an unknown format.

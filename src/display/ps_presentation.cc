@@ -172,11 +172,8 @@ void PSPresentation::DrawStub(float xs[4], float ys[4], int colour, Stub* stub, 
   // The base left the corners on the right-hand copy of a shared stub; the link starts at the
   // left-hand one.
   const float left = shared ? xs[0] - kSharedStubGap : xs[0];
-  const char* map_name = stub->GetMap() != nullptr ? stub->GetMap()->GetName() : "";
-  std::fprintf(file_, "[/Dest /%s", EscapePostScript(map_name, kPdfmarkName).c_str());
-  std::fprintf(file_, "Stub%s /Rect[%d %d %d %d]\n",
-               EscapePostScript(stub->GetName(), kPdfmarkName).c_str(), X(left) - 1, Y(ys[1]) - 2,
-               X(xs[2]) + 1, Y(ys[3]) + 10);
+  std::fprintf(file_, "[/Dest /%s /Rect[%d %d %d %d]\n", stub->ReportDestination().c_str(),
+               X(left) - 1, Y(ys[1]) - 2, X(xs[2]) + 1, Y(ys[3]) + 10);
   std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n",
              file_);
 }

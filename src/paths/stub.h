@@ -54,6 +54,9 @@ class Stub : public Hyperedge {
   int SearchForStart(int direction) override;
   bool HasName() override { return true; }
   void GeneratePostScriptDescription(FILE* file) override;
+  // The pdfmark destination of the stub's entry in the report, which a link over the stub in its
+  // map's drawing leads to.
+  std::string ReportDestination() const;
   bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
   Path* GetPath() override;
   int Delete() override;

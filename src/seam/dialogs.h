@@ -5,6 +5,8 @@
 #ifndef TARVIK_SEAM_DIALOGS_H
 #define TARVIK_SEAM_DIALOGS_H
 
+#include <functional>
+
 class ComponentReference;
 class DynamicArrow;
 class Figure;
@@ -19,6 +21,7 @@ class Start;
 class Stub;
 class Timestamp;
 class TimestampFigure;
+class UcmSet;
 
 // "Create Stub" (create true) or "Edit Stub". Cancel on a create dialog deletes the new stub.
 void EditStub(Stub* stub, bool create);
@@ -78,6 +81,13 @@ void EditGoal(Goal* goal);
 // with its submaps, or a UCM set, written through DisplayManager::ExportMap / ExportUcmSet.
 void OpenExportMapsDialog();
 
+// The map-scope chooser: for a graphics command ("Generate %s Graphics Files" with the format's
+// display name), whose Generate hands the chosen maps to the graphics batch, or for the map
+// export (as OpenExportMapsDialog).
+constexpr int kOutputMapsForGraphics = 0;
+constexpr int kOutputMapsForExport = 1;
+void ChooseOutputMaps(int purpose, const char* format_name);
+
 // "Component Attributes" for the component reference (its component's name, kind and
 // description, and the reference's role and flags).
 void EditComponentAttributes(ComponentReference* reference);
@@ -89,11 +99,6 @@ void EditComponentAttributes(ComponentReference* reference);
 // alike.
 void ShowPrintDialog();
 void CreateGraphicsFiles(int format);
-// The map-scope chooser of a graphics command ("Generate %s Graphics Files" with the format's
-// display name): its Generate writes the maps of the chosen scope with WriteGraphicsFiles
-// (designfile/graphics_files.h).
-constexpr int kOutputMapsForGraphics = 0;
-void ChooseOutputMaps(int purpose, const char* format_name);
 void ExportPerformanceDataFile();
 void ImportPerformanceDataFile();
 void ExportDXLFile();
@@ -108,6 +113,14 @@ void CreateLqnModel();
 void NewUcmSetDialog();
 void ChooseUcmSetToEdit();
 void AddCurrentMapToUcmSetDialog();
+// The set editor ("Create New UCM Set", "Edit UCM Set"); a new set is not listed until accepted.
+void EditUcmSet(UcmSet* set, bool is_new);
+// The set chooser for an output (0 graphics, 1 export, 2 report): "Choose Set" hands the chosen
+// set to `chosen`; Cancel hands nothing.
+constexpr int kUcmSetForGraphics = 0;
+constexpr int kUcmSetForExport = 1;
+constexpr int kUcmSetForReport = 2;
+void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen);
 // Scenarios menu.
 void ViewBooleanVariables();
 void ViewScenarioDefinitions();

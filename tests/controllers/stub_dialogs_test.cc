@@ -31,7 +31,8 @@ class StubDialogsTest : public PathEndsTest {
   // A further input of the stub: the end of a new path joins it.
   void JoinInput(float y) {
     DrawnPath b = Draw(y, "b");
-    ASSERT_EQ(b.end->PerformDouble(Transformation::kJoinWithStub, stub_, true), Applicability::kYes);
+    ASSERT_EQ(b.end->PerformDouble(Transformation::kJoinWithStub, stub_, true),
+              Applicability::kYes);
   }
 
   // A plug-in map holding one path, whose start and end points are named after the map.

@@ -165,7 +165,9 @@ TEST_F(PSReportPageTest, StubsGetLinksOnlyWhileTheReportAsksForThem) {
   EXPECT_EQ(Drawing(true).find("pdfmark"), std::string::npos);
   gReportPdfLinks = true;
   const std::string linked = Drawing(true);
-  EXPECT_NE(linked.find("[/Dest /rootStubhandle /Rect["), std::string::npos) << linked;
+  // The stub's own destination in the report: its map's page, "Stub" and its name and number.
+  EXPECT_NE(linked.find("[/Dest /Rootroot.m"), std::string::npos) << linked;
+  EXPECT_NE(linked.find("Stubhandle.h"), std::string::npos) << linked;
   EXPECT_NE(linked.find("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN "
                         "pdfmark\n"),
             std::string::npos);

@@ -17,6 +17,7 @@
 
 #include "support/graphics_readers.h"
 #include "support/gui_harness.h"
+#include "support/postscript_checks.h"
 #include "support/x_selection_owner.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+constexpr int kFilePrint = 6;
 constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
 constexpr int kSelectMap = 1;
@@ -1072,10 +1074,16 @@ TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
   ASSERT_TRUE(editor.Start({"orders.ucm"})) << "no main window";
   EXPECT_EQ(editor.WaitForTitle("Tarvik : orders.ucm"), "Tarvik : orders.ucm");
 
-  ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kCreateSvgGraphics, [&] {
-    return std::filesystem::exists(Path("orders-root.svg")) &&
-           std::filesystem::exists(Path("orders-standard.svg"));
-  })) << "no SVG files written";
+  // The map-scope chooser asks which maps: "All Maps", then "Generate".
+  const unsigned long scope =
+      editor.OpenWindowFromMenu("alt+f", kCreateSvgGraphics, "^Generate SVG Graphics Files$");
+  ASSERT_NE(scope, 0UL) << "no map-scope chooser";
+  editor.ClickIn(scope, 40, 112);  // All Maps
+  editor.ClickIn(scope, 85, 157);  // Generate
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("orders-standard.svg")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("orders-root.svg")) &&
+              std::filesystem::exists(Path("orders-standard.svg")))
+      << "no SVG files written";
   for (const char* file : {"orders-root.svg", "orders-standard.svg"}) {
     EXPECT_EQ(XmlValidityProblems(Path(file)), "") << file;
     EXPECT_EQ(SvgRenderingProblems(Path(file)), "") << file;
@@ -1084,3 +1092,38 @@ TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
             std::string::npos);
   EXPECT_EQ(editor.Title(), "Tarvik : orders.ucm") << "the design did not change";
 }
+
+namespace {
+
+// File > Print, "Print to File": the report of a design with a root map and its plug-in map runs
+// in Ghostscript, and its PDF holds both pages in the outline with the link from the stub to the
+// plug-in map's page.
+TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
+  std::ofstream(Path("plan.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({Path("plan.ucm")})) << "no main window";
+  const unsigned long print = editor.OpenWindowFromMenu("alt+f", kFilePrint, "^Print$");
+  ASSERT_NE(print, 0UL) << "no Print dialog";
+  editor.ClickIn(print, 195, 520);  // "Print to File"
+  ASSERT_TRUE(editor.AnswerFileSelector("^Create PostScript File$", "report.ps"));
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("report.ps")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("report.ps")));
+  EXPECT_FALSE(editor.WindowShown("^Print$"));
+  EXPECT_TRUE(gui.ProgramRunning());
+
+  EXPECT_EQ(GhostscriptProblems(Path("report.ps")), "");
+  const PdfView pdf = ViewAsPdf(Path("report.ps"));
+  ASSERT_EQ(pdf.problems, "");
+  for (const char* entry : {"Root Maps", "Plugin Maps", "Stubs", "Parent Map Listing"})
+    EXPECT_NE(pdf.outline.find(entry), std::string::npos) << entry << "\n" << pdf.outline;
+  const std::string report = ReadText(Path("report.ps"));
+  const std::size_t link = report.find("[/Dest /Plugin");
+  ASSERT_NE(link, std::string::npos) << report;
+  const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
+  EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+}
+
+}  // namespace

@@ -104,6 +104,7 @@ void ScriptedToolkit::Reset() {
   object_labels_.clear();
   unnamed_objects_ = 0;
   condition_panel_ = nullptr;
+  ucm_set_choice_ = nullptr;
 }
 
 void ScriptedToolkit::Record(const std::string& name, std::vector<std::string> arguments,
@@ -348,5 +349,12 @@ void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacterist
 void NewUcmSetDialog() { Script().Record("NewUcmSetDialog", {}); }
 void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
 void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }
+void EditUcmSet(UcmSet* set, bool is_new) {
+  Script().Record("EditUcmSet", {Script().ObjectLabel(set), is_new ? "new" : "existing"}, {set});
+}
+void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen) {
+  Script().Record("ChooseUcmSetForOutput", {std::to_string(mode)});
+  Script().SetUcmSetChoice(std::move(chosen));
+}
 void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
 void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }
