@@ -25,6 +25,7 @@
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/dialogs.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
@@ -204,8 +205,11 @@ int Start::Perform(int code, bool execute) {
       return ListScenarios(execute);
     case 65:
       return EditLogicalGuardCondition(execute);
+    case 56:  // Generate All MSC Paths: one MSC file per path from here; the design is unchanged
+      if (execute) MscGenerator::Instance()->GenerateAllPaths(this);
+      return execute ? 0 : 1;
     default:
-      return 0;  // 56, Generate All MSC Paths, is never applicable
+      return 0;
   }
 }
 

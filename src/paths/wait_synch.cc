@@ -23,7 +23,6 @@ WaitSynch::WaitSynch() = default;
 WaitSynch::~WaitSynch() {
   // Records are normally gone after each run; one left by an interrupted run is not leaked.
   while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
-  delete completed_;
   ReleaseSharedFigure();
 }
 
@@ -60,8 +59,6 @@ void WaitSynch::ReleaseSharedFigure() {
 
 void WaitSynch::ClearScanData() {
   while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
-  delete completed_;
-  completed_ = nullptr;
   ClearSynchronizationData();
 }
 
@@ -105,8 +102,7 @@ bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context
     return false;
   }
   arrival_records_.Remove(record);
-  delete completed_;
-  completed_ = record;
+  delete record;
   return true;
 }
 
@@ -119,18 +115,14 @@ void WaitSynch::RecordTriggerArrival() {
   RecordSide(true, MscGenerator::Instance()->StubPathIds());
 }
 
+// The flag outlives the record: the engine keeps it for the run, and the writing passes ask for it
+// after the two sides have met.
 void WaitSynch::SetTriggeredByBranch(int flag) {
-  if (SynchArrival* record = MatchingRecord(MscGenerator::Instance()->StubPathIds())) {
-    record->triggered_by_branch = flag != 0;
-  }
+  MscGenerator::Instance()->SetTriggeredByBranch(this, flag != 0);
 }
 
 int WaitSynch::TriggeredByBranch() {
-  const std::vector<int> context = MscGenerator::Instance()->StubPathIds();
-  if (SynchArrival* record = MatchingRecord(context)) return record->triggered_by_branch ? 1 : 0;
-  if (completed_ != nullptr && completed_->context == context)
-    return completed_->triggered_by_branch ? 1 : 0;
-  return 0;
+  return MscGenerator::Instance()->TriggeredByBranch(this) ? 1 : 0;
 }
 
 // ---- Traversal helpers

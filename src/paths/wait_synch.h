@@ -66,10 +66,6 @@ class WaitSynch : public WaitingPlace {
   SynchArrival* MatchingRecord(const std::vector<int>& context);
   // One side arrives in `context`; true when the other side had arrived already.
   bool RecordSide(bool triggering_side, const std::vector<int>& context);
-
-  // The record that the latest two-sided arrival completed: its triggered-by-branch flag is still
-  // asked for by the step that completed it.
-  SynchArrival* completed_ = nullptr;
 };
 
 #endif  // TARVIK_PATHS_WAIT_SYNCH_H

@@ -103,5 +103,7 @@ void AddCurrentMapToUcmSetDialog();
 // Scenarios menu.
 void ViewBooleanVariables();
 void ViewScenarioDefinitions();
+// A start point's "List Scenarios": the scenarios that start there.
+void ListStartScenarios(Start* start);
 
 #endif

@@ -105,6 +105,8 @@ void ViewBooleanVariables() { ReportDialogNotAvailable("View Boolean Variables")
 
 void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }
 
+void ListStartScenarios(Start*) { ReportDialogNotAvailable("List Scenarios"); }
+
 // The map-scope dialog in its file-export mode; the export itself is DisplayManager::ExportMap
 // and DisplayManager::ExportUcmSet.
 void OpenExportMapsDialog() { ReportDialogNotAvailable("Export Files"); }

@@ -60,11 +60,14 @@ class StartTest : public PathEndsTest {
 // ---- Single selection
 
 TEST_F(StartTest, OffersTheTransformationsItsStateAllows) {
-  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 51}));
+  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 51, 56}));
   a_.start->Perform(51, true);
-  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 50}));
-  // Generate All MSC Paths is never applicable; greyed at most.
+  EXPECT_EQ(Applicable(a_.start), (std::vector<int>{37, 65, 36, 16, 50, 56}));
+  // Generate All MSC Paths runs the engine and leaves the design unchanged.
   EXPECT_EQ(a_.start->Perform(56, true), 0);
+  EXPECT_EQ(Engine().Calls("Msc.GenerateAllPaths"),
+            std::vector<std::string>{"Msc.GenerateAllPaths(h" + std::to_string(a_.start->Number()) +
+                                     ")"});
 }
 
 TEST_F(StartTest, NewStartPointDefaults) {
@@ -122,7 +125,7 @@ TEST_F(StartTest, GuardIsEditedInNamesAndStoredWithReferences) {
 }
 
 TEST_F(StartTest, ListScenariosAppliesOnlyToAStartThatADefinitionLists) {
-  ScenarioDefinition definition;
+  ScenarioDefinition definition("s", nullptr);
   EXPECT_EQ(a_.start->Perform(64, false), 0);
   a_.start->AddScenarioDefinition(&definition);
   a_.start->AddScenarioDefinition(&definition);  // listed once
@@ -341,14 +344,10 @@ TEST_F(StartTest, SearchForStartFindsAStartOnce) {
 }
 
 TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
-  auto* definition = new ScenarioDefinition();
+  auto* definition = new ScenarioDefinition("s", nullptr);
   definition->AddStartPoint(a_.start);
   definition->AddStartPoint(b_.start);
-  if (definition->StartPoints()->Size() != 2) {
-    delete definition;
-    GTEST_SKIP()
-        << "scenario definitions keep their start points once the scenario engine is built";
-  }
+  ASSERT_EQ(definition->StartPoints()->Size(), 2);
   Script().QueueAskQuestion(1);
   EXPECT_EQ(a_.start->Delete(), 1);
   ASSERT_EQ(definition->StartPoints()->Size(), 1);
@@ -360,9 +359,9 @@ TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
 
 TEST_F(StartTest, WhileItsMapIsDeletedTheStartLeavesItsTriggerAloneButNotItsDefinitions) {
   ASSERT_EQ(b_.start->PerformDouble(4, a_.end, true), 1);
-  auto* definition = new ScenarioDefinition();
+  auto* definition = new ScenarioDefinition("s", nullptr);
   definition->AddStartPoint(b_.start);
-  const bool listed = definition->StartPoints()->Size() == 1;  // once the scenario engine is built
+  ASSERT_EQ(definition->StartPoints()->Size(), 1);
   Node* output = b_.start->TargetNodes()->FirstItem();
   b_.point->DetachSource(output);
   b_.start->DetachTarget(output);
@@ -373,9 +372,7 @@ TEST_F(StartTest, WhileItsMapIsDeletedTheStartLeavesItsTriggerAloneButNotItsDefi
   EXPECT_EQ(CountOf(kEdgeConnect), 1);
   EXPECT_TRUE(a_.end->HasTargetNodeOfType(kNodeConnection));
   // A definition must never keep a start point that is gone.
-  if (listed) {
-    EXPECT_EQ(definition->StartPoints()->Size(), 0);
-  }
+  EXPECT_EQ(definition->StartPoints()->Size(), 0);
   delete definition;
 }
 

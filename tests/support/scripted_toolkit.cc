@@ -353,3 +353,6 @@ void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
 void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }
 void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
 void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }
+void ListStartScenarios(Start* start) {
+  Script().Record("ListStartScenarios", {Script().ObjectLabel(start)}, {start});
+}
