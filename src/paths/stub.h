@@ -138,7 +138,8 @@ class Stub : public Hyperedge {
   void UnbindPluginStart(Start* start, Map* map);
   void UnbindPluginResult(Result* end_point, Map* map);
 
-  // Traversal.
+  // Traversal. Entering a plug-in gives the start point bound to the input the walk arrived by
+  // (the walk goes on there); null when the run stops here.
   Hyperedge* EnterPlugin(Map* map, int mode);
   Hyperedge* EnterPluginScenarioXML(Map* map);
 
@@ -154,6 +155,12 @@ class Stub : public Hyperedge {
   int RemovePluginTransformation(bool execute);
   int RenamePlugin(bool execute);
   bool ConfirmDeletion();
+  // Traversal helpers (stub_traversal.cc).
+  void RefreshHighlightedPlugins();
+  Map* ChoosePlugin(bool scenario_xml);
+  Hyperedge* ScanStep(int mode);
+  Hyperedge* TryEveryPlugin(int mode);
+  void Fail(const std::string& message, bool scenario_xml);
 
   int type_ = kStaticStub;
   unsigned char shared_ = 0;
@@ -167,6 +174,7 @@ class Stub : public Hyperedge {
   PluginBinding* binding_under_edit_ = nullptr;
   int annotation_mark_ = 1;
   Cltn<PluginBinding*> traversal_bindings_;  // refers to bindings_
+  int traversal_run_ = 0;                    // the run that the traversal bindings belong to
   int visit_counter_ = 0;
   unsigned char last_pass_ = 0;
   Cltn<ServiceRequest*> service_requests_;  // owned
