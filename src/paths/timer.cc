@@ -456,6 +456,8 @@ Hyperedge* Timer::ScanMSC(int mode) {
   MscGenerator* msc = MscGenerator::Instance();
   if (msc->ScenarioMode()) {
     if (IsTriggered() && VariableFalse() && !RecordArrival()) {
+      // The trigger is here first: it waits for the main path, and the run goes on elsewhere.
+      if (ArrivesByTrigger()) return msc->NextForkBranch();
       Hyperedge* next = msc->FindTriggeringPath(this);
       if (next == nullptr) {
         LogAndAbortMsc(SynchronizationMessage());
@@ -511,16 +513,15 @@ Hyperedge* Timer::GenerateMSC(int pass) {
   if (msc->ScenarioMode()) {
     if (IsTriggered() && VariableFalse()) {
       if (!RecordArrival()) {
-        Hyperedge* result = nullptr;
-        if (TriggeredByBranch() == 0) {
-          result = msc->FindTriggeringPath(nullptr);
-          if (result == nullptr) {
-            LogAndAbortMsc(SynchronizationMessage());
-            return nullptr;
-          }
-          msc->StartPath(result, pass);
-        }
+        // The timer is set where it stands, before the triggering path is begun elsewhere.
         write_expiry(false);
+        if (TriggeredByBranch() != 0) return nullptr;
+        Hyperedge* result = msc->FindTriggeringPath(nullptr);
+        if (result == nullptr) {
+          LogAndAbortMsc(SynchronizationMessage());
+          return nullptr;
+        }
+        msc->StartPath(result, pass);
         return result;
       }
       if (TriggeredByBranch() != 0) msc->SetWaitTriggered(true);

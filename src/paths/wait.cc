@@ -133,6 +133,8 @@ std::string Wait::SynchronizationMessage() const {
 
 Hyperedge* Wait::ScanMSC(int /*mode*/) {
   if (!IsTriggered() || RecordArrival()) return EvaluateGuard();
+  // The trigger is here first: it waits for the main path, and the run goes on elsewhere.
+  if (ArrivesByTrigger()) return MscGenerator::Instance()->NextForkBranch();
   // The main path is here first: the run goes on with the path that will trigger the wait.
   Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
   if (next == nullptr) {

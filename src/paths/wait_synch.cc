@@ -111,6 +111,10 @@ bool WaitSynch::RecordArrival() {
   return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds());
 }
 
+bool WaitSynch::ArrivesByTrigger() {
+  return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
+}
+
 void WaitSynch::RecordTriggerArrival() {
   RecordSide(true, MscGenerator::Instance()->StubPathIds());
 }

@@ -53,6 +53,8 @@ class WaitSynch : public WaitingPlace {
   // The element after the main output, or null.
   Hyperedge* MainElement();
   bool IsTriggered() { return HasSourceNodeOfType(kNodeTriggerInput); }
+  // Whether the MSC walk now arrives by the triggering path (through its end point).
+  bool ArrivesByTrigger();
   // "<kind> ... in Map "<map>"" texts of the traversal messages.
   std::string MapName() const;
   // The traversal messages of the MSC and highlight runs: the log line and the generator aborted.
