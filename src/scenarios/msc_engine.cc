@@ -159,6 +159,7 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
 
 void MscEngine::GenerateScenario(ScenarioDefinition* definition) {
   ClearScanErrorLog();
+  files_written_.clear();
   if (definition == nullptr) return;
   if (!definition->HasStartPoints()) {
     LogScanError(std::string("Scenario \"") + definition->GetName() +
@@ -178,6 +179,7 @@ void MscEngine::GenerateScenario(ScenarioDefinition* definition) {
 
 void MscEngine::HighlightScenario(ScenarioDefinition* definition) {
   ClearScanErrorLog();
+  files_written_.clear();
   if (definition == nullptr) return;
   std::vector<Hyperedge*> starts;
   Cltn<Start*>* points = definition->StartPoints();
@@ -191,6 +193,7 @@ void MscEngine::HighlightScenario(ScenarioDefinition* definition) {
 
 void MscEngine::GenerateAllPaths(Hyperedge* start) {
   ClearScanErrorLog();
+  files_written_.clear();
   if (start == nullptr) return;
   BeginRun(nullptr, {start}, kScanWrite);
   base_name_ = MscFileBase(NameOf(start));

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
 #include "design/map.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
@@ -11,6 +13,7 @@
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/dialogs.h"
+#include "seam/main_window.h"
 
 namespace {
 
@@ -264,6 +267,9 @@ void ScenarioList::HighlightScenario(ScenarioDefinition* definition) {
   SetScenarioHighlightActive(true);
   NextHighlightGeneration();
   MscEngine::Instance()->HighlightScenario(definition);
+  // The window names the traced scenario and offers to remove the highlight.
+  if (gDisplayManager != nullptr) gDisplayManager->SetScenarioTrace(definition);
+  RedrawCanvas();
 }
 
 void ScenarioList::SaveXML(FILE* file, Cltn<Map*>* maps) {
