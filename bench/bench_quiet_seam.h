@@ -70,5 +70,7 @@ void EditResponseTimeRequirement(ResponseTimeRequirement*) {}
 void CreateGoal(GoalTag*, GoalTag*) {}
 void EditGoal(Goal*) {}
 void OpenExportMapsDialog() {}
+void ViewScenarioDefinitions() {}
+void ListStartScenarios(Start*) {}
 
 #endif
