@@ -43,6 +43,8 @@
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_highlight.h"
 
+#include "bench_paths.h"
+
 // ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
 #include "bench_quiet_seam.h"
 
@@ -56,12 +58,6 @@ constexpr int kDepth = 3;  // nested stubs
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Join(Hyperedge* from, Hyperedge* to) {
-  Node* node = new Node(from->EdgeType() == kEdgeEmpty ? kNodeAfterEmpty : kNodeOrdinary);
-  from->AttachTarget(node);
-  to->AttachSource(node);
 }
 
 // Builds path elements into one map, left to right.

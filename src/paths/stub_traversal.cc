@@ -133,19 +133,22 @@ Hyperedge* Stub::TryEveryPlugin(int mode) {
   return nullptr;
 }
 
-Hyperedge* Stub::EnterPlugin(Map* map, int mode) {
-  MscGenerator* msc = MscGenerator::Instance();
-  if (msc->MapOnStubPath(map)) {
-    Fail(ParentPluginMessage(name_, map_, map), false);
+Start* Stub::PluginEntry(Map* map, Hyperedge* previous, bool parent, bool scenario_xml) {
+  if (parent) {
+    Fail(ParentPluginMessage(name_, map_, map), scenario_xml);
     return nullptr;
   }
   PluginBinding* binding = BindingOf(map);
-  Node* entry = EntryNode(msc->PreviousEdge());
+  Node* entry = EntryNode(previous);
   Start* start = binding != nullptr && entry != nullptr ? binding->BoundStart(entry) : nullptr;
-  if (start == nullptr) {
-    Fail(IncompleteBindingsMessage(name_, map_), false);
-    return nullptr;
-  }
+  if (start == nullptr) Fail(IncompleteBindingsMessage(name_, map_), scenario_xml);
+  return start;
+}
+
+Hyperedge* Stub::EnterPlugin(Map* map, int mode) {
+  MscGenerator* msc = MscGenerator::Instance();
+  Start* start = PluginEntry(map, msc->PreviousEdge(), msc->MapOnStubPath(map), false);
+  if (start == nullptr) return nullptr;
   // The bindings belong to one run: what an earlier run (of any kind) left is dropped.
   if (traversal_run_ != msc->RunNumber()) {
     traversal_bindings_.Clear();
@@ -153,7 +156,7 @@ Hyperedge* Stub::EnterPlugin(Map* map, int mode) {
   }
   if (mode != kScanSearchTrigger) {
     msc->AddVisitedElement(this);
-    traversal_bindings_.Add(binding);
+    traversal_bindings_.Add(BindingOf(map));
   }
   msc->PushStub(this);
   map->SetCurrentParentStub(this);
@@ -217,17 +220,8 @@ Hyperedge* Stub::ScanScenarioXML() {
 
 Hyperedge* Stub::EnterPluginScenarioXML(Map* map) {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
-  if (generator->IsStartMap(map)) {
-    Fail(ParentPluginMessage(name_, map_, map), true);
-    return nullptr;
-  }
-  PluginBinding* binding = BindingOf(map);
-  Node* entry = EntryNode(generator->PreviousEdge());
-  Start* start = binding != nullptr && entry != nullptr ? binding->BoundStart(entry) : nullptr;
-  if (start == nullptr) {
-    Fail(IncompleteBindingsMessage(name_, map_), true);
-    return nullptr;
-  }
+  Start* start = PluginEntry(map, generator->PreviousEdge(), generator->IsStartMap(map), true);
+  if (start == nullptr) return nullptr;
   // The scenario-XML walk does not add to the traversal bindings: they are the MSC run's record,
   // read by position in its writing passes.
   map->SetCurrentParentStub(this);

@@ -45,6 +45,15 @@ void SavePairs(FILE* file, Cltn<VariableValue*>* pairs, const char* element) {
   }
 }
 
+// "<element name="..." description="..." >" at the current indentation, then one level deeper.
+void OpenNamedBlock(FILE* file, const char* element, const char* name,
+                    const std::string& description) {
+  std::string tag = std::string("<") + element + " name=\"" + EscapeXML(name) + "\" ";
+  if (!description.empty()) tag += "description=\"" + EscapeXML(description) + "\" ";
+  PrintXMLText(file, tag + ">\n");
+  IndentXML();
+}
+
 void DeletePairs(Cltn<VariableValue*>* pairs) {
   while (!pairs->IsEmpty()) delete pairs->DetachLast();
 }
@@ -144,10 +153,7 @@ int ScenarioDefinition::IndexInGroup() const {
 
 void ScenarioDefinition::SaveXML(FILE* file, Cltn<Map*>* maps) {
   if (!StartsInMaps(maps)) return;
-  std::string tag = "<scenario-definition name=\"" + EscapeXML(name_) + "\" ";
-  if (!description_.empty()) tag += "description=\"" + EscapeXML(description_) + "\" ";
-  PrintXMLText(file, tag + ">\n");
-  IndentXML();
+  OpenNamedBlock(file, "scenario-definition", name_, description_);
   for (start_points_.Reset(); !start_points_.IsDone(); start_points_.Advance()) {
     Start* start = start_points_.CurrentItem();
     const int map_id = start->GetMap() != nullptr ? start->GetMap()->Id() : 0;
@@ -215,10 +221,7 @@ void ScenarioGroup::GenerateMSCs() {
 
 void ScenarioGroup::SaveXML(FILE* file, Cltn<Map*>* maps) {
   if (!ContainsStartsInMaps(maps)) return;
-  std::string tag = "<scenario-group name=\"" + EscapeXML(name_) + "\" ";
-  if (!description_.empty()) tag += "description=\"" + EscapeXML(description_) + "\" ";
-  PrintXMLText(file, tag + ">\n");
-  IndentXML();
+  OpenNamedBlock(file, "scenario-group", name_, description_);
   for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->SaveXML(file, maps);
   PrintEndXMLBlock(file, "scenario-group");
 }

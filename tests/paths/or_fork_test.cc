@@ -642,6 +642,18 @@ TEST_F(OrForkTraversalTest, ScenarioXmlAppendsAConditionsNodeForTheChosenBranch)
   EXPECT_EQ(Engine().tail, conditions);
 }
 
+TEST_F(OrForkTraversalTest, TheScenarioGraphKeepsALongConditionWhole) {
+  std::string longer = "up";
+  while (longer.size() < 300) longer += " & up";
+  SetConditions("down", longer.c_str());
+  EXPECT_EQ(fork_->ScanScenarioXML(), BranchStart(fork_, 1));
+  ASSERT_EQ(Engine().registered.size(), 1u);
+  auto* conditions = dynamic_cast<Conditions*>(Engine().registered[0]);
+  ASSERT_NE(conditions, nullptr);
+  EXPECT_EQ(conditions->Condition(), fork_->Branches()->GetAt(1)->Condition());
+  EXPECT_GT(conditions->Condition().size(), 300u);
+}
+
 TEST_F(OrForkTraversalTest, ALoopThroughTheForkIsReplayedInOrderByTheMscEmission) {
   BranchStart(fork_, 0)->GetPathLabel()->SetLabel("stay");
   BranchStart(fork_, 1)->GetPathLabel()->SetLabel("leave");

@@ -128,15 +128,9 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
       {"synch", "triggered timer", "triggered_timer.msc", {}},
       {"synch", "trigger on branch", "trigger_on_branch.msc", {}},
   };
-  std::string loaded;
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
-    if (loaded != c.design) {
-      gDisplayManager->ClearDesign(false);
-      BooleanVariable::DeleteAll();
-      Load(c.design);
-      loaded = c.design;
-    }
+    Use(c.design);
     const RunResult result = Run(c.scenario);
     EXPECT_EQ(result.log, c.log);
     const Lines expected_files = std::string(c.file).empty() ? Lines{} : Lines{c.file};
@@ -161,18 +155,12 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
   };
-  std::string loaded;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chart);
-    if (loaded != c.design) {
-      gDisplayManager->ClearDesign(false);
-      BooleanVariable::DeleteAll();
-      Load(c.design);
-      loaded = c.design;
-    }
+    Use(c.design);
     const RunResult result = Run(c.scenario);
     EXPECT_EQ(result.File(c.chart),
-              ReadFile(std::string(TARVIK_TEST_DATA) + "/scenarios/" + c.chart));
+              ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/scenarios/" + c.chart));
   }
 }
 
@@ -198,6 +186,21 @@ TEST_F(MscRunTest, AScenarioRunsTheSameEveryTimeAndAfterAnAbortedRun) {
   EXPECT_EQ(again.log, Lines{});
 }
 
+TEST_F(MscRunTest, AStubPassedMoreOftenThanTheRunEnteredItStopsTheRun) {
+  Load("stubs");
+  ASSERT_EQ(Run("static stub").files.size(), 1u);
+  // A writing pass that reaches the stub once more than the run recorded (the run's record is
+  // gone once it ended) reads nothing past the list.
+  Stub* stub =
+      static_cast<Stub*>(Scenario("static stub")->StartPoints()->Get(1)->NextEdge()->NextEdge());
+  ASSERT_EQ(stub->EdgeType(), kEdgeStub);
+  EXPECT_EQ(stub->GenerateMSC(1), nullptr);
+  EXPECT_TRUE(MscEngine::Instance()->Aborted());
+  EXPECT_EQ(TakeLog(), (Lines{"The Stub \"work\" in Map \"root\" is passed more often than the "
+                              "scenario run entered it.|1",
+                              "MSC generation of scenario \"static stub\" aborted."}));
+}
+
 TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
   EXPECT_EQ(MscName("Data Base-1"), "Data_Base_1");
   EXPECT_EQ(MscFileBase("../up/.hidden"), "_._up_.hidden");
@@ -215,7 +218,7 @@ TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
 
 TEST_F(MscRunTest, AChartThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
   Load("basic");
-  WriteWholeText("linear.msc", "the good chart\n");
+  WriteWholeFile("linear.msc", "the good chart\n");
   // Files of more than a few bytes can no longer be written by this process; the write fails
   // instead of the process dying.
   rlimit saved{};
@@ -235,7 +238,7 @@ TEST_F(MscRunTest, AChartThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
   EXPECT_EQ(log[0].rfind("The MSC file \"linear.msc\" could not be written: cannot write", 0), 0u)
       << log[0];
   EXPECT_EQ(log[1], "MSC generation of scenario \"linear\" aborted.");
-  EXPECT_EQ(ReadFile("linear.msc"), "the good chart\n");
+  EXPECT_EQ(ReadWholeFile("linear.msc"), "the good chart\n");
   EXPECT_EQ(FolderContents(), Lines{"linear.msc"});  // no temporary left behind
 }
 

@@ -111,7 +111,7 @@ TEST_F(ScenarioDefinitionTest, AnExportKeepsOnlyTheScenariosThatStartInItsMaps) 
 }
 
 TEST_F(ScenarioDefinitionTest, TheOlderFormNamesItsStartPointOnTheDefinition) {
-  const std::string design = ReadFile(std::string(TARVIK_TEST_DATA) + "/scenarios/basic.ucm");
+  const std::string design = ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/scenarios/basic.ucm");
   // The definition's first "scenario-start" element becomes two attributes of its own.
   const std::string opening = "<scenario-definition name=\"roles\" >";
   const std::string::size_type at = design.find(opening);
@@ -121,7 +121,7 @@ TEST_F(ScenarioDefinitionTest, TheOlderFormNamesItsStartPointOnTheDefinition) {
   const std::string attributes = design.substr(start + 16, end - start - 16);
   std::string older = design.substr(0, at) + "<scenario-definition name=\"roles\" " + attributes +
                       ">" + design.substr(end + 2);
-  WriteWholeText("older.ucm", older);
+  WriteWholeFile("older.ucm", older);
   FILE* file = std::fopen("older.ucm", "r");
   ASSERT_NE(file, nullptr);
   std::string why;

@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "paths/transformation_manager.h"
 #include "scenarios/boolean_variable.h"
@@ -27,18 +26,6 @@
 #include "support/scripted_toolkit.h"
 
 namespace scenario_test {
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteWholeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // What one run left: the scan-error log's lines ("|1" marks a separator before the line) and the
 // files it wrote, name and text.
@@ -91,6 +78,15 @@ class ScenarioRunTest : public ::testing::Test {
     Script().Reset();
   }
 
+  // The fixture as the design, read afresh unless it is the one read last.
+  void Use(const std::string& name) {
+    if (name == loaded_) return;
+    gDisplayManager->ClearDesign(false);
+    BooleanVariable::DeleteAll();
+    Load(name);
+    loaded_ = name;
+  }
+
   static ScenarioDefinition* Scenario(const std::string& name) {
     Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
     for (int g = 1; g <= groups->Size(); ++g) {
@@ -119,7 +115,7 @@ class ScenarioRunTest : public ::testing::Test {
     RunResult result;
     result.log = TakeLog();
     for (const std::string& name : MscEngine::Instance()->FilesWritten()) {
-      const std::string text = ReadFile(name);
+      const std::string text = ReadWholeFile(name);
       EXPECT_EQ(MscProblems(text), "") << name << ":\n" << text;
       result.files.emplace_back(name, text);
       std::remove(name.c_str());
@@ -142,6 +138,7 @@ class ScenarioRunTest : public ::testing::Test {
 
   std::string directory_;
   std::filesystem::path previous_directory_;
+  std::string loaded_;
 };
 
 }  // namespace scenario_test
