@@ -96,6 +96,8 @@ ScenarioDefinition::ScenarioDefinition(const char* name, const char* description
 }
 
 ScenarioDefinition::~ScenarioDefinition() {
+  // The window may still name it as the traced scenario.
+  if (gDisplayManager != nullptr) gDisplayManager->ForgetScenario(this);
   DeletePairs(&initialisations_);
   DeletePairs(&postconditions_);
   while (!start_points_.IsEmpty()) start_points_.DetachLast()->RemoveScenarioDefinition(this);

@@ -30,7 +30,8 @@ fi
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"
-cp "$here"/tests/data/broken/*.ucm "$here"/tests/data/designs/*.ucm "$corpus"/
+cp "$here"/tests/data/broken/*.ucm "$here"/tests/data/designs/*.ucm "$here"/tests/data/scenarios/*.ucm \
+  "$corpus"/
 
 cd "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -70,6 +70,11 @@ TEST_F(HighlightTest, TheBranchTakenIsHighlightedAndTheOtherIsNot) {
   RunScenariosMenuItem(3);
   EXPECT_FALSE(ScenarioHighlightActive());
   EXPECT_EQ(HighlightedBefore(MapNamed("root")), std::set<std::string>{});
+
+  // A traced scenario that is deleted is no longer named by the window.
+  ScenarioDefinition* traced = gDisplayManager->TracedScenario();
+  traced->GetGroup()->RemoveScenario(traced);
+  EXPECT_EQ(gDisplayManager->TracedScenario(), nullptr);
 }
 
 TEST_F(HighlightTest, ADynamicStubRemembersOnlyThePluginTheHighlightTook) {
