@@ -475,7 +475,7 @@ Hyperedge* OrFork::TryEveryBranch(int mode) {
 
 Hyperedge* OrFork::ScanMSC(int mode) {
   MscGenerator* msc = MscGenerator::Instance();
-  if (!msc->ScenarioMode() && mode == kScanWrite) return TryEveryBranch(mode);
+  if (msc->AllPaths() && mode != kScanSearchTrigger) return TryEveryBranch(mode);
   return RecordChosenBranch(mode != kScanSearchTrigger);
 }
 

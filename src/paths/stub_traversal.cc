@@ -103,7 +103,7 @@ Hyperedge* Stub::ScanStep(int mode) {
     Fail(NoPluginMessage(name_, map_, target_nodes_.Size()), false);
     return nullptr;
   }
-  if (!msc->ScenarioMode() && mode == kScanWrite && plugins_.Size() > 1)
+  if (msc->AllPaths() && mode != kScanSearchTrigger && plugins_.Size() > 1)
     return TryEveryPlugin(mode);
   Map* map = ChoosePlugin(false);
   if (map == nullptr) return nullptr;

@@ -136,6 +136,7 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
                                                              : nullptr);
   scenario_mode_ = definition != nullptr;
   highlighting_ = mode == kScanHighlight;
+  all_paths_ = definition == nullptr;
   aborted_ = false;
   scenario_ = definition;
   starts_ = std::move(starts);
@@ -195,10 +196,24 @@ void MscEngine::GenerateAllPaths(Hyperedge* start) {
   ClearScanErrorLog();
   files_written_.clear();
   if (start == nullptr) return;
+  // The paths are counted first: a start point with more of them than the limit gets no file at
+  // all rather than the first thousand.
+  BeginRun(nullptr, {start}, kScanCount);
+  ExplorePaths();
+  ResetVisitedElements();
+  all_paths_ = false;
+  if (paths_counted_ > kMaxPathFiles) {
+    LogScanError("More than " + std::to_string(kMaxPathFiles) + " paths start at \"" +
+                     NameOf(start) + "\"; no MSC file is written.",
+                 true);
+    return;
+  }
+  if (aborted_) return;
   BeginRun(nullptr, {start}, kScanWrite);
   base_name_ = MscFileBase(NameOf(start));
   ExplorePaths();
   ResetVisitedElements();
+  all_paths_ = false;
 }
 
 std::string MscEngine::RunName() const {
@@ -646,14 +661,7 @@ void MscEngine::WriteMSC() {
     if (aborted_) return;
   }
   std::string name = base_name_;
-  if (!scenario_mode_) {
-    if (files_in_run_ >= kMaxPathFiles) {
-      Fail("More than " + std::to_string(kMaxPathFiles) + " paths start at \"" + RunName() +
-           "\"; no further MSC files are written.");
-      return;
-    }
-    name += "-" + std::to_string(++files_in_run_);
-  }
+  if (!scenario_mode_) name += "-" + std::to_string(++files_in_run_);
   name += ".msc";
 
   // The writing passes replay the run from its first start point; the exploration goes on

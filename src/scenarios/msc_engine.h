@@ -30,7 +30,7 @@ class MscEngine : public MscGenerator {
   // Stacks deeper than these end the run with a message (a design that nests so deep is broken).
   static constexpr int kMaxStubDepth = 1000;
   static constexpr int kMaxForkDepth = 100000;
-  // Generate All MSC Paths writes at most this many files for one start point.
+  // Generate All MSC Paths writes no file for a start point with more paths than this.
   static constexpr int kMaxPathFiles = 1000;
 
   static MscEngine* Instance();
@@ -50,13 +50,15 @@ class MscEngine : public MscGenerator {
   // ---- The services of MscGenerator
   bool ScenarioMode() const override { return scenario_mode_; }
   bool Highlighting() const override { return highlighting_; }
+  bool AllPaths() const override { return all_paths_; }
   bool Aborted() const override { return aborted_; }
   void Abort() override;
   void Fail(const std::string& message) override;
   ScenarioDefinition* CurrentScenario() const override { return scenario_; }
   int StartIndex() const override { return start_index_; }
   void AdvanceStartPoint() override { ++start_index_; }
-  void CountScenario() override { ++paths_counted_; }
+  // Counting the paths of Generate All MSC Paths stops past the limit.
+  void CountScenario() override { aborted_ = ++paths_counted_ > kMaxPathFiles || aborted_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
   void AddVisitedElement(Hyperedge* element) override;
@@ -140,6 +142,7 @@ class MscEngine : public MscGenerator {
 
   bool scenario_mode_ = false;
   bool highlighting_ = false;
+  bool all_paths_ = false;
   bool aborted_ = false;
   bool environment_used_ = false;
   bool first_message_pending_ = false;

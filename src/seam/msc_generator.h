@@ -60,6 +60,8 @@ class MscGenerator {
   // Modes and abort.
   virtual bool ScenarioMode() const = 0;
   virtual bool Highlighting() const = 0;
+  // Generate All MSC Paths is running: or-forks and dynamic stubs try every way in turn.
+  virtual bool AllPaths() const = 0;
   virtual bool Aborted() const = 0;
   virtual void Abort() = 0;
   // Logs the message with a separator and aborts the run.

@@ -77,6 +77,7 @@ class ScriptedMscGenerator : public MscGenerator {
 
   bool ScenarioMode() const override { return Engine().scenario_mode; }
   bool Highlighting() const override { return Engine().highlighting; }
+  bool AllPaths() const override { return Engine().all_paths; }
   bool Aborted() const override { return Engine().msc_aborted; }
 
   void Abort() override {

@@ -34,6 +34,7 @@ struct EngineDouble {
   // ---- MSC generator (also drives the highlight)
   bool scenario_mode = false;
   bool highlighting = false;
+  bool all_paths = false;
   bool msc_aborted = false;
   ScenarioDefinition* msc_scenario = nullptr;
   int msc_start_index = 1;
