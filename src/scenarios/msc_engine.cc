@@ -60,6 +60,13 @@ ComponentReference* ReferenceUnder(Hyperedge* element) {
   return reference != nullptr && reference->ReferencedComponent() != nullptr ? reference : nullptr;
 }
 
+std::vector<Hyperedge*> StartsOf(ScenarioDefinition* definition) {
+  std::vector<Hyperedge*> starts;
+  Cltn<Start*>* points = definition->StartPoints();
+  for (int i = 1; i <= points->Size(); ++i) starts.push_back(points->Get(i));
+  return starts;
+}
+
 // The arrival records of the timers and waits among `elements`, as values.
 using ArrivalSnapshot = std::vector<std::pair<WaitSynch*, std::vector<SynchArrival>>>;
 
@@ -168,10 +175,7 @@ void MscEngine::GenerateScenario(ScenarioDefinition* definition) {
                  true);
     return;
   }
-  std::vector<Hyperedge*> starts;
-  Cltn<Start*>* points = definition->StartPoints();
-  for (int i = 1; i <= points->Size(); ++i) starts.push_back(points->Get(i));
-  BeginRun(definition, std::move(starts), kScanWrite);
+  BeginRun(definition, StartsOf(definition), kScanWrite);
   base_name_ = MscFileBase(definition->GetName());
   ExplorePaths();
   ResetVisitedElements();
@@ -182,10 +186,7 @@ void MscEngine::HighlightScenario(ScenarioDefinition* definition) {
   ClearScanErrorLog();
   files_written_.clear();
   if (definition == nullptr) return;
-  std::vector<Hyperedge*> starts;
-  Cltn<Start*>* points = definition->StartPoints();
-  for (int i = 1; i <= points->Size(); ++i) starts.push_back(points->Get(i));
-  BeginRun(definition, std::move(starts), kScanHighlight);
+  BeginRun(definition, StartsOf(definition), kScanHighlight);
   ExplorePaths();
   ResetVisitedElements();
   CheckPostconditions();
