@@ -72,5 +72,7 @@ void EditGoal(Goal*) {}
 void OpenExportMapsDialog() {}
 void ChooseOutputMaps(int, const char*) {}
 void EditComponentAttributes(ComponentReference*) {}
+void ViewScenarioDefinitions() {}
+void ListStartScenarios(Start*) {}
 
 #endif

@@ -32,6 +32,7 @@
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/scenario_definition.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
     GoalList::Instance()->SaveXML(file);
   }
   UcmSet::SaveAllXML(file, export_list);
+  ScenarioList::SaveXML(file, export_list);
 
   PrintEndXMLBlock(file, "ucm-design");
   return std::ferror(file) == 0;

@@ -534,18 +534,6 @@ bool Stub::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int
   return false;
 }
 
-// ---- Traversal: the walks through plug-ins come with the scenario engine
-
-Hyperedge* Stub::GenerateMSC(int pass) { return Hyperedge::GenerateMSC(pass); }
-
-Hyperedge* Stub::ScanMSC(int mode) { return Hyperedge::ScanMSC(mode); }
-
-void Stub::ClearScanData() { traversal_bindings_.Clear(); }
-
-Hyperedge* Stub::ScanScenarioXML() { return Hyperedge::ScanScenarioXML(); }
-
-Hyperedge* Stub::ScanHighlight() { return Hyperedge::ScanHighlight(); }
-
 // ---- The binding dialog
 
 void Stub::PrepareBindings(Map* map) {

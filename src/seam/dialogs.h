@@ -124,5 +124,7 @@ void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen);
 // Scenarios menu.
 void ViewBooleanVariables();
 void ViewScenarioDefinitions();
+// A start point's "List Scenarios": the scenarios that start there.
+void ListStartScenarios(Start* start);
 
 #endif

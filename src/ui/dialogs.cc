@@ -4,3 +4,5 @@
 #include "ui/dialog_placeholder.h"
 
 void ViewScenarioDefinitions() { ReportDialogNotAvailable("View Scenario Definitions"); }
+
+void ListStartScenarios(Start*) { ReportDialogNotAvailable("List Scenarios"); }

@@ -358,3 +358,6 @@ void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen) {
 }
 void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
 void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }
+void ListStartScenarios(Start* start) {
+  Script().Record("ListStartScenarios", {Script().ObjectLabel(start)}, {start});
+}
