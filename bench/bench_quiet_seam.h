@@ -81,5 +81,9 @@ void EditResponseTimeRequirement(ResponseTimeRequirement*) {}
 void CreateGoal(GoalTag*, GoalTag*) {}
 void EditGoal(Goal*) {}
 void OpenExportMapsDialog() {}
+void ChooseOutputMaps(int, const char*) {}
+void EditComponentAttributes(ComponentReference*) {}
+void ViewScenarioDefinitions() {}
+void ListStartScenarios(Start*) {}
 
 #endif

@@ -45,6 +45,8 @@
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
 
+#include "bench_paths.h"
+
 extern char** environ;
 
 // ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
@@ -65,12 +67,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Join(Hyperedge* from, Hyperedge* to) {
-  Node* node = new Node(from->EdgeType() == kEdgeEmpty ? kNodeAfterEmpty : kNodeOrdinary);
-  from->AttachTarget(node);
-  to->AttachSource(node);
 }
 
 // Builds the elements of one map into the current map; returns how many were made.

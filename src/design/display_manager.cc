@@ -25,6 +25,8 @@
 #include "paths/hyperedge.h"
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
@@ -202,6 +204,7 @@ void DisplayManager::SetRubberBand(float x1, float y1, float x2, float y2) {
 // ==== The design ========================================================================
 
 void DisplayManager::ClearDesign(bool create_root) {
+  ScenarioList::DeleteAll();  // first: the definitions let go of their start points and variables
   gClearingDesign = true;
   while (!maps_.IsEmpty()) delete maps_.DetachLast();
   gClearingDesign = false;

@@ -1,6 +1,7 @@
 // Navigation into plug-in maps and back, and the filter that decides which plug-in maps of a stub
 // the user can enter in the current view mode.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -30,6 +31,22 @@ Map* OnlyBoundTo(Stub* stub, Hyperedge* entry, const std::vector<Map*>& maps) {
     found = map;
   }
   return found;
+}
+
+// The stub's plug-ins (none without a stub) and the maps of the levels from the root to the one
+// shown, as sets: the lists of candidate maps look every map of the design up in both, in time
+// that does not grow with the design.
+std::unordered_set<Map*> PluginsOf(Stub* stub) {
+  std::unordered_set<Map*> plugins;
+  if (stub == nullptr) return plugins;
+  for (int i = 0; i < stub->Plugins()->Size(); ++i) plugins.insert(stub->Plugins()->GetAt(i));
+  return plugins;
+}
+
+std::unordered_set<Map*> MapsUpToShownLevel(const DisplayManager& editor) {
+  std::unordered_set<Map*> maps;
+  for (int level = 0; level <= editor.ShownLevel(); ++level) maps.insert(editor.LevelMap(level));
+  return maps;
 }
 
 std::vector<Map*> ListOf(Cltn<Map*>* maps) {
@@ -159,26 +176,21 @@ Map* DisplayManager::ChooseVisiblePlugin(Stub* stub, Hyperedge* entry) {
 
 void DisplayManager::ListCandidateMaps(std::vector<MapCandidate>& table, Stub* stub) {
   table.clear();
+  const std::unordered_set<Map*> plugins = PluginsOf(stub);
+  const std::unordered_set<Map*> on_path = MapsUpToShownLevel(*this);
   for (int i = 0; i < maps_.Size(); ++i) {
     Map* map = maps_.GetAt(i);
-    if (stub != nullptr && stub->HasPlugin(map)) continue;
-    bool on_path = false;
-    for (int level = 0; level <= shown_level_; ++level) {
-      if (LevelMap(level) == map) on_path = true;
-    }
-    table.push_back({map, on_path});
+    if (plugins.count(map) == 0) table.push_back({map, on_path.count(map) != 0});
   }
 }
 
 bool DisplayManager::HasInstallableMap(Stub* stub) {
+  const std::unordered_set<Map*> plugins = PluginsOf(stub);
+  const std::unordered_set<Map*> on_path = MapsUpToShownLevel(*this);
   for (int i = 0; i < maps_.Size(); ++i) {
     Map* map = maps_.GetAt(i);
-    if (map->Kind() != kPluginMap || stub->HasPlugin(map)) continue;
-    bool on_path = false;
-    for (int level = 0; level <= shown_level_; ++level) {
-      if (LevelMap(level) == map) on_path = true;
-    }
-    if (!on_path) return true;
+    if (map->Kind() == kPluginMap && plugins.count(map) == 0 && on_path.count(map) == 0)
+      return true;
   }
   return false;
 }

@@ -1,10 +1,8 @@
 #include "design/performance_data.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 
+#include "collections/number_text.h"
 #include "paths/loop.h"
 #include "paths/start.h"
 
@@ -52,20 +50,6 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == 
 // A label line: a text between two double quotes that are the line's first and last characters.
 bool IsQuoted(const std::string& line) {
   return line.size() >= 2 && line.front() == '"' && line.back() == '"';
-}
-
-// A number the whole text holds (blanks around it allowed), finite and within a float's range.
-bool ParseNumber(const std::string& text, double* number) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const std::size_t last = text.find_last_not_of(" \t");
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-  // from_chars reads the C locale's form whatever the process's locale says.
-  const auto result = std::from_chars(begin, end, *number);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(*number) &&
-         std::fabs(*number) <= FLT_MAX;
 }
 
 class Parser {
@@ -187,7 +171,7 @@ class Parser {
     for (int i = 0; i < 2 && layout->labels[i] != nullptr; ++i) {
       std::string value;
       if (!ReadLabelled(header, layout->labels[i], &value, &at)) return false;
-      if (!ParseNumber(value, parameters[i]))
+      if (!ReadNumberText(value, parameters[i]))
         return Fail(at - 1, "\"" + ShownText(value) + "\" is not a number");
     }
     return true;
@@ -226,7 +210,7 @@ class Parser {
       entry.text = lines_[value_at];
       next_ = value_at + 1;
       if (numbers) {
-        if (!ParseNumber(entry.text, &entry.number) || entry.number < 0.0 || entry.number > 1.0)
+        if (!ReadNumberText(entry.text, &entry.number) || entry.number < 0.0 || entry.number > 1.0)
           return Fail(value_at,
                       "\"" + ShownText(entry.text) + "\" is not a probability from 0 to 1");
       } else if (entry.text.find('\0') != std::string::npos) {

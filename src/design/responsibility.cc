@@ -53,7 +53,11 @@ void Responsibility::Release() {
   if (--reference_count_ == 0) delete this;
 }
 
-void Responsibility::SetName(const char* text) { CopyBounded(name_, text); }
+void Responsibility::SetName(const char* text) {
+  CopyBounded(name_, text);
+  // The directory stays sorted by name, as the dialogs list it.
+  ResponsibilityManager::Instance()->Resort(this);
+}
 
 const char* Responsibility::Description() const {
   return description_.empty() ? nullptr : description_.c_str();
@@ -86,6 +90,12 @@ void Responsibility::SetDynamicArrow(DynamicArrow* arrow) {
 
 void Responsibility::AddDataStoreAccess(int data_store_id, int access_mode_id) {
   data_store_accesses_.Add(new DataStoreAccess(data_store_id, access_mode_id));
+}
+
+void Responsibility::RemoveDataStoreAccess(DataStoreAccess* access) {
+  if (access == nullptr || data_store_accesses_.IndexOf(access) < 0) return;
+  data_store_accesses_.Remove(access);
+  delete access;
 }
 
 void Responsibility::AddServiceRequest(int device_id, const char* request_number) {

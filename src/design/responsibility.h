@@ -64,6 +64,8 @@ class Responsibility {
   bool HasDynamicArrow() const { return dynamic_arrow_ != nullptr; }
 
   void AddDataStoreAccess(int data_store_id, int access_mode_id);
+  // Takes one of its accesses out of the list and deletes it; anything else is left alone.
+  void RemoveDataStoreAccess(DataStoreAccess* access);
   void AddServiceRequest(int device_id, const char* request_number);
   void AddVariableOperation(int variable_id, int value_kind, const char* expression);
   bool AccessesDataStore(int id);

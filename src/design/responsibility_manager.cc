@@ -5,11 +5,14 @@
 #include "collections/text_encoding.h"
 #include "design/load_id_lookup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
 
 #include <strings.h>
+
+#include <utility>
 
 #include "design/map.h"
 #include "design/responsibility.h"
@@ -27,6 +30,16 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   by_id_[responsibility->Id()] = responsibility;
   live_.insert(responsibility);
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
+  InsertSorted(responsibility);
+}
+
+void ResponsibilityManager::Resort(Responsibility* responsibility) {
+  if (live_.count(responsibility) == 0) return;
+  responsibilities_.Remove(responsibility);
+  InsertSorted(responsibility);
+}
+
+void ResponsibilityManager::InsertSorted(Responsibility* responsibility) {
   // A file lists its responsibilities sorted: they go to the end without a walk.
   if (responsibilities_.IsEmpty() ||
       std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {
@@ -168,30 +181,40 @@ void ResponsibilityManager::SaveXML(FILE* file, Cltn<Map*>* maps) {
   LinebreakXML(file);
 }
 
-std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map) {
-  std::vector<ResponsibilityListEntry> entries;
-  if (map == nullptr) return entries;
+std::vector<ResponsibilityReference*> ResponsibilityManager::ListOrder(Map* map) {
+  std::vector<ResponsibilityReference*> order;
+  if (map == nullptr) return order;
   Cltn<ResponsibilityReference*>* references = map->ResponsibilityReferences();
   for (int i = 0; i < references->Size(); ++i) {
     Responsibility* responsibility = references->GetAtDirect(i)->GetResponsibility();
     if (responsibility != nullptr) responsibility->ClearMark();
   }
-  for (;;) {
-    ResponsibilityReference* chosen = nullptr;
-    for (int i = 0; i < references->Size(); ++i) {
-      ResponsibilityReference* reference = references->GetAtDirect(i);
-      Responsibility* responsibility = reference->GetResponsibility();
-      if (responsibility == nullptr || responsibility->IsMarked()) continue;
-      if (chosen == nullptr ||
-          strcasecmp(responsibility->Name(), chosen->GetResponsibility()->Name()) < 0) {
-        chosen = reference;
-      }
-    }
-    if (chosen == nullptr) break;
-    Responsibility* responsibility = chosen->GetResponsibility();
+  // Each responsibility with its first reference in list order, then sorted by name with letter
+  // case ignored; the sort is stable, so equal names keep the order of their first references.
+  // The names are copied beside their references, so that sorting reads them in one place.
+  std::vector<std::pair<std::string, ResponsibilityReference*>> named;
+  for (int i = 0; i < references->Size(); ++i) {
+    ResponsibilityReference* reference = references->GetAtDirect(i);
+    Responsibility* responsibility = reference->GetResponsibility();
+    if (responsibility == nullptr || responsibility->IsMarked()) continue;
     responsibility->Mark();
-    ResponsibilityListEntry entry;
-    entry.reference = chosen;
+    named.emplace_back(responsibility->Name(), reference);
+  }
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+    return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
+  });
+  order.reserve(named.size());
+  for (const auto& entry : named) order.push_back(entry.second);
+  return order;
+}
+
+std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map) {
+  std::vector<ResponsibilityListEntry> entries;
+  for (ResponsibilityReference* reference : ListOrder(map)) {
+    Responsibility* responsibility = reference->GetResponsibility();
+    entries.emplace_back();
+    ResponsibilityListEntry& entry = entries.back();
+    entry.reference = reference;
     entry.lines.push_back(BrowserLine("@b", std::string(responsibility->Name()) + "   "));
     const char* description = responsibility->Description();
     if (description != nullptr) {
@@ -210,7 +233,6 @@ std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map
     } else {
       entry.lines.emplace_back();
     }
-    entries.push_back(entry);
   }
   return entries;
 }

@@ -32,6 +32,8 @@ class ResponsibilityManager {
   // Sorted insert (equal names after those present); nothing when listed.
   void AddResponsibility(Responsibility* responsibility);
   void Remove(Responsibility* responsibility);
+  // Puts a listed responsibility whose name changed back in name order; nothing when unlisted.
+  void Resort(Responsibility* responsibility);
   // The name itself when unused, else "name-1", "name-2", ... within 31 characters.
   std::string UniqueName(const char* name);
   int IsNameAvailable(const char* text, const char* current_name, std::string* name);
@@ -53,9 +55,12 @@ class ResponsibilityManager {
   // The entries of the map's responsibilities for the main window's list, by name with letter
   // case ignored, one per responsibility (its first reference in list order). Uses the marks.
   std::vector<ResponsibilityListEntry> ListEntries(Map* map);
+  // The references of those entries alone, in their order.
+  std::vector<ResponsibilityReference*> ListOrder(Map* map);
 
  private:
   ResponsibilityManager() = default;
+  void InsertSorted(Responsibility* responsibility);
 
   Cltn<Responsibility*> responsibilities_;
   std::vector<IdPair> id_remap_;

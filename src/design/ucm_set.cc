@@ -95,17 +95,18 @@ void UcmSet::SetDescription(const char* text) { description_ = HasNonBlank(text)
 void UcmSet::AddMap(Map* map, const char* comment) {
   // A map is a member once: a second entry would outlive the map's own record of the set and
   // be unlinked from a map already destroyed.
-  if (FindElement(&roots_, map) != nullptr || FindElement(&plugins_, map) != nullptr) {
+  if (ContainsMap(map)) {
     std::fprintf(stderr, "Error: map %s is already a member of UCM set %s.\n", map->GetName(),
                  name_);
     return;
   }
   map->AddUcmSet(this);
+  members_.insert(map);
   InsertElementSorted(MemberList(map->Kind()), new UcmSetElement(map, comment));
 }
 
 void UcmSet::AddMapIfAbsent(Map* map) {
-  if (FindElement(&roots_, map) != nullptr || FindElement(&plugins_, map) != nullptr) return;
+  if (ContainsMap(map)) return;
   AddMap(map, nullptr);
 }
 
@@ -119,6 +120,7 @@ void UcmSet::RemoveMap(Map* map) {
     delete element;
     break;
   }
+  members_.erase(map);
   map->RemoveUcmSet(this);
 }
 
@@ -132,9 +134,7 @@ void UcmSet::ResortMap(Map* map) {
   }
 }
 
-bool UcmSet::ContainsMap(Map* map) {
-  return FindElement(&roots_, map) != nullptr || FindElement(&plugins_, map) != nullptr;
-}
+bool UcmSet::ContainsMap(Map* map) { return members_.count(map) != 0; }
 
 Cltn<Map*>* UcmSet::ListMaps() {
   auto* maps = new Cltn<Map*>();

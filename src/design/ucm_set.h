@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "collections/cltn.h"
 
@@ -90,6 +91,8 @@ class UcmSet {
   Map* primary_ = nullptr;
   Cltn<UcmSetElement*> roots_;
   Cltn<UcmSetElement*> plugins_;
+  // The member maps of both lists, so that asking whether a map is one does not walk them.
+  std::unordered_set<const Map*> members_;
   std::string description_;  // empty = none
 };
 

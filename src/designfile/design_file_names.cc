@@ -1,6 +1,8 @@
 // The open design's file name and path, and the names of the files kept beside it.
 #include "designfile/design_file_names.h"
 
+#include <cstdlib>
+
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 
@@ -37,4 +39,10 @@ std::string OutputDesignName() {
     return gDisplayManager->DesignName();
   if (gDesignFileName.size() < 4) return gDesignFileName;
   return gDesignFileName.substr(0, gDesignFileName.size() - 4);
+}
+
+std::string InstalledFilePath(const std::string& name) {
+  const char* home = std::getenv("TARVIK_HOME");
+  const std::string directory = home != nullptr && *home != '\0' ? home : TARVIK_DEFAULT_HOME;
+  return directory + "/" + name;
 }

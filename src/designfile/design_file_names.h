@@ -18,4 +18,8 @@ std::string SiblingFileName(const std::string& design_path, const std::string& e
 // is empty the design file's name without its last four characters (its ".ucm").
 std::string OutputDesignName();
 
+// A file of the installation directory: "$TARVIK_HOME/<name>", or in the directory the program
+// was built for when TARVIK_HOME is not set or empty.
+std::string InstalledFilePath(const std::string& name);
+
 #endif

@@ -33,11 +33,13 @@
 #include "paths/node.h"
 #include "paths/or_fork.h"
 #include "paths/plugin_binding.h"
+#include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/timer.h"
 #include "paths/timestamp.h"
 #include "paths/waiting_place.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/scenario_definition.h"
 #include "seam/prompts.h"
 
 namespace {
@@ -62,6 +64,10 @@ Goal* gCurrentGoal = nullptr;
 // read from under the reader.
 int gDesignDepth = 0;
 UcmSet* gCurrentUcmSet = nullptr;
+ScenarioGroup* gCurrentScenarioGroup = nullptr;
+ScenarioDefinition* gCurrentScenario = nullptr;
+// The start points of each map by load id, built when a scenario first names the map.
+std::unordered_map<Map*, std::unordered_map<int, Start*>> gStartIndex;
 // Timestamp points and goal tags of the read by load id, built at the first lookup: the sections
 // that name them follow every map.
 std::unordered_map<int, Timestamp*> gTimestampIndex;
@@ -461,6 +467,69 @@ void UcmSetElementStart(const ElementAttributes& attributes) {
   gCurrentUcmSet->AddMap(map, attributes.Get("comment"));
 }
 
+// ---- Scenarios ------------------------------------------------------------------------------
+
+Start* FindStart(const char* map_id, const char* start_id) {
+  if (map_id == nullptr || start_id == nullptr) return nullptr;
+  Map* map = FindMap(ReadId(map_id, 1));
+  if (map == nullptr) return nullptr;
+  auto found = gStartIndex.find(map);
+  if (found == gStartIndex.end()) {
+    found = gStartIndex.emplace(map, std::unordered_map<int, Start*>()).first;
+    Cltn<Hyperedge*>* elements = map->GetHypergraph()->Edges();
+    for (elements->Reset(); !elements->IsDone(); elements->Advance()) {
+      if (auto* start = dynamic_cast<Start*>(elements->CurrentItem()))
+        found->second.emplace(start->LoadNumber(), start);
+    }
+  }
+  const auto start = found->second.find(ReadId(start_id, 1));
+  return start != found->second.end() ? start->second : nullptr;
+}
+
+void ScenarioGroupStart(const ElementAttributes& attributes) {
+  gCurrentScenario = nullptr;
+  gCurrentScenarioGroup =
+      ScenarioList::AddGroup(OrEmpty(attributes.Get("name")), attributes.Get("description"));
+}
+
+void ScenarioDefinitionStart(const ElementAttributes& attributes) {
+  gCurrentScenario = nullptr;
+  if (gCurrentScenarioGroup == nullptr) return;
+  gCurrentScenario = gCurrentScenarioGroup->AddScenario(OrEmpty(attributes.Get("name")),
+                                                        attributes.Get("description"));
+  // Older files name one start point on the definition itself.
+  gCurrentScenario->AddStartPoint(FindStart(attributes.Get("map-id"), attributes.Get("start-id")));
+}
+
+void ScenarioStartStart(const ElementAttributes& attributes) {
+  if (gCurrentScenario == nullptr) return;
+  Start* start = FindStart(attributes.Get("map-id"), attributes.Get("start-id"));
+  if (start == nullptr) {
+    std::fprintf(stderr, "Warning: scenario \"%s\" names a missing start point; left out.\n",
+                 gCurrentScenario->GetName());
+    return;
+  }
+  gCurrentScenario->AddStartPoint(start);
+}
+
+// "variable-init" and "postcondition": the variable and "T" or "F".
+void ScenarioValueStart(const ElementAttributes& attributes, bool postcondition) {
+  if (gCurrentScenario == nullptr) return;
+  const int id = RemapVariableId(ReadId(attributes.Get("variable-id"), 2));
+  if (BooleanVariable::GetVariable(id) == nullptr) {
+    std::fprintf(stderr, "Warning: scenario \"%s\" names a missing variable; left out.\n",
+                 gCurrentScenario->GetName());
+    return;
+  }
+  const char* value = attributes.Get("value");
+  const int truth = value != nullptr && value[0] == 'T' ? 1 : 0;
+  if (postcondition) {
+    gCurrentScenario->AddPostcondition(id, truth);
+  } else {
+    gCurrentScenario->AddVariableInit(id, truth);
+  }
+}
+
 }  // namespace
 
 void RegisterSectionHandlers() {
@@ -511,11 +580,14 @@ void RegisterSectionHandlers() {
   RegisterStartHandler("ucm-set", UcmSetStart);
   RegisterStartHandler("ucm-set-elem", UcmSetElementStart);
 
-  // The scenario model cannot take scenarios from a file yet: the list is accepted and skipped.
-  for (const char* scenario_element : {"scenario-list", "scenario-group", "scenario-definition",
-                                       "scenario-start", "variable-init", "postcondition"}) {
-    RegisterStartHandler(scenario_element, Nothing);
-  }
+  RegisterStartHandler("scenario-list", Nothing);
+  RegisterStartHandler("scenario-group", ScenarioGroupStart);
+  RegisterStartHandler("scenario-definition", ScenarioDefinitionStart);
+  RegisterStartHandler("scenario-start", ScenarioStartStart);
+  RegisterStartHandler("variable-init",
+                       [](const ElementAttributes& a) { ScenarioValueStart(a, false); });
+  RegisterStartHandler("postcondition",
+                       [](const ElementAttributes& a) { ScenarioValueStart(a, true); });
 }
 
 void PrepareImportNames() {
@@ -537,6 +609,9 @@ void ResetSectionReadState() {
   gDesignDepth = 0;
   gCurrentGoal = nullptr;
   gCurrentUcmSet = nullptr;
+  gCurrentScenarioGroup = nullptr;
+  gCurrentScenario = nullptr;
+  gStartIndex.clear();
   gTimestampIndex.clear();
   gGoalTagIndex.clear();
   gIndexedTimestamps = 0;
@@ -598,6 +673,20 @@ void RecountVariableReferences() {
             for (bindings->Reset(); !bindings->IsDone(); bindings->Advance())
               count_text(bindings->CurrentItem()->Condition());
           }
+        }
+      }
+    }
+  }
+  // Each pair of a scenario holds one reference on its variable.
+  Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
+  for (groups->Reset(); !groups->IsDone(); groups->Advance()) {
+    Cltn<ScenarioDefinition*>* scenarios = groups->CurrentItem()->Scenarios();
+    for (scenarios->Reset(); !scenarios->IsDone(); scenarios->Advance()) {
+      for (Cltn<VariableValue*>* pairs : {scenarios->CurrentItem()->VariableInits(),
+                                          scenarios->CurrentItem()->Postconditions()}) {
+        for (pairs->Reset(); !pairs->IsDone(); pairs->Advance()) {
+          if (BooleanVariable* variable = pairs->CurrentItem()->Variable())
+            count_id(variable->Id());
         }
       }
     }

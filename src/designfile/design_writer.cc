@@ -27,10 +27,12 @@
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
 #include "designfile/design_file_names.h"
+#include "designfile/replacing_file.h"
 #include "designfile/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/scenario_definition.h"
 
 namespace {
 
@@ -194,6 +196,7 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
     GoalList::Instance()->SaveXML(file);
   }
   UcmSet::SaveAllXML(file, export_list);
+  ScenarioList::SaveXML(file, export_list);
 
   PrintEndXMLBlock(file, "ucm-design");
   return std::ferror(file) == 0;
@@ -201,56 +204,6 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
 
 std::string Reason(const std::string& what, int error_number) {
   return what + ": " + std::strerror(error_number);
-}
-
-// The directory part of a path ("." for a bare name).
-std::string DirectoryOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a symbolic link points at, so that saving through a link replaces its target and
-// keeps the link.
-std::string ResolvedTarget(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-// Whether the user may replace the file at `path` (true when there is none): the file's own
-// permission decides, not the folder's, which would let the rename through. A file without a
-// write bit for anyone is refused to everybody, root included, whom the system lets write it.
-bool MayReplace(const std::string& path, std::string* error) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return true;
-  int refusal = 0;
-  if ((info.st_mode & 0222) == 0) {
-    refusal = EACCES;
-  } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    refusal = errno;
-  }
-  if (refusal == 0) return true;
-  *error = Reason("cannot replace " + path, refusal);
-  return false;
-}
-
-mode_t NewFileMode(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
 }
 
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
@@ -335,50 +288,14 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
     *error = "no file name given";
     return false;
   }
-  const std::string target = ResolvedTarget(path);
-  if (!MayReplace(target, error)) return false;
-  std::string temporary = DirectoryOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
-  std::vector<char> pattern(temporary.begin(), temporary.end());
-  pattern.push_back('\0');
-  const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) {
-    *error = Reason("cannot create a temporary file in " + DirectoryOf(target), errno);
-    return false;
-  }
-  temporary = pattern.data();
-  FILE* file = fdopen(descriptor, "w");
-  if (file == nullptr) {
-    *error = Reason("cannot open " + temporary, errno);
-    close(descriptor);
-    unlink(temporary.c_str());
-    return false;
-  }
-
+  ReplacingFile file;
+  if (!file.Open(path, error)) return false;
   errno = 0;
-  bool ok = write(file) && std::ferror(file) == 0;
-  ok = ok && std::fflush(file) == 0;
-  ok = ok && fsync(descriptor) == 0;
-  int failure = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    failure = errno;
-  }
-  if (!ok) {
-    *error = Reason("cannot write " + target, failure != 0 ? failure : EIO);
-    unlink(temporary.c_str());
+  if (!write(file.Stream())) {
+    *error = Reason("cannot write " + file.Target(), errno != 0 ? errno : EIO);
     return false;
   }
-  // The temporary file is private; the new file gets the mode of the file it replaces. Should
-  // that fail, the complete file keeps the private mode, which loses nothing.
-  chmod(temporary.c_str(), NewFileMode(target));
-  if (keep_backup && !KeepBackup(target, error)) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    *error = Reason("cannot replace " + target, errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (!file.Finish(error)) return false;
+  if (keep_backup && !KeepBackup(file.Target(), error)) return false;
+  return file.Replace(error);
 }

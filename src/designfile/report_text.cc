@@ -3,25 +3,50 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_set>
 
 #include "collections/text_encoding.h"
 #include "design/editor_reset.h"
 
 namespace {
 constexpr int kStartReportTextSize = 10;
+constexpr int kStartReportHeadingSize = 12;
+
+// The maps of the report being written; `whole_design` while it holds every map.
+struct PrintedMaps {
+  bool whole_design = true;
+  std::unordered_set<const Map*> maps;
+};
+
+PrintedMaps& Printed() {
+  static PrintedMaps printed;
+  return printed;
+}
+
 }  // namespace
 
 int gReportTextSize = kStartReportTextSize;
+int gReportHeadingSize = kStartReportHeadingSize;
+bool gReportCentredHeadings = false;
+bool gReportPdfLinks = false;
 
 namespace {
 
 // The Print dialog's choices last for the run.
 void PutBackReportOptions() {
   gReportTextSize = kStartReportTextSize;
+  gReportHeadingSize = kStartReportHeadingSize;
+  gReportCentredHeadings = false;
+  gReportPdfLinks = false;
   std::fill(std::begin(gReportOptions), std::end(gReportOptions), 1);
 }
 
 [[maybe_unused]] const bool kResetAdded = AddResetStep(ResetScope::kSettings, PutBackReportOptions);
+
+void ForgetPrintedMaps() { SetPrintedMaps(nullptr); }
+
+[[maybe_unused]] const bool kPrintedMapsResetAdded =
+    AddResetStep(ResetScope::kDesignAndEditor, ForgetPrintedMaps);
 
 bool IsPostScriptSpecial(char c) { return c != '\0' && std::strchr("()<>[]{}/%\\", c) != nullptr; }
 
@@ -52,7 +77,9 @@ std::string EscapePostScript(std::string_view text, int keep) {
       }
       continue;
     }
-    out += (c == ' ' && !keep) ? '-' : c;
+    // Any blank or control character would end the name token: it becomes "-" as a blank does.
+    const bool blank = static_cast<unsigned char>(c) <= ' ';
+    out += (blank && !keep) ? '-' : c;
   }
   return out;
 }
@@ -131,4 +158,38 @@ void PrintParagraph(FILE* file, std::string_view text, int indent) {
     paragraph += ' ';
   }
   flush();
+}
+
+void PrintSectionHeading(FILE* file, const char* title) {
+  const std::string text = EscapePostScript(title, kPostScriptString);
+  if (gReportCentredHeadings) {
+    std::fprintf(file, "60 PS L %d bol\n1.5 rule (%s) centre s L 1.5 rule L\n", gReportHeadingSize,
+                 text.c_str());
+  } else {
+    std::fprintf(file, "60 PS L %d bol\n(%s) s L 1.5 rule L\n", gReportHeadingSize, text.c_str());
+  }
+}
+
+std::string ReportMapDestination(const char* map_name, bool root, int map_id) {
+  return std::string(root ? "Root" : "Plugin") + EscapePostScript(map_name, kPdfmarkName) + ".m" +
+         std::to_string(map_id);
+}
+
+std::string ReportStubDestination(const char* map_name, bool root, int map_id,
+                                  const char* stub_name, int stub_number) {
+  return ReportMapDestination(map_name, root, map_id) + "Stub" +
+         EscapePostScript(stub_name, kPdfmarkName) + ".h" + std::to_string(stub_number);
+}
+
+bool IsMapPrinted(const Map* map) {
+  const PrintedMaps& printed = Printed();
+  return printed.whole_design || printed.maps.count(map) != 0;
+}
+
+void SetPrintedMaps(const Cltn<Map*>* maps) {
+  PrintedMaps& printed = Printed();
+  printed.whole_design = maps == nullptr;
+  printed.maps.clear();
+  if (maps == nullptr) return;
+  for (int i = 0; i < maps->Size(); ++i) printed.maps.insert(maps->GetAt(i));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "collections/cltn.h"
+
 // Text font size of the report in points: 10, or 12 with large fonts. Written before the text
 // commands of every report entry ("%d rom").
 extern int gReportTextSize;
@@ -30,6 +32,15 @@ enum ReportOption : int {
   kReportOptionCount = 11
 };
 inline unsigned char gReportOptions[kReportOptionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+// On while a report is written: the PostScript back-end then puts a link over each stub of a map
+// drawing to the stub's entry in the report text.
+extern bool gReportPdfLinks;
+
+// Size in points of the report's section headings: 12, or 14 with large fonts ("%d bol").
+extern int gReportHeadingSize;
+// Whether section headings stand centred between two rules.
+extern bool gReportCentredHeadings;
 
 // How EscapePostScript treats the PostScript special characters ()<>[]{}/% and backslash.
 enum PostScriptEscape {
@@ -58,5 +69,25 @@ void PrintTextLines(FILE* file, std::string_view text);
 // "%d T " with `indent` when `indent` is not 0.
 void PrintParagraph(FILE* file, const char* text, int indent);
 void PrintParagraph(FILE* file, std::string_view text, int indent);
+
+// The heading of a report section: its title in the heading size, ruled below (and above as well
+// when centred).
+void PrintSectionHeading(FILE* file, const char* title);
+
+// The pdfmark destination of a map's page: "Root" or "Plugin", the name in pdfmark form, and the
+// map's number, so that two maps whose names differ only in what the pdfmark form drops or
+// changes still lead to their own pages.
+std::string ReportMapDestination(const char* map_name, bool root, int map_id);
+// The destination of a stub's entry in the report text: its map's destination, "Stub", the stub's
+// name in pdfmark form and the stub's number (stub names need not differ within a map).
+std::string ReportStubDestination(const char* map_name, bool root, int map_id,
+                                  const char* stub_name, int stub_number);
+
+// Whether the report being written holds the map's page: every map for a whole-design report.
+// Links into the report lead only to pages it holds.
+class Map;
+bool IsMapPrinted(const Map* map);
+// The maps the report holds; null for the whole design. The list is copied.
+void SetPrintedMaps(const Cltn<Map*>* maps);
 
 #endif

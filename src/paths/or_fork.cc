@@ -406,10 +406,9 @@ void OrFork::VerifyAnnotations() {
 
 Node* OrFork::SelectBranch(bool scenario_xml) {
   Node* chosen = nullptr;
-  const char* map_name = map_ != nullptr ? map_->GetName() : "";
-  auto fail = [&](const char* format) {
-    char message[512];
-    std::snprintf(message, sizeof message, format, name_, map_name);
+  const std::string where =
+      std::string("\"") + name_ + "\" in Map \"" + (map_ != nullptr ? map_->GetName() : "") + "\"";
+  auto fail = [&](const std::string& message) -> Node* {
     LogScanError(message, true);
     if (scenario_xml) {
       ScenarioGenerator::Instance()->Abort();
@@ -421,35 +420,60 @@ Node* OrFork::SelectBranch(bool scenario_xml) {
   for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
     Node* node = target_nodes_.CurrentItem();
     BranchCharacteristic* branch = BranchOf(node);
-    // A condition that is missing, does not parse or names an unknown variable never holds.
+    // A condition that does not parse or names an unknown variable stops the run: read as false
+    // it would let another branch be taken without a word.
+    const std::string fault = branch != nullptr ? GuardFault(branch->Condition()) : "";
+    if (!fault.empty()) {
+      return fail("The logical selection condition of a branch of the Or Fork " + where +
+                  " cannot be evaluated: " + fault + ".");
+    }
+    // A missing condition never holds.
     if (branch == nullptr || !EvaluateGuard(branch->Condition())) continue;
     if (chosen != nullptr) {
-      return fail(
-          "Multiple logical selection conditions of the branches of the Or Fork\n\"%s\" in Map "
-          "\"%s\" evaluated "
-          "to true.\n");
+      return fail("Multiple logical selection conditions of the branches of the Or Fork\n" + where +
+                  " evaluated to true.\n");
     }
     chosen = node;
   }
   if (chosen == nullptr) {
-    return fail(
-        "None of the logical selection conditions of any of the branches of the Or Fork\n\"%s\" in "
-        "Map \"%s\" "
-        "evaluate to true.\n");
+    return fail("None of the logical selection conditions of any of the branches of the Or Fork\n" +
+                where + " evaluate to true.\n");
   }
   return chosen;
 }
 
-Hyperedge* OrFork::RecordChosenBranch() {
+Hyperedge* OrFork::RecordChosenBranch(bool record) {
   Node* node = SelectBranch(false);
   Hyperedge* element = node != nullptr ? node->NextEdge() : nullptr;
-  if (element == nullptr) return nullptr;
+  if (element == nullptr || !record) return element;
   if (run_list_.IsEmpty()) MscGenerator::Instance()->AddVisitedElement(this);
   run_list_.Add(element);
   return element;
 }
 
-Hyperedge* OrFork::ScanMSC(int /*mode*/) { return RecordChosenBranch(); }
+Hyperedge* OrFork::TryEveryBranch(int mode) {
+  MscGenerator* msc = MscGenerator::Instance();
+  const MscContext snapshot;
+  Hyperedge* previous = msc->PreviousEdge();
+  for (int i = 0; i < target_nodes_.Size() && !msc->Aborted(); ++i) {
+    Hyperedge* element = target_nodes_.GetAt(i)->NextEdge();
+    if (element == nullptr) continue;
+    if (run_list_.IsEmpty()) msc->AddVisitedElement(this);
+    run_list_.Add(element);
+    for (Hyperedge* next = element; next != nullptr && !msc->Aborted();) next = next->ScanMSC(mode);
+    run_list_.RemoveLast();
+    MscContext restored = snapshot;
+    msc->RestoreContext(&restored);
+    msc->SetPreviousEdge(previous);
+  }
+  return nullptr;
+}
+
+Hyperedge* OrFork::ScanMSC(int mode) {
+  MscGenerator* msc = MscGenerator::Instance();
+  if (msc->AllPaths() && mode != kScanSearchTrigger) return TryEveryBranch(mode);
+  return RecordChosenBranch(mode != kScanSearchTrigger);
+}
 
 Hyperedge* OrFork::ScanHighlight() { return RecordChosenBranch(); }
 
@@ -459,8 +483,7 @@ Hyperedge* OrFork::ScanScenarioXML() {
   if (element == nullptr) return nullptr;
   BranchCharacteristic* branch = BranchOf(node);
   const std::string condition =
-      CutAtCharacter(branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "",
-                     Conditions::kMaxConditionLength);
+      branch != nullptr && branch->Condition() != nullptr ? branch->Condition() : "";
   auto* conditions = new Conditions(number_, LabelTextOf(element).c_str(), condition.c_str());
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   generator->AppendNode(conditions);

@@ -95,7 +95,11 @@ class OrFork : public MultipathEdge {
   void LayNewBranch(bool initial);
   // The one output whose condition holds; null (logged, run aborted) when none or several do.
   Node* SelectBranch(bool scenario_xml);
-  Hyperedge* RecordChosenBranch();
+  // The branch whose condition holds; recorded for the writing passes unless `record` is off (a
+  // trial walk in search of a trigger leaves no trace).
+  Hyperedge* RecordChosenBranch(bool record = true);
+  // Every path from one start point: each branch in turn from the same state.
+  Hyperedge* TryEveryBranch(int mode);
 
   char name_[kMaxNameLength + 1] = {};
   Cltn<BranchCharacteristic*> branches_;  // owned

@@ -106,6 +106,14 @@ void PluginBinding::GeneratePostScript(FILE* file) {
     std::fprintf(file, "3 IN ID (%s ) P OD\n",
                  EscapePostScript(ConditionText(), kPostScriptString).c_str());
   }
+  // A link only to a page the report holds: a destination it lacks would be a dead link.
+  if (plugin_ != nullptr && IsMapPrinted(plugin_)) {
+    std::fprintf(
+        file, "[/Dest /%s /Rect [106 tm 3 sub cpp tm 10 add]\n",
+        ReportMapDestination(plugin_->GetName(), plugin_->IsRootMap(), plugin_->Id()).c_str());
+    std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n",
+               file);
+  }
   std::fputs("L\n", file);
 
   bool any_bound = false;

@@ -41,6 +41,7 @@ class ResponsibilityReference : public Hyperedge {
   Responsibility* GetResponsibility() const { return responsibility_; }
   void SetResponsibility(Responsibility* responsibility);
   void SetPendingPoint(Empty* point) { pending_point_ = point; }
+  Empty* PendingPoint() const { return pending_point_; }
   void InstallOnPath();
   int ArrowPosition() const { return arrow_position_; }
   void SetArrowPosition(int position) { arrow_position_ = position; }

@@ -363,7 +363,12 @@ Hyperedge* Result::GenerateMSC(int pass) {
 
 Hyperedge* Result::ScanHighlight() {
   if (HasTargetNodeOfType(kNodeConnection)) return TriggeredWaitingPlace();
-  Stub* parent = map_ == nullptr ? nullptr : map_->CurrentParentStub();
+  // The stub path is kept in step with the plug-ins left, as in the MSC scan, so that it does not
+  // grow with every stub a long highlight passes.
+  MscGenerator* msc = MscGenerator::Instance();
+  Stub* entered = msc->StubPathEmpty() ? nullptr : msc->PopStub();
+  Stub* parent = map_ == nullptr ? entered : map_->CurrentParentStub();
+  if (parent == nullptr) parent = entered;
   if (parent != nullptr) {
     if (Hyperedge* exit = BoundStubExit(parent, this, map_)) return exit;
   }

@@ -25,6 +25,7 @@
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/dialogs.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
@@ -203,8 +204,13 @@ Applicability Start::Perform(Transformation transformation, bool execute) {
       return ListScenarios(execute);
     case Transformation::kEditLogicalGuardCondition:
       return EditLogicalGuardCondition(execute);
+    case Transformation::kGenerateAllMscPaths:
+      // One MSC file per path from here; the design is unchanged.
+      if (!execute) return Applicability::kYes;
+      MscGenerator::Instance()->GenerateAllPaths(this);
+      return Applicability::kNo;
     default:
-      return Applicability::kNo;  // Generate All MSC Paths among them: never applicable
+      return Applicability::kNo;
   }
 }
 

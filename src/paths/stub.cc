@@ -534,18 +534,6 @@ bool Stub::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, int
   return false;
 }
 
-// ---- Traversal: the walks through plug-ins come with the scenario engine
-
-Hyperedge* Stub::GenerateMSC(int pass) { return Hyperedge::GenerateMSC(pass); }
-
-Hyperedge* Stub::ScanMSC(int mode) { return Hyperedge::ScanMSC(mode); }
-
-void Stub::ClearScanData() { traversal_bindings_.Clear(); }
-
-Hyperedge* Stub::ScanScenarioXML() { return Hyperedge::ScanScenarioXML(); }
-
-Hyperedge* Stub::ScanHighlight() { return Hyperedge::ScanHighlight(); }
-
 // ---- The binding dialog
 
 void Stub::PrepareBindings(Map* map) {
@@ -892,13 +880,16 @@ void Stub::SaveEnforceBindings(FILE* file) {
 
 // ---- Report and performance data
 
+std::string Stub::ReportDestination() const {
+  if (map_ == nullptr) return ReportStubDestination("", true, 0, name_, number_);
+  return ReportStubDestination(map_->GetName(), map_->IsRootMap(), map_->Id(), name_, number_);
+}
+
 void Stub::GeneratePostScriptDescription(FILE* file) {
   const int size = gReportTextSize;
   std::fprintf(file, "%d rom (%s%s Stub - ) S\n", size, shared_ ? "Shared " : "",
                type_ != kStaticStub ? "Dynamic" : "Static");
-  std::fprintf(file, "[/Dest /%s",
-               EscapePostScript(map_ != nullptr ? map_->GetName() : "", kPdfmarkName).c_str());
-  std::fprintf(file, "Stub%s /DEST pdfmark\n", EscapePostScript(name_, kPdfmarkName).c_str());
+  std::fprintf(file, "[/Dest /%s /DEST pdfmark\n", ReportDestination().c_str());
   std::fprintf(file, "%d bol (%s ) P\n", size, EscapePostScript(name_, kPostScriptString).c_str());
   if (HasDescription()) GeneratePostScriptDescriptionBlock(file);
   if (!conditions_.IsEmpty()) conditions_.GeneratePostScript(file);

@@ -54,6 +54,9 @@ class Stub : public Hyperedge {
   int SearchForStart(int direction) override;
   bool HasName() override { return true; }
   void GeneratePostScriptDescription(FILE* file) override;
+  // The pdfmark destination of the stub's entry in the report, which a link over the stub in its
+  // map's drawing leads to.
+  std::string ReportDestination() const;
   bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
   Path* GetPath() override;
   int Delete() override;
@@ -142,7 +145,8 @@ class Stub : public Hyperedge {
   void UnbindPluginStart(Start* start, Map* map);
   void UnbindPluginResult(Result* end_point, Map* map);
 
-  // Traversal.
+  // Traversal. Entering a plug-in gives the start point bound to the input the walk arrived by
+  // (the walk goes on there); null when the run stops here.
   Hyperedge* EnterPlugin(Map* map, int mode);
   Hyperedge* EnterPluginScenarioXML(Map* map);
 
@@ -158,6 +162,15 @@ class Stub : public Hyperedge {
   Applicability RemovePluginTransformation(bool execute);
   Applicability RenamePlugin(bool execute);
   bool ConfirmDeletion();
+  // Traversal helpers (stub_traversal.cc).
+  void RefreshHighlightedPlugins();
+  Map* ChoosePlugin(bool scenario_xml);
+  Hyperedge* ScanStep(int mode);
+  Hyperedge* TryEveryPlugin(int mode);
+  // The start point of `map` bound to the input the walk arrived by (after `previous`); null when
+  // the plug-in is a parent on the route or the input is not bound (logged, run aborted).
+  Start* PluginEntry(Map* map, Hyperedge* previous, bool parent, bool scenario_xml);
+  void Fail(const std::string& message, bool scenario_xml);
 
   int type_ = kStaticStub;
   unsigned char shared_ = 0;
@@ -171,6 +184,7 @@ class Stub : public Hyperedge {
   PluginBinding* binding_under_edit_ = nullptr;
   int annotation_mark_ = 1;
   Cltn<PluginBinding*> traversal_bindings_;  // refers to bindings_
+  int traversal_run_ = 0;                    // the run that the traversal bindings belong to
   int visit_counter_ = 0;
   unsigned char last_pass_ = 0;
   Cltn<ServiceRequest*> service_requests_;  // owned

@@ -318,6 +318,12 @@ Hyperedge* Synchronization::ScanMSC(int /*mode*/) { return ScanStep(); }
 
 Hyperedge* Synchronization::ScanHighlight() { return ScanStep(); }
 
+void Synchronization::ClearScanData() {
+  start_waits_ = 0;
+  replayed_waits_ = 0;
+  ClearArrivalMarks();
+}
+
 Hyperedge* Synchronization::ScanStep() {
   MscGenerator* generator = MscGenerator::Instance();
   if (SourceCount() < 2) {
@@ -331,6 +337,10 @@ Hyperedge* Synchronization::ScanStep() {
       LogScanError(NoSynchronizationMessage(map_), true);
       generator->Abort();
     }
+    if (next != nullptr && next->EdgeType() == kEdgeStart) {
+      if (start_waits_ == 0) generator->AddVisitedElement(this);
+      ++start_waits_;
+    }
     return next;
   }
   if (TargetCount() >= 2) generator->PushFork(this);
@@ -343,6 +353,20 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
   ComponentReference* instance = figure_->GetContainingComponent();
   if (instance == nullptr) instance = generator->StubComponent();
   generator->ChangeInstance(instance, pass);
+  if (SourceCount() >= 2) {
+    const unsigned char this_pass = pass != 0 ? 1 : 0;
+    if (this_pass != replay_pass_) {
+      replayed_waits_ = 0;
+      replay_pass_ = this_pass;
+    }
+    // Where the run left this path waiting for the next start point, so does the writing pass.
+    if (replayed_waits_ < start_waits_) {
+      ++replayed_waits_;
+      Hyperedge* next = generator->FindTriggeringPath(nullptr);
+      if (next != nullptr) generator->StartPath(next, pass);
+      return next;
+    }
+  }
   if (TargetCount() < 2) return AfterOutput(this, 1);
 
   const bool writing = pass == 0;

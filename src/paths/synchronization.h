@@ -29,6 +29,7 @@ class Synchronization : public MultipathEdge {
   void SaveXMLDetails(FILE* file) override;
   Hyperedge* GenerateMSC(int pass) override;
   Hyperedge* ScanMSC(int mode) override;
+  void ClearScanData() override;
   bool HasMultipleInputs() override { return SourceCount() > 1; }
   bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
   Hyperedge* ScanScenarioXML() override;
@@ -66,6 +67,11 @@ class Synchronization : public MultipathEdge {
   Cltn<Path_data*> kept_branch_data_;    // not owned
   Path_data* waiting_action_ = nullptr;  // not owned
   bool has_waiting_action_ = false;
+  // Times this run's scan left the join waiting for the scenario's next start point, and times
+  // the current writing pass has done so (they replay the same waits).
+  int start_waits_ = 0;
+  int replayed_waits_ = 0;
+  unsigned char replay_pass_ = 2;
 };
 
 // Add And Fork on an empty point: the point becomes an and-fork with a new second branch.

@@ -35,8 +35,38 @@ namespace {
 // Counts the "timer%d" names given to unnamed timers; it goes on across designs.
 int gUnnamedTimerCount = 0;
 
-std::string TimeoutVariableName(const char* timer_name) {
-  return std::string(timer_name) + "_timeout";
+// Every character that an expression cannot hold in a variable's name (blanks, operators, a
+// leading character that is no ASCII letter, letters beyond ASCII) becomes "_", one for each
+// character.
+std::string ExpressionSafeName(const std::string& text) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    while (c >= 0x80 && i + length < text.size() &&
+           (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+      ++length;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool held = c > ' ' && c < 0x7F && std::strchr("!&()+~=", c) == nullptr;
+    safe += letter || (held && !safe.empty()) ? static_cast<char>(c) : '_';
+    i += length;
+  }
+  return safe;
+}
+
+// The name of a timer's variable: the timer's name made safe for expressions with the suffix
+// ("_timeout", or "_DELETED" once the timer is gone), unique among the other variables as timer
+// names are made unique ("%s-%d").
+std::string TimeoutVariableName(const char* timer_name, const BooleanVariable* own,
+                                const char* suffix = "_timeout") {
+  const std::string base = ExpressionSafeName(timer_name != nullptr ? timer_name : "");
+  auto taken = [own](const std::string& name) {
+    const int id = BooleanVariable::ReferenceNumber(name.c_str());
+    return id >= 0 && (own == nullptr || id != own->Id());
+  };
+  std::string candidate = base + suffix;
+  for (int n = 0; taken(candidate); ++n) candidate = base + "-" + std::to_string(n) + suffix;
+  return candidate;
 }
 
 bool OtherTimerHasName(const Timer* timer, const std::string& name) {
@@ -84,7 +114,7 @@ Timer::~Timer() {
   if (!gClearingDesign && timeout_variable_ != nullptr) {
     if (timeout_variable_->ReferenceCount() != 0) {
       // Conditions still name the variable: it stays, marked as the deleted timer's.
-      timeout_variable_->Rename((std::string(name_) + "_DELETED").c_str());
+      timeout_variable_->Rename(TimeoutVariableName(name_, timeout_variable_, "_DELETED").c_str());
       timeout_variable_->ClearTimerVariable();
     } else {
       delete timeout_variable_;
@@ -136,7 +166,7 @@ bool Timer::RunDialog() {
     if (IsAcceptableName(name.c_str(), name_)) {
       SetName(name.c_str());
       SetWaitType(entered_type.c_str());
-      const std::string variable_name = TimeoutVariableName(name_);
+      const std::string variable_name = TimeoutVariableName(name_, timeout_variable_);
       if (pending_empty_ != nullptr) {
         Empty* point = pending_empty_;
         pending_empty_ = nullptr;
@@ -273,7 +303,7 @@ void Timer::CreateTimeoutVariables() {
     Timer* timer = gTimers.GetAtDirect(i);
     const std::string old_name = timer->name_;
     timer->MakeUniqueName();
-    const std::string variable_name = TimeoutVariableName(timer->name_);
+    const std::string variable_name = TimeoutVariableName(timer->name_, timer->timeout_variable_);
     if (timer->timeout_variable_ == nullptr) {
       timer->timeout_variable_ = new BooleanVariable(variable_name.c_str(), true);
     } else if (old_name != timer->name_) {
@@ -324,8 +354,8 @@ Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
   };
   if (!GuardHolds()) return fail(GuardFailureMessage());
   if (timeout_variable_ == nullptr || timeout_variable_->IsUninitialized()) {
-    const std::string variable =
-        timeout_variable_ != nullptr ? timeout_variable_->Name() : TimeoutVariableName(name_);
+    const std::string variable = timeout_variable_ != nullptr ? timeout_variable_->Name()
+                                                              : TimeoutVariableName(name_, nullptr);
     return fail("The timeout variable \"" + variable + "\" for the Timer \"" + name_ +
                 "\" in Map \"" + MapName() + "\" was not initialized.");
   }
@@ -400,13 +430,10 @@ Hyperedge* Timer::GenerateMSC(int pass) {
   if (msc->ScenarioMode()) {
     if (IsTriggered() && VariableFalse()) {
       if (!RecordArrival()) {
-        Hyperedge* result = nullptr;
-        if (TriggeredByBranch() == 0) {
-          result = StartTriggeringPath(pass);
-          if (result == nullptr) return nullptr;
-        }
+        // The timer is set where it stands, before the triggering path is begun elsewhere.
         write_expiry(false);
-        return result;
+        if (TriggeredByBranch() != 0) return nullptr;
+        return StartTriggeringPath(pass);
       }
       if (TriggeredByBranch() != 0) msc->SetWaitTriggered(true);
     }

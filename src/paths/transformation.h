@@ -65,7 +65,7 @@ enum class Transformation : unsigned char {
   kDeleteTimeoutPath,
   kEditForkSpecification,
   kTransferRootMap,
-  kGenerateAllMscPaths,  // offered to start points, performed by none
+  kGenerateAllMscPaths,
   kAddLoop,
   kEditLoopCharacteristics,
   kDeleteLoop,

@@ -28,7 +28,6 @@ WaitSynch::WaitSynch(Transformation edit_characteristics, Transformation deletio
 WaitSynch::~WaitSynch() {
   // Records are normally gone after each run; one left by an interrupted run is not leaked.
   while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
-  delete completed_;
   ReleaseSharedFigure();
 }
 
@@ -142,8 +141,6 @@ bool WaitSynch::HasReportContent() {
 
 void WaitSynch::ClearScanData() {
   while (!arrival_records_.IsEmpty()) delete arrival_records_.DetachLast();
-  delete completed_;
-  completed_ = nullptr;
   ClearSynchronizationData();
 }
 
@@ -187,8 +184,7 @@ bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context
     return false;
   }
   arrival_records_.Remove(record);
-  delete completed_;
-  completed_ = record;
+  delete record;
   return true;
 }
 
@@ -197,22 +193,22 @@ bool WaitSynch::RecordArrival() {
   return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds());
 }
 
+bool WaitSynch::ArrivesByTrigger() {
+  return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
+}
+
 void WaitSynch::RecordTriggerArrival() {
   RecordSide(true, MscGenerator::Instance()->StubPathIds());
 }
 
+// The flag outlives the record: the engine keeps it for the run, and the writing passes ask for it
+// after the two sides have met.
 void WaitSynch::SetTriggeredByBranch(int flag) {
-  if (SynchArrival* record = MatchingRecord(MscGenerator::Instance()->StubPathIds())) {
-    record->triggered_by_branch = flag != 0;
-  }
+  MscGenerator::Instance()->SetTriggeredByBranch(this, flag != 0);
 }
 
 int WaitSynch::TriggeredByBranch() {
-  const std::vector<int> context = MscGenerator::Instance()->StubPathIds();
-  if (SynchArrival* record = MatchingRecord(context)) return record->triggered_by_branch ? 1 : 0;
-  if (completed_ != nullptr && completed_->context == context)
-    return completed_->triggered_by_branch ? 1 : 0;
-  return 0;
+  return MscGenerator::Instance()->TriggeredByBranch(this) ? 1 : 0;
 }
 
 // ---- Traversal helpers
@@ -233,6 +229,9 @@ ComponentReference* WaitSynch::EnterMscInstance(int pass) {
 std::string WaitSynch::MapName() const { return map_ == nullptr ? "" : map_->GetName(); }
 
 Hyperedge* WaitSynch::ScanTriggeringPath() {
+  // The trigger is here first: it waits for the main path, and the run goes on elsewhere.
+  if (ArrivesByTrigger()) return MscGenerator::Instance()->NextForkBranch();
+  // The main path is here first: the run goes on with the path that will trigger the wait.
   Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
   if (next == nullptr) {
     LogAndAbortMsc(SynchronizationMessage());

@@ -88,6 +88,8 @@ class WaitSynch : public WaitingPlace {
   // The element after the main output, or null.
   Hyperedge* MainElement();
   bool IsTriggered() { return HasSourceNodeOfType(kNodeTriggerInput); }
+  // Whether the MSC walk now arrives by the triggering path (through its end point).
+  bool ArrivesByTrigger();
   // "<kind> ... in Map "<map>"" texts of the traversal messages.
   std::string MapName() const;
   // The main path got here before the triggering path. A scan goes on along the path that will
@@ -113,10 +115,6 @@ class WaitSynch : public WaitingPlace {
   SynchArrival* MatchingRecord(const std::vector<int>& context);
   // One side arrives in `context`; true when the other side had arrived already.
   bool RecordSide(bool triggering_side, const std::vector<int>& context);
-
-  // The record that the latest two-sided arrival completed: its triggered-by-branch flag is still
-  // asked for by the step that completed it.
-  SynchArrival* completed_ = nullptr;
 };
 
 #endif  // TARVIK_PATHS_WAIT_SYNCH_H

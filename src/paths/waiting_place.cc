@@ -14,6 +14,7 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/logical_expression.h"
 #include "seam/main_window.h"
 #include "seam/msc_generator.h"
 #include "seam/prompts.h"
@@ -194,8 +195,13 @@ void WaitingPlace::GeneratePostScriptGuard(FILE* file) {
 }
 
 std::string WaitingPlace::GuardFailureMessage() {
-  return std::string("The guard condition of the ") + EdgeName() + " point \"" + name_ +
-         "\" in Map \"" + (map_ == nullptr ? "" : map_->GetName()) + "\" evaluated to false.";
+  const std::string where = std::string("The guard condition of the ") + EdgeName() + " point \"" +
+                            name_ + "\" in Map \"" + (map_ == nullptr ? "" : map_->GetName()) +
+                            "\"";
+  // A guard that cannot be evaluated says why, rather than passing for a false one.
+  const std::string fault = GuardFault(guard_.c_str());
+  if (!fault.empty()) return where + " cannot be evaluated: " + fault + ".";
+  return where + " evaluated to false.";
 }
 
 bool WaitingPlace::GuardHolds() { return guard_.empty() || ::EvaluateGuard(guard_.c_str()); }

@@ -305,6 +305,8 @@ void BooleanVariable::GeneratePostScript(
 }
 
 void BooleanVariable::DeleteAll() {
+  // The scenarios' pairs name variables: they go first, so that none is left naming a lost one.
+  ScenarioList::DeleteAll();
   while (!gBooleanVariables.IsEmpty()) {
     BooleanVariable* variable = gBooleanVariables.DetachLast();
     delete variable;

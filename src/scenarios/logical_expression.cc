@@ -40,7 +40,8 @@ class Scanner {
     if (undefined_) return token;  // the scan ended at an undefined name
     while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n') ++p_;
     if (*p_ == '\0') return token;
-    if (IsAsciiLetter(*p_)) return Word();
+    // A name may also begin with "_" (a timer's variable made from a name that began otherwise).
+    if (IsAsciiLetter(*p_) || *p_ == '_') return Word();
     if (p_[0] == '!' && p_[1] == '=') {
       p_ += 2;
       token.kind = kNotEqual;
@@ -220,6 +221,15 @@ int EvaluateLogicalExpression(const char* text, bool stored_form) {
 }
 
 std::string UndefinedVariableName() { return gUndefinedName; }
+
+std::string GuardFault(const char* stored_condition) {
+  if (stored_condition == nullptr) return "";
+  const int result = Evaluate(stored_condition, true, true);
+  if (result == kExpressionSyntaxError) return "it cannot be parsed";
+  if (result == kExpressionUndefinedVariable)
+    return "it names the unknown variable \"" + gUndefinedName + "\"";
+  return "";
+}
 
 bool EvaluateGuard(const char* stored_condition) {
   if (stored_condition == nullptr) return false;

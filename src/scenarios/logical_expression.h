@@ -30,6 +30,11 @@ int EvaluateLogicalExpression(const char* text, bool stored_form);
 // The first undefined name of the last evaluation that met one (at most 99 characters).
 std::string UndefinedVariableName();
 
+// Why a stored condition cannot be evaluated at all ("it cannot be parsed", "it names the unknown
+// variable \"bv7\""); empty when it parses and names only variables that exist (their values do
+// not matter). A traversal stops at such a condition instead of reading it as false.
+std::string GuardFault(const char* stored_condition);
+
 // True only when the stored condition exists, names no uninitialised or missing variable, parses
 // and holds.
 bool EvaluateGuard(const char* stored_condition);

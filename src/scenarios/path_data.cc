@@ -56,4 +56,4 @@ void Action::SetComponentRole(const char* role) {
 Conditions::Conditions(int element_number, const char* label, const char* stored_condition)
     : element_number_(element_number),
       label_(Bounded(label, kMaxLabelLength)),
-      condition_(Bounded(stored_condition, kMaxConditionLength)) {}
+      condition_(stored_condition == nullptr ? "" : stored_condition) {}

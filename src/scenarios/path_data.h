@@ -92,7 +92,6 @@ class Action : public Path_data {
 class Conditions : public Path_data {
  public:
   static constexpr int kMaxLabelLength = 64;
-  static constexpr int kMaxConditionLength = 128;
 
   Conditions(int element_number, const char* label, const char* stored_condition);
 
@@ -103,7 +102,7 @@ class Conditions : public Path_data {
  private:
   int element_number_ = 0;
   std::string label_;      // at most kMaxLabelLength characters
-  std::string condition_;  // stored form, at most kMaxConditionLength characters
+  std::string condition_;  // stored form, whole
 };
 
 #endif  // TARVIK_SCENARIOS_PATH_DATA_H

@@ -1,12 +1,284 @@
-// Least definitions so the design links; scenario definitions are built with the scenario engine.
 #include "scenarios/scenario_definition.h"
 
-Cltn<Start*>* ScenarioDefinition::StartPoints() { return &start_points_; }
+#include "collections/text_encoding.h"
 
-void ScenarioDefinition::AddStartPoint(Start* /*start*/) {}
+#include <cstring>
+#include <string>
 
-void ScenarioDefinition::RemoveStartPoint(Start* /*start*/) {}
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "designfile/xml_output.h"
+#include "paths/start.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/msc_engine.h"
+#include "scenarios/scenario_highlight.h"
+#include "seam/dialogs.h"
+#include "seam/main_window.h"
 
-void ScenarioDefinition::DropStartPoint(Start* /*start*/) {}
+namespace {
 
-void ScenarioList::ListScenarios(Start* /*start*/) {}
+// A description of blanks only is no description.
+std::string DescriptionText(const char* text) { return HasText(text) ? text : ""; }
+
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// The pairs of one list: "variable-init" or "postcondition" elements.
+void SavePairs(FILE* file, Cltn<VariableValue*>* pairs, const char* element) {
+  for (pairs->Reset(); !pairs->IsDone(); pairs->Advance()) {
+    VariableValue* pair = pairs->CurrentItem();
+    if (pair->Variable() == nullptr) continue;
+    PrintXML(file, std::string(element) + " variable-id=\"bv" +
+                       std::to_string(pair->Variable()->Id()) + "\" value=\"" +
+                       (pair->Value() == 1 ? "T" : "F") + "\" /");
+  }
+}
+
+// "<element name="..." description="..." >" at the current indentation, then one level deeper.
+void OpenNamedBlock(FILE* file, const char* element, const char* name,
+                    const std::string& description) {
+  std::string tag = std::string("<") + element + " name=\"" + EscapeXML(name) + "\" ";
+  if (!description.empty()) tag += "description=\"" + EscapeXML(description) + "\" ";
+  PrintXMLText(file, tag + ">\n");
+  IndentXML();
+}
+
+void DeletePairs(Cltn<VariableValue*>* pairs) {
+  while (!pairs->IsEmpty()) delete pairs->DetachLast();
+}
+
+void CopyPairs(Cltn<VariableValue*>* from, Cltn<VariableValue*>* to) {
+  for (from->Reset(); !from->IsDone(); from->Advance()) {
+    VariableValue* pair = from->CurrentItem();
+    to->Add(VariableValue::Acquire(pair->Variable(), pair->Value()));
+  }
+}
+
+// The design's groups; what is left of them at exit goes with the list.
+struct GroupList {
+  ~GroupList() {
+    while (!groups.IsEmpty()) delete groups.DetachLast();
+  }
+  Cltn<ScenarioGroup*> groups;
+};
+GroupList gGroupList;
+Cltn<ScenarioGroup*>& gScenarioGroups = gGroupList.groups;
+
+}  // namespace
+
+// ---- VariableValue
+
+VariableValue::~VariableValue() {
+  if (variable_ != nullptr) variable_->DecrementReferenceCount();
+}
+
+VariableValue* VariableValue::Acquire(BooleanVariable* variable, int value) {
+  if (variable != nullptr) variable->IncrementReferenceCount();
+  return new VariableValue(variable, value != 0 ? 1 : 0);
+}
+
+// ---- ScenarioDefinition
+
+ScenarioDefinition::ScenarioDefinition(const char* name, const char* description)
+    : description_(DescriptionText(description)) {
+  SetName(name);
+}
+
+ScenarioDefinition::~ScenarioDefinition() {
+  // The window may still name it as the traced scenario.
+  if (gDisplayManager != nullptr) gDisplayManager->ForgetScenario(this);
+  DeletePairs(&initialisations_);
+  DeletePairs(&postconditions_);
+  while (!start_points_.IsEmpty()) start_points_.DetachLast()->RemoveScenarioDefinition(this);
+}
+
+void ScenarioDefinition::SetName(const char* name) { CopyBounded(name_, name); }
+
+const char* ScenarioDefinition::Description() const { return OrNull(description_); }
+
+void ScenarioDefinition::SetDescription(const char* text) { description_ = DescriptionText(text); }
+
+void ScenarioDefinition::AddStartPoint(Start* start) {
+  if (start == nullptr || start_points_.IndexOf(start) >= 0) return;
+  start_points_.Add(start);
+  start->AddScenarioDefinition(this);
+}
+
+void ScenarioDefinition::RemoveStartPoint(Start* start) {
+  if (start == nullptr) return;
+  start_points_.Remove(start);
+  start->RemoveScenarioDefinition(this);
+}
+
+void ScenarioDefinition::DropStartPoint(Start* start) { start_points_.Remove(start); }
+
+void ScenarioDefinition::AddVariableInit(int variable_id, int value) {
+  initialisations_.Add(new VariableValue(BooleanVariable::GetVariable(variable_id), value != 0));
+}
+
+void ScenarioDefinition::AddPostcondition(int variable_id, int value) {
+  postconditions_.Add(new VariableValue(BooleanVariable::GetVariable(variable_id), value != 0));
+}
+
+void ScenarioDefinition::CopyFrom(ScenarioDefinition* other) {
+  if (other == nullptr || other == this) return;
+  Cltn<Start*>* starts = other->StartPoints();
+  for (int i = 1; i <= starts->Size(); ++i) AddStartPoint(starts->Get(i));
+  CopyPairs(other->VariableInits(), &initialisations_);
+  CopyPairs(other->Postconditions(), &postconditions_);
+}
+
+bool ScenarioDefinition::StartsInMaps(Cltn<Map*>* maps) {
+  if (maps == nullptr) return true;
+  for (start_points_.Reset(); !start_points_.IsDone(); start_points_.Advance()) {
+    if (!maps->Includes(start_points_.CurrentItem()->GetMap())) return false;
+  }
+  return true;
+}
+
+int ScenarioDefinition::IndexInGroup() const {
+  if (group_ == nullptr) return -1;
+  const int index = group_->Scenarios()->IndexOf(const_cast<ScenarioDefinition*>(this));
+  return index < 0 ? -1 : index + 1;
+}
+
+void ScenarioDefinition::SaveXML(FILE* file, Cltn<Map*>* maps) {
+  if (!StartsInMaps(maps)) return;
+  OpenNamedBlock(file, "scenario-definition", name_, description_);
+  for (start_points_.Reset(); !start_points_.IsDone(); start_points_.Advance()) {
+    Start* start = start_points_.CurrentItem();
+    const int map_id = start->GetMap() != nullptr ? start->GetMap()->Id() : 0;
+    PrintXML(file, "scenario-start map-id=\"m" + std::to_string(map_id) + "\" start-id=\"h" +
+                       std::to_string(start->Number()) + "\" /");
+  }
+  SavePairs(file, &initialisations_, "variable-init");
+  SavePairs(file, &postconditions_, "postcondition");
+  PrintEndXMLBlock(file, "scenario-definition");
+}
+
+// ---- ScenarioGroup
+
+ScenarioGroup::ScenarioGroup(const char* name, const char* description)
+    : description_(DescriptionText(description)) {
+  SetName(name);
+}
+
+ScenarioGroup::~ScenarioGroup() {
+  while (!scenarios_.IsEmpty()) delete scenarios_.DetachLast();
+}
+
+void ScenarioGroup::SetName(const char* name) { CopyBounded(name_, name); }
+
+const char* ScenarioGroup::Description() const { return OrNull(description_); }
+
+void ScenarioGroup::SetDescription(const char* text) { description_ = DescriptionText(text); }
+
+ScenarioDefinition* ScenarioGroup::AddScenario(const char* name, const char* description) {
+  auto* definition = new ScenarioDefinition(name, description);
+  definition->SetGroup(this);
+  scenarios_.Add(definition);
+  return definition;
+}
+
+void ScenarioGroup::RemoveScenario(ScenarioDefinition* definition) {
+  if (definition == nullptr || scenarios_.IndexOf(definition) < 0) return;
+  scenarios_.Remove(definition);
+  delete definition;
+}
+
+bool ScenarioGroup::HasScenario(const char* name) {
+  if (name == nullptr) return false;
+  for (scenarios_.Reset(); !scenarios_.IsDone(); scenarios_.Advance()) {
+    if (std::strcmp(scenarios_.CurrentItem()->GetName(), name) == 0) return true;
+  }
+  return false;
+}
+
+bool ScenarioGroup::ContainsStartsInMaps(Cltn<Map*>* maps) {
+  for (scenarios_.Reset(); !scenarios_.IsDone(); scenarios_.Advance()) {
+    if (scenarios_.CurrentItem()->StartsInMaps(maps)) return true;
+  }
+  return false;
+}
+
+void ScenarioGroup::AddStartPointToAll(Start* start) {
+  for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->AddStartPoint(start);
+}
+
+void ScenarioGroup::GenerateMSCs() {
+  for (int i = 1; i <= scenarios_.Size(); ++i)
+    MscEngine::Instance()->GenerateScenario(scenarios_.Get(i));
+}
+
+void ScenarioGroup::SaveXML(FILE* file, Cltn<Map*>* maps) {
+  if (!ContainsStartsInMaps(maps)) return;
+  OpenNamedBlock(file, "scenario-group", name_, description_);
+  for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->SaveXML(file, maps);
+  PrintEndXMLBlock(file, "scenario-group");
+}
+
+// ---- ScenarioList
+
+Cltn<ScenarioGroup*>* ScenarioList::Groups() { return &gScenarioGroups; }
+
+ScenarioGroup* ScenarioList::AddGroup(const char* name, const char* description) {
+  auto* group = new ScenarioGroup(name, description);
+  gScenarioGroups.Add(group);
+  return group;
+}
+
+void ScenarioList::RemoveGroup(ScenarioGroup* group) {
+  if (group == nullptr || gScenarioGroups.IndexOf(group) < 0) return;
+  gScenarioGroups.Remove(group);
+  delete group;
+}
+
+bool ScenarioList::HasGroup(const char* name) {
+  if (name == nullptr) return false;
+  for (gScenarioGroups.Reset(); !gScenarioGroups.IsDone(); gScenarioGroups.Advance()) {
+    if (std::strcmp(gScenarioGroups.CurrentItem()->GetName(), name) == 0) return true;
+  }
+  return false;
+}
+
+bool ScenarioList::HasScenarios() {
+  for (gScenarioGroups.Reset(); !gScenarioGroups.IsDone(); gScenarioGroups.Advance()) {
+    if (gScenarioGroups.CurrentItem()->ScenarioCount() > 0) return true;
+  }
+  return false;
+}
+
+int ScenarioList::GroupIndex(ScenarioGroup* group) {
+  const int index = gScenarioGroups.IndexOf(group);
+  return index < 0 ? -1 : index + 1;
+}
+
+void ScenarioList::ViewScenarioDefinitions(Start* /*start*/) { ::ViewScenarioDefinitions(); }
+
+void ScenarioList::ListScenarios(Start* start) { ListStartScenarios(start); }
+
+void ScenarioList::HighlightScenario(ScenarioDefinition* definition) {
+  SetScenarioHighlightActive(true);
+  NextHighlightGeneration();
+  MscEngine::Instance()->HighlightScenario(definition);
+  // The window names the traced scenario and offers to remove the highlight.
+  if (gDisplayManager != nullptr) gDisplayManager->SetScenarioTrace(definition);
+  RedrawCanvas();
+}
+
+void ScenarioList::SaveXML(FILE* file, Cltn<Map*>* maps) {
+  if (gScenarioGroups.IsEmpty()) return;
+  bool any = false;
+  for (int i = 1; i <= gScenarioGroups.Size() && !any; ++i)
+    any = gScenarioGroups.Get(i)->ContainsStartsInMaps(maps);
+  if (!any) return;
+  PrintNewXMLBlock(file, "scenario-list");
+  for (int i = 1; i <= gScenarioGroups.Size(); ++i) gScenarioGroups.Get(i)->SaveXML(file, maps);
+  PrintEndXMLBlock(file, "scenario-list");
+}
+
+void ScenarioList::DeleteAll() {
+  while (!gScenarioGroups.IsEmpty()) delete gScenarioGroups.DetachLast();
+  if (ScenarioHighlightActive()) ClearScenarioHighlight();
+}

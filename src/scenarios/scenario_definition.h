@@ -1,20 +1,34 @@
 // Scenario definitions (a list of start points, variable initialisations and postconditions) and
-// the groups they belong to.
+// the groups they belong to, with the design's one list of groups.
 #ifndef TARVIK_SCENARIOS_SCENARIO_DEFINITION_H
 #define TARVIK_SCENARIOS_SCENARIO_DEFINITION_H
+
+#include <cstdio>
+#include <string>
 
 #include "collections/cltn.h"
 
 class BooleanVariable;
+class Map;
 class ScenarioGroup;
 class Start;
 
-// One variable initialisation or postcondition of a scenario.
+// One variable initialisation or postcondition of a scenario. A pair made in the editor or copied
+// holds a reference on its variable (Acquire); a pair read from a design file is counted by the
+// reader's recount instead. Every pair gives its reference back when it is deleted.
 class VariableValue {
  public:
   VariableValue(BooleanVariable* variable, int value) : variable_(variable), value_(value) {}
+  ~VariableValue();
+  VariableValue(const VariableValue&) = delete;
+  VariableValue& operator=(const VariableValue&) = delete;
+
+  // A new pair that holds a reference on its variable.
+  static VariableValue* Acquire(BooleanVariable* variable, int value);
+
   BooleanVariable* Variable() const { return variable_; }
   int Value() const { return value_; }  // 1 true, 0 false
+  void SetValue(int value) { value_ = value != 0 ? 1 : 0; }
 
  private:
   BooleanVariable* variable_ = nullptr;
@@ -25,32 +39,97 @@ class ScenarioDefinition {
  public:
   static constexpr int kMaxNameLength = 64;
 
-  const char* GetName() const;
-  ScenarioGroup* GetGroup() const;
+  ScenarioDefinition(const char* name, const char* description);
+  ~ScenarioDefinition();
+  ScenarioDefinition(const ScenarioDefinition&) = delete;
+  ScenarioDefinition& operator=(const ScenarioDefinition&) = delete;
+
+  const char* GetName() const { return name_; }
+  void SetName(const char* name);  // the first 64 bytes
+  ScenarioGroup* GetGroup() const { return group_; }
+  void SetGroup(ScenarioGroup* group) { group_ = group; }
   const char* Description() const;  // null when none
-  Cltn<Start*>* StartPoints();      // read by 1-based position
-  bool HasStartPoints();
+  void SetDescription(const char* text);
+  Cltn<Start*>* StartPoints() { return &start_points_; }  // read by 1-based position
+  bool HasStartPoints() const { return !start_points_.IsEmpty(); }
   // Keep the start list and the start's back-links in step.
   void AddStartPoint(Start* start);
   void RemoveStartPoint(Start* start);
   // Removes the start point from this definition's list only (the start's destructor).
   void DropStartPoint(Start* start);
-  Cltn<VariableValue*>* VariableInits();
-  Cltn<VariableValue*>* Postconditions();
+  Cltn<VariableValue*>* VariableInits() { return &initialisations_; }
+  Cltn<VariableValue*>* Postconditions() { return &postconditions_; }
+  // Pairs read from a design file (no reference taken; the reader recounts).
+  void AddVariableInit(int variable_id, int value);
+  void AddPostcondition(int variable_id, int value);
+  // Appends the other's start points and copies of its pairs.
+  void CopyFrom(ScenarioDefinition* other);
+  // Whether every start point lies on one of the maps (true without start points).
+  bool StartsInMaps(Cltn<Map*>* maps);
+  int IndexInGroup() const;  // 1-based, -1 when in no group
+
+  void SaveXML(FILE* file, Cltn<Map*>* maps);
 
  private:
-  Cltn<Start*> start_points_;  // not owned
+  Cltn<VariableValue*> initialisations_;  // owned
+  Cltn<VariableValue*> postconditions_;   // owned
+  Cltn<Start*> start_points_;             // not owned
+  char name_[kMaxNameLength + 1] = {};
+  std::string description_;  // empty = none
+  ScenarioGroup* group_ = nullptr;
 };
 
 class ScenarioGroup {
  public:
-  const char* GetName() const;
+  static constexpr int kMaxNameLength = 64;
+
+  ScenarioGroup(const char* name, const char* description);
+  ~ScenarioGroup();  // deletes its definitions
+  ScenarioGroup(const ScenarioGroup&) = delete;
+  ScenarioGroup& operator=(const ScenarioGroup&) = delete;
+
+  const char* GetName() const { return name_; }
+  void SetName(const char* name);
+  const char* Description() const;  // null when none
+  void SetDescription(const char* text);
+  ScenarioDefinition* AddScenario(const char* name, const char* description);
+  void RemoveScenario(ScenarioDefinition* definition);  // and deletes it
+  bool HasScenario(const char* name);
+  int ScenarioCount() const { return scenarios_.Size(); }
+  Cltn<ScenarioDefinition*>* Scenarios() { return &scenarios_; }
+  bool ContainsStartsInMaps(Cltn<Map*>* maps);
+  void AddStartPointToAll(Start* start);
+  // The MSC file of each definition, in order.
+  void GenerateMSCs();
+
+  void SaveXML(FILE* file, Cltn<Map*>* maps);
+
+ private:
+  Cltn<ScenarioDefinition*> scenarios_;  // owned
+  char name_[kMaxNameLength + 1] = {};
+  std::string description_;
 };
 
-// The dialog that lists the scenarios starting at a start point.
+// The design's scenario groups, in creation order (the list owns them).
 class ScenarioList {
  public:
+  static Cltn<ScenarioGroup*>* Groups();
+  static ScenarioGroup* AddGroup(const char* name, const char* description);
+  static void RemoveGroup(ScenarioGroup* group);  // and deletes it
+  static bool HasGroup(const char* name);
+  static bool HasScenarios();
+  static int GroupIndex(ScenarioGroup* group);  // 1-based, -1 when absent
+  // The dialogs that show the definitions (focused on a start point when one is given) and the
+  // scenarios that start at a start point.
+  static void ViewScenarioDefinitions(Start* start);
   static void ListScenarios(Start* start);
+  // Shows the definition's paths highlighted on the canvas.
+  static void HighlightScenario(ScenarioDefinition* definition);
+  // The "scenario-list" element; nothing without groups, or when exporting maps that no group
+  // starts in.
+  static void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // Every group and definition gone, and any scenario highlight with them (the design is cleared).
+  static void DeleteAll();
 };
 
 #endif  // TARVIK_SCENARIOS_SCENARIO_DEFINITION_H

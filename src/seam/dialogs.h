@@ -5,6 +5,8 @@
 #ifndef TARVIK_SEAM_DIALOGS_H
 #define TARVIK_SEAM_DIALOGS_H
 
+#include <functional>
+
 class ComponentReference;
 class DynamicArrow;
 class Figure;
@@ -19,6 +21,7 @@ class Start;
 class Stub;
 class Timestamp;
 class TimestampFigure;
+class UcmSet;
 
 // "Create Stub" (create true) or "Edit Stub". Cancel on a create dialog deletes the new stub.
 void EditStub(Stub* stub, bool create);
@@ -78,14 +81,22 @@ void EditGoal(Goal* goal);
 // with its submaps, or a UCM set, written through DisplayManager::ExportMap / ExportUcmSet.
 void OpenExportMapsDialog();
 
+// The map-scope chooser: for a graphics command ("Generate %s Graphics Files" with the format's
+// display name), whose Generate hands the chosen maps to the graphics batch, or for the map
+// export (as OpenExportMapsDialog).
+constexpr int kOutputMapsForGraphics = 0;
+constexpr int kOutputMapsForExport = 1;
+void ChooseOutputMaps(int purpose, const char* format_name);
+
 // "Component Attributes" for the component reference (its component's name, kind and
 // description, and the reference's role and flags).
 void EditComponentAttributes(ComponentReference* reference);
 
 // Main-window menu commands whose dialogs or generators are opened from here.
 // File menu: "Print", the graphics batch (0 EPS, 1 MIF, 2 CGM, 3 SVG), the performance-data file
-// and the DXL script. The last three need no window of their own: controllers/ defines them,
-// for the program and the tests alike.
+// and the DXL script. The last four need no window of their own: the graphics batch is defined
+// in designfile/graphics_files.cc, the others in controllers/, for the program and the tests
+// alike.
 void ShowPrintDialog();
 void CreateGraphicsFiles(int format);
 void ExportPerformanceDataFile();
@@ -96,13 +107,24 @@ void ReplaceReferences(int kind);
 // Performance menu.
 void EditDeviceCharacteristics();
 void EditDataStoreCharacteristics();
+// "Create LQN": toolkit-free, defined with its command (controllers/lqn_command.h).
 void CreateLqnModel();
 // Maps menu: the UCM set dialogs.
 void NewUcmSetDialog();
 void ChooseUcmSetToEdit();
 void AddCurrentMapToUcmSetDialog();
+// The set editor ("Create New UCM Set", "Edit UCM Set"); a new set is not listed until accepted.
+void EditUcmSet(UcmSet* set, bool is_new);
+// The set chooser for an output (0 graphics, 1 export, 2 report): "Choose Set" hands the chosen
+// set to `chosen`; Cancel hands nothing.
+constexpr int kUcmSetForGraphics = 0;
+constexpr int kUcmSetForExport = 1;
+constexpr int kUcmSetForReport = 2;
+void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen);
 // Scenarios menu.
 void ViewBooleanVariables();
 void ViewScenarioDefinitions();
+// A start point's "List Scenarios": the scenarios that start there.
+void ListStartScenarios(Start* start);
 
 #endif

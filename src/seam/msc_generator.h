@@ -1,9 +1,13 @@
-// The MSC generator: runs the scan of one start point or of a scenario definition, the MSC
-// writing passes and scenario highlighting, calling the path elements' traversal steps. The path
-// elements call back into it through the operations below.
+// The MSC generator: runs a scenario definition (or every path from one start point) over the
+// maps, writes the MSC file and highlights a scenario, calling the path elements' traversal steps.
+// The path elements call back into it through the operations below.
+//
+// It is an interface so that the element tests can put a scripted stand-in in its place
+// (Install); the program and the engine's own tests use the engine of src/scenarios.
 #ifndef TARVIK_SEAM_MSC_GENERATOR_H
 #define TARVIK_SEAM_MSC_GENERATOR_H
 
+#include <string>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -22,98 +26,114 @@ enum InlineOperator : int { kInlinePar = 0, kInlineAlt = 1, kInlineLoop = 2 };
 // Scan modes of Hyperedge::ScanMSC.
 enum ScanMode : int { kScanCount = 0, kScanWrite = 1, kScanHighlight = 2, kScanSearchTrigger = 3 };
 
-// One pending or-fork or and-fork of a run: its element, the 1-based branch being walked and the
-// stub path when it was reached.
+// One pending and-fork of a run: its element, the 1-based branch being walked and the stub path
+// when it was reached.
 struct ForkContext {
   Hyperedge* element = nullptr;
   int branch = 1;
   std::vector<Stub*> stub_path;
 };
 
-class MscGenerator;
-
-// A snapshot of the generator's fork contexts and stub path, restored with RestoreContext.
-class MscContext {
- public:
+// A saved traversal state: the fork contexts and the stub path, as values (a trial run that
+// changes or drops the generator's own stacks cannot touch them). Constructing one takes the
+// generator's current state; MscGenerator::RestoreContext puts it back.
+struct MscContext {
   MscContext();
-  ~MscContext();
-
- private:
-  friend class MscGenerator;
-  std::vector<ForkContext> forks_;
-  std::vector<Stub*> stub_path_;
+  std::vector<ForkContext> forks;
+  std::vector<Stub*> stub_path;
+  int start_index = 0;
 };
 
 class MscGenerator {
  public:
+  // The installed stand-in, else the engine.
   static MscGenerator* Instance();
+  // Tests of the elements put a scripted generator in place; null puts the engine back.
+  static void Install(MscGenerator* generator);
+
+  virtual ~MscGenerator() = default;
+
+  // Runs. Generate All MSC Paths: one MSC file per path from the start point, every or-fork
+  // branch and every plug-in of a stub tried in turn.
+  virtual void GenerateAllPaths(Hyperedge* start) = 0;
 
   // Modes and abort.
-  bool ScenarioMode() const;
-  bool Highlighting() const;
-  bool Aborted() const;
-  void Abort();
+  virtual bool ScenarioMode() const = 0;
+  virtual bool Highlighting() const = 0;
+  // Generate All MSC Paths is running: or-forks and dynamic stubs try every way in turn.
+  virtual bool AllPaths() const = 0;
+  virtual bool Aborted() const = 0;
+  virtual void Abort() = 0;
+  // Logs the message with a separator and aborts the run.
+  virtual void Fail(const std::string& message) = 0;
 
-  ScenarioDefinition* CurrentScenario() const;
-  int StartIndex() const;
-  void AdvanceStartPoint();
-  void CountScenario();
-  Hyperedge* PreviousEdge() const;
-  void SetPreviousEdge(Hyperedge* element);
-  void AddVisitedElement(Hyperedge* element);
+  virtual ScenarioDefinition* CurrentScenario() const = 0;
+  virtual int StartIndex() const = 0;
+  virtual void AdvanceStartPoint() = 0;
+  virtual void CountScenario() = 0;
+  virtual Hyperedge* PreviousEdge() const = 0;
+  virtual void SetPreviousEdge(Hyperedge* element) = 0;
+  // Elements that keep per-run data; their ClearScanData runs when the run ends. Listed once.
+  virtual void AddVisitedElement(Hyperedge* element) = 0;
+  // A number of its own for every run (and for every writing pass): an element that keeps data
+  // for a run compares it with the number it kept to know that the data is stale.
+  virtual int RunNumber() const = 0;
 
   // Stub path.
-  void PushStub(Stub* stub);
-  Stub* PopStub();
-  bool StubPathEmpty() const;
-  std::vector<Stub*> CopyStubPath() const;
-  void RestoreStubPath(const std::vector<Stub*>& copy);
-  std::vector<int> StubPathIds() const;
-  bool MapOnStubPath(Map* map) const;
-  ComponentReference* StubComponent() const;
+  virtual void PushStub(Stub* stub) = 0;
+  virtual Stub* PopStub() = 0;
+  virtual bool StubPathEmpty() const = 0;
+  virtual std::vector<Stub*> CopyStubPath() const = 0;
+  virtual void RestoreStubPath(const std::vector<Stub*>& copy) = 0;
+  virtual std::vector<int> StubPathIds() const = 0;
+  virtual bool MapOnStubPath(Map* map) const = 0;
+  virtual ComponentReference* StubComponent() const = 0;
 
   // Fork contexts.
-  void PushFork(Hyperedge* element);
-  Hyperedge* TopForkContext(int* branch);
-  void AdvanceForkBranch();
-  void PopForkContext();
-  Hyperedge* NextForkBranch();
-  void RestoreContext(MscContext* snapshot);
+  virtual void PushFork(Hyperedge* element) = 0;
+  virtual Hyperedge* TopForkContext(int* branch) = 0;
+  virtual void AdvanceForkBranch() = 0;
+  virtual void PopForkContext() = 0;
+  virtual Hyperedge* NextForkBranch() = 0;
+  virtual void SaveContext(MscContext* snapshot) const = 0;
+  virtual void RestoreContext(MscContext* snapshot) = 0;
 
-  // Triggering paths.
-  Hyperedge* FindTriggeringPath(Hyperedge* element);
-  bool EnvironmentNeeded() const;
-  void SetEnvironmentNeeded(bool needed);
-  WaitingPlace* SearchTarget() const;
-  bool SearchFound() const;
-  void SetSearchFound(bool found);
-  bool WaitTriggered() const;
-  void SetWaitTriggered(bool triggered);
+  // Triggering paths of timers and waits.
+  virtual Hyperedge* FindTriggeringPath(Hyperedge* element) = 0;
+  virtual bool EnvironmentNeeded() const = 0;
+  virtual void SetEnvironmentNeeded(bool needed) = 0;
+  virtual WaitingPlace* SearchTarget() const = 0;
+  virtual bool SearchFound() const = 0;
+  virtual void SetSearchFound(bool found) = 0;
+  virtual bool WaitTriggered() const = 0;
+  virtual void SetWaitTriggered(bool triggered) = 0;
+  // Whether the trigger of a timer or wait (in the current stub context) was found on a pending
+  // fork branch; kept for the whole run, so that the writing passes read what the scan found.
+  virtual void SetTriggeredByBranch(Hyperedge* element, bool flag) = 0;
+  virtual bool TriggeredByBranch(Hyperedge* element) const = 0;
 
   // Instances.
-  void StartPath(Hyperedge* element, int pass);
-  ComponentReference* CurrentInstance() const;
-  void SetCurrentInstance(ComponentReference* reference);
-  void ClearCurrentInstance();
-  int IsNewInstance(ComponentReference* reference) const;
-  void DeclareInstance(ComponentReference* reference);
-  void ChangeInstance(ComponentReference* reference, int collecting);
+  virtual void StartPath(Hyperedge* element, int pass) = 0;
+  virtual ComponentReference* CurrentInstance() const = 0;
+  virtual void SetCurrentInstance(ComponentReference* reference) = 0;
+  virtual void ClearCurrentInstance() = 0;
+  virtual int IsNewInstance(ComponentReference* reference) const = 0;
+  virtual void DeclareInstance(ComponentReference* reference) = 0;
+  virtual void ChangeInstance(ComponentReference* reference, int collecting) = 0;
 
   // Events.
-  void WriteAction(const char* name);
-  void WriteCondition(const char* label);
-  void WriteTimerSet(const char* name);
-  void WriteTimerReset(const char* name);
-  void WriteTimeout(const char* name);
-  void WriteTriggeredTimerReset(const char* name, ComponentReference* reference, Hyperedge* start);
-  void WriteMessage(ComponentReference* reference, Hyperedge* element);
-  void BeginInlineExpression(int op);
-  void NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting);
-  void EndInlineExpression(int op);
-  void WriteMSC();
-
- private:
-  MscGenerator();
+  virtual void WriteAction(const char* name) = 0;
+  virtual void WriteCondition(const char* label) = 0;
+  virtual void WriteTimerSet(const char* name) = 0;
+  virtual void WriteTimerReset(const char* name) = 0;
+  virtual void WriteTimeout(const char* name) = 0;
+  virtual void WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
+                                        Hyperedge* start) = 0;
+  virtual void WriteMessage(ComponentReference* reference, Hyperedge* element) = 0;
+  virtual void BeginInlineExpression(int op) = 0;
+  virtual void NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) = 0;
+  virtual void EndInlineExpression(int op) = 0;
+  virtual void WriteMSC() = 0;
 };
 
 // The and-bar at which the branches of the last emitted and-fork met; null at the start of

@@ -15,6 +15,7 @@
 #include "paths/transformation_manager.h"
 #include "ui/canvas.h"
 #include "ui/file_commands.h"
+#include "ui/forms/annotation_dialogs.h"
 #include "ui/main_form.h"
 #include "ui/main_menus.h"
 #include "ui/start_up_arguments.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[]) {
   gEditorWindow = new XfEditorWindow(gMainForm);
   SetEditorWindow(gEditorWindow);
   SetupMainMenus(gMainForm);
+  InstallResponseTimeView();
   SetToolBitmaps(gMainForm);
   gCanvasCursor = XCreateFontCursor(fl_get_display(), XC_crosshair);
   fl_set_input_return(gMainForm->description, FL_RETURN_CHANGED);

@@ -3,7 +3,9 @@
 #include "ui/main_form.h"
 
 #include "ui/canvas.h"
+#include "ui/condition_panel_view.h"
 #include "ui/main_menus.h"
+#include "ui/responsibility_list_view.h"
 #include "ui/text_fields.h"
 
 MainForm* gMainForm = nullptr;
@@ -14,7 +16,7 @@ constexpr int kFormWidth = 952;
 constexpr int kFormHeight = 746;
 
 // Labels are 12-point bold unless said otherwise.
-void BoldLabel(FL_OBJECT* object, int size = FL_NORMAL_SIZE) {
+void SetBoldLabel(FL_OBJECT* object, int size = FL_NORMAL_SIZE) {
   fl_set_object_lsize(object, size);
   fl_set_object_lstyle(object, FL_BOLD_STYLE);
 }
@@ -39,9 +41,9 @@ FL_OBJECT* AddMenu(int x, int y, int w, int h, const char* label, const char* sh
   return menu;
 }
 
-FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
+FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
   FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-  BoldLabel(button);
+  SetBoldLabel(button);
   RightColumn(button, false);
   return button;
 }
@@ -49,7 +51,7 @@ FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
 FL_OBJECT* AddConditionList(int x, int y, int w, int h) {
   FL_OBJECT* list = fl_add_browser(FL_MULTI_BROWSER, x, y, w, h, "");
   fl_set_object_lalign(list, FL_ALIGN_TOP);
-  BoldLabel(list, FL_MEDIUM_SIZE);
+  SetBoldLabel(list, FL_MEDIUM_SIZE);
   RightColumn(list, true);
   return list;
 }
@@ -78,17 +80,21 @@ MainForm* create_form_Main() {
   record->title_frame = fl_add_box(FL_FRAME_BOX, 8, 44, 684, 117, "");
   fl_set_object_gravity(record->title_frame, FL_NorthWest, FL_NorthEast);
 
-  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 234, 312, "");
+  // Wider than the column's other objects: the longest captions of the condition lists need it.
+  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 248, 312, "");
   RightColumn(record->condition_frame, true);
 
   record->responsibilities =
       fl_add_browser(FL_MULTI_BROWSER, 705, 40, 230, 180, "Responsibilities");
   fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
-  BoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
+  SetBoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
+  fl_set_object_callback(record->responsibilities, OnMainResponsibilities, 0);
+  // Reported when the click ends: a quick click is not lost between press and release.
+  fl_set_object_return(record->responsibilities, FL_RETURN_END);
 
   record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
-  BoldLabel(record->map_title);
+  SetBoldLabel(record->map_title);
   StayTopLeft(record->map_title);
   fl_set_object_callback(record->map_title, OnMainMapTitle, 0);
 
@@ -97,7 +103,7 @@ MainForm* create_form_Main() {
   // 12-point, not 14 as the lists' titles: at 14 points the longest label the field takes after
   // a selection ("Description of Timestamp Point") is wider than the room between the canvas's
   // scroll bar and the window's edge.
-  BoldLabel(record->description);
+  SetBoldLabel(record->description);
   RightColumn(record->description, true);
   fl_set_object_callback(record->description, OnMainDescription, 0);
 
@@ -111,32 +117,42 @@ MainForm* create_form_Main() {
   for (FL_OBJECT* tool : {record->component_tool, record->path_tool, record->select_tool}) {
     // The bitmap fills the button; the name goes under it.
     fl_set_object_lalign(tool, FL_ALIGN_BOTTOM);
-    BoldLabel(tool);
+    SetBoldLabel(tool);
     StayTopLeft(tool);
   }
   fl_end_group();
 
   record->decomposition_level =
       fl_add_browser(FL_HOLD_BROWSER, 409, 52, 277, 88, "Decomposition Level");
-  BoldLabel(record->decomposition_level);
+  SetBoldLabel(record->decomposition_level);
   fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
   fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
 
   record->edit_group = fl_bgn_group();
-  record->delete_first = AddButton(857, 384, 66, 25, "Delete");
-  record->edit_first = AddButton(788, 384, 65, 25, "Edit");
-  record->delete_second = AddButton(858, 534, 66, 25, "Delete");
-  record->edit_second = AddButton(784, 534, 65, 25, "Edit");
+  record->delete_first = AddBoldButton(857, 384, 66, 25, "Delete");
+  record->edit_first = AddBoldButton(788, 384, 65, 25, "Edit");
+  record->delete_second = AddBoldButton(858, 534, 66, 25, "Delete");
+  record->edit_second = AddBoldButton(784, 534, 65, 25, "Edit");
   fl_end_group();
 
-  record->edit_responsibility = AddButton(745, 226, 152, 22, "Edit Responsibility");
+  record->edit_responsibility = AddBoldButton(745, 226, 152, 22, "Edit Responsibility");
+  fl_set_object_callback(record->edit_responsibility, OnMainEditResponsibility, 0);
 
   record->list_group = fl_bgn_group();
-  record->first_condition_list = AddConditionList(706, 280, 220, 95);
-  record->add_first = AddButton(714, 384, 66, 25, "Add");
-  record->second_condition_list = AddConditionList(706, 432, 220, 95);
-  record->add_second = AddButton(706, 534, 72, 25, "Add");
+  record->first_condition_list = AddConditionList(706, 280, 237, 95);
+  record->add_first = AddBoldButton(714, 384, 66, 25, "Add");
+  record->second_condition_list = AddConditionList(706, 432, 237, 95);
+  record->add_second = AddBoldButton(706, 534, 72, 25, "Add");
   fl_end_group();
+  // The condition panel: the argument is the list, 0 for the first and 1 for the second.
+  fl_set_object_callback(record->first_condition_list, OnMainConditionBrowser, 0);
+  fl_set_object_callback(record->second_condition_list, OnMainConditionBrowser, 1);
+  fl_set_object_callback(record->add_first, OnMainAddCondition, 0);
+  fl_set_object_callback(record->add_second, OnMainAddCondition, 1);
+  fl_set_object_callback(record->edit_first, OnMainEditCondition, 0);
+  fl_set_object_callback(record->edit_second, OnMainEditCondition, 1);
+  fl_set_object_callback(record->delete_first, OnMainDeleteCondition, 0);
+  fl_set_object_callback(record->delete_second, OnMainDeleteCondition, 1);
 
   record->about_menu = AddMenu(633, 17, 60, 21, "About", "#B#b", HelpMenu);
 
@@ -151,7 +167,7 @@ MainForm* create_form_Main() {
   record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
   for (FL_OBJECT* choice : {record->scale, record->editing_mode}) {
     fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
-    BoldLabel(choice);
+    SetBoldLabel(choice);
     StayTopLeft(choice);
   }
   fl_set_object_callback(record->scale, OnMainScale, 0);
@@ -159,7 +175,7 @@ MainForm* create_form_Main() {
 
   record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 147, 85, 254, 25, "Navigation Mode");
   fl_set_object_lalign(record->navigation_mode, FL_ALIGN_LEFT);
-  BoldLabel(record->navigation_mode);
+  SetBoldLabel(record->navigation_mode);
   StayTopLeft(record->navigation_mode);
   fl_set_browser_hscrollbar(record->navigation_mode, FL_OFF);
   fl_set_browser_vscrollbar(record->navigation_mode, FL_OFF);

@@ -1,5 +1,5 @@
-// The main window's side of the seam. The main window so far is a bare form, so the
-// refreshers have nothing to refresh yet; they become real with the window's parts.
+// The main window's side of the seam: label widths for the figures. The condition panel has its
+// own file (condition_panel_view.cc).
 #include "seam/main_window.h"
 
 #include <string>
@@ -16,8 +16,6 @@ namespace {
 constexpr int kLabelFontSize = 14;
 constexpr float kPixelsPerMapUnit = 660.0f;
 
-ConditionPanelSource* gConditionPanelSource = nullptr;
-
 }  // namespace
 
 float TextWidth(const char* text) {
@@ -33,12 +31,4 @@ float TextWidth(const char* text) {
   const int pixels = fl_get_string_width(FL_TIMES_STYLE, kLabelFontSize, shown.c_str(),
                                          static_cast<int>(shown.size()));
   return static_cast<float>(pixels) / kPixelsPerMapUnit;
-}
-
-void ShowConditionPanel(ConditionPanelSource& source) { gConditionPanelSource = &source; }
-
-void ClearConditionPanel() { gConditionPanelSource = nullptr; }
-
-void WithdrawConditionPanelSource(const ConditionPanelSource* source) {
-  if (source != nullptr && source == gConditionPanelSource) ClearConditionPanel();
 }

@@ -9,7 +9,6 @@
 #include <forms.h>
 
 #include "seam/modal_state.h"
-#include "ui/dialog_placeholder.h"
 #include "ui/forms/common_forms.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/main_form.h"
@@ -183,9 +182,4 @@ void LogScanError(const std::string& message, bool separator) {
 
 void ClearScanErrorLog() {
   if (gScanErrorLog != nullptr) fl_clear_browser(gScanErrorLog->browser);
-}
-
-bool EditLogicalCondition(const std::string&, std::string&) {
-  ReportDialogNotAvailable("Edit Logical Selection Condition");
-  return false;
 }

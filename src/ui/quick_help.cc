@@ -1,9 +1,9 @@
 // The Quick Help window: the help text in a browser of its own, read once from the installation
 // directory. It is not a dialog: the main window stays active while it is shown.
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "designfile/design_file_names.h"
 #include "seam/toolkit.h"
 #include "ui/forms/common_forms.h"
 #include "ui/main_menus.h"
@@ -15,11 +15,7 @@ HelpForm* gHelpForm = nullptr;
 
 }  // namespace
 
-std::string HelpFileName() {
-  const char* home = std::getenv("TARVIK_HOME");
-  const std::string directory = home != nullptr && *home != '\0' ? home : TARVIK_DEFAULT_HOME;
-  return directory + "/tarvik-help.txt";
-}
+std::string HelpFileName() { return InstalledFilePath("tarvik-help.txt"); }
 
 void ShowHelp() {
   if (gHelpForm == nullptr) {

@@ -16,10 +16,6 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_highlight.h"
 
-// Until the scenario engine is in the core library, these tests run without a scenario highlight.
-__attribute__((weak)) bool ScenarioHighlightActive() { return false; }
-__attribute__((weak)) void ClearScenarioHighlight() {}
-
 using DisplayManagerTest = EditorTest;
 
 TEST_F(DisplayManagerTest, ConstructionWiresTheCollaborators) {

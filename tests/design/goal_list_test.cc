@@ -10,26 +10,11 @@
 #include "paths/hyperedge.h"
 #include "support/captured_file.h"
 #include "support/cltn_items.h"
+#include "support/named_element_double.h"
 
 namespace {
 
-// A named path element standing in for a goal tag: a goal uses only its name and element number.
-class TagDouble : public Hyperedge {
- public:
-  explicit TagDouble(std::string name) : name_(std::move(name)) {}
-  int EdgeType() const override { return kEdgeEmpty; }
-  void SaveXMLDetails(FILE*) override {}
-  const char* HyperedgeName() override { return name_.c_str(); }
-
- private:
-  std::string name_;
-};
-
-std::vector<std::string> Texts(Cltn<char*>* list) {
-  std::vector<std::string> texts;
-  for (char* text : Items(*list)) texts.emplace_back(text);
-  return texts;
-}
+using TagDouble = NamedElementDouble;
 
 class GoalTest : public ::testing::Test {
  protected:

@@ -10,22 +10,12 @@
 #include "paths/hyperedge.h"
 #include "support/captured_file.h"
 #include "support/cltn_items.h"
+#include "support/named_element_double.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
 
-// A named path element standing in for a timestamp point: the requirements use only its name and
-// its element number.
-class StampDouble : public Hyperedge {
- public:
-  explicit StampDouble(std::string name) : name_(std::move(name)) {}
-  int EdgeType() const override { return kEdgeEmpty; }
-  void SaveXMLDetails(FILE*) override {}
-  const char* HyperedgeName() override { return name_.c_str(); }
-
- private:
-  std::string name_;
-};
+using StampDouble = NamedElementDouble;
 
 class RecordingView : public ResponseTimeView {
  public:

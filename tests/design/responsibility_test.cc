@@ -103,6 +103,18 @@ TEST(ResponsibilityManagerTest, SortedByteWiseEqualNamesAfterAndNoDoubles) {
   EXPECT_EQ(Manager()->Responsibilities()->GetAtDirect(2), b);
 }
 
+// The dialogs list the directory in its order and pick by line: a rename keeps it sorted.
+TEST(ResponsibilityManagerTest, ARenamedResponsibilityMovesToItsPlaceByName) {
+  Responsibility* a = Listed("a");
+  Listed("m");
+  Listed("x");
+  a->SetName("p");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"m", "p", "x"}));
+  a->SetName("z");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"m", "x", "z"}));
+  EXPECT_EQ(Manager()->Responsibilities()->LastItem(), a);
+}
+
 TEST(ResponsibilityManagerTest, LookupByFileIdNameAndRemap) {
   Responsibility* first = Listed("one", 4);
   Responsibility* second = Listed("two", -1);  // made in the editor: its id counts
@@ -277,15 +289,21 @@ TEST_F(ResponsibilityListTest, OneEntryPerResponsibilityByNameIgnoringCase) {
   auto* alpha = new Responsibility();
   alpha->SetName("Alpha");
   alpha->SetDescription("ends\n");
+  // A name equal but for letter case comes in the order of its first reference.
+  auto* shouted = new Responsibility();
+  shouted->SetName("BETA");
+  ResponsibilityReference* shouted_reference = Showing(shouted);
   ResponsibilityReference* first_beta = Showing(beta);
   Showing(beta);
   ResponsibilityReference* first_alpha = Showing(alpha);
+  Showing(shouted);
   const std::vector<ResponsibilityListEntry> entries = Manager()->ListEntries(map_);
-  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].reference, first_alpha);
   EXPECT_EQ(entries[0].lines, (std::vector<std::string>{"@bAlpha   ", "ends"}));
-  EXPECT_EQ(entries[1].reference, first_beta);
-  EXPECT_EQ(entries[1].lines, (std::vector<std::string>{"@bbeta   ", "line 1", "line 2", ""}));
+  EXPECT_EQ(entries[1].reference, shouted_reference);
+  EXPECT_EQ(entries[2].reference, first_beta);
+  EXPECT_EQ(entries[2].lines, (std::vector<std::string>{"@bbeta   ", "line 1", "line 2", ""}));
 }
 
 TEST_F(ResponsibilityListTest, UserTextIsNeverReadAsFormatCodes) {

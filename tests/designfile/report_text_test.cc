@@ -22,6 +22,7 @@ TEST(EscapePostScriptTest, BothModes) {
       {"f(x)", "f\\(x\\)", "fx"},
       {"<>[]{}/%\\", "\\<\\>\\[\\]\\{\\}\\/\\%\\\\", ""},
       {"a b (c) 50%", "a b \\(c\\) 50\\%", "a-b-c-50"},
+      {"tab\tand\nline", "tab\tand\nline", "tab-and-line"},
       {"caf\xe9", "caf\xe9", "caf\xe9"},
       {"caf\xc3\xa9 5\xe2\x82\xac (\xce\xa9)", "caf\xe9 5? \\(?\\)", "caf\xe9-5?-?"},
   };

@@ -300,6 +300,23 @@ TEST_F(RoundTripTest, StubsNumberedByPlaceStillLoadAndAreSavedWithIdsOfTheirOwn)
   EXPECT_EQ(FirstDifference(WithoutDesignId(b), WithoutDesignId(c)), "");
 }
 
+// Designs with scenarios, written by the program: read and saved again, they come back byte for
+// byte but for the design's id, and stay valid.
+TEST_F(RoundTripTest, DesignsWithScenariosComeBackByteForByte) {
+  for (const char* name : {"basic", "forks", "synch"}) {
+    SCOPED_TRACE(name);
+    const std::string fixture = std::string(TARVIK_TEST_DATA) + "/scenarios/" + name + ".ucm";
+    const std::string original = ReadWholeFile(fixture);
+    ASSERT_NE(original.find("<scenario-definition "), std::string::npos);
+    WriteWholeFile(PathOf("in.ucm"), original);
+    const std::string saved = LoadAndSave("in.ucm", "out.ucm");
+    EXPECT_EQ(FirstDifference(WithoutDesignId(original), WithoutDesignId(saved)), "");
+    EXPECT_EQ(DtdProblems(PathOf("out.ucm")), "");
+    gDisplayManager->ClearDesign(false);
+    BooleanVariable::DeleteAll();
+  }
+}
+
 // An export is a design file of its own: it reads back into an empty editor and saves the same.
 TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   const RichDesign design = BuildRichDesign();

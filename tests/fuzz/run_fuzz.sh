@@ -52,5 +52,6 @@ fuzz() {
   tail -n 3 "$build/$target.log"
 }
 
-fuzz design_reader_fuzz "$seconds" "design reader" "$here"/tests/data/broken/*.ucm "$here"/tests/data/designs/*.ucm
+fuzz design_reader_fuzz "$seconds" "design reader" "$here"/tests/data/broken/*.ucm "$here"/tests/data/designs/*.ucm \
+  "$here"/tests/data/scenarios/*.ucm
 fuzz pfm_reader_fuzz "$pfm_seconds" "performance data reader" "$here"/tests/data/pfm/*.pfm

@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/graphics_readers.h"
 #include "support/gui_harness.h"
+#include "support/postscript_checks.h"
 #include "support/x_selection_owner.h"
 
 namespace {
@@ -33,7 +35,10 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+constexpr int kFilePrint = 6;
+constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
+constexpr int kSelectMap = 1;
 constexpr int kCreateNewRootMap = 2;
 // The pop-ups of the canvas and the entries chosen from them: an empty point's transformations,
 // and what can be done with a component.
@@ -204,6 +209,45 @@ class Editor {
     Pause(500);
   }
 
+  // A quick click inside another window of the program, once the pointer has come to rest there.
+  void ClickSteadilyIn(unsigned long window, int x, int y) {
+    gui_.Xdotool(
+        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    Pause(200);
+    gui_.Xdotool({"click", "1"});
+    Pause(500);
+  }
+
+  void DoubleClick(int x, int y) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
+    Pause(100);
+    gui_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Pause(500);
+  }
+
+  // Opens the choice object at (x, y) of a dialog, whose pop-up is titled after its label, and
+  // chooses its n-th item from the keyboard.
+  bool ChooseFromChoice(unsigned long window, int x, int y, const std::string& title_pattern,
+                        int item) {
+    gui_.Xdotool(
+        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    Pause(200);
+    gui_.Xdotool({"mousedown", "1"});
+    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    if (popup == 0) {
+      gui_.Xdotool({"mouseup", "1"});
+      return false;
+    }
+    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui_.Xdotool({"mouseup", "1"});
+    Pause(300);
+    Keys(std::vector<std::string>(static_cast<std::size_t>(item), "Down"));
+    Keys({"Return"});
+    Pause(500);
+    return true;
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
@@ -233,6 +277,28 @@ class Editor {
     Keys({"Return"});
     Pause(500);
     return true;
+  }
+
+  // Types into the text field at (x, y) of another window of the program; with `replace` the
+  // field's text goes first.
+  void TypeIn(unsigned long window, int x, int y, const std::string& text, bool replace = false) {
+    ClickIn(window, x, y);
+    Focus(window);
+    if (replace) {
+      Keys({"End"});
+      Keys(std::vector<std::string>(20, "BackSpace"));
+    }
+    gui_.Xdotool({"type", text});
+    Pause(200);
+  }
+
+  // Waits until no window's name matches; false when one still does after `seconds`.
+  bool WaitUntilGone(const std::string& pattern, double seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (!WindowShown(pattern)) return true;
+      Pause(100);
+    }
+    return false;
   }
 
   // Without a window manager the keyboard stays with the window the program last gave it to.
@@ -278,10 +344,11 @@ class EditorE2E : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // File > Save with the name typed into the file selector. Returns what was written, "" when
-  // nothing was; the file must be valid and named in the window's title.
-  std::string SaveNamed(Editor& editor, const std::string& name) {
-    if (!editor.ChooseMenuItemForWindow("alt+f", kFileSave, "^Save File$") ||
+  // File > Save (or another item that asks for a name: Save As) with the name typed into the
+  // file selector. Returns what was written, "" when nothing was; the file must be valid and
+  // named in the window's title.
+  std::string SaveNamed(Editor& editor, const std::string& name, int item = kFileSave) {
+    if (!editor.ChooseMenuItemForWindow("alt+f", item, "^Save File$") ||
         !editor.AnswerFileSelector("^Save File$", name)) {
       ADD_FAILURE() << "no file selector";
       return "";
@@ -554,6 +621,509 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   editor.Click(kMapTitleX, kMapTitleY, 2);
   const std::string saved = SaveNamed(editor, "pasted");
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
+}
+
+// A browser line as a person picks it: the toolkit takes a press and release that come at once
+// as a selection without telling the program.
+void PickLine(GuiHarness& gui, unsigned long window, int x, int y) {
+  gui.Xdotool(
+      {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+  Pause(150);
+  gui.Xdotool({"mousedown", "1"});
+  Pause(150);
+  gui.Xdotool({"mouseup", "1"});
+  Pause(400);
+}
+
+// Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
+constexpr int kAddStub = 5;          // an empty point's pop-up
+constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
+constexpr int kStubNameX = 250, kStubNameY = 45;
+constexpr int kDynamicX = 190, kTypeY = 83;
+constexpr int kInputsX = 360, kOutputsX = 435, kStubListY = 152;
+constexpr int kBindInputOutputX = 248, kBindInputOutputY = 207;
+constexpr int kSelectionPolicyX = 250, kSelectionPolicyY = 330;
+constexpr int kStubAcceptX = 180, kStubButtonsY = 405;
+constexpr int kFirstPluginX = 60, kFirstPluginY = 20;
+constexpr int kProbabilityX = 225, kProbabilityY = 353;
+constexpr int kBindPluginX = 133, kBindPluginY = 192;
+constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 252, kExitsY = 362;
+constexpr int kBindButtonsX = 175, kBindEntriesY = 285, kBindExitsY = 395;
+constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition Level"
+
+// Add Stub's dialog closed by the window manager takes the new stub away again; filled and
+// accepted it keeps it. Two plug-ins make the stub's double click open the plug-in chooser, whose
+// "Bind Plugin" leads to binding the first plug-in's start and end; all of it is in the file.
+TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
+  unsigned long dialog = gui.WaitForWindow("^Create Stub$", 10);
+  ASSERT_NE(dialog, 0UL) << "no stub dialog";
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  Pause(800);
+  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
+
+  // The stub went again: its place holds an empty point, which takes a stub once more.
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
+  dialog = gui.WaitForWindow("^Create Stub$", 10);
+  ASSERT_NE(dialog, 0UL) << "no stub dialog";
+  editor.ClickIn(dialog, kStubNameX, kStubNameY);
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "Gate"});
+  editor.ClickIn(dialog, kDynamicX, kTypeY);
+  editor.ClickIn(dialog, kSelectionPolicyX, kSelectionPolicyY);
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "by load"});
+  PickLine(gui, dialog, kInputsX, kStubListY);
+  PickLine(gui, dialog, kOutputsX, kStubListY);
+  editor.ClickIn(dialog, kBindInputOutputX, kBindInputOutputY);
+  editor.ClickIn(dialog, kStubAcceptX, kStubButtonsY);
+  EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
+
+  // Two plug-ins, the first with a path of its own.
+  for (const char* name : {"alpha", "beta"}) {
+    editor.Click(kPathMiddleX, kPathMiddleY);
+    ASSERT_TRUE(
+        editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kCreateNewSubMap));
+    const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
+    ASSERT_NE(prompt, 0UL) << "no name prompt for " << name;
+    editor.Focus(prompt);
+    gui.Xdotool({"type", name});
+    editor.Keys({"Return"});
+    Pause(500);
+    if (std::string(name) == "alpha") editor.DrawPath();
+    PickLine(gui, editor.Window(), kRootLevelX, kRootLevelY);
+  }
+
+  gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
+               std::to_string(kPathMiddleX), std::to_string(kPathMiddleY)});
+  Pause(100);
+  gui.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
+  const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$", 10);
+  ASSERT_NE(chooser, 0UL) << "no plug-in chooser";
+  PickLine(gui, chooser, kFirstPluginX, kFirstPluginY);
+  editor.ClickIn(chooser, kProbabilityX, kProbabilityY);
+  editor.Focus(chooser);
+  editor.Keys({"End"});
+  editor.Keys(std::vector<std::string>(12, "BackSpace"));
+  gui.Xdotool({"type", "0.25"});
+  editor.ClickIn(chooser, kBindPluginX, kBindPluginY);
+
+  const unsigned long binding = gui.WaitForWindow("^Bind Plugin to Stub$", 10);
+  ASSERT_NE(binding, 0UL) << "no binding dialog";
+  EXPECT_FALSE(editor.WindowShown("^Choose Plugin$"));
+  for (const int y : {kEntriesY, kExitsY}) {
+    PickLine(gui, binding, kStubPointsX, y);
+    PickLine(gui, binding, kPluginPointsX, y);
+    editor.ClickIn(binding, kBindButtonsX, y == kEntriesY ? kBindEntriesY : kBindExitsY);
+  }
+  ASSERT_TRUE(gui.CloseWindow(binding));
+  Pause(800);
+  EXPECT_FALSE(editor.WindowShown("^Bind Plugin to Stub$"));
+
+  const std::string saved = SaveNamed(editor, "stubbed");
+  ASSERT_FALSE(saved.empty()) << "stubbed.ucm was not written";
+  EXPECT_EQ(Occurrences(saved, "<stub "), 1);
+  EXPECT_NE(saved.find("hyperedge-name=\"Gate\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<stub shared=\"no\" type=\"dynamic\" selection-policy=\"by load\""),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(Occurrences(saved, "<path-binding "), 1);
+  EXPECT_EQ(Occurrences(saved, "<plugin-binding "), 2);
+  EXPECT_EQ(Occurrences(saved, "probability=\"0.250000\""), 1);
+  EXPECT_EQ(Occurrences(saved, "<in-connection "), 1);
+  EXPECT_EQ(Occurrences(saved, "<out-connection "), 1);
+}
+
+// An or-fork's specification and a start point's guard given through the fork's dialog and the
+// condition editor, and a precondition through the condition panel, as a person gives them; the
+// saved design holds what was typed.
+TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesign) {
+  // The linear path with one boolean variable to name in conditions.
+  std::string design = ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  design.insert(design.find("   <responsibility-specification>"),
+                "   <path-variable-list>\n      <boolean-variable boolvar-id=\"bv0\" "
+                "name=\"ready\" ref-count=\"0\" />\n   </path-variable-list>\n");
+  std::ofstream(Path("ready.ucm"), std::ios::binary) << design;
+  // Its start point and empty point, where the design places them on the canvas.
+  constexpr int kStartX = 142, kPointX = 340, kPathY = 495;
+  constexpr int kEditForkSpecification = 1, kEditGuard = 2;
+  // Objects of the dialogs, inside their windows.
+  constexpr int kForkNameX = 150, kForkNameY = 40;
+  constexpr int kBranchX = 204, kBranchY = 82;
+  constexpr int kEditConditionX = 305, kEditConditionY = 128;
+  constexpr int kSelectionX = 150, kSelectionY = 270;
+  constexpr int kProbabilityX = 80, kProbabilityY = 343;
+  constexpr int kForkAcceptX = 123, kForkAcceptY = 394;
+  constexpr int kExpressionX = 200, kExpressionY = 60;
+  constexpr int kEditorAcceptX = 155, kEditorAcceptY = 268;
+  constexpr int kAddPreconditionX = 747, kAddPreconditionY = 396;
+  const char kFork[] = "^Specification of Or Fork";
+  const char kEditor[] = "^Edit Logical Selection Condition$";
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"ready.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : ready.ucm"), "Tarvik : ready.ucm");
+
+  // The empty point becomes an or-fork in its place, whose specification is edited: a name, then
+  // for the first branch a selection text, a probability and the condition "ready", for the
+  // second a probability.
+  editor.Click(kPointX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kAddOrFork));
+  editor.Click(kPointX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kEditForkSpecification));
+  const unsigned long fork = gui.WaitForWindow(kFork, 10);
+  ASSERT_NE(fork, 0UL) << "no fork specification";
+  editor.TypeIn(fork, kForkNameX, kForkNameY, "which");
+  editor.TypeIn(fork, kSelectionX, kSelectionY, "when in stock");
+  editor.TypeIn(fork, kProbabilityX, kProbabilityY, "0.75", true);
+  editor.ClickIn(fork, kEditConditionX, kEditConditionY);
+  const unsigned long branch_editor = gui.WaitForWindow(kEditor, 10);
+  ASSERT_NE(branch_editor, 0UL) << "no condition editor";
+  Pause(500);  // shown and drawn before the first click
+  editor.TypeIn(branch_editor, kExpressionX, kExpressionY, "ready");
+  editor.ClickIn(branch_editor, kEditorAcceptX, kEditorAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kEditor));
+  editor.ClickIn(fork, kBranchX, kBranchY, 2);  // the middle button chooses the next branch
+  editor.TypeIn(fork, kProbabilityX, kProbabilityY, "0.25", true);
+  editor.ClickIn(fork, kForkAcceptX, kForkAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kFork));
+
+  // The start point's guard, typed into the same editor, and a precondition added in the panel.
+  editor.Click(kStartX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditGuard));
+  const unsigned long guard_editor = gui.WaitForWindow(kEditor, 10);
+  ASSERT_NE(guard_editor, 0UL) << "no condition editor for the guard";
+  Pause(500);
+  editor.TypeIn(guard_editor, kExpressionX, kExpressionY, "!ready");
+  editor.ClickIn(guard_editor, kEditorAcceptX, kEditorAcceptY);
+  ASSERT_TRUE(editor.WaitUntilGone(kEditor));
+  editor.Click(kAddPreconditionX, kAddPreconditionY);
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  ASSERT_NE(prompt, 0UL) << "no condition prompt";
+  editor.TypeIn(prompt, 150, 52, "stock known");
+  editor.TypeIn(prompt, 150, 127, "counted daily");
+  editor.ClickIn(prompt, 90, 205);  // Accept
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Path Precondition$"));
+
+  const std::string saved = SaveNamed(editor, "specified", kFileSaveAs);
+  ASSERT_FALSE(saved.empty()) << "specified.ucm was not written";
+  EXPECT_NE(saved.find("hyperedge-name=\"which\""), std::string::npos) << saved;
+  // The first branch's characteristic in one element, the second's probability in another.
+  const std::size_t first = saved.find("characteristic=\"when in stock\"");
+  ASSERT_NE(first, std::string::npos) << saved;
+  const std::string first_branch = saved.substr(first, saved.find('\n', first) - first);
+  EXPECT_NE(first_branch.find("probability=\"0.750000\""), std::string::npos) << first_branch;
+  EXPECT_NE(first_branch.find("branch-condition=\"bv0\""), std::string::npos) << first_branch;
+  EXPECT_NE(saved.find("probability=\"0.250000\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("logical-condition=\"!bv0\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<condition name=\"stock-known\" description=\"counted daily\" />"),
+            std::string::npos)
+      << saved;
+}
+
+// A component named and given its kind in Component Attributes, a second root map, and the first
+// one shown again through Select Map; the saved design holds the name, the kind and both maps.
+TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  constexpr int kInsideX = 120, kInsideY = 270;
+  editor.DrawComponent(100, 250, 300, 380);
+
+  editor.DoubleClick(kInsideX, kInsideY);
+  unsigned long dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  ASSERT_NE(dialog, 0UL) << "a double click opened no Component Attributes";
+  editor.ClickSteadilyIn(dialog, 100, 264);  // "Component Label"
+  editor.Focus(dialog);
+  gui.Xdotool({"type", "Server"});
+  constexpr int kProcess = 3;
+  ASSERT_TRUE(editor.ChooseFromChoice(dialog, 60, 370, "^Component Type$", kProcess));
+  editor.ClickSteadilyIn(dialog, 171, 645);  // Accept
+  for (int i = 0; i < 30 && editor.WindowShown("^Component Attributes$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Component Attributes$"));
+
+  // A second root map, "root2", becomes the one shown.
+  const unsigned long prompt = editor.OpenWindowFromMenu("alt+m", kCreateNewRootMap, "^Input$");
+  ASSERT_NE(prompt, 0UL) << "no name prompt";
+  editor.Focus(prompt);
+  editor.Keys({"Return"});
+  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+
+  // Select Map lists root and root2; root, chosen and installed, is shown again.
+  const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
+  ASSERT_NE(select, 0UL) << "no Select Map";
+  editor.ClickSteadilyIn(select, 50, 88);   // the first line, root
+  editor.ClickSteadilyIn(select, 38, 214);  // Install
+  for (int i = 0; i < 30 && editor.WindowShown("^Select Map$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Select Map$"));
+
+  // The component is on the map shown: the component pop-up's "Attributes" opens its dialog.
+  editor.Click(kInsideX, kInsideY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kInsideX, kInsideY, kComponentPopUp, 1));
+  dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  ASSERT_NE(dialog, 0UL) << "the component is not on the map Select Map showed";
+  editor.ClickSteadilyIn(dialog, 311, 645);  // Cancel
+
+  const std::string saved = SaveNamed(editor, "maps");
+  ASSERT_FALSE(saved.empty()) << "maps.ucm was not written";
+  EXPECT_NE(saved.find("component-name=\"Server\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<regular type=\"process\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("model-name=\"root\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("model-name=\"root2\""), std::string::npos) << saved;
+}
+
+// A responsibility added through the pop-up is named in "Edit Responsibility" and stays on its
+// path; one whose dialog is closed by the window manager goes again. The main window's list then
+// offers the named one, and its "Edit Responsibility" edits it.
+TEST_F(EditorE2E, AddsANamedResponsibilityListsItAndEditsItFromTheList) {
+  // "Add Responsibility" in an empty point's pop-up, and places in "Edit Responsibility".
+  constexpr int kAddResponsibility = 1;
+  constexpr int kNameX = 150, kNameY = 234;
+  constexpr int kDescriptionFieldX = 150, kDescriptionFieldY = 290;
+  constexpr int kOkX = 191, kOkY = 565;
+  // The main window's list and its button.
+  constexpr int kListX = 750, kFirstLineY = 50;
+  constexpr int kEditResponsibilityX = 820, kEditResponsibilityY = 237;
+  constexpr int kSecondPath = 120;
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+  editor.DrawPath(kSecondPath);
+
+  const auto type_into = [&](unsigned long dialog, int x, int y, const std::string& text) {
+    editor.ClickIn(dialog, x, y);
+    editor.Focus(dialog);
+    gui.Xdotool({"type", text});
+    Pause(300);
+  };
+
+  editor.Click(kPathMiddleX, kPathMiddleY);
+  ASSERT_TRUE(
+      editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddResponsibility));
+  unsigned long dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
+  type_into(dialog, kNameX, kNameY, "Send order");
+  editor.ClickIn(dialog, kOkX, kOkY);
+  EXPECT_FALSE(editor.WindowShown("^Edit Responsibility$"));
+
+  editor.Click(kPathMiddleX, kPathMiddleY + kSecondPath);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY + kSecondPath, kTransformations,
+                                     kAddResponsibility));
+  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
+  type_into(dialog, kNameX, kNameY, "Dropped");
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  for (int i = 0; i < 30 && editor.WindowShown("^Edit Responsibility$"); ++i) Pause(100);
+  EXPECT_FALSE(editor.WindowShown("^Edit Responsibility$"));
+
+  // The list holds the one named responsibility; a click picks it and the button edits it.
+  editor.Click(kListX, kFirstLineY);
+  editor.Click(kEditResponsibilityX, kEditResponsibilityY);
+  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  ASSERT_NE(dialog, 0UL) << "the list's Edit Responsibility opened nothing";
+  type_into(dialog, kDescriptionFieldX, kDescriptionFieldY, "Sends the order on");
+  editor.ClickIn(dialog, kOkX, kOkY);
+
+  const std::string saved = SaveNamed(editor, "named");
+  ASSERT_FALSE(saved.empty()) << "named.ucm was not written";
+  EXPECT_EQ(Occurrences(saved, "<responsibility-ref"), 1);
+  EXPECT_EQ(Occurrences(saved, "<responsibility "), 1);
+  EXPECT_NE(saved.find("resp-name=\"Send order\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("description=\"Sends the order on\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Dropped"), std::string::npos);
+
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status));
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+
+// The annotation dialogs as a performance analyst uses them: two timestamp points named, a
+// response-time requirement between them (and with it the Performance menu's list of
+// requirements), a device, a start point's arrivals and a boolean variable; the saved design
+// holds each value typed.
+TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
+  std::string design = ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  // The second empty point moved into the canvas's view.
+  design.replace(design.find("fx=\"0.550000\""), 13, "fx=\"0.470000\"");
+  std::ofstream(Path("annotated.ucm"), std::ios::binary) << design;
+
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"annotated.ucm"})) << "no main window";
+  // The start point and the two empty points on the canvas.
+  constexpr int kStartX = 142, kFirstX = 340, kSecondX = 630, kPathY = 495;
+  constexpr int kAddTimestampPoint = 8;  // among what applies to an empty point
+  constexpr int kEditArrivalCharacteristics = 3;
+  constexpr int kCreateRequirement = 1;
+
+  // Each empty point becomes a timestamp point, named in "Create Timestamp Point".
+  for (const auto& [x, name] : {std::pair<int, std::string>{kFirstX, "t1"}, {kSecondX, "t2"}}) {
+    editor.Click(x, kPathY);
+    ASSERT_TRUE(editor.ChooseFromPopUp(x, kPathY, kTransformations, kAddTimestampPoint));
+    const unsigned long point = gui.WaitForWindow("^Create Timestamp Point$", 10);
+    ASSERT_NE(point, 0UL) << "no timestamp point dialog";
+    editor.ClickIn(point, 150, 50);  // the label field
+    editor.Focus(point);
+    gui.Xdotool({"type", name});
+    editor.ClickIn(point, 150, 261);  // OK
+    EXPECT_FALSE(editor.WindowShown("^Create Timestamp Point$"));
+  }
+
+  // t1, then t2 with Shift: the pair's pop-up makes a requirement between them.
+  editor.Click(kFirstX, kPathY);
+  gui.Xdotool({"keydown", "shift"});
+  editor.Click(kSecondX, kPathY);
+  gui.Xdotool({"keyup", "shift"});
+  ASSERT_TRUE(editor.ChooseFromPopUp(kSecondX, kPathY, kTransformations, kCreateRequirement));
+  const unsigned long requirement = gui.WaitForWindow("^Response Time Requirement$", 10);
+  ASSERT_NE(requirement, 0UL) << "no requirement dialog";
+  editor.ClickIn(requirement, 262, 115);  // Response Time, which shows 0
+  editor.Focus(requirement);
+  editor.Keys({"End", "BackSpace"});
+  gui.Xdotool({"type", "250"});
+  editor.ClickIn(requirement, 170, 75);  // Name
+  gui.Xdotool({"type", "checkout"});
+  editor.ClickIn(requirement, 75, 205);  // OK
+  EXPECT_FALSE(editor.WindowShown("^Response Time Requirement$"));
+
+  // "View Response Time Requirements" is active now and lists it.
+  const unsigned long list = editor.OpenWindowFromMenu("alt+p", 1, "^Response Time Requirements$");
+  ASSERT_NE(list, 0UL) << "the Performance menu's first item did not open the list";
+  ASSERT_TRUE(gui.CloseWindow(list));
+  for (int i = 0; i < 30 && editor.WindowShown("^Response Time Requirements$"); ++i) Pause(100);
+
+  // A processor device.
+  const unsigned long devices = editor.OpenWindowFromMenu("alt+p", 2, "Device Characteristics");
+  ASSERT_NE(devices, 0UL) << "no device dialog";
+  editor.ClickIn(devices, 127, 290);  // Add Device
+  editor.ClickIn(devices, 127, 383);  // Device Name
+  editor.Focus(devices);
+  gui.Xdotool({"type", "cpu1"});
+  editor.ClickIn(devices, 128, 442);  // Operation Time
+  gui.Xdotool({"type", "0.5"});
+  editor.ClickIn(devices, 123, 624);  // Accept
+  editor.ClickIn(devices, 189, 673);  // Remove Dialog
+  EXPECT_FALSE(editor.WindowShown("Device Characteristics"));
+
+  // The start's arrivals: a uniform distribution between 2.5 and 7.
+  editor.Click(kStartX, kPathY);
+  ASSERT_TRUE(
+      editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditArrivalCharacteristics));
+  const unsigned long workload = gui.WaitForWindow("Start Point Workload", 10);
+  ASSERT_NE(workload, 0UL) << "no workload dialog";
+  editor.ClickIn(workload, 262, 178);  // Uniform
+  editor.ClickIn(workload, 65, 242);   // Low
+  editor.Focus(workload);
+  gui.Xdotool({"type", "2.5"});
+  editor.ClickIn(workload, 206, 242);  // High
+  gui.Xdotool({"type", "7"});
+  editor.ClickIn(workload, 148, 299);  // OK
+  EXPECT_FALSE(editor.WindowShown("Start Point Workload"));
+
+  // A boolean variable.
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  editor.ClickIn(variables, 59, 186);  // Add
+  editor.ClickIn(variables, 129, 257);
+  editor.Focus(variables);
+  gui.Xdotool({"type", "ready"});
+  editor.ClickIn(variables, 63, 292);   // Accept
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+  EXPECT_FALSE(editor.WindowShown("^Global Boolean Variables$"));
+
+  // File > Save writes the design under its own name.
+  ASSERT_TRUE(editor.ChooseMenuItemUntil(
+      "alt+f", kFileSave, [&] { return editor.Title() == "Tarvik : annotated.ucm"; }));
+  const std::string saved = ReadText(Path("annotated.ucm"));
+  EXPECT_TRUE(ValidDesignFile(Path("annotated.ucm")));
+  for (const char* expected :
+       {"hyperedge-name=\"t1\"", "hyperedge-name=\"t2\"",
+        "resptime-name=\"checkout\" response-time=\"250\" percentage=\"90\"",
+        "device-type=\"processor\" device-name=\"cpu1\"", "op-time=\"5.000000e-01\"",
+        "arrival=\"uniform\" low=\"2.500000\" high=\"7.000000\"", "name=\"ready\""})
+    EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}
+
+// File > Create SVG Graphics writes one SVG file per map beside the design; the root map's stub
+// links to the file of its plug-in map, and both files are valid SVG that renders.
+TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
+  std::ofstream(Path("orders.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"orders.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : orders.ucm"), "Tarvik : orders.ucm");
+
+  // The map-scope chooser asks which maps: "All Maps", then "Generate".
+  const unsigned long scope =
+      editor.OpenWindowFromMenu("alt+f", kCreateSvgGraphics, "^Generate SVG Graphics Files$");
+  ASSERT_NE(scope, 0UL) << "no map-scope chooser";
+  editor.ClickIn(scope, 40, 112);  // All Maps
+  editor.ClickIn(scope, 85, 157);  // Generate
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("orders-standard.svg")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("orders-root.svg")) &&
+              std::filesystem::exists(Path("orders-standard.svg")))
+      << "no SVG files written";
+  for (const char* file : {"orders-root.svg", "orders-standard.svg"}) {
+    EXPECT_EQ(XmlValidityProblems(Path(file)), "") << file;
+    EXPECT_EQ(SvgRenderingProblems(Path(file)), "") << file;
+  }
+  EXPECT_NE(ReadText(Path("orders-root.svg")).find("<a xlink:href=\"orders-standard.svg\">"),
+            std::string::npos);
+  EXPECT_EQ(editor.Title(), "Tarvik : orders.ucm") << "the design did not change";
+}
+
+namespace {
+
+// File > Print, "Print to File": the report of a design with a root map and its plug-in map runs
+// in Ghostscript, and its PDF holds both pages in the outline with the link from the stub to the
+// plug-in map's page.
+TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
+  std::ofstream(Path("plan.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({Path("plan.ucm")})) << "no main window";
+  const unsigned long print = editor.OpenWindowFromMenu("alt+f", kFilePrint, "^Print$");
+  ASSERT_NE(print, 0UL) << "no Print dialog";
+  editor.ClickIn(print, 195, 520);  // "Print to File"
+  ASSERT_TRUE(editor.AnswerFileSelector("^Create PostScript File$", "report.ps"));
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("report.ps")); ++i) Pause(200);
+  ASSERT_TRUE(std::filesystem::exists(Path("report.ps")));
+  EXPECT_FALSE(editor.WindowShown("^Print$"));
+  EXPECT_TRUE(gui.ProgramRunning());
+
+  EXPECT_EQ(GhostscriptProblems(Path("report.ps")), "");
+  const PdfView pdf = ViewAsPdf(Path("report.ps"));
+  ASSERT_EQ(pdf.problems, "");
+  for (const char* entry : {"Root Maps", "Plugin Maps", "Stubs", "Parent Map Listing"})
+    EXPECT_NE(pdf.outline.find(entry), std::string::npos) << entry << "\n" << pdf.outline;
+  const std::string report = ReadText(Path("report.ps"));
+  const std::size_t link = report.find("[/Dest /Plugin");
+  ASSERT_NE(link, std::string::npos) << report;
+  const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
+  EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "paths/synchronization.h"
 #include "paths/transformation_manager.h"
 #include "paths/waiting_place.h"
+#include "scenarios/scenario_highlight.h"
 #include "support/captured_file.h"
 #include "support/engine_double.h"
 #include "support/map_consistency.h"
@@ -661,20 +662,20 @@ TEST_F(EmptyTest, TraversalStepsRecordThePointAndGoOn) {
 }
 
 TEST_F(EmptyTest, HighlightStampsThePathAndMarksASecondPass) {
-  Engine().highlight_generation = 5;
+  const int generation = NextHighlightGeneration();
   EXPECT_EQ(point_->ScanMSC(0), end_);  // not a highlighting scan
   EXPECT_EQ(path_->HighlightStamp(), 0);
 
   EXPECT_EQ(point_->ScanHighlight(), end_);
-  EXPECT_EQ(path_->HighlightStamp(), 5);
+  EXPECT_EQ(path_->HighlightStamp(), generation);
   EXPECT_EQ(point_->ScanMSC(2), end_);
-  EXPECT_EQ(path_->HighlightStamp(), -5);
-  EXPECT_EQ(point_->HighlightStamp(), 5);
+  EXPECT_EQ(path_->HighlightStamp(), -generation);
+  EXPECT_EQ(point_->HighlightStamp(), generation);
 
   // A new run starts over.
-  Engine().highlight_generation = 6;
+  const int next = NextHighlightGeneration();
   point_->ScanMSC(2);
-  EXPECT_EQ(path_->HighlightStamp(), 6);
+  EXPECT_EQ(path_->HighlightStamp(), next);
 }
 
 // A waiting place that counts the arrivals a traversal reports to it.

@@ -578,13 +578,16 @@ TEST_F(OrForkTraversalTest, TheBranchWhoseConditionHoldsIsTaken) {
       "None of the logical selection conditions of any of the branches of the Or Fork\n\"F\" in "
       "Map \"Root\" evaluate to "
       "true.\n";
+  const char* kUnparsed =
+      "The logical selection condition of a branch of the Or Fork \"F\" in Map \"Root\" cannot "
+      "be evaluated: it cannot be parsed.";
   const Case cases[] = {
       {"second holds", "down", "up", 1, nullptr},
       {"first holds", "up & !down", "down", 0, nullptr},
       {"both hold", "up", "!down", -1, kMultiple},
       {"none holds", "down", "", -1, kNone},
       {"uninitialised variable never holds", "broken", "up", 1, nullptr},
-      {"condition that does not parse never holds", "up &", "up", 1, nullptr},
+      {"condition that does not parse stops the run", "up &", "up", -1, kUnparsed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -615,10 +618,14 @@ TEST_F(OrForkTraversalTest, TheBranchWhoseConditionHoldsIsTaken) {
   }
 }
 
-TEST_F(OrForkTraversalTest, AStoredConditionNamingAMissingVariableNeverHolds) {
+TEST_F(OrForkTraversalTest, AStoredConditionNamingAMissingVariableStopsTheRun) {
   fork_->Branches()->GetAt(0)->SetStoredCondition("bv999");
   fork_->Branches()->GetAt(1)->SetCondition("up");
-  EXPECT_EQ(fork_->ScanMSC(0), BranchStart(fork_, 1));
+  EXPECT_EQ(fork_->ScanMSC(0), nullptr);
+  EXPECT_EQ(Script().LastCall("LogScanError"),
+            "LogScanError(The logical selection condition of a branch of the Or Fork \"F\" in Map "
+            "\"Root\" cannot be evaluated: it names the unknown variable \"bv999\".|1)");
+  EXPECT_EQ(Engine().Calls("Msc.Abort").size(), 1u);
 }
 
 TEST_F(OrForkTraversalTest, ScenarioXmlAppendsAConditionsNodeForTheChosenBranch) {
@@ -632,6 +639,18 @@ TEST_F(OrForkTraversalTest, ScenarioXmlAppendsAConditionsNodeForTheChosenBranch)
   EXPECT_EQ(conditions->Label(), "upward");
   EXPECT_EQ(conditions->Condition(), "bv" + std::to_string(up_->Id()));
   EXPECT_EQ(Engine().tail, conditions);
+}
+
+TEST_F(OrForkTraversalTest, TheScenarioGraphKeepsALongConditionWhole) {
+  std::string longer = "up";
+  while (longer.size() < 300) longer += " & up";
+  SetConditions("down", longer.c_str());
+  EXPECT_EQ(fork_->ScanScenarioXML(), BranchStart(fork_, 1));
+  ASSERT_EQ(Engine().registered.size(), 1u);
+  auto* conditions = dynamic_cast<Conditions*>(Engine().registered[0]);
+  ASSERT_NE(conditions, nullptr);
+  EXPECT_EQ(conditions->Condition(), fork_->Branches()->GetAt(1)->Condition());
+  EXPECT_GT(conditions->Condition().size(), 300u);
 }
 
 TEST_F(OrForkTraversalTest, ALoopThroughTheForkIsReplayedInOrderByTheMscEmission) {

@@ -360,21 +360,41 @@ TEST_F(StubOutputTest, ReportSectionAndPerformanceData) {
   stub_->BindingOf(plugin.map)->Bind(plugin.starts[0], Before(0), kInConnection);
   stub_->AddPathBinding(Before(0), After(0));
   stub_->SetSelectionPolicy("");
+  const std::string stub_destination = "Rootroot.m" + std::to_string(stub_->GetMap()->Id()) +
+                                       "StubS.h" + std::to_string(stub_->Number());
+  const std::string plugin_link = "[/Dest /Pluginp.m" + std::to_string(plugin.map->Id()) +
+                                  " /Rect [106 tm 3 sub cpp tm 10 add]\n"
+                                  "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype "
+                                  "/Link /ANN pdfmark\n";
+  const auto expected_report = [&](const std::string& link) {
+    return "10 rom (Static Stub - ) S\n"
+           "[/Dest /" +
+           stub_destination +
+           " /DEST pdfmark\n"
+           "10 bol (S ) P\n"
+           "10 rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID 10 bol\n\n"
+           "(IN1 <-> OUT1 ) P\n"
+           "OD\n"
+           "1 IN ID 10 rom (Plugin Map - ) S\n10 bol (p ) P OD\n" +
+           link +
+           "L\n"
+           "2 IN ID 10 rom (Input Bindings ) P OD\n3 IN ID 10 bol\n"
+           "(IN1 <-> S1 ) P\n"
+           "OD\n"
+           "L\n";
+  };
+  // A whole-design report holds the plug-in map's page; a report of the stub's map alone does
+  // not, and links nowhere.
   CapturedFile report;
   stub_->GeneratePostScriptDescription(report.get());
-  EXPECT_EQ(report.Text(),
-            "10 rom (Static Stub - ) S\n"
-            "[/Dest /rootStubS /DEST pdfmark\n"
-            "10 bol (S ) P\n"
-            "10 rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID 10 bol\n\n"
-            "(IN1 <-> OUT1 ) P\n"
-            "OD\n"
-            "1 IN ID 10 rom (Plugin Map - ) S\n10 bol (p ) P OD\n"
-            "L\n"
-            "2 IN ID 10 rom (Input Bindings ) P OD\n3 IN ID 10 bol\n"
-            "(IN1 <-> S1 ) P\n"
-            "OD\n"
-            "L\n");
+  EXPECT_EQ(report.Text(), expected_report(plugin_link));
+  Cltn<Map*> stub_map_only;
+  stub_map_only.Add(stub_->GetMap());
+  SetPrintedMaps(&stub_map_only);
+  CapturedFile without_plugin;
+  stub_->GeneratePostScriptDescription(without_plugin.get());
+  SetPrintedMaps(nullptr);
+  EXPECT_EQ(without_plugin.Text(), expected_report(""));
 
   CapturedFile one;
   stub_->SavePerformanceData(one.get());

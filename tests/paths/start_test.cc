@@ -69,12 +69,16 @@ TEST_F(StartTest, OffersTheTransformationsItsStateAllows) {
                                  T::kEditArrivalCharacteristics, T::kDeletePath};
   std::vector<T> expected = always;
   expected.push_back(T::kFlushLabel);
+  expected.push_back(T::kGenerateAllMscPaths);
   EXPECT_EQ(Applicable(a_.start), expected);
   a_.start->Perform(T::kFlushLabel, true);
-  expected.back() = T::kCenterLabel;
+  expected[expected.size() - 2] = T::kCenterLabel;
   EXPECT_EQ(Applicable(a_.start), expected);
-  // Generate All MSC Paths is never applicable; greyed at most.
+  // Generate All MSC Paths runs the engine and leaves the design unchanged.
   EXPECT_EQ(a_.start->Perform(T::kGenerateAllMscPaths, true), Applicability::kNo);
+  EXPECT_EQ(Engine().Calls("Msc.GenerateAllPaths"),
+            std::vector<std::string>{"Msc.GenerateAllPaths(h" + std::to_string(a_.start->Number()) +
+                                     ")"});
 }
 
 TEST_F(StartTest, NewStartPointDefaults) {
@@ -133,7 +137,7 @@ TEST_F(StartTest, GuardIsEditedInNamesAndStoredWithReferences) {
 }
 
 TEST_F(StartTest, ListScenariosAppliesOnlyToAStartThatADefinitionLists) {
-  ScenarioDefinition definition;
+  ScenarioDefinition definition("s", nullptr);
   EXPECT_EQ(a_.start->Perform(T::kListScenarios, false), Applicability::kNo);
   a_.start->AddScenarioDefinition(&definition);
   a_.start->AddScenarioDefinition(&definition);  // listed once
@@ -361,14 +365,10 @@ TEST_F(StartTest, SearchForStartFindsAStartOnce) {
 }
 
 TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
-  auto* definition = new ScenarioDefinition();
+  auto* definition = new ScenarioDefinition("s", nullptr);
   definition->AddStartPoint(a_.start);
   definition->AddStartPoint(b_.start);
-  if (definition->StartPoints()->Size() != 2) {
-    delete definition;
-    GTEST_SKIP()
-        << "scenario definitions keep their start points once the scenario engine is built";
-  }
+  ASSERT_EQ(definition->StartPoints()->Size(), 2);
   Script().QueueAskQuestion(1);
   EXPECT_EQ(a_.start->Delete(), 1);
   ASSERT_EQ(definition->StartPoints()->Size(), 1);
@@ -380,9 +380,9 @@ TEST_F(StartTest, DeletingAStartTakesItOffItsScenarioDefinitions) {
 
 TEST_F(StartTest, WhileItsMapIsDeletedTheStartLeavesItsTriggerAloneButNotItsDefinitions) {
   ASSERT_EQ(b_.start->PerformDouble(T::kConnect, a_.end, true), Applicability::kYes);
-  auto* definition = new ScenarioDefinition();
+  auto* definition = new ScenarioDefinition("s", nullptr);
   definition->AddStartPoint(b_.start);
-  const bool listed = definition->StartPoints()->Size() == 1;  // once the scenario engine is built
+  ASSERT_EQ(definition->StartPoints()->Size(), 1);
   Node* output = b_.start->TargetNodes()->FirstItem();
   b_.point->DetachSource(output);
   b_.start->DetachTarget(output);
@@ -393,9 +393,7 @@ TEST_F(StartTest, WhileItsMapIsDeletedTheStartLeavesItsTriggerAloneButNotItsDefi
   EXPECT_EQ(CountOf(kEdgeConnect), 1);
   EXPECT_TRUE(a_.end->HasTargetNodeOfType(kNodeConnection));
   // A definition must never keep a start point that is gone.
-  if (listed) {
-    EXPECT_EQ(definition->StartPoints()->Size(), 0);
-  }
+  EXPECT_EQ(definition->StartPoints()->Size(), 0);
   delete definition;
 }
 

@@ -445,7 +445,7 @@ TEST_F(SynchronizationScanTest, MscScanWaitsAtTheJoinUntilTheOtherForkBranchArri
 
 TEST_F(SynchronizationScanTest, AJoinWithNoPendingBranchGoesOnAtTheNextStartPointOrFails) {
   // Against the engine's test double.
-  ScenarioDefinition scenario;
+  ScenarioDefinition scenario("s", nullptr);
   scenario.StartPoints()->Append(a_.start);
   scenario.StartPoints()->Append(b_.start);
   Engine().msc_scenario = &scenario;

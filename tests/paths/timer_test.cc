@@ -13,6 +13,7 @@
 #include "paths/path_ends_fixture.h"
 #include "paths/wait.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/logical_expression.h"
 #include "support/captured_file.h"
 
 namespace {
@@ -211,7 +212,9 @@ TEST_F(TimerTest, AnAcceptedTimerTakesThePointsPlaceWithItsVariable) {
   EXPECT_STREQ(timer->WaitType(), "slow");
   EXPECT_EQ(TimerNames(), std::vector<std::string>{"my timer"});
   ASSERT_NE(timer->TimeoutVariable(), nullptr);
-  EXPECT_STREQ(timer->TimeoutVariable()->Name(), "my timer_timeout");
+  // The variable's name can be written in an expression.
+  EXPECT_STREQ(timer->TimeoutVariable()->Name(), "my_timer_timeout");
+  EXPECT_EQ(EvaluateLogicalExpression("my_timer_timeout", false), kExpressionFalse);
   EXPECT_TRUE(timer->TimeoutVariable()->IsTimerVariable());
   EXPECT_EQ(timer->PendingEmptyPoint(), nullptr);
   EXPECT_FALSE(Alive(main_.point));
@@ -302,6 +305,27 @@ TEST_F(TimerTest, EditingRenamesTheTimeoutVariable) {
 }
 
 // ---- Loaded timers: unique names and timeout variables
+
+TEST_F(TimerTest, TimeoutVariablesGetNamesThatAnExpressionCanHold) {
+  const struct {
+    const char* timer;
+    const char* variable;
+  } cases[] = {
+      {"a b", "a_b_timeout"},     {"a_b", "a_b-0_timeout"},        {"9 lives", "__lives_timeout"},
+      {"x+y=z", "x_y_z_timeout"}, {"caf\xc3\xa9", "caf__timeout"}, {"t-1", "t-1_timeout"},
+  };
+  std::vector<Timer*> timers;
+  for (const auto& c : cases)
+    timers.push_back(new Timer(1, c.timer, 0.1f, 0.1f, nullptr, nullptr, nullptr, nullptr));
+  Timer::CreateTimeoutVariables();
+  for (std::size_t i = 0; i < timers.size(); ++i) {
+    SCOPED_TRACE(cases[i].timer);
+    ASSERT_NE(timers[i]->TimeoutVariable(), nullptr);
+    EXPECT_STREQ(timers[i]->TimeoutVariable()->Name(), cases[i].variable);
+    // Named in a condition, the variable is found (a defined name reads as false when checked).
+    EXPECT_EQ(EvaluateLogicalExpression(cases[i].variable, false), kExpressionFalse);
+  }
+}
 
 TEST_F(TimerTest, LoadedDuplicatesAreRenamedWithTheirVariables) {
   auto* t1 = new Timer(1, "t", 0.1f, 0.1f, nullptr, new BooleanVariable("t_timeout", false),

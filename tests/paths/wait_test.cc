@@ -335,11 +335,12 @@ TEST_F(TimerTraversalTest, TheWritingPassInScenarioMode) {
   ArriveOnTriggeringPath();
   EXPECT_EQ(timer_->GenerateMSC(0), main_next_);
   const std::string start = "h" + std::to_string(trigger_.start->Number());
+  // The timer is set in its own instance, before the triggering path begins elsewhere.
   EXPECT_EQ(Engine().Calls("Msc."),
-            (std::vector<std::string>{"Msc.ChangeInstance(null|0)", "Msc.FindTriggeringPath(null)",
-                                      "Msc.StartPath(" + start + "|0)", "Msc.WriteAction(T)",
-                                      "Msc.WriteTimerSet(T)", "Msc.ChangeInstance(null|0)",
-                                      "Msc.WriteTimerReset(T)"}));
+            (std::vector<std::string>{"Msc.ChangeInstance(null|0)", "Msc.WriteAction(T)",
+                                      "Msc.WriteTimerSet(T)", "Msc.FindTriggeringPath(null)",
+                                      "Msc.StartPath(" + start + "|0)",
+                                      "Msc.ChangeInstance(null|0)", "Msc.WriteTimerReset(T)"}));
   Engine().Reset();
   AddTimeoutPath();
   SetVariable(1);

@@ -42,7 +42,7 @@ TEST_F(LogicalExpressionTest, EitherForm) {
       {"   ", 2},
       {"#", 2},
       {"1", 2},
-      {"_", 2},
+      {"_", 3},  // a name, as a timer's variable may begin
       {"\xe9", 2},
       {"T +", 2},
       {"+ T", 2},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -10,6 +11,13 @@ std::vector<T> Items(const Cltn<T>& list) {
   std::vector<T> items;
   for (int i = 0; i < list.Size(); ++i) items.push_back(list.GetAtDirect(i));
   return items;
+}
+
+// The texts of a list of condition texts, in order.
+inline std::vector<std::string> Texts(Cltn<char*>* list) {
+  std::vector<std::string> texts;
+  for (char* text : Items(*list)) texts.emplace_back(text);
+  return texts;
 }
 
 template <class T>

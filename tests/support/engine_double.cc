@@ -6,7 +6,7 @@
 #include "paths/hyperedge.h"
 #include "paths/stub.h"
 #include "scenarios/path_data.h"
-#include "scenarios/scenario_highlight.h"
+#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
@@ -50,198 +50,223 @@ std::string EngineLabel(ComponentReference* reference) {
 
 // ---- MSC generator
 
-Synchronization* gLastJoinEmitted = nullptr;
+namespace {
 
-MscContext::MscContext() : forks_(Engine().msc_forks), stub_path_(Engine().stub_path) {}
-MscContext::~MscContext() = default;
-
-MscGenerator::MscGenerator() = default;
-
-MscGenerator* MscGenerator::Instance() {
-  static MscGenerator* generator = new MscGenerator();
-  return generator;
-}
-
-bool MscGenerator::ScenarioMode() const { return Engine().scenario_mode; }
-bool MscGenerator::Highlighting() const { return Engine().highlighting; }
-bool MscGenerator::Aborted() const { return Engine().msc_aborted; }
-
-void MscGenerator::Abort() {
-  Engine().msc_aborted = true;
-  Record("Msc.Abort");
-}
-
-ScenarioDefinition* MscGenerator::CurrentScenario() const { return Engine().msc_scenario; }
-int MscGenerator::StartIndex() const { return Engine().msc_start_index; }
-void MscGenerator::AdvanceStartPoint() { ++Engine().msc_start_index; }
-void MscGenerator::CountScenario() { Record("Msc.CountScenario"); }
-Hyperedge* MscGenerator::PreviousEdge() const { return Engine().msc_previous_edge; }
-void MscGenerator::SetPreviousEdge(Hyperedge* element) { Engine().msc_previous_edge = element; }
-void MscGenerator::AddVisitedElement(Hyperedge* element) {
-  Engine().msc_visited.push_back(element);
-}
-
-void MscGenerator::PushStub(Stub* stub) {
-  std::vector<Stub*>& path = Engine().stub_path;
-  if (!path.empty() && path.back() == stub) return;
-  path.push_back(stub);
-  Record("Msc.PushStub(" + EngineLabel(stub) + ")");
-}
-
-Stub* MscGenerator::PopStub() {
-  std::vector<Stub*>& path = Engine().stub_path;
-  if (path.empty()) return nullptr;
-  Stub* stub = path.back();
-  path.pop_back();
-  Record("Msc.PopStub(" + EngineLabel(stub) + ")");
-  return stub;
-}
-
-bool MscGenerator::StubPathEmpty() const { return Engine().stub_path.empty(); }
-std::vector<Stub*> MscGenerator::CopyStubPath() const { return Engine().stub_path; }
-void MscGenerator::RestoreStubPath(const std::vector<Stub*>& copy) { Engine().stub_path = copy; }
-
-std::vector<int> MscGenerator::StubPathIds() const {
-  std::vector<int> ids;
-  for (Stub* stub : Engine().stub_path) ids.push_back(stub->Number());
-  return ids;
-}
-
-bool MscGenerator::MapOnStubPath(Map* map) const {
-  for (Stub* stub : Engine().stub_path) {
-    if (stub->GetMap() == map) return true;
+// Answers from the fields of Engine(), and writes down what acts on the run.
+class ScriptedMscGenerator : public MscGenerator {
+ public:
+  void GenerateAllPaths(Hyperedge* start) override {
+    Record("Msc.GenerateAllPaths(" + EngineLabel(start) + ")");
   }
-  return false;
-}
 
-ComponentReference* MscGenerator::StubComponent() const { return Engine().stub_component; }
-
-void MscGenerator::PushFork(Hyperedge* element) {
-  std::vector<ForkContext>& forks = Engine().msc_forks;
-  if (!forks.empty() && forks.back().element == element) return;
-  forks.push_back(ForkContext{element, 1, Engine().stub_path});
-  Record("Msc.PushFork(" + EngineLabel(element) + ")");
-}
-
-Hyperedge* MscGenerator::TopForkContext(int* branch) {
-  std::vector<ForkContext>& forks = Engine().msc_forks;
-  if (forks.empty()) {
-    if (branch != nullptr) *branch = 0;
-    return nullptr;
+  void Fail(const std::string& message) override {
+    LogScanError(message, true);
+    Abort();
   }
-  if (branch != nullptr) *branch = forks.back().branch;
-  return forks.back().element;
-}
 
-void MscGenerator::AdvanceForkBranch() {
-  std::vector<ForkContext>& forks = Engine().msc_forks;
-  if (forks.empty()) return;
-  ++forks.back().branch;
-  Engine().stub_path = forks.back().stub_path;
-}
+  int RunNumber() const override { return Engine().run_number; }
 
-void MscGenerator::PopForkContext() {
-  if (!Engine().msc_forks.empty()) Engine().msc_forks.pop_back();
-}
+  void SetTriggeredByBranch(Hyperedge* element, bool flag) override {
+    Engine().branch_flags[{element, StubPathIds()}] = flag;
+  }
 
-Hyperedge* MscGenerator::NextForkBranch() {
-  Hyperedge* next = TakeFront(Engine().msc_branches);
-  Record("Msc.NextForkBranch(" + EngineLabel(next) + ")");
-  return next;
-}
+  bool TriggeredByBranch(Hyperedge* element) const override {
+    const auto found = Engine().branch_flags.find({element, StubPathIds()});
+    return found != Engine().branch_flags.end() && found->second;
+  }
 
-void MscGenerator::RestoreContext(MscContext* snapshot) {
-  if (snapshot == nullptr) return;
-  Engine().msc_forks = snapshot->forks_;
-  Engine().stub_path = snapshot->stub_path_;
-}
+  bool ScenarioMode() const override { return Engine().scenario_mode; }
+  bool Highlighting() const override { return Engine().highlighting; }
+  bool AllPaths() const override { return Engine().all_paths; }
+  bool Aborted() const override { return Engine().msc_aborted; }
 
-Hyperedge* MscGenerator::FindTriggeringPath(Hyperedge* element) {
-  Hyperedge* path = TakeFront(Engine().triggering_paths);
-  Record("Msc.FindTriggeringPath(" + EngineLabel(element) + ")");
-  return path;
-}
+  void Abort() override {
+    Engine().msc_aborted = true;
+    Record("Msc.Abort");
+  }
 
-bool MscGenerator::EnvironmentNeeded() const { return Engine().environment_needed; }
-void MscGenerator::SetEnvironmentNeeded(bool needed) { Engine().environment_needed = needed; }
-WaitingPlace* MscGenerator::SearchTarget() const { return Engine().search_target; }
-bool MscGenerator::SearchFound() const { return Engine().search_found; }
-void MscGenerator::SetSearchFound(bool found) { Engine().search_found = found; }
-bool MscGenerator::WaitTriggered() const { return Engine().wait_triggered; }
-void MscGenerator::SetWaitTriggered(bool triggered) { Engine().wait_triggered = triggered; }
+  ScenarioDefinition* CurrentScenario() const override { return Engine().msc_scenario; }
+  int StartIndex() const override { return Engine().msc_start_index; }
+  void AdvanceStartPoint() override { ++Engine().msc_start_index; }
+  void CountScenario() override { Record("Msc.CountScenario"); }
+  Hyperedge* PreviousEdge() const override { return Engine().msc_previous_edge; }
+  void SetPreviousEdge(Hyperedge* element) override { Engine().msc_previous_edge = element; }
+  void AddVisitedElement(Hyperedge* element) override { Engine().msc_visited.push_back(element); }
 
-void MscGenerator::StartPath(Hyperedge* element, int pass) {
-  Record("Msc.StartPath(" + EngineLabel(element) + "|" + std::to_string(pass) + ")");
-}
+  void PushStub(Stub* stub) override {
+    std::vector<Stub*>& path = Engine().stub_path;
+    if (!path.empty() && path.back() == stub) return;
+    path.push_back(stub);
+    Record("Msc.PushStub(" + EngineLabel(stub) + ")");
+  }
 
-ComponentReference* MscGenerator::CurrentInstance() const { return Engine().current_instance; }
+  Stub* PopStub() override {
+    std::vector<Stub*>& path = Engine().stub_path;
+    if (path.empty()) return nullptr;
+    Stub* stub = path.back();
+    path.pop_back();
+    Record("Msc.PopStub(" + EngineLabel(stub) + ")");
+    return stub;
+  }
 
-void MscGenerator::SetCurrentInstance(ComponentReference* reference) {
-  Engine().current_instance = reference;
-  Record("Msc.SetCurrentInstance(" + EngineLabel(reference) + ")");
-}
+  bool StubPathEmpty() const override { return Engine().stub_path.empty(); }
+  std::vector<Stub*> CopyStubPath() const override { return Engine().stub_path; }
+  void RestoreStubPath(const std::vector<Stub*>& copy) override { Engine().stub_path = copy; }
 
-void MscGenerator::ClearCurrentInstance() { Engine().current_instance = nullptr; }
+  std::vector<int> StubPathIds() const override {
+    std::vector<int> ids;
+    for (Stub* stub : Engine().stub_path) ids.push_back(stub->Number());
+    return ids;
+  }
 
-int MscGenerator::IsNewInstance(ComponentReference* reference) const {
-  return reference == Engine().current_instance ? 0 : 1;
-}
+  bool MapOnStubPath(Map* map) const override {
+    for (Stub* stub : Engine().stub_path) {
+      if (stub->GetMap() == map) return true;
+    }
+    return false;
+  }
 
-void MscGenerator::DeclareInstance(ComponentReference* reference) {
-  std::vector<ComponentReference*>& declared = Engine().declared_instances;
-  if (std::find(declared.begin(), declared.end(), reference) == declared.end())
-    declared.push_back(reference);
-  Record("Msc.DeclareInstance(" + EngineLabel(reference) + ")");
-}
+  ComponentReference* StubComponent() const override { return Engine().stub_component; }
 
-void MscGenerator::ChangeInstance(ComponentReference* reference, int collecting) {
-  Record("Msc.ChangeInstance(" + EngineLabel(reference) + "|" + std::to_string(collecting) + ")");
-  if (reference != nullptr && reference->ReferencedComponent() != nullptr)
+  void PushFork(Hyperedge* element) override {
+    std::vector<ForkContext>& forks = Engine().msc_forks;
+    if (!forks.empty() && forks.back().element == element) return;
+    forks.push_back(ForkContext{element, 1, Engine().stub_path});
+    Record("Msc.PushFork(" + EngineLabel(element) + ")");
+  }
+
+  Hyperedge* TopForkContext(int* branch) override {
+    std::vector<ForkContext>& forks = Engine().msc_forks;
+    if (forks.empty()) {
+      if (branch != nullptr) *branch = 0;
+      return nullptr;
+    }
+    if (branch != nullptr) *branch = forks.back().branch;
+    return forks.back().element;
+  }
+
+  void AdvanceForkBranch() override {
+    std::vector<ForkContext>& forks = Engine().msc_forks;
+    if (forks.empty()) return;
+    ++forks.back().branch;
+    Engine().stub_path = forks.back().stub_path;
+  }
+
+  void PopForkContext() override {
+    if (!Engine().msc_forks.empty()) Engine().msc_forks.pop_back();
+  }
+
+  Hyperedge* NextForkBranch() override {
+    Hyperedge* next = TakeFront(Engine().msc_branches);
+    Record("Msc.NextForkBranch(" + EngineLabel(next) + ")");
+    return next;
+  }
+
+  void SaveContext(MscContext* snapshot) const override {
+    snapshot->forks = Engine().msc_forks;
+    snapshot->stub_path = Engine().stub_path;
+  }
+
+  void RestoreContext(MscContext* snapshot) override {
+    if (snapshot == nullptr) return;
+    Engine().msc_forks = snapshot->forks;
+    Engine().stub_path = snapshot->stub_path;
+  }
+
+  Hyperedge* FindTriggeringPath(Hyperedge* element) override {
+    Hyperedge* path = TakeFront(Engine().triggering_paths);
+    Record("Msc.FindTriggeringPath(" + EngineLabel(element) + ")");
+    return path;
+  }
+
+  bool EnvironmentNeeded() const override { return Engine().environment_needed; }
+  void SetEnvironmentNeeded(bool needed) override { Engine().environment_needed = needed; }
+  WaitingPlace* SearchTarget() const override { return Engine().search_target; }
+  bool SearchFound() const override { return Engine().search_found; }
+  void SetSearchFound(bool found) override { Engine().search_found = found; }
+  bool WaitTriggered() const override { return Engine().wait_triggered; }
+  void SetWaitTriggered(bool triggered) override { Engine().wait_triggered = triggered; }
+
+  void StartPath(Hyperedge* element, int pass) override {
+    Record("Msc.StartPath(" + EngineLabel(element) + "|" + std::to_string(pass) + ")");
+  }
+
+  ComponentReference* CurrentInstance() const override { return Engine().current_instance; }
+
+  void SetCurrentInstance(ComponentReference* reference) override {
     Engine().current_instance = reference;
-}
+    Record("Msc.SetCurrentInstance(" + EngineLabel(reference) + ")");
+  }
 
-void MscGenerator::WriteAction(const char* name) {
-  Record(std::string("Msc.WriteAction(") + name + ")");
-}
-void MscGenerator::WriteCondition(const char* label) {
-  Record(std::string("Msc.WriteCondition(") + label + ")");
-}
-void MscGenerator::WriteTimerSet(const char* name) {
-  Record(std::string("Msc.WriteTimerSet(") + name + ")");
-}
-void MscGenerator::WriteTimerReset(const char* name) {
-  Record(std::string("Msc.WriteTimerReset(") + name + ")");
-}
-void MscGenerator::WriteTimeout(const char* name) {
-  Record(std::string("Msc.WriteTimeout(") + name + ")");
-}
+  void ClearCurrentInstance() override { Engine().current_instance = nullptr; }
 
-void MscGenerator::WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
-                                            Hyperedge* start) {
-  Record(std::string("Msc.WriteTriggeredTimerReset(") + name + "|" + EngineLabel(reference) + "|" +
-         EngineLabel(start) + ")");
-}
+  int IsNewInstance(ComponentReference* reference) const override {
+    return reference == Engine().current_instance ? 0 : 1;
+  }
 
-void MscGenerator::WriteMessage(ComponentReference* reference, Hyperedge* element) {
-  Record("Msc.WriteMessage(" + EngineLabel(reference) + "|" + EngineLabel(element) + ")");
-}
+  void DeclareInstance(ComponentReference* reference) override {
+    std::vector<ComponentReference*>& declared = Engine().declared_instances;
+    if (std::find(declared.begin(), declared.end(), reference) == declared.end())
+      declared.push_back(reference);
+    Record("Msc.DeclareInstance(" + EngineLabel(reference) + ")");
+  }
 
-void MscGenerator::BeginInlineExpression(int op) {
-  ++Engine().inline_depth;
-  Record("Msc.BeginInlineExpression(" + std::to_string(op) + ")");
-}
+  void ChangeInstance(ComponentReference* reference, int collecting) override {
+    Record("Msc.ChangeInstance(" + EngineLabel(reference) + "|" + std::to_string(collecting) + ")");
+    if (reference != nullptr && reference->ReferencedComponent() != nullptr)
+      Engine().current_instance = reference;
+  }
 
-void MscGenerator::NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) {
-  if (!copy.empty()) Engine().stub_path = copy;
-  Record("Msc.NextInlineOperand(" + std::to_string(op) + "|" + std::to_string(collecting) + ")");
-}
+  void WriteAction(const char* name) override {
+    Record(std::string("Msc.WriteAction(") + name + ")");
+  }
+  void WriteCondition(const char* label) override {
+    Record(std::string("Msc.WriteCondition(") + label + ")");
+  }
+  void WriteTimerSet(const char* name) override {
+    Record(std::string("Msc.WriteTimerSet(") + name + ")");
+  }
+  void WriteTimerReset(const char* name) override {
+    Record(std::string("Msc.WriteTimerReset(") + name + ")");
+  }
+  void WriteTimeout(const char* name) override {
+    Record(std::string("Msc.WriteTimeout(") + name + ")");
+  }
 
-void MscGenerator::EndInlineExpression(int op) {
-  if (Engine().inline_depth > 0) --Engine().inline_depth;
-  Record("Msc.EndInlineExpression(" + std::to_string(op) + ")");
-}
+  void WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
+                                Hyperedge* start) override {
+    Record(std::string("Msc.WriteTriggeredTimerReset(") + name + "|" + EngineLabel(reference) +
+           "|" + EngineLabel(start) + ")");
+  }
 
-void MscGenerator::WriteMSC() { Record("Msc.WriteMSC"); }
+  void WriteMessage(ComponentReference* reference, Hyperedge* element) override {
+    Record("Msc.WriteMessage(" + EngineLabel(reference) + "|" + EngineLabel(element) + ")");
+  }
+
+  void BeginInlineExpression(int op) override {
+    ++Engine().inline_depth;
+    Record("Msc.BeginInlineExpression(" + std::to_string(op) + ")");
+  }
+
+  void NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) override {
+    if (!copy.empty()) Engine().stub_path = copy;
+    Record("Msc.NextInlineOperand(" + std::to_string(op) + "|" + std::to_string(collecting) + ")");
+  }
+
+  void EndInlineExpression(int op) override {
+    if (Engine().inline_depth > 0) --Engine().inline_depth;
+    Record("Msc.EndInlineExpression(" + std::to_string(op) + ")");
+  }
+
+  void WriteMSC() override { Record("Msc.WriteMSC"); }
+};
+
+}  // namespace
+
+void InstallEngineDouble() {
+  static ScriptedMscGenerator* generator = new ScriptedMscGenerator();
+  MscGenerator::Install(generator);
+}
 
 // ---- Scenario-XML generator
 
@@ -351,16 +376,4 @@ void ScenarioGenerator::ReplaceForkNode(Path_data* old_node, Path_data* new_node
 void ScenarioGenerator::AddVisitedSynchronization(Synchronization* bar) {
   std::vector<Synchronization*>& bars = Engine().visited_bars;
   if (std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
-}
-
-// ---- Scenario highlight
-
-int HighlightGeneration() { return Engine().highlight_generation; }
-int NextHighlightGeneration() { return ++Engine().highlight_generation; }
-bool ScenarioHighlightActive() { return Engine().highlight_active; }
-void SetScenarioHighlightActive(bool active) { Engine().highlight_active = active; }
-
-void ClearScenarioHighlight() {
-  Engine().highlight_active = false;
-  ++Engine().highlight_generation;
 }

@@ -1,11 +1,12 @@
-// The tests' stand-in for the scenario engine: the MSC generator, the scenario-XML generator and
-// the scenario highlight generation, as the path elements' traversal steps call them.
+// The tests' stand-in for the scenario engine: the MSC generator and the scenario-XML generator,
+// as the path elements' traversal steps call them.
 //
-// It defines those operations for the test programs (the real engine is not linked into them
-// yet). Calls that act on the run (events written, aborts, counted scenarios, popped stubs,
-// branches taken) are written down as readable lines, "Msc.WriteMessage(r3|h5)"; what the engine
-// answers comes from the fields below, which a test sets before it runs a step. Elements are shown
-// as "h%d" with their number, component references as "r%d" with their id, null as "null".
+// The MSC generator part is a scripted generator that InstallEngineDouble puts in the engine's
+// place; the scenario-XML part defines that generator for the test programs. Calls that act on
+// the run (events written, aborts, counted scenarios, popped stubs, branches taken) are written
+// down as readable lines, "Msc.WriteMessage(r3|h5)"; what the engine answers comes from the fields
+// below, which a test sets before it runs a step. Elements are shown as "h%d" with their number,
+// component references as "r%d" with their id, null as "null".
 //
 // The scenario graph part is real enough to build and check graphs: AppendNode links after the
 // tail or starts a root sequence, InsertForkNode moves the owned root sequences under the fork
@@ -14,6 +15,7 @@
 #define TARVIK_TESTS_SUPPORT_ENGINE_DOUBLE_H
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct EngineDouble {
   // ---- MSC generator (also drives the highlight)
   bool scenario_mode = false;
   bool highlighting = false;
+  bool all_paths = false;
   bool msc_aborted = false;
   ScenarioDefinition* msc_scenario = nullptr;
   int msc_start_index = 1;
@@ -69,9 +72,9 @@ struct EngineDouble {
   std::vector<Path_data*> registered;  // owned
   std::vector<Synchronization*> visited_bars;
 
-  // ---- Scenario highlight
-  int highlight_generation = 0;
-  bool highlight_active = false;
+  // Per-run data the generator keeps for the elements.
+  int run_number = 0;
+  std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags;
 
   std::vector<std::string> calls;
 
@@ -83,6 +86,9 @@ struct EngineDouble {
 
 // The one engine double of this test process.
 EngineDouble& Engine();
+
+// Puts the scripted MSC generator in the engine's place (the element tests do so once).
+void InstallEngineDouble();
 
 // "h%d" for an element, "r%d" for a component reference, "null" for none.
 std::string EngineLabel(Hyperedge* element);

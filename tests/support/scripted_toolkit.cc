@@ -104,6 +104,7 @@ void ScriptedToolkit::Reset() {
   object_labels_.clear();
   unnamed_objects_ = 0;
   condition_panel_ = nullptr;
+  ucm_set_choice_ = nullptr;
 }
 
 void ScriptedToolkit::Record(const std::string& name, std::vector<std::string> arguments,
@@ -338,15 +339,25 @@ void EditComponentAttributes(ComponentReference* reference) {
 }
 
 void ShowPrintDialog() { Script().Record("ShowPrintDialog", {}); }
-void CreateGraphicsFiles(int format) {
-  Script().Record("CreateGraphicsFiles", {std::to_string(format)});
+void ChooseOutputMaps(int purpose, const char* format_name) {
+  Script().Record("ChooseOutputMaps",
+                  {std::to_string(purpose), format_name != nullptr ? format_name : "null"});
 }
 void ReplaceReferences(int kind) { Script().Record("ReplaceReferences", {std::to_string(kind)}); }
 void EditDeviceCharacteristics() { Script().Record("EditDeviceCharacteristics", {}); }
 void EditDataStoreCharacteristics() { Script().Record("EditDataStoreCharacteristics", {}); }
-void CreateLqnModel() { Script().Record("CreateLqnModel", {}); }
 void NewUcmSetDialog() { Script().Record("NewUcmSetDialog", {}); }
 void ChooseUcmSetToEdit() { Script().Record("ChooseUcmSetToEdit", {}); }
 void AddCurrentMapToUcmSetDialog() { Script().Record("AddCurrentMapToUcmSetDialog", {}); }
+void EditUcmSet(UcmSet* set, bool is_new) {
+  Script().Record("EditUcmSet", {Script().ObjectLabel(set), is_new ? "new" : "existing"}, {set});
+}
+void ChooseUcmSetForOutput(int mode, std::function<void(UcmSet*)> chosen) {
+  Script().Record("ChooseUcmSetForOutput", {std::to_string(mode)});
+  Script().SetUcmSetChoice(std::move(chosen));
+}
 void ViewBooleanVariables() { Script().Record("ViewBooleanVariables", {}); }
 void ViewScenarioDefinitions() { Script().Record("ViewScenarioDefinitions", {}); }
+void ListStartScenarios(Start* start) {
+  Script().Record("ListStartScenarios", {Script().ObjectLabel(start)}, {start});
+}

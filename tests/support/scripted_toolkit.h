@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 class ConditionPanelSource;
+class UcmSet;
 
 struct RecordedCall {
   std::string name;
@@ -50,6 +52,10 @@ class ScriptedToolkit {
   // What the condition panel shows now (null when cleared).
   ConditionPanelSource* ConditionPanel() const { return condition_panel_; }
 
+  // What the latest ChooseUcmSetForOutput would do with a chosen set; a test calls it to answer.
+  std::function<void(UcmSet*)> UcmSetChoice() const { return ucm_set_choice_; }
+  void SetUcmSetChoice(std::function<void(UcmSet*)> chosen) { ucm_set_choice_ = std::move(chosen); }
+
   void Reset();
 
   // Used by the scripted seam functions.
@@ -75,6 +81,7 @@ class ScriptedToolkit {
   std::map<const void*, std::string> object_labels_;
   int unnamed_objects_ = 0;
   ConditionPanelSource* condition_panel_ = nullptr;
+  std::function<void(UcmSet*)> ucm_set_choice_;
 };
 
 // The one script of this test process.

@@ -11,15 +11,6 @@
 
 namespace {
 
-// Walks the record's form, then frees it.
-template <typename Record>
-std::vector<std::string> WalkAndFree(Record* record) {
-  const std::vector<std::string> faults = WalkForm(record->form);
-  fl_free_form(record->form);
-  delete record;
-  return faults;
-}
-
 TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;

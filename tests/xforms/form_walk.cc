@@ -60,7 +60,9 @@ bool HasLabel(const FL_OBJECT* object) {
 
 // Objects that something drawn on the form can run into.
 bool IsObstacle(const FL_OBJECT* object) {
-  if (IsGroupMarkOrPart(object) || object->w <= 0 || object->h <= 0) return false;
+  // A hidden object is not drawn: inputs that stand in one place by turns do not meet.
+  if (IsGroupMarkOrPart(object) || object->w <= 0 || object->h <= 0 || !object->visible)
+    return false;
   return !(object->objclass == FL_BOX && object->boxtype == FL_NO_BOX);
 }
 
@@ -82,6 +84,22 @@ bool LabelInside(const FL_OBJECT* object) {
          (object->align & ~FL_ALIGN_INSIDE) == FL_ALIGN_CENTER;
 }
 
+// The room a light, round or check button's indicator takes before a centred label, which the
+// toolkit then draws from the left after it (measured on its drawing, rounded up): the light is
+// as wide whatever the button's height, the circle and the check box grow with it.
+int IndicatorRoom(const FL_OBJECT* object) {
+  switch (object->objclass) {
+    case FL_LIGHTBUTTON:
+      return 24;
+    case FL_ROUNDBUTTON:
+    case FL_ROUND3DBUTTON:
+    case FL_CHECKBUTTON:
+      return object->h + 3;
+    default:
+      return 0;
+  }
+}
+
 // Where the toolkit draws the object's label text.
 Rect LabelRect(const FL_OBJECT* object) {
   // A shown shortcut puts a '\b' before the underlined letter; it takes no room.
@@ -97,6 +115,11 @@ Rect LabelRect(const FL_OBJECT* object) {
   const bool bottom = (align & FL_ALIGN_BOTTOM) != 0;
   const Rect box = Box(object);
   Rect label{box.x + (box.w - width) / 2, box.y + (box.h - height) / 2, width, height};
+  if (align == FL_ALIGN_CENTER && IndicatorRoom(object) > 0) {
+    // Drawn from the left, after the light, circle or check box.
+    label.x = box.x + IndicatorRoom(object);
+    return label;
+  }
   if (LabelInside(object)) {
     if (left) label.x = box.x + kToolkitLabelMargin;
     if (right) label.x = box.Right() - kToolkitLabelMargin - width;

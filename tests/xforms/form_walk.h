@@ -8,6 +8,7 @@
 
 #include <forms.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,17 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
 
 // Both of the above: the labels that are not whole, after every text field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
+
+// WalkForm on the form of a builder's record (a create_form_... result), after `prepare` gave it
+// what it shows at run time; then frees both.
+template <typename Record>
+std::vector<std::string> WalkAndFree(Record* record,
+                                     const std::function<void(Record*)>& prepare = nullptr) {
+  if (prepare) prepare(record);
+  const std::vector<std::string> faults = WalkForm(record->form);
+  fl_free_form(record->form);
+  delete record;
+  return faults;
+}
 
 #endif

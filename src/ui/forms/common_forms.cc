@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/text_fields.h"
+#include "ui/forms/form_parts.h"
 
 namespace {
 
@@ -11,29 +11,6 @@ namespace {
 constexpr int kInputBoxWidth = 410;
 constexpr int kInputBoxHeight = 120;
 constexpr int kInputFieldWidth = 382;
-
-// Objects of a form that runs in the main event loop need a callback even when they have
-// nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
-void IgnoreEvent(FL_OBJECT*, long) {}
-
-void BoldLabel(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
-}
-
-// Inputs carry their labels above them, where the layout leaves room.
-FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* input = AddTextField(type, x, y, w, h, label);
-  fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
-  BoldLabel(input);
-  return input;
-}
-
-FL_OBJECT* AddButton(int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-  BoldLabel(button);
-  return button;
-}
 
 }  // namespace
 
@@ -43,8 +20,8 @@ TwoFieldsForm* create_form_TwoFields() {
   fl_add_box(FL_UP_BOX, 0, 0, 392, 167, "");
   record->input1 = AddInput(FL_NORMAL_INPUT, 17, 29, 355, 27, "Input1");
   record->input2 = AddInput(FL_NORMAL_INPUT, 17, 77, 355, 27, "Input2");
-  record->accept = AddButton(64, 119, 102, 31, "Accept");
-  record->cancel = AddButton(220, 119, 102, 31, "Cancel");
+  record->accept = AddBoldButton(64, 119, 102, 31, "Accept");
+  record->cancel = AddBoldButton(220, 119, 102, 31, "Cancel");
   fl_end_form();
   return record;
 }
@@ -58,11 +35,11 @@ InputForm* create_form_Input() {
   record->input = AddInput(FL_NORMAL_INPUT, 14, 34, kInputFieldWidth, 28, "");
   for (FL_OBJECT* stretching : {frame, record->input})
     fl_set_object_gravity(stretching, FL_NorthWest, FL_NorthEast);
-  record->cancel = AddButton(30, 84, 80, 26, "Cancel");
+  record->cancel = AddBoldButton(30, 84, 80, 26, "Cancel");
   fl_set_object_shortcut(record->cancel, "^[", 1);
   record->ok = fl_add_button(FL_RETURN_BUTTON, 165, 84, 80, 26, "Ok");
-  BoldLabel(record->ok);
-  record->clear = AddButton(300, 84, 80, 26, "Clear");
+  SetBoldLabel(record->ok);
+  record->clear = AddBoldButton(300, 84, 80, 26, "Clear");
   for (FL_OBJECT* button : {record->cancel, record->ok, record->clear})
     fl_set_object_resize(button, FL_RESIZE_NONE);
   fl_end_form();
@@ -83,12 +60,12 @@ QuestionForm* create_form_Question() {
   auto* record = new QuestionForm;
   record->form = fl_bgn_form(FL_NO_BOX, 480, 130);
   fl_add_box(FL_UP_BOX, 0, 0, 480, 130, "");
-  record->first = AddButton(10, 81, 224, 37, "");
-  record->second = AddButton(243, 81, 224, 37, "");
+  record->first = AddBoldButton(10, 81, 224, 37, "");
+  record->second = AddBoldButton(243, 81, 224, 37, "");
   record->line1 = fl_add_text(FL_NORMAL_TEXT, 13, 12, 452, 28, "");
-  BoldLabel(record->line1);
+  SetBoldLabel(record->line1);
   record->line2 = fl_add_text(FL_NORMAL_TEXT, 13, 43, 452, 28, "");
-  BoldLabel(record->line2);
+  SetBoldLabel(record->line2);
   fl_end_form();
   return record;
 }
@@ -100,8 +77,8 @@ StringParagraphForm* create_form_StringParagraph() {
   record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 14, 12, 277, 164, "");
   record->string = AddInput(FL_NORMAL_INPUT, 24, 37, 255, 30, "String");
   record->paragraph = AddInput(FL_MULTILINE_INPUT, 24, 87, 255, 80, "Paragraph");
-  record->accept = AddButton(40, 190, 100, 30, "Accept");
-  record->cancel = AddButton(170, 190, 100, 30, "Cancel");
+  record->accept = AddBoldButton(40, 190, 100, 30, "Accept");
+  record->cancel = AddBoldButton(170, 190, 100, 30, "Cancel");
   fl_end_form();
   return record;
 }
@@ -111,10 +88,10 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   record->form = fl_bgn_form(FL_NO_BOX, 428, 203);
   fl_add_box(FL_UP_BOX, 0, 0, 428, 203, "");
   record->browser = fl_add_browser(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
-  fl_set_object_callback(record->browser, IgnoreEvent, 0);
-  record->clear_log = AddButton(64, 158, 120, 28, "Clear Log");
+  fl_set_object_callback(record->browser, IgnoreObjectEvent, 0);
+  record->clear_log = AddBoldButton(64, 158, 120, 28, "Clear Log");
   fl_set_object_callback(record->clear_log, on_clear_log, 0);
-  record->dismiss = AddButton(229, 157, 120, 28, "Dismiss");
+  record->dismiss = AddBoldButton(229, 157, 120, 28, "Dismiss");
   fl_set_object_callback(record->dismiss, on_dismiss, 0);
   fl_end_form();
   return record;
@@ -126,7 +103,7 @@ HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {
   fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
   record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
   fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
-  record->close = AddButton(200, 443, 84, 28, "Close");
+  record->close = AddBoldButton(200, 443, 84, 28, "Close");
   fl_set_object_gravity(record->close, FL_South, FL_South);
   fl_set_object_callback(record->close, on_close, 0);
   fl_end_form();
@@ -140,12 +117,12 @@ DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
   fl_add_box(FL_UP_BOX, 0, 0, 501, 273, "");
   record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 14, 16, 472, 192, "");
   record->design_name = AddInput(FL_NORMAL_INPUT, 24, 42, 450, 30, "Design Name");
-  fl_set_object_callback(record->design_name, IgnoreEvent, 0);
+  fl_set_object_callback(record->design_name, IgnoreObjectEvent, 0);
   record->description = AddInput(FL_MULTILINE_INPUT, 24, 98, 448, 99, "Description");
-  fl_set_object_callback(record->description, IgnoreEvent, 0);
-  record->ok = AddButton(100, 220, 100, 30, "OK");
+  fl_set_object_callback(record->description, IgnoreObjectEvent, 0);
+  record->ok = AddBoldButton(100, 220, 100, 30, "OK");
   fl_set_object_callback(record->ok, on_ok, 0);
-  record->cancel = AddButton(300, 220, 100, 30, "Cancel");
+  record->cancel = AddBoldButton(300, 220, 100, 30, "Cancel");
   fl_set_object_callback(record->cancel, on_cancel, 0);
   fl_end_form();
   return record;

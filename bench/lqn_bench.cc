@@ -1,0 +1,296 @@
+// LQN generation time of designs of about 1,000, 10,000 and 100,000 path elements, per element,
+// and the ratio of the largest design's time per element to the smallest's.
+//
+// Every path of a design starts in component A, runs through an or-fork and its join, calls B
+// and comes back, goes from A through B and C back to A (a forwarding chain) and round a loop
+// before it ends; maps hold 35 such paths each, and the three components are shared by every
+// map, so the tasks grow with the design. Build: cmake -DCMAKE_BUILD_TYPE=Release, target
+// lqn_bench. The running account of the generator goes to /dev/null.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "design/device_directory.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/design_reader.h"
+#include "display/hyperedge_figure.h"
+#include "lqn/lqn_generator.h"
+#include "lqn/lqn_trace.h"
+#include "paths/hyperedge.h"
+#include "paths/hypergraph.h"
+#include "paths/node.h"
+#include "paths/transformation_manager.h"
+
+// ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
+#include "bench_quiet_seam.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Each design is generated at least three times and for at least a second; its time is the best
+// run's, so that a busy machine disturbs it less. Before each run the processor's caches are
+// filled with other data, as they are when the user asks for a model: no run of a small design
+// finds the data of the run before it still at hand.
+constexpr int kLeastRuns = 3;
+constexpr double kLeastSeconds = 1.0;
+constexpr std::size_t kCacheFlushBytes = 256u << 20;
+
+void FillCaches() {
+  static std::vector<unsigned char> other(kCacheFlushBytes);
+  static unsigned char round = 0;
+  ++round;
+  for (std::size_t i = 0; i < other.size(); i += 64)
+    other[i] = static_cast<unsigned char>(round + i);
+}
+constexpr int kPathsPerMap = 35;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The elements of one path, each with the x of the component it lies in (A, B or C), and the
+// connections between them by their place in the path.
+struct Step {
+  const char* body;
+  double x;
+};
+
+const double kA = 0.15;
+const double kB = 0.45;
+const double kC = 0.75;
+const char kEmpty[] = "<empty-segment path-label-id=\"pl0\" />";
+const char kWork[] = "<responsibility-ref resp-id=\"r0\" direction=\"UP\" />";
+
+const std::vector<Step>& PathSteps() {
+  static const std::vector<Step> steps = {
+      {"<start arrival=\"exponential\" mean=\"2.0\" stream-type=\"open\" />", kA},  // 0
+      {kEmpty, kA},                                                                 // 1
+      {kWork, kA},                                                                  // 2
+      {kEmpty, kA},                                                                 // 3
+      {"<fork orientation=\"0\" />", kA},                                           // 4
+      {kEmpty, kA},                                                                 // 5
+      {kWork, kA},                                                                  // 6
+      {kEmpty, kA},                                                                 // 7
+      {kEmpty, kA},                                                                 // 8
+      {kWork, kA},                                                                  // 9
+      {kEmpty, kA},                                                                 // 10
+      {"<join orientation=\"0\" />", kA},                                           // 11
+      {kEmpty, kA},                                                                 // 12
+      {kWork, kB},                                                                  // 13
+      {kEmpty, kB},                                                                 // 14
+      {kWork, kA},                                                                  // 15
+      {kEmpty, kA},                                                                 // 16
+      {kWork, kB},                                                                  // 17
+      {kEmpty, kB},                                                                 // 18
+      {kWork, kC},                                                                  // 19
+      {kEmpty, kC},                                                                 // 20
+      {kWork, kA},                                                                  // 21
+      {kEmpty, kA},                                                                 // 22
+      {"<loop orientation=\"FORWARD_DOWN\" exit-condition=\"4\" />", kA},           // 23
+      {kEmpty, kA},                                                                 // 24
+      {"<end-point />", kA},                                                        // 25
+      {kEmpty, kA},                                                                 // 26: loop body
+      {kWork, kA},                                                                  // 27
+      {kEmpty, kA},                                                                 // 28
+  };
+  return steps;
+}
+
+const std::vector<std::vector<int>>& PathConnections() {
+  // For each element, the elements after it; the fork has two branches, the loop its exit
+  // first and its body second.
+  static const std::vector<std::vector<int>> next = {
+      {1},  {2},  {3},  {4},      {5, 8}, {6},  {7},  {11}, {9},  {10},
+      {11}, {12}, {13}, {14},     {15},   {16}, {17}, {18}, {19}, {20},
+      {21}, {22}, {23}, {24, 26}, {25},   {},   {27}, {28}, {23},
+  };
+  return next;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return text;
+}
+
+// A design of about `target` elements: its text and how many elements it holds.
+std::string DesignText(int target, int* elements) {
+  const std::vector<Step>& steps = PathSteps();
+  const std::vector<std::vector<int>>& next = PathConnections();
+  const int paths = std::max(1, target / static_cast<int>(steps.size()));
+  *elements = paths * static_cast<int>(steps.size());
+  std::string maps;
+  int id = 0;
+  for (int first = 0, map = 0; first < paths; first += kPathsPerMap, ++map) {
+    std::string hyperedges;
+    std::string connections;
+    const int count = std::min(kPathsPerMap, paths - first);
+    for (int path = 0; path < count; ++path) {
+      const double y = 0.04 + 0.025 * path;
+      const int base = id;
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        hyperedges += "<hyperedge hyperedge-id=\"h" + std::to_string(id++) + "\" fx=\"" +
+                      Number(steps[i].x + 0.001 * static_cast<double>(i)) + "\" fy=\"" + Number(y) +
+                      "\">" + steps[i].body + "</hyperedge>\n";
+        if (next[i].empty()) continue;
+        connections += "<hyperedge-connection source-hyperedge=\"h" +
+                       std::to_string(base + static_cast<int>(i)) + "\">";
+        for (int to : next[i])
+          connections += "<hyperedge-ref hyperedge-id=\"h" + std::to_string(base + to) + "\" />";
+        connections += "</hyperedge-connection>\n";
+      }
+    }
+    const std::string box = "\" fy=\"0.02\" width=\"0.28\" height=\"0.9\" anchored=\"no\" ";
+    maps += "<model model-id=\"m" + std::to_string(map) + "\" model-name=\"map" +
+            std::to_string(map) +
+            "\" title=\"\" description=\"\"><path-spec><path-label-list>"
+            "<path-label path-label-id=\"pl0\" label=\"p\" /></path-label-list><hypergraph>\n" +
+            hyperedges + connections +
+            "</hypergraph></path-spec><structure-spec>"
+            "<component-ref component-ref-id=\"cr0\" fx=\"0.02" +
+            box +
+            "referenced-component=\"c0\" />"
+            "<component-ref component-ref-id=\"cr1\" fx=\"0.32" +
+            box +
+            "referenced-component=\"c1\" />"
+            "<component-ref component-ref-id=\"cr2\" fx=\"0.62" +
+            box +
+            "referenced-component=\"c2\" />"
+            "</structure-spec></model>\n";
+  }
+  std::string components;
+  for (int c = 0; c < 3; ++c) {
+    components += "<component component-id=\"c" + std::to_string(c) + "\" component-name=\"" +
+                  std::string(1, static_cast<char>('A' + c)) +
+                  "\" formal=\"no\" colour=\"0\"><regular type=\"process\" protected=\"no\" "
+                  "replicated=\"no\" replication-factor=\"1\" slot=\"no\" processor-id=\"dv0\" />"
+                  "</component>";
+  }
+  return "<?xml version='1.0' standalone='no'?>\n<ucm-design design-id=\"design1\" "
+         "dtd-version=\"23\" design-name=\"bench\" description=\"\" notation=\"Kesh-UCM\" "
+         "width=\"1320\" height=\"1100\">\n<component-specification>" +
+         components +
+         "</component-specification>\n<responsibility-specification><responsibility "
+         "resp-id=\"r0\" resp-name=\"work\" description=\"\"><service-request-spec>"
+         "<service-request service-type=\"dv0\" request-number=\"0.5\" /></service-request-spec>"
+         "</responsibility></responsibility-specification>\n"
+         "<device-directory><device device-id=\"dv0\" device-type=\"processor\" "
+         "device-name=\"cpu\" description=\"\" op-time=\"1.0\"/></device-directory>\n"
+         "<root-maps>\n" +
+         maps + "</root-maps>\n</ucm-design>\n";
+}
+
+// One generation run of the loaded design, the model written to `model`.
+bool Generate(FILE* model) {
+  FILE* log = std::tmpfile();
+  const bool written = LqnGenerator::Instance()->Transmorgrify(
+      gDisplayManager->GetMaps(), DeviceDirectory::Instance(), "/tmp/bench.ucm", model, log);
+  std::fclose(log);
+  return written;
+}
+
+bool LoadText(const std::string& text) {
+  FILE* file = std::tmpfile();
+  if (file == nullptr) return false;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  std::string why;
+  if (LoadDesign(file, false, &why) == 0) return true;
+  std::fprintf(stderr, "design refused: %s\n", why.c_str());
+  return false;
+}
+
+// What reading the design alone costs: every element, the component around it and the
+// elements after it, as the generator reads them, without making anything.
+double ReadDesignOnce() {
+  FillCaches();
+  const Clock::time_point start = Clock::now();
+  std::size_t seen = 0;
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (int m = 0; m < maps->Size(); ++m) {
+    Cltn<Hyperedge*>* edges = maps->GetAt(m)->GetHypergraph()->Edges();
+    for (int e = 0; e < edges->Size(); ++e) {
+      Hyperedge* element = edges->GetAt(e);
+      HyperedgeFigure* figure = FigureOf(element);
+      if (figure != nullptr && figure->GetContainingComponent() != nullptr) ++seen;
+      Cltn<Node*>* nodes = element->TargetNodes();
+      for (int n = 0; n < nodes->Size(); ++n) seen += nodes->GetAt(n)->NextEdge() != nullptr;
+      element->SetVisited();
+    }
+  }
+  const double seconds = SecondsSince(start);
+  return seen > 0 ? seconds : -1.0;
+}
+
+int CountElements() {
+  int count = 0;
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (int i = 0; i < maps->Size(); ++i) count += maps->GetAt(i)->GetHypergraph()->Edges()->Size();
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "--only N": the design of about N elements alone (for a profiler).
+  int only = 0;
+  if (argc == 3 && std::string(argv[1]) == "--only") only = std::atoi(argv[2]);
+  FILE* quiet = std::fopen("/dev/null", "w");
+  SetLqnTraceStream(quiet);
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  std::printf("%9s %6s %10s %10s %11s %14s\n", "elements", "maps", "model MB", "seconds",
+              "us/element", "read us/el");
+  std::vector<double> per_element;
+  std::vector<double> read_per_element;
+  for (int target : {1000, 10000, 100000}) {
+    if (only != 0 && target != only) continue;
+    int elements = 0;
+    if (!LoadText(DesignText(target, &elements))) return 1;
+    if (CountElements() != elements) {
+      std::fprintf(stderr, "design holds %d elements, not %d\n", CountElements(), elements);
+      return 1;
+    }
+    // The model goes to /dev/null in the timed runs, so that what the file system does with a
+    // few megabytes of text does not count; one more run into a file gives the model's size.
+    double best = 1e30;
+    double total = 0.0;
+    for (int run = 0; run < kLeastRuns || total < kLeastSeconds; ++run) {
+      FillCaches();
+      const Clock::time_point start = Clock::now();
+      const bool written = Generate(quiet);
+      const double seconds = SecondsSince(start);
+      best = std::min(best, seconds);
+      total += seconds;
+      if (!written) {
+        std::fprintf(stderr, "the model could not be written\n");
+        return 1;
+      }
+    }
+    FILE* sized = std::tmpfile();
+    Generate(sized);
+    const long model_size = std::ftell(sized);
+    std::fclose(sized);
+    per_element.push_back(best / elements * 1e6);
+    double read = 1e30;
+    for (int run = 0; run < kLeastRuns; ++run) read = std::min(read, ReadDesignOnce());
+    read_per_element.push_back(read / elements * 1e6);
+    std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f\n", elements,
+                gDisplayManager->GetMaps()->Size(), model_size / 1048576.0, best,
+                per_element.back(), read_per_element.back());
+  }
+  if (per_element.size() == 3) {
+    std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.5)\n",
+                per_element.back() / per_element.front());
+    std::printf("reading the design alone, 100,000 to 1,000: %.2f\n",
+                read_per_element.back() / read_per_element.front());
+  }
+  gDisplayManager->ClearDesign(false);
+  delete gDisplayManager;
+  std::fclose(quiet);
+  return 0;
+}

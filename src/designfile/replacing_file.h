@@ -1,0 +1,42 @@
+// A file written beside the file it is to replace and renamed into its place only after every
+// write succeeded: a failed write leaves the previous file as it was and no temporary behind.
+#ifndef TARVIK_DESIGNFILE_REPLACING_FILE_H
+#define TARVIK_DESIGNFILE_REPLACING_FILE_H
+
+#include <cstdio>
+#include <string>
+
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  // A file neither committed nor discarded is discarded.
+  ~ReplacingFile();
+
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file beside `target` (beside the file a link points at, for a link).
+  // False, with the reason in `error`, when it cannot be created.
+  bool Open(const std::string& target, std::string* error);
+  // Where to write; null unless open.
+  FILE* Stream() const { return stream_; }
+  // The file to be replaced: the target, or the file it links to.
+  const std::string& Target() const { return target_; }
+  // Checks every write and closes the temporary, which takes the mode of the file it is to
+  // replace. False, with the reason, when a write failed; the temporary is then removed.
+  bool Finish(std::string* error);
+  // Renames the finished temporary over the target. False, with the reason, when that failed;
+  // the temporary is then removed and the target untouched.
+  bool Replace(std::string* error);
+  // Finish, then Replace.
+  bool Commit(std::string* error) { return Finish(error) && Replace(error); }
+  // Closes and removes the temporary; the target stays untouched.
+  void Discard();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  FILE* stream_ = nullptr;
+};
+
+#endif

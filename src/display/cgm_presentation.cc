@@ -1,0 +1,302 @@
+#include "display/cgm_presentation.h"
+
+#include <algorithm>
+
+#include "collections/text_encoding.h"
+#include "display/colour_table.h"
+
+namespace {
+
+// Element classes.
+constexpr int kDelimiter = 0;
+constexpr int kDescriptor = 1;
+constexpr int kPictureDescriptor = 2;
+constexpr int kControl = 3;
+constexpr int kPrimitive = 4;
+constexpr int kAttribute = 5;
+
+// The longest parameter list of the short form, and the marker of the long form.
+constexpr int kShortFormLimit = 30;
+constexpr int kLongForm = 31;
+// A string's count is one byte; longer texts would need the long string form. No text of a map
+// comes near this.
+constexpr std::size_t kLongestString = 254;
+
+constexpr float kUnitsPerMapUnit = 10000.0f;
+constexpr float kMargin = 0.03f;
+constexpr float kSmallestExtent = 0.001f;
+constexpr int kFullCircle = 23040;
+constexpr int kWhite = 7;
+constexpr int kGrey = 11;
+constexpr int kGreyLevel = 114;
+constexpr int kHollow = 0;
+constexpr int kSolid = 1;
+
+const char kMetafileName[] = "Tarvik CGM";
+
+void AppendByte(std::string& out, int value) { out += static_cast<char>(value & 0xff); }
+
+void AppendWord(std::string& out, int value) {
+  AppendByte(out, value >> 8);
+  AppendByte(out, value);
+}
+
+// A fixed-point real of 16 bits whole and 16 bits fraction.
+void AppendReal(std::string& out, int whole) {
+  AppendWord(out, whole);
+  AppendWord(out, 0);
+}
+
+// A map value as VDC: negative values are 0, and a value beyond what 16 bits hold stays at
+// their largest rather than turning negative.
+void AppendVdc(std::string& out, float value) {
+  if (value < 0) value = 0;
+  const float units = value * kUnitsPerMapUnit;
+  AppendWord(out, units >= 32767.0f ? 32767 : static_cast<int>(units));
+}
+
+void AppendString(std::string& out, const std::string& text) {
+  const std::string cut = text.substr(0, kLongestString);
+  AppendByte(out, static_cast<int>(cut.size()));
+  out += cut;
+}
+
+void AppendColour(std::string& out, int r, int g, int b) {
+  AppendByte(out, r);
+  AppendByte(out, g);
+  AppendByte(out, b);
+}
+
+std::string Word(int value) {
+  std::string out;
+  AppendWord(out, value);
+  return out;
+}
+
+}  // namespace
+
+CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, float xmax,
+                                 float ymin, float ymax)
+    : file_(file) {
+  std::string name;
+  AppendString(name, kMetafileName);
+  Element(kDelimiter, 1, name);                            // BEGIN METAFILE
+  Element(kDescriptor, 1, Word(3));                        // METAFILE VERSION
+  Element(kDescriptor, 2, name);                           // METAFILE DESCRIPTION
+  Element(kDescriptor, 4, Word(16));                       // INTEGER PRECISION
+  Element(kDescriptor, 5, Word(1) + Word(16) + Word(16));  // REAL PRECISION: fixed, 16 + 16
+  Element(kDescriptor, 7, Word(8));                        // COLOUR PRECISION
+  std::string fonts;
+  AppendString(fonts, "Arial");
+  AppendString(fonts, "Arial Italic");
+  Element(kDescriptor, 13, fonts);  // FONT LIST
+  Element(kDelimiter, 3, name);     // BEGIN PICTURE
+  std::string scaling = Word(1);    // metric, 0x0483 / 65536 millimetres to the unit
+  AppendWord(scaling, 0);
+  AppendWord(scaling, 0x0483);
+  Element(kPictureDescriptor, 1, scaling);  // SCALING MODE
+  std::string white;
+  AppendColour(white, 255, 255, 255);
+  Element(kPictureDescriptor, 7, white);    // BACKGROUND COLOUR
+  Element(kPictureDescriptor, 3, Word(1));  // LINE WIDTH SPECIFICATION MODE: scaled
+  Element(kPictureDescriptor, 5, Word(1));  // EDGE WIDTH SPECIFICATION MODE: scaled
+  Element(kAttribute, 39, Word(3));         // LINE TYPE CONTINUATION
+  Element(kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
+  Element(kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
+
+  xmin_ = std::max(xmin, kSmallestExtent);
+  ymin_ = std::max(ymin, kSmallestExtent);
+  xmax_ = xmax;
+  ymax_ = ymax;
+  const float largest = std::max(xmax_ - xmin_, ymax_ - ymin_);
+  text_height_factor_ = largest > 1 ? 1 / largest : 1;
+  std::string extent;
+  AppendVdc(extent, xmin_);
+  AppendVdc(extent, ymin_);
+  AppendVdc(extent, xmax_ + 2 * kMargin);
+  AppendVdc(extent, ymax_ + 2 * kMargin);
+  Element(kPictureDescriptor, 6, extent);  // VDC EXTENT
+
+  Element(kDelimiter, 4, "");      // BEGIN PICTURE BODY
+  Element(kControl, 1, Word(16));  // VDC INTEGER PRECISION
+  InteriorStyle(kSolid);
+  Element(kAttribute, 30, Word(1));  // EDGE VISIBILITY: on
+  SetColour(0);
+  SetLineWidth(2);
+  Element(kAttribute, 37, Word(4) + Word(3));  // LINE CAP
+  Element(kAttribute, 38, Word(2));            // LINE JOIN
+}
+
+CGMPresentation::~CGMPresentation() { Finish(); }
+
+bool CGMPresentation::EndDocument() {
+  Element(kDelimiter, 5, "");  // END PICTURE
+  Element(kDelimiter, 2, "");  // END METAFILE
+  return std::ferror(file_) == 0;
+}
+
+void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
+  const int length = static_cast<int>(parameters.size());
+  std::string out;
+  const int head = (element_class << 12) | (id << 5);
+  if (length <= kShortFormLimit) {
+    AppendWord(out, head | length);
+  } else {
+    AppendWord(out, head | kLongForm);
+    AppendWord(out, length);
+  }
+  out += parameters;
+  if (length % 2 != 0) AppendByte(out, 0);
+  std::fwrite(out.data(), 1, out.size(), file_);
+}
+
+std::string CGMPresentation::Point(float x, float y) const {
+  std::string out;
+  AppendVdc(out, x + kMargin);
+  AppendVdc(out, ymax_ - y + ymin_ + kMargin);
+  return out;
+}
+
+void CGMPresentation::InteriorStyle(int style) { Element(kAttribute, 22, Word(style)); }
+
+void CGMPresentation::DrawLine(float x1, float y1, float x2, float y2) {
+  Element(kPrimitive, 1, Point(x1, y1) + Point(x2, y2));  // POLYLINE
+}
+
+void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
+  InteriorStyle(filled ? kSolid : kHollow);
+  if (n > 7) {
+    std::fputs(filled ? "DrawFilledPoly: Untested multiple-point polygon requested!\n"
+                      : "DrawPoly: Untested multiple-point polygon requested!\n",
+               stdout);
+  }
+  std::string points;
+  for (int i = 0; i < n; ++i) points += Point(xs[i], ys[i]);
+  Element(kPrimitive, 7, points);  // POLYGON
+}
+
+void CGMPresentation::DrawPoly(float* xs, float* ys, int n) { Polygon(xs, ys, n, false); }
+
+void CGMPresentation::DrawFilledPoly(float* xs, float* ys, int n) { Polygon(xs, ys, n, true); }
+
+void CGMPresentation::Circle(float x, float y, float r, int start, int sweep, bool filled) {
+  if (start != 0 || sweep != kFullCircle) {
+    std::fputs(filled ? "DrawFilledCircle: Unimplemented circle angle requested...!\n"
+                      : "DrawCircle: Unimplemented circle angle requested...!\n",
+               stdout);
+  }
+  InteriorStyle(filled ? kSolid : kHollow);
+  std::string parameters = Point(x, y);
+  AppendVdc(parameters, r);
+  Element(kPrimitive, 12, parameters);  // CIRCLE
+}
+
+void CGMPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
+  Circle(x, y, r, start, sweep, false);
+}
+
+void CGMPresentation::DrawFilledCircle(float x, float y, float r, int start, int sweep) {
+  Circle(x, y, r, start, sweep, true);
+}
+
+void CGMPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour,
+                                           bool /*filled*/) {
+  const float r = 0.2f * std::min(w, h);
+  SetColour(colour);
+  DrawCircle(x + r, y + r, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + r, r, 0, kFullCircle);
+  DrawCircle(x + r, y + h - r, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + h - r, r, 0, kFullCircle);
+  SetColour(kWhite);
+  float across_xs[4] = {x, x, x + w, x + w};
+  float across_ys[4] = {y + r, y + h - r, y + h - r, y + r};
+  DrawFilledPoly(across_xs, across_ys, 4);
+  float down_xs[4] = {x + r, x + r, x + w - r, x + w - r};
+  float down_ys[4] = {y, y + h, y + h, y};
+  DrawFilledPoly(down_xs, down_ys, 4);
+  SetColour(colour);
+  DrawLine(x + r, y, x + w - r, y);
+  DrawLine(x + w, y + r, x + w, y + h - r);
+  DrawLine(x + w - r, y + h, x + r, y + h);
+  DrawLine(x, y + h - r, x, y + r);
+}
+
+void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
+  for (int i = 0; i < 3; ++i) DrawLine(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+}
+
+void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
+  Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
+  std::string height;
+  AppendVdc(height, text_height_factor_ / (italic ? 60 : 40));
+  Element(kAttribute, 15, height);  // CHARACTER HEIGHT
+  if (alignment >= 0 && alignment <= 2) {
+    // Left, centre or right; vertically normal; no continuous alignment.
+    std::string parameters = Word(alignment + 1) + Word(0);
+    AppendReal(parameters, 0);
+    AppendReal(parameters, 0);
+    Element(kAttribute, 18, parameters);  // TEXT ALIGNMENT
+  }
+  std::string parameters = Point(x, y) + Word(1);  // final text
+  AppendString(parameters, Latin1FromUtf8(text != nullptr ? text : ""));
+  Element(kPrimitive, 4, parameters);  // TEXT
+}
+
+void CGMPresentation::SetLineStyle(int style) {
+  static const int kLineTypes[] = {1, 2, 4};  // solid, dash, dash-dot
+  if (style < 0 || style > 2) return;
+  Element(kAttribute, 2, Word(kLineTypes[style]));   // LINE TYPE
+  Element(kAttribute, 27, Word(kLineTypes[style]));  // EDGE TYPE
+}
+
+void CGMPresentation::SetFillPattern(int) {
+  std::fputs("SetFillPattern: Unimplemented function called!\n", stdout);
+}
+
+void CGMPresentation::SetLineWidth(int width) {
+  line_width_ = width;
+  // In the scaled mode a width is a real: the nominal width times 2.
+  std::string parameters;
+  AppendReal(parameters, 2 * width);
+  Element(kAttribute, 3, parameters);   // LINE WIDTH
+  Element(kAttribute, 28, parameters);  // EDGE WIDTH
+}
+
+void CGMPresentation::SetStipplePattern(int) {
+  std::fputs("ALERT!  Unimplemented function called: SetStipplePattern()\n", stdout);
+}
+
+void CGMPresentation::SetFontSize(int) {
+  std::fputs("ALERT!  Unimplemented function called: SetFontSize()\n", stdout);
+}
+
+void CGMPresentation::SetFgColour(float r, float g, float b) {
+  StoreForeground(r, g, b);
+  std::fputs("ALERT!  Unimplemented function called: SetFgColour(fr,fg,fb)\n", stdout);
+}
+
+void CGMPresentation::SetBgColour(float r, float g, float b) {
+  StoreBackground(r, g, b);
+  std::fputs("ALERT!  Unimplemented function called: SetBgColour(fr,fg,fb)\n", stdout);
+}
+
+void CGMPresentation::GetFgColour(float* r, float* g, float* b) {
+  FilePresentation::GetFgColour(r, g, b);
+  std::fputs("ALERT!  Unimplemented function called: GetFgColour(fr,fg,fb)\n", stdout);
+}
+
+void CGMPresentation::GetBgColour(float* r, float* g, float* b) {
+  FilePresentation::GetBgColour(r, g, b);
+  std::fputs("ALERT!  Unimplemented function called: GetBgColour(fr,fg,fb)\n", stdout);
+}
+
+void CGMPresentation::SetColour(int index) {
+  const RgbColour colour =
+      index == kGrey ? RgbColour{kGreyLevel, kGreyLevel, kGreyLevel} : ColourRgbOrBlack(index);
+  std::string parameters;
+  AppendColour(parameters, colour.red, colour.green, colour.blue);
+  Element(kAttribute, 4, parameters);   // LINE COLOUR
+  Element(kAttribute, 23, parameters);  // FILL COLOUR
+  Element(kAttribute, 29, parameters);  // EDGE COLOUR
+  Element(kAttribute, 14, parameters);  // TEXT COLOUR
+}

@@ -1,0 +1,67 @@
+// The CGM back-end: one map as a Computer Graphics Metafile in the binary encoding, one picture
+// per file.
+//
+// Coordinates are 16-bit integer VDC, 10,000 to the map unit; reals are fixed point, 16 bits
+// whole and 16 bits fraction; colours are direct, one byte a component. The picture is the map's
+// bounding box, y turned upwards, with 0.03 map units around it. Arcs are drawn as whole circles;
+// stipples and font sizes are not supported (a message on standard output says so). Texts are
+// written in Latin-1.
+#ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
+#define TARVIK_DISPLAY_CGM_PRESENTATION_H
+
+#include <cstdio>
+#include <string>
+
+#include "display/file_presentation.h"
+
+class CGMPresentation : public FilePresentation {
+ public:
+  // Writes the metafile's head and opens its picture body; `name` is not used.
+  CGMPresentation(FILE* file, const char* name, float xmin, float xmax, float ymin, float ymax);
+  // Ends the picture and the metafile.
+  ~CGMPresentation() override;
+
+  void DrawLine(float x1, float y1, float x2, float y2) override;
+  void DrawPoly(float* xs, float* ys, int n) override;
+  void DrawFilledPoly(float* xs, float* ys, int n) override;
+  void DrawCircle(float x, float y, float r, int start, int sweep) override;
+  void DrawFilledCircle(float x, float y, float r, int start, int sweep) override;
+  // Four whole circles at the corners, two white bands over their inner parts and the four
+  // sides; `filled` is not used.
+  void DrawRoundedRectangle(float x, float y, float w, float h, int colour, bool filled) override;
+  // The segment's control polygon as three lines.
+  void CurveSegment(float xs[4], float ys[4]) override;
+  int SupportsCurves() override { return 1; }
+  void DrawText(float x, float y, const char* text, bool italic, int alignment) override;
+  void SetLineStyle(int style) override;
+  void SetFillPattern(int pattern) override;
+  void SetLineWidth(int width) override;
+  void SetStipplePattern(int which) override;
+  void SetFontSize(int kind) override;
+  void GetFgColour(float* r, float* g, float* b) override;
+  void GetBgColour(float* r, float* g, float* b) override;
+  // Line, fill, edge and text colour at once; index 11 is the grey 114, 114, 114.
+  void SetColour(int index) override;
+  int GetLineWidth() override { return line_width_; }
+  virtual void SetFgColour(float r, float g, float b);
+  virtual void SetBgColour(float r, float g, float b);
+
+ protected:
+  bool EndDocument() override;
+
+ private:
+  // One element: its header (the long form past 30 bytes of parameters), the parameters, and a
+  // pad byte after an odd count.
+  void Element(int element_class, int id, const std::string& parameters);
+  void Polygon(float* xs, float* ys, int n, bool filled);
+  void Circle(float x, float y, float r, int start, int sweep, bool filled);
+  void InteriorStyle(int style);
+  std::string Point(float x, float y) const;
+
+  FILE* file_;
+  int line_width_ = 0;
+  float text_height_factor_ = 1;
+  float xmin_, xmax_, ymin_, ymax_;
+};
+
+#endif

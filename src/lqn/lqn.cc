@@ -1,0 +1,105 @@
+#include "lqn/lqn.h"
+
+#include <utility>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "lqn/lqn_device.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+
+Lqn::Lqn() {
+  infinite_processor_ = std::make_unique<LqnDevice>("P_Infinite", -1, 1.0, true);
+  LqnTrace("LQN object created.\n");
+}
+
+Lqn::~Lqn() {
+  LqnTrace("Deleting LQN with %d tasks", static_cast<int>(tasks_.size()));
+  while (!tasks_.empty()) {
+    LqnTrace("\n\t");
+    tasks_.pop_back();
+  }
+  LqnTrace("...and %d devices", static_cast<int>(devices_.size()));
+  while (!devices_.empty()) {
+    LqnTrace("\n\tDevice '%s' deleted.\n", devices_.back()->Name().c_str());
+    devices_.pop_back();
+  }
+  LqnTrace("Device '%s' deleted.\n", infinite_processor_->Name().c_str());
+  LqnTrace("...delete LQN done!\n");
+}
+
+std::string Lqn::TaskName(const ComponentReference* reference) {
+  if (reference == nullptr) return "";
+  const Component* component = reference->ReferencedComponent();
+  if (component == nullptr) return "LqnTask" + std::to_string(reference->Id());
+  return component->Name();
+}
+
+Lqn::TaskKey Lqn::KeyOf(const ComponentReference* reference) {
+  const Component* component = reference->ReferencedComponent();
+  return TaskKey{component, component != nullptr ? -1 : reference->Id()};
+}
+
+LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
+  tasks_.push_back(std::move(task));
+  return tasks_.back().get();
+}
+
+LqnTask* Lqn::AddNamedTask(ComponentReference* reference, LqnDevice* processor,
+                           bool infinite_call) {
+  if (reference == nullptr) return nullptr;
+  const TaskKey key = KeyOf(reference);
+  auto found = task_by_key_.find(key);
+  if (found != task_by_key_.end()) {
+    if (infinite_call)
+      LqnTrace("(Lqn::AddTaskInfProc: task '%s' already exists.)\n", found->second->Name().c_str());
+    else
+      LqnTrace("(Lqn::AddTask: cannot add new task '%s', task already exists.)\n",
+               found->second->Name().c_str());
+    return found->second;
+  }
+  LqnTask* task = Append(std::make_unique<LqnTask>(TaskName(reference), processor));
+  task_by_key_.emplace(key, task);
+  return task;
+}
+
+LqnTask* Lqn::AddTask(ComponentReference* reference, LqnDevice* processor) {
+  return AddNamedTask(reference, processor, false);
+}
+
+LqnTask* Lqn::AddTaskInfProc(ComponentReference* reference) {
+  return AddNamedTask(reference, infinite_processor_.get(), true);
+}
+
+LqnTask* Lqn::GetTask(const ComponentReference* reference) const {
+  if (reference == nullptr) return nullptr;
+  auto found = task_by_key_.find(KeyOf(reference));
+  return found == task_by_key_.end() ? nullptr : found->second;
+}
+
+LqnTask* Lqn::NewDefaultTask() {
+  return Append(std::make_unique<LqnTask>("DefaultTask" + std::to_string(++default_task_counter_),
+                                          infinite_processor_.get()));
+}
+
+LqnTask* Lqn::NewRefTask() {
+  LqnTask* task = Append(std::make_unique<LqnTask>("RefTask" + std::to_string(++ref_task_counter_),
+                                                   infinite_processor_.get()));
+  task->SetReference();
+  return task;
+}
+
+LqnTask* Lqn::NewLoopTask(LqnTask* task) { return Append(task->NewLoopTask()); }
+
+LqnDevice* Lqn::AddDevice(const std::string& name, int id, double speed_factor) {
+  devices_.push_back(std::make_unique<LqnDevice>(name, id, speed_factor));
+  return devices_.back().get();
+}
+
+LqnDevice* Lqn::GetDevice(int id) const {
+  for (auto device = devices_.rbegin(); device != devices_.rend(); ++device) {
+    if ((*device)->Id() == id) return device->get();
+  }
+  LqnTrace("(Lqn::GetDevice: no device with id %d, using infinite processor.)\n\n", id);
+  return infinite_processor_.get();
+}

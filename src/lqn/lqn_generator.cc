@@ -1,0 +1,1101 @@
+#include "lqn/lqn_generator.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <utility>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/device_directory.h"
+#include "design/map.h"
+#include "display/hyperedge_figure.h"
+#include "display/path.h"
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_device.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_message.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+#include "lqn/lqn_writer.h"
+#include "lqn/mstack.h"
+#include "paths/hyperedge.h"
+#include "paths/loop.h"
+#include "paths/node.h"
+#include "paths/or_fork.h"
+#include "paths/or_join.h"
+#include "paths/plugin_binding.h"
+#include "paths/responsibility_reference.h"
+#include "paths/result.h"
+#include "paths/start.h"
+#include "paths/stub.h"
+#include "paths/synchronization.h"
+
+namespace {
+
+const char* NameOf(Hyperedge* element) {
+  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+// An element's own name for the activities made for it, or `fallback` when it has none.
+std::string NameOr(Hyperedge* element, const char* fallback) {
+  const char* name = NameOf(element);
+  return name[0] != '\0' ? name : fallback;
+}
+
+template <typename T>
+std::vector<T> ListOf(Cltn<T>* list) {
+  std::vector<T> items;
+  if (list == nullptr) return items;
+  items.reserve(static_cast<std::size_t>(list->Size()));
+  for (int i = 0; i < list->Size(); ++i) items.push_back(list->GetAt(i));
+  return items;
+}
+
+// The element across each of the nodes (that has one), in node order.
+template <typename Step>
+std::vector<Hyperedge*> Across(Cltn<Node*>* nodes, Step step) {
+  std::vector<Hyperedge*> elements;
+  for (int i = 0; i < nodes->Size(); ++i) {
+    const Node* node = nodes->GetAt(i);
+    if (Hyperedge* element = node != nullptr ? step(node) : nullptr) elements.push_back(element);
+  }
+  return elements;
+}
+
+}  // namespace
+
+// The state of an or-fork or and-fork whose branches are walked one after the other.
+struct LqnGenerator::ForkWalk {
+  Hyperedge* fork;
+  LqnTask* task;
+  LqnActivity* activity;
+  Mstack* stack;  // the stack at the fork, which the last branch goes on with
+  std::vector<Branch> branches;
+  std::vector<float> shares;  // or-forks only
+};
+
+// The state of a dynamic stub whose plug-in maps are walked one after the other.
+struct LqnGenerator::PluginWalk {
+  Stub* stub;
+  Hyperedge* from;
+  LqnTask* task;
+  Mstack* stack;
+  LqnActivity* fork;
+  LqnActivity* join;
+  LqnActivity* outer_join;  // the stub join activity of an enclosing dynamic stub
+  std::vector<Map*> plugins;
+  std::vector<float> shares;
+  std::vector<Hyperedge*> following;
+};
+
+LqnGenerator* LqnGenerator::Instance() {
+  static LqnGenerator* generator = nullptr;
+  if (generator == nullptr) {
+    LqnTrace("------------------------------------------------------------\n");
+    LqnTrace("                 Begin LqnGenerator\n");
+    LqnTrace("------------------------------------------------------------\n\n");
+    generator = new LqnGenerator();
+  }
+  return generator;
+}
+
+LqnGenerator::LqnGenerator() = default;
+
+void LqnGenerator::Log(const char* format, ...) {
+  if (log_ == nullptr) return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(log_, format, arguments);
+  va_end(arguments);
+}
+
+// ---- The run
+
+bool LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices,
+                                 const std::string& design_path, FILE* model, FILE* log) {
+  log_ = log;
+  LqnTrace("==================== Begin Transmorgrify ===================\n\n");
+  Reset();
+  CreateDevices(devices);
+  // No element of any map is visited when the traversal begins.
+  Hyperedge::ClearAllVisited();
+  for (Map* map : ListOf(maps)) {
+    std::vector<Hyperedge*> map_starts;
+    for (Path* path : ListOf(map->Paths())) {
+      if (IsOfType(path->StartEdge(), kEdgeStart)) map_starts.push_back(path->StartEdge());
+    }
+    LogMapStatistics(map, static_cast<int>(map_starts.size()));
+    if (map->IsRootMap() && map->HasNoParents()) {
+      current_map_ = map;
+      current_stub_ = nullptr;
+      Log("Map%d '%s' is the top level root map!\n", map->Id(), map->GetName());
+      root_starts_.insert(root_starts_.end(), map_starts.begin(), map_starts.end());
+    }
+    CreateTasks(map->ComponentReferences());
+  }
+  LqnTrace("*** Converting file '%s' ***\n\n", design_path.c_str());
+  Log("*** Converting file '%s' ***\n\n", design_path.c_str());
+
+  LqnTrace("\n*** Begin Path Traversal ***\n");
+  for (Hyperedge* start : root_starts_) {
+    Start2Lqn(start);
+    RunWork();
+  }
+  LqnTrace("\n*** End Path Traversal ***");
+  for (const auto& task : model_->Tasks()) task->StartIdleEntries();
+
+  const bool written = LqnWriter(*model_).Write(model);
+  LqnTrace("\n==================== End Transmorgrify ===================\n\n");
+  Cleanup();
+  log_ = nullptr;
+  return written;
+}
+
+void LqnGenerator::Reset() {
+  model_ = std::make_unique<Lqn>();
+  stacks_.clear();
+  stacks_.push_back(std::make_unique<Mstack>(1));
+  current_stack_ = stacks_.back().get();
+  last_stack_number_ = 1;
+  root_starts_.clear();
+  current_map_ = nullptr;
+  loop_body_task_ = nullptr;
+  current_stub_ = nullptr;
+  stub_join_activity_ = nullptr;
+  in_loop_body_ = false;
+  exit_reached_ = false;
+  work_.clear();
+  join_activities_.clear();
+  stub_arrivals_.clear();
+  task_of_element_ = nullptr;
+  task_of_ = nullptr;
+}
+
+void LqnGenerator::Cleanup() {
+  // The traversal's marks are not left for the editor's own walks.
+  Hyperedge::ClearAllVisited();
+  stacks_.clear();
+  current_stack_ = nullptr;
+  root_starts_.clear();
+  join_activities_.clear();
+  stub_arrivals_.clear();
+  task_of_element_ = nullptr;
+  task_of_ = nullptr;
+  model_.reset();
+}
+
+void LqnGenerator::LogMapStatistics(Map* map, int start_count) {
+  if (map->IsRootMap())
+    Log("Root map%d '%s' has:\n", map->Id(), map->GetName());
+  else if (map->IsPluginMap())
+    Log("Plug-in map%d '%s' has:\n", map->Id(), map->GetName());
+  else
+    Log("Map%d '%s' has:\n", map->Id(), map->GetName());
+  Log("\t%d component references\n", map->ComponentReferences()->Size());
+  Log("\t%d paths\n", map->Paths()->Size());
+  Log("\t%d start points\n", start_count);
+  Log("\t%d responsibilities\n", map->ResponsibilityReferences()->Size());
+}
+
+void LqnGenerator::CreateDevices(DeviceDirectory* directory) {
+  Cltn<Device*>* devices = directory->Devices();
+  LqnTrace("CreateDevices: %d devices.\n", devices->Size());
+  for (Device* device : ListOf(devices)) {
+    if (device->Type() != kDeviceProcessor) {
+      LqnTrace("(Warning: device '%s' is not a processor.)\n", device->Name());
+      continue;
+    }
+    std::string name = device->Name();
+    if (name.empty()) {
+      name = "P" + std::to_string(device->Id());
+      LqnTrace("(Warning: processor (id %d) has no name, using '%s'.)\n", device->Id(),
+               name.c_str());
+    }
+    const double op_time = device->OpTime();
+    float speed_factor = 1.0f / static_cast<float>(op_time);
+    // A time the model cannot turn into a rate (none, or so small that the rate overflows) is
+    // taken as 1.
+    if (!(op_time > 0.0) || !std::isfinite(speed_factor)) {
+      LqnTrace(
+          "(Warning: processor '%s' (id %d): op time improperly specified as %lf, using 1.0.)\n",
+          name.c_str(), device->Id(), op_time);
+      speed_factor = 1.0f;
+    }
+    model_->AddDevice(name, device->Id(), speed_factor);
+  }
+  LqnTrace("\n");
+}
+
+void LqnGenerator::CreateTasks(Cltn<ComponentReference*>* references) {
+  LqnTrace("CreateTasks: %d component references.\n", references->Size());
+  for (ComponentReference* reference : ListOf(references)) {
+    if (model_->GetTask(reference) != nullptr) continue;
+    Component* component = reference->ReferencedComponent();
+    if (component == nullptr) {
+      LqnTrace(
+          "(Warning: component reference '%s' (id %d) does not point to a logical component.)\n",
+          reference->DisplayName().c_str(), reference->Id());
+      model_->AddTaskInfProc(reference);
+      continue;
+    }
+    if (component->Kind() != kComponentProcess) {
+      LqnTrace("(Warning: component '%s' (id %d) is not defined as a process.)\n",
+               component->Name(), component->Id());
+    }
+    if (component->ProcessorId() == -1) {
+      LqnTrace(
+          "(Warning: component '%s' (id %d) has no processor specified, assigning to infinite "
+          "processor.)\n",
+          component->Name(), component->Id());
+      model_->AddTaskInfProc(reference);
+    } else {
+      model_->AddTask(reference, model_->GetDevice(component->ProcessorId()));
+    }
+  }
+  LqnTrace("\n");
+}
+
+// ---- Tasks, stacks and shares
+
+ComponentReference* LqnGenerator::ContainingReference(Hyperedge* element) {
+  HyperedgeFigure* figure = FigureOf(element);
+  return figure != nullptr ? figure->GetContainingComponent() : nullptr;
+}
+
+LqnTask* LqnGenerator::TaskOf(Hyperedge* element) {
+  // A step's first element was the previous step's second: asked for twice in a row.
+  if (element != task_of_element_) {
+    task_of_element_ = element;
+    task_of_ = model_->GetTask(ContainingReference(element));
+  }
+  return task_of_;
+}
+
+LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
+  if (!in_loop_body_ || loop_body_task_ == nullptr) return task;
+  LqnTrace("Processing loop body, ");
+  if (task == loop_body_task_->Parent()) {
+    LqnTrace("using loop body task '%s' for task '%s'.\n", loop_body_task_->Name().c_str(),
+             task->Name().c_str());
+    return loop_body_task_;
+  }
+  LqnTrace("no loop body task '%s' for task '%s'.\n", loop_body_task_->Name().c_str(),
+           task->Name().c_str());
+  return task;
+}
+
+LqnTask* LqnGenerator::WorkingTask(Hyperedge* element) {
+  if (LqnTask* task = TaskOf(element)) return LoopBodyTask(task);
+  // An element outside every component gets a task of its own, which the pending call reaches.
+  LqnTask* task = model_->NewDefaultTask();
+  LqnEntry* entry = task->NewEntry();
+  if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
+  return task;
+}
+
+Mstack* LqnGenerator::NewStack(const Mstack* copy_of) {
+  ++last_stack_number_;
+  stacks_.push_back(copy_of != nullptr ? copy_of->Copy(last_stack_number_)
+                                       : std::make_unique<Mstack>(last_stack_number_));
+  return stacks_.back().get();
+}
+
+std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* what,
+                                        Hyperedge* element) {
+  float sum = 0.0f;
+  bool below_zero = false;
+  for (float& weight : weights) {
+    if (!(weight >= 0.0f) || !std::isfinite(weight)) {
+      weight = 0.0f;
+      below_zero = true;
+    }
+    sum += weight;
+  }
+  if (below_zero) {
+    LqnTrace("(Warning: %s '%s' h%d has a probability below 0, taken as 0.)\n", what,
+             NameOf(element), element->Number());
+    Log("Warning: %s '%s' h%d has a probability below 0, taken as 0.\n", what, NameOf(element),
+        element->Number());
+  }
+  if (!(sum > 0.0f) || !std::isfinite(sum)) {
+    LqnTrace("(Warning: %s '%s' h%d has probabilities that add up to 0, split equally.)\n", what,
+             NameOf(element), element->Number());
+    Log("Warning: %s '%s' h%d has probabilities that add up to 0, split equally.\n", what,
+        NameOf(element), element->Number());
+    for (float& weight : weights) weight = 1.0f / static_cast<float>(weights.size());
+    return weights;
+  }
+  for (float& weight : weights) weight /= sum;
+  return weights;
+}
+
+// ---- The work still to do
+
+void LqnGenerator::PushTraverse(Hyperedge* from, Hyperedge* to) {
+  if (to != nullptr) work_.push_back(Work{from, to, nullptr});
+}
+
+void LqnGenerator::PushTraverseAll(Hyperedge* from, const std::vector<Hyperedge*>& following) {
+  // The first is walked first: it goes on top.
+  for (auto next = following.rbegin(); next != following.rend(); ++next) PushTraverse(from, *next);
+}
+
+void LqnGenerator::PushThen(std::function<void()> then) {
+  work_.push_back(Work{nullptr, nullptr, std::move(then)});
+}
+
+void LqnGenerator::RunWork() {
+  while (!work_.empty()) {
+    Work work = std::move(work_.back());
+    work_.pop_back();
+    if (work.then) {
+      work.then();
+    } else {
+      Traverse(work.from, work.to);
+    }
+  }
+}
+
+// ---- Neighbours
+
+std::vector<LqnGenerator::Branch> LqnGenerator::Branches(Hyperedge* element) {
+  std::vector<Branch> branches;
+  Cltn<Node*>* nodes = element->TargetNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
+    if (node != nullptr && node->NextEdge() != nullptr)
+      branches.push_back(Branch{node, node->NextEdge()});
+  }
+  return branches;
+}
+
+std::vector<Hyperedge*> LqnGenerator::NextEdges(Hyperedge* element) {
+  return Across(element->TargetNodes(), [](const Node* node) { return node->NextEdge(); });
+}
+
+std::vector<Hyperedge*> LqnGenerator::PreviousEdges(Hyperedge* element) {
+  return Across(element->SourceNodes(), [](const Node* node) { return node->PreviousEdge(); });
+}
+
+int LqnGenerator::SynchronizationKind(Hyperedge* synchronization) {
+  const std::size_t following = NextEdges(synchronization).size();
+  const std::size_t preceding = PreviousEdges(synchronization).size();
+  if (following > 1 && preceding == 1) return 5;
+  if (following == 1 && preceding > 1) return 6;
+  return 7;
+}
+
+// ---- Start points
+
+void LqnGenerator::Start2Lqn(Hyperedge* element) {
+  auto* start = static_cast<Start*>(element);
+  const char* name = NameOf(start);
+  const int number = start->Number();
+  start->SetVisited();
+  double mean = 1.0;
+  const double parameter = start->ArrivalParameter(1);
+  switch (start->ArrivalDistribution()) {
+    case kArrivalNone:
+      LqnTrace("(Warning: start '%s' h%d has an UNDEFINED arrival rate.)\n", name, number);
+      break;
+    case kArrivalExponential:
+      if (parameter < 0.0) {
+        LqnTrace(
+            "(Warning: start '%s' h%d has an EXPONENTIAL arrival rate with negative mean, using "
+            "1.0 instead.)\n",
+            name, number);
+      } else if (parameter == 0.0) {
+        LqnTrace(
+            "(Warning: start '%s' h%d has an EXPONENTIAL arrival rate with 0 mean, using 1.0 "
+            "instead.)\n",
+            name, number);
+      } else {
+        mean = parameter;
+      }
+      break;
+    case kArrivalDeterministic:
+      if (parameter < 0.0) {
+        LqnTrace(
+            "(Warning: start '%s' h%d has a DETERMINISTIC arrival rate with a negative value, "
+            "using 1.0 instead.)\n",
+            name, number);
+      } else if (parameter == 0.0) {
+        LqnTrace(
+            "(Warning: start '%s' h%d has a DETERMINISTIC arrival rate with zero value, using 1.0 "
+            "instead.)\n",
+            name, number);
+      } else {
+        mean = parameter;
+      }
+      break;
+    case kArrivalUniform:
+    case kArrivalErlang:
+    case kArrivalExpert: {
+      static const char* const kKinds[] = {"UNIFORM", "ERLANG", "EXPERT"};
+      LqnTrace(
+          "(Warning: start '%s' h%d cannot use %s arrivals, using exponential arrivals with mean "
+          "1.0.)\n",
+          name, number, kKinds[start->ArrivalDistribution() - kArrivalUniform]);
+      break;
+    }
+    default:
+      break;
+  }
+  if (start->StreamType() == 1 && start->PopulationSize() < 1) {
+    LqnTrace(
+        "(Warning: start '%s' h%d has Closed Arrivals with a population size of %d, using 1 "
+        "instead.)\n",
+        name, number, start->PopulationSize());
+  }
+
+  LqnTask* reference_task = model_->NewRefTask();
+  reference_task->NewRefEntry();
+  LqnActivity* arrival = reference_task->AppendActivity();
+  arrival->SetStochastic();
+  arrival->SetServiceTime(mean);
+
+  if (ComponentReference* reference = ContainingReference(start)) {
+    if (LqnTask* task = model_->GetTask(reference)) {
+      LqnTrace("Start '%s' h%d is contained in task '%s'.\n", name, number, task->Name().c_str());
+      current_stack_->Push(std::make_unique<LqnMessage>(arrival, task->NewRefEntry()));
+    } else {
+      LqnTrace("ERROR: no task found for component '%s' (id %d)!\n\n",
+               reference->DisplayName().c_str(), reference->Id());
+    }
+  } else {
+    LqnTrace("Start '%s' h%d is not contained in a component.\n", name, number);
+    current_stack_->Push(std::make_unique<LqnMessage>(arrival));
+  }
+
+  const std::vector<Hyperedge*> following = NextEdges(start);
+  if (following.size() > 1) {
+    LqnTrace("ERROR: start point at hyperedge h%d has %d next edges!\n\n", number,
+             static_cast<int>(following.size()));
+  }
+  if (!following.empty()) PushTraverse(start, following.front());
+}
+
+// ---- Walking from one element into the next
+
+void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
+  const int type = to->EdgeType();
+  const bool may_return = type == kEdgeLoop || type == kEdgeStub || type == kEdgeOrJoin ||
+                          (type == kEdgeSynchronization && SynchronizationKind(to) == 6);
+  if (to->IsVisited() && !may_return) {
+    LqnTrace("(Warning: h%d has already been visited - traversal stopped.)\n", to->Number());
+    if (HyperedgeFigure* figure = FigureOf(to)) figure->SetSelected();
+    return;
+  }
+  HandleCrossing(from, to);
+  Edge2Lqn(to, from);
+}
+
+int LqnGenerator::FindXing(Hyperedge* from, Hyperedge* to) {
+  LqnTask* from_task = TaskOf(from);
+  LqnTask* to_task = TaskOf(to);
+  if (from_task == nullptr && to_task == nullptr) return NO_COMPONENT;
+  if (from_task == to_task) return STAY;
+  if (from_task == nullptr) return ENTER;
+  if (to_task == nullptr) return LEAVE;
+  return CHANGE;
+}
+
+void LqnGenerator::HandleCrossing(Hyperedge* from, Hyperedge* to) {
+  switch (FindXing(from, to)) {
+    case LEAVE:
+      LeaveComponent2Lqn(from);
+      break;
+    case ENTER:
+      LeaveOutsideTask();
+      EnterComponent2Lqn(to);
+      break;
+    case CHANGE:
+      LeaveComponent2Lqn(from);
+      EnterComponent2Lqn(to);
+      break;
+    default:
+      break;
+  }
+}
+
+void LqnGenerator::LeaveComponent2Lqn(Hyperedge* element) {
+  ComponentReference* reference = ContainingReference(element);
+  if (reference == nullptr) {
+    LqnTrace("ERROR: no component reference was found for h%d!\n\n", element->Number());
+    return;
+  }
+  LqnTask* task = model_->GetTask(reference);
+  if (task == nullptr) {
+    LqnTrace("ERROR: no task was found for component %s (id %d)!\n\n",
+             reference->DisplayName().c_str(), reference->Id());
+    return;
+  }
+  task = LoopBodyTask(task);
+  LqnTrace("Leaving task %s.\n", task->Name().c_str());
+  LqnActivity* sender = task->TakeLastActivity();
+  if (sender == nullptr) sender = task->AppendActivity();
+  current_stack_->Push(std::make_unique<LqnMessage>(sender));
+}
+
+void LqnGenerator::LeaveOutsideTask() {
+  if (current_stack_->MessageCount() == 0) return;
+  LqnTask* outside = current_stack_->GetLastMessage()->TargetTask();
+  if (outside == nullptr) return;
+  // The pending call reached a task made for elements outside every component, and the path
+  // now goes into a component: it leaves that task as it would leave a component, so that
+  // coming back to a caller is answered from there.
+  LqnTrace("Leaving task %s.\n", outside->Name().c_str());
+  LqnActivity* sender = outside->TakeLastActivity();
+  if (sender == nullptr) sender = outside->AppendActivity();
+  current_stack_->Push(std::make_unique<LqnMessage>(sender));
+}
+
+void LqnGenerator::EnterComponent2Lqn(Hyperedge* element) {
+  ComponentReference* reference = ContainingReference(element);
+  if (reference == nullptr) {
+    LqnTrace("ERROR EnterComponent2Lqn: no component reference was found for hyperedge (h%d)!\n\n",
+             element->Number());
+    return;
+  }
+  LqnTask* task = model_->GetTask(reference);
+  if (task == nullptr) {
+    LqnTrace(
+        "ERROR EnterComponent2Lqn: no task was found for component reference '%s' (id %d)!\n\n",
+        reference->DisplayName().c_str(), reference->Id());
+    return;
+  }
+  LqnTrace("Entering task '%s'.\n", task->Name().c_str());
+  task = LoopBodyTask(task);
+  Mstack* stack = current_stack_;
+  if (stack->FindTask(task) == 0) {
+    LqnTask* last = stack->MessageCount() > 0 ? stack->GetLastTask() : nullptr;
+    LqnTrace("Undetermined call detected from task '%s' to task '%s'.\n",
+             last != nullptr ? last->Name().c_str() : "", task->Name().c_str());
+    stack->Print();
+    LqnEntry* entry = task->NewEntry();
+    if (stack->MessageCount() > 0) stack->GetLastMessage()->SetTarget(entry);
+  } else if (stack->GetTaskPreviousTo(stack->GetLastTask()) == task) {
+    ResolveSyncCall();
+  } else {
+    ResolveForwarding(task);
+  }
+}
+
+bool LqnGenerator::PopReply(const char* kind, LqnActivity** replier) {
+  LqnTrace("%s interaction detected.\n", kind);
+  current_stack_->Print();
+  std::unique_ptr<LqnMessage> reply = current_stack_->PopAndSetType(LqnMessage::REPLY_MSG);
+  if (reply == nullptr) return false;
+  if (reply->TargetEntry() != nullptr)
+    LqnTrace("ERROR %s interaction: reply message should not have a target entry!\n\n", kind);
+  if (reply->SourceActivity() == nullptr)
+    LqnTrace("ERROR %s interaction: reply message does not have a source activity!\n\n", kind);
+  *replier = reply->SourceActivity();
+  return true;
+}
+
+void LqnGenerator::ResolveSyncCall() {
+  Mstack* stack = current_stack_;
+  LqnActivity* replier = nullptr;
+  if (!PopReply("SYNC", &replier)) return;
+  std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
+  if (call != nullptr && replier != nullptr && call->TargetEntry() != nullptr)
+    replier->SetReply(call->TargetEntry());
+  call.reset();
+  stack->Print();
+  LqnTrace("SYNC interaction processed.\n");
+}
+
+void LqnGenerator::ResolveForwarding(LqnTask* task) {
+  Mstack* stack = current_stack_;
+  LqnActivity* replier = nullptr;
+  if (!PopReply("FWD", &replier)) return;
+
+  // Each task of the chain replies to its own entry and its entry forwards to the next one.
+  LqnEntry* forwarded_to = stack->PopEntry();
+  if (replier != nullptr && forwarded_to != nullptr) replier->SetReply(forwarded_to);
+  while (stack->MessageCount() > 1 && forwarded_to != nullptr &&
+         stack->GetTaskPreviousTo(stack->GetLastTask()) != task) {
+    LqnActivity* sender = stack->PopActivity();
+    LqnEntry* entry = stack->PopEntry();
+    if (sender == nullptr || entry == nullptr) break;
+    sender->SetReply(entry);
+    entry->SetForwarding(forwarded_to);
+    forwarded_to = entry;
+  }
+  LqnActivity* sender = stack->MessageCount() > 0 ? stack->PopActivity() : nullptr;
+  std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
+  if (call != nullptr && call->TargetEntry() != nullptr) {
+    LqnEntry* called = call->TargetEntry();
+    if (forwarded_to != nullptr) called->SetForwarding(forwarded_to);
+    if (sender != nullptr) sender->SetReply(called);
+  }
+  call.reset();
+  stack->Print();
+  LqnTrace("FWD interaction processed.\n");
+}
+
+// ---- Elements
+
+void LqnGenerator::Edge2Lqn(Hyperedge* element, Hyperedge* from) {
+  const std::vector<Hyperedge*> following = NextEdges(element);
+  switch (element->EdgeType()) {
+    case kEdgeResponsibility:
+      Responsibility2Lqn(element, following);
+      break;
+    case kEdgeOrFork:
+      LqnTrace("Or Fork with %d branches found at h%d.", static_cast<int>(following.size()),
+               element->Number());
+      Fork2Lqn(element, LqnActivity::OR_FORK);
+      break;
+    case kEdgeOrJoin: {
+      const int incoming = static_cast<OrJoin*>(element)->BranchCount();
+      LqnTrace("Or Join with %d branches found at h%d.",
+               static_cast<int>(PreviousEdges(element).size()), element->Number());
+      Join2Lqn(element, "OrJoin", LqnActivity::OR_JOIN, "OrJoinBranch", incoming, following);
+      break;
+    }
+    case kEdgeSynchronization: {
+      const int preceding = static_cast<int>(PreviousEdges(element).size());
+      switch (SynchronizationKind(element)) {
+        case 5:
+          LqnTrace("And Fork with %d branches found at h%d.", static_cast<int>(following.size()),
+                   element->Number());
+          Fork2Lqn(element, LqnActivity::AND_FORK);
+          break;
+        case 6:
+          LqnTrace("And Join with %d branches found at h%d.", preceding, element->Number());
+          Join2Lqn(element, "AndJoin", LqnActivity::AND_JOIN, "AndBranch", element->SourceCount(),
+                   following);
+          break;
+        default:
+          LqnTrace("And Synchronization found at h%d ", element->Number());
+          LqnTrace("[branch in = %d, branch out = %d].", preceding,
+                   static_cast<int>(following.size()));
+          LqnTrace(element->IsVisited() ? " (already visited)\n" : " (first visit)\n");
+          element->SetVisited();
+          break;
+      }
+      break;
+    }
+    case kEdgeResult:
+      End2Lqn(element);
+      break;
+    case kEdgeStub:
+      Stub2Lqn(static_cast<Stub*>(element), from, following);
+      break;
+    case kEdgeTimer:
+      LqnTrace("Timer found at h%d.\n", element->Number());
+      Pass2Lqn(element, following, "ERROR: timer at h%d should not have %d next edges!\n\n");
+      break;
+    case kEdgeWait:
+      LqnTrace("Wait found at h%d.\n", element->Number());
+      Pass2Lqn(element, following, "ERROR: wait at h%d should not have %d next edges!\n\n");
+      break;
+    case kEdgeLoop:
+      Loop2Lqn(element, following);
+      break;
+    default:
+      Pass2Lqn(element, following, "ERROR: h%d should only have one, not %d next edges!\n\n");
+      break;
+  }
+}
+
+void LqnGenerator::Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following,
+                            const char* error) {
+  element->SetVisited();
+  if (following.size() > 1) LqnTrace(error, element->Number(), static_cast<int>(following.size()));
+  if (!following.empty()) PushTraverse(element, following.front());
+}
+
+void LqnGenerator::Responsibility2Lqn(Hyperedge* element,
+                                      const std::vector<Hyperedge*>& following) {
+  element->SetVisited();
+  LqnTask* task = WorkingTask(element);
+  LqnActivity* activity =
+      task->AddResponsibilityActivity(static_cast<ResponsibilityReference*>(element));
+  task->SetLastActivity(activity);
+  task->SetJoinLastActivity(activity);
+  if (following.size() > 1) {
+    LqnTrace("ERROR: responsibility %s at h%d should have only one, ", NameOf(element),
+             element->Number());
+    LqnTrace("not %d next edges!\n\n", static_cast<int>(following.size()));
+  }
+  if (!following.empty()) PushTraverse(element, following.front());
+}
+
+void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
+  Mstack* fork_stack = current_stack_;
+  if (fork->IsVisited()) {
+    LqnTrace(" (already visited)\n");
+    return;
+  }
+  LqnTrace(" (first visit)\n");
+  fork->SetVisited();
+  auto walk = std::make_shared<ForkWalk>();
+  walk->fork = fork;
+  walk->task = WorkingTask(fork);
+  walk->stack = fork_stack;
+  walk->branches = Branches(fork);
+  const bool alternatives = kind == LqnActivity::OR_FORK;
+  walk->activity = walk->task->AppendActivity(fork, alternatives ? "OrFork" : "AndFork");
+  walk->activity->SetConnection(kind);
+  if (alternatives) {
+    std::vector<float> weights;
+    for (const Branch& branch : walk->branches) {
+      const BranchCharacteristic* characteristic =
+          static_cast<OrFork*>(fork)->BranchOf(branch.node);
+      weights.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
+    }
+    walk->shares = Shares(std::move(weights), "or-fork", fork);
+  }
+  if (!walk->branches.empty()) ForkBranch(walk, 0);
+}
+
+void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t index) {
+  const Branch& branch = walk->branches[index];
+  LqnTask* task = walk->task;
+  // Each branch starts with an activity of its own after the fork, an and-fork's too: were a
+  // branch to go on from the task's latest activity, it would follow the branch before it.
+  const bool alternatives = !walk->shares.empty();
+  LqnActivity* start = task->NewActivity(branch.next, alternatives ? "OrBranch" : "AndBranch");
+  if (alternatives) start->SetBranchProbability(walk->shares[index]);
+  LqnTask::LinkActivities(walk->activity, start);
+  task->AddActivity(start);
+  task->SetLastActivity(start);
+  task->SetJoinLastActivity(start);
+  // Every branch but the last walks on a copy of the calls pending at the fork.
+  const bool last = index + 1 == walk->branches.size();
+  current_stack_ = last ? walk->stack : NewStack(walk->stack);
+  if (!last) PushThen([this, walk, index] { ForkBranch(walk, index + 1); });
+  PushTraverse(walk->fork, branch.next);
+}
+
+void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word,
+                            int incoming, const std::vector<Hyperedge*>& following) {
+  LqnTask* task = nullptr;
+  LqnActivity* join_activity = nullptr;
+  if (join->IsVisited()) {
+    LqnTrace(" (already visited)\n");
+    auto found = join_activities_.find(join);
+    if (found == join_activities_.end()) return;
+    join_activity = found->second;
+    // The join's task, also for a join outside every component, whose first arrival made a
+    // task for it; a later branch comes into that task as into any other element's.
+    task = join_activity->Task();
+    join_activity->CountArrival();
+    if (TaskOf(join) == nullptr && current_stack_->MessageCount() > 0)
+      current_stack_->GetLastMessage()->SetTarget(task->NewEntry());
+  } else {
+    LqnTrace(" (first visit)\n");
+    join->SetVisited();
+    task = WorkingTask(join);
+    join_activity = task->NewActivity(join, word);
+    join_activity->SetConnection(kind);
+    join_activities_[join] = join_activity;
+  }
+
+  LqnActivity* branch_end = task->TakeJoinLastActivity();
+  if (branch_end == nullptr) branch_end = task->AppendActivity(nullptr, branch_word);
+  LqnTask::LinkActivities(branch_end, join_activity);
+  branch_end->SetConnection(LqnActivity::BRANCH_END);
+
+  if (join_activity->Arrivals() != incoming) {
+    DrainStack();
+    return;
+  }
+  task->AddActivity(join_activity);
+  task->SetLastActivity(join_activity);
+  task->SetJoinLastActivity(join_activity);
+  if (following.size() > 1) {
+    if (kind == LqnActivity::OR_JOIN) {
+      LqnTrace("ERROR LqnGenerator::Join2Lqn: Or Join at h%d has %d next edges!\n\n",
+               join->Number(), static_cast<int>(following.size()));
+    } else {
+      LqnTrace("ERROR: And Join at h%d has %d next edges!\n\n", join->Number(),
+               static_cast<int>(following.size()));
+    }
+  }
+  if (!following.empty()) PushTraverse(join, following.front());
+}
+
+void LqnGenerator::DrainStack() {
+  while (current_stack_->MessageCount() > 0) {
+    std::unique_ptr<LqnMessage> message = current_stack_->Pop();
+    LqnActivity* source = message->SourceActivity();
+    if (source != nullptr && source->GetCallType() == LqnActivity::UNRESOLVED)
+      source->SetCallType(LqnActivity::ASYNC);
+  }
+}
+
+// ---- Stubs
+
+void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyperedge*>& following) {
+  if (stub == current_stub_) {
+    // The walk inside the plug-in has left it through an end bound to one of the stub's exits.
+    LqnTrace(stub->HasMultiplePlugins() ? "Exiting plugin map%d '%s' for dynamic stub %s h%d."
+                                        : "Exiting plugin map%d '%s' for static STUB %s h%d.",
+             current_map_ != nullptr ? current_map_->Id() : -1,
+             current_map_ != nullptr ? current_map_->GetName() : "", stub->GetName(),
+             stub->Number());
+    return;
+  }
+  // A stub reached again from the element it was reached from before lies on a path that runs
+  // round in a circle (no loop element on it): walking on would never end.
+  if (!stub_arrivals_.emplace(stub, from).second) {
+    LqnTrace("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
+             stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
+    if (HyperedgeFigure* figure = FigureOf(stub)) figure->SetSelected();
+    return;
+  }
+  LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());
+  LqnTrace(stub->IsVisited() ? " (already visited)\n" : " (first visit)\n");
+  stub->SetVisited();
+  LqnTask* task = WorkingTask(stub);
+  if (stub->HasMultiplePlugins()) {
+    DynamicStub2Lqn(stub, from, task, following);
+  } else if (stub->HasPlugins()) {
+    StaticStub2Lqn(stub, from, task, following);
+  } else {
+    LqnTrace("Stub %s h%d is empty - treat as a responsibility.\n", stub->GetName(),
+             stub->Number());
+    LqnActivity* activity = task->CreateStubActivity(stub);
+    task->AddActivity(activity);
+    task->SetLastActivity(activity);
+    task->SetJoinLastActivity(activity);
+    PushTraverseAll(stub, following);
+  }
+}
+
+void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
+                                   const std::vector<Hyperedge*>& following) {
+  auto walk = std::make_shared<PluginWalk>();
+  walk->stub = stub;
+  walk->from = from;
+  walk->task = task;
+  walk->stack = current_stack_;
+  walk->outer_join = stub_join_activity_;
+  walk->following = following;
+  walk->plugins = ListOf(stub->Plugins());
+  walk->fork = task->AppendActivity(stub);
+  walk->fork->SetConnection(LqnActivity::OR_FORK);
+  walk->join = task->NewActivity(stub);
+  walk->join->SetConnection(LqnActivity::OR_JOIN);
+  stub_join_activity_ = walk->join;
+  LqnTrace("Stub %s h%d is a dynamic stub with %d plugins.\n", stub->GetName(), stub->Number(),
+           static_cast<int>(walk->plugins.size()));
+  std::vector<float> weights;
+  for (Map* plugin : walk->plugins) {
+    const PluginBinding* binding = stub->BindingOf(plugin);
+    weights.push_back(binding != nullptr ? binding->Probability() : 1.0f);
+  }
+  walk->shares = Shares(std::move(weights), "dynamic stub", stub);
+  PluginBranch(walk, 0);
+}
+
+void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index) {
+  Stub* stub = walk->stub;
+  LqnTask* task = walk->task;
+  Map* plugin = walk->plugins[index];
+  const bool kept_exit_reached = exit_reached_;
+  exit_reached_ = false;
+  const bool last = index + 1 == walk->plugins.size();
+  current_stack_ = last ? walk->stack : NewStack(walk->stack);
+  Start* start = stub->BoundPluginStart(walk->from, plugin);
+  if (start == nullptr) {
+    LqnTrace("(Warning: plugin map%d %s is not bound to ", plugin->Id(), plugin->GetName());
+    LqnTrace("dynamic stub %s h%d.)\n", stub->GetName(), stub->Number());
+    LqnActivity* stand_in = task->CreateStubActivity(stub);
+    stand_in->SetBranchProbability(walk->shares[index]);
+    LqnTask::LinkActivities(walk->fork, stand_in);
+    task->AddActivity(stand_in);
+    LqnTask::LinkActivities(stand_in, walk->join);
+    stand_in->SetConnection(LqnActivity::BRANCH_END);
+    FinishPluginBranch(walk, index, kept_exit_reached);
+    return;
+  }
+  LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
+  entry->SetBranchProbability(walk->shares[index]);
+  LqnTask::LinkActivities(walk->fork, entry);
+  task->AddActivity(entry);
+  Map* kept_map = current_map_;
+  Stub* kept_stub = current_stub_;
+  current_map_ = plugin;
+  current_stub_ = stub;
+  LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
+  LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
+           NameOf(start), start->Number());
+  PushThen([this, walk, index, kept_exit_reached, kept_map, kept_stub, start, plugin] {
+    current_map_ = kept_map;
+    current_stub_ = kept_stub;
+    if (exit_reached_) {
+      LqnActivity* out = walk->task->AppendActivity(walk->stub, "PluginOut");
+      LqnTask::LinkActivities(out, walk->join);
+      out->SetConnection(LqnActivity::BRANCH_END);
+    } else {
+      LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
+      LqnTrace("plugin map%d %s starting at start point '%s' h%d ", plugin->Id(), plugin->GetName(),
+               NameOf(start), start->Number());
+      LqnTrace("does not have a bound exit!\n\n");
+    }
+    FinishPluginBranch(walk, index, kept_exit_reached);
+  });
+  PushTraverse(stub, start);
+}
+
+void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index,
+                                      bool kept_exit_reached) {
+  const bool last = index + 1 == walk->plugins.size();
+  if (last) {
+    walk->task->AddActivity(walk->join);
+  } else {
+    DrainStack();
+  }
+  exit_reached_ = kept_exit_reached;
+  if (!last) {
+    PluginBranch(walk, index + 1);
+    return;
+  }
+  stub_join_activity_ = walk->outer_join;
+  PushTraverseAll(walk->stub, walk->following);
+}
+
+void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
+                                  const std::vector<Hyperedge*>& following) {
+  LqnTrace("Stub %s h%d is a static stub.\n", stub->GetName(), stub->Number());
+  Map* plugin = stub->Plugins()->FirstItem();
+  Start* start = stub->DefaultPluginStart(from);
+  if (start == nullptr) {
+    LqnTrace("(Warning: plugin map%d %s is not bound ", plugin->Id(), plugin->GetName());
+    LqnTrace("to static stub %s h%d.\n", stub->GetName(), stub->Number());
+    task->AddActivity(task->CreateStubActivity(stub));
+    PushTraverseAll(stub, following);
+    return;
+  }
+  task->AppendActivity(start, NameOr(start, "PluginIn"));
+  const bool kept_exit_reached = exit_reached_;
+  Map* kept_map = current_map_;
+  Stub* kept_stub = current_stub_;
+  current_map_ = plugin;
+  exit_reached_ = false;
+  current_stub_ = stub;
+  LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
+           plugin->GetName(), stub->GetName(), stub->Number());
+  LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
+  PushThen([this, stub, plugin, start, following, kept_exit_reached, kept_map, kept_stub] {
+    current_map_ = kept_map;
+    current_stub_ = kept_stub;
+    if (!exit_reached_) {
+      LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
+               plugin->Id(), plugin->GetName());
+      LqnTrace("starting at start point %s h%d ", NameOf(start), start->Number());
+      LqnTrace("does not have a bound exit!\n\n");
+    }
+    exit_reached_ = kept_exit_reached;
+    PushTraverseAll(stub, following);
+  });
+  PushTraverse(stub, start);
+}
+
+// ---- End points and loops
+
+void LqnGenerator::End2Lqn(Hyperedge* end_point) {
+  end_point->SetVisited();
+  const std::string name = NameOr(end_point, "End");
+  auto* result = static_cast<Result*>(end_point);
+  if (current_stub_ != nullptr) {
+    Stub* stub = current_stub_;
+    if (stub->IsPluginPointBound(result, current_map_)) {
+      if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
+        LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
+                 stub->GetName(), stub->Number(), exit->Number());
+        exit_reached_ = true;
+        PushThen([] { LqnTrace("\n"); });
+        PushTraverse(end_point, stub);
+        return;
+      }
+    } else {
+      LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
+               stub->GetName(), stub->Number());
+      LqnTask* task = WorkingTask(end_point);
+      task->AppendActivity(end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+      DrainStack();
+    }
+    LqnTrace("\n");
+    return;
+  }
+
+  LqnTrace("End %s reached at h%d.\n", name.c_str(), end_point->Number());
+  LqnTask* task = TaskOf(end_point);
+  if (task != nullptr) {
+    task = LoopBodyTask(task);
+  } else if (current_stack_->MessageCount() > 0) {
+    LqnMessage* top = current_stack_->GetLastMessage();
+    if (top->TargetEntry() != nullptr) {
+      // The path is in a task made for elements outside every component: the end is that
+      // task's, and the call that reached it stays a call.
+      task = top->TargetTask();
+    } else {
+      // The end belongs to the task the path last left, which called nobody.
+      std::unique_ptr<LqnMessage> left = current_stack_->Pop();
+      if (LqnActivity* source = left->SourceActivity()) {
+        source->SetCallType(LqnActivity::NOCALL);
+        task = source->Task();
+      }
+    }
+  }
+  if (task != nullptr)
+    task->AppendActivity(end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+  DrainStack();
+  LqnTrace("\n");
+}
+
+void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following) {
+  LqnTrace("Loop found at h%d.", loop->Number());
+  if (loop->IsVisited()) {
+    LqnTrace(" (done loop body)\n");
+    return;
+  }
+  LqnTrace(" (first visit)\n");
+  loop->SetVisited();
+  if (following.size() != 2) {
+    LqnTrace("ERROR: loop at h%d should have exaclty 2, ", loop->Number());
+    LqnTrace("not %d next edges!\n\n", static_cast<int>(following.size()));
+    return;
+  }
+  LqnTrace("Processing loop body.\n");
+  // Outside every component the loop gets a task of its own that the pending call reaches, as
+  // every other element does; without it the loop and its body would hang in the air.
+  LqnTask* task = WorkingTask(loop);
+  LqnActivity* head = task->AddLoopHeadActivity(static_cast<Loop*>(loop));
+  task->TakeJoinLastActivity();
+
+  const bool kept_in_loop_body = in_loop_body_;
+  LqnTask* kept_loop_body_task = loop_body_task_;
+  in_loop_body_ = true;
+  loop_body_task_ = model_->NewLoopTask(task);
+  LqnTask* body_task = loop_body_task_;
+  LqnEntry* body = body_task->NewEntry();
+  head->SetSyncCall(body);
+
+  Mstack* kept_stack = current_stack_;
+  current_stack_ = NewStack(nullptr);
+  Hyperedge* exit = following.front();
+  PushThen([this, loop, exit, body, body_task, kept_stack, kept_in_loop_body, kept_loop_body_task] {
+    LqnActivity* closing = body_task->TakeLastActivity();
+    if (closing == nullptr) closing = body_task->AppendActivity();
+    closing->SetReply(body);
+    if (current_stack_->MessageCount() > 0) {
+      LqnTrace("ERROR: loop body done with unresolved messages!\n\n");
+      current_stack_->Print();
+    }
+    current_stack_ = kept_stack;
+    in_loop_body_ = kept_in_loop_body;
+    loop_body_task_ = kept_loop_body_task;
+    LqnTrace("Loop body processed.\n");
+    PushTraverse(loop, exit);
+  });
+  PushTraverse(loop, following.back());
+}

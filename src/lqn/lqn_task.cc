@@ -1,0 +1,201 @@
+#include "lqn/lqn_task.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "design/responsibility.h"
+#include "design/service_request.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_device.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_trace.h"
+#include "paths/loop.h"
+#include "paths/responsibility_reference.h"
+#include "paths/stub.h"
+
+namespace {
+
+// The number a request or count text holds, as atof reads it; 0 when there is no text. A value
+// the model cannot use (not above 0, or not finite) is for the caller to replace.
+double TextValue(const char* text) { return text != nullptr ? std::atof(text) : 0.0; }
+
+bool Usable(double value) { return value > 0.0 && std::isfinite(value); }
+
+// The service time of the first of the requests: 1.0 when there is none or it is not usable.
+// `what` names the activity or stub in the diagnostics of `owner`.
+double ServiceTimeOf(Cltn<ServiceRequest*>* requests, const char* owner, const char* kind,
+                     const std::string& what) {
+  if (requests == nullptr || requests->IsEmpty()) {
+    LqnTrace("(LqnTask::%s: %s '%s' ", owner, kind, what.c_str());
+    LqnTrace("has no service requests specified, using 1.0.)\n");
+    return 1.0;
+  }
+  const double value = TextValue(requests->FirstItem()->RequestNumber());
+  if (Usable(value)) return value;
+  LqnTrace("(LqnTask::%s: %s '%s' service requests ", owner, kind, what.c_str());
+  LqnTrace("are incorrectly specified as %lf, using 1.0 instead.)\n", value);
+  return 1.0;
+}
+
+}  // namespace
+
+LqnTask::LqnTask(std::string name, LqnDevice* processor)
+    : name_(std::move(name)), processor_(processor) {
+  LqnTrace("Task '%s' running on processor '%s' (id %d) created.\n", name_.c_str(),
+           processor_ != nullptr ? processor_->Name().c_str() : "",
+           processor_ != nullptr ? processor_->Id() : -1);
+}
+
+LqnTask::~LqnTask() {
+  LqnTrace("Deleting task '%s' with %d entries", name_.c_str(), static_cast<int>(entries_.size()));
+  entries_.clear();
+  LqnTrace("...%d activities", static_cast<int>(activities_.size()));
+  for (LqnActivity* activity : activities_) {
+    if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
+  }
+  LqnTrace("...and %d unconnected activities", UnconnectedCount());
+  for (const LqnActivity& activity : owned_) {
+    if (!activity.IsConnected() && activity.IsVerbose()) LqnTrace("%s ", activity.Name().c_str());
+  }
+  LqnTrace("...done!\n");
+}
+
+std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
+  auto task =
+      std::make_unique<LqnTask>(name_ + "_Loop" + std::to_string(++loop_counter_), processor_);
+  task->parent_ = this;
+  return task;
+}
+
+LqnEntry* LqnTask::NewEntry() {
+  entries_.push_back(std::make_unique<LqnEntry>(name_ + "_E" + std::to_string(++entry_counter_),
+                                                this, static_cast<int>(entries_.size())));
+  return entries_.back().get();
+}
+
+LqnEntry* LqnTask::NewRefEntry() {
+  std::string name = name_ + "_RefE";
+  if (++ref_entry_counter_ > 1) name += std::to_string(ref_entry_counter_);
+  entries_.push_back(
+      std::make_unique<LqnEntry>(std::move(name), this, static_cast<int>(entries_.size())));
+  return entries_.back().get();
+}
+
+template <typename... Arguments>
+LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
+  owned_.emplace_back(std::forward<Arguments>(arguments)...);
+  return &owned_.back();
+}
+
+LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {
+  std::string name = name_ + "_A" + std::to_string(++activity_counter_);
+  if (!suffix.empty()) name += "_" + suffix;
+  return Adopt(std::move(name), this, false, source);
+}
+
+void LqnTask::AddActivity(LqnActivity* activity) {
+  if (activity->IsConnected()) return;
+  LqnEntry* waiting = entries_.empty() ? nullptr : entries_.back().get();
+  if (waiting != nullptr && waiting->FirstActivity() != nullptr) waiting = nullptr;
+  // An entry made since the last activity starts with this one, as the first entry does; an
+  // activity already linked (a branch after its fork) cannot start an entry.
+  const bool starts_entry =
+      waiting != nullptr && (activities_.empty() || activity->Predecessors().empty());
+  if (!starts_entry) {
+    if (activities_.empty()) {
+      LqnTrace("ERROR LqnTask::AddActivity: cannot add activity '%s' ", activity->Name().c_str());
+      LqnTrace("to task '%s' with no entries.\n", name_.c_str());
+      return;
+    }
+    if (!activity->Predecessors().empty()) {
+      LqnTrace("(LqnTask::AddActivity: cannot connect activity '%s', ", activity->Name().c_str());
+      LqnTrace("it already has %d predecessors.)\n",
+               static_cast<int>(activity->Predecessors().size()));
+    } else {
+      LinkActivities(activities_.back(), activity);
+    }
+  } else {
+    waiting->SetFirstActivity(activity);
+    activity->SetFirst();
+  }
+  List(activity);
+}
+
+LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffix) {
+  LqnActivity* activity = NewActivity(source, suffix);
+  AddActivity(activity);
+  return activity;
+}
+
+void LqnTask::LinkActivities(LqnActivity* before, LqnActivity* after) {
+  // Both ends or neither: a link that one end refuses would leave the other pointing at it.
+  if (!before->AddSuccessor(after)) return;
+  if (!after->AddPredecessor(before)) before->DropSuccessor(after);
+}
+
+LqnActivity* LqnTask::AddResponsibilityActivity(ResponsibilityReference* reference) {
+  Responsibility* responsibility = reference->GetResponsibility();
+  const std::string name = std::string(responsibility != nullptr ? responsibility->Name() : "") +
+                           "_h" + std::to_string(reference->Number());
+  const double service_time =
+      ServiceTimeOf(responsibility != nullptr ? responsibility->ServiceRequests() : nullptr,
+                    "AddResponsibilityActivity", "activity", name);
+  LqnActivity* activity = Adopt(name, this, true, reference, service_time);
+  AddActivity(activity);
+  return activity;
+}
+
+LqnActivity* LqnTask::CreateStubActivity(Stub* stub) {
+  const std::string name = std::string(stub->GetName()) + "_Stub" + std::to_string(stub->Number());
+  const double service_time =
+      ServiceTimeOf(stub->ServiceRequests(), "CreateStubActivity", "stub", name);
+  return Adopt(name, this, true, stub, service_time);
+}
+
+LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop) {
+  const std::string name = std::string(loop->HasName() ? loop->HyperedgeName() : "LoopHead") +
+                           "_h" + std::to_string(loop->Number());
+  LqnActivity* head = Adopt(name, this, true, loop, 0.0);
+  head->SetStochastic();
+  if (loop->HasLoopCount()) {
+    double count = TextValue(loop->LoopCount());
+    if (!Usable(count)) {
+      LqnTrace("(LqnTask::AddLoopHeadActivity: loop count of %lf is incorrect, using 1.0.)\n",
+               count);
+      count = 1.0;
+    }
+    head->SetLoopCalls(count);
+  }
+  AddActivity(head);
+  return head;
+}
+
+void LqnTask::StartIdleEntries() {
+  for (const auto& entry : entries_) {
+    if (entry->FirstActivity() != nullptr) continue;
+    LqnActivity* activity = NewActivity();
+    LqnTrace("(Warning: entry '%s' was never reached by a path, starting it with '%s'.)\n",
+             entry->Name().c_str(), activity->Name().c_str());
+    entry->SetFirstActivity(activity);
+    activity->SetFirst();
+    List(activity);
+  }
+}
+
+void LqnTask::List(LqnActivity* activity) {
+  activity->SetListIndex(static_cast<int>(activities_.size()));
+  activities_.push_back(activity);
+}
+
+LqnActivity* LqnTask::TakeLastActivity() {
+  LqnActivity* activity = last_activity_;
+  last_activity_ = nullptr;
+  return activity;
+}
+
+LqnActivity* LqnTask::TakeJoinLastActivity() {
+  LqnActivity* activity = join_last_activity_;
+  join_last_activity_ = nullptr;
+  return activity;
+}

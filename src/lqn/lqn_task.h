@@ -1,0 +1,92 @@
+// A task of the LQN model: one per component (or made for a start point, a loop body, or an
+// element outside every component), with its entries and the graph of its activities.
+#ifndef TARVIK_LQN_LQN_TASK_H
+#define TARVIK_LQN_LQN_TASK_H
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lqn/lqn_activity.h"
+
+class Hyperedge;
+class LqnDevice;
+class LqnEntry;
+class Loop;
+class ResponsibilityReference;
+class Stub;
+
+class LqnTask {
+ public:
+  LqnTask(std::string name, LqnDevice* processor);
+  // Deletes its entries and activities, with an account of them.
+  ~LqnTask();
+
+  LqnTask(const LqnTask&) = delete;
+  LqnTask& operator=(const LqnTask&) = delete;
+
+  const std::string& Name() const { return name_; }
+  LqnDevice* Processor() const { return processor_; }
+  LqnTask* Parent() const { return parent_; }
+  bool IsReference() const { return reference_; }
+  void SetReference() { reference_ = true; }
+
+  // A new task for the body of one of this task's loops, on the same processor; the caller
+  // owns it (the model takes it through Lqn::NewLoopTask).
+  std::unique_ptr<LqnTask> NewLoopTask();
+  LqnEntry* NewEntry();
+  LqnEntry* NewRefEntry();
+  const std::vector<std::unique_ptr<LqnEntry>>& Entries() const { return entries_; }
+
+  // A new activity named after the task and its activity counter (then "_" and the suffix),
+  // not yet in the activity graph.
+  LqnActivity* NewActivity(Hyperedge* source = nullptr, const std::string& suffix = "");
+  // Files the activity in the activity list. It starts the task's newest entry when that entry
+  // has none yet (and the activity has no predecessor); otherwise it follows the task's latest
+  // activity unless it is linked already.
+  void AddActivity(LqnActivity* activity);
+  LqnActivity* AppendActivity(Hyperedge* source = nullptr, const std::string& suffix = "");
+  // Links both ways, or not at all when either activity refuses the link.
+  static void LinkActivities(LqnActivity* before, LqnActivity* after);
+  // The activity of a responsibility, with the demand of its first service request. A walk
+  // reaches each element once, so no earlier activity is looked for: one found would be a fork
+  // branch's that starts at the element, and it would stand in for the element's own work.
+  LqnActivity* AddResponsibilityActivity(ResponsibilityReference* reference);
+  LqnActivity* CreateStubActivity(Stub* stub);
+  LqnActivity* AddLoopHeadActivity(Loop* loop);
+  // Gives every entry still without a first activity one of its own, an empty one, so that no
+  // entry of the model lacks a start.
+  void StartIdleEntries();
+
+  // The linked activities in the order they were added.
+  const std::vector<LqnActivity*>& Activities() const { return activities_; }
+  int UnconnectedCount() const { return static_cast<int>(owned_.size() - activities_.size()); }
+
+  void SetLastActivity(LqnActivity* activity) { last_activity_ = activity; }
+  LqnActivity* TakeLastActivity();
+  void SetJoinLastActivity(LqnActivity* activity) { join_last_activity_ = activity; }
+  LqnActivity* TakeJoinLastActivity();
+
+ private:
+  template <typename... Arguments>
+  LqnActivity* Adopt(Arguments&&... arguments);
+  // Appends the activity to the activity list.
+  void List(LqnActivity* activity);
+
+  std::string name_;
+  int entry_counter_ = 0;
+  int ref_entry_counter_ = 0;
+  int loop_counter_ = 0;
+  int activity_counter_ = 0;
+  std::vector<std::unique_ptr<LqnEntry>> entries_;
+  std::deque<LqnActivity> owned_;  // every activity, linked or not
+  std::vector<LqnActivity*> activities_;
+  LqnDevice* processor_;
+  LqnTask* parent_ = nullptr;
+  LqnActivity* last_activity_ = nullptr;
+  LqnActivity* join_last_activity_ = nullptr;
+  bool reference_ = false;
+};
+
+#endif

@@ -1,0 +1,79 @@
+// The LQN model file: the text input of layered queueing network solvers, with its sections for
+// the general parameters, processors, tasks, entries and one activity graph per task.
+//
+// Every name is written as an identifier the format can hold, made here and nowhere else: each
+// character other than an ASCII letter, digit or "_" becomes "_", a name that would begin with a
+// digit gets a leading "_", and an identifier another object of its kind took already gets "_2",
+// "_3", ... appended, so that two objects never share one.
+#ifndef TARVIK_LQN_LQN_WRITER_H
+#define TARVIK_LQN_LQN_WRITER_H
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Lqn;
+class LqnActivity;
+class LqnDevice;
+class LqnEntry;
+class LqnTask;
+
+class LqnWriter {
+ public:
+  // Names every object of the model; the model must not change while the writer is in use.
+  explicit LqnWriter(const Lqn& model);
+
+  LqnWriter(const LqnWriter&) = delete;
+  LqnWriter& operator=(const LqnWriter&) = delete;
+
+  // Writes the whole model file; false when a write failed.
+  bool Write(FILE* file);
+
+  // The identifier a name becomes, before it is made unique.
+  static std::string Identifier(const std::string& name);
+  static void MakeSafe(std::string* name);
+  // The activity's name with the words of its call type and connection appended.
+  static std::string DecoratedName(const LqnActivity& activity);
+
+  // The identifier of an object of the model.
+  const std::string& NameOf(const LqnDevice* device) const;
+  const std::string& NameOf(const LqnTask* task) const;
+  const std::string& NameOf(const LqnEntry* entry) const;
+  const std::string& NameOf(const LqnActivity* activity) const;
+
+ private:
+  void WriteProcessors();
+  void WriteTasks();
+  void WriteEntries();
+  void WriteActivities(const LqnTask& task);
+  void WriteActivity(const LqnActivity& activity);
+  // The activity's precedence statement; false when it has none.
+  bool WriteConnections(const LqnActivity& activity);
+  void WriteJoin(const LqnActivity& join, bool and_join);
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  const Lqn& model_;
+  FILE* file_ = nullptr;
+  bool failed_ = false;
+  // The identifiers of a task and of its entries and listed activities, by their places.
+  struct TaskNames {
+    std::string task;
+    std::vector<std::string> entries;
+    std::vector<std::string> activities;
+  };
+  const TaskNames* NamesOf(const LqnTask* task) const;
+  // An object the writer did not name (not in the model, or an activity outside its task's
+  // list) is written under its own name made safe.
+  template <typename Object>
+  const std::string& Unnamed(const Object* object) const;
+
+  std::unordered_map<const LqnDevice*, std::string> devices_;
+  std::unordered_map<const LqnTask*, TaskNames> tasks_;
+  mutable std::deque<std::string> unnamed_;
+  mutable const LqnTask* last_task_ = nullptr;
+  mutable const TaskNames* last_names_ = nullptr;
+};
+
+#endif

@@ -1,0 +1,769 @@
+#include "scenarios/msc_engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "design/component.h"
+#include "design/component_reference.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/report_text.h"
+#include "display/hyperedge_figure.h"
+#include "paths/hyperedge.h"
+#include "paths/node.h"
+#include "paths/start.h"
+#include "paths/stub.h"
+#include "paths/wait_synch.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/msc_file.h"
+#include "scenarios/scenario_definition.h"
+#include "scenarios/synch_arrival.h"
+#include "seam/prompts.h"
+
+Synchronization* gLastJoinEmitted = nullptr;
+
+namespace {
+
+MscGenerator* gInstalled = nullptr;
+
+const char* const kSeparatorLine = "<------------------------------------------>";
+
+const char* OperatorName(int op) {
+  switch (op) {
+    case kInlinePar:
+      return "par";
+    case kInlineAlt:
+      return "alt";
+    default:
+      return "loop";
+  }
+}
+
+Hyperedge* AfterOutput(Hyperedge* element, int branch) {
+  Cltn<Node*>* outputs = element->TargetNodes();
+  if (branch < 1 || branch > outputs->Size()) return nullptr;
+  return outputs->Get(branch)->NextEdge();
+}
+
+const char* NameOf(Hyperedge* element) {
+  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+ComponentReference* ReferenceUnder(Hyperedge* element) {
+  HyperedgeFigure* figure = FigureOf(element);
+  ComponentReference* reference = figure != nullptr ? figure->GetContainingComponent() : nullptr;
+  return reference != nullptr && reference->ReferencedComponent() != nullptr ? reference : nullptr;
+}
+
+std::vector<Hyperedge*> StartsOf(ScenarioDefinition* definition) {
+  std::vector<Hyperedge*> starts;
+  Cltn<Start*>* points = definition->StartPoints();
+  for (int i = 1; i <= points->Size(); ++i) starts.push_back(points->Get(i));
+  return starts;
+}
+
+// The arrival records of the timers and waits among `elements`, as values.
+using ArrivalSnapshot = std::vector<std::pair<WaitSynch*, std::vector<SynchArrival>>>;
+
+ArrivalSnapshot TakeArrivals(const std::vector<Hyperedge*>& elements) {
+  ArrivalSnapshot snapshot;
+  for (Hyperedge* element : elements) {
+    auto* synch = dynamic_cast<WaitSynch*>(element);
+    if (synch == nullptr) continue;
+    std::vector<SynchArrival> records;
+    Cltn<SynchArrival*>* list = synch->ArrivalRecords();
+    for (int i = 0; i < list->Size(); ++i) records.push_back(*list->GetAt(i));
+    while (!list->IsEmpty()) delete list->DetachLast();
+    snapshot.emplace_back(synch, std::move(records));
+  }
+  return snapshot;
+}
+
+void PutArrivalsBack(const ArrivalSnapshot& snapshot) {
+  for (const auto& [synch, records] : snapshot) {
+    Cltn<SynchArrival*>* list = synch->ArrivalRecords();
+    while (!list->IsEmpty()) delete list->DetachLast();
+    for (const SynchArrival& record : records) list->Add(new SynchArrival(record));
+  }
+}
+
+}  // namespace
+
+// ---- Names
+
+std::string MscName(const char* text) {
+  std::string name = text != nullptr ? text : "";
+  for (char& c : name) {
+    if (c == ' ' || c == '-') c = '_';
+  }
+  return name;
+}
+
+std::string MscFileBase(const char* name) {
+  std::string base = MscName(name);
+  for (char& c : base) {
+    if (c == '/') c = '_';
+  }
+  if (!base.empty() && base[0] == '.') base[0] = '_';
+  if (base.empty()) base = "_";
+  if (base.size() > static_cast<std::size_t>(ScenarioDefinition::kMaxNameLength)) {
+    std::size_t end = ScenarioDefinition::kMaxNameLength;
+    while (end > 0 && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
+    base.resize(end);
+  }
+  return base;
+}
+
+// ---- The one generator
+
+MscGenerator* MscGenerator::Instance() {
+  return gInstalled != nullptr ? gInstalled : MscEngine::Instance();
+}
+
+void MscGenerator::Install(MscGenerator* generator) { gInstalled = generator; }
+
+MscContext::MscContext() { MscGenerator::Instance()->SaveContext(this); }
+
+MscEngine* MscEngine::Instance() {
+  static MscEngine* engine = new MscEngine();
+  return engine;
+}
+
+// ---- Runs
+
+void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*> starts, int mode) {
+  ResetVisitedElements();  // whatever an earlier run of any kind left behind
+  ++run_number_;
+  BooleanVariable::InitializeVariables(definition != nullptr ? definition->VariableInits()
+                                                             : nullptr);
+  scenario_mode_ = definition != nullptr;
+  highlighting_ = mode == kScanHighlight;
+  all_paths_ = definition == nullptr;
+  aborted_ = false;
+  scenario_ = definition;
+  starts_ = std::move(starts);
+  start_index_ = 0;
+  mode_ = mode;
+  current_start_ = nullptr;
+  previous_edge_ = nullptr;
+  waited_ = nullptr;
+  trigger_found_ = false;
+  stop_branch_ = false;
+  stub_path_.clear();
+  forks_.clear();
+  branch_flags_.clear();
+  environment_used_ = false;
+  gLastJoinEmitted = nullptr;
+  files_written_.clear();
+  elements_visited_ = 0;
+  paths_counted_ = 0;
+  files_in_run_ = 0;
+}
+
+void MscEngine::GenerateScenario(ScenarioDefinition* definition) {
+  ClearScanErrorLog();
+  files_written_.clear();
+  if (definition == nullptr) return;
+  if (!definition->HasStartPoints()) {
+    LogScanError(std::string("Scenario \"") + definition->GetName() +
+                     "\" does not have a start point specified. MSC generation aborted",
+                 true);
+    return;
+  }
+  BeginRun(definition, StartsOf(definition), kScanWrite);
+  base_name_ = MscFileBase(definition->GetName());
+  ExplorePaths();
+  ResetVisitedElements();
+  CheckPostconditions();
+}
+
+void MscEngine::HighlightScenario(ScenarioDefinition* definition) {
+  ClearScanErrorLog();
+  files_written_.clear();
+  if (definition == nullptr) return;
+  BeginRun(definition, StartsOf(definition), kScanHighlight);
+  ExplorePaths();
+  ResetVisitedElements();
+  CheckPostconditions();
+  highlighting_ = false;
+}
+
+void MscEngine::GenerateAllPaths(Hyperedge* start) {
+  ClearScanErrorLog();
+  files_written_.clear();
+  if (start == nullptr) return;
+  // The paths are counted first: a start point with more of them than the limit gets no file at
+  // all rather than the first thousand.
+  BeginRun(nullptr, {start}, kScanCount);
+  ExplorePaths();
+  ResetVisitedElements();
+  all_paths_ = false;
+  if (paths_counted_ > kMaxPathFiles) {
+    LogScanError("More than " + std::to_string(kMaxPathFiles) + " paths start at \"" +
+                     NameOf(start) + "\"; no MSC file is written.",
+                 true);
+    return;
+  }
+  if (aborted_) return;
+  BeginRun(nullptr, {start}, kScanWrite);
+  base_name_ = MscFileBase(NameOf(start));
+  ExplorePaths();
+  ResetVisitedElements();
+  all_paths_ = false;
+}
+
+std::string MscEngine::RunName() const {
+  if (scenario_ != nullptr) return scenario_->GetName();
+  return starts_.empty() ? "" : NameOf(starts_.front());
+}
+
+void MscEngine::ExplorePaths() {
+  while (!aborted_ && start_index_ < static_cast<int>(starts_.size())) {
+    ++start_index_;
+    current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
+    Walk(current_start_, mode_);
+  }
+  if (!aborted_) CheckOpenArrivals();
+}
+
+void MscEngine::Walk(Hyperedge* element, int mode) {
+  while (element != nullptr && !aborted_) {
+    ++elements_visited_;
+    element = mode == kScanHighlight ? element->ScanHighlight() : element->ScanMSC(mode);
+  }
+}
+
+void MscEngine::CheckOpenArrivals() {
+  for (Hyperedge* element : visited_) {
+    auto* synch = dynamic_cast<WaitSynch*>(element);
+    if (synch == nullptr || synch->ArrivalRecords()->IsEmpty()) continue;
+    Fail(std::string("Both paths did not synchronize at the Wait point \"") + NameOf(synch) +
+         "\".");
+    return;
+  }
+}
+
+void MscEngine::ResetVisitedElements() {
+  while (!visited_.empty()) {
+    Hyperedge* element = visited_.back();
+    visited_.pop_back();
+    element->ClearScanData();
+  }
+  visited_set_.clear();
+}
+
+void MscEngine::CheckPostconditions() {
+  if (aborted_ || scenario_ == nullptr) return;
+  bool reported = false;
+  Cltn<VariableValue*>* postconditions = scenario_->Postconditions();
+  for (int i = 1; i <= postconditions->Size(); ++i) {
+    VariableValue* pair = postconditions->Get(i);
+    BooleanVariable* variable = pair->Variable();
+    if (variable == nullptr) continue;
+    const bool uninitialised = variable->IsUninitialized();
+    if (!uninitialised && variable->Value() == pair->Value()) continue;
+    if (!reported) {
+      LogScanError(std::string("Postcondition Inconsistencies for Scenario \"") +
+                       scenario_->GetName() + "\"",
+                   true);
+      reported = true;
+    }
+    LogScanError(std::string("variable \"") + variable->Name() +
+                     "\" postcondition: " + (pair->Value() == 1 ? "T" : "F") + " actual value: " +
+                     (uninitialised ? "uninitialized" : (variable->Value() == 1 ? "T" : "F")),
+                 false);
+  }
+  if (reported) LogScanError(kSeparatorLine, false);
+}
+
+void MscEngine::Abort() {
+  if (aborted_) return;  // one abort line per run
+  aborted_ = true;
+  LogScanError(
+      (highlighting_ ? "Scenario Highlighting of scenario \"" : "MSC generation of scenario \"") +
+          RunName() + "\" aborted.",
+      false);
+}
+
+void MscEngine::Fail(const std::string& message) {
+  if (aborted_) return;
+  LogScanError(message, true);
+  Abort();
+}
+
+void MscEngine::AddVisitedElement(Hyperedge* element) {
+  if (element == nullptr || !visited_set_.insert(element).second) return;
+  visited_.push_back(element);
+}
+
+// ---- Stub path
+
+void MscEngine::PushStub(Stub* stub) {
+  if (!stub_path_.empty() && stub_path_.back() == stub) return;
+  if (static_cast<int>(stub_path_.size()) >= kMaxStubDepth) {
+    Fail("The scenario enters more than " + std::to_string(kMaxStubDepth) +
+         " nested stubs at the Stub \"" + NameOf(stub) + "\".");
+    return;
+  }
+  stub_path_.push_back(stub);
+}
+
+Stub* MscEngine::PopStub() {
+  if (stub_path_.empty()) return nullptr;
+  Stub* stub = stub_path_.back();
+  stub_path_.pop_back();
+  return stub;
+}
+
+std::vector<int> MscEngine::StubPathIds() const {
+  std::vector<int> ids;
+  ids.reserve(stub_path_.size());
+  for (Stub* stub : stub_path_) ids.push_back(stub->Number());
+  return ids;
+}
+
+bool MscEngine::MapOnStubPath(Map* map) const {
+  if (map == nullptr) return false;
+  if (current_start_ != nullptr && current_start_->GetMap() == map) return true;
+  for (Stub* stub : stub_path_) {
+    if (stub->GetMap() == map) return true;
+  }
+  return false;
+}
+
+ComponentReference* MscEngine::StubComponent() const {
+  for (auto stub = stub_path_.rbegin(); stub != stub_path_.rend(); ++stub) {
+    if (ComponentReference* reference = ReferenceUnder(*stub)) return reference;
+  }
+  return nullptr;
+}
+
+// ---- Fork contexts
+
+void MscEngine::PushFork(Hyperedge* element) {
+  if (!forks_.empty() && forks_.back().element == element) return;
+  if (static_cast<int>(forks_.size()) >= kMaxForkDepth) {
+    Fail("The scenario opens more than " + std::to_string(kMaxForkDepth) +
+         " and forks at once at \"" + NameOf(element) + "\".");
+    return;
+  }
+  forks_.push_back(ForkContext{element, 1, stub_path_});
+}
+
+Hyperedge* MscEngine::TopForkContext(int* branch) {
+  if (forks_.empty()) {
+    if (branch != nullptr) *branch = 0;
+    return nullptr;
+  }
+  if (branch != nullptr) *branch = forks_.back().branch;
+  return forks_.back().element;
+}
+
+void MscEngine::AdvanceForkBranch() {
+  if (forks_.empty()) return;
+  ++forks_.back().branch;
+  stub_path_ = forks_.back().stub_path;
+}
+
+void MscEngine::PopForkContext() {
+  if (!forks_.empty()) forks_.pop_back();
+}
+
+Hyperedge* MscEngine::NextForkBranch() {
+  while (!forks_.empty()) {
+    const int outputs = forks_.back().element->TargetCount();
+    if (forks_.back().branch >= outputs) {
+      forks_.pop_back();
+      continue;
+    }
+    AdvanceForkBranch();
+    Hyperedge* fork = forks_.back().element;
+    const int branch = forks_.back().branch;
+    if (branch == outputs) forks_.pop_back();
+    return AfterOutput(fork, branch);
+  }
+  return nullptr;
+}
+
+void MscEngine::SaveContext(MscContext* snapshot) const {
+  snapshot->forks = forks_;
+  snapshot->stub_path = stub_path_;
+  snapshot->start_index = start_index_;
+}
+
+void MscEngine::RestoreContext(MscContext* snapshot) {
+  if (snapshot == nullptr) return;
+  forks_ = snapshot->forks;
+  stub_path_ = snapshot->stub_path;
+  start_index_ = snapshot->start_index;
+  if (start_index_ >= 1 && start_index_ <= static_cast<int>(starts_.size()))
+    current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
+}
+
+// ---- Triggering paths
+
+Hyperedge* MscEngine::FindTriggeringPath(Hyperedge* element) {
+  if (element != nullptr && !forks_.empty() &&
+      forks_.back().branch < forks_.back().element->TargetCount()) {
+    // Try the fork's next branch: it may be the path that triggers the element.
+    AdvanceForkBranch();
+    Hyperedge* first = AfterOutput(forks_.back().element, forks_.back().branch);
+    MscContext saved;
+    WaitingPlace* outer_waited = waited_;
+    waited_ = dynamic_cast<WaitingPlace*>(element);
+    trigger_found_ = false;
+    Walk(first, kScanSearchTrigger);
+    const bool found = trigger_found_;
+    trigger_found_ = false;
+    waited_ = outer_waited;
+    RestoreContext(&saved);
+    if (found) return first;  // followed for real now
+    // The tried branch stays pending and is followed later in the ordinary way.
+    --forks_.back().branch;
+  }
+  if (scenario_ != nullptr && start_index_ < static_cast<int>(starts_.size())) {
+    ++start_index_;
+    current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
+    return current_start_;
+  }
+  return nullptr;
+}
+
+void MscEngine::SetTriggeredByBranch(Hyperedge* element, bool flag) {
+  branch_flags_[{element, StubPathIds()}] = flag;
+}
+
+bool MscEngine::TriggeredByBranch(Hyperedge* element) const {
+  const auto found = branch_flags_.find({element, StubPathIds()});
+  return found != branch_flags_.end() && found->second;
+}
+
+// ---- Instances
+
+MscEngine::InstanceKey MscEngine::KeyOf(ComponentReference* reference) {
+  const char* role = reference->Role();
+  return {reference->ReferencedComponent(), HasText(role) ? role : ""};
+}
+
+bool MscEngine::SameInstance(ComponentReference* a, ComponentReference* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr) return false;
+  return KeyOf(a) == KeyOf(b);
+}
+
+std::string MscEngine::InstanceName(ComponentReference* reference) {
+  if (reference == nullptr || reference->ReferencedComponent() == nullptr) return "Environment";
+  std::string name = reference->ReferencedComponent()->Name();
+  const char* role = reference->Role();
+  if (HasText(role)) name += std::string("[") + role + "]";
+  return MscName(name.c_str());
+}
+
+void MscEngine::StartPath(Hyperedge* element, int pass) {
+  first_message_pending_ = true;
+  current_start_ = element;
+  start_instance_ = ReferenceUnder(element);
+  if (start_instance_ == nullptr) {
+    environment_used_ = true;
+  } else if (pass == 1) {
+    DeclareInstance(start_instance_);
+  }
+  current_instance_ = start_instance_;
+}
+
+void MscEngine::SetCurrentInstance(ComponentReference* reference) {
+  current_instance_ =
+      reference != nullptr && reference->ReferencedComponent() != nullptr ? reference : nullptr;
+}
+
+int MscEngine::IsNewInstance(ComponentReference* reference) const {
+  if (reference == nullptr || reference->ReferencedComponent() == nullptr)
+    return current_instance_ != nullptr ? 1 : 0;
+  if (current_instance_ == nullptr) return 1;
+  return SameInstance(reference, current_instance_) ? 0 : 1;
+}
+
+void MscEngine::DeclareInstance(ComponentReference* reference) {
+  if (reference == nullptr || reference->ReferencedComponent() == nullptr) return;
+  const bool known = std::any_of(declared_.begin(), declared_.end(),
+                                 [&](ComponentReference* r) { return SameInstance(r, reference); });
+  if (!known) {
+    declared_.push_back(reference);
+    entry_counts_[KeyOf(reference)] = 0;
+  }
+  // Every entry into the instance is counted, the end points' too: an instance is ended only when
+  // the path leaves it for the last time, so nothing reaches it after its end.
+  ++entry_counts_[KeyOf(reference)];
+}
+
+void MscEngine::ChangeInstance(ComponentReference* reference, int collecting) {
+  if (reference == nullptr || reference->ReferencedComponent() == nullptr) return;
+  if (collecting == 0 && first_message_pending_ && SameInstance(reference, start_instance_)) {
+    WriteCondition(NameOf(current_start_));
+    first_message_pending_ = false;
+    return;
+  }
+  if (SameInstance(reference, current_instance_)) return;
+  if (collecting != 0) {
+    DeclareInstance(reference);
+  } else {
+    WriteMessage(reference, nullptr);
+  }
+  current_instance_ = reference;
+}
+
+// ---- Events
+
+void MscEngine::Out(const std::string& text) {
+  if (writing_) out_ += text;
+}
+
+void MscEngine::WritePrefix() {
+  if (current_instance_ == nullptr) return;
+  const std::string name = InstanceName(current_instance_);
+  if (last_written_ == nullptr || !SameInstance(current_instance_, last_written_)) {
+    Out(name + ": ");
+    last_written_ = current_instance_;
+  } else {
+    Out(std::string(name.size() + 2, ' '));
+  }
+}
+
+void MscEngine::WriteAction(const char* name) {
+  WritePrefix();
+  Out("action '" + MscName(name) + "';\n");
+}
+
+void MscEngine::WriteCondition(const char* label) {
+  if (!HasText(label)) return;
+  WritePrefix();
+  Out("condition [" + MscName(label) + "];\n");
+}
+
+void MscEngine::WriteTimerSet(const char* name) {
+  WritePrefix();
+  Out("set " + MscName(name) + "," + MscName(name) + ";\n");
+}
+
+void MscEngine::WriteTimerReset(const char* name) {
+  WritePrefix();
+  Out("reset " + MscName(name) + "," + MscName(name) + ";\n");
+}
+
+void MscEngine::WriteTimeout(const char* name) {
+  WritePrefix();
+  Out("timeout " + MscName(name) + "," + MscName(name) + ";\n");
+}
+
+void MscEngine::WriteTriggerMessage(ComponentReference* to, Hyperedge* element) {
+  ++message_number_;
+  const std::string label = MscName(NameOf(element)) + "," + std::to_string(message_number_);
+  const std::string source = InstanceName(ReferenceUnder(element));
+  std::string target;
+  if (to != nullptr) {
+    target = InstanceName(to);
+    last_written_ = to;
+  } else if (last_written_ != nullptr) {
+    target = InstanceName(last_written_);
+  }
+  if (!target.empty()) {
+    Out(source + ": out " + label + " to " + target + ";\n");
+    Out(target + ": in " + label + " from " + source + ";\n");
+  }
+  WritePrefix();
+}
+
+void MscEngine::WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
+                                         Hyperedge* start) {
+  WriteTriggerMessage(reference, start);
+  Out("reset " + MscName(name) + "," + MscName(name) + ";\n");
+}
+
+void MscEngine::WriteMessage(ComponentReference* to, Hyperedge* element) {
+  if (first_message_pending_) {
+    ++message_number_;
+    const std::string label =
+        MscName(NameOf(current_start_)) + "," + std::to_string(message_number_);
+    const std::string source = InstanceName(start_instance_);
+    const std::string target = InstanceName(to);
+    Out(source + ": out " + label + " to " + target + ";\n");
+    Out(target + ": in " + label + " from " + source + ";\n");
+    first_message_pending_ = false;
+    last_written_ = to;
+    return;
+  }
+  if (current_instance_ == nullptr) return;
+  ++message_number_;
+  std::string label;
+  if (element != nullptr) {
+    label = MscName(NameOf(element)) + "," + std::to_string(message_number_);
+  } else {
+    label = "m" + std::to_string(++anonymous_number_) + "," + std::to_string(message_number_);
+  }
+  const std::string target = InstanceName(to);
+  WritePrefix();
+  Out("out " + label + " to " + target + ";\n");
+  Out(target + ": in " + label + " from " + InstanceName(current_instance_) + ";\n");
+  last_written_ = to;
+  int& entries = entry_counts_[KeyOf(current_instance_)];
+  if (--entries != 0) return;
+  if (inline_depth_ > 0) {
+    const bool listed = std::any_of(to_end_.begin(), to_end_.end(), [&](ComponentReference* r) {
+      return SameInstance(r, current_instance_);
+    });
+    if (!listed) to_end_.push_back(current_instance_);
+    return;
+  }
+  EndInstance(current_instance_);
+  last_written_ = nullptr;
+}
+
+void MscEngine::EndInstance(ComponentReference* reference) {
+  Out(InstanceName(reference) + ": endinstance;\n");
+  declared_.erase(std::remove_if(declared_.begin(), declared_.end(),
+                                 [&](ComponentReference* r) { return SameInstance(r, reference); }),
+                  declared_.end());
+}
+
+void MscEngine::BeginInlineExpression(int op) {
+  Out(std::string("all: ") + OperatorName(op) + " begin;\n");
+  ++inline_depth_;
+  last_written_ = nullptr;
+}
+
+void MscEngine::NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) {
+  if (collecting == 0) Out(std::string(OperatorName(op)) + ";\n");
+  if (!copy.empty()) stub_path_ = copy;
+  last_written_ = nullptr;
+}
+
+void MscEngine::EndInlineExpression(int op) {
+  Out(std::string(OperatorName(op)) + " end;\n");
+  last_written_ = nullptr;
+  if (inline_depth_ > 0) --inline_depth_;
+  if (inline_depth_ > 0) return;
+  for (ComponentReference* reference : to_end_) EndInstance(reference);
+  to_end_.clear();
+}
+
+// ---- The MSC file
+
+void MscEngine::WriteMSC() {
+  if (aborted_) return;
+  if (scenario_mode_ && start_index_ < static_cast<int>(starts_.size())) return;
+  if (scenario_mode_) {
+    // A wait still waiting for its other side ends the run: no chart for it.
+    CheckOpenArrivals();
+    if (aborted_) return;
+  }
+  std::string name = base_name_;
+  if (!scenario_mode_) name += "-" + std::to_string(++files_in_run_);
+  name += ".msc";
+
+  // The writing passes replay the run from its first start point; the exploration goes on
+  // afterwards (every path from one start point) from where it stood.
+  const std::vector<Stub*> stub_path = stub_path_;
+  const std::vector<ForkContext> forks = forks_;
+  const int start_index = start_index_;
+  Hyperedge* current_start = current_start_;
+  Hyperedge* previous_edge = previous_edge_;
+  const ArrivalSnapshot arrivals = TakeArrivals(visited_);
+  const bool written = WriteFile(name);
+  PutArrivalsBack(arrivals);
+  stub_path_ = stub_path;
+  forks_ = forks;
+  start_index_ = start_index;
+  current_start_ = current_start;
+  previous_edge_ = previous_edge;
+  if (written) files_written_.push_back(name);
+}
+
+void MscEngine::TraversePaths(int pass) {
+  gLastJoinEmitted = nullptr;
+  current_instance_ = nullptr;
+  last_written_ = nullptr;
+  inline_depth_ = 0;
+  stop_branch_ = false;
+  stub_path_.clear();
+  forks_.clear();
+  ++run_number_;
+  TakeArrivals(visited_);  // each pass pairs the arrivals afresh
+  BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);
+  start_index_ = 0;
+  while (!aborted_ && start_index_ < static_cast<int>(starts_.size())) {
+    ++start_index_;
+    Hyperedge* element = starts_[static_cast<std::size_t>(start_index_ - 1)];
+    StartPath(element, pass);
+    while (element != nullptr && !aborted_) element = element->GenerateMSC(pass);
+  }
+}
+
+bool MscEngine::WriteFile(const std::string& name) {
+  out_.clear();
+  declared_.clear();
+  entry_counts_.clear();
+  to_end_.clear();
+  message_number_ = 0;
+  anonymous_number_ = 0;
+  environment_used_ = false;
+
+  writing_ = false;
+  TraversePaths(1);
+  if (aborted_) return false;
+
+  writing_ = true;
+  const std::string scenario_name = RunName();
+  Out("mscdocument " + base_name_ + ";\n");
+  Out("msc " + base_name_ + ";\n\n");
+  const char* design_name = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  Out(std::string("/* UCM Design: ") + design_name + "\n");
+  const char* design_description =
+      gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
+  if (design_description != nullptr) Out(std::string(design_description) + "\n");
+  std::time_t now = clock_ ? clock_() : std::time(nullptr);
+  const char* date = std::ctime(&now);
+  Out(date != nullptr ? date : "\n");
+  Out("scenario: " + scenario_name + "\n");
+  ScenarioGroup* group = scenario_ != nullptr ? scenario_->GetGroup() : nullptr;
+  Out(std::string("scenario group: ") + (group != nullptr ? group->GetName() : "") + "\n");
+  const char* description = scenario_ != nullptr ? scenario_->Description() : nullptr;
+  if (description != nullptr) Out(std::string("scenario description: ") + description + "\n");
+  Out("variable initializations:\n");
+  if (scenario_ != nullptr) {
+    Cltn<VariableValue*>* inits = scenario_->VariableInits();
+    for (int i = 1; i <= inits->Size(); ++i) {
+      VariableValue* pair = inits->Get(i);
+      if (pair->Variable() == nullptr) continue;
+      Out(std::string(pair->Variable()->Name()) + " = " + (pair->Value() == 1 ? "T" : "F") + "\n");
+    }
+  }
+  Out("*/\n\n");
+  if (environment_used_) Out("Environment: instance;\n");
+  for (ComponentReference* reference : declared_) Out(InstanceName(reference) + ": instance;\n");
+  Out("\n");
+  Out("text 'scenario: " + scenario_name);
+  if (description != nullptr) Out(std::string(" description: ") + description);
+  Out("';\n\n");
+
+  message_number_ = 0;
+  anonymous_number_ = 0;
+  TraversePaths(0);
+  for (ComponentReference* reference : declared_) Out(InstanceName(reference) + ": endinstance;\n");
+  if (environment_used_) Out("Environment: endinstance;\n");
+  Out("endmsc;\n");
+  writing_ = false;
+  declared_.clear();
+  if (aborted_) return false;
+
+  std::string why;
+  if (!WriteTextFileSafely(name, out_, &why)) {
+    Fail("The MSC file \"" + name + "\" could not be written: " + why);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,187 @@
+// The scenario traversal engine: runs a scenario definition over the maps of the design, following
+// the path elements' traversal steps, and writes the scenario as an MSC file or highlights its
+// paths. It keeps what spans several elements: the stub path, the fork contexts, the elements
+// with per-run data, the arrival flags of timers and waits, and the MSC output state.
+#ifndef TARVIK_SCENARIOS_MSC_ENGINE_H
+#define TARVIK_SCENARIOS_MSC_ENGINE_H
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "seam/msc_generator.h"
+
+class Component;
+class Start;
+
+// The name of an MSC item: every blank and hyphen becomes an underscore.
+std::string MscName(const char* text);
+// The base of an MSC file made from a scenario or start point name: MscName, and also "/" and a
+// leading "." made "_" so that the file stays in the working folder; cut to 64 bytes.
+std::string MscFileBase(const char* name);
+
+class MscEngine : public MscGenerator {
+ public:
+  // Stacks deeper than these end the run with a message (a design that nests so deep is broken).
+  static constexpr int kMaxStubDepth = 1000;
+  static constexpr int kMaxForkDepth = 100000;
+  // Generate All MSC Paths writes no file for a start point with more paths than this.
+  static constexpr int kMaxPathFiles = 1000;
+
+  static MscEngine* Instance();
+
+  // Writes the definition's MSC file into the working folder.
+  void GenerateScenario(ScenarioDefinition* definition);
+  // Marks the definition's paths for the canvas (the caller has raised the highlight generation).
+  void HighlightScenario(ScenarioDefinition* definition);
+  void GenerateAllPaths(Hyperedge* start) override;
+
+  // What the latest run did: the files written (names as created) and the elements visited.
+  const std::vector<std::string>& FilesWritten() const { return files_written_; }
+  long long ElementsVisited() const { return elements_visited_; }
+  // The clock of the MSC files' comment block (tests fix it).
+  void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+  // ---- The services of MscGenerator
+  bool ScenarioMode() const override { return scenario_mode_; }
+  bool Highlighting() const override { return highlighting_; }
+  bool AllPaths() const override { return all_paths_; }
+  bool Aborted() const override { return aborted_; }
+  void Abort() override;
+  void Fail(const std::string& message) override;
+  ScenarioDefinition* CurrentScenario() const override { return scenario_; }
+  int StartIndex() const override { return start_index_; }
+  void AdvanceStartPoint() override { ++start_index_; }
+  // Counting the paths of Generate All MSC Paths stops past the limit.
+  void CountScenario() override { aborted_ = ++paths_counted_ > kMaxPathFiles || aborted_; }
+  Hyperedge* PreviousEdge() const override { return previous_edge_; }
+  void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
+  void AddVisitedElement(Hyperedge* element) override;
+  int RunNumber() const override { return run_number_; }
+
+  void PushStub(Stub* stub) override;
+  Stub* PopStub() override;
+  bool StubPathEmpty() const override { return stub_path_.empty(); }
+  std::vector<Stub*> CopyStubPath() const override { return stub_path_; }
+  void RestoreStubPath(const std::vector<Stub*>& copy) override { stub_path_ = copy; }
+  std::vector<int> StubPathIds() const override;
+  bool MapOnStubPath(Map* map) const override;
+  ComponentReference* StubComponent() const override;
+
+  void PushFork(Hyperedge* element) override;
+  Hyperedge* TopForkContext(int* branch) override;
+  void AdvanceForkBranch() override;
+  void PopForkContext() override;
+  Hyperedge* NextForkBranch() override;
+  void SaveContext(MscContext* snapshot) const override;
+  void RestoreContext(MscContext* snapshot) override;
+
+  Hyperedge* FindTriggeringPath(Hyperedge* element) override;
+  bool EnvironmentNeeded() const override { return environment_used_; }
+  void SetEnvironmentNeeded(bool needed) override { environment_used_ = needed; }
+  WaitingPlace* SearchTarget() const override { return waited_; }
+  bool SearchFound() const override { return trigger_found_; }
+  void SetSearchFound(bool found) override { trigger_found_ = found; }
+  bool WaitTriggered() const override { return stop_branch_; }
+  void SetWaitTriggered(bool triggered) override { stop_branch_ = triggered; }
+  void SetTriggeredByBranch(Hyperedge* element, bool flag) override;
+  bool TriggeredByBranch(Hyperedge* element) const override;
+
+  void StartPath(Hyperedge* element, int pass) override;
+  ComponentReference* CurrentInstance() const override { return current_instance_; }
+  void SetCurrentInstance(ComponentReference* reference) override;
+  void ClearCurrentInstance() override { current_instance_ = nullptr; }
+  int IsNewInstance(ComponentReference* reference) const override;
+  void DeclareInstance(ComponentReference* reference) override;
+  void ChangeInstance(ComponentReference* reference, int collecting) override;
+
+  void WriteAction(const char* name) override;
+  void WriteCondition(const char* label) override;
+  void WriteTimerSet(const char* name) override;
+  void WriteTimerReset(const char* name) override;
+  void WriteTimeout(const char* name) override;
+  void WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
+                                Hyperedge* start) override;
+  void WriteMessage(ComponentReference* reference, Hyperedge* element) override;
+  void BeginInlineExpression(int op) override;
+  void NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) override;
+  void EndInlineExpression(int op) override;
+  void WriteMSC() override;
+
+ private:
+  MscEngine() = default;
+
+  // An MSC instance: a component and a role.
+  using InstanceKey = std::pair<Component*, std::string>;
+  static InstanceKey KeyOf(ComponentReference* reference);
+  static bool SameInstance(ComponentReference* a, ComponentReference* b);
+  static std::string InstanceName(ComponentReference* reference);
+
+  // One run: everything reset, the start points given.
+  void BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*> starts, int mode);
+  void ExplorePaths();
+  // Follows one path from `element` until it ends or the run aborts.
+  void Walk(Hyperedge* element, int mode);
+  void CheckOpenArrivals();
+  void ResetVisitedElements();
+  void ClearArrivalRecords();
+  void CheckPostconditions();
+  // The MSC file: written to a temporary beside it and renamed into place.
+  bool WriteFile(const std::string& name);
+  void TraversePaths(int pass);
+  void Out(const std::string& text);
+  void WritePrefix();
+  void EndInstance(ComponentReference* reference);
+  void WriteTriggerMessage(ComponentReference* to, Hyperedge* element);
+  std::string RunName() const;
+
+  bool scenario_mode_ = false;
+  bool highlighting_ = false;
+  bool all_paths_ = false;
+  bool aborted_ = false;
+  bool environment_used_ = false;
+  bool first_message_pending_ = false;
+  bool trigger_found_ = false;
+  bool stop_branch_ = false;
+  int mode_ = kScanWrite;
+  int run_number_ = 0;
+  ScenarioDefinition* scenario_ = nullptr;
+  std::vector<Hyperedge*> starts_;  // the start points of the run, in order
+  int start_index_ = 0;
+  Hyperedge* current_start_ = nullptr;
+  Hyperedge* previous_edge_ = nullptr;
+  ComponentReference* start_instance_ = nullptr;
+  ComponentReference* current_instance_ = nullptr;
+  ComponentReference* last_written_ = nullptr;
+  WaitingPlace* waited_ = nullptr;
+  std::vector<Stub*> stub_path_;
+  std::vector<ForkContext> forks_;
+  std::vector<Hyperedge*> visited_;
+  std::unordered_set<Hyperedge*> visited_set_;
+  // Triggered-by-branch flags by element and stub context, for the whole run.
+  std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;
+
+  // MSC output.
+  std::string out_;  // the file being written
+  bool writing_ = false;
+  std::string base_name_;
+  int message_number_ = 0;
+  int anonymous_number_ = 0;
+  int inline_depth_ = 0;
+  std::vector<ComponentReference*> declared_;
+  std::map<InstanceKey, int> entry_counts_;
+  std::vector<ComponentReference*> to_end_;
+  int paths_counted_ = 0;
+  int files_in_run_ = 0;
+
+  std::vector<std::string> files_written_;
+  long long elements_visited_ = 0;
+  std::function<std::time_t()> clock_;
+};
+
+#endif  // TARVIK_SCENARIOS_MSC_ENGINE_H

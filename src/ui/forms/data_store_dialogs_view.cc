@@ -1,0 +1,206 @@
+// The data-store directory and access dialogs' forms and callbacks; the controllers
+// (controllers/data_store_dialogs) decide.
+#include <string>
+
+#include "controllers/data_store_dialogs.h"
+#include "design/responsibility.h"
+#include "seam/dialogs.h"
+#include "ui/forms/annotation_dialogs.h"
+#include "ui/forms/annotation_forms.h"
+#include "ui/forms/dialog_window.h"
+#include "ui/forms/form_parts.h"
+#include "ui/toolkit_text.h"
+
+namespace {
+
+// ---- The directory dialog
+
+DataStoresForm* gDirectoryForm = nullptr;
+DialogWindow gDirectoryWindow;
+
+DataStoreDirectoryDialog& Directory() { return TheDataStoreDirectoryDialog(); }
+
+void ShowDirectory() {
+  DataStoresForm* form = gDirectoryForm;
+  fl_freeze_form(form->form);
+  fl_set_choice(form->display, Directory().DisplayItem());
+  ShowLabel(form->list, Directory().ListLabel());
+  ShowNameList(Directory(), {form->list, form->input, form->accept, form->cancel, form->remove});
+  fl_unfreeze_form(form->form);
+}
+
+void OnDataStoresDisplay(FL_OBJECT* choice, long) {
+  Directory().ChooseDisplay(fl_get_choice(choice));
+  ShowDirectory();
+}
+
+void OnDataStoresList(FL_OBJECT* browser, long) {
+  Directory().SelectLine(ChosenLine(browser));
+  ShowDirectory();
+}
+
+void OnDataStoresAdd(FL_OBJECT*, long) {
+  Directory().Add();
+  ShowDirectory();
+}
+
+void OnDataStoresAccept(FL_OBJECT*, long) {
+  Directory().Accept(FieldText(gDirectoryForm->input));
+  ShowDirectory();
+}
+
+void OnDataStoresCancel(FL_OBJECT*, long) {
+  Directory().Cancel();
+  ShowDirectory();
+}
+
+void OnDataStoresDelete(FL_OBJECT*, long) {
+  Directory().Delete();
+  ShowDirectory();
+}
+
+void OnDataStoresRemoveDialog(FL_OBJECT*, long) { Directory().RemoveDialog(); }
+
+// ---- The access dialog
+
+DataStoreAccessesForm* gAccessForm = nullptr;
+DialogWindow gAccessWindow;
+
+DataStoreAccessDialog& Accesses() { return TheDataStoreAccessDialog(); }
+
+void ShowAccesses() {
+  DataStoreAccessesForm* form = gAccessForm;
+  fl_freeze_form(form->form);
+  ShowLabel(form->prompt, Accesses().Prompt());
+  ShowLines(form->accesses, Accesses().AccessLines());
+  ShowLines(form->data_stores, Accesses().DataStoreLines());
+  ShowLines(form->access_modes, Accesses().AccessModeLines());
+  SetUsable(form->add, Accesses().AddActive());
+  SetUsable(form->remove, Accesses().DeleteActive());
+  fl_unfreeze_form(form->form);
+}
+
+// After a change the lists are filled anew and nothing is chosen in them.
+void ShowAccessesAfresh() {
+  for (FL_OBJECT* browser :
+       {gAccessForm->accesses, gAccessForm->data_stores, gAccessForm->access_modes})
+    fl_deselect_browser(browser);
+  ShowAccesses();
+}
+
+void OnAccessesList(FL_OBJECT* browser, long) {
+  Accesses().SelectAccess(ChosenLine(browser));
+  ShowAccesses();
+}
+
+void OnAccessesDataStores(FL_OBJECT* browser, long) {
+  Accesses().SelectDataStore(ChosenLine(browser));
+  ShowAccesses();
+}
+
+void OnAccessesAccessModes(FL_OBJECT* browser, long) {
+  Accesses().SelectAccessMode(ChosenLine(browser));
+  ShowAccesses();
+}
+
+void OnAccessesAdd(FL_OBJECT*, long) {
+  Accesses().Add();
+  ShowAccessesAfresh();
+}
+
+void OnAccessesDelete(FL_OBJECT*, long) {
+  Accesses().Delete();
+  ShowAccessesAfresh();
+}
+
+void OnAccessesRemoveDialog(FL_OBJECT*, long) { Accesses().RemoveDialog(); }
+
+}  // namespace
+
+DataStoresForm* create_form_DataStores() {
+  auto* record = new DataStoresForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 328, 520);
+  fl_add_box(FL_UP_BOX, 0, 0, 328, 520, "");
+  fl_add_box(FL_DOWN_BOX, 20, 60, 290, 275, "");
+  record->display = fl_add_choice(FL_NORMAL_CHOICE, 80, 20, 140, 30, "Display: ");
+  SetBoldLabel(record->display);
+  fl_addto_choice(record->display, " Data Stores | Access Modes ");
+  fl_set_choice_fontsize(record->display, FL_NORMAL_SIZE);
+  fl_set_choice_fontstyle(record->display, FL_BOLD_STYLE);
+  fl_set_object_callback(record->display, OnDataStoresDisplay, 0);
+  record->list = AddListBrowser(30, 90, 270, 200, "Data Store Directory", FL_COL1);
+  fl_set_object_callback(record->list, OnDataStoresList, 0);
+  record->add = AddBoldButton(70, 300, 84, 25, "Add");
+  fl_set_object_callback(record->add, OnDataStoresAdd, 0);
+  record->remove = AddBoldButton(176, 300, 84, 25, "Delete");
+  fl_set_object_callback(record->remove, OnDataStoresDelete, 0);
+  fl_add_box(FL_DOWN_BOX, 20, 360, 290, 110, "");
+  record->input = AddLabelledField(FL_NORMAL_INPUT, 36, 388, 260, 30, "", FL_ALIGN_TOP_LEFT);
+  record->accept = AddBoldButton(50, 430, 100, 30, "Accept");
+  // The Enter key in the input accepts too.
+  fl_set_object_shortcut(record->accept, "^M", 0);
+  fl_set_object_callback(record->accept, OnDataStoresAccept, 0);
+  record->cancel = AddBoldButton(180, 430, 100, 30, "Cancel");
+  fl_set_object_callback(record->cancel, OnDataStoresCancel, 0);
+  record->remove_dialog = AddBoldButton(107, 480, 126, 30, "Remove Dialog");
+  fl_set_object_callback(record->remove_dialog, OnDataStoresRemoveDialog, 0);
+  fl_end_form();
+  return record;
+}
+
+DataStoreAccessesForm* create_form_DataStoreAccesses() {
+  auto* record = new DataStoreAccessesForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 348, 538);
+  fl_add_box(FL_UP_BOX, 0, 0, 348, 538, "");
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 320, 20, "");
+  fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  fl_set_object_lsize(record->prompt, FL_NORMAL_SIZE);
+  // The heading in the plain style, and moved left by the least that shows it whole.
+  record->accesses = AddListBrowser(
+      9, 50, 310, 170, "      Data Store                          Access Mode", FL_WHITE);
+  fl_set_object_lstyle(record->accesses, FL_NORMAL_STYLE);
+  fl_set_object_callback(record->accesses, OnAccessesList, 0);
+  record->add = AddBoldButton(65, 246, 90, 30, "Add");
+  fl_set_object_callback(record->add, OnAccessesAdd, 0);
+  record->remove = AddBoldButton(200, 246, 90, 30, "Delete");
+  fl_set_object_callback(record->remove, OnAccessesDelete, 0);
+  FL_OBJECT* panel = fl_add_box(FL_DOWN_BOX, 20, 295, 312, 166, "Available Data Stores");
+  fl_set_object_lalign(panel, FL_ALIGN_TOP);
+  SetBoldLabel(panel);
+  record->data_stores = AddListBrowser(30, 305, 138, 130, "Data Stores", FL_WHITE);
+  fl_set_object_lalign(record->data_stores, FL_ALIGN_BOTTOM);
+  fl_set_object_callback(record->data_stores, OnAccessesDataStores, 0);
+  record->access_modes = AddListBrowser(188, 305, 128, 130, "Access Modes", FL_WHITE);
+  fl_set_object_lalign(record->access_modes, FL_ALIGN_BOTTOM);
+  fl_set_object_callback(record->access_modes, OnAccessesAccessModes, 0);
+  record->remove_dialog = AddBoldButton(107, 495, 126, 30, "Remove Dialog");
+  fl_set_object_callback(record->remove_dialog, OnAccessesRemoveDialog, 0);
+  fl_end_form();
+  return record;
+}
+
+void EditDataStoreCharacteristics() {
+  if (gDirectoryForm == nullptr) {
+    gDirectoryForm = create_form_DataStores();
+    gDirectoryWindow.Attach(gDirectoryForm->form, gDirectoryForm->remove_dialog);
+  }
+  if (gDirectoryWindow.Shown()) return;
+  Directory().SetCloser([] { gDirectoryWindow.Close(); });
+  Directory().Open();
+  fl_deselect_browser(gDirectoryForm->list);
+  ShowDirectory();
+  gDirectoryWindow.Open(" Layered Data Store Characteristics ");
+}
+
+void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling) {
+  if (responsibility == nullptr) return;
+  if (gAccessForm == nullptr) {
+    gAccessForm = create_form_DataStoreAccesses();
+    gAccessWindow.Attach(gAccessForm->form, gAccessForm->remove_dialog);
+  }
+  if (gAccessWindow.Shown()) return;
+  Accesses().SetCloser([] { gAccessWindow.Close(); });
+  Accesses().Open(responsibility);
+  ShowAccessesAfresh();
+  gAccessWindow.Open(" Layered Data Stores Referenced ", calling);
+}

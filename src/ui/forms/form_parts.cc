@@ -1,0 +1,155 @@
+#include "ui/forms/form_parts.h"
+
+#include "controllers/name_list_dialog.h"
+#include "ui/text_fields.h"
+#include "ui/toolkit_text.h"
+
+void SetBoldLabel(FL_OBJECT* object) {
+  fl_set_object_lsize(object, FL_NORMAL_SIZE);
+  fl_set_object_lstyle(object, FL_BOLD_STYLE);
+}
+
+void LabelAbove(FL_OBJECT* object) {
+  fl_set_object_lalign(object, FL_ALIGN_TOP_LEFT);
+  SetBoldLabel(object);
+}
+
+FL_OBJECT* LabelledObject(FL_OBJECT* object, int align, FL_CALLBACKPTR callback, long data) {
+  fl_set_object_lalign(object, align);
+  SetBoldLabel(object);
+  fl_set_object_callback(object, callback != nullptr ? callback : IgnoreObjectEvent, data);
+  return object;
+}
+
+FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
+  return AddBoldButton(FL_NORMAL_BUTTON, x, y, w, h, label);
+}
+
+FL_OBJECT* AddBoldButton(int type, int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* button = fl_add_button(type, x, y, w, h, label);
+  SetBoldLabel(button);
+  return button;
+}
+
+FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* label, int align) {
+  FL_OBJECT* field = AddTextField(type, x, y, w, h, label);
+  fl_set_object_lalign(field, align);
+  SetBoldLabel(field);
+  fl_set_object_callback(field, IgnoreObjectEvent, 0);
+  return field;
+}
+
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
+  return AddLabelledField(type, x, y, w, h, label, FL_ALIGN_TOP_LEFT);
+}
+
+FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background) {
+  FL_OBJECT* browser = fl_add_browser(FL_HOLD_BROWSER, x, y, w, h, label);
+  fl_set_object_color(browser, background, FL_DARKCYAN);
+  fl_set_object_lalign(browser, FL_ALIGN_TOP_LEFT);
+  SetBoldLabel(browser);
+  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+  fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  return browser;
+}
+
+void MakeChoosableList(FL_OBJECT* browser, int style) {
+  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+  fl_set_browser_fontstyle(browser, style);
+  fl_set_object_return(browser, FL_RETURN_ALWAYS);
+}
+
+void MakeBoldChoice(FL_OBJECT* choice) {
+  fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
+  fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
+}
+
+void SetCallbacks(std::initializer_list<std::pair<FL_OBJECT*, FL_CALLBACKPTR>> callbacks) {
+  for (const auto& [object, callback] : callbacks) fl_set_object_callback(object, callback, 0);
+}
+
+void SetUsable(FL_OBJECT* object, bool usable) {
+  if (usable) {
+    fl_activate_object(object);
+    fl_set_object_lcol(object, FL_BLACK);
+  } else {
+    fl_deactivate_object(object);
+    fl_set_object_lcol(object, FL_INACTIVE);
+  }
+}
+
+void SetUsable(std::initializer_list<FL_OBJECT*> objects, bool usable) {
+  for (FL_OBJECT* object : objects) SetUsable(object, usable);
+}
+
+void SetVisible(FL_OBJECT* object, bool visible) {
+  if (visible) {
+    fl_show_object(object);
+  } else {
+    fl_hide_object(object);
+  }
+}
+
+void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& line : lines) shown.push_back(ToolkitText(line));
+  bool same = fl_get_browser_maxline(browser) == static_cast<int>(shown.size());
+  for (std::size_t i = 0; same && i < shown.size(); ++i) {
+    const char* line = fl_get_browser_line(browser, static_cast<int>(i) + 1);
+    same = line != nullptr && shown[i] == line;
+  }
+  if (same) return;
+  fl_freeze_form(browser->form);
+  fl_clear_browser(browser);
+  for (const std::string& line : shown) fl_add_browser_line(browser, line.c_str());
+  fl_unfreeze_form(browser->form);
+}
+
+void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines) {
+  fl_freeze_form(browser->form);
+  fl_clear_browser(browser);
+  for (const std::string& line : lines) fl_add_browser_line(browser, ToolkitText(line).c_str());
+  fl_unfreeze_form(browser->form);
+}
+
+void ShowSelectedLine(FL_OBJECT* browser, int line, bool scroll) {
+  if (line <= 0 || line > fl_get_browser_maxline(browser)) {
+    fl_deselect_browser(browser);
+    return;
+  }
+  fl_deselect_browser(browser);
+  fl_select_browser_line(browser, line);
+  if (scroll) fl_set_browser_topline(browser, line);
+}
+
+int ChosenLine(FL_OBJECT* browser) {
+  const int line = fl_get_browser(browser);
+  return line > 0 ? line : 0;
+}
+
+std::vector<int> SelectedBrowserLines(FL_OBJECT* browser) {
+  std::vector<int> lines;
+  const int count = fl_get_browser_maxline(browser);
+  for (int line = 1; line <= count; ++line) {
+    if (fl_isselected_browser_line(browser, line)) lines.push_back(line);
+  }
+  return lines;
+}
+
+void ShowFieldText(FL_OBJECT* input, const std::string& text) {
+  if (FieldText(input) != text) SetFieldText(input, text);
+}
+
+void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
+  fl_set_object_label(object, ToolkitText(model_text).c_str());
+}
+
+void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects) {
+  ShowLines(objects.list, dialog.Lines());
+  if (dialog.CurrentState() == NameListDialog::State::kIdle) fl_deselect_browser(objects.list);
+  ShowLabel(objects.input, dialog.InputLabel());
+  SetFieldText(objects.input, dialog.InputText());
+  SetUsable({objects.input, objects.accept, objects.cancel}, dialog.InputActive());
+  SetUsable(objects.remove, dialog.DeleteActive());
+}

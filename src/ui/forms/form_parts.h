@@ -1,0 +1,81 @@
+// The pieces the dialogs' forms are made of, and the moves their views make on them: bold labels,
+// buttons and labelled text fields; objects shown, hidden, made active or greyed; browsers and
+// fields showing model texts (refilled only when the lines changed, so a click keeps the scroll
+// position and the selection).
+#ifndef TARVIK_UI_FORMS_FORM_PARTS_H
+#define TARVIK_UI_FORMS_FORM_PARTS_H
+
+#include <forms.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/canvas.h"  // IgnoreObjectEvent, the callback of objects that only show or hold
+
+class NameListDialog;
+
+// ---- Building
+
+// 12 point bold.
+void SetBoldLabel(FL_OBJECT* object);
+// The label above the object's left edge, 12 point bold.
+void LabelAbove(FL_OBJECT* object);
+// The label in the dialogs' font at `align`; a null callback does nothing.
+FL_OBJECT* LabelledObject(FL_OBJECT* object, int align, FL_CALLBACKPTR callback, long data = 0);
+FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label);
+FL_OBJECT* AddBoldButton(int type, int x, int y, int w, int h, const char* label);
+// A text field (AddTextField) with a bold label at `align` and no action of its own.
+FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* label, int align);
+// A text field (AddTextField) of the given input type with its bold label above its left edge.
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label);
+// A hold browser in 12 point bold with the colours the dialogs use.
+FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background);
+// A browser of lines to choose from: its items in the dialogs' list font (12 point, bold unless
+// another style is given), calling back on every click in it. With the toolkit's own setting a
+// quick tap (press and release at once) may select a line without a call, leaving the dialog
+// unaware of the line it shows chosen; the callback must therefore bear being called again for
+// the same line.
+void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
+// A choice's items in the dialogs' list font.
+void MakeBoldChoice(FL_OBJECT* choice);
+// Gives each object its callback.
+void SetCallbacks(std::initializer_list<std::pair<FL_OBJECT*, FL_CALLBACKPTR>> callbacks);
+
+// ---- Showing
+
+// Active with a black label, or inactive and greyed.
+void SetUsable(FL_OBJECT* object, bool usable);
+void SetUsable(std::initializer_list<FL_OBJECT*> objects, bool usable);
+// Shown or hidden.
+void SetVisible(FL_OBJECT* object, bool visible);
+
+// The browser shows these model lines; left alone (selection and scrolling kept) when it shows
+// them already.
+void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines);
+// The browser refilled with the model lines whatever it showed (no line selected afterwards).
+void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines);
+// Line n selected alone (0: none), and made the top line when `scroll` is set.
+void ShowSelectedLine(FL_OBJECT* browser, int line, bool scroll = false);
+// The selected line of a browser, 0 for none.
+int ChosenLine(FL_OBJECT* browser);
+// The 1-based lines selected, in order (multi browsers).
+std::vector<int> SelectedBrowserLines(FL_OBJECT* browser);
+
+// The field shows the model text; left alone when it shows it already.
+void ShowFieldText(FL_OBJECT* input, const std::string& text);
+// A label or text shown in the toolkit's encoding.
+void ShowLabel(FL_OBJECT* object, const std::string& model_text);
+
+// The objects of a list of names with one input below it, and what its dialog shows in them.
+struct NameListObjects {
+  FL_OBJECT* list;
+  FL_OBJECT* input;
+  FL_OBJECT* accept;
+  FL_OBJECT* cancel;
+  FL_OBJECT* remove;  // "Delete"
+};
+void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects);
+
+#endif

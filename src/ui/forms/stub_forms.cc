@@ -1,0 +1,128 @@
+// Builders of the stub dialogs' forms.
+#include "ui/forms/stub_forms.h"
+
+#include "ui/text_fields.h"
+
+namespace {
+
+// Objects of a form that runs in the main event loop need a callback even when they have
+// nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
+void IgnoreObjectEvent(FL_OBJECT*, long) {}
+
+FL_OBJECT* Quiet(FL_OBJECT* object) {
+  fl_set_object_callback(object, IgnoreObjectEvent, 0);
+  return object;
+}
+
+FL_OBJECT* Bold(FL_OBJECT* object) {
+  fl_set_object_lsize(object, FL_NORMAL_SIZE);
+  fl_set_object_lstyle(object, FL_BOLD_STYLE);
+  return object;
+}
+
+FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
+  return Quiet(Bold(fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label)));
+}
+
+// Labels stand above text fields and the larger browsers, below the small ones.
+FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* input = Quiet(Bold(AddTextField(type, x, y, w, h, label)));
+  fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
+  return input;
+}
+
+FL_OBJECT* AddBrowser(int type, int x, int y, int w, int h, const char* label, int align) {
+  FL_OBJECT* browser = Quiet(Bold(fl_add_browser(type, x, y, w, h, label)));
+  fl_set_object_lalign(browser, align);
+  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
+  fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  return browser;
+}
+
+FL_OBJECT* AddRoundButton(int type, int x, int y, int w, int h, const char* label) {
+  return Quiet(Bold(fl_add_round3dbutton(type, x, y, w, h, label)));
+}
+
+}  // namespace
+
+// The forms are wider than their first drawings: at the program's label font (bold, 12) every
+// label needs the room given here to show whole. A round button's label is drawn after its
+// circle, so the button is as wide as its label and the circle.
+StubForm* create_form_Stub() {
+  auto* record = new StubForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 512, 434);
+  fl_add_box(FL_UP_BOX, 0, 0, 512, 434, "");
+  record->name = AddInput(FL_NORMAL_INPUT, 20, 30, 460, 30, "Stub Name");
+  FL_OBJECT* type_box = Bold(fl_add_box(FL_DOWN_BOX, 95, 68, 176, 32, "Stub Type"));
+  fl_set_object_lalign(type_box, FL_ALIGN_LEFT);
+  record->type_group = fl_bgn_group();
+  record->static_type = AddRoundButton(FL_RADIO_BUTTON, 101, 73, 71, 20, "Static");
+  record->dynamic_type = AddRoundButton(FL_RADIO_BUTTON, 174, 73, 93, 20, "Dynamic");
+  fl_end_group();
+  // A button of its own that a second click releases: a lone radio button could not be.
+  record->shared = AddRoundButton(FL_PUSH_BUTTON, 273, 72, 84, 22, "Shared");
+  record->service_requests = AddBoldButton(360, 68, 146, 30, "Service Requests");
+  FL_OBJECT* bindings_box = Bold(fl_add_box(FL_DOWN_BOX, 20, 130, 460, 122, "Enforce Bindings"));
+  fl_set_object_lalign(bindings_box, FL_ALIGN_TOP_LEFT);
+  record->continuity_paths =
+      AddBrowser(FL_HOLD_BROWSER, 30, 138, 135, 92, "Continuity Paths", FL_ALIGN_BOTTOM);
+  record->unbind_path = AddBoldButton(175, 152, 146, 30, "Unbind Path");
+  record->bind_input_output = AddBoldButton(175, 192, 146, 30, "Bind Input/Output");
+  record->inputs = AddBrowser(FL_HOLD_BROWSER, 331, 140, 66, 87, "Inputs", FL_ALIGN_BOTTOM);
+  record->outputs = AddBrowser(FL_HOLD_BROWSER, 407, 140, 66, 87, "Outputs", FL_ALIGN_BOTTOM);
+  record->selection_policy = AddInput(FL_MULTILINE_INPUT, 20, 280, 460, 102, "Selection Policy");
+  record->accept = AddBoldButton(145, 390, 70, 30, "Accept");
+  record->cancel = AddBoldButton(284, 390, 70, 30, "Cancel");
+  fl_end_form();
+  return record;
+}
+
+ChoosePluginForm* create_form_ChoosePlugin() {
+  auto* record = new ChoosePluginForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 400, 483);
+  fl_add_box(FL_UP_BOX, 0, 0, 400, 483, "");
+  record->maps = AddBrowser(FL_HOLD_BROWSER, 10, 10, 380, 160, "", FL_ALIGN_BOTTOM);
+  record->action = AddBoldButton(10, 180, 71, 25, "Label");
+  record->bind_plugin = AddBoldButton(86, 180, 95, 25, "Bind Plugin");
+  record->rename = AddBoldButton(186, 180, 71, 25, "Rename");
+  record->remove_dialog = AddBoldButton(262, 180, 128, 25, "Remove Dialog");
+  record->condition = AddBrowser(FL_NORMAL_BROWSER, 13, 225, 374, 82, "Logical Selection Condition",
+                                 FL_ALIGN_TOP_LEFT);
+  record->edit = AddBoldButton(311, 313, 76, 24, "Edit");
+  record->probability = AddInput(FL_FLOAT_INPUT, 175, 340, 99, 26, "Selection Probability");
+  fl_set_object_lalign(record->probability, FL_ALIGN_LEFT);
+  fl_set_input_return(record->probability, FL_RETURN_CHANGED);
+  record->policy = AddBrowser(FL_NORMAL_BROWSER, 12, 376, 376, 82,
+                              "Plugin Selection Policy Description of Stub", FL_ALIGN_BOTTOM);
+  fl_end_form();
+  return record;
+}
+
+BindPluginForm* create_form_BindPlugin() {
+  auto* record = new BindPluginForm;
+  record->form = fl_bgn_form(FL_NO_BOX, 350, 586);
+  fl_add_box(FL_UP_BOX, 0, 0, 350, 586, "");
+  FL_OBJECT* stub_box = Bold(fl_add_box(FL_FRAME_BOX, 10, 230, 106, 230, "Stub"));
+  fl_set_object_lalign(stub_box, FL_ALIGN_TOP);
+  FL_OBJECT* plugin_box = Bold(fl_add_box(FL_FRAME_BOX, 234, 230, 106, 230, "Plug-In Map"));
+  fl_set_object_lalign(plugin_box, FL_ALIGN_TOP);
+  record->plugin_name = Bold(fl_add_text(FL_NORMAL_TEXT, 20, 20, 310, 30, "Plug-in Name:"));
+  fl_set_object_lalign(record->plugin_name, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  record->stub_bindings =
+      AddBrowser(FL_HOLD_BROWSER, 10, 80, 195, 120, "Stub Bindings", FL_ALIGN_TOP);
+  record->unbind = AddBoldButton(215, 100, 125, 30, "Unbind");
+  record->remove_dialog = AddBoldButton(215, 150, 125, 30, "Remove Dialog");
+  record->stub_entries =
+      AddBrowser(FL_HOLD_BROWSER, 16, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
+  record->stub_exits = AddBrowser(FL_HOLD_BROWSER, 16, 350, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
+  record->bind_entries = AddBoldButton(125, 270, 101, 30, "Bind Entries");
+  record->bind_exits = AddBoldButton(125, 380, 101, 30, "Bind Exits");
+  record->plugin_entries =
+      AddBrowser(FL_HOLD_BROWSER, 240, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
+  record->plugin_exits =
+      AddBrowser(FL_HOLD_BROWSER, 240, 350, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
+  record->enforced_bindings =
+      AddBrowser(FL_NORMAL_BROWSER, 18, 495, 314, 77, "Enforced Bindings", FL_ALIGN_TOP);
+  fl_end_form();
+  return record;
+}

@@ -1,0 +1,238 @@
+// The graphics files batch: names beside the design, every format read back by a real reader or
+// our own, the stub links between SVG files, and the failures that stop the batch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/design_file_names.h"
+#include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
+#include "designfile/graphics_files.h"
+#include "display/presentation.h"
+#include "seam/dialogs.h"
+#include "support/cgm_checker.h"
+#include "support/graphics_readers.h"
+#include "support/mif_tokenizer.h"
+#include "support/scripted_toolkit.h"
+
+namespace {
+
+class GraphicsFilesTest : public DesignFileTest {
+ protected:
+  // Reads a design of tests/data/designs and takes it as saved at `design` in the scratch folder.
+  void Open(const std::string& fixture, const std::string& design = "plan.ucm") {
+    FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + "/designs/" + fixture).c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string why;
+    ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+    gDesignFilePath = PathOf(design);
+    Script().Reset();
+  }
+
+  // The batch of one format over the scope, as the menu command and the chooser's answer run it.
+  bool Write(int format, int scope = kScopeAllMaps) {
+    CreateGraphicsFiles(format);
+    EXPECT_EQ(Script().CountOf("ChooseOutputMaps"), 1);
+    Script().Reset();
+    return WriteGraphicsFiles(scope, nullptr);
+  }
+
+  std::vector<std::string> MapNames() {
+    std::vector<std::string> names;
+    Cltn<Map*>* maps = gDisplayManager->GetMaps();
+    for (int i = 0; i < maps->Size(); ++i) names.push_back(maps->GetAt(i)->GetName());
+    return names;
+  }
+
+  // The files the scratch folder holds, by name.
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+TEST_F(GraphicsFilesTest, NamesStayInTheDesignFolderAndTwoMapsNeverShareOne) {
+  new Map("root", kRootMap);
+  new Map("a/b", kPluginMap);
+  new Map("a_b", kPluginMap);
+  new Map("../up", kPluginMap);
+  const auto names = GraphicsFileNames("/d/plan.ucm", kGraphicsEps);
+  ASSERT_EQ(names.size(), 4u);
+  std::map<std::string, std::string> by_map;
+  std::set<std::string> distinct;
+  for (const auto& [map, name] : names) {
+    by_map[map->GetName()] = name;
+    distinct.insert(name);
+    EXPECT_EQ(std::filesystem::path(name).parent_path(), "/d") << name;
+  }
+  EXPECT_EQ(distinct.size(), 4u);
+  EXPECT_EQ(by_map["root"], "/d/plan-root.eps");
+  EXPECT_EQ(by_map["a/b"], "/d/plan-a_b.eps");  // "a/b" sorts before "a_b" and keeps the name
+  EXPECT_EQ(by_map["a_b"], "/d/plan-a_b-2.eps");
+  EXPECT_EQ(by_map["../up"], "/d/plan-.._up.eps");
+  EXPECT_EQ(GraphicsFileNames("/d/plan", kGraphicsSvg).at(gDisplayManager->FindMap("root")),
+            "/d/plan-root.svg");
+}
+
+TEST_F(GraphicsFilesTest, AnUnsavedDesignIsRefusedAndASavedOneAsksWhichMaps) {
+  Open("linear-path.ucm");
+  gDesignFilePath.clear();
+  CreateGraphicsFiles(kGraphicsCgm);
+  EXPECT_EQ(Script().Calls(),
+            std::vector<std::string>{"ShowAlert( Error: Creation of CGM Files Failed  |The design "
+                                     "has not yet been saved.|Please save the design before "
+                                     "creating the CGM graphics files.|)"});
+  Script().Reset();
+  gDesignFilePath = PathOf("plan.ucm");
+  CreateGraphicsFiles(kGraphicsSvg);
+  EXPECT_EQ(Script().Calls(), std::vector<std::string>{"ChooseOutputMaps(0|SVG)"});
+  EXPECT_EQ(ChosenGraphicsFormat(), kGraphicsSvg);
+  EXPECT_EQ(Files(), std::set<std::string>{});
+}
+
+struct FormatCase {
+  int format;
+  const char* extension;
+  // Empty when the reader accepts the file.
+  std::function<std::string(const std::string& path, const std::string& content)> problems;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string EpsProblems(const std::string& path, const std::string& content) {
+  std::string problems = GhostscriptProblems(path);
+  MarkedBox declared;
+  MarkedBox marked;
+  std::string said;
+  if (!DeclaredBoundingBox(content, &declared)) return problems + "no bounding box declared\n";
+  if (!GhostscriptMarkedBox(path, &marked, &said)) return problems + "no marks: " + said;
+  // The frame's stroke reaches the edges exactly; the device measures to a hundredth of a point.
+  constexpr double kSlack = 0.02;
+  if (marked.x0 < declared.x0 - kSlack || marked.y0 < declared.y0 - kSlack ||
+      marked.x1 > declared.x1 + kSlack || marked.y1 > declared.y1 + kSlack) {
+    problems += "marks outside the bounding box: " + said;
+  }
+  return problems;
+}
+
+TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcceptsIt) {
+  const FormatCase cases[] = {
+      {kGraphicsEps, "eps", EpsProblems},
+      {kGraphicsSvg, "svg",
+       [](const std::string& path, const std::string&) {
+         return XmlValidityProblems(path) + SvgRenderingProblems(path);
+       }},
+      {kGraphicsCgm, "cgm",
+       [](const std::string&, const std::string& content) { return Joined(CgmProblems(content)); }},
+      {kGraphicsMif, "mif",
+       [](const std::string&, const std::string& content) {
+         return Joined(ReadMif(content).problems);
+       }},
+  };
+  for (const char* fixture : {"stub-and-plugin.ucm", "texts-beyond-latin1.ucm"}) {
+    Open(fixture);
+    Map* shown = gDisplayManager->CurrentMap();
+    Presentation* screen = gPresentation;
+    for (const FormatCase& c : cases) {
+      SCOPED_TRACE(std::string(fixture) + " " + c.extension);
+      ASSERT_TRUE(Write(c.format));
+      EXPECT_EQ(Script().Calls(), std::vector<std::string>{}) << "no alert, no redraw";
+      EXPECT_EQ(gDisplayManager->CurrentMap(), shown);
+      EXPECT_EQ(gPresentation, screen);
+      for (const std::string& map : MapNames()) {
+        const std::string path = PathOf("plan-" + map + "." + c.extension);
+        const std::string content = ReadWholeFile(path);
+        ASSERT_FALSE(content.empty()) << path;
+        EXPECT_EQ(c.problems(path, content), "") << path;
+      }
+    }
+  }
+}
+
+// The model's UTF-8 reaches EPS, CGM and MIF as Latin-1 ("?" beyond it), SVG as it stands.
+TEST_F(GraphicsFilesTest, TextsAreLatin1ExceptInSvg) {
+  Open("texts-beyond-latin1.ucm");
+  for (int format : {kGraphicsEps, kGraphicsCgm, kGraphicsMif, kGraphicsSvg}) {
+    ASSERT_TRUE(Write(format));
+  }
+  const std::string root = "plan-root.";
+  for (const char* latin1 : {"eps", "cgm", "mif"}) {
+    const std::string content = ReadWholeFile(PathOf(root + latin1));
+    EXPECT_NE(content.find("Client ?"), std::string::npos) << latin1;
+    EXPECT_EQ(content.find("\xE6\x97\xA5"), std::string::npos) << latin1;
+  }
+  EXPECT_NE(ReadWholeFile(PathOf(root + "svg")).find("Client \xE6\x97\xA5"), std::string::npos);
+}
+
+TEST_F(GraphicsFilesTest, SvgStubsLinkToTheFileOfTheirPluginWhenTheBatchWritesIt) {
+  // A hyphen in the design's name must not change the name the link gives.
+  Open("stub-and-plugin.ucm", "my-plan.ucm");
+  ASSERT_TRUE(Write(kGraphicsSvg));
+  const std::string root = ReadWholeFile(PathOf("my-plan-root.svg"));
+  EXPECT_NE(root.find("<a xlink:href=\"my-plan-standard.svg\">"), std::string::npos) << root;
+  EXPECT_TRUE(std::filesystem::exists(PathOf("my-plan-standard.svg")));
+
+  gDisplayManager->SetCurrentMap(gDisplayManager->FindMap("root"));
+  std::filesystem::remove(PathOf("my-plan-standard.svg"));
+  ASSERT_TRUE(Write(kGraphicsSvg, kScopeCurrentMap));
+  EXPECT_EQ(ReadWholeFile(PathOf("my-plan-root.svg")).find("<a "), std::string::npos)
+      << "a link to a file this batch did not write";
+  EXPECT_EQ(Files(), std::set<std::string>{"my-plan-root.svg"});
+}
+
+TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
+  Open("stub-and-plugin.ucm", "missing-folder/plan.ucm");
+  EXPECT_FALSE(Write(kGraphicsEps));
+  ASSERT_EQ(Script().CountOf("ShowAlert"), 1);
+  EXPECT_EQ(Script()
+                .LastCall("ShowAlert")
+                .rfind("ShowAlert( Error: Creation of EPS Files Failed  "
+                       "|The graphics files could not be opened.|Check "
+                       "the permissions of the current directory|",
+                       0),
+            0u)
+      << Script().LastCall("ShowAlert");
+}
+
+// Without a working file a MIF file cannot be made: the batch says so and stops, and the file
+// written by an earlier run stays as it was.
+TEST_F(GraphicsFilesTest, AMifWorkingFileThatCannotBeMadeIsReportedAndTheOldFileStays) {
+  Open("stub-and-plugin.ucm");
+  WriteWholeFile(PathOf("plan-root.mif"), "an earlier file");
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous != nullptr ? previous : "";
+  setenv("TMPDIR", PathOf("no-such-folder").c_str(), 1);
+  const bool written = Write(kGraphicsMif);
+  if (previous != nullptr) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_FALSE(written);
+  ASSERT_EQ(Script().CountOf("ShowAlert"), 1);
+  const std::string alert = Script().LastCall("ShowAlert");
+  EXPECT_NE(alert.find("|The graphics file " + PathOf("plan-root.mif") + " could not be written.|"),
+            std::string::npos)
+      << alert;
+  EXPECT_NE(alert.find("no-such-folder"), std::string::npos) << alert;
+  EXPECT_EQ(ReadWholeFile(PathOf("plan-root.mif")), "an earlier file");
+  EXPECT_EQ(Files(), std::set<std::string>{"plan-root.mif"}) << "the batch went on";
+}
+
+}  // namespace

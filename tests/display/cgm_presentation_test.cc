@@ -1,0 +1,165 @@
+#include "display/cgm_presentation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/captured_file.h"
+#include "support/cgm_checker.h"
+#include "support/every_drawing.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!out.empty()) out += ' ';
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xf];
+  }
+  return out;
+}
+
+std::string HexText(const std::string& text) { return Hex(text); }
+
+// The metafile of a map box of 0 to 1 both ways when `draw` has drawn on it.
+template <typename Draw>
+std::string Metafile(Draw draw) {
+  CapturedFile out;
+  {
+    CGMPresentation cgm(out.get(), "plan-root.cgm", 0.0f, 1.0f, 0.0f, 1.0f);
+    draw(cgm);
+  }
+  return out.Text();
+}
+
+std::string Metafile() {
+  return Metafile([](CGMPresentation&) {});
+}
+
+// The bytes an element was written with, from its header on, found in the metafile.
+std::string ElementBytes(const std::string& metafile, const std::string& start, std::size_t size) {
+  const std::string::size_type at = metafile.find(start);
+  return at == std::string::npos ? "" : Hex(metafile.substr(at, size));
+}
+
+const std::string kName = HexText("Tarvik CGM");
+
+TEST(CGMPresentationTest, AnEmptyMapIsAWholeMetafileByteForByte) {
+  const std::string expected =
+      // BEGIN METAFILE, VERSION 3, DESCRIPTION: strings with their count byte and a pad.
+      "00 2B 0A " + kName + " 00 10 22 00 03 10 4B 0A " + kName +
+      " 00 "
+      // INTEGER, REAL and COLOUR PRECISION; FONT LIST.
+      "10 82 00 10 10 A6 00 01 00 10 00 10 10 E2 00 08 11 B3 05 " +
+      HexText("Arial") + " 0C " + HexText("Arial Italic") +
+      " 00 "
+      // BEGIN PICTURE; scaling, background, width modes, type continuations, colour mode.
+      "00 6B 0A " +
+      kName +
+      " 00 20 26 00 01 00 00 04 83 20 E3 FF FF FF 00 20 62 00 01 20 A2 00 01 54 E2 00 03 "
+      "55 C2 00 03 20 42 00 01 "
+      // VDC EXTENT: 0.001 for the box's 0, 1.06 for its 1 and the margins.
+      "20 C8 00 0A 00 0A 29 67 29 67 "
+      // BEGIN PICTURE BODY, VDC INTEGER PRECISION, solid interior, visible edges.
+      "00 80 30 22 00 10 52 C2 00 01 53 C2 00 01 "
+      // Black lines, fills, edges and texts; widths 4 as 16.16 reals; caps and joins.
+      "50 83 00 00 00 00 52 E3 00 00 00 00 53 A3 00 00 00 00 51 C3 00 00 00 00 "
+      "50 64 00 04 00 00 53 84 00 04 00 00 54 A4 00 04 00 03 54 C2 00 02 "
+      // END PICTURE, END METAFILE.
+      "00 A0 00 40";
+  const std::string metafile = Metafile();
+  EXPECT_EQ(Hex(metafile), expected);
+  EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+}
+
+TEST(CGMPresentationTest, TextsTakeTheShortFormUpTo23CharactersAndPadEvenLengths) {
+  const struct {
+    std::string text;
+    std::string header;  // the TEXT element's header, with the long form's length word
+    bool padded;
+  } cases[] = {
+      {"ab", "40 89", true},
+      {"abc", "40 8A", false},
+      {std::string(23, 'x'), "40 9E", false},
+      {std::string(24, 'x'), "40 9F 00 1F", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    const std::string metafile = Metafile(
+        [&](CGMPresentation& cgm) { cgm.DrawText(0.5f, 0.25f, c.text.c_str(), false, 0); });
+    EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+    const std::vector<CgmElement> elements = CgmElements(metafile);
+    const CgmElement* text = nullptr;
+    for (const CgmElement& element : elements) {
+      if (element.element_class == 4 && element.id == 4) text = &element;
+    }
+    ASSERT_NE(text, nullptr);
+    // The point (0.53, 0.781) (the box's top of 0 is taken as 0.001), final text, the count and
+    // the characters.
+    EXPECT_EQ(Hex(text->parameters), "14 B3 1E 81 00 01 " +
+                                         Hex(std::string(1, static_cast<char>(c.text.size()))) +
+                                         " " + HexText(c.text));
+    const std::string::size_type at = metafile.find(c.text);
+    const std::string header =
+        metafile.substr(at - 7 - (c.header.size() > 5 ? 4 : 2), c.header.size() > 5 ? 4 : 2);
+    EXPECT_EQ(Hex(header), c.header);
+    EXPECT_EQ(metafile[at + c.text.size()] == '\0' && metafile[at + c.text.size() + 1] == '\0',
+              c.padded);
+  }
+}
+
+TEST(CGMPresentationTest, TextAlignmentAndFontFollowTheText) {
+  const std::string metafile = Metafile([](CGMPresentation& cgm) {
+    cgm.DrawText(0.5f, 0.5f, "centred", false, 1);
+    cgm.DrawText(0.5f, 0.5f, "right in italics", true, 2);
+  });
+  // TEXT ALIGNMENT: horizontal, vertical normal, two 16.16 reals.
+  EXPECT_EQ(ElementBytes(metafile, std::string("\x52\x4C\x00\x02", 4), 14),
+            "52 4C 00 02 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_NE(metafile.find(std::string("\x51\x42\x00\x02", 4)), std::string::npos);  // italic font
+  EXPECT_NE(metafile.find(std::string("\x52\x4C\x00\x03\x00\x00", 6)), std::string::npos);
+  EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+}
+
+TEST(CGMPresentationTest, PolygonsPastSevenPointsAndArcsAreWrittenWithAMessage) {
+  float xs[8] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+  float ys[8] = {0.1f, 0.2f, 0.1f, 0.2f, 0.1f, 0.2f, 0.1f, 0.2f};
+  testing::internal::CaptureStdout();
+  const std::string metafile = Metafile([&](CGMPresentation& cgm) {
+    cgm.DrawPoly(xs, ys, 7);
+    cgm.DrawFilledPoly(xs, ys, 8);
+    cgm.DrawFilledCircle(0.5f, 0.5f, 0.1f, 0, 5760);
+  });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DrawFilledPoly: Untested multiple-point polygon requested!\n"
+            "DrawFilledCircle: Unimplemented circle angle requested...!\n");
+  EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+  EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x00\x40\xFC", 6)), std::string::npos)
+      << "hollow, 7 points in the short form";
+  EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x01\x40\xFF\x00\x20", 8)), std::string::npos)
+      << "solid, 8 points in the long form";
+  // A whole solid circle at (0.53, 0.531), radius 0.1.
+  EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x01\x41\x86\x14\xB3\x14\xBD\x03\xE8", 12)),
+            std::string::npos)
+      << Hex(metafile);
+}
+
+// Everything the back-end can be asked to draw keeps the metafile well formed.
+TEST(CGMPresentationTest, EveryOperationKeepsTheMetafileWellFormed) {
+  testing::internal::CaptureStdout();
+  const std::string metafile = Metafile([](CGMPresentation& cgm) { DrawEveryOperation(cgm); });
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+  EXPECT_NE(metafile.find("\x14"
+                          "caf\xE9 <x> & `y' \\ \x01 ?"),
+            std::string::npos)
+      << "a Latin-1 text";
+  EXPECT_NE(metafile.find(std::string("\xFE") + std::string(254, 'y')), std::string::npos)
+      << "a text past one count byte is cut";
+}
+
+}  // namespace

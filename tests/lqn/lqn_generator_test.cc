@@ -1,0 +1,251 @@
+// Generating the LQN model of small designs: the worked example to the byte, the golden model
+// files of the generation cases with what the run says about them, and the models of awkward,
+// deep and every other design the tests hold.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "lqn/lqn_fixture.h"
+
+namespace lqn_test {
+namespace {
+
+using LqnGeneratorTest = LqnDesignTest;
+
+TEST_F(LqnGeneratorTest, WorkedExampleToTheByte) {
+  Load("worked-example");
+  EXPECT_EQ(Generate("shop"),
+            "# LqnGenerator output\n"
+            "\n"
+            "G\n"
+            "\"\"\n"
+            "1e-05\n"
+            "50\n"
+            "5\n"
+            "0.9\n"
+            "-1\n"
+            "\n"
+            "P 0\n"
+            "p P_Infinite f i R 1.000000\n"
+            "p cpu f R 0.500000\n"
+            "-1\n"
+            "\n"
+            "T 0\n"
+            "t A f A_RefE -1  cpu\n"
+            "t RefTask1 r RefTask1_RefE -1  P_Infinite\n"
+            "-1\n"
+            "\n"
+            "E 0\n"
+            "A A_RefE R_h3\n"
+            "A RefTask1_RefE RefTask1_A1_AsyncCall\n"
+            "-1\n"
+            "\n"
+            "A A\n"
+            "f R_h3 1\n"
+            "s R_h3 0.500000\n"
+            "f A_A1_E 1\n"
+            "s A_A1_E 0.000000\n"
+            ":\n"
+            "R_h3 -> A_A1_E\n"
+            "-1\n"
+            "\n"
+            "A RefTask1\n"
+            "f RefTask1_A1_AsyncCall 0\n"
+            "s RefTask1_A1_AsyncCall 1.000000\n"
+            "z RefTask1_A1_AsyncCall A_RefE 1.000000\n"
+            "\n"
+            "-1\n"
+            "\n");
+}
+
+TEST_F(LqnGeneratorTest, TwoRunsGiveTheSameFiles) {
+  Load("dynamic-stub");
+  const std::string first = Generate("twice");
+  EXPECT_EQ(Generate("twice"), first);
+}
+
+// Each design of tests/data/lqn/<name>.ucm against its golden model <name>.lqn, with a line
+// the log must hold and one the running account must hold (empty: no such line asked for).
+struct GoldenCase {
+  const char* name;
+  const char* log_line;
+  const char* trace_line;
+};
+
+class LqnGoldenTest : public LqnDesignTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(LqnGoldenTest, ModelMatchesGolden) {
+  const GoldenCase& golden = GetParam();
+  Load(golden.name);
+  const std::string model = Generate(golden.name);
+  EXPECT_EQ(model, Golden(golden.name, model));
+  EXPECT_NE(Log(golden.name).find(golden.log_line), std::string::npos) << Log(golden.name);
+  EXPECT_NE(Trace().find(golden.trace_line), std::string::npos) << golden.trace_line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LqnGoldenTest,
+    ::testing::Values(
+        // Two start points in one component: its task has two entries, each with its first
+        // activity.
+        GoldenCase{"one-component", "Map0 'root' is the top level root map!\n",
+                   "Start 'second' h5 is contained in task 'Shop'."},
+        // A single replying activity keeps its reply statement.
+        GoldenCase{"call-and-back", "\t3 component references\n", "SYNC interaction processed."},
+        GoldenCase{"forwarding-chain", "\t1 start points\n", "FWD interaction processed."},
+        GoldenCase{"async-end", "\t2 responsibilities\n", "Undetermined call detected"},
+        GoldenCase{"or-fork", "\t4 paths\n", "Or Fork with 2 branches found at h2."},
+        GoldenCase{"or-fork-zero",
+                   "Warning: or-fork 'choose' h2 has probabilities that add up to 0, split "
+                   "equally.\n",
+                   "(Warning: or-fork 'choose' h2 has a probability below 0, taken as 0.)"},
+        GoldenCase{"dynamic-stub", "Plug-in map1 'fast' has:\n",
+                   "(Warning: plugin map2 slow is not bound to dynamic stub pick h4.)\n"},
+        GoldenCase{"loops", "",
+                   "(LqnTask::AddLoopHeadActivity: loop count of 0.000000 is incorrect"},
+        GoldenCase{"device-op-time-zero", "",
+                   "(Warning: processor 'zero' (id 0): op time improperly specified as 0.000000, "
+                   "using 1.0.)\n"},
+        // Coming back from a task made for an element outside every component: that task
+        // replies, and the caller's call is synchronous.
+        GoldenCase{"outside-components", "", "Leaving task DefaultTask1."},
+        // The branches of an and-fork each start from the fork and run side by side.
+        GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
+        // A branch that starts at a responsibility keeps the responsibility's own activity.
+        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
+        // Outside every component: each element's task is reached by the pending call, a later
+        // branch comes into the join's task, the loop calls its body and the end belongs to the
+        // task the path is in; a demand that is no usable number counts as 1.
+        GoldenCase{"all-outside", "",
+                   "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
+                   "are incorrectly specified as inf, using 1.0 instead.)"},
+        // Two stubs that lead into each other: the walk stops where it would go round again.
+        GoldenCase{"stub-cycle", "",
+                   "(Warning: stub two h3 has already been reached from h2 - traversal "
+                   "stopped.)"}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) {
+      std::string name = info.param.name;
+      for (char& c : name) c = c == '-' ? '_' : c;
+      return name;
+    });
+
+TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {
+  Load("awkward-names");
+  const std::string model = Generate("awkward");
+  // "front desk" and "front_desk" are two components: two tasks, never one name.
+  EXPECT_NE(model.find("t front_desk f front_desk_RefE -1  P_Infinite\n"), std::string::npos);
+  EXPECT_NE(model.find("t front_desk_2 f front_desk_E1 -1  P_Infinite\n"), std::string::npos);
+  EXPECT_NE(model.find("y pay_refund__h2_SyncCall front_desk_E1 1.000000\n"), std::string::npos);
+  EXPECT_NE(model.find("\n_2nd_check_h4_SendReply[ front_desk_E1 ]\n"), std::string::npos);
+  // The end point "l'été" (UTF-8): every byte outside the identifier letters becomes "_".
+  EXPECT_NE(model.find("\nf front_desk_A1_l___t__ "), std::string::npos) << model;
+}
+
+// Every design the other tests use (timers, waits, and-forks, connections, static stubs).
+TEST_F(LqnGeneratorTest, EveryTestDesignGivesAModelASolverReads) {
+  const std::string designs = std::string(TARVIK_TEST_DATA) + "/designs";
+  int count = 0;
+  for (const auto& file : std::filesystem::directory_iterator(designs)) {
+    if (file.path().extension() != ".ucm") continue;
+    SCOPED_TRACE(file.path().string());
+    FILE* stream = std::fopen(file.path().c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    std::string why;
+    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+    Generate(file.path().stem().string());
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
+// A design of one path: a start, `length` empty points between two responsibilities of
+// components A and B that it crosses back and forth, and an end.
+std::string LongPathDesign(int length) {
+  std::string elements;
+  std::string connections;
+  int last = 0;
+  elements +=
+      "<hyperedge hyperedge-id=\"h0\" fx=\"0.01\" fy=\"0.3\"><start stream-type=\"open\" />"
+      "</hyperedge>\n";
+  for (int i = 1; i <= length + 1; ++i) {
+    const bool responsibility = i % 100 == 0;
+    const bool end = i == length + 1;
+    // The path runs through A (x below 0.5) and B (above) in turns of 1,000 elements.
+    const double x = (i / 1000) % 2 == 0 ? 0.2 : 0.7;
+    elements += "<hyperedge hyperedge-id=\"h" + std::to_string(i) + "\" fx=\"" + std::to_string(x) +
+                "\" fy=\"0.3\">" +
+                (end              ? "<end-point />"
+                 : responsibility ? "<responsibility-ref resp-id=\"r0\" direction=\"UP\" />"
+                                  : "<empty-segment path-label-id=\"pl0\" />") +
+                "</hyperedge>\n";
+    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(last) +
+                   "\"><hyperedge-ref hyperedge-id=\"h" + std::to_string(i) +
+                   "\" /></hyperedge-connection>\n";
+    last = i;
+  }
+  return "<?xml version='1.0' standalone='no'?>\n<ucm-design design-id=\"design1\" "
+         "dtd-version=\"23\" design-name=\"long\" description=\"\" notation=\"Kesh-UCM\" "
+         "width=\"1320\" height=\"1100\">\n"
+         "<component-specification>"
+         "<component component-id=\"c0\" component-name=\"A\" formal=\"no\" colour=\"0\">"
+         "<regular type=\"process\" protected=\"no\" replicated=\"no\" replication-factor=\"1\" "
+         "slot=\"no\" /></component>"
+         "<component component-id=\"c1\" component-name=\"B\" formal=\"no\" colour=\"0\">"
+         "<regular type=\"process\" protected=\"no\" replicated=\"no\" replication-factor=\"1\" "
+         "slot=\"no\" /></component></component-specification>\n"
+         "<responsibility-specification><responsibility resp-id=\"r0\" resp-name=\"work\" "
+         "description=\"\" /></responsibility-specification>\n"
+         "<root-maps><model model-id=\"m0\" model-name=\"root\" title=\"\" description=\"\">"
+         "<path-spec><path-label-list><path-label path-label-id=\"pl0\" label=\"p\" />"
+         "</path-label-list><hypergraph>\n" +
+         elements + connections +
+         "</hypergraph></path-spec><structure-spec>"
+         "<component-ref component-ref-id=\"cr0\" fx=\"0.1\" fy=\"0.1\" width=\"0.3\" "
+         "height=\"0.4\" anchored=\"no\" referenced-component=\"c0\" />"
+         "<component-ref component-ref-id=\"cr1\" fx=\"0.6\" fy=\"0.1\" width=\"0.3\" "
+         "height=\"0.4\" anchored=\"no\" referenced-component=\"c1\" />"
+         "</structure-spec></model></root-maps>\n</ucm-design>\n";
+}
+
+// Runs Create LQN on a thread whose stack is far smaller than a walk that went one call deeper
+// per element would need.
+TEST_F(LqnGeneratorTest, PathsLongerThanTheStackAllowsForAreWalked) {
+  const std::string design = Path("long.ucm");
+  WriteWholeFile(design, LongPathDesign(4500));
+  FILE* stream = std::fopen(design.c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  std::string why;
+  ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+
+  struct Run {
+    std::string design;
+    bool created = false;
+  } run{design};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 1 << 20);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  auto* state = static_cast<Run*>(argument);
+                  state->created = CreateLqnFiles(state->design);
+                  return nullptr;
+                },
+                &run),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  ASSERT_TRUE(run.created);
+  const std::string model = ReadWholeFile(Path("long.lqn"));
+  EXPECT_EQ(LqnModelReport(model), "");
+  // A called B twice, and B replied each time.
+  EXPECT_NE(model.find("t B f B_E1 B_E2 -1"), std::string::npos);
+  EXPECT_EQ(CountOf(model, "_SendReply[ B_E"), 2);
+}
+
+}  // namespace
+}  // namespace lqn_test

@@ -1,0 +1,183 @@
+// The LQN model on its own: how calls and messages change kind, what the message stack gives
+// back, how activities start entries and link, and the identifiers the writer makes of names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_message.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+#include "lqn/lqn_writer.h"
+#include "lqn/mstack.h"
+#include "support/captured_file.h"
+#include "support/lqn_model_check.h"
+
+namespace {
+
+class LqnModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetLqnTraceStream(trace_.get());
+    owned_model_ = std::make_unique<Lqn>();
+    model_ = owned_model_.get();
+  }
+  void TearDown() override {
+    owned_model_.reset();
+    SetLqnTraceStream(previous_);
+  }
+
+  std::string Trace() const { return trace_.Text(); }
+
+  CapturedFile trace_;
+  FILE* previous_ = nullptr;
+  std::unique_ptr<Lqn> owned_model_;
+  Lqn* model_ = nullptr;
+};
+
+TEST_F(LqnModelTest, CallTypeIsNeverWeakened) {
+  using A = LqnActivity;
+  struct Case {
+    int from;
+    int to;
+    bool changed;
+    int result;
+  };
+  const Case cases[] = {
+      {A::UNRESOLVED, A::UNRESOLVED, true, A::UNRESOLVED},
+      {A::UNRESOLVED, A::NOCALL, true, A::NOCALL},
+      {A::UNRESOLVED, A::ASYNC, true, A::ASYNC},
+      {A::UNRESOLVED, A::SYNC, true, A::SYNC},
+      {A::NOCALL, A::UNRESOLVED, true, A::UNRESOLVED},
+      {A::NOCALL, A::SYNC, true, A::SYNC},
+      {A::ASYNC, A::UNRESOLVED, false, A::ASYNC},
+      {A::ASYNC, A::NOCALL, false, A::ASYNC},
+      {A::ASYNC, A::ASYNC, false, A::ASYNC},
+      {A::ASYNC, A::SYNC, true, A::SYNC},
+      {A::SYNC, A::UNRESOLVED, false, A::SYNC},
+      {A::SYNC, A::NOCALL, false, A::SYNC},
+      {A::SYNC, A::ASYNC, false, A::SYNC},
+      {A::SYNC, A::SYNC, false, A::SYNC},
+  };
+  LqnTask* task = model_->NewDefaultTask();
+  for (const Case& c : cases) {
+    LqnActivity* activity = task->NewActivity();
+    activity->SetCallType(c.from);
+    EXPECT_EQ(activity->SetCallType(c.to), c.changed) << c.from << " to " << c.to;
+    EXPECT_EQ(activity->GetCallType(), c.result) << c.from << " to " << c.to;
+  }
+  EXPECT_NE(Trace().find("ERROR: call type for DefaultTask1_A11 cannot be changed from SYNC to "
+                         "UNRESOLVED!\n"),
+            std::string::npos);
+}
+
+TEST_F(LqnModelTest, MessageKindChangesCarryToTheCall) {
+  using M = LqnMessage;
+  struct Case {
+    int from;
+    int to;
+    int type;
+    int call_type;
+  };
+  const Case cases[] = {
+      {M::CALL_MSG, M::SYNC_MSG, M::SYNC_MSG, LqnActivity::SYNC},
+      {M::ASYNC_MSG, M::SYNC_MSG, M::SYNC_MSG, LqnActivity::SYNC},
+      {M::SYNC_MSG, M::ASYNC_MSG, M::SYNC_MSG, LqnActivity::SYNC},        // refused
+      {M::CALL_MSG, M::REPLY_MSG, M::CALL_MSG, LqnActivity::UNRESOLVED},  // refused
+  };
+  LqnTask* caller = model_->NewDefaultTask();
+  LqnEntry* entry = model_->NewDefaultTask()->NewEntry();
+  for (const Case& c : cases) {
+    LqnActivity* activity = caller->NewActivity();
+    LqnMessage message(activity, entry);
+    message.SetType(c.from);
+    message.SetType(c.to);
+    EXPECT_EQ(message.GetType(), c.type) << c.from << " to " << c.to;
+    EXPECT_EQ(activity->GetCallType(), c.call_type) << c.from << " to " << c.to;
+    EXPECT_EQ(activity->CallTarget(), entry);
+  }
+  EXPECT_NE(Trace().find("LqnMessage::SetType: changing message from ASYNC_MSG to SYNC_MSG.\n"),
+            std::string::npos);
+}
+
+TEST_F(LqnModelTest, PopEntryLeavesTheCallWithoutItsTarget) {
+  LqnTask* caller = model_->NewDefaultTask();
+  LqnEntry* entry = model_->NewDefaultTask()->NewEntry();
+  LqnActivity* activity = caller->NewActivity();
+  Mstack stack(7);
+  stack.Push(std::make_unique<LqnMessage>(activity, entry));
+  EXPECT_EQ(stack.PopEntry(), entry);
+  ASSERT_EQ(stack.MessageCount(), 1);
+  EXPECT_EQ(stack.GetLastMessage()->TargetEntry(), nullptr);
+  EXPECT_EQ(stack.GetLastTask(), caller);
+  stack.Print();
+  EXPECT_NE(Trace().find("\tMstack7 contents:\tmessage from 'DefaultTask1_A1' to <unknown "
+                         "target> [top] [bottom]\n"),
+            std::string::npos);
+  EXPECT_EQ(stack.PopActivity(), activity);
+  EXPECT_EQ(stack.MessageCount(), 0);
+}
+
+TEST_F(LqnModelTest, EveryEntryStartsWithAnActivityOfItsOwn) {
+  LqnTask* task = model_->NewDefaultTask();
+  LqnEntry* first = task->NewEntry();
+  LqnEntry* second = task->NewEntry();
+  LqnActivity* a = task->AppendActivity();
+  LqnActivity* b = task->AppendActivity();
+  LqnEntry* third = task->NewRefEntry();
+  LqnActivity* c = task->AppendActivity();
+  // The later of two waiting entries gets the activity; an entry made since the last activity
+  // starts with the next one, which follows nothing.
+  EXPECT_EQ(second->FirstActivity(), a);
+  EXPECT_EQ(first->FirstActivity(), nullptr);
+  EXPECT_EQ(third->FirstActivity(), c);
+  EXPECT_TRUE(c->Predecessors().empty());
+  ASSERT_EQ(a->Successors().size(), 1u);
+  EXPECT_EQ(a->Successors().front(), b);
+  task->StartIdleEntries();
+  ASSERT_NE(first->FirstActivity(), nullptr);
+  EXPECT_NE(first->FirstActivity(), a);
+  EXPECT_EQ(third->Name(), "DefaultTask1_RefE");
+
+  CapturedFile file;
+  ASSERT_TRUE(LqnWriter(*model_).Write(file.get()));
+  EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
+}
+
+TEST_F(LqnModelTest, RefusedLinkLinksNeitherEnd) {
+  LqnTask* task = model_->NewDefaultTask();
+  task->NewEntry();
+  LqnActivity* end = task->AppendActivity();
+  end->SetConnection(LqnActivity::END_ACTIVITY);
+  LqnActivity* after = task->NewActivity();
+  LqnTask::LinkActivities(end, after);
+  EXPECT_TRUE(end->Successors().empty());
+  EXPECT_TRUE(after->Predecessors().empty());
+}
+
+TEST_F(LqnModelTest, NamesBecomeIdentifiers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"R_h3", "R_h3"}, {"count stock", "count_stock"}, {"2nd", "_2nd"},
+      {"", "_"},        {"pay/refund!", "pay_refund_"}, {"caf\xc3\xa9", "caf__"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LqnWriter::Identifier(c.first), c.second) << c.first;
+}
+
+// Names longer than any fixed buffer would hold stay whole, so that two never become one.
+TEST_F(LqnModelTest, LongNamesStayWhole) {
+  const std::string component(90, 'x');
+  LqnTask task(component, model_->InfiniteProcessor());
+  std::unique_ptr<LqnTask> loop = task.NewLoopTask();
+  std::unique_ptr<LqnTask> inner = loop->NewLoopTask();
+  std::unique_ptr<LqnTask> second = loop->NewLoopTask();
+  EXPECT_EQ(inner->NewEntry()->Name(), component + "_Loop1_Loop1_E1");
+  EXPECT_EQ(second->NewEntry()->Name(), component + "_Loop1_Loop2_E1");
+  EXPECT_EQ(inner->NewActivity(nullptr, std::string(40, 'y'))->Name(),
+            component + "_Loop1_Loop1_A1_" + std::string(40, 'y'));
+}
+
+}  // namespace

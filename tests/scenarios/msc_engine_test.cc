@@ -1,0 +1,283 @@
+// Scenario runs of the fixture designs: what each run logs and which MSC file it writes, the
+// charts byte for byte for a few of them, and the files' names and safe writing.
+#include "scenarios/msc_engine.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "paths/start.h"
+#include "paths/stub.h"
+#include "scenarios/scenario_run_fixture.h"
+
+namespace {
+
+using namespace scenario_test;
+using Lines = std::vector<std::string>;
+
+const char* const kSeparator = "<------------------------------------------>";
+
+struct RunCase {
+  const char* design;
+  const char* scenario;
+  const char* file;  // the chart written, or "" for none
+  Lines log;
+};
+
+class MscRunTest : public ScenarioRunTest {};
+
+TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanThrough) {
+  const RunCase cases[] = {
+      // Paths through components.
+      {"basic", "linear", "linear.msc", {}},
+      {"basic", "roles", "roles.msc", {}},
+      {"basic", "loop", "loop.msc", {}},
+      {"basic",
+       "from environment",
+       "from_environment.msc",
+       {"Postcondition Inconsistencies for Scenario \"from environment\"|1",
+        "variable \"done\" postcondition: T actual value: uninitialized",
+        "variable \"open\" postcondition: F actual value: T", kSeparator}},
+      {"basic",
+       "no start",
+       "",
+       {"Scenario \"no start\" does not have a start point specified. MSC generation aborted|1"}},
+      // Or-forks and guards.
+      {"basic", "express", "express.msc", {}},
+      {"basic", "standard", "standard.msc", {}},
+      {"basic",
+       "undecided",
+       "",
+       {"None of the logical selection conditions of any of the branches of the Or Fork\n\"which\" "
+        "in Map \"root\" evaluate to true.\n|1",
+        "MSC generation of scenario \"undecided\" aborted."}},
+      {"basic",
+       "unparsable",
+       "",
+       {"The logical selection condition of a branch of the Or Fork \"check\" in Map \"root\" "
+        "cannot be evaluated: it cannot be parsed.|1",
+        "MSC generation of scenario \"unparsable\" aborted."}},
+      {"basic", "guard holds", "guard_holds.msc", {}},
+      {"basic",
+       "guard fails",
+       "",
+       {"The guard condition of the Start point \"guarded\" in Map \"root\" evaluated to false.|1",
+        "MSC generation of scenario \"guard fails\" aborted."}},
+      {"basic",
+       "bad guard",
+       "",
+       {"The guard condition of the Start point \"bad guard\" in Map \"root\" cannot be "
+        "evaluated: it cannot be parsed.|1",
+        "MSC generation of scenario \"bad guard\" aborted."}},
+      {"basic", "endless", "", {"MSC generation of scenario \"endless\" aborted."}},
+      // And-forks and and-joins.
+      {"forks", "three branches", "three_branches.msc", {}},
+      {"forks", "meet", "meet.msc", {}},
+      {"forks", "fork and join", "fork_and_join.msc", {}},
+      {"forks",
+       "lonely",
+       "",
+       {"Both paths did not synchronize at the and join in Map \"root\".|1",
+        "MSC generation of scenario \"lonely\" aborted."}},
+      // Stubs.
+      {"stubs", "static stub", "static_stub.msc", {}},
+      {"stubs", "first plugin", "first_plugin.msc", {}},
+      {"stubs", "nested", "nested.msc", {}},
+      {"stubs", "stub without plugin", "stub_without_plugin.msc", {}},
+      {"stubs",
+       "two true",
+       "",
+       {"The dynamic stub \"choose\" in Map \"root\"\n has multiple submaps whose logical "
+        "selection conditions evaluated to true.|1",
+        "MSC generation of scenario \"two true\" aborted."}},
+      {"stubs",
+       "none true",
+       "",
+       {"The dynamic stub \"choose\" in Map \"root\"\nhas 3 submaps and none of their logical "
+        "selection conditions evaluated to true.|1",
+        "MSC generation of scenario \"none true\" aborted."}},
+      {"stubs",
+       "unbound input",
+       "",
+       {"Stub \"unbound\" in Map \"root\" has incomplete input bindings.|1",
+        "MSC generation of scenario \"unbound input\" aborted."}},
+      // Waits and timers.
+      {"synch", "wait then trigger", "wait_then_trigger.msc", {}},
+      {"synch", "trigger first", "trigger_first.msc", {}},
+      {"synch",
+       "never triggered",
+       "",
+       {"Both paths did not synchronize at the Wait point \"hold\" in Map \"root\".|1",
+        "MSC generation of scenario \"never triggered\" aborted."}},
+      {"synch",
+       "trigger only",
+       "",
+       {"Both paths did not synchronize at the Wait point \"hold\".|1",
+        "MSC generation of scenario \"trigger only\" aborted."}},
+      {"synch", "timer expires", "timer_expires.msc", {}},
+      {"synch", "timer in time", "timer_in_time.msc", {}},
+      {"synch",
+       "timer unset",
+       "",
+       {"The timeout variable \"clock_timeout\" for the Timer \"clock\" in Map \"root\" was not "
+        "initialized.|1",
+        "MSC generation of scenario \"timer unset\" aborted."}},
+      {"synch", "triggered timer", "triggered_timer.msc", {}},
+      {"synch", "trigger on branch", "trigger_on_branch.msc", {}},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
+    Use(c.design);
+    const RunResult result = Run(c.scenario);
+    EXPECT_EQ(result.log, c.log);
+    const Lines expected_files = std::string(c.file).empty() ? Lines{} : Lines{c.file};
+    Lines files;
+    for (const auto& [name, text] : result.files) files.push_back(name);
+    EXPECT_EQ(files, expected_files);
+    EXPECT_EQ(FolderContents(), Lines{});  // nothing else was left in the working folder
+  }
+}
+
+TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
+  const struct {
+    const char* design;
+    const char* scenario;
+    const char* chart;
+  } cases[] = {
+      {"basic", "linear", "linear.msc"},
+      {"basic", "from environment", "from_environment.msc"},
+      {"forks", "three branches", "three_branches.msc"},
+      {"forks", "meet", "meet.msc"},
+      {"stubs", "static stub", "static_stub.msc"},
+      {"synch", "wait then trigger", "wait_then_trigger.msc"},
+      {"synch", "triggered timer", "triggered_timer.msc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chart);
+    Use(c.design);
+    const RunResult result = Run(c.scenario);
+    EXPECT_EQ(result.File(c.chart),
+              ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/scenarios/" + c.chart));
+  }
+}
+
+TEST_F(MscRunTest, TheEndlessLoopIsStoppedAtTheHundredthRepeatWithTheAlert) {
+  Load("basic");
+  MscEngine::Instance()->GenerateScenario(Scenario("endless"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+  EXPECT_EQ(Script().LastCall("ShowAlert"),
+            "ShowAlert(Error: Path Loop|Possibly Endless Path Loop Detected in Map root|The same "
+            "context of an Or Join has been reached 100 times.| Please use the path control data "
+            "model to control path looping.)");
+  EXPECT_TRUE(MscEngine::Instance()->Aborted());
+}
+
+TEST_F(MscRunTest, AScenarioRunsTheSameEveryTimeAndAfterAnAbortedRun) {
+  Load("stubs");
+  const RunResult first = Run("first plugin");
+  Run("two true");       // aborted inside the stub's choice
+  Run("unbound input");  // aborted on entering a plug-in
+  const RunResult again = Run("first plugin");
+  ASSERT_EQ(again.files.size(), 1u);
+  EXPECT_EQ(again.files, first.files);
+  EXPECT_EQ(again.log, Lines{});
+}
+
+TEST_F(MscRunTest, AStubPassedMoreOftenThanTheRunEnteredItStopsTheRun) {
+  Load("stubs");
+  ASSERT_EQ(Run("static stub").files.size(), 1u);
+  // A writing pass that reaches the stub once more than the run recorded (the run's record is
+  // gone once it ended) reads nothing past the list.
+  Stub* stub =
+      static_cast<Stub*>(Scenario("static stub")->StartPoints()->Get(1)->NextEdge()->NextEdge());
+  ASSERT_EQ(stub->EdgeType(), kEdgeStub);
+  EXPECT_EQ(stub->GenerateMSC(1), nullptr);
+  EXPECT_TRUE(MscEngine::Instance()->Aborted());
+  EXPECT_EQ(TakeLog(), (Lines{"The Stub \"work\" in Map \"root\" is passed more often than the "
+                              "scenario run entered it.|1",
+                              "MSC generation of scenario \"static stub\" aborted."}));
+}
+
+TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
+  EXPECT_EQ(MscName("Data Base-1"), "Data_Base_1");
+  EXPECT_EQ(MscFileBase("../up/.hidden"), "_._up_.hidden");
+  EXPECT_EQ(MscFileBase(".profile"), "_profile");
+  EXPECT_EQ(MscFileBase(std::string(70, 'x').c_str()), std::string(64, 'x'));
+
+  Load("basic");
+  ScenarioDefinition* scenario = Scenario("linear");
+  scenario->SetName("../up/.hidden");
+  const RunResult result = Run("../up/.hidden");
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0].first, "_._up_.hidden.msc");
+  EXPECT_NE(result.files[0].second.find("mscdocument _._up_.hidden;\n"), std::string::npos);
+}
+
+TEST_F(MscRunTest, AChartThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
+  Load("basic");
+  WriteWholeFile("linear.msc", "the good chart\n");
+  // Files of more than a few bytes can no longer be written by this process; the write fails
+  // instead of the process dying.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved;
+  limit.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  MscEngine::Instance()->GenerateScenario(Scenario("linear"));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_TRUE(MscEngine::Instance()->Aborted());
+  EXPECT_EQ(MscEngine::Instance()->FilesWritten(), Lines{});
+  const Lines log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("The MSC file \"linear.msc\" could not be written: cannot write", 0), 0u)
+      << log[0];
+  EXPECT_EQ(log[1], "MSC generation of scenario \"linear\" aborted.");
+  EXPECT_EQ(ReadWholeFile("linear.msc"), "the good chart\n");
+  EXPECT_EQ(FolderContents(), Lines{"linear.msc"});  // no temporary left behind
+}
+
+TEST_F(MscRunTest, GenerateAllMscPathsWritesOneChartPerPathFromTheStartPoint) {
+  Load("basic");
+  Start* order = Scenario("express")->StartPoints()->Get(1);
+  MscEngine::Instance()->GenerateAllPaths(order);
+  const RunResult result = Collect();
+  EXPECT_EQ(result.log, Lines{});
+  ASSERT_EQ(result.files.size(), 2u);
+  EXPECT_EQ(result.files[0].first, "order-1.msc");
+  EXPECT_EQ(result.files[1].first, "order-2.msc");
+  // Each chart follows one branch of the or-fork.
+  EXPECT_NE(result.files[0].second.find("action 'fast';"), std::string::npos);
+  EXPECT_EQ(result.files[0].second.find("action 'slow';"), std::string::npos);
+  EXPECT_NE(result.files[1].second.find("action 'slow';"), std::string::npos);
+  EXPECT_EQ(result.files[1].second.find("action 'fast';"), std::string::npos);
+}
+
+TEST_F(MscRunTest, StacksDeeperThanTheLimitEndTheRunWithAMessage) {
+  Load("stubs");
+  MscEngine* engine = MscEngine::Instance();
+  engine->GenerateScenario(Scenario("first plugin"));
+  Script().Reset();
+  // A run in progress (as a stub nested past any sane design would leave it).
+  auto stub_after = [](const char* scenario) {
+    return static_cast<Stub*>(Scenario(scenario)->StartPoints()->Get(1)->NextEdge()->NextEdge());
+  };
+  Stub* stub = stub_after("first plugin");
+  ASSERT_EQ(stub->EdgeType(), kEdgeStub);
+  std::vector<Stub*> path(MscEngine::kMaxStubDepth, nullptr);
+  for (Stub*& entry : path) entry = stub;
+  engine->RestoreStubPath(path);
+  engine->PushStub(stub_after("nested"));
+  EXPECT_TRUE(engine->Aborted());
+  EXPECT_EQ(engine->CopyStubPath().size(), static_cast<std::size_t>(MscEngine::kMaxStubDepth));
+  EXPECT_EQ(TakeLog(), (Lines{"The scenario enters more than 1000 nested stubs at the Stub "
+                              "\"outer\".|1",
+                              "MSC generation of scenario \"first plugin\" aborted."}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Scenario runs on the fixture designs of tests/data/scenarios: a fresh editor in a scratch
+// folder of its own (the working folder, where MSC files go), a design read from a fixture, and
+// the scenario runs of the engine with what they logged and wrote. Every MSC file a run writes
+// goes through the structural checker.
+#ifndef TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
+#define TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
+#include "paths/transformation_manager.h"
+#include "scenarios/boolean_variable.h"
+#include "scenarios/msc_engine.h"
+#include "scenarios/scenario_definition.h"
+#include "support/msc_checker.h"
+#include "support/scripted_toolkit.h"
+
+namespace scenario_test {
+
+// What one run left: the scan-error log's lines ("|1" marks a separator before the line) and the
+// files it wrote, name and text.
+struct RunResult {
+  std::vector<std::string> log;
+  std::vector<std::pair<std::string, std::string>> files;
+
+  std::string File(const std::string& name) const {
+    for (const auto& [file, text] : files) {
+      if (file == name) return text;
+    }
+    return "";
+  }
+};
+
+class ScenarioRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarvik-scenarios-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    previous_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    gDisplayManager = new DisplayManager(TransformationManager::Instance());
+    // The date in the charts' comment block: 2001-02-03 04:05:06 in the test's time zone (UTC).
+    setenv("TZ", "UTC", 1);
+    tzset();
+    MscEngine::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
+    Script().Reset();
+  }
+
+  void TearDown() override {
+    MscEngine::Instance()->SetClock(nullptr);
+    gDisplayManager->ClearDesign(false);
+    delete gDisplayManager;
+    gDisplayManager = nullptr;
+    BooleanVariable::DeleteAll();
+    std::filesystem::current_path(previous_directory_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Reads tests/data/scenarios/<name>.ucm as the design.
+  void Load(const std::string& name) {
+    const std::string path = std::string(TARVIK_TEST_DATA) + "/scenarios/" + name + ".ucm";
+    FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr) << path;
+    std::string why;
+    ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+    Script().Reset();
+  }
+
+  // The fixture as the design, read afresh unless it is the one read last.
+  void Use(const std::string& name) {
+    if (name == loaded_) return;
+    gDisplayManager->ClearDesign(false);
+    BooleanVariable::DeleteAll();
+    Load(name);
+    loaded_ = name;
+  }
+
+  static ScenarioDefinition* Scenario(const std::string& name) {
+    Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
+    for (int g = 1; g <= groups->Size(); ++g) {
+      Cltn<ScenarioDefinition*>* scenarios = groups->Get(g)->Scenarios();
+      for (int s = 1; s <= scenarios->Size(); ++s) {
+        if (name == scenarios->Get(s)->GetName()) return scenarios->Get(s);
+      }
+    }
+    ADD_FAILURE() << "no scenario " << name;
+    return nullptr;
+  }
+
+  // The log lines recorded since the last Script().Reset(), then the script emptied.
+  static std::vector<std::string> TakeLog() {
+    std::vector<std::string> lines;
+    for (const RecordedCall& call : Script().Records()) {
+      if (call.name != "LogScanError") continue;
+      lines.push_back(call.arguments[0] + (call.arguments[1] == "1" ? "|1" : ""));
+    }
+    Script().Reset();
+    return lines;
+  }
+
+  // The files of the working folder the run wrote, each checked as a chart, then removed.
+  RunResult Collect() {
+    RunResult result;
+    result.log = TakeLog();
+    for (const std::string& name : MscEngine::Instance()->FilesWritten()) {
+      const std::string text = ReadWholeFile(name);
+      EXPECT_EQ(MscProblems(text), "") << name << ":\n" << text;
+      result.files.emplace_back(name, text);
+      std::remove(name.c_str());
+    }
+    return result;
+  }
+
+  RunResult Run(const std::string& scenario) {
+    MscEngine::Instance()->GenerateScenario(Scenario(scenario));
+    return Collect();
+  }
+
+  // The names of the files in the working folder.
+  std::vector<std::string> FolderContents() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  std::string directory_;
+  std::filesystem::path previous_directory_;
+  std::string loaded_;
+};
+
+}  // namespace scenario_test
+
+#endif  // TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H

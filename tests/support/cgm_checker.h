@@ -1,0 +1,28 @@
+// A strict structural reader of the binary CGM files we write.
+//
+// Every element is walked: its class and id must be one of the elements we use, its parameter
+// length must be what that element takes under our precisions (16-bit integers and VDC, 32-bit
+// fixed-point reals, 8-bit direct colour), strings must fill exactly the length their count byte
+// gives, and an odd parameter list must be followed by a zero pad byte. The metafile must begin
+// with BEGIN METAFILE and end with END METAFILE with nothing after; every picture must be
+// BEGIN PICTURE, its descriptor, BEGIN PICTURE BODY, its body, END PICTURE, with drawing
+// elements only in a body.
+#ifndef TARVIK_TESTS_SUPPORT_CGM_CHECKER_H
+#define TARVIK_TESTS_SUPPORT_CGM_CHECKER_H
+
+#include <string>
+#include <vector>
+
+struct CgmElement {
+  int element_class = 0;
+  int id = 0;
+  std::string parameters;
+};
+
+// Empty when the bytes are a well-formed metafile; otherwise one line per problem.
+std::vector<std::string> CgmProblems(const std::string& bytes);
+
+// The elements in order, as far as they can be read.
+std::vector<CgmElement> CgmElements(const std::string& bytes);
+
+#endif

@@ -1,0 +1,136 @@
+// The annotation dialogs' forms as their builders make them, and the service-request dialog as
+// the Edit Responsibility and stub dialogs open it: over their own window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collections/cltn.h"
+#include "design/device_directory.h"
+#include "design/service_request.h"
+#include "seam/modal_state.h"
+#include "ui/forms/annotation_dialogs.h"
+#include "ui/forms/annotation_forms.h"
+#include "ui/forms/dialog_window.h"
+#include "ui/main_form.h"
+#include "xforms/form_walk.h"
+
+namespace {
+
+// The longest labels the objects take at run time.
+void Label(FL_OBJECT* object, const char* label) { fl_set_object_label(object, label); }
+
+TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
+      {"goal", [] { return WalkAndFree(create_form_Goal()); }},
+      {"data stores",
+       [] {
+         return WalkAndFree<DataStoresForm>(create_form_DataStores(), [](DataStoresForm* form) {
+           Label(form->list, "Data Store Access Modes");
+           Label(form->input, "Enter New Data Store Identifier");
+         });
+       }},
+      {"data store accesses", [] { return WalkAndFree(create_form_DataStoreAccesses()); }},
+      {"boolean variables",
+       [] {
+         return WalkAndFree<BooleanVariablesForm>(
+             create_form_BooleanVariables(),
+             [](BooleanVariablesForm* form) { Label(form->input, "Specify New Variable Name"); });
+       }},
+      {"timestamp point", [] { return WalkAndFree(create_form_TimestampPoint()); }},
+      {"response time", [] { return WalkAndFree(create_form_ResponseTime()); }},
+      {"response time list", [] { return WalkAndFree(create_form_ResponseTimeList()); }},
+      {"timestamp requirements", [] { return WalkAndFree(create_form_TimestampRequirements()); }},
+      {"devices",
+       [] {
+         return WalkAndFree<DevicesForm>(create_form_Devices(), [](DevicesForm* form) {
+           Label(form->group_box, "Characteristics of Selected Device");
+         });
+       }},
+      {"service requests", [] { return WalkAndFree(create_form_ServiceRequests()); }},
+      {"workload with parameters",
+       [] {
+         return WalkAndFree<WorkloadForm>(create_form_Workload(), [](WorkloadForm* form) {
+           fl_hide_object(form->expert);
+           Label(form->parameters[0], "Mean");
+           Label(form->parameters[1], "Kernel");
+           Label(form->heading, "Interarrival Time Distribution");
+         });
+       }},
+      {"workload with the expert text",
+       [] {
+         return WalkAndFree<WorkloadForm>(create_form_Workload(), [](WorkloadForm* form) {
+           fl_hide_object(form->parameters[0]);
+           fl_hide_object(form->parameters[1]);
+         });
+       }},
+  };
+  for (const auto& [name, walk] : forms) {
+    SCOPED_TRACE(name);
+    for (const std::string& fault : walk()) ADD_FAILURE() << fault;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The service requests of a responsibility, edited over the dialog that opened them (the Edit
+// Responsibility and stub dialogs call it so): the caller's buttons are taken while it is open,
+// Accept stores the request and Remove Dialog gives the caller back its buttons.
+TEST(AnnotationDialogs, TheServiceRequestDialogEditsTheCallersRequestsOverItsWindow) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  DeviceDirectory::Instance()->AddDevice(0, kDeviceDisk, "disk0", 1, "");
+  FL_FORM* caller_form = fl_bgn_form(FL_UP_BOX, 200, 80);
+  FL_OBJECT* caller_cancel = fl_add_button(FL_NORMAL_BUTTON, 50, 20, 100, 30, "Cancel");
+  fl_end_form();
+  DialogWindow caller;
+  caller.Attach(caller_form, caller_cancel);
+  caller.Open("Edit Responsibility");
+
+  Cltn<ServiceRequest*> requests;
+  EditServiceRequests(&requests, &caller, "Check", "cpu of Team");
+  DialogWindow* dialog = DialogWindow::Topmost();
+  ASSERT_NE(dialog, &caller) << "no dialog opened";
+  EXPECT_FALSE(caller.Active());
+  FL_FORM* form = dialog->Form();
+  EXPECT_STREQ(form->label, "Service Requests by Check");
+
+  // The objects in form order: find them by their labels.
+  auto find = [form](const char* label) -> FL_OBJECT* {
+    for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
+      if (object->label != nullptr && std::string(object->label) == label) return object;
+    }
+    return nullptr;
+  };
+  FL_OBJECT* category = find("Service Category");
+  FL_OBJECT* services = find("Service Name");
+  FL_OBJECT* quantity = find("Request Quantity");
+  ASSERT_NE(category, nullptr);
+  ASSERT_NE(services, nullptr);
+  ASSERT_NE(quantity, nullptr);
+  fl_set_choice(category, 2);  // Disk
+  fl_call_object_callback(category);
+  ASSERT_EQ(fl_get_browser_maxline(services), 1);
+  fl_select_browser_line(services, 1);
+  fl_set_input(quantity, "3");
+  fl_call_object_callback(find("Accept"));
+  ASSERT_EQ(requests.Size(), 1);
+  EXPECT_EQ(requests.FirstItem()->DeviceId(), 0);
+  EXPECT_STREQ(requests.FirstItem()->RequestNumber(), "3");
+
+  fl_call_object_callback(find("Remove Dialog"));
+  EXPECT_FALSE(dialog->Shown());
+  EXPECT_TRUE(caller.Active());
+  caller.Close();
+  EXPECT_EQ(gDialogOpen, 0);
+  fl_free_form(caller_form);
+  while (!requests.IsEmpty()) delete requests.DetachLast();
+  DeviceDirectory::Instance()->DeleteAll();
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The forms of Component Attributes, Choose Plugin(s), Select Map and the parent maps dialog as
+// their builders make them: every label shown whole, every text field outliving a middle click.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/forms/component_attributes_form.h"
+#include "ui/forms/select_map_form.h"
+#include "xforms/form_walk.h"
+
+namespace {
+
+TEST(ComponentAndMapForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
+      {"component attributes",
+       [] {
+         ComponentAttributesForm* record = create_form_ComponentAttributes();
+         // The label the pool type choice gets for a pool of components.
+         fl_set_object_label(record->type, "Type");
+         return WalkAndFree(record);
+       }},
+      {"choose plugins", [] { return WalkAndFree(create_form_ChoosePlugins()); }},
+      {"select map", [] { return WalkAndFree(create_form_SelectMap()); }},
+      {"select map of plug-in maps",
+       [] {
+         SelectMapForm* record = create_form_SelectMap();
+         fl_set_object_label(record->convert, "Convert To Root");
+         return WalkAndFree(record);
+       }},
+      {"parent maps", [] { return WalkAndFree(create_form_ParentMaps()); }},
+  };
+  for (const auto& [name, walk] : forms) {
+    SCOPED_TRACE(name);
+    for (const std::string& fault : walk()) ADD_FAILURE() << fault;
+  }
+}
+
+}  // namespace

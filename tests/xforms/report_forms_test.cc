@@ -1,0 +1,41 @@
+// The Print dialog's, the map-scope chooser's and the UCM set dialogs' forms as their builders
+// make them, with the longest labels they take at run time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/forms/report_forms.h"
+#include "xforms/form_walk.h"
+
+namespace {
+
+TEST(ReportForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
+      {"print", [] { return WalkAndFree(create_form_Print()); }},
+      {"map scope",
+       [] {
+         return WalkAndFree<MapScopeForm>(create_form_MapScope(), [](MapScopeForm* form) {
+           fl_set_object_label(form->prompt, "Specify Maps for File Export");
+         });
+       }},
+      {"set editor", [] { return WalkAndFree(create_form_UcmSetEditor()); }},
+      {"set chooser",
+       [] {
+         return WalkAndFree<UcmSetChooserForm>(
+             create_form_UcmSetChooser(),
+             [](UcmSetChooserForm* form) { fl_set_object_label(form->act, "Choose Set"); });
+       }},
+      {"set membership", [] { return WalkAndFree(create_form_UcmSetMembership()); }},
+  };
+  for (const auto& [name, walk] : forms) {
+    SCOPED_TRACE(name);
+    for (const std::string& fault : walk()) ADD_FAILURE() << fault;
+  }
+}
+
+}  // namespace
