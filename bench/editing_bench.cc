@@ -369,7 +369,9 @@ double RubberBand(int size) {
 double ViewSubMap(int size) {
   // Pairs of maps: a root map whose long path has a stub, and the stub's plug-in map.
   const int pairs = std::max(1, MapsOf(size) / 2);
-  const int per_pair = std::max(1, 20 / pairs);
+  // A hundred entries at every size, as the other operations time as many at every size: with
+  // fewer at one size, the one slow entry a busy machine gives now and then weighs more there.
+  const int per_pair = std::max(1, 100 / pairs);
   std::vector<Stub*> stubs;
   std::vector<Map*> plugins;
   const std::vector<Map*> maps = FreshDesign(pairs, kRootMap, [&](Map* root) {
