@@ -247,6 +247,39 @@ TEST(CltnTest, ListsOfDifferentTypesAreIndependent) {
   EXPECT_EQ(objects.Size(), 1);
 }
 
+// A fixed sequence of numbers from a seed, each drawn below the bound asked for.
+class Draws {
+ public:
+  explicit Draws(unsigned seed) : state_(seed) {}
+  int operator()(int bound) {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ >> 8) % static_cast<unsigned>(bound));
+  }
+
+ private:
+  unsigned state_;
+};
+
+// One of the three ways of adding an item (0 at the end, 1 at the front, 2 after the item at a
+// drawn position), done to the list and to its model alike.
+void AddToBoth(int way, int value, Draws& draws, Cltn<int>& list, std::vector<int>& model) {
+  switch (way) {
+    case 0:
+      list.Add(value);
+      model.push_back(value);
+      break;
+    case 1:
+      list.AddFirst(value);
+      model.insert(model.begin(), value);
+      break;
+    default:
+      if (model.empty()) break;
+      const int index = draws(static_cast<int>(model.size()));
+      list.InsertAfterIndex(index, value);
+      model.insert(model.begin() + index + 1, value);
+  }
+}
+
 }  // namespace
 
 // GetAt remembers the node it found last; every change of the chain must make it forget, or
@@ -254,28 +287,15 @@ TEST(CltnTest, ListsOfDifferentTypesAreIndependent) {
 TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
   Cltn<int> list;
   std::vector<int> model;
-  unsigned state = 12345;
-  auto next = [&state](unsigned bound) {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 8) % bound);
-  };
+  Draws next(12345);
   for (int step = 0; step < 4000; ++step) {
     const int size = static_cast<int>(model.size());
-    switch (next(7)) {
+    const int kind = next(7);
+    switch (kind) {
       case 0:
-        list.Add(step);
-        model.push_back(step);
-        break;
       case 1:
-        list.AddFirst(step);
-        model.insert(model.begin(), step);
-        break;
       case 2:
-        if (size > 0) {
-          const int index = next(size);
-          list.InsertAfterIndex(index, step);
-          model.insert(model.begin() + index + 1, step);
-        }
+        AddToBoth(kind, step, next, list, model);
         break;
       case 3:
         if (size > 0) {
@@ -306,11 +326,7 @@ TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
 TEST(CltnIndexTest, SearchesAgreeWithAVectorThroughRandomChanges) {
   Cltn<int> list;
   std::vector<int> model;
-  unsigned state = 4242;
-  auto next = [&state](int bound) {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 8) % static_cast<unsigned>(bound));
-  };
+  Draws next(4242);
   auto first_of = [&model](int value) { return std::find(model.begin(), model.end(), value); };
   for (int step = 0; step < 20000; ++step) {
     const int size = static_cast<int>(model.size());
@@ -319,19 +335,9 @@ TEST(CltnIndexTest, SearchesAgreeWithAVectorThroughRandomChanges) {
     const int kind = next(size < 2 * Cltn<int>::kIndexFrom ? 6 : 11);
     switch (kind) {
       case 0:
-        list.Add(value);
-        model.push_back(value);
-        break;
       case 1:
-        list.AddFirst(value);
-        model.insert(model.begin(), value);
-        break;
       case 2:
-        if (size > 0) {
-          const int index = next(size);
-          list.InsertAfterIndex(index, value);
-          model.insert(model.begin() + index + 1, value);
-        }
+        AddToBoth(kind, value, next, list, model);
         break;
       case 3: {
         const int anchor = next(3 * Cltn<int>::kIndexFrom);
