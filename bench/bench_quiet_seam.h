@@ -1,5 +1,7 @@
 // What the model asks of the main window and the dialogs, answered quietly for a program without
-// a window: every question is cancelled, nothing is shown. Included once, by the benchmark.
+// a window: every question is cancelled, nothing is shown. Included once, by the benchmark. A
+// bench that edits may answer the confirmations and the new responsibility's dialog itself
+// through the two hooks below.
 #ifndef TARVIK_BENCH_BENCH_QUIET_SEAM_H
 #define TARVIK_BENCH_BENCH_QUIET_SEAM_H
 
@@ -11,6 +13,13 @@
 #include "seam/main_window.h"
 #include "seam/prompts.h"
 #include "seam/toolkit.h"
+
+class ResponsibilityReference;
+
+// The button AskQuestion answers (0: cancelled).
+int gBenchQuestionAnswer = 0;
+// Called for the responsibility dialog when set.
+void (*gBenchEditResponsibility)(ResponsibilityReference*, int) = nullptr;
 
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}
@@ -27,7 +36,7 @@ bool ChooseFile(const std::string&, const std::string&, const std::string&, cons
 void ForgetFileSelectorCache() {}
 int AskQuestion(const std::string&, const std::string&, const std::string&, const std::string&,
                 const std::string&, bool) {
-  return 0;
+  return gBenchQuestionAnswer;
 }
 bool PromptTwoFields(const std::string&, const std::string&, const std::string&, const std::string&,
                      const std::string&, std::string&, std::string&) {
@@ -59,7 +68,9 @@ void ChooseExistingPlugin(Stub*, bool) {}
 void ChooseStubPlugin(Stub*, int, Hyperedge*) {}
 void SelectMap(Stub*) {}
 void ListParentMaps(Map*, Hyperedge*) {}
-void EditResponsibility(ResponsibilityReference*, int) {}
+void EditResponsibility(ResponsibilityReference* reference, int mode) {
+  if (gBenchEditResponsibility != nullptr) gBenchEditResponsibility(reference, mode);
+}
 void EditDynamicArrow(DynamicArrow*, ResponsibilityReference*) {}
 void EditArrivalCharacteristics(Start*) {}
 void EditForkSpecification(OrFork*) {}

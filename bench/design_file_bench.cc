@@ -1,10 +1,19 @@
 // Save and load times of generated designs of about 1,000, 10,000 and 100,000 path elements,
 // against Expat parsing the same file once with empty handlers.
 //
+// The largest file is also loaded cold: once in a fresh child process (this program run again
+// with "--child-load FILE"), against one bare parse in a fresh child process of its own
+// ("--child-parse FILE"), the median of several such pairs; the load child also tells its peak
+// memory, which is set against the size of the file.
+//
 // Each design holds many maps of a few hundred elements and one map with a tenth of all
 // elements on long paths through forks, joins and stubs; the first stub of every root map is
 // bound to a plug-in map. Build: cmake -DCMAKE_BUILD_TYPE=Release, target design_file_bench.
 #include <expat.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +46,8 @@
 #include "paths/transformation_manager.h"
 
 #include "bench_paths.h"
+
+extern char** environ;
 
 // ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
 #include "bench_quiet_seam.h"
@@ -244,6 +255,74 @@ double BareParseSeconds(const std::string& path) {
   return seconds;
 }
 
+// Fresh processes for the cold load: each child prints "<seconds> <peak resident kB>".
+constexpr int kColdRuns = 5;
+
+void PrintChildResult(double seconds) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+}
+
+// The seconds one load of the file takes; negative when it failed (and said so).
+double TimedLoad(const std::string& path) {
+  const Clock::time_point start = Clock::now();
+  FILE* in = std::fopen(path.c_str(), "r");
+  std::string why;
+  if (in == nullptr || LoadDesign(in, false, &why) != 0) {
+    std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
+    return -1.0;
+  }
+  return SecondsSince(start);
+}
+
+int ChildLoad(const std::string& path) {
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  const double seconds = TimedLoad(path);
+  if (seconds < 0.0) return 1;
+  PrintChildResult(seconds);
+  return 0;
+}
+
+int ChildParse(const std::string& path) {
+  PrintChildResult(BareParseSeconds(path));
+  return 0;
+}
+
+// Runs this program again with the mode and the file; false when the child failed.
+bool RunChild(const char* mode, const std::string& path, double* seconds, long* peak_kb) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string self = "/proc/self/exe";
+  std::string mode_text = mode;
+  std::string path_text = path;
+  char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char block[256];
+  ssize_t got = 0;
+  while (spawned == 0 && (got = read(out[0], block, sizeof block)) > 0)
+    text.append(block, static_cast<std::size_t>(got));
+  close(out[0]);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  return std::sscanf(text.c_str(), "%lf %ld", seconds, peak_kb) == 2;
+}
+
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 long FileSize(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return 0;
@@ -259,6 +338,8 @@ int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
   // the design of N elements; any other word is the scratch file.
+  if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
   std::string path = "/tmp/tarvik-design-file-bench.ucm";
   bool detail = false;
   int largest = 100000;
@@ -284,6 +365,8 @@ int main(int argc, char** argv) {
   std::vector<double> save_per_element;
   std::vector<double> load_per_element;
   double worst_ratio = 0.0;
+  double warm_ratio = 0.0;
+  std::string cold_line;
   for (int target : {1000, 10000, 100000}) {
     if (target > largest) break;
     last_target = target;
@@ -330,14 +413,9 @@ int main(int argc, char** argv) {
     double load = 1e30;
     for (int run = 0; run < kRuns; ++run) {
       gDisplayManager->ClearDesign(false);
-      const Clock::time_point start = Clock::now();
-      FILE* in = std::fopen(path.c_str(), "r");
-      std::string why;
-      if (in == nullptr || LoadDesign(in, false, &why) != 0) {
-        std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
-        return 1;
-      }
-      load = std::min(load, SecondsSince(start));
+      const double seconds = TimedLoad(path);
+      if (seconds < 0.0) return 1;
+      load = std::min(load, seconds);
     }
     if (CountElements() != design.elements || gDisplayManager->GetMaps()->Size() != design.maps) {
       std::fprintf(stderr, "the design read back has %d elements in %d maps, not %d in %d\n",
@@ -355,6 +433,38 @@ int main(int argc, char** argv) {
     std::printf("%9d %6d %9.2f %9.3f %11.2f %11.2f %9.4f %10.2f\n", design.elements, design.maps,
                 FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(),
                 parse, ratio);
+    warm_ratio = ratio;
+
+    // The cold load of the largest file, each load and each parse in a fresh process.
+    const bool largest_size = target == 100000 || target * 10 > largest;
+    if (!largest_size) continue;
+    std::vector<double> cold_ratios;
+    std::vector<double> cold_loads;
+    std::vector<double> cold_parses;
+    std::vector<double> peaks;
+    for (int run = 0; run < kColdRuns; ++run) {
+      double load_seconds = 0.0, parse_seconds = 0.0;
+      long load_kb = 0, parse_kb = 0;
+      if (!RunChild("--child-load", path, &load_seconds, &load_kb) ||
+          !RunChild("--child-parse", path, &parse_seconds, &parse_kb) || parse_seconds <= 0.0) {
+        std::fprintf(stderr, "a child process failed\n");
+        return 1;
+      }
+      cold_loads.push_back(load_seconds);
+      cold_parses.push_back(parse_seconds);
+      cold_ratios.push_back(load_seconds / parse_seconds);
+      peaks.push_back(static_cast<double>(load_kb));
+    }
+    const double file_mb = FileSize(path) / 1048576.0;
+    const double peak_mb = MedianOf(peaks) / 1024.0;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
+                  "%.4f s, ratio %.2fx (goal 4x)\n"
+                  "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x)\n",
+                  design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
+                  MedianOf(cold_ratios), peak_mb, peak_mb / file_mb);
+    cold_line = line;
   }
   std::remove(path.c_str());
 
@@ -363,6 +473,8 @@ int main(int argc, char** argv) {
       load_per_element.front() > 0.0 ? load_per_element.back() / load_per_element.front() : 0.0;
   std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n",
               last_target, save_growth, load_growth);
-  std::printf("load over bare parse, worst: %.2fx (goal 4x)\n", worst_ratio);
+  std::printf("load over bare parse, worst: %.2fx; warm load of the largest: %.2fx (goal 3x)\n",
+              worst_ratio, warm_ratio);
+  std::fputs(cold_line.c_str(), stdout);
   return 0;
 }

@@ -19,6 +19,22 @@
 // Misuse (reading an empty list, a position out of range, a cursor that is off)
 // prints one line on standard error naming the operation, changes nothing and
 // yields a default-constructed item.
+//
+// A list of pointers, numbers or enumerators that is searched once it holds
+// kIndexFrom items or more keeps a hash index from item to node beside its
+// chain from then on, until it is emptied: Includes, Remove, Replace,
+// AddBefore, AddAfter, Before and Contains then find an item without walking
+// the list, so removing a known element from a long list costs the same as
+// from a short one. The index changes no answer: an item held more than once
+// is still found at its first occurrence.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "collections/block_pool.h"
+#include "collections/cltn_index.h"
 
 namespace cltn_internal {
 // "Cltn::<operation>: <problem>.\n" on standard error.
@@ -59,11 +75,11 @@ class Cltn {
   int Size() const { return count_; }
 
   // ---- Adding -----------------------------------------------------------
-  void Add(const T& item) { LinkLast(new CltnNode<T>(item)); }
+  void Add(const T& item) { LinkLast(MakeNode(item)); }
   void Append(const T& item) { Add(item); }
 
   Cltn& AddFirst(const T& item) {
-    auto* node = new CltnNode<T>(item);
+    CltnNode<T>* node = MakeNode(item);
     node->next = first_;
     if (first_ != nullptr) {
       first_->previous = node;
@@ -72,6 +88,7 @@ class Cltn {
     }
     first_ = node;
     ++count_;
+    IndexNode(node);
     ForgetFoundNode();
     return *this;
   }
@@ -102,6 +119,9 @@ class Cltn {
   T Get(int position) const { return ItemAt("Get", "position", position, position - 1); }
   T GetAt(int index) const { return ItemAt("GetAt", "index", index, index); }
   T GetAtDirect(int index) const { return ItemAt("GetAtDirect", "index", index, index); }
+
+  // Whether the item is in the list; the cursor stays where it is.
+  bool Contains(const T& item) const { return FindNode(item) != nullptr; }
 
   int IndexOf(const T& item) const {
     int index = 0;
@@ -166,6 +186,7 @@ class Cltn {
   }
 
   void Clear() {
+    DropSide();
     while (last_ != nullptr) Unlink(last_);
   }
 
@@ -189,7 +210,7 @@ class Cltn {
   }
 
   void SetLastItem(const T& item) {
-    if (last_ != nullptr) last_->item = item;
+    if (last_ != nullptr) SetNodeItem(last_, item);
   }
 
   // Fewer than two items: nothing to rotate.
@@ -223,6 +244,10 @@ class Cltn {
       return;
     }
     const int k = IndexOfNode(node);
+    // The nodes change lists; each list indexes its own again when next searched.
+    DropSide();
+    first_part.DropSide();
+    second_part.DropSide();
     if (node->previous != nullptr) {
       first_part.first_ = first_;
       first_part.last_ = node->previous;
@@ -249,6 +274,9 @@ class Cltn {
       cltn_internal::ReportMisuse("Join", "the list must be empty");
       return;
     }
+    DropSide();
+    first_part.DropSide();
+    second_part.DropSide();
     first_ = first_part.first_ != nullptr ? first_part.first_ : second_part.first_;
     last_ = second_part.last_ != nullptr ? second_part.last_ : first_part.last_;
     if (first_part.last_ != nullptr && second_part.first_ != nullptr) {
@@ -304,7 +332,7 @@ class Cltn {
       cltn_internal::ReportMisuse("SetCurrentItem", "the cursor is not on an item");
       return;
     }
-    cursor_->item = item;
+    SetNodeItem(cursor_, item);
   }
 
   // ---- Removing during a walk ------------------------------------------------
@@ -324,12 +352,12 @@ class Cltn {
   }
 
   // ---- Searching (moves the cursor) -------------------------------------------
+  // Found, the cursor is on the item's first occurrence; not found, the cursor
+  // is off (an empty list leaves it alone).
   bool Includes(const T& item) {
     if (first_ == nullptr) return false;
-    for (cursor_ = first_; cursor_ != nullptr; cursor_ = cursor_->next) {
-      if (cursor_->item == item) return true;
-    }
-    return false;
+    cursor_ = FindNode(item);
+    return cursor_ != nullptr;
   }
   void AddUnique(const T& item) {
     if (!Includes(item)) Add(item);
@@ -339,7 +367,7 @@ class Cltn {
   }
   void Replace(const T& old_item, const T& new_item) {
     if (Includes(old_item)) {
-      cursor_->item = new_item;
+      SetNodeItem(cursor_, new_item);
       return;
     }
     Add(new_item);
@@ -371,11 +399,123 @@ class Cltn {
   }
 
  private:
+  // The nodes of lists of pointers and numbers come from the block pool.
+  static constexpr bool kPooledNode =
+      IsPooledBlockSize(sizeof(CltnNode<T>)) && alignof(CltnNode<T>) <= 8;
+
+  static CltnNode<T>* MakeNode(const T& item) {
+    if constexpr (kPooledNode) {
+      return new (TakeBlock(sizeof(CltnNode<T>))) CltnNode<T>(item);
+    } else {
+      return new CltnNode<T>(item);
+    }
+  }
+
+  static void FreeNode(CltnNode<T>* node) {
+    if constexpr (kPooledNode) {
+      node->~CltnNode<T>();
+      GiveBackBlock(node, sizeof(CltnNode<T>));
+    } else {
+      delete node;
+    }
+  }
+
+  // Pointers, numbers and enumerators hash as they compare; other items are
+  // always found by walking.
+  static constexpr bool kIndexable =
+      std::is_pointer<T>::value || std::is_integral<T>::value || std::is_enum<T>::value;
+  struct NoIndex {
+    explicit NoIndex(std::size_t) {}
+  };
+  using Index = std::conditional_t<kIndexable, cltn_internal::ItemIndex<T>, NoIndex>;
+
+  // What a long list keeps beside its chain, made when first needed and
+  // dropped when the list is emptied: the node GetAt found last, and the index
+  // once the list has been searched.
+  struct Side {
+    CltnNode<T>* found_node = nullptr;
+    int found_index = 0;
+    std::unique_ptr<Index> index;
+  };
+
+ public:
+  // The length from which a searched list keeps its index.
+  static constexpr int kIndexFrom = 32;
+  // The length from which positional access remembers the node it found.
+  static constexpr int kRememberFrom = 16;
+
+ private:
+  Side* TakeSide() const {
+    if (side_ == nullptr) side_ = new Side();
+    return side_;
+  }
+
+  void DropSide() {
+    delete side_;
+    side_ = nullptr;
+  }
+
+  Index* ItemIndexOrNull() const { return side_ != nullptr ? side_->index.get() : nullptr; }
+
+  // The first node holding the item, or null.
   CltnNode<T>* FindNode(const T& item) const {
+    if constexpr (kIndexable) {
+      if (ItemIndexOrNull() == nullptr && count_ >= kIndexFrom) BuildIndex();
+      if (Index* index = ItemIndexOrNull()) {
+        CltnNode<T>* found = index->Find(item);
+        // Held more than once: the chain knows which comes first.
+        if (found != Index::Several()) return found;
+      }
+    }
     for (CltnNode<T>* node = first_; node != nullptr; node = node->next) {
       if (node->item == item) return node;
     }
     return nullptr;
+  }
+
+  void BuildIndex() const {
+    if constexpr (kIndexable) {
+      Side* side = TakeSide();
+      side->index = std::make_unique<Index>(static_cast<std::size_t>(count_));
+      for (CltnNode<T>* node = first_; node != nullptr; node = node->next)
+        side->index->Add(node->item, node);
+    }
+  }
+
+  void IndexNode(CltnNode<T>* node) {
+    if constexpr (kIndexable) {
+      if (Index* index = ItemIndexOrNull()) index->Add(node->item, node);
+    }
+  }
+
+  // `node`, which held `item`, holds it no longer (it left the chain, or holds
+  // another item now).
+  void UnindexItem(const T& item, const CltnNode<T>* node) {
+    if constexpr (kIndexable) {
+      Index* index = ItemIndexOrNull();
+      if (index == nullptr) return;
+      CltnNode<T>* found = index->Find(item);
+      if (found == node) {
+        index->Set(item, nullptr);
+        return;
+      }
+      if (found != Index::Several()) return;
+      // Held more than once before: the chain tells how often now.
+      CltnNode<T>* first = nullptr;
+      int held = 0;
+      for (CltnNode<T>* other = first_; other != nullptr && held < 2; other = other->next) {
+        if (other == node || !(other->item == item)) continue;
+        if (held++ == 0) first = other;
+      }
+      if (held < 2) index->Set(item, first);
+    }
+  }
+
+  void SetNodeItem(CltnNode<T>* node, const T& item) {
+    const T old = node->item;
+    node->item = item;
+    UnindexItem(old, node);
+    IndexNode(node);
   }
 
   // The node at a 0-based index, or null when the index is out of range.
@@ -389,23 +529,29 @@ class Cltn {
       from = count_ - 1;
       node = last_;
     }
-    if (found_node_ != nullptr) {
-      const int distance = index > found_index_ ? index - found_index_ : found_index_ - index;
+    if (side_ != nullptr && side_->found_node != nullptr) {
+      const int remembered = side_->found_index;
+      const int distance = index > remembered ? index - remembered : remembered - index;
       const int best = index > from ? index - from : from - index;
       if (distance < best) {
-        from = found_index_;
-        node = found_node_;
+        from = remembered;
+        node = side_->found_node;
       }
     }
     for (; from < index; ++from) node = node->next;
     for (; from > index; --from) node = node->previous;
-    found_node_ = node;
-    found_index_ = index;
+    if (count_ >= kRememberFrom) {
+      Side* side = TakeSide();
+      side->found_node = node;
+      side->found_index = index;
+    }
     return node;
   }
 
   // Any change of the chain of nodes makes the remembered position stale.
-  void ForgetFoundNode() const { found_node_ = nullptr; }
+  void ForgetFoundNode() const {
+    if (side_ != nullptr) side_->found_node = nullptr;
+  }
 
   int IndexOfNode(const CltnNode<T>* target) const {
     int index = 0;
@@ -422,11 +568,12 @@ class Cltn {
     }
     last_ = node;
     ++count_;
+    IndexNode(node);
     ForgetFoundNode();
   }
 
   void InsertAfterNode(CltnNode<T>* node, const T& item) {
-    auto* inserted = new CltnNode<T>(item);
+    CltnNode<T>* inserted = MakeNode(item);
     inserted->previous = node;
     inserted->next = node->next;
     if (node->next != nullptr) {
@@ -436,6 +583,7 @@ class Cltn {
     }
     node->next = inserted;
     ++count_;
+    IndexNode(inserted);
     ForgetFoundNode();
   }
 
@@ -467,13 +615,16 @@ class Cltn {
       saved_successor_ = node->next;
     }
     if (saved_successor_ == node) saved_successor_ = node->next;
-    delete node;
+    UnindexItem(node->item, node);
+    FreeNode(node);
     --count_;
+    if (count_ == 0) DropSide();
     ForgetFoundNode();
   }
 
   // The nodes now belong to another list: let go of them without freeing.
   void ForgetNodes() {
+    DropSide();
     first_ = nullptr;
     last_ = nullptr;
     cursor_ = nullptr;
@@ -505,9 +656,8 @@ class Cltn {
   CltnNode<T>* last_ = nullptr;
   CltnNode<T>* cursor_ = nullptr;
   CltnNode<T>* saved_successor_ = nullptr;
+  mutable Side* side_ = nullptr;  // lists that never grow long have none
   int count_ = 0;
-  mutable CltnNode<T>* found_node_ = nullptr;
-  mutable int found_index_ = 0;
 };
 
 #endif  // TARVIK_COLLECTIONS_CLTN_H

@@ -1,5 +1,6 @@
 #include "collections/text_encoding.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -36,14 +37,77 @@ std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* code)
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    char32_t code = 0;
-    const std::size_t length = NextCharacter(text, at, &code);
-    // A lone byte from 0x80 up is a byte taken as Latin-1, not UTF-8.
-    if (length == 1 && code >= 0x80) return false;
-    at += length;
+  Utf8Validator validator;
+  validator.Add(text);
+  return validator.Valid();
+}
+
+namespace {
+
+// Whether the character at `at` is well formed: a lone byte from 0x80 up is a byte taken as
+// Latin-1, not UTF-8. Its length in `*length`.
+bool WellFormedAt(std::string_view text, std::size_t at, std::size_t* length) {
+  char32_t code = 0;
+  *length = NextCharacter(text, at, &code);
+  return *length > 1 || code < 0x80;
+}
+
+}  // namespace
+
+bool Utf8Validator::SettleHeld(bool at_end) {
+  // NextCharacter looks at four bytes at most: with four held (or at the end of the text) it
+  // decides as it would on the whole text.
+  while (held_size_ > 0) {
+    if (held_size_ < 4 && !at_end && static_cast<unsigned char>(held_[0]) >= 0x80) return false;
+    std::size_t length = 0;
+    if (!WellFormedAt(std::string_view(held_, held_size_), 0, &length)) {
+      valid_ = false;
+      held_size_ = 0;
+      return true;
+    }
+    std::memmove(held_, held_ + length, held_size_ - length);
+    held_size_ -= length;
   }
   return true;
+}
+
+void Utf8Validator::Add(std::string_view piece) {
+  std::size_t at = 0;
+  const std::size_t size = piece.size();
+  while (valid_ && held_size_ > 0 && at < size) {
+    held_[held_size_++] = piece[at++];
+    SettleHeld(false);
+  }
+  while (valid_ && at < size) {
+    // Eight plain ASCII bytes at a time, the common case of a design file.
+    if (size - at >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, piece.data() + at, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(piece[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    // A character that may go on in the next piece waits for it.
+    if (size - at < 4) {
+      std::memcpy(held_, piece.data() + at, size - at);
+      held_size_ = size - at;
+      return;
+    }
+    std::size_t length = 0;
+    if (!WellFormedAt(piece, at, &length)) valid_ = false;
+    at += length;
+  }
+}
+
+bool Utf8Validator::Valid() const {
+  Utf8Validator rest = *this;
+  rest.SettleHeld(true);
+  return rest.valid_;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {

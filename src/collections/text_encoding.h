@@ -21,6 +21,23 @@ std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* code)
 // Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
 
+// The same question of a text handed over in pieces (a file read block by block): a character
+// may be cut between two pieces. Valid answers, after the last piece, what IsValidUtf8 of the
+// whole text answers.
+class Utf8Validator {
+ public:
+  void Add(std::string_view piece);
+  bool Valid() const;
+
+ private:
+  // Takes the held bytes as far as they decide; false when more bytes are needed.
+  bool SettleHeld(bool at_end);
+
+  char held_[4] = {};  // the start of a character cut at the end of the last piece
+  std::size_t held_size_ = 0;
+  bool valid_ = true;
+};
+
 // Appends the UTF-8 form of one character (a code of at most 0x10FFFF).
 void AppendUtf8(std::string& out, char32_t code);
 

@@ -208,6 +208,7 @@ void ComponentReference::SetPosition(float x, float y) {
     x_ = x;
     y_ = y;
   }
+  RefileDependents();
   UpdateDependents();
 }
 
@@ -224,6 +225,8 @@ void ComponentReference::SetWidth(float width, bool keep_children) {
     }
   }
   width_ = parent_ != nullptr ? width / parent_->Width() : width;
+  // The children put back below file their own figures again.
+  RefileDependents();
   if (!keep_children) return;
   std::size_t i = 0;
   for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
@@ -246,6 +249,7 @@ void ComponentReference::SetHeight(float height, bool keep_children) {
     }
   }
   height_ = parent_ != nullptr ? height / parent_->Height() : height;
+  RefileDependents();
   if (!keep_children) return;
   std::size_t i = 0;
   for (children_.Reset(); !children_.IsDone(); children_.Advance(), i += 3) {
@@ -278,6 +282,7 @@ void ComponentReference::Extent(float* top, float* bottom, float* left, float* r
 void ComponentReference::NormalizeRelative(bool flip_x, bool flip_y) {
   if (flip_x) x_ = 1.0f - x_ - width_;
   if (flip_y) y_ = 1.0f - y_ - height_;
+  RefileDependents();
 }
 
 void ComponentReference::Normalize() {
@@ -349,6 +354,11 @@ void ComponentReference::RemoveDependent(HyperedgeFigure* figure) {
     return;
   }
   dependents_.Remove(figure);
+}
+
+void ComponentReference::RefileDependents() {
+  for (int i = 0; i < children_.Size(); ++i) children_.GetAt(i)->RefileDependents();
+  for (int i = 0; i < dependents_.Size(); ++i) dependents_.GetAt(i)->Moved();
 }
 
 void ComponentReference::UpdateDependents() {

@@ -105,6 +105,9 @@ class ComponentReference {
   void UnbindAllFigures();
   // Marks the paths of the figures bound here and below as changed.
   void UpdateDependents();
+  // The box here or a box below moved or changed size: the figures bound here and below are
+  // filed again in their map's grid.
+  void RefileDependents();
 
   // ---- Containment rules (warnings only)
   bool IsValidContainment(int kind);

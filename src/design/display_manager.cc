@@ -18,6 +18,7 @@
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
+#include "display/figure_grid.h"
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "display/path_start_marker.h"
@@ -151,7 +152,11 @@ void DisplayManager::ShowMapDescription() {
 // ==== The current map's lists ===========================================================
 
 void DisplayManager::AddFigure(HyperedgeFigure* figure) {
-  if (figures_ != nullptr) figures_->Add(figure);
+  if (figures_ == nullptr) return;
+  figures_->Add(figure);
+  // The figure leaves the grid as it goes (~HyperedgeFigure).
+  if (FigureGrid* grid = current_map_ != nullptr ? current_map_->ExistingGrid() : nullptr)
+    grid->Add(figure);
 }
 
 void DisplayManager::RemoveFigure(HyperedgeFigure* figure) {

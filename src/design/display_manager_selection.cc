@@ -11,6 +11,8 @@
 #include "design/component_manager.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/map.h"
+#include "display/figure_grid.h"
 #include "display/hyperedge_figure.h"
 #include "paths/hyperedge.h"
 #include "paths/transformation_manager.h"
@@ -24,23 +26,13 @@ constexpr float kNoFigureDistance = 2.0f;
 }  // namespace
 
 HyperedgeFigure* DisplayManager::FindFigureAt(float x, float y) {
-  float best_distance = kNoFigureDistance;
-  HyperedgeFigure* best = nullptr;
-  if (figures_ != nullptr) {
-    for (figures_->Reset(); !figures_->IsDone(); figures_->Advance()) {
-      HyperedgeFigure* figure = figures_->CurrentItem();
-      float fx, fy;
-      figure->GetPosition(&fx, &fy);
-      const float distance = std::hypot(x - fx, y - fy);
-      // Strictly smaller: of equally near figures the one earlier in the list wins.
-      if (distance < best_distance) {
-        best_distance = distance;
-        best = figure;
-      }
-    }
-  }
-
-  if (best == nullptr || best_distance >= gSelectionRadius) {
+  // The nearest figure within the selection radius; of equally near figures the one earlier in
+  // the figure list wins.
+  HyperedgeFigure* best =
+      current_map_ != nullptr && figures_ != nullptr
+          ? current_map_->Grid()->Nearest(x, y, std::min(kNoFigureDistance, gSelectionRadius))
+          : nullptr;
+  if (best == nullptr) {
     active_figure_ = nullptr;
     current_path_ = nullptr;
     return nullptr;
@@ -96,19 +88,16 @@ void DisplayManager::RubberBandSelect(Presentation*, float x1, float y1, float x
   const float top = std::min(y1, y2);
   const float bottom = std::max(y1, y2);
 
-  // Every figure's mark is set or cleared below, so the list can simply be emptied.
+  // Afterwards exactly the figures inside are marked and selected, in figure-list order; every
+  // other mark is cleared, so the list can simply be emptied.
   selection_.Clear();
-  if (figures_ != nullptr) {
-    for (figures_->Reset(); !figures_->IsDone(); figures_->Advance()) {
-      HyperedgeFigure* figure = figures_->CurrentItem();
-      float fx, fy;
-      figure->GetPosition(&fx, &fy);
-      if (fx > left && fx < right && fy > top && fy < bottom) {
-        figure->SetSelected();
-        selection_.Add(figure);
-      } else {
-        figure->ClearSelected();
-      }
+  if (current_map_ != nullptr && figures_ != nullptr) {
+    FigureGrid* grid = current_map_->Grid();
+    const std::vector<HyperedgeFigure*> marked = grid->MarkedFigures();
+    for (HyperedgeFigure* figure : marked) figure->ClearSelected();
+    for (HyperedgeFigure* figure : grid->Inside(left, right, top, bottom)) {
+      figure->SetSelected();
+      selection_.Add(figure);
     }
   }
   if (gComponentManager != nullptr) gComponentManager->SelectInRectangle(left, right, top, bottom);

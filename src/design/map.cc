@@ -93,6 +93,7 @@ Map::~Map() {
   // a path it does not name, would leave the path pointing at a freed figure). A figure that
   // names a path that does not list it still finds that path alive as it goes.
   for (int i = 0; i < paths_->Size(); ++i) paths_->GetAt(i)->ReleaseFigures();
+  grid_.reset();
   delete hypergraph_;
   hypergraph_ = nullptr;
   delete figures_;
@@ -119,6 +120,11 @@ Map::~Map() {
     --gPluginMapCount;
   }
   --gDeletingMap;
+}
+
+FigureGrid* Map::Grid() {
+  if (grid_ == nullptr) grid_ = std::make_unique<FigureGrid>(figures_);
+  return grid_.get();
 }
 
 const char* Map::GetTitle() const { return has_title_ ? title_.c_str() : nullptr; }

@@ -9,6 +9,7 @@
 #define TARVIK_DESIGN_MAP_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 
 #include "collections/cltn.h"
 
+class FigureGrid;
 class Hypergraph;
 class Hyperedge;
 class HyperedgeFigure;
@@ -48,6 +50,11 @@ class Map {
   // ---- Accessors
   Hypergraph* GetHypergraph() const { return hypergraph_; }
   Cltn<HyperedgeFigure*>* Figures() const { return figures_; }
+  // The spatial index beside the figure list, made when first asked for and kept up to date from
+  // then on.
+  FigureGrid* Grid();
+  // Null until Grid was first asked for.
+  FigureGrid* ExistingGrid() const { return grid_.get(); }
   Cltn<Path*>* Paths() const { return paths_; }
   // Every reference of the map, nested ones too.
   Cltn<ComponentReference*>* ComponentReferences() const { return component_references_; }
@@ -146,6 +153,10 @@ class Map {
   Map* Duplicate(const char* new_name);
 
   // ---- Highlight marks between a stub and its plug-in
+  // A point of the map whose mark was set or cleared (Hyperedge::NoteMark).
+  void NoteMarkedPoint(Hyperedge* point, bool marked);
+  // The points whose mark is set, in no particular order.
+  std::vector<Hyperedge*> MarkedPoints() const;
   void HighlightPluginBinding(Hyperedge* element, Stub* stub);
   void HighlightEndPoint(Hyperedge* end_point);
   void HighlightStartPoint(Hyperedge* start);
@@ -168,6 +179,7 @@ class Map {
   int kind_;
   Hypergraph* hypergraph_ = nullptr;
   Cltn<HyperedgeFigure*>* figures_ = nullptr;
+  std::unique_ptr<FigureGrid> grid_;
   Cltn<Path*>* paths_ = nullptr;
   Cltn<ComponentReference*>* component_references_ = nullptr;
   Cltn<ResponsibilityReference*>* responsibility_references_ = nullptr;
@@ -195,6 +207,9 @@ class Map {
   std::vector<PathLabel*> unindexed_labels_;
   std::unordered_map<int, PathLabel*> label_by_load_id_;
   std::unordered_set<int> shared_label_ids_;
+
+  // The start, end and empty points whose highlight or binding mark is set.
+  std::unordered_set<Hyperedge*> marked_points_;
 };
 
 extern int gNextMapNumber;

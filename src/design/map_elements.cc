@@ -26,25 +26,29 @@ Empty* AsEmpty(Hyperedge* element) {
   return static_cast<Empty*>(element);
 }
 
+// Whether the point lies before an input of a stub of the map (entry) or after an output of one
+// (exit).
+bool IsStubNeighbour(Map* map, Empty* point, bool entry) {
+  Cltn<Node*>* nodes = entry ? point->TargetNodes() : point->SourceNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    Node* node = nodes->GetAt(i);
+    Hyperedge* stub = entry ? node->NextEdge() : node->PreviousEdge();
+    if (!IsOfType(stub, kEdgeStub) || stub->GetMap() != map) continue;
+    if ((entry ? node->PreviousEdge() : node->NextEdge()) != point) continue;
+    if ((entry ? stub->SourceNodes() : stub->TargetNodes())->Contains(node)) return true;
+  }
+  return false;
+}
+
 // Clears the binding marks of the empty points before the inputs (entries) or after the outputs
-// (exits) of every stub of the map.
-void ClearStubMarks(Map* map, bool entries, bool exits) {
-  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    Hyperedge* element = edges->GetAt(i);
-    if (element->EdgeType() != kEdgeStub) continue;
-    if (entries) {
-      Cltn<Node*>* sources = element->SourceNodes();
-      for (int j = 0; j < sources->Size(); ++j) {
-        if (Empty* empty = AsEmpty(sources->GetAt(j)->PreviousEdge())) empty->ClearBindingMark();
-      }
-    }
-    if (exits) {
-      Cltn<Node*>* targets = element->TargetNodes();
-      for (int j = 0; j < targets->Size(); ++j) {
-        if (Empty* empty = AsEmpty(targets->GetAt(j)->NextEdge())) empty->ClearBindingMark();
-      }
-    }
+// (exits) of every stub of the map. Only marked points need looking at.
+void ClearStubMarks(Map* map, const std::vector<Hyperedge*>& marked, bool entries, bool exits) {
+  for (Hyperedge* element : marked) {
+    Empty* empty = AsEmpty(element);
+    if (empty == nullptr || empty->GetMap() != map) continue;
+    if ((entries && IsStubNeighbour(map, empty, true)) ||
+        (exits && IsStubNeighbour(map, empty, false)))
+      empty->ClearBindingMark();
   }
 }
 
@@ -146,42 +150,50 @@ void Map::CollectWithSubmaps(Cltn<Map*>* maps) {
 // ---- Highlight marks --------------------------------------------------------------------
 
 void Map::HighlightStartPoint(Hyperedge* start) {
-  Cltn<Hyperedge*>* edges = hypergraph_->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    if (edges->GetAt(i)->EdgeType() == kEdgeStart) edges->GetAt(i)->ResetAnnotationHighlight();
+  for (Hyperedge* point : MarkedPoints()) {
+    if (point->EdgeType() == kEdgeStart) point->ResetAnnotationHighlight();
   }
   if (start != nullptr && start->EdgeType() == kEdgeStart) static_cast<Start*>(start)->Highlight();
 }
 
 void Map::HighlightEndPoint(Hyperedge* end_point) {
-  Cltn<Hyperedge*>* edges = hypergraph_->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    if (edges->GetAt(i)->EdgeType() == kEdgeResult)
-      static_cast<Result*>(edges->GetAt(i))->ClearHighlighted();
+  for (Hyperedge* point : MarkedPoints()) {
+    if (point->EdgeType() == kEdgeResult) static_cast<Result*>(point)->ClearHighlighted();
   }
   if (end_point != nullptr && end_point->EdgeType() == kEdgeResult)
     static_cast<Result*>(end_point)->SetHighlighted();
 }
 
+void Map::NoteMarkedPoint(Hyperedge* point, bool marked) {
+  if (marked) {
+    marked_points_.insert(point);
+  } else if (!marked_points_.empty()) {
+    marked_points_.erase(point);
+  }
+}
+
+std::vector<Hyperedge*> Map::MarkedPoints() const {
+  return std::vector<Hyperedge*>(marked_points_.begin(), marked_points_.end());
+}
+
 void Map::HighlightStubExit(Hyperedge* element) {
-  ClearStubMarks(this, false, true);
+  ClearStubMarks(this, MarkedPoints(), false, true);
   if (Empty* empty = AsEmpty(element)) empty->SetBindingMark();
 }
 
 void Map::HighlightStubEntry(Hyperedge* element) {
-  ClearStubMarks(this, true, false);
+  ClearStubMarks(this, MarkedPoints(), true, false);
   if (Empty* empty = AsEmpty(element)) empty->SetBindingMark();
 }
 
 void Map::HighlightPluginBinding(Hyperedge* element, Stub* stub) {
-  Cltn<Hyperedge*>* edges = hypergraph_->Edges();
-  for (int i = 0; i < edges->Size(); ++i) {
-    Hyperedge* point = edges->GetAt(i);
+  // Every start and end point of the map loses its highlight: only the marked ones have one.
+  for (Hyperedge* point : MarkedPoints()) {
     if (point->EdgeType() == kEdgeStart) point->ResetAnnotationHighlight();
     if (point->EdgeType() == kEdgeResult) static_cast<Result*>(point)->ClearHighlighted();
   }
   if (stub == nullptr) return;
-  if (stub->GetMap() != nullptr) ClearStubMarks(stub->GetMap(), true, true);
+  if (Map* parent = stub->GetMap()) ClearStubMarks(parent, parent->MarkedPoints(), true, true);
   if (element == nullptr) return;
   bool bound = false;
   if (element->NextEdge() == stub) {

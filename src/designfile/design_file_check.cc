@@ -7,9 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "collections/hash_mix.h"
 
 namespace {
 
@@ -119,9 +122,9 @@ constexpr long long kMaxWidth = 66000;
 constexpr int kLastOldComponentVersion = 16;
 
 struct ElementTable {
-  std::unordered_map<std::string, Kind> kinds;
-  std::vector<std::vector<Kind>> parents;  // by kind
-  std::vector<const char*> names;          // by kind
+  std::unordered_map<std::string_view, Kind> kinds;  // the names are the literals below
+  std::vector<std::vector<Kind>> parents;            // by kind
+  std::vector<const char*> names;                    // by kind
 };
 
 bool IsPathKind(int kind) { return kind >= kStart && kind <= kLoop; }
@@ -261,6 +264,57 @@ const char* FirstAttribute(const char** attributes) {
   return attributes != nullptr && attributes[0] != nullptr ? attributes[1] : nullptr;
 }
 
+// What the check records of every element and connection of a design, in one flat table per map:
+// one allocation per record would cost more than the check itself. Keys are ids and pairs of ids,
+// never ~0; nothing is ever taken out.
+template <class Value>
+class FlatTable {
+ public:
+  Value* Find(std::uint64_t key) {
+    for (std::size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_.empty() || slots_[at].key == kFree) return nullptr;
+      if (slots_[at].key == key) return &slots_[at].value;
+    }
+  }
+
+  // The key's value, made (value-initialised) when it was absent; `made` tells which. Only making
+  // a value may move the others: a reference to a value that stands outlives finding another.
+  Value& At(std::uint64_t key, bool* made = nullptr) {
+    Value* found = Find(key);
+    if (made != nullptr) *made = found == nullptr;
+    if (found != nullptr) return *found;
+    if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
+    std::size_t at = Home(key);
+    while (slots_[at].key != kFree) at = (at + 1) & (slots_.size() - 1);
+    slots_[at].key = key;
+    ++size_;
+    return slots_[at].value;
+  }
+
+ private:
+  static constexpr std::uint64_t kFree = ~0ull;
+  struct Slot {
+    std::uint64_t key = kFree;
+    Value value{};
+  };
+
+  std::size_t Home(std::uint64_t key) const {
+    return slots_.empty() ? 0 : static_cast<std::size_t>(MixBits(key) & (slots_.size() - 1));
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+    old.swap(slots_);
+    size_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.key != kFree) At(slot.key) = slot.value;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 std::uint64_t PairKey(int a, int b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
          static_cast<std::uint32_t>(b);
@@ -271,16 +325,21 @@ struct StubInfo {
   std::unordered_map<int, int> exits;    // "so" number -> parent-map path element
 };
 
+// What the check keeps of one path element, all in one entry: a design holds many.
+struct ElementInfo {
+  int kind = kHyperedge;  // of its kind element (kHyperedge until read)
+  int inputs = 0;         // connections into and out of it
+  int outputs = 0;
+  int first_target = -1;  // the element it was connected to first; -1 none yet
+  int first_source = -1;  // the element first connected to it; -1 none yet
+};
+
 struct MapInfo {
   int id = 0;
-  std::unordered_map<int, int>
-      elements;  // "h" id -> kind of its kind element (kHyperedge until read)
+  FlatTable<ElementInfo> elements;  // by "h" id
   std::unordered_set<int> labels;
   std::unordered_set<int> component_refs;
-  std::unordered_set<std::uint64_t> connections;
-  std::unordered_map<int, int> first_target;     // the element each element was connected to first
-  std::unordered_map<int, int> first_source;     // the element first connected to each element
-  std::unordered_map<int, int> inputs, outputs;  // connections into and out of each element
+  FlatTable<bool> connections;  // by PairKey of source and target
   std::unordered_map<int, StubInfo> stubs;
 };
 
@@ -433,8 +492,8 @@ struct DesignFileCheck::State {
   }
 
   int ElementKind(MapInfo* map, int id) {
-    const auto found = map->elements.find(id);
-    return found != map->elements.end() ? found->second : -1;
+    const ElementInfo* found = map->elements.Find(static_cast<std::uint32_t>(id));
+    return found != nullptr ? found->kind : -1;
   }
 
   // The path element `id` of `map`, of the kind `kind` unless that is -1; refused otherwise.
@@ -503,33 +562,41 @@ struct DesignFileCheck::State {
   void Connect(MapInfo* map, int source, int target) {
     const int from = ElementKind(map, source);
     const int to = ElementKind(map, target);
-    const std::string pair = "h" + std::to_string(source) + " to h" + std::to_string(target);
-    if (source == target || !map->connections.insert(PairKey(source, target)).second) {
-      Refuse("connects " + pair + (source == target ? ", an element to itself" : " twice"));
+    // Made only for a refusal: connections are many.
+    const auto pair = [source, target] {
+      return "h" + std::to_string(source) + " to h" + std::to_string(target);
+    };
+    bool new_connection = false;
+    if (source != target) map->connections.At(PairKey(source, target), &new_connection);
+    if (!new_connection) {
+      Refuse("connects " + pair() + (source == target ? ", an element to itself" : " twice"));
       return;
     }
     if (to == kStart && from != kConnect) {
-      Refuse("connects " + pair + ": only a connect may lead into a start point");
+      Refuse("connects " + pair() + ": only a connect may lead into a start point");
       return;
     }
     if (from == kEndPoint && to != kConnect) {
-      Refuse("connects " + pair + ": an end point may lead only into a connect");
+      Refuse("connects " + pair() + ": an end point may lead only into a connect");
       return;
     }
-    const int out_count = ++map->outputs[source];
-    const int in_count = ++map->inputs[target];
+    // Both are elements of the map: the caller checked them.
+    ElementInfo& from_info = map->elements.At(static_cast<std::uint32_t>(source));
+    ElementInfo& to_info = map->elements.At(static_cast<std::uint32_t>(target));
+    const int out_count = ++from_info.outputs;
+    const int in_count = ++to_info.inputs;
     if (MaxOutputs(from) >= 0 && out_count > MaxOutputs(from)) {
-      Refuse("connects " + pair + ": a \"" + std::string(Table().names[from]) +
+      Refuse("connects " + pair() + ": a \"" + std::string(Table().names[from]) +
              "\" cannot lead into " + std::to_string(out_count) + " elements");
       return;
     }
     if (MaxInputs(to) >= 0 && in_count > MaxInputs(to)) {
-      Refuse("connects " + pair + ": a \"" + std::string(Table().names[to]) + "\" cannot follow " +
-             std::to_string(in_count) + " elements");
+      Refuse("connects " + pair() + ": a \"" + std::string(Table().names[to]) +
+             "\" cannot follow " + std::to_string(in_count) + " elements");
       return;
     }
-    map->first_target.emplace(source, target);
-    map->first_source.emplace(target, source);
+    if (from_info.first_target < 0) from_info.first_target = target;
+    if (to_info.first_source < 0) to_info.first_source = source;
   }
 
   void StartElement(const char* name, const char** attributes);
@@ -548,7 +615,7 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
   }
   hyperedge.has_kind = true;
   const int id = hyperedge.id;
-  map->elements[id] = kind;
+  map->elements.At(static_cast<std::uint32_t>(id)).kind = kind;
   Frame& frame = Top();
   frame.id = id;
   int value = 0;
@@ -711,11 +778,13 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       break;
     case kHyperedge: {
       if (!Id(name, "hyperedge-id", FirstAttribute(attributes), 1, true, 0, &id)) return;
-      if (map->elements.count(id) != 0) {
+      bool made = false;
+      ElementInfo& info = map->elements.At(static_cast<std::uint32_t>(id), &made);
+      if (!made) {
         Refuse("defines h" + std::to_string(id) + " twice in map m" + std::to_string(map->id));
         return;
       }
-      map->elements[id] = kHyperedge;
+      info.kind = kHyperedge;
       Top().id = id;
       Position(name, attributes, "fx");
       Position(name, attributes, "fy");
@@ -774,8 +843,8 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       if (!Id(name, "stub-exit-id", Attribute(attributes, "stub-exit-id"), 2, true, 0, &other))
         return;
       if (!Element(map, name, id, -1) || !Element(map, name, other, -1)) return;
-      if (map->connections.count(PairKey(id, stub)) == 0 ||
-          map->connections.count(PairKey(stub, other)) == 0) {
+      if (map->connections.Find(PairKey(id, stub)) == nullptr ||
+          map->connections.Find(PairKey(stub, other)) == nullptr) {
         Refuse("\"path-binding\" joins h" + std::to_string(id) + " and h" + std::to_string(other) +
                ", which do not lead into and out of stub h" + std::to_string(stub));
       }
@@ -873,9 +942,10 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       }
       const int outside = pair->second;
       if (!Element(parent_map, name, outside, -1)) return;
-      const auto& first = in ? parent_map->first_target : parent_map->first_source;
-      const auto linked = first.find(outside);
-      if (linked == first.end() || linked->second != binding.id) {
+      const ElementInfo& outside_info =
+          parent_map->elements.At(static_cast<std::uint32_t>(outside));
+      const int linked = in ? outside_info.first_target : outside_info.first_source;
+      if (linked != binding.id) {
         Refuse("\"" + std::string(name) + "\": h" + std::to_string(outside) + " is not connected " +
                (in ? "into" : "out of") + " stub h" + std::to_string(binding.id));
         return;

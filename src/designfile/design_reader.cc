@@ -3,6 +3,7 @@
 #include "designfile/design_reader.h"
 
 #include <expat.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "collections/text_encoding.h"
 #include "design/component_manager.h"
@@ -32,14 +36,32 @@ constexpr char kClosingTag[] = "</ucm-design>";
 constexpr int kCurrentVersion = 23;
 constexpr int kLastOldTextVersion = 14;
 
-std::unordered_map<std::string, StartHandler>& StartHandlers() {
-  static auto* handlers = new std::unordered_map<std::string, StartHandler>();
+// The handlers by element name. Looked up for every element of both passes, so by a view of the
+// parser's name: no text is made for a lookup. The names looked up by are kept here.
+std::string_view KeptName(const char* element) {
+  static auto* names = new std::deque<std::string>();
+  for (const std::string& name : *names) {
+    if (name == element) return name;
+  }
+  return names->emplace_back(element);
+}
+
+// An element's two handlers, found together: the end handler waits on a stack for the element's
+// end, which then needs no lookup of its own.
+struct ElementHandlers {
+  StartHandler start = nullptr;
+  EndHandler end = nullptr;
+};
+
+std::unordered_map<std::string_view, ElementHandlers>& Handlers() {
+  static auto* handlers = new std::unordered_map<std::string_view, ElementHandlers>();
   return *handlers;
 }
 
-std::unordered_map<std::string, EndHandler>& EndHandlers() {
-  static auto* handlers = new std::unordered_map<std::string, EndHandler>();
-  return *handlers;
+// The start handler of the element, or null.
+StartHandler StartHandlerOf(const char* name) {
+  const auto found = Handlers().find(name);
+  return found != Handlers().end() ? found->second.start : nullptr;
 }
 
 bool gHandlersReady = false;
@@ -62,38 +84,53 @@ void InitElementHandlers() {
   RegisterMapHandlers();
 }
 
+// The end handlers of the elements open in the second pass, innermost last.
+using OpenElements = std::vector<EndHandler>;
+
 // Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
-ElementAttributes MakeAttributes(const XML_Char** attributes) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (int i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
-    pairs.emplace_back(attributes[i], attributes[i + 1]);
+void XMLCALL SecondPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  const auto found = Handlers().find(name);
+  const ElementHandlers handlers = found != Handlers().end() ? found->second : ElementHandlers();
+  static_cast<OpenElements*>(data)->push_back(handlers.end);
+  if (handlers.start != nullptr) handlers.start(ElementAttributes(attributes));
+}
+
+void XMLCALL SecondPassEnd(void* data, const XML_Char* /*name*/) {
+  auto* open = static_cast<OpenElements*>(data);
+  if (open->empty()) return;
+  const EndHandler end = open->back();
+  open->pop_back();
+  if (end != nullptr) end();
+}
+
+// What the first pass found. Nothing of it is told until it is known to stand: a file parsed first
+// as UTF-8 that turns out to hold Latin-1 is checked again as Latin-1, and only that check speaks.
+struct FirstPassOutcome {
+  bool accepted = false;
+  std::string why;
+  std::string out;  // the lines for standard output, in order
+  std::string err;  // the lines for standard error, in order
+  int highest_stub_node = -1;
+
+  void Tell() const {
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(err.c_str(), stderr);
   }
-  return ElementAttributes(std::move(pairs));
-}
-
-void XMLCALL SecondPassStart(void* /*data*/, const XML_Char* name, const XML_Char** attributes) {
-  const auto found = StartHandlers().find(name);
-  if (found == StartHandlers().end()) return;
-  found->second(MakeAttributes(attributes));
-}
-
-void XMLCALL SecondPassEnd(void* /*data*/, const XML_Char* name) {
-  const auto found = EndHandlers().find(name);
-  if (found == EndHandlers().end()) return;
-  found->second();
-}
+};
 
 struct FirstPass {
   XML_Parser parser = nullptr;
   DesignFileCheck* check = nullptr;  // null for the map reader
   std::string unknown;               // the first element without a handler
+  FirstPassOutcome* outcome = nullptr;
 };
 
 void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* pass = static_cast<FirstPass*>(data);
-  if (StartHandlers().find(name) == StartHandlers().end()) {
-    std::printf("\nLoad File Error: element \"%s\" not understood.\n", name);
-    std::fflush(stdout);
+  if (StartHandlerOf(name) == nullptr) {
+    pass->outcome->out +=
+        std::string("\nLoad File Error: element \"") + name + "\" not understood.\n";
     if (pass->unknown.empty()) pass->unknown = name;
   }
   if (pass->check != nullptr) {
@@ -106,83 +143,207 @@ void XMLCALL FirstPassEnd(void* data, const XML_Char* name) {
   if (pass->check != nullptr) pass->check->End(name);
 }
 
-std::string ReadWholeFile(FILE* file) {
-  std::string content;
-  char block[8192];
-  for (;;) {
-    const std::size_t got = std::fread(block, 1, sizeof block, file);
-    content.append(block, got);
-    if (got < sizeof block) break;
-  }
-  return content;
-}
+// How much of the file is read at a time.
+constexpr std::size_t kBlock = 1 << 16;
 
-// Feeds the whole text to a parser; false with the parser's error and line in `why`.
-bool Parse(XML_Parser parser, const std::string& content, std::string* why) {
-  // In slices, as the text may be longer than an int can count.
-  constexpr std::size_t kSlice = 1 << 20;
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min(kSlice, content.size() - offset);
-    const bool last = offset + length == content.size();
-    if (XML_Parse(parser, content.data() + offset, static_cast<int>(length), last ? 1 : 0) ==
-        XML_STATUS_ERROR) {
-      const char* error = XML_ErrorString(XML_GetErrorCode(parser));
-      const int line = static_cast<int>(XML_GetCurrentLineNumber(parser));
-      std::fprintf(stderr, "%s at line %d\n", error != nullptr ? error : "error", line);
-      if (why != nullptr)
-        *why = std::string("not well formed: ") + (error != nullptr ? error : "error") +
-               " at line " + std::to_string(line);
-      return false;
+// The text of a design file, read block by block once for each pass. A regular file is read
+// from the disk each time, so that no copy of a large file is held beside the design made from
+// it; anything else is read once into memory. The reader keeps the file open from its first
+// pass to its last; a file changed in between (not replaced: a replacement leaves this one
+// open as it was) is refused rather than read unchecked.
+class DesignText {
+ public:
+  explicit DesignText(FILE* file) : file_(file) {
+    start_ = std::ftell(file);
+    on_disk_ = start_ >= 0 && Status(&status_) && S_ISREG(status_.st_mode);
+    if (on_disk_) return;
+    char block[8192];
+    for (;;) {
+      const std::size_t got = std::fread(block, 1, sizeof block, file);
+      copy_.append(block, got);
+      if (got < sizeof block) break;
     }
-    offset += length;
-  } while (offset < content.size());
-  return true;
-}
+  }
 
-// The encoding Expat is told: UTF-8 when the whole file is valid UTF-8, else Latin-1, which
-// takes any bytes (files written by older editors hold Latin-1 whatever they declare).
-const char* EncodingOf(const std::string& content) {
-  return IsValidUtf8(content) ? "UTF-8" : "ISO-8859-1";
+  // Back to the start of the text for the next pass.
+  void Rewind() {
+    offset_ = 0;
+    if (on_disk_) std::fseek(file_, start_, SEEK_SET);
+  }
+
+  // Up to `size` bytes of the text; 0 at its end.
+  std::size_t Read(char* block, std::size_t size) {
+    if (on_disk_) return std::fread(block, 1, size, file_);
+    const std::size_t got = std::min(size, copy_.size() - offset_);
+    std::memcpy(block, copy_.data() + offset_, got);
+    offset_ += got;
+    return got;
+  }
+
+  // Whether the file still is what the first pass read.
+  bool Unchanged() const {
+    struct stat now {};
+    if (!on_disk_) return true;
+    return Status(&now) && now.st_ino == status_.st_ino && now.st_dev == status_.st_dev &&
+           now.st_size == status_.st_size && now.st_mtim.tv_sec == status_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == status_.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == status_.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == status_.st_ctim.tv_nsec;
+  }
+
+ private:
+  bool Status(struct stat* status) const {
+    const int descriptor = fileno(file_);
+    return descriptor >= 0 && fstat(descriptor, status) == 0;
+  }
+
+  FILE* file_;
+  long start_ = 0;
+  bool on_disk_ = false;
+  struct stat status_ {};
+  std::string copy_;
+  std::size_t offset_ = 0;
+};
+
+// What the first pass learns of the bytes themselves while it parses them: whether the whole text
+// is valid UTF-8 (the encoding Expat is to be told), and whether the design's closing tag stands
+// anywhere in it.
+class TextSurvey {
+ public:
+  void Add(std::string_view block) {
+    utf8_.Add(block);
+    if (closing_tag_) return;
+    // The tag may begin in the end of what came before and go on in this block.
+    char joined[2 * kCarried];
+    const std::size_t head = std::min(kCarried, block.size());
+    std::memcpy(joined, carried_, carried_size_);
+    std::memcpy(joined + carried_size_, block.data(), head);
+    closing_tag_ = std::string_view(joined, carried_size_ + head).find(kClosingTag) !=
+                       std::string_view::npos ||
+                   block.find(kClosingTag) != std::string_view::npos;
+    // The end of everything so far is carried on to the next block.
+    std::string end(carried_, carried_size_);
+    end.append(block.data() + block.size() - std::min(kCarried, block.size()),
+               std::min(kCarried, block.size()));
+    carried_size_ = std::min(kCarried, end.size());
+    std::memcpy(carried_, end.data() + end.size() - carried_size_, carried_size_);
+  }
+
+  // UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
+  // by older editors hold Latin-1 whatever they declare).
+  const char* Encoding() const { return utf8_.Valid() ? "UTF-8" : "ISO-8859-1"; }
+  bool ClosingTag() const { return closing_tag_; }
+
+ private:
+  static constexpr std::size_t kCarried = sizeof kClosingTag - 2;  // the tag's length less one
+  Utf8Validator utf8_;
+  bool closing_tag_ = false;
+  char carried_[kCarried] = {};
+  std::size_t carried_size_ = 0;
+};
+
+// The parser's error, for `why` and for standard error.
+void NoteParseError(XML_Parser parser, std::string* why, std::string* err) {
+  const char* error = XML_ErrorString(XML_GetErrorCode(parser));
+  const std::string text = error != nullptr ? error : "error";
+  const std::string line = std::to_string(XML_GetCurrentLineNumber(parser));
+  *err += text + " at line " + line + "\n";
+  *why = "not well formed: " + text + " at line " + line;
 }
 
 // The first pass: well formed, every element known and, for a design, every reference defined
-// (and the highest stub entry or exit number told through `highest_stub_node`).
-bool CheckText(const std::string& content, bool whole_design, std::string* why,
-               int* highest_stub_node = nullptr) {
+// (and the highest stub entry or exit number). With a survey, the survey takes in every byte of
+// the text, also after a parse error.
+FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_design,
+                           TextSurvey* survey) {
+  FirstPassOutcome outcome;
   FirstPass pass;
   DesignFileCheck check;
   pass.check = whole_design ? &check : nullptr;
-  pass.parser = XML_ParserCreate(EncodingOf(content));
+  pass.outcome = &outcome;
+  text.Rewind();
+  pass.parser = XML_ParserCreate(encoding);
   if (pass.parser == nullptr) {
-    if (why != nullptr) *why = "out of memory";
-    return false;
+    outcome.why = "out of memory";
+    return outcome;
   }
   XML_SetUserData(pass.parser, &pass);
   XML_SetElementHandler(pass.parser, FirstPassStart, FirstPassEnd);
-  const bool parsed = Parse(pass.parser, content, why);
+  bool parsed = true;
+  std::vector<char> scratch;  // where the survey reads on once the parse has stopped
+  for (bool last = false; !last && (parsed || survey != nullptr);) {
+    void* block = parsed ? XML_GetBuffer(pass.parser, static_cast<int>(kBlock)) : nullptr;
+    if (parsed && block == nullptr) {
+      outcome.why = "out of memory";
+      parsed = false;
+    }
+    if (block == nullptr) {
+      scratch.resize(kBlock);
+      block = scratch.data();
+    }
+    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
+    last = got == 0;
+    if (survey != nullptr) survey->Add(std::string_view(static_cast<char*>(block), got));
+    if (!parsed) continue;
+    if (XML_ParseBuffer(pass.parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
+      NoteParseError(pass.parser, &outcome.why, &outcome.err);
+      parsed = false;
+    }
+  }
   XML_ParserFree(pass.parser);
-  if (!parsed) return false;
+  if (!parsed) return outcome;
   if (!pass.unknown.empty()) {
-    if (why != nullptr) *why = "element \"" + pass.unknown + "\" not understood";
-    return false;
+    outcome.why = "element \"" + pass.unknown + "\" not understood";
+    return outcome;
   }
   if (whole_design && (!check.Finish() || check.Refused())) {
-    if (why != nullptr) *why = check.Reason();
-    std::fprintf(stderr, "Load File Error: %s\n", check.Reason().c_str());
-    return false;
+    outcome.why = check.Reason();
+    outcome.err += "Load File Error: " + check.Reason() + "\n";
+    return outcome;
   }
-  if (highest_stub_node != nullptr) *highest_stub_node = check.HighestStubNodeNumber();
-  return true;
+  outcome.highest_stub_node = check.HighestStubNodeNumber();
+  outcome.accepted = true;
+  return outcome;
 }
 
-void ReadText(const std::string& content) {
-  XML_Parser parser = XML_ParserCreate(EncodingOf(content));
+// The first pass in the encoding the whole text calls for: parsed as UTF-8 while surveyed, and
+// once more as Latin-1 when it holds any byte that is no UTF-8.
+FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSurvey* survey) {
+  FirstPassOutcome outcome = CheckText(text, "UTF-8", whole_design, survey);
+  if (std::strcmp(survey->Encoding(), "UTF-8") != 0)
+    outcome = CheckText(text, survey->Encoding(), whole_design, nullptr);
+  return outcome;
+}
+
+void ReadText(DesignText& text, const char* encoding) {
+  text.Rewind();
+  XML_Parser parser = XML_ParserCreate(encoding);
   if (parser == nullptr) return;
+  OpenElements open;
+  XML_SetUserData(parser, &open);
   XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
   // The first pass accepted the same text.
-  Parse(parser, content, nullptr);
+  for (bool last = false; !last;) {
+    void* block = XML_GetBuffer(parser, static_cast<int>(kBlock));
+    if (block == nullptr) break;
+    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
+    last = got == 0;
+    if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
+      std::string why, err;
+      NoteParseError(parser, &why, &err);
+      std::fputs(err.c_str(), stderr);
+      break;
+    }
+  }
   XML_ParserFree(parser);
+}
+
+// Between the check and the read: a file changed since it was checked is refused.
+bool Unchanged(const DesignText& text, std::string* why) {
+  if (text.Unchanged()) return true;
+  std::fprintf(stderr, "Load File Error: the file changed while it was read.\n");
+  if (why != nullptr) *why = "the file changed while it was read";
+  return false;
 }
 
 void ForgetPending() {
@@ -216,23 +377,29 @@ void FinishRead() {
 // ==== Attributes and values ================================================================
 
 const char* ElementAttributes::Get(const char* name) const {
-  if (name == nullptr) return nullptr;
-  for (const auto& pair : pairs_) {
-    if (pair.first == name) return pair.second.c_str();
+  if (name == nullptr || pairs_ == nullptr) return nullptr;
+  for (const char** pair = pairs_; *pair != nullptr; pair += 2) {
+    if (std::strcmp(*pair, name) == 0) return pair[1];
   }
   return nullptr;
 }
 
 const char* ElementAttributes::First() const {
-  return pairs_.empty() ? nullptr : pairs_.front().second.c_str();
+  return pairs_ == nullptr || pairs_[0] == nullptr ? nullptr : pairs_[1];
+}
+
+std::size_t ElementAttributes::Count() const {
+  std::size_t count = 0;
+  while (pairs_ != nullptr && pairs_[2 * count] != nullptr) ++count;
+  return count;
 }
 
 void RegisterStartHandler(const char* element, StartHandler handler) {
-  StartHandlers()[element] = handler;
+  Handlers()[KeptName(element)].start = handler;
 }
 
 void RegisterEndHandler(const char* element, EndHandler handler) {
-  EndHandlers()[element] = handler;
+  Handlers()[KeptName(element)].end = handler;
 }
 
 int ReadId(const char* value, int prefix_length) {
@@ -296,7 +463,7 @@ void AddPendingCondition(const ElementAttributes& attributes) {
   const char* name = attributes.First();
   std::string text = name != nullptr ? name : "";
   text += "&&";
-  if (attributes.Pairs().size() > 1) text += ConvertOldText(attributes.Pairs()[1].second.c_str());
+  if (attributes.Count() > 1) text += ConvertOldText(attributes.ValueAt(1));
   gPendingConditions[kind].push_back(text);
 }
 
@@ -370,15 +537,26 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
     if (why != nullptr) *why = "no file";
     return 1;
   }
-  const std::string content = ReadWholeFile(file);
-  std::fclose(file);
+  DesignText text(file);
   InitElementHandlers();
-  if (content.rfind(kClosingTag) == std::string::npos) {
+  TextSurvey survey;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey);
+  if (!survey.ClosingTag()) {
+    std::fclose(file);
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
-  int highest_stub_node = -1;
-  if (!CheckText(content, true, why, &highest_stub_node)) return 1;
+  checked.Tell();
+  if (!checked.accepted) {
+    std::fclose(file);
+    if (why != nullptr) *why = checked.why;
+    return 1;
+  }
+  if (!Unchanged(text, why)) {
+    std::fclose(file);
+    return 1;
+  }
+  const int highest_stub_node = checked.highest_stub_node;
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
   Map* editor_map = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
@@ -386,7 +564,8 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // A design read whole keeps its stubs' entry and exit numbers; an import joins a design whose
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
-  ReadText(content);
+  ReadText(text, survey.Encoding());
+  std::fclose(file);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
   Map* first = gReadState.first_imported_map;
@@ -409,16 +588,23 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
 
 Map* LoadMapFromFile(FILE* file, const char* name) {
   if (file == nullptr) return nullptr;
-  const std::string content = ReadWholeFile(file);
-  std::fclose(file);
+  DesignText text(file);
   InitElementHandlers();
-  if (!CheckText(content, false, nullptr)) return nullptr;
+  TextSurvey survey;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey);
+  checked.Tell();
+  if (!checked.accepted || !Unchanged(text, nullptr)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  const char* encoding = survey.Encoding();
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
   gReadState.map_name = name != nullptr ? name : "";
   gReadState.scale = 2.0f;
   gReadState.version = kCurrentVersion;
-  ReadText(content);
+  ReadText(text, encoding);
+  std::fclose(file);
   Map* copy = gReadState.current_map;
   FinishRead();
   gReadState = ReadState();

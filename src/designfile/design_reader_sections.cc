@@ -656,16 +656,23 @@ void RecountVariableReferences() {
       Cltn<Hyperedge*>* elements = maps->CurrentItem()->GetHypergraph()->Edges();
       for (elements->Reset(); !elements->IsDone(); elements->Advance()) {
         Hyperedge* element = elements->CurrentItem();
-        if (auto* place = dynamic_cast<WaitingPlace*>(element)) {
-          count_text(place->Guard());
-        } else if (auto* fork = dynamic_cast<OrFork*>(element)) {
-          Cltn<BranchCharacteristic*>* branches = fork->Branches();
-          for (branches->Reset(); !branches->IsDone(); branches->Advance())
-            count_text(branches->CurrentItem()->Condition());
-        } else if (auto* stub = dynamic_cast<Stub*>(element)) {
-          Cltn<PluginBinding*>* bindings = stub->Bindings();
-          for (bindings->Reset(); !bindings->IsDone(); bindings->Advance())
-            count_text(bindings->CurrentItem()->Condition());
+        // Only starts, waits and timers (waiting places), or-forks and stubs hold conditions:
+        // the others are passed over without a cast.
+        const int type = element->EdgeType();
+        if (type == kEdgeStart || type == kEdgeWait || type == kEdgeTimer) {
+          if (auto* place = dynamic_cast<WaitingPlace*>(element)) count_text(place->Guard());
+        } else if (type == kEdgeOrFork) {
+          if (auto* fork = dynamic_cast<OrFork*>(element)) {
+            Cltn<BranchCharacteristic*>* branches = fork->Branches();
+            for (branches->Reset(); !branches->IsDone(); branches->Advance())
+              count_text(branches->CurrentItem()->Condition());
+          }
+        } else if (type == kEdgeStub) {
+          if (auto* stub = dynamic_cast<Stub*>(element)) {
+            Cltn<PluginBinding*>* bindings = stub->Bindings();
+            for (bindings->Reset(); !bindings->IsDone(); bindings->Advance())
+              count_text(bindings->CurrentItem()->Condition());
+          }
         }
       }
     }

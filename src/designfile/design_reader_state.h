@@ -5,6 +5,7 @@
 #ifndef TARVIK_DESIGNFILE_DESIGN_READER_STATE_H
 #define TARVIK_DESIGNFILE_DESIGN_READER_STATE_H
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +18,23 @@ class Responsibility;
 class Stub;
 class Timestamp;
 
-// The attributes of one element, in document order, their values in UTF-8.
+// The attributes of one element, in document order, their values in UTF-8: a view of the parser's
+// name and value pairs, valid while the element's handler runs.
 class ElementAttributes {
  public:
   ElementAttributes() = default;
-  explicit ElementAttributes(std::vector<std::pair<std::string, std::string>> pairs)
-      : pairs_(std::move(pairs)) {}
+  // Expat's list: names and values alternating, ended by a null name.
+  explicit ElementAttributes(const char** pairs) : pairs_(pairs) {}
   // The value of that attribute, or null when the element does not have it.
   const char* Get(const char* name) const;
   // The value of the first attribute, or null when there is none.
   const char* First() const;
-  const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
+  // How many attributes there are, and the value of the one at `index` (from 0).
+  std::size_t Count() const;
+  const char* ValueAt(std::size_t index) const { return pairs_[2 * index + 1]; }
 
  private:
-  std::vector<std::pair<std::string, std::string>> pairs_;
+  const char** pairs_ = nullptr;
 };
 
 using StartHandler = void (*)(const ElementAttributes& attributes);

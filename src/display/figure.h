@@ -33,11 +33,15 @@ class Figure {
   void StorePosition(float x, float y) {
     x_ = x;
     y_ = y;
+    Moved();
   }
 
   static void ResetCounter();
 
  protected:
+  // The stored position changed.
+  virtual void Moved() {}
+
   float x_ = 0.0f;  // absolute, or a fraction of the bound component reference's box
   float y_ = 0.0f;
   int number_ = 0;

@@ -1,5 +1,7 @@
 #include "display/hyperedge_figure.h"
 
+#include <algorithm>
+
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -31,24 +33,48 @@ HyperedgeFigure::HyperedgeFigure(Hyperedge* element) : element_(element) {
 
 HyperedgeFigure::~HyperedgeFigure() {
   if (gDisplayManager != nullptr) gDisplayManager->RemoveFigure(this);
+  if (filing_.grid != nullptr) filing_.grid->Remove(this);
   if (bound_ != nullptr) bound_->RemoveDependent(this);
   bound_ = nullptr;
   if (linked_ != nullptr && linked_->LinkedFigure() == this) linked_->SetLinkedFigure(nullptr);
-  linked_ = nullptr;
+  SetLinkedFigure(nullptr);
   // A link may run one way only (a path end carried along with a waiting place): whichever
-  // figure of the map carries this one must not keep a pointer to it. When the whole map goes,
-  // its figures go with it and nobody is left to move.
-  const bool whole_map_goes = gDeletingMap > 0 || gClearingDesign;
-  Cltn<HyperedgeFigure*>* figures =
-      gDisplayManager != nullptr && !whole_map_goes ? gDisplayManager->Figures() : nullptr;
-  for (int i = 0; figures != nullptr && i < figures->Size(); ++i) {
-    HyperedgeFigure* figure = figures->GetAt(i);
-    if (figure->LinkedFigure() == this) figure->SetLinkedFigure(nullptr);
-  }
+  // figure carries this one must not keep a pointer to it.
+  while (carriers_ != nullptr) carriers_->back()->SetLinkedFigure(nullptr);
   if (gSelectedFigure == this) {
     gSelectedFigure = nullptr;
     if (gDisplayManager != nullptr) gDisplayManager->ShowMapDescription();
   }
+}
+
+void HyperedgeFigure::SetLinkedFigure(HyperedgeFigure* figure) {
+  if (figure == linked_) return;
+  if (linked_ != nullptr) {
+    std::vector<HyperedgeFigure*>& carriers = *linked_->carriers_;
+    carriers.erase(std::find(carriers.begin(), carriers.end(), this));
+    if (carriers.empty()) {
+      delete linked_->carriers_;
+      linked_->carriers_ = nullptr;
+    }
+  }
+  linked_ = figure;
+  if (figure == nullptr) return;
+  if (figure->carriers_ == nullptr) figure->carriers_ = new std::vector<HyperedgeFigure*>();
+  figure->carriers_->push_back(this);
+}
+
+void HyperedgeFigure::SetSelected() {
+  selected_ = true;
+  if (filing_.grid != nullptr) filing_.grid->NoteMark(this, true);
+}
+
+void HyperedgeFigure::ClearSelected() {
+  selected_ = false;
+  if (filing_.grid != nullptr) filing_.grid->NoteMark(this, false);
+}
+
+void HyperedgeFigure::Moved() {
+  if (filing_.grid != nullptr) filing_.grid->Refile(this);
 }
 
 void HyperedgeFigure::GetPosition(float* x, float* y) const {
@@ -106,6 +132,7 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
     linked->PathChanged();
   }
 
+  Moved();
   if (update_path && path_ != nullptr) path_->SetChanged();
 }
 

@@ -6,7 +6,10 @@
 #ifndef TARVIK_DISPLAY_HYPEREDGE_FIGURE_H
 #define TARVIK_DISPLAY_HYPEREDGE_FIGURE_H
 
+#include <vector>
+
 #include "display/figure.h"
+#include "display/figure_grid.h"
 
 class Hyperedge;
 class Presentation;
@@ -21,8 +24,9 @@ class HyperedgeFigure : public Figure {
  public:
   // Registers the figure in the current map's figure list (DisplayManager::AddFigure).
   explicit HyperedgeFigure(Hyperedge* element);
-  // Leaves the figure list and the selection, its reference's dependents and its linked figure;
-  // clears gSelectedFigure when it names this figure.
+  // Leaves the figure list, its grid and the selection, its reference's dependents and its
+  // linked figure, and every figure linked to it lets go of it; clears gSelectedFigure when it
+  // names this figure.
   ~HyperedgeFigure() override;
 
   void GetPosition(float* x, float* y) const override;
@@ -41,16 +45,21 @@ class HyperedgeFigure : public Figure {
 
   Hyperedge* GetHyperedge() const { return element_; }
 
+  // The figure carried along when this one moves. A link may run one way only, so each figure
+  // also knows the figures whose link names it.
   HyperedgeFigure* LinkedFigure() const { return linked_; }
-  void SetLinkedFigure(HyperedgeFigure* figure) { linked_ = figure; }
+  void SetLinkedFigure(HyperedgeFigure* figure);
 
   bool IsSelected() const { return selected_; }
-  void SetSelected() { selected_ = true; }
-  void ClearSelected() { selected_ = false; }
+  void SetSelected();
+  void ClearSelected();
 
   // The reference the figure is bound to; setting it does not touch the reference's dependents.
   ComponentReference* GetComponentReference() const { return bound_; }
-  void SetComponentReference(ComponentReference* reference) { bound_ = reference; }
+  void SetComponentReference(ComponentReference* reference) {
+    bound_ = reference;
+    Moved();
+  }
   // The bound reference, else the innermost reference of the element's map under the figure.
   ComponentReference* GetContainingComponent() const;
   // The component of the bound reference, or null when free.
@@ -67,11 +76,19 @@ class HyperedgeFigure : public Figure {
     bound_ = nullptr;
     x_ = x;
     y_ = y;
+    Moved();
   }
   // SetPosition at the current position with every flag set.
   void Reposition();
   // Within 0.08 map units of the visible area.
   bool IsNearWindow() const;
+
+  // Where the figure stands in its map's grid (FigureGrid).
+  GridFiling& Filing() { return filing_; }
+  const GridFiling& Filing() const { return filing_; }
+  // The absolute position may have changed (the figure moved, or the reference it is bound to):
+  // the grid files the figure again.
+  void Moved() override;
 
  protected:
   // The base behaviour of SetPosition, for the families that replace it.
@@ -81,6 +98,7 @@ class HyperedgeFigure : public Figure {
   Hyperedge* element_ = nullptr;
   HyperedgeFigure* linked_ = nullptr;
   ComponentReference* bound_ = nullptr;
+  GridFiling filing_;
   bool selected_ = false;
 
  private:
@@ -88,6 +106,9 @@ class HyperedgeFigure : public Figure {
   static float ClampToMapArea(float value);
   // Bound to a selected reference: the reference's own move carries the figure.
   bool MovesWithReference() const;
+
+  // The figures whose linked figure is this one; made when the first one links here.
+  std::vector<HyperedgeFigure*>* carriers_ = nullptr;
 };
 
 #endif

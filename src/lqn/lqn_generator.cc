@@ -19,7 +19,7 @@
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
 #include "lqn/mstack.h"
-#include "paths/hypergraph.h"
+#include "paths/hyperedge.h"
 #include "paths/loop.h"
 #include "paths/node.h"
 #include "paths/or_fork.h"
@@ -30,7 +30,6 @@
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
-#include "paths/transformation_manager.h"
 
 namespace {
 
@@ -120,8 +119,9 @@ bool LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices,
   LqnTrace("==================== Begin Transmorgrify ===================\n\n");
   Reset();
   CreateDevices(devices);
+  // No element of any map is visited when the traversal begins.
+  Hyperedge::ClearAllVisited();
   for (Map* map : ListOf(maps)) {
-    map->GetHypergraph()->ResetVisited();
     std::vector<Hyperedge*> map_starts;
     for (Path* path : ListOf(map->Paths())) {
       if (IsOfType(path->StartEdge(), kEdgeStart)) map_starts.push_back(path->StartEdge());
@@ -174,8 +174,8 @@ void LqnGenerator::Reset() {
 }
 
 void LqnGenerator::Cleanup() {
-  if (Hypergraph* edited = TransformationManager::Instance()->GetHypergraph())
-    edited->ResetVisited();
+  // The traversal's marks are not left for the editor's own walks.
+  Hyperedge::ClearAllVisited();
   stacks_.clear();
   current_stack_ = nullptr;
   root_starts_.clear();

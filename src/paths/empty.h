@@ -55,8 +55,8 @@ class Empty : public Hyperedge {
   int HighlightStamp() const { return highlight_stamp_; }
   void SetHighlightStamp(int stamp) { highlight_stamp_ = stamp; }
   bool IsBindingMarked() const { return binding_mark_ != 0; }
-  void SetBindingMark() { binding_mark_ = 1; }
-  void ClearBindingMark() { binding_mark_ = 0; }
+  void SetBindingMark() { SetMarkFlag(binding_mark_, true); }
+  void ClearBindingMark() { SetMarkFlag(binding_mark_, false); }
   ConditionManager* Conditions() { return &conditions_; }
 
   // Loader: the list takes the text over.

@@ -23,6 +23,7 @@
 int gNextHyperedgeNumber = 0;
 Node* gSearchEntryNode = nullptr;
 unsigned char gStartFound = 0;
+std::uint64_t Hyperedge::visit_round_ = 1;
 
 namespace {
 
@@ -76,8 +77,13 @@ Hyperedge::Hyperedge() {
 }
 
 Hyperedge::~Hyperedge() {
+  NoteMark(false);
   delete figure_;
   figure_ = nullptr;
+}
+
+void Hyperedge::NoteMark(bool marked) {
+  if (map_ != nullptr) map_->NoteMarkedPoint(this, marked);
 }
 
 void Hyperedge::ResetCounter() { gNextHyperedgeNumber = 0; }
@@ -219,8 +225,8 @@ const char* Hyperedge::HyperedgeName() { return nullptr; }
 
 int Hyperedge::SearchForStart(int direction) {
   auto expand = [this](int dir) {
-    if (visited_) return;
-    visited_ = 1;
+    if (IsVisited()) return;
+    SetVisited();
     // Pushed in reverse so that the walk takes the targets first and each list in its order.
     std::vector<SearchStep> steps;
     if (dir == kSearchForward || dir == kSearchBoth) {

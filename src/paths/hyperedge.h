@@ -8,6 +8,7 @@
 #ifndef TARVIK_PATHS_HYPEREDGE_H
 #define TARVIK_PATHS_HYPEREDGE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -84,9 +85,12 @@ class Hyperedge {
   Map* GetMap() const { return map_; }
   int Number() const { return number_; }
   int LoadNumber() const { return load_number_; }
-  void SetVisited() { visited_ = 1; }
-  void ClearVisited() { visited_ = 0; }
-  bool IsVisited() const { return visited_ != 0; }
+  // Visited marks of a walk. A new walk clears every mark of every map at once by starting a
+  // new round; an element is visited when its mark carries the current round.
+  void SetVisited() { visited_round_ = visit_round_; }
+  void ClearVisited() { visited_round_ = 0; }
+  bool IsVisited() const { return visited_round_ == visit_round_; }
+  static void ClearAllVisited() { ++visit_round_; }
   bool HasDescription();  // the description has a character other than white space
   static void ResetCounter();
 
@@ -170,7 +174,19 @@ class Hyperedge {
   std::string description_;  // empty = absent
   int number_ = 0;
   int load_number_ = 0;  // set by the loader constructors of the concrete classes
-  unsigned char visited_ = 0;
+  std::uint64_t visited_round_ = 0;
+
+  // A start's highlight, an end point's highlight or an empty point's binding mark was set or
+  // cleared: the map keeps its marked points, so that clearing them needs no walk of the map.
+  void NoteMark(bool marked);
+  // Sets or clears a mark flag of this point, noted as above.
+  void SetMarkFlag(unsigned char& flag, bool marked) {
+    flag = marked ? 1 : 0;
+    NoteMark(marked);
+  }
+
+ private:
+  static std::uint64_t visit_round_;  // from 1, so that a new element is unvisited
 };
 
 // Whether `element` is there and of the given kind.

@@ -41,7 +41,7 @@ Hypergraph::~Hypergraph() {
 }
 
 void Hypergraph::RegisterEdge(Hyperedge* edge) {
-  if (!edge_set_.insert(edge).second) {
+  if (edges_.Contains(edge)) {
     std::fputs("Error: Edge already registered.\n", stderr);
     return;
   }
@@ -53,7 +53,7 @@ void Hypergraph::RegisterEdge(Hyperedge* edge) {
 }
 
 void Hypergraph::RegisterNode(Node* node) {
-  if (!node_set_.insert(node).second) {
+  if (nodes_.Contains(node)) {
     std::fputs("Error: Node already registered.\n", stderr);
     return;
   }
@@ -61,7 +61,7 @@ void Hypergraph::RegisterNode(Node* node) {
 }
 
 void Hypergraph::RemoveEdge(Hyperedge* edge) {
-  if (edge_set_.erase(edge) == 0) {
+  if (!edges_.Contains(edge)) {
     std::fputs("Error: edge already removed.\n", stderr);
     return;
   }
@@ -71,7 +71,7 @@ void Hypergraph::RemoveEdge(Hyperedge* edge) {
 }
 
 void Hypergraph::RemoveNode(Node* node) {
-  if (node_set_.erase(node) == 0) {
+  if (!nodes_.Contains(node)) {
     std::fputs("Error: node already removed.\n", stderr);
     return;
   }
@@ -80,9 +80,9 @@ void Hypergraph::RemoveNode(Node* node) {
 }
 
 int Hypergraph::MarkEdgeForPurge(Hyperedge* edge, int list) {
-  if (!edge_purge_set_[list].insert(edge).second) return 0;
+  if (edge_purge_[list].Contains(edge)) return 0;
   edge_purge_[list].Add(edge);
-  if (edge_set_.erase(edge) != 0) {
+  if (edges_.Contains(edge)) {
     ForgetLoadNumber(edge);
     edges_.Remove(edge);
   }
@@ -90,26 +90,24 @@ int Hypergraph::MarkEdgeForPurge(Hyperedge* edge, int list) {
 }
 
 void Hypergraph::MarkNodeForPurge(Node* node, int list) {
-  if (!node_purge_set_[list].insert(node).second) return;
+  if (node_purge_[list].Contains(node)) return;
   node_purge_[list].Add(node);
-  if (node_set_.erase(node) != 0) nodes_.Remove(node);
+  if (nodes_.Contains(node)) nodes_.Remove(node);
 }
 
 bool Hypergraph::IsNodeMarked(Node* node, int list) const {
-  return node_purge_set_[list].count(node) != 0;
+  return node_purge_[list].Contains(node);
 }
 
 bool Hypergraph::IsEdgeMarked(Hyperedge* edge, int list) const {
-  return edge_purge_set_[list].count(edge) != 0;
+  return edge_purge_[list].Contains(edge);
 }
 
 void Hypergraph::FlushPurgeList(int list) {
   // Elements first: their destructors never touch nodes, while some of them still read their
   // own node lists.
   DeleteAll(edge_purge_[list]);
-  edge_purge_set_[list].clear();
   DeleteAll(node_purge_[list]);
-  node_purge_set_[list].clear();
 }
 
 void Hypergraph::MarkPathSection(Node* from, Node* to) {
@@ -121,7 +119,7 @@ void Hypergraph::MarkPathSection(Node* from, Node* to) {
     Node* node = pending.back();
     pending.pop_back();
     if (node == to) {
-      if (node_set_.count(node) != 0) RemoveNode(node);
+      if (nodes_.Contains(node)) RemoveNode(node);
       continue;
     }
     Hyperedge* edge = node->NextEdge();
@@ -186,9 +184,7 @@ void Hypergraph::PurgeLoopSection(Node* entry, Node* exit) {
   FlushPurgeList(1);
 }
 
-void Hypergraph::ResetVisited() {
-  for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) edges_.CurrentItem()->ClearVisited();
-}
+void Hypergraph::ResetVisited() { Hyperedge::ClearAllVisited(); }
 
 void Hypergraph::SaveXML(FILE* file) {
   // The element that closes each loop-back segment goes last, so that reading the file attaches
@@ -267,7 +263,7 @@ Hyperedge* Hypergraph::FindEdgeByLoadNumber(int load_number) {
 void Hypergraph::IndexNewEdges() {
   for (Hyperedge* edge : unindexed_edges_) {
     // One that has left the list since it registered is not looked at: it may be gone.
-    if (edge_set_.count(edge) == 0) continue;
+    if (!edges_.Contains(edge)) continue;
     const auto inserted = edge_by_load_number_.emplace(edge->LoadNumber(), edge);
     if (!inserted.second && inserted.first->second != edge)
       shared_load_numbers_.insert(edge->LoadNumber());

@@ -38,8 +38,8 @@ class Hypergraph {
   Cltn<Hyperedge*>* EdgePurgeList(int list) { return &edge_purge_[list]; }
   bool IsNodeMarked(Node* node, int list) const;
   bool IsEdgeMarked(Hyperedge* edge, int list) const;
-  bool HasNode(Node* node) const { return node_set_.count(node) != 0; }
-  bool HasEdge(Hyperedge* edge) const { return edge_set_.count(edge) != 0; }
+  bool HasNode(Node* node) const { return nodes_.Contains(node); }
+  bool HasEdge(Hyperedge* edge) const { return edges_.Contains(edge); }
   // Deletes every element of that purge list, then every node, each list emptied from its end.
   void FlushPurgeList(int list);
 
@@ -49,6 +49,7 @@ class Hypergraph {
   // Removes a loop (already bridged out of its main path) with its loop-back segment.
   void PurgeLoopSection(Node* entry, Node* exit);
 
+  // No element is visited any more (those of other maps neither): a new walk may begin.
   void ResetVisited();
   void SaveXML(FILE* file);
   void SavePluginBindings(FILE* file);
@@ -62,15 +63,12 @@ class Hypergraph {
   bool HasEdges() const { return !edges_.IsEmpty(); }
 
  private:
+  // Long lists index their items (Cltn), so that registering, marking and removing stay cheap
+  // on long paths: membership is asked of the lists themselves.
   Cltn<Node*> nodes_;
   Cltn<Node*> node_purge_[2];
   Cltn<Hyperedge*> edges_;
   Cltn<Hyperedge*> edge_purge_[2];
-  // Membership of the lists above, so that registering and marking stay cheap on long paths.
-  std::unordered_set<Node*> node_set_;
-  std::unordered_set<Node*> node_purge_set_[2];
-  std::unordered_set<Hyperedge*> edge_set_;
-  std::unordered_set<Hyperedge*> edge_purge_set_[2];
 
   // Lookup by load number. An element registers from the base constructor, before its own
   // constructor has set the load number, so new elements wait in `unindexed_edges_` until the

@@ -1,5 +1,9 @@
 #include "paths/node.h"
 
+#include <new>
+
+#include "collections/block_pool.h"
+
 #include "paths/hypergraph.h"
 #include "paths/transformation_manager.h"
 
@@ -14,3 +18,15 @@ Node::Node(int type) : type_(type) {
 Node::~Node() = default;
 
 void Node::ResetCounter() { gNextNodeNumber = 0; }
+
+void* Node::operator new(std::size_t size) {
+  return IsPooledBlockSize(size) ? TakeBlock(size) : ::operator new(size);
+}
+
+void Node::operator delete(void* node, std::size_t size) {
+  if (IsPooledBlockSize(size)) {
+    GiveBackBlock(node, size);
+  } else {
+    ::operator delete(node);
+  }
+}

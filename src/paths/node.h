@@ -5,6 +5,8 @@
 #ifndef TARVIK_PATHS_NODE_H
 #define TARVIK_PATHS_NODE_H
 
+#include <cstddef>
+
 class Hyperedge;
 
 // Node types. 0 and 1 are both ordinary junctions (the loader gives 0 after an empty point, 1
@@ -39,6 +41,10 @@ class Node {
   void SetTraversalMark(int mark) { traversal_mark_ = static_cast<unsigned char>(mark); }
 
   static void ResetCounter();
+
+  // Nodes come from the block pool: a design holds one or two for every element.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size);
 
  private:
   Hyperedge* next_edge_ = nullptr;      // the element of which this is a source node

@@ -48,8 +48,8 @@ class Result : public Hyperedge {
   void SetBound() { bound_ = 1; }
   void ClearBound() { bound_ = 0; }
   bool IsHighlighted() const { return highlighted_ != 0; }
-  void SetHighlighted() { highlighted_ = 1; }
-  void ClearHighlighted() { highlighted_ = 0; }
+  void SetHighlighted() { SetMarkFlag(highlighted_, true); }
+  void ClearHighlighted() { SetMarkFlag(highlighted_, false); }
 
   // Transformations (execute 0 tests).
   Applicability FollowPathInParentMap(bool execute);

@@ -351,6 +351,7 @@ void Start::VerifyAnnotations() {
       break;
   }
   annotation_mark_ = complete ? 1 : 0;
+  NoteMark(!complete);
   if (!complete) map_->HighlightParentStubs();
 }
 

@@ -45,7 +45,10 @@ class Start : public WaitingPlace {
   int Delete() override;
   int Edit() override;
   void VerifyAnnotations() override;
-  void ResetAnnotationHighlight() override { annotation_mark_ = 1; }
+  void ResetAnnotationHighlight() override {
+    annotation_mark_ = 1;
+    NoteMark(false);
+  }
   PathLabel* GetPathLabel() override;  // the label of the element after the start
   Hyperedge* ScanScenarioXML() override;
   Hyperedge* ScanHighlight() override;
@@ -73,7 +76,10 @@ class Start : public WaitingPlace {
   void RemoveScenarioDefinition(ScenarioDefinition* definition);
 
   // Marks.
-  void Highlight() { annotation_mark_ = 0; }
+  void Highlight() {
+    annotation_mark_ = 0;
+    NoteMark(true);
+  }
   bool AnnotationsIncomplete() const { return annotation_mark_ == 0; }
   int AnnotationMark() const { return annotation_mark_; }
   bool IsBound() const { return bound_ != 0; }

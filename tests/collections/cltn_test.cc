@@ -247,6 +247,39 @@ TEST(CltnTest, ListsOfDifferentTypesAreIndependent) {
   EXPECT_EQ(objects.Size(), 1);
 }
 
+// A fixed sequence of numbers from a seed, each drawn below the bound asked for.
+class Draws {
+ public:
+  explicit Draws(unsigned seed) : state_(seed) {}
+  int operator()(int bound) {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ >> 8) % static_cast<unsigned>(bound));
+  }
+
+ private:
+  unsigned state_;
+};
+
+// One of the three ways of adding an item (0 at the end, 1 at the front, 2 after the item at a
+// drawn position), done to the list and to its model alike.
+void AddToBoth(int way, int value, Draws& draws, Cltn<int>& list, std::vector<int>& model) {
+  switch (way) {
+    case 0:
+      list.Add(value);
+      model.push_back(value);
+      break;
+    case 1:
+      list.AddFirst(value);
+      model.insert(model.begin(), value);
+      break;
+    default:
+      if (model.empty()) break;
+      const int index = draws(static_cast<int>(model.size()));
+      list.InsertAfterIndex(index, value);
+      model.insert(model.begin() + index + 1, value);
+  }
+}
+
 }  // namespace
 
 // GetAt remembers the node it found last; every change of the chain must make it forget, or
@@ -254,28 +287,15 @@ TEST(CltnTest, ListsOfDifferentTypesAreIndependent) {
 TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
   Cltn<int> list;
   std::vector<int> model;
-  unsigned state = 12345;
-  auto next = [&state](unsigned bound) {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 8) % bound);
-  };
+  Draws next(12345);
   for (int step = 0; step < 4000; ++step) {
     const int size = static_cast<int>(model.size());
-    switch (next(7)) {
+    const int kind = next(7);
+    switch (kind) {
       case 0:
-        list.Add(step);
-        model.push_back(step);
-        break;
       case 1:
-        list.AddFirst(step);
-        model.insert(model.begin(), step);
-        break;
       case 2:
-        if (size > 0) {
-          const int index = next(size);
-          list.InsertAfterIndex(index, step);
-          model.insert(model.begin() + index + 1, step);
-        }
+        AddToBoth(kind, step, next, list, model);
         break;
       case 3:
         if (size > 0) {
@@ -295,6 +315,103 @@ TEST(CltnPositionTest, GetAtAgreesWithAVectorThroughRandomChanges) {
     for (int probe = 0; probe < 3 && !model.empty(); ++probe) {
       const int index = next(static_cast<int>(model.size()));
       ASSERT_EQ(list.GetAt(index), model[static_cast<std::size_t>(index)]) << "step " << step;
+    }
+  }
+}
+
+// A long list keeps an index beside its chain; every operation that adds, removes, moves or
+// overwrites an item must keep it in step, and an item held several times must still be found at
+// its first occurrence. Values come from a small range so that duplicates are common, and the
+// list stays long enough to be indexed most of the time.
+TEST(CltnIndexTest, SearchesAgreeWithAVectorThroughRandomChanges) {
+  Cltn<int> list;
+  std::vector<int> model;
+  Draws next(4242);
+  auto first_of = [&model](int value) { return std::find(model.begin(), model.end(), value); };
+  for (int step = 0; step < 20000; ++step) {
+    const int size = static_cast<int>(model.size());
+    const int value = next(3 * Cltn<int>::kIndexFrom);
+    // The list grows while short and shrinks while long, so it crosses the indexing length.
+    const int kind = next(size < 2 * Cltn<int>::kIndexFrom ? 6 : 11);
+    switch (kind) {
+      case 0:
+      case 1:
+      case 2:
+        AddToBoth(kind, value, next, list, model);
+        break;
+      case 3: {
+        const int anchor = next(3 * Cltn<int>::kIndexFrom);
+        if (first_of(anchor) == model.end()) break;
+        if (next(2) == 0) {
+          list.AddBefore(value, anchor);
+          model.insert(first_of(anchor), value);
+        } else {
+          list.AddAfter(value, anchor);
+          model.insert(first_of(anchor) + 1, value);
+        }
+        break;
+      }
+      case 4: {
+        const int replacement = next(3 * Cltn<int>::kIndexFrom);
+        list.Replace(value, replacement);
+        if (first_of(value) != model.end()) {
+          *first_of(value) = replacement;
+        } else {
+          model.push_back(replacement);
+        }
+        break;
+      }
+      case 5:
+        if (list.Includes(value)) {
+          list.SetCurrentItem(value + 1);
+          *first_of(value) = value + 1;
+        }
+        break;
+      case 6:
+      case 7:
+        list.Remove(value);
+        if (first_of(value) != model.end()) model.erase(first_of(value));
+        break;
+      case 8:
+        if (size > 0) {
+          const int index = next(size);
+          EXPECT_EQ(list.DetachAt(index), model[static_cast<std::size_t>(index)]);
+          model.erase(model.begin() + index);
+        }
+        break;
+      case 9:
+        // Found through the index, the cursor walks on from the item's first occurrence.
+        if (list.Includes(value)) {
+          const auto at = first_of(value);
+          list.RemoveCurrent();
+          list.Advance();
+          if (at + 1 != model.end()) {
+            EXPECT_EQ(list.CurrentItem(), *(at + 1)) << "step " << step;
+          } else {
+            EXPECT_TRUE(list.IsDone()) << "step " << step;
+          }
+          model.erase(at);
+        } else {
+          EXPECT_TRUE(list.IsDone()) << "step " << step;
+        }
+        break;
+      default: {
+        // Split and joined again: the nodes pass through two other lists and back.
+        if (size == 0) break;
+        const int at = model[static_cast<std::size_t>(next(size))];
+        Cltn<int> first, second;
+        list.Split(at, first, second);
+        EXPECT_FALSE(first.Contains(at));
+        EXPECT_TRUE(second.Contains(at));
+        list.Join(first, second);
+        break;
+      }
+    }
+    ASSERT_EQ(Items(list), model) << "step " << step << ", operation " << kind;
+    for (int probe = 0; probe < 4; ++probe) {
+      const int wanted = next(3 * Cltn<int>::kIndexFrom + 2);
+      ASSERT_EQ(list.Contains(wanted), first_of(wanted) != model.end())
+          << "step " << step << ", item " << wanted;
     }
   }
 }

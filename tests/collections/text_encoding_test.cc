@@ -41,6 +41,34 @@ TEST(TextEncodingTest, Latin1FormAndValidity) {
   }
 }
 
+// A file is checked block by block: wherever the blocks are cut, even inside a character, the
+// answer is that of the whole text.
+TEST(TextEncodingTest, ValidityOfATextInPiecesIsThatOfTheWhole) {
+  const std::string texts[] = {
+      "plain ASCII text longer than eight bytes at a time",
+      "caf" E_ACUTE " and 5" EURO " " OMEGA CJK EMOJI " in the middle of a long plain run",
+      "ends cut \xE2\x82",
+      "a stray \x80 byte after plain text",
+      "Latin-1 caf\xE9 au lait",
+      "\xED\xA0\x80 surrogate, \xF4\x90\x80\x80 past Unicode, \xE0\x80\xAF overlong",
+      EMOJI EMOJI EMOJI,
+      "x" EMOJI "\xF0\x9F\x98",
+  };
+  for (const std::string& text : texts) {
+    const bool whole = IsValidUtf8(text);
+    for (std::size_t piece = 1; piece <= 9; ++piece) {
+      for (std::size_t first = 0; first <= text.size(); ++first) {
+        Utf8Validator validator;
+        validator.Add(std::string_view(text).substr(0, first));
+        for (std::size_t at = first; at < text.size(); at += piece)
+          validator.Add(std::string_view(text).substr(at, piece));
+        ASSERT_EQ(validator.Valid(), whole)
+            << text << " cut at " << first << ", then every " << piece;
+      }
+    }
+  }
+}
+
 TEST(TextEncodingTest, EveryLatin1CharacterGoesToUtf8AndBack) {
   std::string all;
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);

@@ -12,8 +12,10 @@
 #include "design/editor_globals.h"
 #include "designfile/report_text.h"
 #include "designfile/xml_output.h"
+#include "display/figure_grid.h"
 #include "display/path.h"
 #include "support/captured_file.h"
+#include "support/figure_grid_check.h"
 
 namespace {
 
@@ -308,6 +310,54 @@ TEST_F(ComponentReferenceTest, BindingPutsEachFigureInTheInnermostBox) {
   // Resizing it scales them.
   outer->SetWidth(1.5f, false);
   ExpectAt(in_outer, 0.3f + 0.1f * 1.5f, 0.5f);
+}
+
+// The map's spatial index files each figure under where it lies; a figure bound to a box moves
+// with the box (and with the boxes around it), so every change of a box must file it again.
+TEST_F(ComponentReferenceTest, TheFigureIndexFollowsFiguresCarriedByTheirBoxes) {
+  map_->Grid();
+  ComponentReference* outer = Place(0.2f, 0.2f, 1.0f, 1.0f);
+  ComponentReference* inner = Place(0.6f, 0.6f, 0.4f, 0.4f, outer);
+  HyperedgeFigure* in_outer = FigureAt(0.3f, 0.3f);
+  HyperedgeFigure* in_inner = FigureAt(0.7f, 0.8f);
+  outer->BindEnclosedFigures();
+  ASSERT_EQ(in_inner->GetComponentReference(), inner);
+
+  struct Step {
+    const char* what;
+    void (*change)(ComponentReference* outer, ComponentReference* inner);
+  };
+  const Step steps[] = {
+      {"outer box dragged",
+       [](ComponentReference* o, ComponentReference*) { o->MoveBy(0.5f, 0.4f); }},
+      {"inner box dragged",
+       [](ComponentReference*, ComponentReference* i) { i->MoveBy(-0.2f, 0.1f); }},
+      {"outer box widened",
+       [](ComponentReference* o, ComponentReference*) { o->SetWidth(0.6f, false); }},
+      {"outer box heightened, children kept",
+       [](ComponentReference* o, ComponentReference*) { o->SetHeight(1.3f, true); }},
+      {"outer box placed",
+       [](ComponentReference* o, ComponentReference*) { o->SetPosition(0.1f, 0.05f); }},
+      {"inner box made top-level",
+       [](ComponentReference*, ComponentReference* i) { i->SetParent(nullptr); }},
+      {"inner box put back and dragged",
+       [](ComponentReference* o, ComponentReference* i) {
+         i->SetParent(o);
+         o->MoveBy(0.3f, 0.3f);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change(outer, inner);
+    EXPECT_EQ(CheckFigureGrid(map_), std::vector<std::string>()) << step.what;
+    for (HyperedgeFigure* figure : {in_outer, in_inner}) {
+      float x, y;
+      figure->GetPosition(&x, &y);
+      EXPECT_EQ(map_->Grid()->Nearest(x, y, kSelectionRadiusSmall), figure) << step.what;
+    }
+  }
+  // Deleting a box leaves its figures where they are, free.
+  Remove(inner);
+  EXPECT_EQ(CheckFigureGrid(map_), std::vector<std::string>());
 }
 
 TEST_F(ComponentReferenceTest, MovingABoxMarksThePathsOfItsFiguresChanged) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/component_reference.h"
 #include "design/data_store_access.h"
 #include "design/data_store_directory.h"
@@ -230,6 +231,47 @@ TEST_F(ReaderTest, TextIsKeptInUtf8) {
   }
 }
 
+// The file is read block by block, once for each pass: a character or the closing tag cut
+// between two blocks reads as in one piece, and a file read from a stream that cannot be read
+// twice (a pipe) reads as one from the disk.
+TEST_F(ReaderTest, LongFilesAndPipesReadAsShortFiles) {
+  const std::string map = RootMaps(MapText(0, "main", {}));
+  constexpr std::size_t kCut = 65536;  // where the reader's first block ends
+  for (const std::string name : {"caf\xC3\xA9", "caf\xE9"}) {
+    // Padding in a comment before the root element moves every later byte across the cut.
+    const auto text_with = [&](std::size_t pad) {
+      std::string text = DesignText(map, "design-id=\"design1\" dtd-version=\"23\" design-name=\"" +
+                                             name + "\" description=\"\"");
+      text.insert(text.find("<ucm-design"), "<!-- " + std::string(pad, 'x') + name + " -->\n");
+      return text;
+    };
+    const std::string unpadded = text_with(0);
+    const std::size_t last_byte_of_name = unpadded.find("<!-- ") + 5 + name.size() - 1;
+    const std::size_t tag = unpadded.rfind("</ucm-design>");
+    std::vector<std::size_t> pads;
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+      pads.push_back(kCut + shift - 8 - last_byte_of_name);
+      pads.push_back(kCut + shift - 8 - tag);
+    }
+    for (std::size_t pad : pads) {
+      ASSERT_EQ(LoadText(text_with(pad)), 0) << pad;
+      EXPECT_STREQ(gDisplayManager->DesignName(), "caf\xC3\xA9") << pad;
+    }
+  }
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = DesignText(map,
+                                      "design-id=\"design1\" dtd-version=\"23\" "
+                                      "design-name=\"caf\xE9\" description=\"\"");
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  std::string why;
+  ASSERT_EQ(LoadDesign(fdopen(ends[0], "r"), false, &why), 0) << why;
+  EXPECT_STREQ(gDisplayManager->DesignName(), "caf\xC3\xA9");
+  EXPECT_EQ(MapNamed("main")->GetHypergraph()->Edges()->Size(), 3);
+}
+
 // Every kind of refused file leaves the open design exactly as it was, in both modes.
 TEST_F(ReaderTest, RefusedFilesLeaveTheDesignAsItWas) {
   const std::string good = DesignText(
@@ -291,14 +333,21 @@ TEST_F(ReaderTest, RefusedFilesLeaveTheDesignAsItWas) {
   }
 }
 
-TEST_F(ReaderTest, UnknownElementsAreEachReported) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(LoadText(DesignText(RootMaps(MapText(0, "main", {})) + "<odd /><odder />\n")), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("\nLoad File Error: element \"odd\" not understood.\n"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("\nLoad File Error: element \"odder\" not understood.\n"), std::string::npos)
-      << out;
+// Each once, also in a Latin-1 file, which the reader checks a second time as Latin-1 once it
+// has found a byte that is no UTF-8 (here after the unknown elements).
+TEST_F(ReaderTest, UnknownElementsAreEachReportedOnce) {
+  for (const std::string tail : {"", "<!-- caf\xE9 -->\n"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadText(DesignText(RootMaps(MapText(0, "main", {})) + "<odd /><odder />\n" + tail)),
+              1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string line : {"\nLoad File Error: element \"odd\" not understood.\n",
+                                   "\nLoad File Error: element \"odder\" not understood.\n"}) {
+      const std::size_t at = out.find(line);
+      EXPECT_NE(at, std::string::npos) << out;
+      EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+    }
+  }
 }
 
 std::string SavedText() {

@@ -113,14 +113,20 @@ TEST(FigureTest, MovingCarriesAnUnselectedLinkedFigureByTheClampedStep) {
 }
 
 TEST(FigureTest, DestroyingAFigureForgetsItEverywhere) {
-  PlainFigure survivor;
+  PlainFigure survivor, carrier;
   auto* figure = new PlainFigure();
   survivor.SetLinkedFigure(figure);
   figure->SetLinkedFigure(&survivor);
+  // A link may run one way: this figure carries the other along, not the other way round.
+  carrier.SetLinkedFigure(figure);
+  auto* gone_first = new PlainFigure();
+  gone_first->SetLinkedFigure(figure);
+  delete gone_first;
   gSelectedFigure = figure;
   delete figure;
   EXPECT_EQ(gSelectedFigure, nullptr);
   EXPECT_EQ(survivor.LinkedFigure(), nullptr);
+  EXPECT_EQ(carrier.LinkedFigure(), nullptr);
 }
 
 TEST(FigureTest, FigureNumbersComeFromACounterThatResets) {

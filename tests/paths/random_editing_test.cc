@@ -1,13 +1,17 @@
-// Long random runs of editing on a small map: each step selects a random element (or pair), asks
-// the transformation manager's pop-up what it offers and picks one entry, answers every prompt
-// the transformation may raise from a generous queue, redraws the map, and checks the whole map
-// (path model, figures and splines).
+// Long random runs of editing on a small map and on a large one: each step selects a random
+// element (or pair), asks the transformation manager's pop-up what it offers and picks one entry,
+// answers every prompt the transformation may raise from a generous queue, redraws the map, and
+// checks the whole map (path model, figures and splines, the spatial index of the figures). The
+// index's answers (picking, rubber band) are compared with walks of the figure list after every
+// step. The large map holds a few thousand elements on long and short paths, so that the lists
+// are long enough to keep their indexes and an index or position that goes stale shows.
 //
 // By hand: TARVIK_RANDOM_TRACE=1 prints each step as it runs, TARVIK_RANDOM_DUMP_AT=n (with the
 // trace) prints the paths and elements before step n, TARVIK_RANDOM_SEED_OFFSET=k runs seeds
 // shifted by k.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -21,6 +25,7 @@
 #include "paths/responsibility_reference.h"
 #include "paths/waiting_figure_check.h"
 #include "scenarios/boolean_variable.h"
+#include "support/figure_grid_check.h"
 #include "support/recording_presentation.h"
 
 namespace {
@@ -209,10 +214,34 @@ class RandomEditingTest : public PathEndsTest {
     return DoubleStep(first, second);
   }
 
-  // Runs `steps` steps from two drawn paths; stops at the first inconsistency, reporting the
-  // seed, the step and the steps that led there.
-  void Run(unsigned seed, int steps) {
+  // Paths drawn with the path tool over the whole map: `long_paths` of `long_length` elements,
+  // then short ones of ten, up to about `elements` elements in all.
+  void DrawMany(int elements, int long_paths, int long_length) {
+    gDisplayManager->ClearSelection();
+    int drawn = 0;
+    for (int p = 0; drawn < elements; ++p) {
+      const int length = p < long_paths ? long_length : 10;
+      const float y = 0.03f + 1.94f * static_cast<float>((p * 37) % 97) / 97.0f;
+      const float x0 = 0.03f + 0.5f * static_cast<float>(p % 3);
+      const float step = (p < long_paths ? 1.9f : 0.5f) / static_cast<float>(length);
+      gDisplayManager->StartPathLine(x0, y);
+      for (int i = 2; i < length; ++i) {
+        const float x = std::min(1.97f, x0 + step * static_cast<float>(i));
+        gDisplayManager->AddPathPoint(x, y + 0.004f * static_cast<float>(i % 3));
+      }
+      gDisplayManager->ClearSelection();
+      drawn += length;
+    }
+  }
+
+  // Runs `steps` steps from two drawn paths, on a map of about `elements` elements; stops at the
+  // first inconsistency, reporting the seed, the step and the steps that led there.
+  void Run(unsigned seed, int steps, int elements = 0) {
     random_.seed(seed);
+    std::mt19937 probes(seed);
+    // The index is kept from here on, through every step.
+    map_->Grid();
+    if (elements > 0) DrawMany(elements, elements / 200, 100);
     gShowPathLabels = seed % 2 == 0 ? 1 : 0;
     Draw(0.3f, "a");
     Draw(0.7f, "b");
@@ -241,7 +270,8 @@ class RandomEditingTest : public PathEndsTest {
         gDisplayManager->Draw(&screen);
         screen.ClearCalls();
       }
-      const std::vector<std::string> problems = MapProblems();
+      std::vector<std::string> problems = MapProblems();
+      for (const std::string& line : CompareGridAnswers(map_, probes, 6)) problems.push_back(line);
       std::string failures;
       for (const std::string& line : problems) failures += line + "\n";
       const bool failed = !problems.empty() || ::testing::Test::HasFailure();
@@ -347,5 +377,14 @@ TEST_P(RandomEditingSeeds, RandomTransformationsKeepTheMapConsistent) {
 // timer's path.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds,
                          ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 22u));
+
+class RandomEditingLargeMapSeeds : public RandomEditingTest,
+                                   public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomEditingLargeMapSeeds, RandomTransformationsKeepALargeMapConsistent) {
+  Run(GetParam(), 120, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingLargeMapSeeds, ::testing::Values(11u, 12u));
 
 }  // namespace

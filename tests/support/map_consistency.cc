@@ -10,6 +10,7 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
+#include "support/figure_grid_check.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ std::vector<std::string> CheckMapConsistency(Map* map) {
                          std::to_string(users) + " empty points");
     }
   }
+  for (const std::string& line : CheckFigureGrid(map)) problems.push_back(line);
   if (FigureCheck()) FigureCheck()(map, problems);
   return problems;
 }

@@ -19,8 +19,8 @@ std::vector<std::string> CheckHypergraphConsistency(Hypergraph* hypergraph);
 
 // The whole map: the hypergraph as above, every element belonging to this map, every element
 // but Connect and Abort with a figure, every empty point's path label in the map's label list
-// with a reference count equal to the number of empty points holding it; then the figure check
-// hook below.
+// with a reference count equal to the number of empty points holding it; the map's spatial index
+// in step with its figure list (CheckFigureGrid); then the figure check hook below.
 std::vector<std::string> CheckMapConsistency(Map* map);
 
 // Checks of the map's figures and splines (every figure on a live path, ...), installed by the
