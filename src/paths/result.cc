@@ -379,14 +379,16 @@ Hyperedge* Result::ScanScenarioXML() {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   int type = kActionEndPoint;
   Hyperedge* next = nullptr;
-  Stub* parent = map_ == nullptr ? nullptr : map_->CurrentParentStub();
-  Hyperedge* exit = parent == nullptr ? nullptr : BoundStubExit(parent, this, map_);
   if (HasTargetNodeOfType(kNodeConnection)) {
     type = kActionTriggerEnd;
     next = TriggeredWaitingPlace();
-  } else if (exit != nullptr) {
-    type = kActionConnectEnd;
-    next = exit;
+  } else if (Stub* parent = generator->PopStub()) {
+    // Out through the stub the walk came in by (the stub path, not the map's last parent: the
+    // same plug-in may be entered from several stubs).
+    if (Hyperedge* exit = BoundStubExit(parent, this, map_)) {
+      type = kActionConnectEnd;
+      next = exit;
+    }
   }
   Action* action = new Action(number_, name_, type);
   generator->AppendNode(action);
@@ -396,13 +398,17 @@ Hyperedge* Result::ScanScenarioXML() {
   return next;
 }
 
+bool Result::GiveBoundComponent(Hyperedge* element, Path_data* action) {
+  if (element == nullptr || action == nullptr) return false;
+  HyperedgeFigure* figure = element->GetFigure();
+  if (figure == nullptr || figure->GetComponentReference() == nullptr) return false;
+  GiveComponentOf(figure->GetComponentReference(), action);
+  return true;
+}
+
 void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
   if (element == nullptr || action == nullptr) return;
-  HyperedgeFigure* figure = element->GetFigure();
-  if (figure != nullptr && figure->GetComponentReference() != nullptr) {
-    GiveComponentOf(figure->GetComponentReference(), action);
-    return;
-  }
+  if (GiveBoundComponent(element, action)) return;
   // Up through the stubs that hold the element's map as a plug-in.
   Hyperedge* current = element;
   int level = 1;

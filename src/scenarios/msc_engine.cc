@@ -21,6 +21,7 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_file.h"
 #include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_run.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/prompts.h"
 
@@ -29,8 +30,6 @@ Synchronization* gLastJoinEmitted = nullptr;
 namespace {
 
 MscGenerator* gInstalled = nullptr;
-
-const char* const kSeparatorLine = "<------------------------------------------>";
 
 const char* OperatorName(int op) {
   switch (op) {
@@ -104,20 +103,7 @@ std::string MscName(const char* text) {
   return name;
 }
 
-std::string MscFileBase(const char* name) {
-  std::string base = MscName(name);
-  for (char& c : base) {
-    if (c == '/') c = '_';
-  }
-  if (!base.empty() && base[0] == '.') base[0] = '_';
-  if (base.empty()) base = "_";
-  if (base.size() > static_cast<std::size_t>(ScenarioDefinition::kMaxNameLength)) {
-    std::size_t end = ScenarioDefinition::kMaxNameLength;
-    while (end > 0 && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
-    base.resize(end);
-  }
-  return base;
-}
+std::string MscFileBase(const char* name) { return SafeFileBase(MscName(name)); }
 
 // ---- The one generator
 
@@ -239,13 +225,8 @@ void MscEngine::Walk(Hyperedge* element, int mode) {
 }
 
 void MscEngine::CheckOpenArrivals() {
-  for (Hyperedge* element : visited_) {
-    auto* synch = dynamic_cast<WaitSynch*>(element);
-    if (synch == nullptr || synch->ArrivalRecords()->IsEmpty()) continue;
-    Fail(std::string("Both paths did not synchronize at the Wait point \"") + NameOf(synch) +
-         "\".");
-    return;
-  }
+  const std::string message = OpenArrivalMessage(visited_);
+  if (!message.empty()) Fail(message);
 }
 
 void MscEngine::ResetVisitedElements() {
@@ -258,27 +239,7 @@ void MscEngine::ResetVisitedElements() {
 }
 
 void MscEngine::CheckPostconditions() {
-  if (aborted_ || scenario_ == nullptr) return;
-  bool reported = false;
-  Cltn<VariableValue*>* postconditions = scenario_->Postconditions();
-  for (int i = 1; i <= postconditions->Size(); ++i) {
-    VariableValue* pair = postconditions->Get(i);
-    BooleanVariable* variable = pair->Variable();
-    if (variable == nullptr) continue;
-    const bool uninitialised = variable->IsUninitialized();
-    if (!uninitialised && variable->Value() == pair->Value()) continue;
-    if (!reported) {
-      LogScanError(std::string("Postcondition Inconsistencies for Scenario \"") +
-                       scenario_->GetName() + "\"",
-                   true);
-      reported = true;
-    }
-    LogScanError(std::string("variable \"") + variable->Name() +
-                     "\" postcondition: " + (pair->Value() == 1 ? "T" : "F") + " actual value: " +
-                     (uninitialised ? "uninitialized" : (variable->Value() == 1 ? "T" : "F")),
-                 false);
-  }
-  if (reported) LogScanError(kSeparatorLine, false);
+  if (!aborted_) ::CheckPostconditions(scenario_);
 }
 
 void MscEngine::Abort() {

@@ -115,7 +115,7 @@ TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
 TEST_F(WaitTest, ClearScanDataDropsRecordsAndNodes) {
   Wait* wait = AddWait();
   ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
-  wait->TriggerArrival();
+  wait->TriggerArrival(false);
   ASSERT_EQ(wait->ArrivalRecords()->Size(), 1);
   wait->SynchronizationNodes()->Add(nullptr);
   wait->ClearScanData();
@@ -219,7 +219,7 @@ TEST_F(WaitTest, HighlightTakesTheNextBranchUntilBothSidesHaveArrived) {
 TEST_F(WaitTest, AnEmptyPointConnectedToTheWaitRecordsTheTriggeringSide) {
   Wait* wait = AddWait();
   ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
-  wait->TriggerArrival();
+  wait->TriggerArrival(false);
   ArriveOnMainPath(wait);
   EXPECT_EQ(wait->ScanHighlight(), wait->NextEdge());
 }

@@ -1,7 +1,7 @@
 // Scenario runs on the fixture designs of tests/data/scenarios: a fresh editor in a scratch
 // folder of its own (the working folder, where MSC files go), a design read from a fixture, and
 // the scenario runs of the engine with what they logged and wrote. Every MSC file a run writes
-// goes through the structural checker.
+// goes through the structural checker, every scenario file through xmllint with our DTD.
 #ifndef TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
 #define TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
 
@@ -22,6 +22,8 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_xml.h"
+#include "support/graphics_readers.h"
 #include "support/msc_checker.h"
 #include "support/scripted_toolkit.h"
 
@@ -54,11 +56,14 @@ class ScenarioRunTest : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     MscEngine::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
+    ScenarioXmlGenerator::Instance()->SetClock(
+        [] { return static_cast<std::time_t>(981173106); });
     Script().Reset();
   }
 
   void TearDown() override {
     MscEngine::Instance()->SetClock(nullptr);
+    ScenarioXmlGenerator::Instance()->SetClock(nullptr);
     gDisplayManager->ClearDesign(false);
     delete gDisplayManager;
     gDisplayManager = nullptr;
@@ -121,6 +126,26 @@ class ScenarioRunTest : public ::testing::Test {
       std::remove(name.c_str());
     }
     return result;
+  }
+
+  // The same for the scenario files of the latest scenario-XML run.
+  RunResult CollectXml() {
+    RunResult result;
+    result.log = TakeLog();
+    for (const std::string& name : ScenarioXmlGenerator::Instance()->FilesWritten()) {
+      const std::string text = ReadWholeFile(name);
+      EXPECT_EQ(XmlDtdProblems(name, std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd"), "")
+          << name << ":\n"
+          << text;
+      result.files.emplace_back(name, text);
+      std::remove(name.c_str());
+    }
+    return result;
+  }
+
+  RunResult RunXml(const std::string& scenario) {
+    ScenarioXmlGenerator::Instance()->GenerateScenario(Scenario(scenario));
+    return CollectXml();
   }
 
   RunResult Run(const std::string& scenario) {
