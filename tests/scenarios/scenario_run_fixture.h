@@ -56,8 +56,7 @@ class ScenarioRunTest : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     MscEngine::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
-    ScenarioXmlGenerator::Instance()->SetClock(
-        [] { return static_cast<std::time_t>(981173106); });
+    ScenarioXmlGenerator::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
     Script().Reset();
   }
 
