@@ -379,13 +379,16 @@ Hyperedge* Result::ScanScenarioXML() {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   int type = kActionEndPoint;
   Hyperedge* next = nullptr;
+  // Out through the stub the walk came in by (the stub path, not the map's last parent: the same
+  // plug-in may be entered from several stubs). It is left once the step has its component.
+  Stub* parent = nullptr;
   if (HasTargetNodeOfType(kNodeConnection)) {
     type = kActionTriggerEnd;
     next = TriggeredWaitingPlace();
-  } else if (Stub* parent = generator->PopStub()) {
-    // Out through the stub the walk came in by (the stub path, not the map's last parent: the
-    // same plug-in may be entered from several stubs).
-    if (Hyperedge* exit = BoundStubExit(parent, this, map_)) {
+  } else {
+    const std::vector<Stub*> entered = generator->StubPath();
+    parent = entered.empty() ? nullptr : entered.back();
+    if (Hyperedge* exit = parent != nullptr ? BoundStubExit(parent, this, map_) : nullptr) {
       type = kActionConnectEnd;
       next = exit;
     }
@@ -394,6 +397,7 @@ Hyperedge* Result::ScanScenarioXML() {
   generator->AppendNode(action);
   generator->RegisterNode(action);
   GiveActionComponent(this, action);
+  if (parent != nullptr) generator->PopStub();
   if (type == kActionEndPoint) next = generator->NextForkBranch();
   return next;
 }
@@ -409,7 +413,12 @@ bool Result::GiveBoundComponent(Hyperedge* element, Path_data* action) {
 void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
   if (element == nullptr || action == nullptr) return;
   if (GiveBoundComponent(element, action)) return;
-  // Up through the stubs that hold the element's map as a plug-in.
+  // Up through the stubs that hold the element's map as a plug-in: the stub the walk entered the
+  // map by when the walk's stub path says so (a plug-in may be shared by many stubs, and the last
+  // stub the walk passed may lie inside it), else the map's only parent stub or the generator's
+  // current one.
+  const std::vector<Stub*> entered = ScenarioGenerator::Instance()->StubPath();
+  int on_path = static_cast<int>(entered.size()) - 1;
   Hyperedge* current = element;
   int level = 1;
   std::unordered_set<Stub*> climbed;  // recursive plug-ins must not make the climb endless
@@ -430,6 +439,12 @@ void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
       return;
     }
     Stub* taken = nullptr;
+    if (on_path >= 0 && entered[static_cast<std::size_t>(on_path)]->HasPlugin(map)) {
+      taken = entered[static_cast<std::size_t>(on_path--)];
+      std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level,
+                  taken->GetName());
+      level = 0;
+    }
     for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
       Stub* stub = stubs->GetAtDirect(i);
       std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level,

@@ -303,19 +303,20 @@ Hyperedge* WaitSynch::ScenarioArrival(int join_type) {
 void WaitSynch::FindCommonPredecessor(Cltn<Path_data*>* nodes, Path_data* node) {
   node->SetPartner(nullptr);
   if (nodes->Size() < 2) return;
-  std::unordered_set<Path_data*> first_walk;
-  for (Path_data* passed = nodes->GetAtDirect(0); passed != nullptr;
-       passed = NextPathData(passed)) {
-    if (!first_walk.insert(passed).second) break;  // a graph that runs round into itself
-  }
-  std::unordered_set<Path_data*> second_walk;
-  for (Path_data* passed = nodes->GetAtDirect(1); passed != nullptr;
-       passed = NextPathData(passed)) {
-    if (first_walk.count(passed) != 0) {
-      node->SetPartner(passed);
-      return;
+  // The two walks back step in turn, so that finding where they meet costs what lies after it.
+  Path_data* at[2] = {nodes->GetAtDirect(0), nodes->GetAtDirect(1)};
+  std::unordered_set<Path_data*> passed[2];
+  while (at[0] != nullptr || at[1] != nullptr) {
+    for (int side = 0; side < 2; ++side) {
+      Path_data* here = at[side];
+      if (here == nullptr) continue;
+      if (passed[1 - side].count(here) != 0) {
+        node->SetPartner(here);
+        return;
+      }
+      // A graph that runs round into itself ends the walk.
+      at[side] = passed[side].insert(here).second ? NextPathData(here) : nullptr;
     }
-    if (!second_walk.insert(passed).second) return;
   }
 }
 

@@ -49,6 +49,7 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
 
   void PushStub(Stub* stub) override;
   Stub* PopStub() override;
+  std::vector<Stub*> StubPath() const override { return stub_path_; }
   std::vector<int> StubPathIds() const override;
   bool MapOnStubPath(Map* map) const override;
 

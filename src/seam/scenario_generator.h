@@ -41,6 +41,7 @@ class ScenarioGenerator {
   // The stubs through which the walk entered the plug-in maps it is in, innermost last.
   virtual void PushStub(Stub* stub) = 0;
   virtual Stub* PopStub() = 0;  // null when the walk is in no plug-in
+  virtual std::vector<Stub*> StubPath() const = 0;
   // The element numbers of those stubs: the context in which a wait's arrivals meet.
   virtual std::vector<int> StubPathIds() const = 0;
   // The map is the map of a stub on the stub path or of the current start point: entering it

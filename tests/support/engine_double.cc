@@ -298,6 +298,8 @@ class ScriptedScenarioGenerator : public ScenarioGenerator {
     return stub;
   }
 
+  std::vector<Stub*> StubPath() const override { return Engine().xml_stub_path; }
+
   std::vector<int> StubPathIds() const override {
     std::vector<int> ids;
     for (Stub* stub : Engine().xml_stub_path) ids.push_back(stub->Number());
