@@ -14,6 +14,7 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_highlight.h"
+#include "scenarios/scenario_xml.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
 
@@ -42,6 +43,38 @@ void OpenNamedBlock(FILE* file, const char* element, const char* name,
   if (!description.empty()) tag += "description=\"" + EscapeXML(description) + "\" ";
   PrintXMLText(file, tag + ">\n");
   IndentXML();
+}
+
+std::string Escaped(const char* text) { return EscapePostScript(text, kPostScriptString); }
+
+// "<kind> - " in roman, then the name in bold, as the report names an item.
+void PrintNamed(FILE* file, const char* kind, const char* name) {
+  std::fprintf(file, "%d rom (%s - ) S %d bol (%s ) P\n", gReportTextSize, kind, gReportTextSize,
+               Escaped(name).c_str());
+}
+
+// A titled block of the report: the title, then what `body` writes indented under it.
+template <class Body>
+void PrintBlock(FILE* file, const char* title, Body body) {
+  std::fprintf(file, "%d rom\n1 IN ID (%s ) P OD\n2 IN ID\n", gReportTextSize, title);
+  body();
+  std::fputs("OD\n", file);
+}
+
+void PrintDescription(FILE* file, const char* title, const std::string& description) {
+  if (description.empty()) return;
+  PrintBlock(file, title, [&] { PrintParagraph(file, description, 0); });
+}
+
+void PrintPairs(FILE* file, const char* title, Cltn<VariableValue*>* pairs) {
+  if (pairs->IsEmpty()) return;
+  PrintBlock(file, title, [&] {
+    for (int i = 1; i <= pairs->Size(); ++i) {
+      VariableValue* pair = pairs->Get(i);
+      const char* name = pair->Variable() != nullptr ? pair->Variable()->Name() : "";
+      std::fprintf(file, "(%s = %s ) P\n", Escaped(name).c_str(), pair->Value() == 1 ? "T" : "F");
+    }
+  });
 }
 
 void DeletePairs(Cltn<VariableValue*>* pairs) {
@@ -157,6 +190,22 @@ void ScenarioDefinition::SaveXML(FILE* file, Cltn<Map*>* maps) {
   PrintEndXMLBlock(file, "scenario-definition");
 }
 
+void ScenarioDefinition::GeneratePostScript(FILE* file) {
+  PrintNamed(file, "Scenario", name_);
+  PrintDescription(file, "Scenario Description", description_);
+  if (!start_points_.IsEmpty()) {
+    PrintBlock(file, "Scenario Starting Points", [&] {
+      for (int i = 1; i <= start_points_.Size(); ++i) {
+        Start* start = start_points_.Get(i);
+        PrintNamed(file, "Start Point", start->HyperedgeName());
+        PrintNamed(file, "Map", start->GetMap() != nullptr ? start->GetMap()->GetName() : "");
+      }
+    });
+  }
+  PrintPairs(file, "Variable Initializations", &initialisations_);
+  PrintPairs(file, "Scenario Postconditions", &postconditions_);
+}
+
 // ---- ScenarioGroup
 
 ScenarioGroup::ScenarioGroup(const char* name, const char* description)
@@ -209,6 +258,14 @@ void ScenarioGroup::AddStartPointToAll(Start* start) {
 void ScenarioGroup::GenerateMSCs() {
   for (int i = 1; i <= scenarios_.Size(); ++i)
     MscEngine::Instance()->GenerateScenario(scenarios_.Get(i));
+}
+
+void ScenarioGroup::GenerateScenarioXML() { ScenarioXmlGenerator::Instance()->GenerateGroup(this); }
+
+void ScenarioGroup::GeneratePostScript(FILE* file) {
+  PrintNamed(file, "Scenario Group", name_);
+  PrintDescription(file, "Group Description", description_);
+  for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->GeneratePostScript(file);
 }
 
 void ScenarioGroup::SaveXML(FILE* file, Cltn<Map*>* maps) {
@@ -276,6 +333,15 @@ void ScenarioList::SaveXML(FILE* file, Cltn<Map*>* maps) {
   PrintNewXMLBlock(file, "scenario-list");
   for (int i = 1; i <= gScenarioGroups.Size(); ++i) gScenarioGroups.Get(i)->SaveXML(file, maps);
   PrintEndXMLBlock(file, "scenario-list");
+}
+
+void ScenarioList::GeneratePostScript(
+    FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
+  if (gScenarioGroups.IsEmpty()) return;
+  if (print_heading) print_heading(file, "Scenario Definitions");
+  std::fputs("[/Title(Scenario Definitions) /OUT pdfmark\n", file);
+  for (int i = 1; i <= gScenarioGroups.Size(); ++i)
+    gScenarioGroups.Get(i)->GeneratePostScript(file);
 }
 
 void ScenarioList::DeleteAll() {

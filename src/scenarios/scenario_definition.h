@@ -4,6 +4,7 @@
 #define TARVIK_SCENARIOS_SCENARIO_DEFINITION_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "collections/cltn.h"
@@ -69,6 +70,8 @@ class ScenarioDefinition {
   int IndexInGroup() const;  // 1-based, -1 when in no group
 
   void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // The definition's part of the report's "Scenario Definitions" section.
+  void GeneratePostScript(FILE* file);
 
  private:
   Cltn<VariableValue*> initialisations_;  // owned
@@ -101,8 +104,11 @@ class ScenarioGroup {
   void AddStartPointToAll(Start* start);
   // The MSC file of each definition, in order.
   void GenerateMSCs();
+  // One scenario file of the whole group.
+  void GenerateScenarioXML();
 
   void SaveXML(FILE* file, Cltn<Map*>* maps);
+  void GeneratePostScript(FILE* file);
 
  private:
   Cltn<ScenarioDefinition*> scenarios_;  // owned
@@ -128,6 +134,10 @@ class ScenarioList {
   // The "scenario-list" element; nothing without groups, or when exporting maps that no group
   // starts in.
   static void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // The report's "Scenario Definitions" section (nothing without groups), under the heading that
+  // `print_heading` writes.
+  static void GeneratePostScript(FILE* file,
+                                 const std::function<void(FILE*, const char*)>& print_heading);
   // Every group and definition gone, and any scenario highlight with them (the design is cleared).
   static void DeleteAll();
 };
