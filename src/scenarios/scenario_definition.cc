@@ -146,6 +146,13 @@ void ScenarioDefinition::RemoveStartPoint(Start* start) {
 
 void ScenarioDefinition::DropStartPoint(Start* start) { start_points_.Remove(start); }
 
+void ScenarioDefinition::MoveStartPoint(int from, int to) {
+  const int size = start_points_.Size();
+  if (from < 1 || from > size || to < 1 || to > size || from == to) return;
+  Start* start = start_points_.DetachAt(from - 1);
+  start_points_.InsertAfterIndex(to - 2, start);
+}
+
 void ScenarioDefinition::AddVariableInit(int variable_id, int value) {
   initialisations_.Add(new VariableValue(BooleanVariable::GetVariable(variable_id), value != 0));
 }
@@ -234,6 +241,15 @@ void ScenarioGroup::RemoveScenario(ScenarioDefinition* definition) {
   if (definition == nullptr || scenarios_.IndexOf(definition) < 0) return;
   scenarios_.Remove(definition);
   delete definition;
+}
+
+void ScenarioGroup::MoveScenarioTo(ScenarioDefinition* definition, ScenarioGroup* target) {
+  if (definition == nullptr || target == nullptr || target == this ||
+      scenarios_.IndexOf(definition) < 0)
+    return;
+  scenarios_.Remove(definition);
+  target->scenarios_.Add(definition);
+  definition->SetGroup(target);
 }
 
 bool ScenarioGroup::HasScenario(const char* name) {

@@ -58,6 +58,9 @@ class ScenarioDefinition {
   void RemoveStartPoint(Start* start);
   // Removes the start point from this definition's list only (the start's destructor).
   void DropStartPoint(Start* start);
+  // The start point at `from` (1-based) moves to position `to`; nothing when either is out of
+  // range.
+  void MoveStartPoint(int from, int to);
   Cltn<VariableValue*>* VariableInits() { return &initialisations_; }
   Cltn<VariableValue*>* Postconditions() { return &postconditions_; }
   // Pairs read from a design file (no reference taken; the reader recounts).
@@ -97,6 +100,8 @@ class ScenarioGroup {
   void SetDescription(const char* text);
   ScenarioDefinition* AddScenario(const char* name, const char* description);
   void RemoveScenario(ScenarioDefinition* definition);  // and deletes it
+  // The definition leaves this group for the end of `target`, with all it holds.
+  void MoveScenarioTo(ScenarioDefinition* definition, ScenarioGroup* target);
   bool HasScenario(const char* name);
   int ScenarioCount() const { return scenarios_.Size(); }
   Cltn<ScenarioDefinition*>* Scenarios() { return &scenarios_; }
