@@ -1,6 +1,9 @@
 #include "scenarios/scenario_run.h"
 
 #include "collections/text_encoding.h"
+#include "design/map.h"
+#include "paths/node.h"
+#include "paths/stub.h"
 #include "paths/wait_synch.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_definition.h"
@@ -55,4 +58,62 @@ std::string OpenArrivalMessage(const std::vector<Hyperedge*>& visited) {
            (name != nullptr ? name : "") + "\".";
   }
   return "";
+}
+
+Hyperedge* AfterOutput(Hyperedge* element, int branch) {
+  Cltn<Node*>* outputs = element->TargetNodes();
+  if (branch < 1 || branch > outputs->Size()) return nullptr;
+  return outputs->Get(branch)->NextEdge();
+}
+
+const char* ElementName(Hyperedge* element) {
+  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+std::string EnterStub(std::vector<Stub*>& path, Stub* stub, int limit) {
+  if (!path.empty() && path.back() == stub) return "";
+  if (static_cast<int>(path.size()) >= limit) {
+    const char* name = stub != nullptr ? stub->HyperedgeName() : nullptr;
+    return "The scenario enters more than " + std::to_string(limit) +
+           " nested stubs at the Stub \"" + (name != nullptr ? name : "") + "\".";
+  }
+  path.push_back(stub);
+  return "";
+}
+
+Stub* LeaveStub(std::vector<Stub*>& path) {
+  if (path.empty()) return nullptr;
+  Stub* stub = path.back();
+  path.pop_back();
+  return stub;
+}
+
+std::vector<int> StubNumbers(const std::vector<Stub*>& path) {
+  std::vector<int> numbers;
+  numbers.reserve(path.size());
+  for (Stub* stub : path) numbers.push_back(stub->Number());
+  return numbers;
+}
+
+bool StubInMap(const std::vector<Stub*>& path, Map* map) {
+  if (map == nullptr) return false;
+  for (Stub* stub : path) {
+    if (stub->GetMap() == map) return true;
+  }
+  return false;
+}
+
+void VisitedElements::Add(Hyperedge* element) {
+  if (element == nullptr || !listed_.insert(element).second) return;
+  elements_.push_back(element);
+}
+
+void VisitedElements::ClearScanData() {
+  while (!elements_.empty()) {
+    Hyperedge* element = elements_.back();
+    elements_.pop_back();
+    element->ClearScanData();
+  }
+  listed_.clear();
 }

@@ -24,17 +24,6 @@ namespace {
 
 ScenarioGenerator* gInstalled = nullptr;
 
-Hyperedge* AfterOutput(Hyperedge* element, int branch) {
-  Cltn<Node*>* outputs = element->TargetNodes();
-  if (branch < 1 || branch > outputs->Size()) return nullptr;
-  return outputs->Get(branch)->NextEdge();
-}
-
-const char* NameOf(Hyperedge* element) {
-  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
-  return name != nullptr ? name : "";
-}
-
 std::string Quoted(const std::string& attribute, const std::string& value) {
   return attribute + " = \"" + EscapeXML(value) + "\" ";
 }
@@ -167,7 +156,7 @@ void ScenarioXmlGenerator::Traverse() {
     Walk(starts->Get(start_index_));
   }
   if (aborted_) return;
-  const std::string open = OpenArrivalMessage(visited_);
+  const std::string open = OpenArrivalMessage(visited_.Elements());
   if (!open.empty()) Fail(open);
 }
 
@@ -185,14 +174,7 @@ void ScenarioXmlGenerator::EndScenario() {
   ResetVisitedSynchronizations();
 }
 
-void ScenarioXmlGenerator::ResetVisitedElements() {
-  while (!visited_.empty()) {
-    Hyperedge* element = visited_.back();
-    visited_.pop_back();
-    element->ClearScanData();
-  }
-  visited_set_.clear();
-}
+void ScenarioXmlGenerator::ResetVisitedElements() { visited_.ClearScanData(); }
 
 void ScenarioXmlGenerator::ResetVisitedSynchronizations() {
   std::vector<Synchronization*> bars;
@@ -231,36 +213,18 @@ void ScenarioXmlGenerator::AddVisitedSynchronization(Synchronization* bar) {
   visited_bars_.push_back(bar);
 }
 
-void ScenarioXmlGenerator::AddVisitedElement(Hyperedge* element) {
-  if (element == nullptr || !visited_set_.insert(element).second) return;
-  visited_.push_back(element);
-}
+void ScenarioXmlGenerator::AddVisitedElement(Hyperedge* element) { visited_.Add(element); }
 
 // ---- Stub path
 
 void ScenarioXmlGenerator::PushStub(Stub* stub) {
-  if (!stub_path_.empty() && stub_path_.back() == stub) return;
-  if (static_cast<int>(stub_path_.size()) >= kMaxStubDepth) {
-    Fail("The scenario enters more than " + std::to_string(kMaxStubDepth) +
-         " nested stubs at the Stub \"" + NameOf(stub) + "\".");
-    return;
-  }
-  stub_path_.push_back(stub);
+  const std::string refused = EnterStub(stub_path_, stub, kMaxStubDepth);
+  if (!refused.empty()) Fail(refused);
 }
 
-Stub* ScenarioXmlGenerator::PopStub() {
-  if (stub_path_.empty()) return nullptr;
-  Stub* stub = stub_path_.back();
-  stub_path_.pop_back();
-  return stub;
-}
+Stub* ScenarioXmlGenerator::PopStub() { return LeaveStub(stub_path_); }
 
-std::vector<int> ScenarioXmlGenerator::StubPathIds() const {
-  std::vector<int> ids;
-  ids.reserve(stub_path_.size());
-  for (Stub* stub : stub_path_) ids.push_back(stub->Number());
-  return ids;
-}
+std::vector<int> ScenarioXmlGenerator::StubPathIds() const { return StubNumbers(stub_path_); }
 
 bool ScenarioXmlGenerator::MapOnStubPath(Map* map) const {
   if (map == nullptr) return false;
@@ -269,10 +233,7 @@ bool ScenarioXmlGenerator::MapOnStubPath(Map* map) const {
   if (starts != nullptr && start_index_ >= 1 && start_index_ <= starts->Size() &&
       starts->Get(start_index_)->GetMap() == map)
     return true;
-  for (Stub* stub : stub_path_) {
-    if (stub->GetMap() == map) return true;
-  }
-  return false;
+  return StubInMap(stub_path_, map);
 }
 
 // ---- The scenario graph
@@ -315,13 +276,9 @@ void ScenarioXmlGenerator::ReplaceForkNode(Path_data* old_node, Path_data* new_n
 // ---- Fork contexts
 
 void ScenarioXmlGenerator::PushFork(Hyperedge* element, Path_data* fork_node) {
-  if (!forks_.empty() && forks_.back().element == element) return;
-  if (static_cast<int>(forks_.size()) >= kMaxForkDepth) {
-    Fail("The scenario opens more than " + std::to_string(kMaxForkDepth) +
-         " and forks at once at \"" + NameOf(element) + "\".");
-    return;
-  }
-  forks_.push_back(ForkContext{element, 1, fork_node, stub_path_});
+  const std::string refused =
+      PushForkContext(forks_, ForkContext{element, 1, fork_node, stub_path_}, kMaxForkDepth);
+  if (!refused.empty()) Fail(refused);
 }
 
 Hyperedge* ScenarioXmlGenerator::TopForkContext(int* branch) {
@@ -335,31 +292,17 @@ Hyperedge* ScenarioXmlGenerator::TopForkContext(int* branch) {
   return forks_.back().element;
 }
 
-void ScenarioXmlGenerator::AdvanceForkBranch() {
-  if (forks_.empty()) return;
-  ++forks_.back().branch;
-  stub_path_ = forks_.back().stub_path;
-}
+void ScenarioXmlGenerator::AdvanceForkBranch() { AdvanceForkContext(forks_, stub_path_); }
 
 void ScenarioXmlGenerator::PopForkContext() {
   if (!forks_.empty()) forks_.pop_back();
 }
 
 Hyperedge* ScenarioXmlGenerator::NextForkBranch() {
-  while (!forks_.empty()) {
-    const int outputs = forks_.back().element->TargetCount();
-    if (forks_.back().branch >= outputs) {
-      forks_.pop_back();
-      continue;
-    }
-    AdvanceForkBranch();
-    Hyperedge* fork = forks_.back().element;
-    const int branch = forks_.back().branch;
-    tail_ = forks_.back().fork_node;
-    if (branch == outputs) forks_.pop_back();
-    return AfterOutput(fork, branch);
-  }
-  return nullptr;
+  ForkContext taken;
+  Hyperedge* first = NextForkBranchOf(forks_, stub_path_, &taken);
+  if (first != nullptr) tail_ = taken.fork_node;
+  return first;
 }
 
 // ---- The file

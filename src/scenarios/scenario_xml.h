@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenarios/scenario_run.h"
 #include "seam/scenario_generator.h"
 
 class ScenarioGroup;
@@ -109,8 +110,7 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   Stub* current_stub_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
-  std::vector<Hyperedge*> visited_;
-  std::unordered_set<Hyperedge*> visited_set_;
+  VisitedElements visited_;
   std::vector<Synchronization*> visited_bars_;
 
   // The scenario graph: every node made for the scenario (owned), the first node of each
