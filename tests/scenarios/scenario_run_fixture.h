@@ -6,8 +6,10 @@
 #define TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,21 @@ struct RunResult {
 
 class ScenarioRunTest : public ::testing::Test {
  protected:
+  // Runs `work` while this process can write no file of more than 64 bytes (as root a read-only
+  // folder would not stop a write): a write then fails instead of the process dying.
+  template <class Work>
+  static void WithSmallFilesOnly(Work work) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    work();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+
   void SetUp() override {
     char pattern[] = "/tmp/tarvik-scenarios-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

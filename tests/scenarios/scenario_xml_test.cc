@@ -4,9 +4,7 @@
 #include "scenarios/scenario_xml.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -220,15 +218,8 @@ TEST_F(ScenarioXmlTest, NamesAreEscapedAndFileNamesCannotLeaveTheWorkingFolder) 
 TEST_F(ScenarioXmlTest, AFileThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
   Load("basic");
   WriteWholeFile("linear.xml", "the good file\n");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = saved;
-  limit.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  ScenarioXmlGenerator::Instance()->GenerateScenario(Scenario("linear"));
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, SIG_DFL);
+  WithSmallFilesOnly(
+      [this] { ScenarioXmlGenerator::Instance()->GenerateScenario(Scenario("linear")); });
 
   EXPECT_EQ(ScenarioXmlGenerator::Instance()->FilesWritten(), Lines{});
   const Lines log = TakeLog();
