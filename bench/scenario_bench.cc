@@ -1,6 +1,7 @@
-// Time of a scenario run (the traversal, the two writing passes and the MSC file) and of a
-// scenario highlight over generated maps of about 1,000, 10,000 and 100,000 path elements, per
-// element visited, and the ratio of the largest to the smallest.
+// Time of a scenario run (the traversal, the two writing passes and the MSC file), of a scenario
+// highlight and of a scenario file (the traversal building the scenario graph, and the file) over
+// generated maps of about 1,000, 10,000 and 100,000 path elements, per element visited, and the
+// ratio of the largest to the smallest.
 //
 // Each map is one long path of sections in turn: a run of responsibilities, a wide and-fork whose
 // eight branches meet at an and-join, and a stub whose plug-in holds a stub whose plug-in holds a
@@ -9,9 +10,13 @@
 // arguments ("scenario_bench 1000 100000").
 //
 // The work per element is flat: counted by valgrind's callgrind, a run takes about 750 instructions
-// per element visited at 1,000 and at 100,000 elements alike. The time is not quite: a design of
+// per element visited at 1,000 and at 100,000 elements alike. A scenario file's work is flat too:
+// where branches meet, the walks back that find their split end where the branches meet, and a
+// step inside a plug-in finds its component through the stub the walk came in by, however many
+// stubs share the plug-in. The time is not quite: a design of
 // 100,000 elements no longer fits in the processor's caches, and each step of the walk (element,
 // node list, node, next element) then waits for memory.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +47,7 @@
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_highlight.h"
+#include "scenarios/scenario_xml.h"
 
 #include "bench_paths.h"
 
@@ -58,6 +64,23 @@ constexpr int kDepth = 3;  // nested stubs
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `work` with the standard output going nowhere: the scenario graph names every step it
+// makes there.
+template <class Work>
+void Quietly(Work work) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDOUT_FILENO);
+  work();
+  std::fflush(stdout);
+  if (saved >= 0) {
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+  }
+  if (nowhere >= 0) close(nowhere);
 }
 
 // Builds path elements into one map, left to right.
@@ -209,16 +232,20 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(folder);
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   MscEngine* engine = MscEngine::Instance();
+  ScenarioXmlGenerator* xml = ScenarioXmlGenerator::Instance();
 
-  std::printf("%9s %9s %8s %11s %13s\n", "elements", "visited", "MSC KB", "run ns/el",
-              "highlight ns/el");
+  std::printf("%9s %9s %8s %11s %15s %11s\n", "elements", "visited", "MSC KB", "run ns/el",
+              "highlight ns/el", "XML ns/el");
   std::vector<double> run_per_element;
+  std::vector<double> xml_per_element;
   int serial = 0;
   for (int target : sizes) {
     const Generated design = Generate(target, ++serial);
     double run = 1e30;
     double highlight = 1e30;
+    double file = 1e30;
     long long visited = 0;
+    long long xml_visited = 0;
     for (int i = 0; i < kRuns; ++i) {
       Clock::time_point begin = Clock::now();
       engine->GenerateScenario(design.scenario);
@@ -236,14 +263,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the highlight did not run through\n");
         return 1;
       }
+      Quietly([&] {
+        begin = Clock::now();
+        xml->GenerateScenario(design.scenario);
+        file = std::min(file, SecondsSince(begin));
+      });
+      xml_visited = xml->ElementsVisited();
+      if (xml->Aborted() || xml->FilesWritten().size() != 1) {
+        std::fprintf(stderr, "the scenario file was not written\n");
+        return 1;
+      }
     }
     const double per = 1e9 / static_cast<double>(visited);
+    const double xml_per = 1e9 / static_cast<double>(xml_visited);
     run_per_element.push_back(run * per);
-    std::printf("%9d %9lld %8.0f %11.1f %13.1f\n", design.elements, visited,
-                std::filesystem::file_size("bench.msc") / 1024.0, run * per, highlight * per);
+    xml_per_element.push_back(file * xml_per);
+    std::printf("%9d %9lld %8.0f %11.1f %15.1f %11.1f\n", design.elements, visited,
+                std::filesystem::file_size("bench.msc") / 1024.0, run * per, highlight * per,
+                file * xml_per);
   }
   std::printf("time per element visited, %d to %d elements: %.2f (goal: at most 1.5)\n",
               sizes.back(), sizes.front(), run_per_element.back() / run_per_element.front());
+  std::printf("the same for the scenario file: %.2f\n",
+              xml_per_element.back() / xml_per_element.front());
   // The design is left to the end of the process: deleting a map of 100,000 elements is not what
   // is measured here.
   std::filesystem::current_path("/");

@@ -30,6 +30,7 @@
 #include "display/presentation.h"
 #include "display/ps_presentation.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/scenario_definition.h"
 #include "seam/toolkit.h"
 
 namespace {
@@ -157,8 +158,7 @@ void WriteDesignSections(FILE* file) {
   if (gReportOptions[kReportUcmSets]) UcmSet::GeneratePostScriptAll(file, PrintSectionHeading);
   if (gReportOptions[kReportScenarioDefinitions]) {
     BooleanVariable::GeneratePostScript(file, PrintSectionHeading);
-    // The "Scenario Definitions" section joins here, written by the scenario definitions'
-    // own report writer once the scenario engine has one.
+    ScenarioList::GeneratePostScript(file, PrintSectionHeading);
   }
   if (gReportOptions[kReportPerformanceAnnotations]) {
     ResponseTimeManager::Instance()->GeneratePostScript(file, PrintSectionHeading);

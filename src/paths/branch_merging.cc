@@ -4,6 +4,11 @@
 // at one join node must leave one common fork node, which becomes the join's partner. A walk back
 // from a node follows NextPathData: the single predecessor, or from a join node straight to its
 // partner, so that it skips over a parallel section already closed.
+//
+// The branches' walks back are taken in step and end where they have all met: beyond that node
+// every walk would go the same way, so the node shared by the fewest branches lies before it. A
+// merge thus costs what the branches hold since they split, not the whole scenario before them.
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -89,19 +94,86 @@ void Hyperedge::MarkPredecessors(Path_data* node) {
   }
 }
 
+namespace {
+
+// Gives every node on the walks back from the branch tails a depth: the number of walks that pass
+// it. The walks step in turn; a walk that reaches a node another walk has passed goes the other's
+// way from there, so it adds its count along the other's path up to where that one stands and
+// ends. Marking stops when all have met (or run out). Returns the nodes marked.
+std::vector<Path_data*> MarkBranchDepths(Hyperedge* element, const std::vector<Path_data*>& tails) {
+  struct Walk {
+    Path_data* at;
+    int weight;
+    int joined;  // the walk this one went on with, or itself
+    bool active;
+  };
+  std::vector<Walk> walks;
+  for (Path_data* tail : tails)
+    walks.push_back({tail, 1, static_cast<int>(walks.size()), tail != nullptr});
+  auto group = [&walks](int w) {
+    while (walks[w].joined != w) w = walks[w].joined;
+    return w;
+  };
+  auto add = [](Path_data* node, int weight) {
+    for (int i = 0; i < weight; ++i) node->IncrementDepth();
+  };
+  const int total = static_cast<int>(walks.size());
+  std::unordered_map<Path_data*, int> passed_by;
+  std::vector<Path_data*> marked;
+  for (;;) {
+    int active = 0;
+    int last_active = -1;
+    for (int w = 0; w < total; ++w) {
+      if (!walks[w].active) continue;
+      Path_data* node = walks[w].at;
+      const auto passed = passed_by.find(node);
+      if (node == nullptr) {
+        walks[w].active = false;
+      } else if (passed == passed_by.end()) {
+        passed_by.emplace(node, w);
+        add(node, walks[w].weight);
+        marked.push_back(node);
+        walks[w].at = element->NextPathData(node);
+        ++active;
+        last_active = w;
+      } else {
+        walks[w].active = false;
+        const int other = group(passed->second);
+        if (other == w) continue;  // the walk ran round into itself
+        std::size_t steps = 0;
+        for (Path_data* on = node; on != nullptr && steps <= marked.size();
+             on = element->NextPathData(on), ++steps) {
+          const auto by = passed_by.find(on);
+          if (by == passed_by.end() || group(by->second) != other) break;
+          add(on, walks[w].weight);
+        }
+        walks[other].weight += walks[w].weight;
+        walks[w].joined = other;
+      }
+    }
+    if (active == 0 || (active == 1 && walks[last_active].weight == total)) break;
+  }
+  return marked;
+}
+
+// Walks back from `from` while the nodes are marked; true when `target` is among them.
+bool ReachesMarked(Hyperedge* element, Path_data* from, Path_data* target) {
+  bool reaches = false;
+  WalkBack(element, from, [&](Path_data* node) {
+    reaches = node == target;
+    return !reaches && node->Depth() > 0;
+  });
+  return reaches;
+}
+
+}  // namespace
+
 int Hyperedge::MergeBranchPathData(Cltn<Path_data*>* branches, Path_data* join) {
   if (branches == nullptr || join == nullptr) return 0;
-  // Each node's depth becomes the number of arriving branches that run through it.
-  std::vector<Path_data*> walked;
-  for (Path_data* tail : Items(branches)) {
-    WalkBack(this, tail, [&](Path_data* node) {
-      node->IncrementDepth();
-      walked.push_back(node);
-      return true;
-    });
-  }
+  const std::vector<Path_data*> tails = Items(branches);
+  const std::vector<Path_data*> marked = MarkBranchDepths(this, tails);
   int depth = kDepthBound;
-  for (Path_data* node : walked) {
+  for (Path_data* node : marked) {
     if (node->Depth() > 1 && node->Depth() < depth) depth = node->Depth();
   }
 
@@ -110,7 +182,15 @@ int Hyperedge::MergeBranchPathData(Cltn<Path_data*>* branches, Path_data* join) 
   if (depth == kDepthBound) {
     join->SetPartner(nullptr);
   } else {
-    Path_data* common = FindPathDataByDepth(depth, branches);
+    // The first node of that depth on the tails' walks, in the order of the tails.
+    Path_data* common = nullptr;
+    for (Path_data* tail : tails) {
+      WalkBack(this, tail, [&](Path_data* node) {
+        if (node->Depth() == depth) common = node;
+        return common == nullptr && node->Depth() > 0;
+      });
+      if (common != nullptr) break;
+    }
     if (depth < branches->Size()) {
       // Only some branches split at the common node: close their section first.
       merge = InsertWaitingPlaceAction(common, branches, join);
@@ -119,7 +199,7 @@ int Hyperedge::MergeBranchPathData(Cltn<Path_data*>* branches, Path_data* join) 
       join->SetPartner(common);
     }
   }
-  ClearPathDataMarks(branches);
+  for (Path_data* node : marked) node->ClearDepth();
   InsertForkAction(merge, result, join);
   return result;
 }
@@ -129,12 +209,8 @@ Path_data* Hyperedge::InsertWaitingPlaceAction(Path_data* common, Cltn<Path_data
   Path_data* waiting = NewGraphNode(kJoinName, kActionWaitingPlace);
   std::vector<Path_data*> moved;
   for (Path_data* tail : Items(branches)) {
-    bool reaches = false;
-    WalkBack(this, tail, [&](Path_data* node) {
-      reaches = node == common;
-      return !reaches;
-    });
-    if (!reaches) continue;
+    // Called while the branches' depths are marked: a walk that leaves them cannot reach it.
+    if (!ReachesMarked(this, tail, common)) continue;
     moved.push_back(tail);
     tail->RemoveNext(join);
     Path_data::AddNext(tail, waiting);

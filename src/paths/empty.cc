@@ -114,14 +114,14 @@ bool Empty::ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int) {
 
 void Empty::DisplayConditions() { conditions_.ShowInPanel(); }
 
-void Empty::TriggerWaitingPlace() {
+void Empty::TriggerWaitingPlace(bool scenario_xml) {
   Node* connection = TargetNodeOfType(kNodeConnection);
   if (connection == nullptr) return;
   Hyperedge* connect = connection->NextEdge();
   if (connect == nullptr) return;
   Hyperedge* waiting = connect->NextEdge();
   if (!IsWaitingPlace(waiting)) return;
-  static_cast<WaitingPlace*>(waiting)->TriggerArrival();
+  static_cast<WaitingPlace*>(waiting)->TriggerArrival(scenario_xml);
 }
 
 // ---- Design file and report
@@ -184,7 +184,7 @@ Hyperedge* Empty::ScanHighlight() {
 
 Hyperedge* Empty::ScanScenarioXML() {
   ScenarioGenerator::Instance()->SetPreviousEdge(this);
-  TriggerWaitingPlace();
+  TriggerWaitingPlace(true);
   MarkPrimaryTarget();
   return Hyperedge::ScanScenarioXML();
 }

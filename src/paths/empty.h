@@ -65,7 +65,7 @@ class Empty : public Hyperedge {
   void CopyConditions(ConditionManager& other) { conditions_.CopyFrom(other); }
 
   // When the point ends at a connection, the triggered waiting place records the arrival.
-  void TriggerWaitingPlace();
+  void TriggerWaitingPlace(bool scenario_xml = false);
 
   // Puts `element` in this point's place and deletes the point. A keep flag of 1 creates a fresh
   // empty point on that side even when the neighbour is an empty point.

@@ -14,6 +14,7 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "seam/msc_generator.h"
+#include "seam/scenario_generator.h"
 #include "seam/toolkit.h"
 
 namespace {
@@ -122,9 +123,10 @@ bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, i
   return false;
 }
 
-Hyperedge* OrJoin::PassLoopGuard() {
-  MscGenerator* generator = MscGenerator::Instance();
-  const std::vector<int> context = generator->StubPathIds();
+Hyperedge* OrJoin::PassLoopGuard(bool scenario_xml) {
+  MscGenerator* msc = MscGenerator::Instance();
+  ScenarioGenerator* xml = ScenarioGenerator::Instance();
+  const std::vector<int> context = scenario_xml ? xml->StubPathIds() : msc->StubPathIds();
   for (int i = 0; i < visited_contexts_.Size(); ++i) {
     VisitedContext* visited = visited_contexts_.GetAt(i);
     if (!visited->Matches(context)) continue;
@@ -134,19 +136,33 @@ Hyperedge* OrJoin::PassLoopGuard() {
       ShowAlert("Error: Path Loop", "Possibly Endless Path Loop Detected in Map " + map_name,
                 "The same context of an Or Join has been reached 100 times.",
                 " Please use the path control data model to control path looping.");
-      generator->Abort();
+      if (scenario_xml) {
+        xml->Abort();
+      } else {
+        msc->Abort();
+      }
       return nullptr;
     }
     return Hyperedge::ScanMSC(0);
   }
-  if (visited_contexts_.IsEmpty()) generator->AddVisitedElement(this);
+  if (visited_contexts_.IsEmpty()) {
+    if (scenario_xml) {
+      xml->AddVisitedElement(this);
+    } else {
+      msc->AddVisitedElement(this);
+    }
+  }
   visited_contexts_.Add(new VisitedContext(context));
   return Hyperedge::ScanMSC(0);
 }
 
-Hyperedge* OrJoin::ScanMSC(int /*mode*/) { return PassLoopGuard(); }
+Hyperedge* OrJoin::ScanMSC(int /*mode*/) { return PassLoopGuard(false); }
 
-Hyperedge* OrJoin::ScanHighlight() { return PassLoopGuard(); }
+Hyperedge* OrJoin::ScanHighlight() { return PassLoopGuard(false); }
+
+// A scenario that loops for ever would fill the scenario graph until memory runs out: the same
+// guard as the MSC run's stops it.
+Hyperedge* OrJoin::ScanScenarioXML() { return PassLoopGuard(true); }
 
 void OrJoin::ClearScanData() {
   while (!visited_contexts_.IsEmpty()) delete visited_contexts_.DetachLast();

@@ -38,6 +38,7 @@ class OrJoin : public MultipathEdge {
   void ClearScanData() override;
   bool ReplacePath(Path* new_path, Path* old_path, PathLabel* label, int direction) override;
   Hyperedge* ScanHighlight() override;
+  Hyperedge* ScanScenarioXML() override;
   void Collapse() override;
   int BranchCount() override { return SourceCount(); }
 
@@ -46,9 +47,10 @@ class OrJoin : public MultipathEdge {
   int VisitedContextCount() const { return visited_contexts_.Size(); }
 
  private:
-  // Counts the arrival in the current stub context; null (alert shown, run aborted) when the
-  // same context has come round too often, else the element after the join.
-  Hyperedge* PassLoopGuard();
+  // Counts the arrival in the current stub context of the MSC (or scenario-XML) run; null (alert
+  // shown, run aborted) when the same context has come round too often, else the element after
+  // the join.
+  Hyperedge* PassLoopGuard(bool scenario_xml);
 
   Cltn<VisitedContext*> visited_contexts_;  // owned; emptied after each run
 };

@@ -379,31 +379,46 @@ Hyperedge* Result::ScanScenarioXML() {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   int type = kActionEndPoint;
   Hyperedge* next = nullptr;
-  Stub* parent = map_ == nullptr ? nullptr : map_->CurrentParentStub();
-  Hyperedge* exit = parent == nullptr ? nullptr : BoundStubExit(parent, this, map_);
+  // Out through the stub the walk came in by (the stub path, not the map's last parent: the same
+  // plug-in may be entered from several stubs). It is left once the step has its component.
+  Stub* parent = nullptr;
   if (HasTargetNodeOfType(kNodeConnection)) {
     type = kActionTriggerEnd;
     next = TriggeredWaitingPlace();
-  } else if (exit != nullptr) {
-    type = kActionConnectEnd;
-    next = exit;
+  } else {
+    const std::vector<Stub*> entered = generator->StubPath();
+    parent = entered.empty() ? nullptr : entered.back();
+    if (Hyperedge* exit = parent != nullptr ? BoundStubExit(parent, this, map_) : nullptr) {
+      type = kActionConnectEnd;
+      next = exit;
+    }
   }
   Action* action = new Action(number_, name_, type);
   generator->AppendNode(action);
   generator->RegisterNode(action);
   GiveActionComponent(this, action);
+  if (parent != nullptr) generator->PopStub();
   if (type == kActionEndPoint) next = generator->NextForkBranch();
   return next;
 }
 
+bool Result::GiveBoundComponent(Hyperedge* element, Path_data* action) {
+  if (element == nullptr || action == nullptr) return false;
+  HyperedgeFigure* figure = element->GetFigure();
+  if (figure == nullptr || figure->GetComponentReference() == nullptr) return false;
+  GiveComponentOf(figure->GetComponentReference(), action);
+  return true;
+}
+
 void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
   if (element == nullptr || action == nullptr) return;
-  HyperedgeFigure* figure = element->GetFigure();
-  if (figure != nullptr && figure->GetComponentReference() != nullptr) {
-    GiveComponentOf(figure->GetComponentReference(), action);
-    return;
-  }
-  // Up through the stubs that hold the element's map as a plug-in.
+  if (GiveBoundComponent(element, action)) return;
+  // Up through the stubs that hold the element's map as a plug-in: the stub the walk entered the
+  // map by when the walk's stub path says so (a plug-in may be shared by many stubs, and the last
+  // stub the walk passed may lie inside it), else the map's only parent stub or the generator's
+  // current one.
+  const std::vector<Stub*> entered = ScenarioGenerator::Instance()->StubPath();
+  int on_path = static_cast<int>(entered.size()) - 1;
   Hyperedge* current = element;
   int level = 1;
   std::unordered_set<Stub*> climbed;  // recursive plug-ins must not make the climb endless
@@ -424,6 +439,12 @@ void Result::GiveActionComponent(Hyperedge* element, Path_data* action) {
       return;
     }
     Stub* taken = nullptr;
+    if (on_path >= 0 && entered[static_cast<std::size_t>(on_path)]->HasPlugin(map)) {
+      taken = entered[static_cast<std::size_t>(on_path--)];
+      std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level,
+                  taken->GetName());
+      level = 0;
+    }
     for (int i = 0; i < stubs->Size() && taken == nullptr; ++i) {
       Stub* stub = stubs->GetAtDirect(i);
       std::printf("ZEB: the stub cltn size is: %d\nSearchLevel is%d\n%s\n", stubs->Size(), level,

@@ -67,6 +67,8 @@ class Result : public Hyperedge {
   // Gives a scenario-graph action the component of `element`: the reference its figure is bound
   // to, else the one holding the nearest enclosing stub up through the parent maps.
   static void GiveActionComponent(Hyperedge* element, Path_data* action);
+  // Only the reference the figure is bound to; false when it is bound to none.
+  static bool GiveBoundComponent(Hyperedge* element, Path_data* action);
 
  private:
   // Makes the element before this end point a further input of an existing and-join bar or

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "design/map.h"
-#include "designfile/xml_output.h"
 #include "paths/node.h"
 #include "paths/start.h"
 #include "paths/stub.h"
@@ -210,8 +209,8 @@ Hyperedge* Stub::ScanScenarioXML() {
   if (plugins_.Size() > 1) {
     PluginBinding* binding = BindingOf(map);
     const char* condition = binding != nullptr ? binding->Condition() : nullptr;
-    auto* node = new ::Conditions(number_, map->GetName(),
-                                  EscapeXML(condition != nullptr ? condition : "").c_str());
+    // Kept as stored: the scenario file escapes it once when it writes it.
+    auto* node = new ::Conditions(number_, map->GetName(), condition != nullptr ? condition : "");
     generator->AppendNode(node);
     generator->RegisterNode(node);
   }
@@ -220,10 +219,11 @@ Hyperedge* Stub::ScanScenarioXML() {
 
 Hyperedge* Stub::EnterPluginScenarioXML(Map* map) {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
-  Start* start = PluginEntry(map, generator->PreviousEdge(), generator->IsStartMap(map), true);
+  Start* start = PluginEntry(map, generator->PreviousEdge(), generator->MapOnStubPath(map), true);
   if (start == nullptr) return nullptr;
   // The scenario-XML walk does not add to the traversal bindings: they are the MSC run's record,
   // read by position in its writing passes.
+  generator->PushStub(this);
   map->SetCurrentParentStub(this);
   return start;
 }

@@ -413,13 +413,7 @@ Hyperedge* Synchronization::ScanScenarioXML() {
   }
   if (!has_waiting_action_) {
     auto* action = new Action(number_, "waiting_place", kWaitingPlaceActionType);
-    if (ComponentReference* reference = figure_->GetComponentReference()) {
-      if (Component* component = reference->ReferencedComponent()) {
-        action->SetComponentName(component->Name());
-        action->SetComponentId(component->Id());
-        action->SetComponentRole(reference->Role());
-      }
-    }
+    Result::GiveBoundComponent(this, action);
     generator->RegisterNode(action);
     waiting_action_ = action;
     has_waiting_action_ = true;

@@ -464,9 +464,7 @@ Hyperedge* Timer::ScanHighlight() {
 }
 
 Hyperedge* Timer::ScanScenarioXML() {
-  // The merge of a triggered timer's two paths in the scenario graph comes with the scenario
-  // engine; until then the main path simply goes on.
-  if (IsTriggered() && VariableFalse()) return MainElement();
+  if (IsTriggered() && VariableFalse()) return ScenarioArrival(kActionTimerReset);
   return TimeoutDecision(true);
 }
 

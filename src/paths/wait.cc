@@ -92,9 +92,8 @@ Hyperedge* Wait::ScanScenarioXML() {
     LogAndAbortScenario(GuardFailureMessage());
     return nullptr;
   }
-  // The merge of a triggered wait's two paths in the scenario graph comes with the scenario
-  // engine; until then the main path simply goes on.
-  return MainElement();
+  // Once both sides are there the main path goes on without asking the guard again.
+  return ScenarioArrival(kActionWpLeave);
 }
 
 Action* Wait::CreateAction() { return new Action(number_, name_, kActionWpEnter); }

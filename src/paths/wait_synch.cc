@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
@@ -16,7 +17,9 @@
 #include "paths/hypergraph.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
+#include "paths/result.h"
 #include "scenarios/boolean_variable.h"
+#include "scenarios/path_data.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/msc_generator.h"
 #include "seam/prompts.h"
@@ -165,11 +168,18 @@ SynchArrival* WaitSynch::MatchingRecord(const std::vector<int>& context) {
   return nullptr;
 }
 
-bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context) {
+bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context,
+                           bool scenario_xml) {
   SynchArrival* record = MatchingRecord(context);
   if (record == nullptr) {
     // The first record of a run makes the engine reset this element after the run.
-    if (arrival_records_.IsEmpty()) MscGenerator::Instance()->AddVisitedElement(this);
+    if (arrival_records_.IsEmpty()) {
+      if (scenario_xml) {
+        ScenarioGenerator::Instance()->AddVisitedElement(this);
+      } else {
+        MscGenerator::Instance()->AddVisitedElement(this);
+      }
+    }
     record = new SynchArrival;
     record->context = context;
     record->arrived_on_triggering_path = triggering_side;
@@ -190,15 +200,32 @@ bool WaitSynch::RecordSide(bool triggering_side, const std::vector<int>& context
 
 bool WaitSynch::RecordArrival() {
   MscGenerator* msc = MscGenerator::Instance();
-  return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds());
+  return RecordSide(IsTriggeringArrival(msc->PreviousEdge()), msc->StubPathIds(), false);
+}
+
+bool WaitSynch::RecordScenarioArrival(Path_data** node) {
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  const bool triggering = IsTriggeringArrival(generator->PreviousEdge());
+  if (triggering) {
+    *node = generator->TailNode();
+  } else {
+    Action* action = CreateAction();
+    Result::GiveBoundComponent(this, action);
+    generator->AppendNode(action);
+    generator->RegisterNode(action);
+    *node = action;
+  }
+  return RecordSide(triggering, generator->StubPathIds(), true);
 }
 
 bool WaitSynch::ArrivesByTrigger() {
   return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
 }
 
-void WaitSynch::RecordTriggerArrival() {
-  RecordSide(true, MscGenerator::Instance()->StubPathIds());
+void WaitSynch::RecordTriggerArrival(bool scenario_xml) {
+  const std::vector<int> context = scenario_xml ? ScenarioGenerator::Instance()->StubPathIds()
+                                                : MscGenerator::Instance()->StubPathIds();
+  RecordSide(true, context, scenario_xml);
 }
 
 // The flag outlives the record: the engine keeps it for the run, and the writing passes ask for it
@@ -252,6 +279,53 @@ Hyperedge* WaitSynch::StartTriggeringPath(int pass) {
   return next;
 }
 
+Hyperedge* WaitSynch::ScenarioArrival(int join_type) {
+  ScenarioGenerator* generator = ScenarioGenerator::Instance();
+  Path_data* arrival = nullptr;
+  const bool both = RecordScenarioArrival(&arrival);
+  if (arrival != nullptr) synchronization_nodes_.Add(arrival);
+  if (!both) return generator->NextForkBranch();
+  auto* join = new Action(number_, name_, join_type);
+  Result::GiveBoundComponent(this, join);
+  generator->RegisterNode(join);
+  for (int i = 0; i < synchronization_nodes_.Size(); ++i)
+    Path_data::AddNext(synchronization_nodes_.GetAtDirect(i), join);
+  generator->SetTail(join);
+  // A side that came by an empty point left no node here: the join simply follows the other.
+  if (synchronization_nodes_.Size() >= 2) {
+    FindCommonPredecessor(&synchronization_nodes_, join);
+    MergeScenarioPaths(&synchronization_nodes_, join);
+  }
+  ClearSynchronizationData();
+  return MainElement();
+}
+
+void WaitSynch::FindCommonPredecessor(Cltn<Path_data*>* nodes, Path_data* node) {
+  node->SetPartner(nullptr);
+  if (nodes->Size() < 2) return;
+  // The two walks back step in turn, so that finding where they meet costs what lies after it.
+  Path_data* at[2] = {nodes->GetAtDirect(0), nodes->GetAtDirect(1)};
+  std::unordered_set<Path_data*> passed[2];
+  while (at[0] != nullptr || at[1] != nullptr) {
+    for (int side = 0; side < 2; ++side) {
+      Path_data* here = at[side];
+      if (here == nullptr) continue;
+      if (passed[1 - side].count(here) != 0) {
+        node->SetPartner(here);
+        return;
+      }
+      // A graph that runs round into itself ends the walk.
+      at[side] = passed[side].insert(here).second ? NextPathData(here) : nullptr;
+    }
+  }
+}
+
+// The branches arriving at `node` are its predecessors: the and-join's merge step does the rest,
+// with `node` as both the merge and the join.
+void WaitSynch::MergeScenarioPaths(Cltn<Path_data*>*, Path_data* node) {
+  InsertForkAction(node, 0, node);
+}
+
 void WaitSynch::LogAndAbortMsc(const std::string& message) {
   LogScanError(message, true);
   MscGenerator::Instance()->Abort();
@@ -287,4 +361,4 @@ void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) {
 
 Path_data* WaitSynch::NextPathData(Path_data* node) { return Hyperedge::NextPathData(node); }
 
-void WaitSynch::TriggerArrival() { RecordTriggerArrival(); }
+void WaitSynch::TriggerArrival(bool scenario_xml) { RecordTriggerArrival(scenario_xml); }

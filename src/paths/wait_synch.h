@@ -40,7 +40,7 @@ class WaitSynch : public WaitingPlace {
   void GeneratePostScriptDescription(FILE* file) override;
   void CollectBranchData(Path_data* fork, Path_data* join) override;
   Path_data* NextPathData(Path_data* node) override;
-  void TriggerArrival() override;
+  void TriggerArrival(bool scenario_xml) override;
   // A new action for an arrival of the main path.
   virtual Action* CreateAction() = 0;
 
@@ -56,11 +56,18 @@ class WaitSynch : public WaitingPlace {
 
   // Arrival records (the scenario engine's side of the element).
   bool RecordArrival();
+  // A scenario-XML arrival: `node` is the graph node that stands for it (the triggering path's
+  // last node, or a new node of the main path appended to the graph); true when both sides have
+  // now arrived.
   bool RecordScenarioArrival(Path_data** node);
-  void RecordTriggerArrival();
+  void RecordTriggerArrival(bool scenario_xml = false);
   void SetTriggeredByBranch(int flag);
   int TriggeredByBranch();
+  // The first node that the walks back from the two arrival nodes share becomes the partner of
+  // `node` (none when they never meet).
   void FindCommonPredecessor(Cltn<Path_data*>* nodes, Path_data* node);
+  // The branches that arrived at `node` become one parallel section ending in it, with a fork
+  // node of their own where they split.
   void MergeScenarioPaths(Cltn<Path_data*>* nodes, Path_data* node);
   Cltn<SynchArrival*>* ArrivalRecords() { return &arrival_records_; }
 
@@ -97,6 +104,11 @@ class WaitSynch : public WaitingPlace {
   // path. Null, with the run logged and aborted, when there is none.
   Hyperedge* ScanTriggeringPath();
   Hyperedge* StartTriggeringPath(int pass);
+  // The scenario-XML step of a triggered element: the arrival is recorded; with only one side
+  // there, the walk goes on with the next pending fork branch; once both are there, their graph
+  // nodes meet in a new node of `join_type` ("WP_Leave", "Timer_Reset"), which the main path
+  // continues from.
+  Hyperedge* ScenarioArrival(int join_type);
   // "Both paths did not synchronize at the ..." of the kind.
   virtual std::string SynchronizationMessage() const = 0;
   // The traversal messages of the MSC and highlight runs: the log line and the generator aborted.
@@ -113,8 +125,9 @@ class WaitSynch : public WaitingPlace {
 
   // The open record of `context`, or null.
   SynchArrival* MatchingRecord(const std::vector<int>& context);
-  // One side arrives in `context`; true when the other side had arrived already.
-  bool RecordSide(bool triggering_side, const std::vector<int>& context);
+  // One side arrives in `context` of the MSC run (or of the scenario-XML run); true when the
+  // other side had arrived already.
+  bool RecordSide(bool triggering_side, const std::vector<int>& context, bool scenario_xml);
 };
 
 #endif  // TARVIK_PATHS_WAIT_SYNCH_H

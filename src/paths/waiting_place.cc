@@ -61,7 +61,7 @@ WaitingPlace::~WaitingPlace() {
 
 void WaitingPlace::DisplayConditions() { conditions_.ShowInPanel(); }
 
-void WaitingPlace::TriggerArrival() {}
+void WaitingPlace::TriggerArrival(bool) {}
 
 void WaitingPlace::SetName(const char* name) {
   if (name == nullptr) return;

@@ -19,8 +19,9 @@ class WaitingPlace : public Hyperedge {
   const char* HyperedgeName() override { return name_; }
   bool HasName() override { return true; }
   bool HasConditions() override { return !conditions_.IsEmpty(); }
-  // A traversal passed an empty point connected to this element; nothing here and in Start.
-  virtual void TriggerArrival();
+  // A traversal (a scenario-XML walk when `scenario_xml` is set) passed an empty point connected
+  // to this element; nothing here and in Start.
+  virtual void TriggerArrival(bool scenario_xml);
 
   // Removes the Connect that triggers this element, if any (skipped while a map is deleted).
   void CutTrigger();

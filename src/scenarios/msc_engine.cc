@@ -21,6 +21,7 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_file.h"
 #include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_run.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/prompts.h"
 
@@ -29,8 +30,6 @@ Synchronization* gLastJoinEmitted = nullptr;
 namespace {
 
 MscGenerator* gInstalled = nullptr;
-
-const char* const kSeparatorLine = "<------------------------------------------>";
 
 const char* OperatorName(int op) {
   switch (op) {
@@ -41,17 +40,6 @@ const char* OperatorName(int op) {
     default:
       return "loop";
   }
-}
-
-Hyperedge* AfterOutput(Hyperedge* element, int branch) {
-  Cltn<Node*>* outputs = element->TargetNodes();
-  if (branch < 1 || branch > outputs->Size()) return nullptr;
-  return outputs->Get(branch)->NextEdge();
-}
-
-const char* NameOf(Hyperedge* element) {
-  const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
-  return name != nullptr ? name : "";
 }
 
 ComponentReference* ReferenceUnder(Hyperedge* element) {
@@ -104,20 +92,7 @@ std::string MscName(const char* text) {
   return name;
 }
 
-std::string MscFileBase(const char* name) {
-  std::string base = MscName(name);
-  for (char& c : base) {
-    if (c == '/') c = '_';
-  }
-  if (!base.empty() && base[0] == '.') base[0] = '_';
-  if (base.empty()) base = "_";
-  if (base.size() > static_cast<std::size_t>(ScenarioDefinition::kMaxNameLength)) {
-    std::size_t end = ScenarioDefinition::kMaxNameLength;
-    while (end > 0 && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
-    base.resize(end);
-  }
-  return base;
-}
+std::string MscFileBase(const char* name) { return SafeFileBase(MscName(name)); }
 
 // ---- The one generator
 
@@ -205,13 +180,13 @@ void MscEngine::GenerateAllPaths(Hyperedge* start) {
   all_paths_ = false;
   if (paths_counted_ > kMaxPathFiles) {
     LogScanError("More than " + std::to_string(kMaxPathFiles) + " paths start at \"" +
-                     NameOf(start) + "\"; no MSC file is written.",
+                     ElementName(start) + "\"; no MSC file is written.",
                  true);
     return;
   }
   if (aborted_) return;
   BeginRun(nullptr, {start}, kScanWrite);
-  base_name_ = MscFileBase(NameOf(start));
+  base_name_ = MscFileBase(ElementName(start));
   ExplorePaths();
   ResetVisitedElements();
   all_paths_ = false;
@@ -219,7 +194,7 @@ void MscEngine::GenerateAllPaths(Hyperedge* start) {
 
 std::string MscEngine::RunName() const {
   if (scenario_ != nullptr) return scenario_->GetName();
-  return starts_.empty() ? "" : NameOf(starts_.front());
+  return starts_.empty() ? "" : ElementName(starts_.front());
 }
 
 void MscEngine::ExplorePaths() {
@@ -239,46 +214,14 @@ void MscEngine::Walk(Hyperedge* element, int mode) {
 }
 
 void MscEngine::CheckOpenArrivals() {
-  for (Hyperedge* element : visited_) {
-    auto* synch = dynamic_cast<WaitSynch*>(element);
-    if (synch == nullptr || synch->ArrivalRecords()->IsEmpty()) continue;
-    Fail(std::string("Both paths did not synchronize at the Wait point \"") + NameOf(synch) +
-         "\".");
-    return;
-  }
+  const std::string message = OpenArrivalMessage(visited_.Elements());
+  if (!message.empty()) Fail(message);
 }
 
-void MscEngine::ResetVisitedElements() {
-  while (!visited_.empty()) {
-    Hyperedge* element = visited_.back();
-    visited_.pop_back();
-    element->ClearScanData();
-  }
-  visited_set_.clear();
-}
+void MscEngine::ResetVisitedElements() { visited_.ClearScanData(); }
 
 void MscEngine::CheckPostconditions() {
-  if (aborted_ || scenario_ == nullptr) return;
-  bool reported = false;
-  Cltn<VariableValue*>* postconditions = scenario_->Postconditions();
-  for (int i = 1; i <= postconditions->Size(); ++i) {
-    VariableValue* pair = postconditions->Get(i);
-    BooleanVariable* variable = pair->Variable();
-    if (variable == nullptr) continue;
-    const bool uninitialised = variable->IsUninitialized();
-    if (!uninitialised && variable->Value() == pair->Value()) continue;
-    if (!reported) {
-      LogScanError(std::string("Postcondition Inconsistencies for Scenario \"") +
-                       scenario_->GetName() + "\"",
-                   true);
-      reported = true;
-    }
-    LogScanError(std::string("variable \"") + variable->Name() +
-                     "\" postcondition: " + (pair->Value() == 1 ? "T" : "F") + " actual value: " +
-                     (uninitialised ? "uninitialized" : (variable->Value() == 1 ? "T" : "F")),
-                 false);
-  }
-  if (reported) LogScanError(kSeparatorLine, false);
+  if (!aborted_) ::CheckPostconditions(scenario_);
 }
 
 void MscEngine::Abort() {
@@ -296,44 +239,23 @@ void MscEngine::Fail(const std::string& message) {
   Abort();
 }
 
-void MscEngine::AddVisitedElement(Hyperedge* element) {
-  if (element == nullptr || !visited_set_.insert(element).second) return;
-  visited_.push_back(element);
-}
+void MscEngine::AddVisitedElement(Hyperedge* element) { visited_.Add(element); }
 
 // ---- Stub path
 
 void MscEngine::PushStub(Stub* stub) {
-  if (!stub_path_.empty() && stub_path_.back() == stub) return;
-  if (static_cast<int>(stub_path_.size()) >= kMaxStubDepth) {
-    Fail("The scenario enters more than " + std::to_string(kMaxStubDepth) +
-         " nested stubs at the Stub \"" + NameOf(stub) + "\".");
-    return;
-  }
-  stub_path_.push_back(stub);
+  const std::string refused = EnterStub(stub_path_, stub, kMaxStubDepth);
+  if (!refused.empty()) Fail(refused);
 }
 
-Stub* MscEngine::PopStub() {
-  if (stub_path_.empty()) return nullptr;
-  Stub* stub = stub_path_.back();
-  stub_path_.pop_back();
-  return stub;
-}
+Stub* MscEngine::PopStub() { return LeaveStub(stub_path_); }
 
-std::vector<int> MscEngine::StubPathIds() const {
-  std::vector<int> ids;
-  ids.reserve(stub_path_.size());
-  for (Stub* stub : stub_path_) ids.push_back(stub->Number());
-  return ids;
-}
+std::vector<int> MscEngine::StubPathIds() const { return StubNumbers(stub_path_); }
 
 bool MscEngine::MapOnStubPath(Map* map) const {
   if (map == nullptr) return false;
   if (current_start_ != nullptr && current_start_->GetMap() == map) return true;
-  for (Stub* stub : stub_path_) {
-    if (stub->GetMap() == map) return true;
-  }
-  return false;
+  return StubInMap(stub_path_, map);
 }
 
 ComponentReference* MscEngine::StubComponent() const {
@@ -346,13 +268,9 @@ ComponentReference* MscEngine::StubComponent() const {
 // ---- Fork contexts
 
 void MscEngine::PushFork(Hyperedge* element) {
-  if (!forks_.empty() && forks_.back().element == element) return;
-  if (static_cast<int>(forks_.size()) >= kMaxForkDepth) {
-    Fail("The scenario opens more than " + std::to_string(kMaxForkDepth) +
-         " and forks at once at \"" + NameOf(element) + "\".");
-    return;
-  }
-  forks_.push_back(ForkContext{element, 1, stub_path_});
+  const std::string refused =
+      PushForkContext(forks_, ForkContext{element, 1, stub_path_}, kMaxForkDepth);
+  if (!refused.empty()) Fail(refused);
 }
 
 Hyperedge* MscEngine::TopForkContext(int* branch) {
@@ -364,30 +282,15 @@ Hyperedge* MscEngine::TopForkContext(int* branch) {
   return forks_.back().element;
 }
 
-void MscEngine::AdvanceForkBranch() {
-  if (forks_.empty()) return;
-  ++forks_.back().branch;
-  stub_path_ = forks_.back().stub_path;
-}
+void MscEngine::AdvanceForkBranch() { AdvanceForkContext(forks_, stub_path_); }
 
 void MscEngine::PopForkContext() {
   if (!forks_.empty()) forks_.pop_back();
 }
 
 Hyperedge* MscEngine::NextForkBranch() {
-  while (!forks_.empty()) {
-    const int outputs = forks_.back().element->TargetCount();
-    if (forks_.back().branch >= outputs) {
-      forks_.pop_back();
-      continue;
-    }
-    AdvanceForkBranch();
-    Hyperedge* fork = forks_.back().element;
-    const int branch = forks_.back().branch;
-    if (branch == outputs) forks_.pop_back();
-    return AfterOutput(fork, branch);
-  }
-  return nullptr;
+  ForkContext taken;
+  return NextForkBranchOf(forks_, stub_path_, &taken);
 }
 
 void MscEngine::SaveContext(MscContext* snapshot) const {
@@ -504,7 +407,7 @@ void MscEngine::DeclareInstance(ComponentReference* reference) {
 void MscEngine::ChangeInstance(ComponentReference* reference, int collecting) {
   if (reference == nullptr || reference->ReferencedComponent() == nullptr) return;
   if (collecting == 0 && first_message_pending_ && SameInstance(reference, start_instance_)) {
-    WriteCondition(NameOf(current_start_));
+    WriteCondition(ElementName(current_start_));
     first_message_pending_ = false;
     return;
   }
@@ -562,7 +465,7 @@ void MscEngine::WriteTimeout(const char* name) {
 
 void MscEngine::WriteTriggerMessage(ComponentReference* to, Hyperedge* element) {
   ++message_number_;
-  const std::string label = MscName(NameOf(element)) + "," + std::to_string(message_number_);
+  const std::string label = MscName(ElementName(element)) + "," + std::to_string(message_number_);
   const std::string source = InstanceName(ReferenceUnder(element));
   std::string target;
   if (to != nullptr) {
@@ -588,7 +491,7 @@ void MscEngine::WriteMessage(ComponentReference* to, Hyperedge* element) {
   if (first_message_pending_) {
     ++message_number_;
     const std::string label =
-        MscName(NameOf(current_start_)) + "," + std::to_string(message_number_);
+        MscName(ElementName(current_start_)) + "," + std::to_string(message_number_);
     const std::string source = InstanceName(start_instance_);
     const std::string target = InstanceName(to);
     Out(source + ": out " + label + " to " + target + ";\n");
@@ -601,7 +504,7 @@ void MscEngine::WriteMessage(ComponentReference* to, Hyperedge* element) {
   ++message_number_;
   std::string label;
   if (element != nullptr) {
-    label = MscName(NameOf(element)) + "," + std::to_string(message_number_);
+    label = MscName(ElementName(element)) + "," + std::to_string(message_number_);
   } else {
     label = "m" + std::to_string(++anonymous_number_) + "," + std::to_string(message_number_);
   }
@@ -672,7 +575,7 @@ void MscEngine::WriteMSC() {
   const int start_index = start_index_;
   Hyperedge* current_start = current_start_;
   Hyperedge* previous_edge = previous_edge_;
-  const ArrivalSnapshot arrivals = TakeArrivals(visited_);
+  const ArrivalSnapshot arrivals = TakeArrivals(visited_.Elements());
   const bool written = WriteFile(name);
   PutArrivalsBack(arrivals);
   stub_path_ = stub_path;
@@ -692,7 +595,7 @@ void MscEngine::TraversePaths(int pass) {
   stub_path_.clear();
   forks_.clear();
   ++run_number_;
-  TakeArrivals(visited_);  // each pass pairs the arrivals afresh
+  TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);
   start_index_ = 0;
   while (!aborted_ && start_index_ < static_cast<int>(starts_.size())) {

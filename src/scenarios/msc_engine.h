@@ -10,10 +10,10 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
 
 class Component;
@@ -161,8 +161,7 @@ class MscEngine : public MscGenerator {
   WaitingPlace* waited_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
-  std::vector<Hyperedge*> visited_;
-  std::unordered_set<Hyperedge*> visited_set_;
+  VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
   std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;
 

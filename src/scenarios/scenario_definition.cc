@@ -14,6 +14,7 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_highlight.h"
+#include "scenarios/scenario_xml.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
 
@@ -42,6 +43,38 @@ void OpenNamedBlock(FILE* file, const char* element, const char* name,
   if (!description.empty()) tag += "description=\"" + EscapeXML(description) + "\" ";
   PrintXMLText(file, tag + ">\n");
   IndentXML();
+}
+
+std::string Escaped(const char* text) { return EscapePostScript(text, kPostScriptString); }
+
+// "<kind> - " in roman, then the name in bold, as the report names an item.
+void PrintNamed(FILE* file, const char* kind, const char* name) {
+  std::fprintf(file, "%d rom (%s - ) S %d bol (%s ) P\n", gReportTextSize, kind, gReportTextSize,
+               Escaped(name).c_str());
+}
+
+// A titled block of the report: the title, then what `body` writes indented under it.
+template <class Body>
+void PrintBlock(FILE* file, const char* title, Body body) {
+  std::fprintf(file, "%d rom\n1 IN ID (%s ) P OD\n2 IN ID\n", gReportTextSize, title);
+  body();
+  std::fputs("OD\n", file);
+}
+
+void PrintDescription(FILE* file, const char* title, const std::string& description) {
+  if (description.empty()) return;
+  PrintBlock(file, title, [&] { PrintParagraph(file, description, 0); });
+}
+
+void PrintPairs(FILE* file, const char* title, Cltn<VariableValue*>* pairs) {
+  if (pairs->IsEmpty()) return;
+  PrintBlock(file, title, [&] {
+    for (int i = 1; i <= pairs->Size(); ++i) {
+      VariableValue* pair = pairs->Get(i);
+      const char* name = pair->Variable() != nullptr ? pair->Variable()->Name() : "";
+      std::fprintf(file, "(%s = %s ) P\n", Escaped(name).c_str(), pair->Value() == 1 ? "T" : "F");
+    }
+  });
 }
 
 void DeletePairs(Cltn<VariableValue*>* pairs) {
@@ -113,6 +146,13 @@ void ScenarioDefinition::RemoveStartPoint(Start* start) {
 
 void ScenarioDefinition::DropStartPoint(Start* start) { start_points_.Remove(start); }
 
+void ScenarioDefinition::MoveStartPoint(int from, int to) {
+  const int size = start_points_.Size();
+  if (from < 1 || from > size || to < 1 || to > size || from == to) return;
+  Start* start = start_points_.DetachAt(from - 1);
+  start_points_.InsertAfterIndex(to - 2, start);
+}
+
 void ScenarioDefinition::AddVariableInit(int variable_id, int value) {
   initialisations_.Add(new VariableValue(BooleanVariable::GetVariable(variable_id), value != 0));
 }
@@ -157,6 +197,22 @@ void ScenarioDefinition::SaveXML(FILE* file, Cltn<Map*>* maps) {
   PrintEndXMLBlock(file, "scenario-definition");
 }
 
+void ScenarioDefinition::GeneratePostScript(FILE* file) {
+  PrintNamed(file, "Scenario", name_);
+  PrintDescription(file, "Scenario Description", description_);
+  if (!start_points_.IsEmpty()) {
+    PrintBlock(file, "Scenario Starting Points", [&] {
+      for (int i = 1; i <= start_points_.Size(); ++i) {
+        Start* start = start_points_.Get(i);
+        PrintNamed(file, "Start Point", start->HyperedgeName());
+        PrintNamed(file, "Map", start->GetMap() != nullptr ? start->GetMap()->GetName() : "");
+      }
+    });
+  }
+  PrintPairs(file, "Variable Initializations", &initialisations_);
+  PrintPairs(file, "Scenario Postconditions", &postconditions_);
+}
+
 // ---- ScenarioGroup
 
 ScenarioGroup::ScenarioGroup(const char* name, const char* description)
@@ -187,6 +243,15 @@ void ScenarioGroup::RemoveScenario(ScenarioDefinition* definition) {
   delete definition;
 }
 
+void ScenarioGroup::MoveScenarioTo(ScenarioDefinition* definition, ScenarioGroup* target) {
+  if (definition == nullptr || target == nullptr || target == this ||
+      scenarios_.IndexOf(definition) < 0)
+    return;
+  scenarios_.Remove(definition);
+  target->scenarios_.Add(definition);
+  definition->SetGroup(target);
+}
+
 bool ScenarioGroup::HasScenario(const char* name) {
   if (name == nullptr) return false;
   for (scenarios_.Reset(); !scenarios_.IsDone(); scenarios_.Advance()) {
@@ -209,6 +274,14 @@ void ScenarioGroup::AddStartPointToAll(Start* start) {
 void ScenarioGroup::GenerateMSCs() {
   for (int i = 1; i <= scenarios_.Size(); ++i)
     MscEngine::Instance()->GenerateScenario(scenarios_.Get(i));
+}
+
+void ScenarioGroup::GenerateScenarioXML() { ScenarioXmlGenerator::Instance()->GenerateGroup(this); }
+
+void ScenarioGroup::GeneratePostScript(FILE* file) {
+  PrintNamed(file, "Scenario Group", name_);
+  PrintDescription(file, "Group Description", description_);
+  for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->GeneratePostScript(file);
 }
 
 void ScenarioGroup::SaveXML(FILE* file, Cltn<Map*>* maps) {
@@ -276,6 +349,15 @@ void ScenarioList::SaveXML(FILE* file, Cltn<Map*>* maps) {
   PrintNewXMLBlock(file, "scenario-list");
   for (int i = 1; i <= gScenarioGroups.Size(); ++i) gScenarioGroups.Get(i)->SaveXML(file, maps);
   PrintEndXMLBlock(file, "scenario-list");
+}
+
+void ScenarioList::GeneratePostScript(
+    FILE* file, const std::function<void(FILE*, const char*)>& print_heading) {
+  if (gScenarioGroups.IsEmpty()) return;
+  if (print_heading) print_heading(file, "Scenario Definitions");
+  std::fputs("[/Title(Scenario Definitions) /OUT pdfmark\n", file);
+  for (int i = 1; i <= gScenarioGroups.Size(); ++i)
+    gScenarioGroups.Get(i)->GeneratePostScript(file);
 }
 
 void ScenarioList::DeleteAll() {

@@ -4,6 +4,7 @@
 #define TARVIK_SCENARIOS_SCENARIO_DEFINITION_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "collections/cltn.h"
@@ -57,6 +58,9 @@ class ScenarioDefinition {
   void RemoveStartPoint(Start* start);
   // Removes the start point from this definition's list only (the start's destructor).
   void DropStartPoint(Start* start);
+  // The start point at `from` (1-based) moves to position `to`; nothing when either is out of
+  // range.
+  void MoveStartPoint(int from, int to);
   Cltn<VariableValue*>* VariableInits() { return &initialisations_; }
   Cltn<VariableValue*>* Postconditions() { return &postconditions_; }
   // Pairs read from a design file (no reference taken; the reader recounts).
@@ -69,6 +73,8 @@ class ScenarioDefinition {
   int IndexInGroup() const;  // 1-based, -1 when in no group
 
   void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // The definition's part of the report's "Scenario Definitions" section.
+  void GeneratePostScript(FILE* file);
 
  private:
   Cltn<VariableValue*> initialisations_;  // owned
@@ -94,6 +100,8 @@ class ScenarioGroup {
   void SetDescription(const char* text);
   ScenarioDefinition* AddScenario(const char* name, const char* description);
   void RemoveScenario(ScenarioDefinition* definition);  // and deletes it
+  // The definition leaves this group for the end of `target`, with all it holds.
+  void MoveScenarioTo(ScenarioDefinition* definition, ScenarioGroup* target);
   bool HasScenario(const char* name);
   int ScenarioCount() const { return scenarios_.Size(); }
   Cltn<ScenarioDefinition*>* Scenarios() { return &scenarios_; }
@@ -101,8 +109,11 @@ class ScenarioGroup {
   void AddStartPointToAll(Start* start);
   // The MSC file of each definition, in order.
   void GenerateMSCs();
+  // One scenario file of the whole group.
+  void GenerateScenarioXML();
 
   void SaveXML(FILE* file, Cltn<Map*>* maps);
+  void GeneratePostScript(FILE* file);
 
  private:
   Cltn<ScenarioDefinition*> scenarios_;  // owned
@@ -128,6 +139,10 @@ class ScenarioList {
   // The "scenario-list" element; nothing without groups, or when exporting maps that no group
   // starts in.
   static void SaveXML(FILE* file, Cltn<Map*>* maps);
+  // The report's "Scenario Definitions" section (nothing without groups), under the heading that
+  // `print_heading` writes.
+  static void GeneratePostScript(FILE* file,
+                                 const std::function<void(FILE*, const char*)>& print_heading);
   // Every group and definition gone, and any scenario highlight with them (the design is cleared).
   static void DeleteAll();
 };

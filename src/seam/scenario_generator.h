@@ -1,7 +1,13 @@
 // The scenario-XML generator: walks the maps for each scenario and builds the scenario graph of
-// Path_data nodes that it writes; it owns every node registered with it.
+// Path_data nodes that it writes; it owns every node registered with it. The path elements call
+// back into it through the operations below.
+//
+// It is an interface so that the element tests can put a scripted stand-in in its place
+// (Install); the program and the engine's own tests use the generator of src/scenarios.
 #ifndef TARVIK_SEAM_SCENARIO_GENERATOR_H
 #define TARVIK_SEAM_SCENARIO_GENERATOR_H
+
+#include <vector>
 
 #include "collections/cltn.h"
 
@@ -14,39 +20,54 @@ class Synchronization;
 
 class ScenarioGenerator {
  public:
+  // The installed stand-in, else the generator.
   static ScenarioGenerator* Instance();
+  // Tests of the elements put a scripted generator in place; null puts the generator back.
+  static void Install(ScenarioGenerator* generator);
 
-  void Abort();
-  bool Aborted() const;
-  ScenarioDefinition* CurrentScenario() const;
-  int StartIndex() const;
-  void AdvanceStartPoint();
+  virtual ~ScenarioGenerator() = default;
 
-  Hyperedge* PreviousEdge() const;
-  void SetPreviousEdge(Hyperedge* element);
-  Stub* CurrentStub() const;
-  void SetCurrentStub(Stub* stub);
-  bool IsStartMap(Map* map) const;
+  virtual void Abort() = 0;
+  virtual bool Aborted() const = 0;
+  virtual ScenarioDefinition* CurrentScenario() const = 0;
+  virtual int StartIndex() const = 0;
+  virtual void AdvanceStartPoint() = 0;
+
+  virtual Hyperedge* PreviousEdge() const = 0;
+  virtual void SetPreviousEdge(Hyperedge* element) = 0;
+  virtual Stub* CurrentStub() const = 0;
+  virtual void SetCurrentStub(Stub* stub) = 0;
+
+  // The stubs through which the walk entered the plug-in maps it is in, innermost last.
+  virtual void PushStub(Stub* stub) = 0;
+  virtual Stub* PopStub() = 0;  // null when the walk is in no plug-in
+  virtual std::vector<Stub*> StubPath() const = 0;
+  // The element numbers of those stubs: the context in which a wait's arrivals meet.
+  virtual std::vector<int> StubPathIds() const = 0;
+  // The map is the map of a stub on the stub path or of the current start point: entering it
+  // again would make the walk endless.
+  virtual bool MapOnStubPath(Map* map) const = 0;
 
   // The scenario graph.
-  void AppendNode(Path_data* node);
-  Path_data* TailNode() const;
-  void SetTail(Path_data* node);
-  void RegisterNode(Path_data* node);
+  virtual void AppendNode(Path_data* node) = 0;
+  virtual Path_data* TailNode() const = 0;
+  virtual void SetTail(Path_data* node) = 0;
+  virtual void RegisterNode(Path_data* node) = 0;
 
   // Fork contexts; the fork node becomes the tail when a context is taken up again.
-  void PushFork(Hyperedge* element, Path_data* fork_node);
-  Hyperedge* TopForkContext(int* branch);
-  void AdvanceForkBranch();
-  void PopForkContext();
-  Hyperedge* NextForkBranch();
-  void InsertForkNode(Path_data* fork_node, Path_data* join_node);
-  void ReplaceForkNode(Path_data* old_node, Path_data* new_node);
+  virtual void PushFork(Hyperedge* element, Path_data* fork_node) = 0;
+  virtual Hyperedge* TopForkContext(int* branch) = 0;
+  virtual void AdvanceForkBranch() = 0;
+  virtual void PopForkContext() = 0;
+  virtual Hyperedge* NextForkBranch() = 0;
+  virtual void InsertForkNode(Path_data* fork_node, Path_data* join_node) = 0;
+  virtual void ReplaceForkNode(Path_data* old_node, Path_data* new_node) = 0;
 
-  void AddVisitedSynchronization(Synchronization* bar);
-
- private:
-  ScenarioGenerator();
+  // Elements with per-run data. And-bars keep graph nodes (ResetPathData after every scenario and
+  // on abort); timers, waits and or-joins keep arrival records or loop counts (ClearScanData
+  // after every scenario). Each listed once.
+  virtual void AddVisitedSynchronization(Synchronization* bar) = 0;
+  virtual void AddVisitedElement(Hyperedge* element) = 0;
 };
 
 #endif  // TARVIK_SEAM_SCENARIO_GENERATOR_H

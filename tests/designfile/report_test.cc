@@ -18,6 +18,7 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/report_text.h"
 #include "designfile/rich_design.h"
+#include "scenarios/scenario_definition.h"
 #include "support/fake_spoolers.h"
 #include "support/graphics_readers.h"
 #include "support/postscript_checks.h"
@@ -190,6 +191,54 @@ TEST_F(ReportTest, LargeFontsAndCentredHeadingsChangeTheLines) {
   EXPECT_NE(report.find("60 PS L 14 bol\n1.5 rule (Design Description) centre s L 1.5 rule L\n"),
             std::string::npos);
   EXPECT_EQ(GhostscriptProblems(PathOf("large.ps")), "");
+}
+
+TEST_F(ReportTest, TheScenarioDefinitionsSectionListsGroupsScenariosStartsAndValues) {
+  const RichDesign design = SavedRichDesign();
+  Start* start = nullptr;
+  Cltn<Hyperedge*>* edges = design.root->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size() && start == nullptr; ++i) {
+    if (edges->GetAtDirect(i)->EdgeType() == kEdgeStart)
+      start = static_cast<Start*>(edges->GetAtDirect(i));
+  }
+  ASSERT_NE(start, nullptr);
+  start->SetName("begin (1)");
+  ScenarioGroup* group = ScenarioList::AddGroup("Main <flows>", "Every flow.\n\nAnd more.");
+  ScenarioDefinition* scenario = group->AddScenario("happy", "   ");  // blanks are no description
+  scenario->AddStartPoint(start);
+  scenario->VariableInits()->Add(
+      VariableValue::Acquire(BooleanVariable::GetVariable(1), 1));  // "ready"
+  scenario->Postconditions()->Add(VariableValue::Acquire(BooleanVariable::GetVariable(2), 0));
+  group->AddScenario("bare", nullptr);
+
+  ASSERT_TRUE(WriteReport(PathOf("scenarios.ps"), nullptr));
+  const std::string report = ReadWholeFile(PathOf("scenarios.ps"));
+  const std::string section =
+      "[/Title(Scenario Definitions) /OUT pdfmark\n"
+      "10 rom (Scenario Group - ) S 10 bol (Main \\<flows\\> ) P\n"
+      "10 rom\n1 IN ID (Group Description ) P OD\n2 IN ID\n"
+      "(Every flow. ) P\n5 a (And more. ) P\nOD\n"
+      "10 rom (Scenario - ) S 10 bol (happy ) P\n"
+      "10 rom\n1 IN ID (Scenario Starting Points ) P OD\n2 IN ID\n"
+      "10 rom (Start Point - ) S 10 bol (begin \\(1\\) ) P\n"
+      "10 rom (Map - ) S 10 bol (Main & \\<Core\\> ) P\n"
+      "OD\n"
+      "10 rom\n1 IN ID (Variable Initializations ) P OD\n2 IN ID\n(ready = T ) P\nOD\n"
+      "10 rom\n1 IN ID (Scenario Postconditions ) P OD\n2 IN ID\n(expired = F ) P\nOD\n"
+      "10 rom (Scenario - ) S 10 bol (bare ) P\n";
+  EXPECT_NE(report.find(section), std::string::npos) << report;
+  EXPECT_EQ(GhostscriptProblems(PathOf("scenarios.ps")), "");
+  const PdfView pdf = ViewAsPdf(PathOf("scenarios.ps"));
+  EXPECT_NE(pdf.outline.find("Scenario Definitions"), std::string::npos) << pdf.outline;
+
+  // Left out with the scenario definitions' option, and when there are none.
+  gReportOptions[kReportScenarioDefinitions] = false;
+  ASSERT_TRUE(WriteReport(PathOf("without.ps"), nullptr));
+  EXPECT_EQ(ReadWholeFile(PathOf("without.ps")).find("Scenario Definitions"), std::string::npos);
+  gReportOptions[kReportScenarioDefinitions] = true;
+  ScenarioList::DeleteAll();
+  ASSERT_TRUE(WriteReport(PathOf("none.ps"), nullptr));
+  EXPECT_EQ(ReadWholeFile(PathOf("none.ps")).find("Scenario Definitions"), std::string::npos);
 }
 
 TEST_F(ReportTest, FailuresAreReportedAndLeaveNoFile) {

@@ -17,6 +17,7 @@
 
 #include "support/graphics_readers.h"
 #include "support/gui_harness.h"
+#include "support/msc_checker.h"
 #include "support/postscript_checks.h"
 #include "support/x_selection_owner.h"
 
@@ -1124,6 +1125,103 @@ TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
   ASSERT_NE(link, std::string::npos) << report;
   const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
   EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+}
+
+}  // namespace
+
+namespace {
+
+// Scenarios > View Scenario Definitions: a group and a scenario named in their prompts, the
+// scenario given the design's start point in "Start Points for Scenario" and a variable's initial
+// value, then To MSC and To XML write its two files into the working folder; the start point lists
+// the scenario; the saved design keeps it all.
+TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
+  std::ofstream(Path("orders.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"orders.ucm"})) << "no main window";
+  constexpr int kStartX = 142, kPathY = 495;
+  constexpr int kListScenarios = 7;  // among what applies to a start point
+
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  editor.ClickIn(variables, 59, 186);  // Add
+  editor.ClickIn(variables, 129, 257);
+  editor.Focus(variables);
+  gui.Xdotool({"type", "ready"});
+  editor.ClickIn(variables, 63, 292);   // Accept
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+
+  const unsigned long dialog = editor.OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
+  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
+  // Each Add asks for a name and a description.
+  const auto name_in_prompt = [&](const std::string& title, const std::string& name) {
+    const unsigned long prompt = gui.WaitForWindow(title, 10);
+    ASSERT_NE(prompt, 0UL) << "no prompt " << title;
+    editor.ClickIn(prompt, 190, 42);
+    editor.Focus(prompt);
+    gui.Xdotool({"type", name});
+    editor.ClickIn(prompt, 115, 134);  // Accept
+  };
+  editor.ClickIn(dialog, 61, 164);  // the groups' Add
+  name_in_prompt("^Add New Scenario Group$", "main");
+  editor.ClickIn(dialog, 60, 57);    // the group
+  editor.ClickIn(dialog, 412, 164);  // the scenarios' Add
+  name_in_prompt("^Add New Scenario$", "checkout");
+  editor.ClickIn(dialog, 420, 57);  // the scenario
+
+  // "Edit  List": the root map's start point added; Close shows the definitions again.
+  editor.ClickIn(dialog, 656, 462);
+  const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$", 10);
+  ASSERT_NE(starts, 0UL) << "no start point dialog";
+  EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
+  editor.ClickIn(starts, 300, 235);  // the map's first start point
+  editor.ClickIn(starts, 468, 109);  // Add Path Start
+  editor.ClickIn(starts, 468, 179);  // Close
+  const unsigned long again = gui.WaitForWindow("^Scenario Definitions$", 10);
+  ASSERT_NE(again, 0UL) << "Scenario Definitions did not come back";
+
+  editor.ClickIn(again, 60, 377);   // "ready" among the unused variables
+  editor.ClickIn(again, 133, 559);  // Add Variable Initialization, True
+  editor.ClickIn(again, 597, 498);  // To MSC
+  editor.ClickIn(again, 712, 498);  // To XML
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("checkout.xml")); ++i) Pause(200);
+  const std::string msc = ReadText(Path("checkout.msc"));
+  ASSERT_FALSE(msc.empty()) << "no MSC file";
+  EXPECT_EQ(MscProblems(msc), "") << msc;
+  EXPECT_NE(msc.find("request"), std::string::npos) << msc;
+  ASSERT_TRUE(std::filesystem::exists(Path("checkout.xml"))) << "no scenario XML file";
+  const CommandResult valid =
+      RunCommand({"xmllint", "--noout", "--dtdvalid",
+                  std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd", Path("checkout.xml")},
+                 {}, 30);
+  EXPECT_EQ(valid.status, 0) << valid.output;
+  const std::string xml = ReadText(Path("checkout.xml"));
+  for (const char* step :
+       {"name=\"request\" type=\"Start\"", "name=\"handle\" type=\"Resp\"", "type=\"End_Point\""})
+    EXPECT_NE(xml.find(step), std::string::npos) << step << "\n" << xml;
+  editor.ClickIn(again, 393, 603);  // Remove Dialog
+  EXPECT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
+
+  // The start point's "List Scenarios" names the scenario and its group.
+  editor.Click(kStartX, kPathY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kListScenarios));
+  const unsigned long listed = gui.WaitForWindow("^Scenarios for Start Point \"request\"$", 10);
+  ASSERT_NE(listed, 0UL) << "no list of the start point's scenarios";
+  editor.ClickIn(listed, 436, 180);  // Close
+  EXPECT_TRUE(editor.WaitUntilGone("^Scenarios for Start Point"));
+
+  ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileSave,
+                                         [&] { return editor.Title() == "Tarvik : orders.ucm"; }));
+  EXPECT_TRUE(ValidDesignFile(Path("orders.ucm")));
+  const std::string saved = ReadText(Path("orders.ucm"));
+  for (const char* expected :
+       {"<scenario-group name=\"main\" >", "<scenario-definition name=\"checkout\" >",
+        "<scenario-start map-id=\"m0\" start-id=\"h0\" />", "value=\"T\""})
+    EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
 }
 
 }  // namespace

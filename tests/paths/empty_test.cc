@@ -683,7 +683,7 @@ class CountingWaitingPlace : public WaitingPlace {
  public:
   int EdgeType() const override { return kEdgeWait; }
   void SaveXMLDetails(FILE*) override {}
-  void TriggerArrival() override { ++arrivals; }
+  void TriggerArrival(bool) override { ++arrivals; }
   int arrivals = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "designfile/report_text.h"
 #include "display/responsibility_figure.h"
 #include "paths/path_ends_fixture.h"
+#include "paths/plugin_binding.h"
 #include "paths/stub.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/path_data.h"
@@ -384,6 +385,41 @@ TEST_F(ResponsibilityReferenceTest, ComponentSearchThroughStubsEndsOnACycleOfPlu
   EXPECT_NE(out.find("plug-in maps hold each other"), std::string::npos);
   ASSERT_EQ(Engine().registered.size(), 1u);
   EXPECT_FALSE(static_cast<Action*>(Engine().registered[0])->HasComponent());
+  gDisplayManager->SetCurrentMap(map_);
+}
+
+// Scenario-XML step, tested against the scenario engine's test double.
+TEST_F(ResponsibilityReferenceTest, ComponentSearchTakesTheStubTheWalkEnteredTheSharedPluginBy) {
+  // One plug-in of two stubs, each in a component of its own map; the generator's current stub is
+  // the first (the last one it passed), the walk entered by the second.
+  gDisplayManager->SetCurrentPath(nullptr);
+  Map* shared = new Map("shared", kPluginMap);
+  gDisplayManager->SetCurrentMap(shared);
+  auto* reference = new ResponsibilityReference();
+  auto* responsibility = new Responsibility();
+  responsibility->SetName("Work");
+  reference->SetResponsibility(responsibility);
+  Stub* stubs[2] = {};
+  const char* names[2] = {"First", "Second"};
+  for (int i = 0; i < 2; ++i) {
+    Map* parent = new Map(names[i], kPluginMap);
+    gDisplayManager->SetCurrentMap(parent);
+    stubs[i] = new Stub();
+    auto* component = new Component(10 + i, names[i], false, 0, nullptr);
+    auto* around = new ComponentReference(20 + i, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, false, -1,
+                                          component, nullptr);
+    parent->AddComponentReference(around);
+    stubs[i]->GetFigure()->SetComponentReference(around);
+    stubs[i]->AddPluginBinding(new PluginBinding(stubs[i], shared, nullptr, 1.0f));
+  }
+  Engine().current_stub = stubs[0];
+  Engine().xml_stub_path = {stubs[1]};
+
+  testing::internal::CaptureStdout();
+  reference->ScanScenarioXML();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(Engine().registered.size(), 1u);
+  EXPECT_EQ(static_cast<Action*>(Engine().registered[0])->ComponentName(), "Second") << out;
   gDisplayManager->SetCurrentMap(map_);
 }
 

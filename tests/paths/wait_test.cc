@@ -115,7 +115,7 @@ TEST_F(WaitTest, MovingAWaitMarksThePathAfterItChanged) {
 TEST_F(WaitTest, ClearScanDataDropsRecordsAndNodes) {
   Wait* wait = AddWait();
   ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
-  wait->TriggerArrival();
+  wait->TriggerArrival(false);
   ASSERT_EQ(wait->ArrivalRecords()->Size(), 1);
   wait->SynchronizationNodes()->Add(nullptr);
   wait->ClearScanData();
@@ -219,9 +219,50 @@ TEST_F(WaitTest, HighlightTakesTheNextBranchUntilBothSidesHaveArrived) {
 TEST_F(WaitTest, AnEmptyPointConnectedToTheWaitRecordsTheTriggeringSide) {
   Wait* wait = AddWait();
   ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
-  wait->TriggerArrival();
+  wait->TriggerArrival(false);
   ArriveOnMainPath(wait);
   EXPECT_EQ(wait->ScanHighlight(), wait->NextEdge());
+}
+
+TEST_F(WaitTest, TheScenarioStepWaitsForBothSidesThenLeavesFromTheirMeeting) {
+  Wait* wait = AddWait();
+  wait->SetName("W");
+  ASSERT_EQ(wait->Connect(trigger_.end, true), Applicability::kYes);
+  // The main path first: its arrival is a step of its own, and the walk takes the next branch.
+  Engine().xml_previous_edge = wait->PreviousEdge();
+  Engine().xml_branches = {trigger_.start};
+  EXPECT_EQ(wait->ScanScenarioXML(), trigger_.start);
+  ASSERT_EQ(Engine().roots.size(), 1u);
+  auto* enter = static_cast<Action*>(Engine().roots[0]);
+  EXPECT_EQ(enter->Type(), kActionWpEnter);
+  EXPECT_EQ(Engine().xml_visited, std::vector<Hyperedge*>{wait});
+  // The triggering path arrives with its last step as its node; the leave follows both.
+  Engine().tail = nullptr;
+  auto* sent = new Action(9, "sent", kActionTriggerEnd);
+  Engine().registered.push_back(sent);
+  Engine().roots.push_back(sent);
+  Engine().tail = sent;
+  Engine().xml_previous_edge = trigger_.point;
+  EXPECT_EQ(wait->ScanScenarioXML(), wait->NextEdge());
+  auto* leave = static_cast<Action*>(Engine().tail);
+  EXPECT_EQ(leave->Type(), kActionWpLeave);
+  EXPECT_EQ(leave->Name(), "W");
+  EXPECT_EQ(leave->Predecessors()->Size(), 2);
+  // The two sequences meet under one fork node, which is now the only root.
+  ASSERT_EQ(Engine().roots.size(), 1u);
+  EXPECT_EQ(leave->Partner()->Successors()->Size(), 2);
+  EXPECT_TRUE(wait->ArrivalRecords()->IsEmpty());
+  EXPECT_TRUE(wait->SynchronizationNodes()->IsEmpty());
+
+  // A triggering side that came by an empty point leaves no node: the leave follows the enter.
+  Engine().Reset();
+  wait->TriggerArrival(true);
+  Engine().xml_previous_edge = wait->PreviousEdge();
+  EXPECT_EQ(wait->ScanScenarioXML(), wait->NextEdge());
+  ASSERT_EQ(Engine().roots.size(), 1u);
+  EXPECT_EQ(static_cast<Action*>(Engine().roots[0])->Type(), kActionWpEnter);
+  EXPECT_EQ(static_cast<Action*>(Engine().tail)->Type(), kActionWpLeave);
+  EXPECT_EQ(Engine().roots[0]->Successors()->FirstItem(), Engine().tail);
 }
 
 TEST_F(WaitTest, ActionsOfTheArrivalOfTheMainPath) {

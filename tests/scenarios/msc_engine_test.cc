@@ -3,9 +3,7 @@
 #include "scenarios/msc_engine.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -219,17 +217,7 @@ TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
 TEST_F(MscRunTest, AChartThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
   Load("basic");
   WriteWholeFile("linear.msc", "the good chart\n");
-  // Files of more than a few bytes can no longer be written by this process; the write fails
-  // instead of the process dying.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = saved;
-  limit.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  MscEngine::Instance()->GenerateScenario(Scenario("linear"));
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, SIG_DFL);
+  WithSmallFilesOnly([this] { MscEngine::Instance()->GenerateScenario(Scenario("linear")); });
 
   EXPECT_TRUE(MscEngine::Instance()->Aborted());
   EXPECT_EQ(MscEngine::Instance()->FilesWritten(), Lines{});

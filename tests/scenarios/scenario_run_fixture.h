@@ -1,13 +1,15 @@
 // Scenario runs on the fixture designs of tests/data/scenarios: a fresh editor in a scratch
 // folder of its own (the working folder, where MSC files go), a design read from a fixture, and
 // the scenario runs of the engine with what they logged and wrote. Every MSC file a run writes
-// goes through the structural checker.
+// goes through the structural checker, every scenario file through xmllint with our DTD.
 #ifndef TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
 #define TARVIK_TESTS_SCENARIOS_SCENARIO_RUN_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_definition.h"
+#include "scenarios/scenario_xml.h"
+#include "support/graphics_readers.h"
 #include "support/msc_checker.h"
 #include "support/scripted_toolkit.h"
 
@@ -43,6 +47,21 @@ struct RunResult {
 
 class ScenarioRunTest : public ::testing::Test {
  protected:
+  // Runs `work` while this process can write no file of more than 64 bytes (as root a read-only
+  // folder would not stop a write): a write then fails instead of the process dying.
+  template <class Work>
+  static void WithSmallFilesOnly(Work work) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    work();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+
   void SetUp() override {
     char pattern[] = "/tmp/tarvik-scenarios-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -54,11 +73,13 @@ class ScenarioRunTest : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     MscEngine::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
+    ScenarioXmlGenerator::Instance()->SetClock([] { return static_cast<std::time_t>(981173106); });
     Script().Reset();
   }
 
   void TearDown() override {
     MscEngine::Instance()->SetClock(nullptr);
+    ScenarioXmlGenerator::Instance()->SetClock(nullptr);
     gDisplayManager->ClearDesign(false);
     delete gDisplayManager;
     gDisplayManager = nullptr;
@@ -121,6 +142,26 @@ class ScenarioRunTest : public ::testing::Test {
       std::remove(name.c_str());
     }
     return result;
+  }
+
+  // The same for the scenario files of the latest scenario-XML run.
+  RunResult CollectXml() {
+    RunResult result;
+    result.log = TakeLog();
+    for (const std::string& name : ScenarioXmlGenerator::Instance()->FilesWritten()) {
+      const std::string text = ReadWholeFile(name);
+      EXPECT_EQ(XmlDtdProblems(name, std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd"), "")
+          << name << ":\n"
+          << text;
+      result.files.emplace_back(name, text);
+      std::remove(name.c_str());
+    }
+    return result;
+  }
+
+  RunResult RunXml(const std::string& scenario) {
+    ScenarioXmlGenerator::Instance()->GenerateScenario(Scenario(scenario));
+    return CollectXml();
   }
 
   RunResult Run(const std::string& scenario) {

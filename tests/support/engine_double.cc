@@ -263,117 +263,149 @@ class ScriptedMscGenerator : public MscGenerator {
 
 }  // namespace
 
+// ---- Scenario-XML generator
+
+namespace {
+
+// Answers from the fields of Engine(), and writes down what acts on the run; the graph is built
+// for real.
+class ScriptedScenarioGenerator : public ScenarioGenerator {
+ public:
+  void Abort() override {
+    Engine().xml_aborted = true;
+    Record("Xml.Abort");
+  }
+
+  bool Aborted() const override { return Engine().xml_aborted; }
+  ScenarioDefinition* CurrentScenario() const override { return Engine().xml_scenario; }
+  int StartIndex() const override { return Engine().xml_start_index; }
+  void AdvanceStartPoint() override { ++Engine().xml_start_index; }
+  Hyperedge* PreviousEdge() const override { return Engine().xml_previous_edge; }
+  void SetPreviousEdge(Hyperedge* element) override { Engine().xml_previous_edge = element; }
+  Stub* CurrentStub() const override { return Engine().current_stub; }
+  void SetCurrentStub(Stub* stub) override { Engine().current_stub = stub; }
+
+  void PushStub(Stub* stub) override {
+    std::vector<Stub*>& path = Engine().xml_stub_path;
+    if (path.empty() || path.back() != stub) path.push_back(stub);
+  }
+
+  Stub* PopStub() override {
+    std::vector<Stub*>& path = Engine().xml_stub_path;
+    if (path.empty()) return nullptr;
+    Stub* stub = path.back();
+    path.pop_back();
+    return stub;
+  }
+
+  std::vector<Stub*> StubPath() const override { return Engine().xml_stub_path; }
+
+  std::vector<int> StubPathIds() const override {
+    std::vector<int> ids;
+    for (Stub* stub : Engine().xml_stub_path) ids.push_back(stub->Number());
+    return ids;
+  }
+
+  bool MapOnStubPath(Map* map) const override {
+    if (map == nullptr) return false;
+    if (map == Engine().start_map) return true;
+    for (Stub* stub : Engine().xml_stub_path) {
+      if (stub->GetMap() == map) return true;
+    }
+    return false;
+  }
+
+  void AppendNode(Path_data* node) override {
+    EngineDouble& engine = Engine();
+    if (engine.tail != nullptr) {
+      Path_data::AddNext(engine.tail, node);
+    } else {
+      engine.roots.push_back(node);
+    }
+    engine.tail = node;
+  }
+
+  Path_data* TailNode() const override { return Engine().tail; }
+  void SetTail(Path_data* node) override { Engine().tail = node; }
+
+  void RegisterNode(Path_data* node) override {
+    std::vector<Path_data*>& registered = Engine().registered;
+    if (std::find(registered.begin(), registered.end(), node) == registered.end())
+      registered.push_back(node);
+  }
+
+  void PushFork(Hyperedge* element, Path_data* fork_node) override {
+    std::vector<EngineDouble::XmlFork>& forks = Engine().xml_forks;
+    if (!forks.empty() && forks.back().element == element) return;
+    forks.push_back(EngineDouble::XmlFork{element, 1, fork_node});
+  }
+
+  Hyperedge* TopForkContext(int* branch) override {
+    std::vector<EngineDouble::XmlFork>& forks = Engine().xml_forks;
+    if (forks.empty()) {
+      if (branch != nullptr) *branch = 0;
+      Engine().tail = nullptr;
+      return nullptr;
+    }
+    if (branch != nullptr) *branch = forks.back().branch;
+    Engine().tail = forks.back().fork_node;
+    return forks.back().element;
+  }
+
+  void AdvanceForkBranch() override {
+    if (!Engine().xml_forks.empty()) ++Engine().xml_forks.back().branch;
+  }
+
+  void PopForkContext() override {
+    if (!Engine().xml_forks.empty()) Engine().xml_forks.pop_back();
+  }
+
+  Hyperedge* NextForkBranch() override {
+    Hyperedge* next = TakeFront(Engine().xml_branches);
+    if (next != nullptr && !Engine().xml_forks.empty())
+      Engine().tail = Engine().xml_forks.back().fork_node;
+    Record("Xml.NextForkBranch(" + EngineLabel(next) + ")");
+    return next;
+  }
+
+  void InsertForkNode(Path_data* fork_node, Path_data* join_node) override {
+    std::vector<Path_data*>& roots = Engine().roots;
+    std::vector<Path_data*> kept;
+    for (Path_data* root : roots) {
+      if (root->Owner() == join_node) {
+        Path_data::AddNext(fork_node, root);
+      } else {
+        kept.push_back(root);
+      }
+    }
+    kept.push_back(fork_node);
+    roots = kept;
+    join_node->SetPartner(fork_node);
+  }
+
+  void ReplaceForkNode(Path_data* old_node, Path_data* new_node) override {
+    for (EngineDouble::XmlFork& fork : Engine().xml_forks) {
+      if (fork.fork_node == old_node) fork.fork_node = new_node;
+    }
+  }
+
+  void AddVisitedSynchronization(Synchronization* bar) override {
+    std::vector<Synchronization*>& bars = Engine().visited_bars;
+    if (std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
+  }
+
+  void AddVisitedElement(Hyperedge* element) override {
+    std::vector<Hyperedge*>& visited = Engine().xml_visited;
+    if (std::find(visited.begin(), visited.end(), element) == visited.end())
+      visited.push_back(element);
+  }
+};
+
+}  // namespace
+
 void InstallEngineDouble() {
   static ScriptedMscGenerator* generator = new ScriptedMscGenerator();
   MscGenerator::Install(generator);
-}
-
-// ---- Scenario-XML generator
-
-ScenarioGenerator::ScenarioGenerator() = default;
-
-ScenarioGenerator* ScenarioGenerator::Instance() {
-  static ScenarioGenerator* generator = new ScenarioGenerator();
-  return generator;
-}
-
-void ScenarioGenerator::Abort() {
-  Engine().xml_aborted = true;
-  Record("Xml.Abort");
-}
-
-bool ScenarioGenerator::Aborted() const { return Engine().xml_aborted; }
-ScenarioDefinition* ScenarioGenerator::CurrentScenario() const { return Engine().xml_scenario; }
-int ScenarioGenerator::StartIndex() const { return Engine().xml_start_index; }
-void ScenarioGenerator::AdvanceStartPoint() { ++Engine().xml_start_index; }
-Hyperedge* ScenarioGenerator::PreviousEdge() const { return Engine().xml_previous_edge; }
-void ScenarioGenerator::SetPreviousEdge(Hyperedge* element) {
-  Engine().xml_previous_edge = element;
-}
-Stub* ScenarioGenerator::CurrentStub() const { return Engine().current_stub; }
-void ScenarioGenerator::SetCurrentStub(Stub* stub) { Engine().current_stub = stub; }
-bool ScenarioGenerator::IsStartMap(Map* map) const {
-  return map != nullptr && map == Engine().start_map;
-}
-
-void ScenarioGenerator::AppendNode(Path_data* node) {
-  EngineDouble& engine = Engine();
-  if (engine.tail != nullptr) {
-    Path_data::AddNext(engine.tail, node);
-  } else {
-    engine.roots.push_back(node);
-  }
-  engine.tail = node;
-}
-
-Path_data* ScenarioGenerator::TailNode() const { return Engine().tail; }
-void ScenarioGenerator::SetTail(Path_data* node) { Engine().tail = node; }
-
-void ScenarioGenerator::RegisterNode(Path_data* node) {
-  std::vector<Path_data*>& registered = Engine().registered;
-  if (std::find(registered.begin(), registered.end(), node) == registered.end())
-    registered.push_back(node);
-}
-
-void ScenarioGenerator::PushFork(Hyperedge* element, Path_data* fork_node) {
-  std::vector<EngineDouble::XmlFork>& forks = Engine().xml_forks;
-  if (!forks.empty() && forks.back().element == element) return;
-  forks.push_back(EngineDouble::XmlFork{element, 1, fork_node});
-}
-
-Hyperedge* ScenarioGenerator::TopForkContext(int* branch) {
-  std::vector<EngineDouble::XmlFork>& forks = Engine().xml_forks;
-  if (forks.empty()) {
-    if (branch != nullptr) *branch = 0;
-    Engine().tail = nullptr;
-    return nullptr;
-  }
-  if (branch != nullptr) *branch = forks.back().branch;
-  Engine().tail = forks.back().fork_node;
-  return forks.back().element;
-}
-
-void ScenarioGenerator::AdvanceForkBranch() {
-  if (!Engine().xml_forks.empty()) ++Engine().xml_forks.back().branch;
-}
-
-void ScenarioGenerator::PopForkContext() {
-  if (!Engine().xml_forks.empty()) Engine().xml_forks.pop_back();
-}
-
-Hyperedge* ScenarioGenerator::NextForkBranch() {
-  Hyperedge* next = TakeFront(Engine().xml_branches);
-  if (next != nullptr && !Engine().xml_forks.empty())
-    Engine().tail = Engine().xml_forks.back().fork_node;
-  Record("Xml.NextForkBranch(" + EngineLabel(next) + ")");
-  return next;
-}
-
-void ScenarioGenerator::InsertForkNode(Path_data* fork_node, Path_data* join_node) {
-  std::vector<Path_data*>& roots = Engine().roots;
-  std::vector<Path_data*> kept;
-  for (Path_data* root : roots) {
-    if (root->Owner() == join_node) {
-      Path_data::AddNext(fork_node, root);
-    } else {
-      kept.push_back(root);
-    }
-  }
-  kept.push_back(fork_node);
-  roots = kept;
-  join_node->SetPartner(fork_node);
-}
-
-void ScenarioGenerator::ReplaceForkNode(Path_data* old_node, Path_data* new_node) {
-  for (EngineDouble::XmlFork& fork : Engine().xml_forks) {
-    if (fork.fork_node == old_node) {
-      fork.fork_node = new_node;
-      return;
-    }
-  }
-}
-
-void ScenarioGenerator::AddVisitedSynchronization(Synchronization* bar) {
-  std::vector<Synchronization*>& bars = Engine().visited_bars;
-  if (std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
+  static ScriptedScenarioGenerator* xml = new ScriptedScenarioGenerator();
+  ScenarioGenerator::Install(xml);
 }

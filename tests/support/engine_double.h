@@ -1,9 +1,8 @@
 // The tests' stand-in for the scenario engine: the MSC generator and the scenario-XML generator,
 // as the path elements' traversal steps call them.
 //
-// The MSC generator part is a scripted generator that InstallEngineDouble puts in the engine's
-// place; the scenario-XML part defines that generator for the test programs. Calls that act on
-// the run (events written, aborts, counted scenarios, popped stubs, branches taken) are written
+// Both are scripted generators that InstallEngineDouble puts in the engine's place. Calls that act
+// on the run (events written, aborts, counted scenarios, popped stubs, branches taken) are written
 // down as readable lines, "Msc.WriteMessage(r3|h5)"; what the engine answers comes from the fields
 // below, which a test sets before it runs a step. Elements are shown as "h%d" with their number,
 // component references as "r%d" with their id, null as "null".
@@ -65,6 +64,8 @@ struct EngineDouble {
   Hyperedge* xml_previous_edge = nullptr;
   Stub* current_stub = nullptr;
   Map* start_map = nullptr;
+  std::vector<Stub*> xml_stub_path;  // the top is the back
+  std::vector<Hyperedge*> xml_visited;
   std::deque<Hyperedge*> xml_branches;  // what NextForkBranch hands out in turn, then null
   std::vector<XmlFork> xml_forks;       // the top is the back
   Path_data* tail = nullptr;
@@ -87,7 +88,7 @@ struct EngineDouble {
 // The one engine double of this test process.
 EngineDouble& Engine();
 
-// Puts the scripted MSC generator in the engine's place (the element tests do so once).
+// Puts the scripted generators in the engine's place (the element tests do so once).
 void InstallEngineDouble();
 
 // "h%d" for an element, "r%d" for a component reference, "null" for none.

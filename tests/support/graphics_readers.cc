@@ -54,6 +54,16 @@ std::string XmlValidityProblems(const std::string& path) {
   return Problems("xmllint --noout --valid --nonet \"$1\"", path);
 }
 
+std::string XmlDtdProblems(const std::string& path, const std::string& dtd) {
+  const CommandResult result = RunCommand(
+      {"sh", "-c", "xmllint --noout --nonet --dtdvalid \"$2\" \"$1\" 2>&1", "sh", path, dtd}, {},
+      kTimeout);
+  if (result.timed_out) return "timed out: xmllint " + path;
+  if (result.status != 0)
+    return "exit status " + std::to_string(result.status) + ": " + result.output;
+  return "";
+}
+
 std::string SvgRenderingProblems(const std::string& path) {
   return Problems("rsvg-convert -o \"$1.png\" \"$1\" && rm -f \"$1.png\"", path);
 }

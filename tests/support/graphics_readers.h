@@ -22,6 +22,9 @@ bool DeclaredBoundingBox(const std::string& text, MarkedBox* box);
 // system's XML catalog (the W3C DTDs of w3c-sgml-lib).
 std::string XmlValidityProblems(const std::string& path);
 
+// xmllint --dtdvalid: valid against the given DTD, whatever DTD the document names.
+std::string XmlDtdProblems(const std::string& path, const std::string& dtd);
+
 // rsvg-convert renders the SVG file to PNG.
 std::string SvgRenderingProblems(const std::string& path);
 

@@ -1,0 +1,471 @@
+// The scenario dialogs' forms and callbacks; the controllers (controllers/scenario_dialogs)
+// decide. "Scenario Definitions" opens "Global Boolean Variables" over itself and hides itself
+// under "Start Points for Scenario".
+#include <string>
+#include <vector>
+
+#include "controllers/browser_lines.h"
+#include "controllers/scenario_dialogs.h"
+#include "seam/dialogs.h"
+#include "ui/forms/annotation_dialogs.h"
+#include "ui/forms/dialog_window.h"
+#include "ui/forms/form_parts.h"
+#include "ui/forms/scenario_forms.h"
+#include "ui/toolkit_text.h"
+
+namespace {
+
+ScenarioDefinitionsForm* gDefinitions = nullptr;
+DialogWindow gDefinitionsWindow;
+StartScenariosForm* gStartScenarios = nullptr;
+DialogWindow gStartScenariosWindow;
+ScenarioStartPointsForm* gStartPoints = nullptr;
+DialogWindow gStartPointsWindow;
+
+ScenarioDefinitionsDialog& Definitions() { return TheScenarioDefinitionsDialog(); }
+StartScenariosDialog& StartScenarios() { return TheStartScenariosDialog(); }
+ScenarioStartPointsDialog& StartPoints() { return TheScenarioStartPointsDialog(); }
+
+std::vector<std::string> DescriptionLines(const std::string& text) {
+  std::vector<std::string> lines;
+  ForEachTextLine(text,
+                  [&lines](const std::string& line) { lines.push_back(BrowserLine("", line)); });
+  return lines;
+}
+
+// ==== Scenario Definitions ==================================================================
+
+void ShowDefinitions() {
+  ScenarioDefinitionsForm* f = gDefinitions;
+  const ScenarioDefinitionsDialog& d = Definitions();
+  fl_freeze_form(f->form);
+  ShowLabel(f->group_frame, d.GroupFrameLabel());
+  ShowLabel(f->scenario_frame, d.ScenarioFrameLabel());
+  ShowLines(f->groups, d.GroupLines());
+  ShowSelectedLine(f->groups, d.GroupLine());
+  ShowLines(f->group_description, DescriptionLines(d.GroupDescription()));
+  ShowLines(f->scenarios, d.ScenarioLines());
+  ShowSelectedLine(f->scenarios, d.ScenarioLine());
+  ShowLines(f->scenario_description, DescriptionLines(d.ScenarioDescription()));
+
+  fl_set_button(f->initializations, d.ShowsPostconditions() ? 0 : 1);
+  fl_set_button(f->postconditions, d.ShowsPostconditions() ? 1 : 0);
+  ShowLabel(f->pairs, d.PairsLabel());
+  ShowLabel(f->add_pair, d.AddPairLabel());
+  ShowLabel(f->delete_pair, d.DeletePairLabel());
+  // The chosen unused variable stays chosen while the list is the same.
+  ShowLines(f->unused_variables, d.UnusedVariableLines());
+  ShowLines(f->pairs, d.PairLines());
+  ShowSelectedLine(f->pairs, d.PairLine());
+  ShowLines(f->start_points, d.StartLines());
+  ShowSelectedLine(f->start_points, d.StartLine());
+
+  // While a scenario changes group only its new group can be chosen.
+  SetUsable({f->groups, f->unused_variables, f->pairs}, !d.ChangingGroup());
+  SetUsable({f->group_edit, f->group_to_msc, f->group_to_xml}, d.CanEditGroup());
+  SetUsable(f->group_delete, d.CanDeleteGroup());
+  SetUsable(f->add_selected_start, d.CanAddSelectedPathStart());
+  SetUsable(f->scenario_add, d.CanAddScenario());
+  SetUsable({f->scenario_edit, f->scenario_delete, f->change_group}, d.CanEditScenario());
+  SetUsable({f->view_variables, f->add_pair, f->edit_list}, d.CanUsePanel());
+  SetUsable({f->delete_pair, f->toggle_value}, d.CanEditPair());
+  fl_unfreeze_form(f->form);
+}
+
+// Runs a controller step, then shows what it left.
+template <class Step>
+void DefinitionsStep(Step step) {
+  step(Definitions());
+  if (gDefinitionsWindow.Shown()) ShowDefinitions();
+}
+
+void OnScenarioDefinitionsGroupBrowser(FL_OBJECT* browser, long) {
+  DefinitionsStep([browser](ScenarioDefinitionsDialog& d) { d.SelectGroup(ChosenLine(browser)); });
+}
+void OnScenarioDefinitionsGroupAdd(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.AddGroup(); });
+}
+void OnScenarioDefinitionsGroupEdit(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.EditGroup(); });
+}
+void OnScenarioDefinitionsGroupDelete(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.DeleteGroup(); });
+}
+void OnScenarioDefinitionsAddSelectedPathStart(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.AddSelectedPathStart(); });
+}
+void OnScenarioDefinitionsGroupToMSC(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.GroupToMsc(); });
+}
+void OnScenarioDefinitionsGroupToXML(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.GroupToXml(); });
+}
+void OnScenarioDefinitionsScenarioBrowser(FL_OBJECT* browser, long) {
+  DefinitionsStep(
+      [browser](ScenarioDefinitionsDialog& d) { d.SelectScenario(ChosenLine(browser)); });
+}
+void OnScenarioDefinitionsScenarioAdd(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.AddScenario(); });
+}
+void OnScenarioDefinitionsScenarioEdit(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.EditScenario(); });
+}
+void OnScenarioDefinitionsScenarioDelete(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.DeleteScenario(); });
+}
+void OnScenarioDefinitionsChangeGroup(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ChangeGroup(); });
+}
+void OnScenarioDefinitionsVariableInitializations(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ShowInitializations(); });
+}
+void OnScenarioDefinitionsScenarioPostconditions(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ShowPostconditions(); });
+}
+void OnScenarioDefinitionsVariableBrowser(FL_OBJECT* browser, long) {
+  DefinitionsStep([browser](ScenarioDefinitionsDialog& d) { d.SelectPair(ChosenLine(browser)); });
+}
+void OnScenarioDefinitionsAddVariableInitialization(FL_OBJECT*, long) {
+  const int line = ChosenLine(gDefinitions->unused_variables);
+  const bool value = fl_get_button(gDefinitions->value_true) != 0;
+  DefinitionsStep([line, value](ScenarioDefinitionsDialog& d) { d.AddPair(line, value); });
+}
+void OnScenarioDefinitionsDeleteInitialization(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.DeletePair(); });
+}
+void OnScenarioDefinitionsToggleValue(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ToggleValue(); });
+}
+void OnScenarioDefinitionsListSelect(FL_OBJECT* browser, long) {
+  DefinitionsStep(
+      [browser](ScenarioDefinitionsDialog& d) { d.SelectStartPoint(ChosenLine(browser)); });
+}
+void OnScenarioDefinitionsScenarioToMSC(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ScenarioToMsc(); });
+}
+void OnScenarioDefinitionsScenarioToXML(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.ScenarioToXml(); });
+}
+void OnScenarioDefinitionsHighlightPath(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.HighlightPath(); });
+}
+void OnScenarioDefinitionsDuplicateScenario(FL_OBJECT*, long) {
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.DuplicateScenario(); });
+}
+void OnScenarioDefinitionsRemoveDialog(FL_OBJECT*, long) { Definitions().RemoveDialog(); }
+
+void OnScenarioDefinitionsViewBooleanVariables(FL_OBJECT*, long) {
+  if (!Definitions().CanUsePanel()) return;
+  ViewBooleanVariablesOver(&gDefinitionsWindow, [] {
+    DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.RefreshPanel(); });
+  });
+}
+
+void OpenStartPoints(ScenarioDefinition* scenario);
+
+void OnScenarioDefinitionsEditList(FL_OBJECT*, long) {
+  if (ScenarioDefinition* scenario = Definitions().ScenarioToList()) OpenStartPoints(scenario);
+}
+
+// ==== Scenarios for Start Point =============================================================
+
+void ShowStartScenarios() {
+  StartScenariosForm* f = gStartScenarios;
+  fl_freeze_form(f->form);
+  ShowLines(f->scenarios, StartScenarios().Lines());
+  ShowSelectedLine(f->scenarios, StartScenarios().Line());
+  SetUsable({f->highlight, f->generate_msc, f->generate_xml}, StartScenarios().CanRun());
+  fl_unfreeze_form(f->form);
+}
+
+template <class Step>
+void StartScenariosStep(Step step) {
+  step(StartScenarios());
+  if (gStartScenariosWindow.Shown()) ShowStartScenarios();
+}
+
+void OnStartScenariosBrowser(FL_OBJECT* browser, long) {
+  StartScenariosStep([browser](StartScenariosDialog& d) { d.Select(ChosenLine(browser)); });
+}
+void OnStartScenariosHighlight(FL_OBJECT*, long) {
+  StartScenariosStep([](StartScenariosDialog& d) { d.HighlightPath(); });
+}
+void OnStartScenariosGenerateMsc(FL_OBJECT*, long) {
+  StartScenariosStep([](StartScenariosDialog& d) { d.GenerateMsc(); });
+}
+void OnStartScenariosGenerateXml(FL_OBJECT*, long) {
+  StartScenariosStep([](StartScenariosDialog& d) { d.GenerateXml(); });
+}
+void OnStartScenariosClose(FL_OBJECT*, long) { StartScenarios().CloseDialog(); }
+
+// ==== Start Points for Scenario =============================================================
+
+void ShowStartPoints(bool scroll_map) {
+  ScenarioStartPointsForm* f = gStartPoints;
+  const ScenarioStartPointsDialog& d = StartPoints();
+  fl_freeze_form(f->form);
+  ShowLines(f->start_points, d.StartLines());
+  ShowSelectedLine(f->start_points, d.StartLine());
+  ShowLines(f->maps, d.MapLines());
+  ShowSelectedLine(f->maps, d.MapLine(), scroll_map);
+  ShowLines(f->map_start_points, d.MapStartLines());
+  ShowSelectedLine(f->map_start_points, d.MapStartLine());
+  SetUsable({f->up, f->down, f->remove}, d.CanMove());
+  SetUsable(f->add, d.CanAdd());
+  fl_unfreeze_form(f->form);
+}
+
+template <class Step>
+void StartPointsStep(Step step, bool scroll_map = false) {
+  step(StartPoints());
+  if (gStartPointsWindow.Shown()) ShowStartPoints(scroll_map);
+}
+
+void OnStartPointsList(FL_OBJECT* browser, long) {
+  // The map of the start point chosen comes to the top of "Maps".
+  StartPoints().SelectStart(ChosenLine(browser));
+  ShowStartPoints(true);
+}
+void OnStartPointsMaps(FL_OBJECT* browser, long) {
+  StartPointsStep([browser](ScenarioStartPointsDialog& d) { d.SelectMap(ChosenLine(browser)); });
+}
+void OnStartPointsMapStarts(FL_OBJECT* browser, long) {
+  StartPointsStep(
+      [browser](ScenarioStartPointsDialog& d) { d.SelectMapStart(ChosenLine(browser)); });
+}
+void OnStartPointsUp(FL_OBJECT*, long) {
+  StartPointsStep([](ScenarioStartPointsDialog& d) { d.MoveUp(); });
+}
+void OnStartPointsDown(FL_OBJECT*, long) {
+  StartPointsStep([](ScenarioStartPointsDialog& d) { d.MoveDown(); });
+}
+void OnStartPointsAdd(FL_OBJECT*, long) {
+  StartPointsStep([](ScenarioStartPointsDialog& d) { d.AddPathStart(); });
+}
+void OnStartPointsRemove(FL_OBJECT*, long) {
+  StartPointsStep([](ScenarioStartPointsDialog& d) { d.RemovePathStart(); });
+}
+void OnStartPointsClose(FL_OBJECT*, long) { StartPoints().CloseDialog(); }
+
+// Back to "Scenario Definitions", hidden while its scenario's start points were edited.
+void StartPointsClosed() {
+  gStartPointsWindow.Close();
+  if (!gDefinitionsWindow.Shown()) return;
+  fl_show_form(gDefinitionsWindow.Form(), FL_PLACE_CENTERFREE, FL_TRANSIENT,
+               ToolkitText(Definitions().Title()).c_str());
+  DefinitionsStep([](ScenarioDefinitionsDialog& d) { d.RefreshPanel(); });
+}
+
+void OpenStartPoints(ScenarioDefinition* scenario) {
+  if (gStartPoints == nullptr) {
+    gStartPoints = create_form_ScenarioStartPoints();
+    gStartPointsWindow.Attach(gStartPoints->form, gStartPoints->close);
+  }
+  if (gStartPointsWindow.Shown()) return;
+  StartPoints().SetCloser(StartPointsClosed);
+  StartPoints().Open(scenario);
+  // Both lists are filled afresh: the same lines may stand for another scenario's start points.
+  fl_clear_browser(gStartPoints->start_points);
+  fl_clear_browser(gStartPoints->map_start_points);
+  ShowStartPoints(true);
+  gStartPointsWindow.Open(StartPoints().Title(), &gDefinitionsWindow);
+  fl_hide_form(gDefinitionsWindow.Form());
+}
+
+}  // namespace
+
+// ==== The forms =============================================================================
+
+ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
+  // Wider than the first sketch of this form so that every button shows its label whole: the
+  // group half for its row of runs, the scenario half for "Change Group", the lower half for the
+  // longer pair buttons beside the start points. The frames of the two halves begin lower, under
+  // the two lines the scenario frame's label takes while a scenario changes group; that label
+  // stands at the frame's right edge, clear of the group frame's own.
+  auto* r = new ScenarioDefinitionsForm;
+  r->form = fl_bgn_form(FL_NO_BOX, 787, 632);
+  fl_add_box(FL_UP_BOX, 0, 0, 787, 632, "");
+  LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 307, 763, 278, "Selected Scenario"),
+                 FL_ALIGN_TOP_LEFT, nullptr);
+  fl_add_box(FL_DOWN_BOX, 22, 313, 428, 31, "");
+  LabelledObject(fl_add_frame(FL_BORDER_FRAME, 553, 314, 206, 165, "Scenario  Starting Points"),
+                 FL_ALIGN_TOP | FL_ALIGN_INSIDE, nullptr);
+
+  // The group half.
+  r->group_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 41, 354, 245, "Scenario Groups"),
+                                  FL_ALIGN_TOP_LEFT, nullptr);
+  r->groups = AddListBrowser(21, 46, 335, 100, "", FL_COL1);
+  MakeChoosableList(r->groups);
+  r->group_add = AddBoldButton(19, 153, 84, 22, "Add");
+  r->group_edit = AddBoldButton(110, 153, 87, 22, "Edit");
+  r->group_delete = AddBoldButton(204, 153, 83, 22, "Delete");
+  r->add_selected_start = AddBoldButton(20, 177, 199, 27, "Add Selected Path Start");
+  r->group_to_msc = AddBoldButton(220, 177, 69, 27, "To MSC");
+  r->group_to_xml = AddBoldButton(290, 177, 67, 27, "To XML");
+  r->group_description = LabelledObject(
+      fl_add_browser(FL_NORMAL_BROWSER, 21, 209, 335, 57, "Description of Scenario Group"),
+      FL_ALIGN_BOTTOM_LEFT, nullptr);
+  fl_set_browser_fontsize(r->group_description, FL_NORMAL_SIZE);
+
+  // The scenario half.
+  r->scenario_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 375, 41, 399, 245, "Scenarios"),
+                                     FL_ALIGN_TOP_RIGHT, nullptr);
+  r->scenarios = AddListBrowser(384, 46, 380, 100, "", FL_COL1);
+  MakeChoosableList(r->scenarios);
+  r->scenario_add = AddBoldButton(383, 153, 59, 23, "Add");
+  r->scenario_edit = AddBoldButton(444, 153, 60, 23, "Edit");
+  r->scenario_delete = AddBoldButton(507, 153, 59, 23, "Delete");
+  r->change_group = AddBoldButton(568, 153, 122, 23, "Change Group");
+  r->scenario_description = LabelledObject(
+      fl_add_browser(FL_NORMAL_BROWSER, 380, 182, 384, 84, "Description of Scenario"),
+      FL_ALIGN_BOTTOM_LEFT, nullptr);
+  fl_set_browser_fontsize(r->scenario_description, FL_NORMAL_SIZE);
+
+  // The selected scenario.
+  fl_bgn_group();
+  r->initializations = LabelledObject(
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 25, 319, 198, 21, "Variable Initializations"),
+      FL_ALIGN_CENTER, OnScenarioDefinitionsVariableInitializations);
+  r->postconditions = LabelledObject(
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 226, 319, 221, 21, "Scenario Postconditions"),
+      FL_ALIGN_CENTER, OnScenarioDefinitionsScenarioPostconditions);
+  fl_end_group();
+  r->unused_variables = AddListBrowser(19, 366, 228, 89, " Boolean Variables (unused)", FL_COL1);
+  r->pairs = AddListBrowser(256, 366, 186, 170, "Variable  Initializations", FL_COL1);
+  MakeChoosableList(r->pairs);
+  r->start_points = AddListBrowser(557, 336, 198, 106, "", FL_COL1);
+  MakeChoosableList(r->start_points);
+  r->view_variables = AddBoldButton(21, 461, 192, 25, "View Boolean Variables");
+  LabelledObject(fl_add_box(FL_DOWN_BOX, 19, 509, 162, 29, "Initial Value"), FL_ALIGN_TOP_LEFT,
+                 nullptr);
+  fl_bgn_group();
+  r->value_true = LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 26, 513, 75, 23, "True"),
+                                 FL_ALIGN_CENTER, nullptr);
+  r->value_false = LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 107, 513, 71, 23, "False"),
+                                  FL_ALIGN_CENTER, nullptr);
+  fl_end_group();
+  fl_set_button(r->value_true, 1);
+  r->add_pair = AddBoldButton(19, 547, 228, 25, "Add Variable Initialization");
+  r->delete_pair = AddBoldButton(256, 547, 174, 25, "Delete Initialization");
+  r->toggle_value = AddBoldButton(433, 547, 111, 25, "Toggle Value");
+  r->edit_list = AddBoldButton(570, 449, 172, 26, "Edit  List");
+  r->scenario_to_msc = AddBoldButton(555, 486, 84, 25, "To MSC");
+  r->scenario_to_xml = AddBoldButton(673, 486, 79, 24, "To XML");
+  r->highlight = AddBoldButton(554, 516, 201, 25, "Highlight Path");
+  r->duplicate = AddBoldButton(554, 546, 201, 25, "Duplicate Scenario");
+  r->remove_dialog = AddBoldButton(330, 589, 127, 28, "Remove Dialog");
+
+  SetCallbacks({
+      {r->groups, OnScenarioDefinitionsGroupBrowser},
+      {r->group_add, OnScenarioDefinitionsGroupAdd},
+      {r->group_edit, OnScenarioDefinitionsGroupEdit},
+      {r->group_delete, OnScenarioDefinitionsGroupDelete},
+      {r->add_selected_start, OnScenarioDefinitionsAddSelectedPathStart},
+      {r->group_to_msc, OnScenarioDefinitionsGroupToMSC},
+      {r->group_to_xml, OnScenarioDefinitionsGroupToXML},
+      {r->group_description, IgnoreObjectEvent},
+      {r->scenarios, OnScenarioDefinitionsScenarioBrowser},
+      {r->scenario_add, OnScenarioDefinitionsScenarioAdd},
+      {r->scenario_edit, OnScenarioDefinitionsScenarioEdit},
+      {r->scenario_delete, OnScenarioDefinitionsScenarioDelete},
+      {r->change_group, OnScenarioDefinitionsChangeGroup},
+      {r->scenario_description, IgnoreObjectEvent},
+      {r->unused_variables, IgnoreObjectEvent},
+      {r->pairs, OnScenarioDefinitionsVariableBrowser},
+      {r->start_points, OnScenarioDefinitionsListSelect},
+      {r->view_variables, OnScenarioDefinitionsViewBooleanVariables},
+      {r->add_pair, OnScenarioDefinitionsAddVariableInitialization},
+      {r->delete_pair, OnScenarioDefinitionsDeleteInitialization},
+      {r->toggle_value, OnScenarioDefinitionsToggleValue},
+      {r->edit_list, OnScenarioDefinitionsEditList},
+      {r->scenario_to_msc, OnScenarioDefinitionsScenarioToMSC},
+      {r->scenario_to_xml, OnScenarioDefinitionsScenarioToXML},
+      {r->highlight, OnScenarioDefinitionsHighlightPath},
+      {r->duplicate, OnScenarioDefinitionsDuplicateScenario},
+      {r->remove_dialog, OnScenarioDefinitionsRemoveDialog},
+  });
+  fl_end_form();
+  return r;
+}
+
+StartScenariosForm* create_form_StartScenarios() {
+  auto* r = new StartScenariosForm;
+  // Wide enough for the three run buttons' labels.
+  r->form = fl_bgn_form(FL_NO_BOX, 489, 201);
+  fl_add_box(FL_UP_BOX, 0, 0, 489, 201, "");
+  r->scenarios = AddListBrowser(12, 28, 466, 130, "Scenario ( Group )", FL_COL1);
+  MakeChoosableList(r->scenarios);
+  r->highlight = AddBoldButton(10, 166, 119, 27, "Highlight Path");
+  r->generate_msc = AddBoldButton(136, 166, 122, 27, "Generate MSC");
+  r->generate_xml = AddBoldButton(269, 166, 120, 27, "Generate XML");
+  r->close = AddBoldButton(398, 167, 77, 26, "Close");
+  SetCallbacks({{r->scenarios, OnStartScenariosBrowser},
+                {r->highlight, OnStartScenariosHighlight},
+                {r->generate_msc, OnStartScenariosGenerateMsc},
+                {r->generate_xml, OnStartScenariosGenerateXml},
+                {r->close, OnStartScenariosClose}});
+  fl_end_form();
+  return r;
+}
+
+ScenarioStartPointsForm* create_form_ScenarioStartPoints() {
+  auto* r = new ScenarioStartPointsForm;
+  // The column of buttons as wide as "Remove Path Start" needs.
+  r->form = fl_bgn_form(FL_NO_BOX, 570, 394);
+  fl_add_box(FL_UP_BOX, 0, 0, 570, 394, "");
+  fl_add_box(FL_FRAME_BOX, 6, 201, 505, 173, "");
+  r->start_points =
+      AddListBrowser(12, 28, 370, 165, "Scenario Starting Points       Path Start  (Map)", FL_COL1);
+  MakeChoosableList(r->start_points);
+  r->maps = AddListBrowser(12, 224, 241, 139, "Maps", FL_COL1);
+  MakeChoosableList(r->maps);
+  r->map_start_points = AddListBrowser(263, 224, 241, 139, "Path Start Points", FL_COL1);
+  MakeChoosableList(r->map_start_points);
+  r->up = AddBoldButton(390, 27, 157, 29, "@8->");
+  r->down = AddBoldButton(390, 61, 157, 29, "@2->");
+  r->add = AddBoldButton(390, 95, 157, 29, "Add Path Start");
+  r->remove = AddBoldButton(390, 132, 157, 29, "Remove Path Start");
+  r->close = AddBoldButton(390, 165, 157, 29, "Close");
+  SetCallbacks({{r->start_points, OnStartPointsList},
+                {r->maps, OnStartPointsMaps},
+                {r->map_start_points, OnStartPointsMapStarts},
+                {r->up, OnStartPointsUp},
+                {r->down, OnStartPointsDown},
+                {r->add, OnStartPointsAdd},
+                {r->remove, OnStartPointsRemove},
+                {r->close, OnStartPointsClose}});
+  fl_end_form();
+  return r;
+}
+
+// ==== The openers ===========================================================================
+
+void ViewScenarioDefinitions() {
+  if (gDefinitions == nullptr) {
+    gDefinitions = create_form_ScenarioDefinitions();
+    gDefinitionsWindow.Attach(gDefinitions->form, gDefinitions->remove_dialog);
+  }
+  if (gDefinitionsWindow.Shown()) return;
+  Definitions().SetCloser([] { gDefinitionsWindow.Close(); });
+  Definitions().Open(nullptr);
+  // The lists are filled afresh: the same names may stand for another design's groups.
+  for (FL_OBJECT* browser : {gDefinitions->groups, gDefinitions->scenarios, gDefinitions->pairs,
+                             gDefinitions->unused_variables, gDefinitions->start_points})
+    fl_clear_browser(browser);
+  ShowDefinitions();
+  gDefinitionsWindow.Open(Definitions().Title());
+}
+
+void ListStartScenarios(Start* start) {
+  if (start == nullptr) return;
+  if (gStartScenarios == nullptr) {
+    gStartScenarios = create_form_StartScenarios();
+    gStartScenariosWindow.Attach(gStartScenarios->form, gStartScenarios->close);
+  }
+  if (gStartScenariosWindow.Shown()) return;
+  StartScenarios().SetCloser([] { gStartScenariosWindow.Close(); });
+  StartScenarios().Open(start);
+  fl_clear_browser(gStartScenarios->scenarios);
+  ShowStartScenarios();
+  gStartScenariosWindow.Open(StartScenarios().Title());
+}
