@@ -177,23 +177,7 @@ class Editor {
   // Presses the middle button at (x, y) for the pop-up of what is selected there, whose window is
   // named after `title_pattern`, and chooses its n-th entry from the keyboard.
   bool ChooseFromPopUp(int x, int y, const std::string& title_pattern, int entry) {
-    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
-    Pause(100);
-    gui_.Xdotool({"mousedown", "2"});
-    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
-    if (popup == 0) {
-      gui_.Xdotool({"mouseup", "2"});
-      return false;
-    }
-    // Let go on the pop-up's title, where it stays open.
-    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-    Pause(200);
-    gui_.Xdotool({"mouseup", "2"});
-    Pause(300);
-    Keys(std::vector<std::string>(static_cast<std::size_t>(entry), "Down"));
-    Keys({"Return"});
-    Pause(500);
-    return true;
+    return ChooseFromPopUpOf(Id(), x, y, 2, title_pattern, entry);
   }
 
   // The window a menu item opens, or 0 when it did not appear.
@@ -230,23 +214,7 @@ class Editor {
   // chooses its n-th item from the keyboard.
   bool ChooseFromChoice(unsigned long window, int x, int y, const std::string& title_pattern,
                         int item) {
-    gui_.Xdotool(
-        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-    Pause(200);
-    gui_.Xdotool({"mousedown", "1"});
-    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
-    if (popup == 0) {
-      gui_.Xdotool({"mouseup", "1"});
-      return false;
-    }
-    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-    Pause(200);
-    gui_.Xdotool({"mouseup", "1"});
-    Pause(300);
-    Keys(std::vector<std::string>(static_cast<std::size_t>(item), "Down"));
-    Keys({"Return"});
-    Pause(500);
-    return true;
+    return ChooseFromPopUpOf(std::to_string(window), x, y, 1, title_pattern, item);
   }
 
   void DrawComponent(int x1, int y1, int x2, int y2) {
@@ -316,6 +284,29 @@ class Editor {
 
  private:
   std::string Id() const { return std::to_string(window_); }
+
+  // Presses `button` at (x, y) of `window` for a pop-up titled after `title_pattern`, lets go on
+  // its title, where it stays open, and chooses its n-th entry from the keyboard.
+  bool ChooseFromPopUpOf(const std::string& window, int x, int y, int button,
+                         const std::string& title_pattern, int entry) {
+    const std::string pressed = std::to_string(button);
+    gui_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    Pause(200);
+    gui_.Xdotool({"mousedown", pressed});
+    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    if (popup == 0) {
+      gui_.Xdotool({"mouseup", pressed});
+      return false;
+    }
+    gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
+    Pause(200);
+    gui_.Xdotool({"mouseup", pressed});
+    Pause(300);
+    Keys(std::vector<std::string>(static_cast<std::size_t>(entry), "Down"));
+    Keys({"Return"});
+    Pause(500);
+    return true;
+  }
 
   GuiHarness& gui_;
   unsigned long window_ = 0;

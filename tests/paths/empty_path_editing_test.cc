@@ -103,6 +103,30 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
   DrawnPath b;
   Hyperedge* fork = nullptr;
   Empty* extra = nullptr;
+  // Path a joined into a new path b by `join`, then decomposed from the join again.
+  const auto DecomposeFromJoin = [&](const char* name, Transformation join) {
+    return Scenario{name,
+                    [&, join] {
+                      return std::vector<Step>{
+                          {"draw b and join a into it",
+                           [&, join] {
+                             b = Draw(0.7f, "b");
+                             ASSERT_EQ(a_.end->PerformDouble(join, b.point, true),
+                                       Applicability::kYes);
+                           }},
+                          {"decompose a from the join",
+                           [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
+                    },
+                    [&] {
+                      return std::vector<Hyperedge*>{a_.start, b.start};
+                    },
+                    {{"Start -1- Empty Point -0- Result",
+                      "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
+                     4,
+                     2,
+                     2,
+                     2}};
+  };
   const std::vector<Scenario> scenarios = {
       {"cut a path in two",
        [&] {
@@ -180,46 +204,8 @@ TEST_F(EmptyPathEditingTest, EditingScenariosKeepTheMapConsistent) {
        },
        [&] { return std::vector<Hyperedge*>{a_.start}; },
        {{"Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"}, 3, 1, 1, 1}},
-      {"decompose from an or-join",
-       [&] {
-         return std::vector<Step>{{"draw b and or-join a into it",
-                                   [&] {
-                                     b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(T::kOrJoin, b.point, true),
-                                               Applicability::kYes);
-                                   }},
-                                  {"decompose a from the join",
-                                   [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
-       },
-       [&] {
-         return std::vector<Hyperedge*>{a_.start, b.start};
-       },
-       {{"Start -1- Empty Point -0- Result",
-         "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
-        4,
-        2,
-        2,
-        2}},
-      {"decompose from an and-join",
-       [&] {
-         return std::vector<Step>{{"draw b and and-join a into it",
-                                   [&] {
-                                     b = Draw(0.7f, "b");
-                                     ASSERT_EQ(a_.end->PerformDouble(T::kAndJoin, b.point, true),
-                                               Applicability::kYes);
-                                   }},
-                                  {"decompose a from the join",
-                                   [&] { EXPECT_EQ(Run(a_.point, T::kDecomposeFromJoin), 1); }}};
-       },
-       [&] {
-         return std::vector<Hyperedge*>{a_.start, b.start};
-       },
-       {{"Start -1- Empty Point -0- Result",
-         "Start -1- Empty Point -1- Empty Point -0- Empty Point -0- Result"},
-        4,
-        2,
-        2,
-        2}},
+      DecomposeFromJoin("decompose from an or-join", T::kOrJoin),
+      DecomposeFromJoin("decompose from an and-join", T::kAndJoin),
       {"decompose from a stub's input",
        [&] {
          return std::vector<Step>{
