@@ -5,6 +5,7 @@
 
 #include "controllers/condition_panel.h"
 #include "seam/main_window.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_form.h"
 #include "ui/toolkit_text.h"
 
@@ -29,16 +30,6 @@ ListObjects Objects(int list) {
 }
 
 bool ValidList(long list) { return list == 0 || list == 1; }
-
-void SetUsable(FL_OBJECT* object, bool usable) {
-  if (usable) {
-    fl_activate_object(object);
-    fl_set_object_lcol(object, FL_BLACK);
-  } else {
-    fl_deactivate_object(object);
-    fl_set_object_lcol(object, FL_INACTIVE);
-  }
-}
 
 // The browser reads a line starting with "@" as formatting: "@@" shows the "@" itself.
 std::string BrowserText(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "ui/canvas.h"
 #include "ui/file_commands.h"
 #include "ui/forms/annotation_dialogs.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_form.h"
 #include "ui/main_menus.h"
 #include "ui/start_up_arguments.h"
@@ -39,12 +40,6 @@ int MainWindowClose(FL_FORM* form, void*) {
   return FL_IGNORE;
 }
 
-// The condition panel starts empty: its buttons and lists are greyed until an element fills it.
-void DeactivateGreyed(FL_OBJECT* object) {
-  fl_deactivate_object(object);
-  fl_set_object_lcol(object, FL_INACTIVE);
-}
-
 void ConfigureMainForm(MainForm* form) {
   fl_set_goodies_font(FL_BOLD_STYLE, FL_NORMAL_SIZE);
   for (FL_OBJECT* browser : {form->decomposition_level, form->navigation_mode}) {
@@ -53,9 +48,8 @@ void ConfigureMainForm(MainForm* form) {
   }
   fl_set_fselector_fontsize(FL_MEDIUM_SIZE);
   fl_set_browser_fontsize(form->responsibilities, FL_NORMAL_SIZE);
-  DeactivateGreyed(form->edit_group);
-  DeactivateGreyed(form->list_group);
-  DeactivateGreyed(form->edit_responsibility);
+  // The condition panel starts empty: its buttons and lists are greyed until an element fills it.
+  SetUsable({form->edit_group, form->list_group, form->edit_responsibility}, false);
   fl_set_atclose(IgnoreClose, nullptr);
   fl_set_form_atclose(form->form, MainWindowClose, nullptr);
   fl_set_input_return(form->map_title, FL_RETURN_CHANGED);

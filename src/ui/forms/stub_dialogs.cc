@@ -11,6 +11,7 @@
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_parts.h"
 #include "ui/forms/stub_forms.h"
 #include "ui/toolkit_text.h"
 
@@ -35,16 +36,6 @@ void ShowText(FL_OBJECT* browser, const std::string& text) {
   AddBrowserLines(browser, lines);
 }
 
-void Enable(FL_OBJECT* object, bool enabled) {
-  if (enabled) {
-    fl_activate_object(object);
-    fl_set_object_lcol(object, FL_BLACK);
-  } else {
-    fl_deactivate_object(object);
-    fl_set_object_lcol(object, FL_INACTIVE);
-  }
-}
-
 bool LineChosen(FL_OBJECT* browser) { return fl_get_browser(browser) > 0; }
 
 // ---- The stub dialog
@@ -60,8 +51,8 @@ void RefreshStubBindingLists() {
   AddBrowserLines(gStubForm->continuity_paths, gStubDialog.ContinuityPaths());
   AddBrowserLines(gStubForm->inputs, gStubDialog.Inputs());
   AddBrowserLines(gStubForm->outputs, gStubDialog.Outputs());
-  Enable(gStubForm->bind_input_output, false);
-  Enable(gStubForm->unbind_path, false);
+  SetUsable(gStubForm->bind_input_output, false);
+  SetUsable(gStubForm->unbind_path, false);
   fl_unfreeze_form(gStubForm->form);
 }
 
@@ -82,12 +73,12 @@ void OnStubCancel(FL_OBJECT*, long) {
 }
 
 void OnStubContinuityPaths(FL_OBJECT*, long) {
-  Enable(gStubForm->unbind_path, LineChosen(gStubForm->continuity_paths));
+  SetUsable(gStubForm->unbind_path, LineChosen(gStubForm->continuity_paths));
 }
 
 void OnStubInputsOrOutputs(FL_OBJECT*, long) {
-  Enable(gStubForm->bind_input_output,
-         LineChosen(gStubForm->inputs) && LineChosen(gStubForm->outputs));
+  SetUsable(gStubForm->bind_input_output,
+            LineChosen(gStubForm->inputs) && LineChosen(gStubForm->outputs));
 }
 
 void OnStubUnbindPath(FL_OBJECT*, long) {
@@ -129,9 +120,9 @@ DialogWindow gChooseWindow;
 PluginChooser gChooser;
 
 void UpdateChooserButtons() {
-  Enable(gChooseForm->action, gChooser.ActionEnabled());
-  Enable(gChooseForm->rename, gChooser.RenameEnabled());
-  Enable(gChooseForm->bind_plugin, gChooser.BindPluginEnabled());
+  SetUsable(gChooseForm->action, gChooser.ActionEnabled());
+  SetUsable(gChooseForm->rename, gChooser.RenameEnabled());
+  SetUsable(gChooseForm->bind_plugin, gChooser.BindPluginEnabled());
 }
 
 void OnChoosePluginBrowser(FL_OBJECT*, long) {
@@ -225,22 +216,22 @@ void RefreshBindingBrowsers() {
   }
   // The lists were refilled: nothing is chosen in them any more.
   for (FL_OBJECT* button : {gBindForm->unbind, gBindForm->bind_entries, gBindForm->bind_exits})
-    Enable(button, false);
+    SetUsable(button, false);
   fl_unfreeze_form(gBindForm->form);
 }
 
 void OnBindPluginStubBindings(FL_OBJECT*, long) {
-  Enable(gBindForm->unbind, LineChosen(gBindForm->stub_bindings));
+  SetUsable(gBindForm->unbind, LineChosen(gBindForm->stub_bindings));
 }
 
 void OnBindPluginEntryPoints(FL_OBJECT*, long) {
-  Enable(gBindForm->bind_entries,
-         LineChosen(gBindForm->stub_entries) && LineChosen(gBindForm->plugin_entries));
+  SetUsable(gBindForm->bind_entries,
+            LineChosen(gBindForm->stub_entries) && LineChosen(gBindForm->plugin_entries));
 }
 
 void OnBindPluginExitPoints(FL_OBJECT*, long) {
-  Enable(gBindForm->bind_exits,
-         LineChosen(gBindForm->stub_exits) && LineChosen(gBindForm->plugin_exits));
+  SetUsable(gBindForm->bind_exits,
+            LineChosen(gBindForm->stub_exits) && LineChosen(gBindForm->plugin_exits));
 }
 
 void OnBindPluginUnbind(FL_OBJECT*, long) {
@@ -293,9 +284,9 @@ void EditStub(Stub* stub, bool create) {
   fl_set_button(gStubForm->static_type, fields.dynamic ? 0 : 1);
   fl_set_button(gStubForm->dynamic_type, fields.dynamic ? 1 : 0);
   const bool type_enabled = gStubDialog.TypeChoiceEnabled();
-  Enable(gStubForm->type_group, type_enabled);
-  Enable(gStubForm->static_type, type_enabled);
-  Enable(gStubForm->dynamic_type, type_enabled);
+  SetUsable(gStubForm->type_group, type_enabled);
+  SetUsable(gStubForm->static_type, type_enabled);
+  SetUsable(gStubForm->dynamic_type, type_enabled);
   RefreshStubBindingLists();
   gStubWindow.Open(gStubDialog.Title());
 }

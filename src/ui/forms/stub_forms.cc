@@ -1,36 +1,27 @@
 // Builders of the stub dialogs' forms.
 #include "ui/forms/stub_forms.h"
 
-#include "ui/text_fields.h"
+#include "ui/forms/form_parts.h"
 
 namespace {
 
 // Objects of a form that runs in the main event loop need a callback even when they have
 // nothing to do: otherwise the loop would hand them back to start-up as if the program ended.
-void IgnoreObjectEvent(FL_OBJECT*, long) {}
-
 FL_OBJECT* Quiet(FL_OBJECT* object) {
   fl_set_object_callback(object, IgnoreObjectEvent, 0);
   return object;
 }
 
 FL_OBJECT* Bold(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
+  SetBoldLabel(object);
   return object;
 }
 
-FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
-  return Quiet(Bold(fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label)));
+FL_OBJECT* AddQuietButton(int x, int y, int w, int h, const char* label) {
+  return Quiet(AddBoldButton(x, y, w, h, label));
 }
 
-// Labels stand above text fields and the larger browsers, below the small ones.
-FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* input = Quiet(Bold(AddTextField(type, x, y, w, h, label)));
-  fl_set_object_lalign(input, FL_ALIGN_TOP_LEFT);
-  return input;
-}
-
+// Labels stand above text fields (AddInput) and the larger browsers, below the small ones.
 FL_OBJECT* AddBrowser(int type, int x, int y, int w, int h, const char* label, int align) {
   FL_OBJECT* browser = Quiet(Bold(fl_add_browser(type, x, y, w, h, label)));
   fl_set_object_lalign(browser, align);
@@ -61,18 +52,18 @@ StubForm* create_form_Stub() {
   fl_end_group();
   // A button of its own that a second click releases: a lone radio button could not be.
   record->shared = AddRoundButton(FL_PUSH_BUTTON, 273, 72, 84, 22, "Shared");
-  record->service_requests = AddBoldButton(360, 68, 146, 30, "Service Requests");
+  record->service_requests = AddQuietButton(360, 68, 146, 30, "Service Requests");
   FL_OBJECT* bindings_box = Bold(fl_add_box(FL_DOWN_BOX, 20, 130, 460, 122, "Enforce Bindings"));
   fl_set_object_lalign(bindings_box, FL_ALIGN_TOP_LEFT);
   record->continuity_paths =
       AddBrowser(FL_HOLD_BROWSER, 30, 138, 135, 92, "Continuity Paths", FL_ALIGN_BOTTOM);
-  record->unbind_path = AddBoldButton(175, 152, 146, 30, "Unbind Path");
-  record->bind_input_output = AddBoldButton(175, 192, 146, 30, "Bind Input/Output");
+  record->unbind_path = AddQuietButton(175, 152, 146, 30, "Unbind Path");
+  record->bind_input_output = AddQuietButton(175, 192, 146, 30, "Bind Input/Output");
   record->inputs = AddBrowser(FL_HOLD_BROWSER, 331, 140, 66, 87, "Inputs", FL_ALIGN_BOTTOM);
   record->outputs = AddBrowser(FL_HOLD_BROWSER, 407, 140, 66, 87, "Outputs", FL_ALIGN_BOTTOM);
   record->selection_policy = AddInput(FL_MULTILINE_INPUT, 20, 280, 460, 102, "Selection Policy");
-  record->accept = AddBoldButton(145, 390, 70, 30, "Accept");
-  record->cancel = AddBoldButton(284, 390, 70, 30, "Cancel");
+  record->accept = AddQuietButton(145, 390, 70, 30, "Accept");
+  record->cancel = AddQuietButton(284, 390, 70, 30, "Cancel");
   fl_end_form();
   return record;
 }
@@ -82,13 +73,13 @@ ChoosePluginForm* create_form_ChoosePlugin() {
   record->form = fl_bgn_form(FL_NO_BOX, 400, 483);
   fl_add_box(FL_UP_BOX, 0, 0, 400, 483, "");
   record->maps = AddBrowser(FL_HOLD_BROWSER, 10, 10, 380, 160, "", FL_ALIGN_BOTTOM);
-  record->action = AddBoldButton(10, 180, 71, 25, "Label");
-  record->bind_plugin = AddBoldButton(86, 180, 95, 25, "Bind Plugin");
-  record->rename = AddBoldButton(186, 180, 71, 25, "Rename");
-  record->remove_dialog = AddBoldButton(262, 180, 128, 25, "Remove Dialog");
+  record->action = AddQuietButton(10, 180, 71, 25, "Label");
+  record->bind_plugin = AddQuietButton(86, 180, 95, 25, "Bind Plugin");
+  record->rename = AddQuietButton(186, 180, 71, 25, "Rename");
+  record->remove_dialog = AddQuietButton(262, 180, 128, 25, "Remove Dialog");
   record->condition = AddBrowser(FL_NORMAL_BROWSER, 13, 225, 374, 82, "Logical Selection Condition",
                                  FL_ALIGN_TOP_LEFT);
-  record->edit = AddBoldButton(311, 313, 76, 24, "Edit");
+  record->edit = AddQuietButton(311, 313, 76, 24, "Edit");
   record->probability = AddInput(FL_FLOAT_INPUT, 175, 340, 99, 26, "Selection Probability");
   fl_set_object_lalign(record->probability, FL_ALIGN_LEFT);
   fl_set_input_return(record->probability, FL_RETURN_CHANGED);
@@ -110,13 +101,13 @@ BindPluginForm* create_form_BindPlugin() {
   fl_set_object_lalign(record->plugin_name, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   record->stub_bindings =
       AddBrowser(FL_HOLD_BROWSER, 10, 80, 195, 120, "Stub Bindings", FL_ALIGN_TOP);
-  record->unbind = AddBoldButton(215, 100, 125, 30, "Unbind");
-  record->remove_dialog = AddBoldButton(215, 150, 125, 30, "Remove Dialog");
+  record->unbind = AddQuietButton(215, 100, 125, 30, "Unbind");
+  record->remove_dialog = AddQuietButton(215, 150, 125, 30, "Remove Dialog");
   record->stub_entries =
       AddBrowser(FL_HOLD_BROWSER, 16, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
   record->stub_exits = AddBrowser(FL_HOLD_BROWSER, 16, 350, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
-  record->bind_entries = AddBoldButton(125, 270, 101, 30, "Bind Entries");
-  record->bind_exits = AddBoldButton(125, 380, 101, 30, "Bind Exits");
+  record->bind_entries = AddQuietButton(125, 270, 101, 30, "Bind Entries");
+  record->bind_exits = AddQuietButton(125, 380, 101, 30, "Bind Exits");
   record->plugin_entries =
       AddBrowser(FL_HOLD_BROWSER, 240, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
   record->plugin_exits =
