@@ -222,7 +222,7 @@ bool WaitSynch::ArrivesByTrigger() {
   return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
 }
 
-void WaitSynch::RecordTriggerArrival(bool scenario_xml) {
+void WaitSynch::TriggerArrival(bool scenario_xml) {
   const std::vector<int> context = scenario_xml ? ScenarioGenerator::Instance()->StubPathIds()
                                                 : MscGenerator::Instance()->StubPathIds();
   RecordSide(true, context, scenario_xml);
@@ -354,11 +354,3 @@ void WaitSynch::GeneratePostScriptDescription(FILE* file) {
   GeneratePostScriptGuard(file);
   if (conditioned) conditions_.GeneratePostScript(file);
 }
-
-void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) {
-  Hyperedge::CollectBranchData(fork, join);
-}
-
-Path_data* WaitSynch::NextPathData(Path_data* node) { return Hyperedge::NextPathData(node); }
-
-void WaitSynch::TriggerArrival(bool scenario_xml) { RecordTriggerArrival(scenario_xml); }
