@@ -22,7 +22,6 @@
 #include "scenarios/path_data.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 WaitSynch::WaitSynch(Transformation edit_characteristics, Transformation deletion)
@@ -261,7 +260,7 @@ Hyperedge* WaitSynch::ScanTriggeringPath() {
   // The main path is here first: the run goes on with the path that will trigger the wait.
   Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
   if (next == nullptr) {
-    LogAndAbortMsc(SynchronizationMessage());
+    FailTraversal(SynchronizationMessage(), false);
     return nullptr;
   }
   SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
@@ -272,7 +271,7 @@ Hyperedge* WaitSynch::StartTriggeringPath(int pass) {
   MscGenerator* msc = MscGenerator::Instance();
   Hyperedge* next = msc->FindTriggeringPath(nullptr);
   if (next == nullptr) {
-    LogAndAbortMsc(SynchronizationMessage());
+    FailTraversal(SynchronizationMessage(), false);
     return nullptr;
   }
   msc->StartPath(next, pass);
@@ -324,16 +323,6 @@ void WaitSynch::FindCommonPredecessor(Cltn<Path_data*>* nodes, Path_data* node) 
 // with `node` as both the merge and the join.
 void WaitSynch::MergeScenarioPaths(Cltn<Path_data*>*, Path_data* node) {
   InsertForkAction(node, 0, node);
-}
-
-void WaitSynch::LogAndAbortMsc(const std::string& message) {
-  LogScanError(message, true);
-  MscGenerator::Instance()->Abort();
-}
-
-void WaitSynch::LogAndAbortScenario(const std::string& message) {
-  LogScanError(message, true);
-  ScenarioGenerator::Instance()->Abort();
 }
 
 void WaitSynch::GeneratePostScriptDescription(FILE* file) {

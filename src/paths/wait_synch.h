@@ -108,9 +108,6 @@ class WaitSynch : public WaitingPlace {
   Hyperedge* ScenarioArrival(int join_type);
   // "Both paths did not synchronize at the ..." of the kind.
   virtual std::string SynchronizationMessage() const = 0;
-  // The traversal messages of the MSC and highlight runs: the log line and the generator aborted.
-  void LogAndAbortMsc(const std::string& message);
-  void LogAndAbortScenario(const std::string& message);
 
   Cltn<SynchArrival*> arrival_records_;
   char wait_type_[kMaxWaitTypeLength + 1] = {};
