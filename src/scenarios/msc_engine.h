@@ -5,7 +5,6 @@
 #ifndef TARVIK_SCENARIOS_MSC_ENGINE_H
 #define TARVIK_SCENARIOS_MSC_ENGINE_H
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
