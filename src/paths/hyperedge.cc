@@ -18,7 +18,9 @@
 #include "paths/node.h"
 #include "paths/waiting_place.h"
 #include "seam/main_window.h"
+#include "seam/msc_generator.h"
 #include "seam/prompts.h"
+#include "seam/scenario_generator.h"
 
 int gNextHyperedgeNumber = 0;
 Node* gSearchEntryNode = nullptr;
@@ -352,6 +354,15 @@ Hyperedge* Hyperedge::ScanScenarioXML() {
 Hyperedge* Hyperedge::ScanHighlight() {
   Node* node = PrimaryTargetNode();
   return node == nullptr ? nullptr : node->NextEdge();
+}
+
+void Hyperedge::FailTraversal(const std::string& message, bool scenario_xml) {
+  LogScanError(message, true);
+  if (scenario_xml) {
+    ScenarioGenerator::Instance()->Abort();
+  } else {
+    MscGenerator::Instance()->Abort();
+  }
 }
 
 // ---- Transformation entry points

@@ -184,6 +184,9 @@ class Hyperedge {
     flag = marked ? 1 : 0;
     NoteMark(marked);
   }
+  // A traversal step that cannot go on: the message is logged and the run is aborted, the
+  // scenario-XML run when `scenario_xml` is set, else the MSC or highlighting run.
+  static void FailTraversal(const std::string& message, bool scenario_xml);
 
  private:
   static std::uint64_t visit_round_;  // from 1, so that a new element is unvisited

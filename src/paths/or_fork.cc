@@ -25,7 +25,6 @@
 #include "scenarios/path_data.h"
 #include "seam/dialogs.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
@@ -409,12 +408,7 @@ Node* OrFork::SelectBranch(bool scenario_xml) {
   const std::string where =
       std::string("\"") + name_ + "\" in Map \"" + (map_ != nullptr ? map_->GetName() : "") + "\"";
   auto fail = [&](const std::string& message) -> Node* {
-    LogScanError(message, true);
-    if (scenario_xml) {
-      ScenarioGenerator::Instance()->Abort();
-    } else {
-      MscGenerator::Instance()->Abort();
-    }
+    FailTraversal(message, scenario_xml);
     return nullptr;
   };
   for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {

@@ -26,7 +26,6 @@
 #include "scenarios/scenario_definition.h"
 #include "seam/dialogs.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
@@ -474,8 +473,7 @@ Hyperedge* Start::ScanHighlight() { return EvaluateGuard(); }
 
 int Start::EvaluateGuardScenarioXML() {
   if (GuardHolds()) return 1;
-  LogScanError(GuardFailureMessage(), true);
-  ScenarioGenerator::Instance()->Abort();
+  FailTraversal(GuardFailureMessage(), true);
   return 0;
 }
 

@@ -170,7 +170,6 @@ class Stub : public Hyperedge {
   // The start point of `map` bound to the input the walk arrived by (after `previous`); null when
   // the plug-in is a parent on the route or the input is not bound (logged, run aborted).
   Start* PluginEntry(Map* map, Hyperedge* previous, bool parent, bool scenario_xml);
-  void Fail(const std::string& message, bool scenario_xml);
 
   int type_ = kStaticStub;
   unsigned char shared_ = 0;

@@ -12,7 +12,6 @@
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_highlight.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
@@ -47,15 +46,6 @@ std::string IncompleteBindingsMessage(const char* name, Map* map) {
 
 }  // namespace
 
-void Stub::Fail(const std::string& message, bool scenario_xml) {
-  LogScanError(message, true);
-  if (scenario_xml) {
-    ScenarioGenerator::Instance()->Abort();
-  } else {
-    MscGenerator::Instance()->Abort();
-  }
-}
-
 void Stub::RefreshHighlightedPlugins() {
   if (highlight_stamp_ == HighlightGeneration()) return;
   highlighted_plugins_.Clear();
@@ -72,24 +62,26 @@ Map* Stub::ChoosePlugin(bool scenario_xml) {
     const char* condition = binding != nullptr ? binding->Condition() : nullptr;
     const std::string fault = GuardFault(condition);
     if (!fault.empty()) {
-      Fail("The logical selection condition of the plugin \"" + std::string(map->GetName()) +
-               "\" of the dynamic stub " + where + " cannot be evaluated: " + fault + ".",
-           scenario_xml);
+      FailTraversal("The logical selection condition of the plugin \"" +
+                        std::string(map->GetName()) + "\" of the dynamic stub " + where +
+                        " cannot be evaluated: " + fault + ".",
+                    scenario_xml);
       return nullptr;
     }
     if (condition == nullptr || !EvaluateGuard(condition)) continue;
     if (chosen != nullptr) {
-      Fail("The dynamic stub " + where +
-               "\n has multiple submaps whose logical selection conditions evaluated to true.",
-           scenario_xml);
+      FailTraversal(
+          "The dynamic stub " + where +
+              "\n has multiple submaps whose logical selection conditions evaluated to true.",
+          scenario_xml);
       return nullptr;
     }
     chosen = map;
   }
   if (chosen == nullptr) {
-    Fail("The dynamic stub " + where + "\nhas " + std::to_string(plugins_.Size()) +
-             " submaps and none of their logical selection conditions evaluated to true.",
-         scenario_xml);
+    FailTraversal("The dynamic stub " + where + "\nhas " + std::to_string(plugins_.Size()) +
+                      " submaps and none of their logical selection conditions evaluated to true.",
+                  scenario_xml);
   }
   return chosen;
 }
@@ -99,7 +91,7 @@ Hyperedge* Stub::ScanStep(int mode) {
   MscGenerator* msc = MscGenerator::Instance();
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
-    Fail(NoPluginMessage(name_, map_, target_nodes_.Size()), false);
+    FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), false);
     return nullptr;
   }
   if (msc->AllPaths() && mode != kScanSearchTrigger && plugins_.Size() > 1)
@@ -134,13 +126,13 @@ Hyperedge* Stub::TryEveryPlugin(int mode) {
 
 Start* Stub::PluginEntry(Map* map, Hyperedge* previous, bool parent, bool scenario_xml) {
   if (parent) {
-    Fail(ParentPluginMessage(name_, map_, map), scenario_xml);
+    FailTraversal(ParentPluginMessage(name_, map_, map), scenario_xml);
     return nullptr;
   }
   PluginBinding* binding = BindingOf(map);
   Node* entry = EntryNode(previous);
   Start* start = binding != nullptr && entry != nullptr ? binding->BoundStart(entry) : nullptr;
-  if (start == nullptr) Fail(IncompleteBindingsMessage(name_, map_), scenario_xml);
+  if (start == nullptr) FailTraversal(IncompleteBindingsMessage(name_, map_), scenario_xml);
   return start;
 }
 
@@ -201,7 +193,7 @@ Hyperedge* Stub::ScanScenarioXML() {
   RefreshHighlightedPlugins();
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
-    Fail(NoPluginMessage(name_, map_, target_nodes_.Size()), true);
+    FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), true);
     return nullptr;
   }
   Map* map = ChoosePlugin(true);

@@ -20,7 +20,6 @@
 #include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
@@ -333,10 +332,7 @@ Hyperedge* Synchronization::ScanStep() {
   if (!AllInputsArrived()) {
     bool failed = false;
     Hyperedge* next = ContinueElsewhere(generator, &failed);
-    if (failed) {
-      LogScanError(NoSynchronizationMessage(map_), true);
-      generator->Abort();
-    }
+    if (failed) FailTraversal(NoSynchronizationMessage(map_), false);
     if (next != nullptr && next->EdgeType() == kEdgeStart) {
       if (start_waits_ == 0) generator->AddVisitedElement(this);
       ++start_waits_;
@@ -424,10 +420,7 @@ Hyperedge* Synchronization::ScanScenarioXML() {
     AddPathData(tail);
     bool failed = false;
     Hyperedge* next = ContinueElsewhere(generator, &failed);
-    if (failed) {
-      LogScanError(NoSynchronizationMessage(map_), true);
-      generator->Abort();
-    }
+    if (failed) FailTraversal(NoSynchronizationMessage(map_), true);
     return next;
   }
   if (TargetCount() >= 2) generator->PushFork(this, waiting_action_);

@@ -345,11 +345,7 @@ std::string Timer::SynchronizationMessage() const {
 
 Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
   auto fail = [&](const std::string& message) -> Hyperedge* {
-    if (scenario_xml) {
-      LogAndAbortScenario(message);
-    } else {
-      LogAndAbortMsc(message);
-    }
+    FailTraversal(message, scenario_xml);
     return nullptr;
   };
   if (!GuardHolds()) return fail(GuardFailureMessage());

@@ -89,7 +89,7 @@ Hyperedge* Wait::ScanHighlight() {
 Hyperedge* Wait::ScanScenarioXML() {
   if (!IsTriggered()) {
     if (GuardHolds()) return MainElement();
-    LogAndAbortScenario(GuardFailureMessage());
+    FailTraversal(GuardFailureMessage(), true);
     return nullptr;
   }
   // Once both sides are there the main path goes on without asking the guard again.

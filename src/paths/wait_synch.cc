@@ -22,7 +22,6 @@
 #include "scenarios/path_data.h"
 #include "scenarios/synch_arrival.h"
 #include "seam/msc_generator.h"
-#include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 WaitSynch::WaitSynch(Transformation edit_characteristics, Transformation deletion)
@@ -222,7 +221,7 @@ bool WaitSynch::ArrivesByTrigger() {
   return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
 }
 
-void WaitSynch::RecordTriggerArrival(bool scenario_xml) {
+void WaitSynch::TriggerArrival(bool scenario_xml) {
   const std::vector<int> context = scenario_xml ? ScenarioGenerator::Instance()->StubPathIds()
                                                 : MscGenerator::Instance()->StubPathIds();
   RecordSide(true, context, scenario_xml);
@@ -261,7 +260,7 @@ Hyperedge* WaitSynch::ScanTriggeringPath() {
   // The main path is here first: the run goes on with the path that will trigger the wait.
   Hyperedge* next = MscGenerator::Instance()->FindTriggeringPath(this);
   if (next == nullptr) {
-    LogAndAbortMsc(SynchronizationMessage());
+    FailTraversal(SynchronizationMessage(), false);
     return nullptr;
   }
   SetTriggeredByBranch(next->EdgeType() != kEdgeStart);
@@ -272,7 +271,7 @@ Hyperedge* WaitSynch::StartTriggeringPath(int pass) {
   MscGenerator* msc = MscGenerator::Instance();
   Hyperedge* next = msc->FindTriggeringPath(nullptr);
   if (next == nullptr) {
-    LogAndAbortMsc(SynchronizationMessage());
+    FailTraversal(SynchronizationMessage(), false);
     return nullptr;
   }
   msc->StartPath(next, pass);
@@ -326,16 +325,6 @@ void WaitSynch::MergeScenarioPaths(Cltn<Path_data*>*, Path_data* node) {
   InsertForkAction(node, 0, node);
 }
 
-void WaitSynch::LogAndAbortMsc(const std::string& message) {
-  LogScanError(message, true);
-  MscGenerator::Instance()->Abort();
-}
-
-void WaitSynch::LogAndAbortScenario(const std::string& message) {
-  LogScanError(message, true);
-  ScenarioGenerator::Instance()->Abort();
-}
-
 void WaitSynch::GeneratePostScriptDescription(FILE* file) {
   const int size = gReportTextSize;
   const bool described = HasDescription();
@@ -354,11 +343,3 @@ void WaitSynch::GeneratePostScriptDescription(FILE* file) {
   GeneratePostScriptGuard(file);
   if (conditioned) conditions_.GeneratePostScript(file);
 }
-
-void WaitSynch::CollectBranchData(Path_data* fork, Path_data* join) {
-  Hyperedge::CollectBranchData(fork, join);
-}
-
-Path_data* WaitSynch::NextPathData(Path_data* node) { return Hyperedge::NextPathData(node); }
-
-void WaitSynch::TriggerArrival(bool scenario_xml) { RecordTriggerArrival(scenario_xml); }

@@ -38,8 +38,6 @@ class WaitSynch : public WaitingPlace {
   int Edit() override;  // the characteristics dialog
   void ClearScanData() override;
   void GeneratePostScriptDescription(FILE* file) override;
-  void CollectBranchData(Path_data* fork, Path_data* join) override;
-  Path_data* NextPathData(Path_data* node) override;
   void TriggerArrival(bool scenario_xml) override;
   // A new action for an arrival of the main path.
   virtual Action* CreateAction() = 0;
@@ -60,7 +58,6 @@ class WaitSynch : public WaitingPlace {
   // last node, or a new node of the main path appended to the graph); true when both sides have
   // now arrived.
   bool RecordScenarioArrival(Path_data** node);
-  void RecordTriggerArrival(bool scenario_xml = false);
   void SetTriggeredByBranch(int flag);
   int TriggeredByBranch();
   // The first node that the walks back from the two arrival nodes share becomes the partner of
@@ -111,9 +108,6 @@ class WaitSynch : public WaitingPlace {
   Hyperedge* ScenarioArrival(int join_type);
   // "Both paths did not synchronize at the ..." of the kind.
   virtual std::string SynchronizationMessage() const = 0;
-  // The traversal messages of the MSC and highlight runs: the log line and the generator aborted.
-  void LogAndAbortMsc(const std::string& message);
-  void LogAndAbortScenario(const std::string& message);
 
   Cltn<SynchArrival*> arrival_records_;
   char wait_type_[kMaxWaitTypeLength + 1] = {};

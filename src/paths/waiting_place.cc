@@ -16,7 +16,6 @@
 #include "scenarios/boolean_variable.h"
 #include "scenarios/logical_expression.h"
 #include "seam/main_window.h"
-#include "seam/msc_generator.h"
 #include "seam/prompts.h"
 #include "seam/toolkit.h"
 
@@ -208,7 +207,6 @@ bool WaitingPlace::GuardHolds() { return guard_.empty() || ::EvaluateGuard(guard
 
 Hyperedge* WaitingPlace::EvaluateGuard() {
   if (GuardHolds()) return NextEdge();
-  LogScanError(GuardFailureMessage(), true);
-  MscGenerator::Instance()->Abort();
+  FailTraversal(GuardFailureMessage(), false);
   return nullptr;
 }

@@ -1,8 +1,6 @@
 #include "scenarios/msc_engine.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -14,7 +12,6 @@
 #include "designfile/report_text.h"
 #include "display/hyperedge_figure.h"
 #include "paths/hyperedge.h"
-#include "paths/node.h"
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/wait_synch.h"

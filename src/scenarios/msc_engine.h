@@ -5,7 +5,6 @@
 #ifndef TARVIK_SCENARIOS_MSC_ENGINE_H
 #define TARVIK_SCENARIOS_MSC_ENGINE_H
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -82,10 +81,8 @@ class MscEngine : public MscGenerator {
   void RestoreContext(MscContext* snapshot) override;
 
   Hyperedge* FindTriggeringPath(Hyperedge* element) override;
-  bool EnvironmentNeeded() const override { return environment_used_; }
   void SetEnvironmentNeeded(bool needed) override { environment_used_ = needed; }
   WaitingPlace* SearchTarget() const override { return waited_; }
-  bool SearchFound() const override { return trigger_found_; }
   void SetSearchFound(bool found) override { trigger_found_ = found; }
   bool WaitTriggered() const override { return stop_branch_; }
   void SetWaitTriggered(bool triggered) override { stop_branch_ = triggered; }
@@ -129,7 +126,6 @@ class MscEngine : public MscGenerator {
   void Walk(Hyperedge* element, int mode);
   void CheckOpenArrivals();
   void ResetVisitedElements();
-  void ClearArrivalRecords();
   void CheckPostconditions();
   // The MSC file: written to a temporary beside it and renamed into place.
   bool WriteFile(const std::string& name);

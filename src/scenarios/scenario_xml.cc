@@ -54,6 +54,14 @@ class TextStream {
   FILE* file_ = nullptr;
 };
 
+// A scenario without a start point is not run.
+void LogNoStartPoint(ScenarioDefinition* definition) {
+  LogScanError(std::string("Scenario \"") + definition->GetName() +
+                   "\" does not have a start point specified.\n"
+                   "               scenario generation aborted",
+               true);
+}
+
 }  // namespace
 
 // ---- The one generator
@@ -77,10 +85,7 @@ void ScenarioXmlGenerator::GenerateScenario(ScenarioDefinition* definition) {
   elements_visited_ = 0;
   if (definition == nullptr) return;
   if (!definition->HasStartPoints()) {
-    LogScanError(std::string("Scenario \"") + definition->GetName() +
-                     "\" does not have a start point specified.\n"
-                     "               scenario generation aborted",
-                 true);
+    LogNoStartPoint(definition);
     return;
   }
   BeginScenario(definition);
@@ -111,10 +116,7 @@ void ScenarioXmlGenerator::GenerateGroup(ScenarioGroup* group) {
     ScenarioDefinition* definition = scenarios->Get(i);
     ClearScanErrorLog();
     if (!definition->HasStartPoints()) {
-      LogScanError(std::string("Scenario \"") + definition->GetName() +
-                       "\" does not have a start point specified.\n"
-                       "               scenario generation aborted",
-                   true);
+      LogNoStartPoint(definition);
       break;
     }
     BeginScenario(definition);

@@ -100,10 +100,8 @@ class MscGenerator {
 
   // Triggering paths of timers and waits.
   virtual Hyperedge* FindTriggeringPath(Hyperedge* element) = 0;
-  virtual bool EnvironmentNeeded() const = 0;
   virtual void SetEnvironmentNeeded(bool needed) = 0;
   virtual WaitingPlace* SearchTarget() const = 0;
-  virtual bool SearchFound() const = 0;
   virtual void SetSearchFound(bool found) = 0;
   virtual bool WaitTriggered() const = 0;
   virtual void SetWaitTriggered(bool triggered) = 0;

@@ -179,10 +179,8 @@ class ScriptedMscGenerator : public MscGenerator {
     return path;
   }
 
-  bool EnvironmentNeeded() const override { return Engine().environment_needed; }
   void SetEnvironmentNeeded(bool needed) override { Engine().environment_needed = needed; }
   WaitingPlace* SearchTarget() const override { return Engine().search_target; }
-  bool SearchFound() const override { return Engine().search_found; }
   void SetSearchFound(bool found) override { Engine().search_found = found; }
   bool WaitTriggered() const override { return Engine().wait_triggered; }
   void SetWaitTriggered(bool triggered) override { Engine().wait_triggered = triggered; }
