@@ -36,10 +36,10 @@ HyperedgeFigure::~HyperedgeFigure() {
   if (filing_.grid != nullptr) filing_.grid->Remove(this);
   if (bound_ != nullptr) bound_->RemoveDependent(this);
   bound_ = nullptr;
-  if (linked_ != nullptr && linked_->LinkedFigure() == this) linked_->SetLinkedFigure(nullptr);
   SetLinkedFigure(nullptr);
-  // A link may run one way only (a path end carried along with a waiting place): whichever
-  // figure carries this one must not keep a pointer to it.
+  // Whichever figure carries this one must not keep a pointer to it: the figure it links to, when
+  // that link runs both ways, and any figure whose link runs one way only (a path end carried
+  // along with a waiting place).
   while (carriers_ != nullptr) carriers_->back()->SetLinkedFigure(nullptr);
   if (gSelectedFigure == this) {
     gSelectedFigure = nullptr;
