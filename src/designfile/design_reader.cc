@@ -150,7 +150,7 @@ constexpr std::size_t kBlock = 1 << 16;
 // from the disk each time, so that no copy of a large file is held beside the design made from
 // it; anything else is read once into memory. The reader keeps the file open from its first
 // pass to its last; a file changed in between (not replaced: a replacement leaves this one
-// open as it was) is refused rather than read unchecked.
+// open as it was) is refused rather than read unchecked. The text closes the file as it goes.
 class DesignText {
  public:
   explicit DesignText(FILE* file) : file_(file) {
@@ -164,6 +164,10 @@ class DesignText {
       if (got < sizeof block) break;
     }
   }
+
+  ~DesignText() { std::fclose(file_); }
+  DesignText(const DesignText&) = delete;
+  DesignText& operator=(const DesignText&) = delete;
 
   // Back to the start of the text for the next pass.
   void Rewind() {
@@ -542,20 +546,15 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   TextSurvey survey;
   const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey);
   if (!survey.ClosingTag()) {
-    std::fclose(file);
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
   checked.Tell();
   if (!checked.accepted) {
-    std::fclose(file);
     if (why != nullptr) *why = checked.why;
     return 1;
   }
-  if (!Unchanged(text, why)) {
-    std::fclose(file);
-    return 1;
-  }
+  if (!Unchanged(text, why)) return 1;
   const int highest_stub_node = checked.highest_stub_node;
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
@@ -565,7 +564,6 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
   ReadText(text, survey.Encoding());
-  std::fclose(file);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
   Map* first = gReadState.first_imported_map;
@@ -593,10 +591,7 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   TextSurvey survey;
   const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey);
   checked.Tell();
-  if (!checked.accepted || !Unchanged(text, nullptr)) {
-    std::fclose(file);
-    return nullptr;
-  }
+  if (!checked.accepted || !Unchanged(text, nullptr)) return nullptr;
   const char* encoding = survey.Encoding();
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
@@ -604,7 +599,6 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   gReadState.scale = 2.0f;
   gReadState.version = kCurrentVersion;
   ReadText(text, encoding);
-  std::fclose(file);
   Map* copy = gReadState.current_map;
   FinishRead();
   gReadState = ReadState();
