@@ -114,11 +114,9 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
   if (bound_ != nullptr) {
     float box_x, box_y;
     bound_->GetPosition(&box_x, &box_y);
-    x_ = Fraction(x, box_x, bound_->Width());
-    y_ = Fraction(y, box_y, bound_->Height());
+    StorePosition(Fraction(x, box_x, bound_->Width()), Fraction(y, box_y, bound_->Height()));
   } else {
-    x_ = limit ? ClampToMapArea(x) : x;
-    y_ = limit ? ClampToMapArea(y) : y;
+    StorePosition(limit ? ClampToMapArea(x) : x, limit ? ClampToMapArea(y) : y);
   }
 
   if (carry) {
@@ -132,7 +130,6 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
     linked->PathChanged();
   }
 
-  Moved();
   if (update_path && path_ != nullptr) path_->SetChanged();
 }
 
