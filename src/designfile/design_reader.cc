@@ -218,19 +218,12 @@ class TextSurvey {
     utf8_.Add(block);
     if (closing_tag_) return;
     // The tag may begin in the end of what came before and go on in this block.
-    char joined[2 * kCarried];
-    const std::size_t head = std::min(kCarried, block.size());
-    std::memcpy(joined, carried_, carried_size_);
-    std::memcpy(joined + carried_size_, block.data(), head);
-    closing_tag_ = std::string_view(joined, carried_size_ + head).find(kClosingTag) !=
-                       std::string_view::npos ||
+    const std::string_view head = block.substr(0, kCarried);
+    closing_tag_ = (carried_ + std::string(head)).find(kClosingTag) != std::string::npos ||
                    block.find(kClosingTag) != std::string_view::npos;
     // The end of everything so far is carried on to the next block.
-    std::string end(carried_, carried_size_);
-    end.append(block.data() + block.size() - std::min(kCarried, block.size()),
-               std::min(kCarried, block.size()));
-    carried_size_ = std::min(kCarried, end.size());
-    std::memcpy(carried_, end.data() + end.size() - carried_size_, carried_size_);
+    carried_.append(block.substr(block.size() - std::min(kCarried, block.size())));
+    if (carried_.size() > kCarried) carried_.erase(0, carried_.size() - kCarried);
   }
 
   // UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
@@ -242,8 +235,7 @@ class TextSurvey {
   static constexpr std::size_t kCarried = sizeof kClosingTag - 2;  // the tag's length less one
   Utf8Validator utf8_;
   bool closing_tag_ = false;
-  char carried_[kCarried] = {};
-  std::size_t carried_size_ = 0;
+  std::string carried_;  // the last bytes so far, fewer than the tag's length
 };
 
 // The parser's error, for `why` and for standard error.
