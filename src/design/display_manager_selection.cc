@@ -5,7 +5,6 @@
 // references keep their own selection in the component manager; these operations drive it
 // alongside.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "design/component_manager.h"

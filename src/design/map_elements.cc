@@ -42,10 +42,10 @@ bool IsStubNeighbour(Map* map, Empty* point, bool entry) {
 
 // Clears the binding marks of the empty points before the inputs (entries) or after the outputs
 // (exits) of every stub of the map. Only marked points need looking at.
-void ClearStubMarks(Map* map, const std::vector<Hyperedge*>& marked, bool entries, bool exits) {
-  for (Hyperedge* element : marked) {
+void ClearStubMarks(Map* map, bool entries, bool exits) {
+  for (Hyperedge* element : map->MarkedPoints()) {
     Empty* empty = AsEmpty(element);
-    if (empty == nullptr || empty->GetMap() != map) continue;
+    if (empty == nullptr) continue;
     if ((entries && IsStubNeighbour(map, empty, true)) ||
         (exits && IsStubNeighbour(map, empty, false)))
       empty->ClearBindingMark();
@@ -177,12 +177,12 @@ std::vector<Hyperedge*> Map::MarkedPoints() const {
 }
 
 void Map::HighlightStubExit(Hyperedge* element) {
-  ClearStubMarks(this, MarkedPoints(), false, true);
+  ClearStubMarks(this, false, true);
   if (Empty* empty = AsEmpty(element)) empty->SetBindingMark();
 }
 
 void Map::HighlightStubEntry(Hyperedge* element) {
-  ClearStubMarks(this, MarkedPoints(), true, false);
+  ClearStubMarks(this, true, false);
   if (Empty* empty = AsEmpty(element)) empty->SetBindingMark();
 }
 
@@ -193,7 +193,7 @@ void Map::HighlightPluginBinding(Hyperedge* element, Stub* stub) {
     if (point->EdgeType() == kEdgeResult) static_cast<Result*>(point)->ClearHighlighted();
   }
   if (stub == nullptr) return;
-  if (Map* parent = stub->GetMap()) ClearStubMarks(parent, parent->MarkedPoints(), true, true);
+  if (Map* parent = stub->GetMap()) ClearStubMarks(parent, true, true);
   if (element == nullptr) return;
   bool bound = false;
   if (element->NextEdge() == stub) {

@@ -150,7 +150,7 @@ constexpr std::size_t kBlock = 1 << 16;
 // from the disk each time, so that no copy of a large file is held beside the design made from
 // it; anything else is read once into memory. The reader keeps the file open from its first
 // pass to its last; a file changed in between (not replaced: a replacement leaves this one
-// open as it was) is refused rather than read unchecked.
+// open as it was) is refused rather than read unchecked. The text closes the file as it goes.
 class DesignText {
  public:
   explicit DesignText(FILE* file) : file_(file) {
@@ -164,6 +164,10 @@ class DesignText {
       if (got < sizeof block) break;
     }
   }
+
+  ~DesignText() { std::fclose(file_); }
+  DesignText(const DesignText&) = delete;
+  DesignText& operator=(const DesignText&) = delete;
 
   // Back to the start of the text for the next pass.
   void Rewind() {
@@ -214,19 +218,12 @@ class TextSurvey {
     utf8_.Add(block);
     if (closing_tag_) return;
     // The tag may begin in the end of what came before and go on in this block.
-    char joined[2 * kCarried];
-    const std::size_t head = std::min(kCarried, block.size());
-    std::memcpy(joined, carried_, carried_size_);
-    std::memcpy(joined + carried_size_, block.data(), head);
-    closing_tag_ = std::string_view(joined, carried_size_ + head).find(kClosingTag) !=
-                       std::string_view::npos ||
+    const std::string_view head = block.substr(0, kCarried);
+    closing_tag_ = (carried_ + std::string(head)).find(kClosingTag) != std::string::npos ||
                    block.find(kClosingTag) != std::string_view::npos;
     // The end of everything so far is carried on to the next block.
-    std::string end(carried_, carried_size_);
-    end.append(block.data() + block.size() - std::min(kCarried, block.size()),
-               std::min(kCarried, block.size()));
-    carried_size_ = std::min(kCarried, end.size());
-    std::memcpy(carried_, end.data() + end.size() - carried_size_, carried_size_);
+    carried_.append(block.substr(block.size() - std::min(kCarried, block.size())));
+    if (carried_.size() > kCarried) carried_.erase(0, carried_.size() - kCarried);
   }
 
   // UTF-8 when the whole file is valid UTF-8, else Latin-1, which takes any bytes (files written
@@ -238,8 +235,7 @@ class TextSurvey {
   static constexpr std::size_t kCarried = sizeof kClosingTag - 2;  // the tag's length less one
   Utf8Validator utf8_;
   bool closing_tag_ = false;
-  char carried_[kCarried] = {};
-  std::size_t carried_size_ = 0;
+  std::string carried_;  // the last bytes so far, fewer than the tag's length
 };
 
 // The parser's error, for `why` and for standard error.
@@ -542,20 +538,15 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   TextSurvey survey;
   const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey);
   if (!survey.ClosingTag()) {
-    std::fclose(file);
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
   }
   checked.Tell();
   if (!checked.accepted) {
-    std::fclose(file);
     if (why != nullptr) *why = checked.why;
     return 1;
   }
-  if (!Unchanged(text, why)) {
-    std::fclose(file);
-    return 1;
-  }
+  if (!Unchanged(text, why)) return 1;
   const int highest_stub_node = checked.highest_stub_node;
 
   // Reading makes each new map current in turn; an import leaves the editor on its own map.
@@ -565,7 +556,6 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
   ReadText(text, survey.Encoding());
-  std::fclose(file);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
   Map* first = gReadState.first_imported_map;
@@ -593,10 +583,7 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   TextSurvey survey;
   const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey);
   checked.Tell();
-  if (!checked.accepted || !Unchanged(text, nullptr)) {
-    std::fclose(file);
-    return nullptr;
-  }
+  if (!checked.accepted || !Unchanged(text, nullptr)) return nullptr;
   const char* encoding = survey.Encoding();
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
@@ -604,7 +591,6 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   gReadState.scale = 2.0f;
   gReadState.version = kCurrentVersion;
   ReadText(text, encoding);
-  std::fclose(file);
   Map* copy = gReadState.current_map;
   FinishRead();
   gReadState = ReadState();

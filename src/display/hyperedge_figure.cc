@@ -36,10 +36,10 @@ HyperedgeFigure::~HyperedgeFigure() {
   if (filing_.grid != nullptr) filing_.grid->Remove(this);
   if (bound_ != nullptr) bound_->RemoveDependent(this);
   bound_ = nullptr;
-  if (linked_ != nullptr && linked_->LinkedFigure() == this) linked_->SetLinkedFigure(nullptr);
   SetLinkedFigure(nullptr);
-  // A link may run one way only (a path end carried along with a waiting place): whichever
-  // figure carries this one must not keep a pointer to it.
+  // Whichever figure carries this one must not keep a pointer to it: the figure it links to, when
+  // that link runs both ways, and any figure whose link runs one way only (a path end carried
+  // along with a waiting place).
   while (carriers_ != nullptr) carriers_->back()->SetLinkedFigure(nullptr);
   if (gSelectedFigure == this) {
     gSelectedFigure = nullptr;
@@ -114,11 +114,9 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
   if (bound_ != nullptr) {
     float box_x, box_y;
     bound_->GetPosition(&box_x, &box_y);
-    x_ = Fraction(x, box_x, bound_->Width());
-    y_ = Fraction(y, box_y, bound_->Height());
+    StorePosition(Fraction(x, box_x, bound_->Width()), Fraction(y, box_y, bound_->Height()));
   } else {
-    x_ = limit ? ClampToMapArea(x) : x;
-    y_ = limit ? ClampToMapArea(y) : y;
+    StorePosition(limit ? ClampToMapArea(x) : x, limit ? ClampToMapArea(y) : y);
   }
 
   if (carry) {
@@ -132,7 +130,6 @@ void HyperedgeFigure::PlaceAt(float x, float y, bool limit, bool find_component,
     linked->PathChanged();
   }
 
-  Moved();
   if (update_path && path_ != nullptr) path_->SetChanged();
 }
 

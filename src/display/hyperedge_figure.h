@@ -74,9 +74,7 @@ class HyperedgeFigure : public Figure {
     float x, y;
     GetPosition(&x, &y);
     bound_ = nullptr;
-    x_ = x;
-    y_ = y;
-    Moved();
+    StorePosition(x, y);
   }
   // SetPosition at the current position with every flag set.
   void Reposition();

@@ -349,8 +349,7 @@ void Start::VerifyAnnotations() {
       complete = false;  // a start point of a root map needs an arrival process
       break;
   }
-  annotation_mark_ = complete ? 1 : 0;
-  NoteMark(!complete);
+  MarkAnnotationsIncomplete(!complete);
   if (!complete) map_->HighlightParentStubs();
 }
 

@@ -45,10 +45,7 @@ class Start : public WaitingPlace {
   int Delete() override;
   int Edit() override;
   void VerifyAnnotations() override;
-  void ResetAnnotationHighlight() override {
-    annotation_mark_ = 1;
-    NoteMark(false);
-  }
+  void ResetAnnotationHighlight() override { MarkAnnotationsIncomplete(false); }
   PathLabel* GetPathLabel() override;  // the label of the element after the start
   Hyperedge* ScanScenarioXML() override;
   Hyperedge* ScanHighlight() override;
@@ -76,10 +73,7 @@ class Start : public WaitingPlace {
   void RemoveScenarioDefinition(ScenarioDefinition* definition);
 
   // Marks.
-  void Highlight() {
-    annotation_mark_ = 0;
-    NoteMark(true);
-  }
+  void Highlight() { MarkAnnotationsIncomplete(true); }
   bool AnnotationsIncomplete() const { return annotation_mark_ == 0; }
   int AnnotationMark() const { return annotation_mark_; }
   bool IsBound() const { return bound_ != 0; }
@@ -111,8 +105,14 @@ class Start : public WaitingPlace {
   std::string expert_text_;
   unsigned char bound_ = 0;
   unsigned char label_centred_ = 1;
-  unsigned char annotation_mark_ = 1;
+  unsigned char annotation_mark_ = 1;  // 0: highlighted as incomplete
   Cltn<ScenarioDefinition*> scenario_definitions_;
+
+  // Sets or clears the highlight, noted by the map as every point's mark is.
+  void MarkAnnotationsIncomplete(bool incomplete) {
+    annotation_mark_ = incomplete ? 0 : 1;
+    NoteMark(incomplete);
+  }
 };
 
 #endif  // TARVIK_PATHS_START_H
