@@ -133,18 +133,23 @@ void DisplayManager::ShowMap(Map* map) {
   SetActiveFigure(nullptr);
   delete gPathInProgress;
   gPathInProgress = nullptr;
-  if (gComponentManager != nullptr) gComponentManager->ForgetSelection();
+  // Unmarked while the map left is still current, so that nothing of it shows selected when the
+  // user comes back to it.
   ClearSelection();
+  if (gComponentManager != nullptr) gComponentManager->ForgetSelection();
   SetCurrentMap(map);
   if (map == nullptr) return;
   EditorWindow* window = GetEditorWindow();
   window->ShowMapFields(TextOrEmpty(map->GetTitle()), TextOrEmpty(map->GetDescription()));
+  // Nothing is selected on the map just shown: the Description field is the map's.
+  ShowMapDescription();
   window->EnableListParentMaps(!map->HasNoParents());
   UpdateResponsibilityList();
   if (gAutomaticMapScaling != 0) window->FitMapToWindow();
 }
 
 void DisplayManager::ShowMapDescription() {
+  gSelectionKind = kSelectionMap;
   const char* description = current_map_ != nullptr ? current_map_->GetDescription() : nullptr;
   GetEditorWindow()->ShowDescription(TextOrEmpty(description), kMapDescriptionLabel);
 }
