@@ -24,7 +24,8 @@ TEST(DeviceDialog, AddsEditsAndDeletesDevicesOfTheChosenType) {
 
   dialog.ChooseType(2);
   ASSERT_EQ(dialog.Lines().size(), 1u);
-  dialog.SelectLine(1);
+  EXPECT_TRUE(dialog.SelectLine(1));
+  EXPECT_FALSE(dialog.SelectLine(1));  // chosen already: what was typed stays
   EXPECT_EQ(dialog.GroupLabel(), "Characteristics of Selected Device");
   EXPECT_TRUE(dialog.GroupActive());
   EXPECT_TRUE(dialog.DeleteActive());

@@ -350,4 +350,31 @@ TEST_F(SpoolerTest, AReportThatCannotBeWrittenIsNotSpooled) {
   EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
 }
 
+// A spooler that cannot be run says nothing about the printer: with neither program to run the
+// message says so; with one that runs and fails, the printer is the likely fault.
+TEST_F(SpoolerTest, WithNoSpoolerToRunTheMessageSaysSo) {
+  spoolers_->HideOtherPrograms();
+  const struct {
+    bool lp_installed;
+    const char* alert;
+  } cases[] = {
+      {false, "ShowAlert(Error: Printing of Report Failed|Neither lpr nor lp could be run.|lpr: "},
+      {true,
+       "ShowAlert(Error: Undefined Printer|The printer office does not exist. Enter a valid "
+       "printer.|lpr: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lp_installed);
+    SavedRichDesign();
+    Script().Reset();
+    if (c.lp_installed) spoolers_->Install("lp", 1);
+    EXPECT_FALSE(PrintReportOnPrinter(nullptr, "office"));
+    EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+    EXPECT_EQ(Script().LastCall("ShowAlert").rfind(c.alert, 0), 0u)
+        << Script().LastCall("ShowAlert");
+    EXPECT_EQ(spoolers_->LeftOverReports(), 0);
+    gDisplayManager->ClearDesign(true);
+  }
+}
+
 }  // namespace
