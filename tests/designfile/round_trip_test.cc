@@ -13,6 +13,7 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "designfile/rich_design.h"
+#include "scenarios/scenario_definition.h"
 
 namespace {
 
@@ -315,6 +316,49 @@ TEST_F(RoundTripTest, DesignsWithScenariosComeBackByteForByte) {
     gDisplayManager->ClearDesign(false);
     BooleanVariable::DeleteAll();
   }
+}
+
+// A group without scenarios is part of the design: saved, it comes back; an export, which
+// carries only the groups of its maps' scenarios, leaves it out.
+TEST_F(RoundTripTest, AnEmptyScenarioGroupIsSavedAndComesBack) {
+  BuildRichDesign();
+  ScenarioList::AddGroup("spare", "kept for later");
+  const std::string saved = Save(nullptr, nullptr, "a.ucm");
+  EXPECT_NE(saved.find("<scenario-group name=\"spare\" description=\"kept for later\" >"),
+            std::string::npos);
+  EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+  ScenarioList::DeleteAll();
+  LoadAndSave("a.ucm", "b.ucm");
+  ASSERT_EQ(ScenarioList::Groups()->Size(), 1);
+  EXPECT_STREQ(ScenarioList::Groups()->FirstItem()->GetName(), "spare");
+  EXPECT_STREQ(ScenarioList::Groups()->FirstItem()->Description(), "kept for later");
+
+  auto* maps = new Cltn<Map*>;
+  maps->Add(gDisplayManager->GetMaps()->FirstItem());
+  EXPECT_EQ(Save(maps, "Main", "export.ucm").find("<scenario-list>"), std::string::npos);
+}
+
+// Line breaks that end a description, of any object, are kept: saving what was read writes the
+// same text again.
+TEST_F(RoundTripTest, LineBreaksEndingADescriptionAreKept) {
+  BuildRichDesign();
+  ScenarioList::AddGroup("group", "a group")->AddScenario("scenario", "a scenario");
+  std::string text = Save(nullptr, nullptr, "a.ucm");
+  // Every description with text ends in two line breaks.
+  int ended = 0;
+  for (std::string::size_type at = text.find(" description=\""); at != std::string::npos;
+       at = text.find(" description=\"", at + 1)) {
+    const std::string::size_type end = text.find('"', at + 14);
+    if (end == at + 14) continue;
+    text.insert(end, "&#xA;&#xA;");
+    ++ended;
+  }
+  ASSERT_GE(ended, 12);
+  WriteWholeFile(PathOf("ended.ucm"), text);
+  const std::string first = LoadAndSave("ended.ucm", "b.ucm");
+  const std::string second = LoadAndSave("b.ucm", "c.ucm");
+  EXPECT_EQ(CountOf(first, "&#xA;&#xA;\""), ended);
+  EXPECT_EQ(FirstDifference(WithoutDesignId(first), WithoutDesignId(second)), "");
 }
 
 // An export is a design file of its own: it reads back into an empty editor and saves the same.
