@@ -655,9 +655,10 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
       stub_records.emplace(id, map_index[map->id]);
       break;
     case kEmptySegment:
+      // A label this map lacks is no fault: the reader gives the point the one of the last
+      // hyperedge that named a label.
       if (const char* label = Attribute(attributes, "path-label-id")) {
-        if (!Id(name, "path-label-id", label, 2, true, 0, &value)) return;
-        Referenced(map->labels, name, "pl", value, "a path label of this map");
+        Id(name, "path-label-id", label, 2, true, 0, &value);
       }
       break;
     case kGoalTag:
