@@ -361,6 +361,60 @@ TEST_F(RoundTripTest, LineBreaksEndingADescriptionAreKept) {
   EXPECT_EQ(FirstDifference(WithoutDesignId(first), WithoutDesignId(second)), "");
 }
 
+// A point on a component's border belongs to it, and still does once the design is saved and
+// reopened, although the file holds each position rounded on its own. The box is placed so that
+// its top and height round down while the bottom edge rounds up.
+TEST_F(RoundTripTest, PointsOnAComponentsBorderKeepTheirComponentThroughASave) {
+  using namespace rich_design;
+  gDisplayManager->ClearDesign(false);
+  Map* map = new Map(1, "root", kRootMap, nullptr, nullptr);
+  gDisplayManager->SetCurrentMap(map);
+  const float left = 0.1000008f;
+  const float top = 0.1000008f;
+  const float width = 0.5000008f;
+  const float height = 0.1000008f;
+  const struct {
+    const char* name;
+    float x, y;
+  } ends[] = {{"bottom", 0.3f, top + height},
+              {"top", 0.4f, top},
+              {"left", left, 0.15f},
+              {"right", left + width, 0.15f}};
+  PathLabel* label = new PathLabel(1, "a", map);
+  int id = 1;
+  for (const auto& end : ends) {
+    NewStart(id, "from", end.x, 0.9f);
+    new Empty(id + 1, end.x, 0.8f, label, nullptr, kNoCharacteristic, 0);
+    new Result(id + 2, end.name, end.x, end.y, nullptr, nullptr);
+    Chain(map, {id, id + 1, id + 2});
+    id += 3;
+  }
+  map->BuildPaths();
+  auto* component = new Component(1, "Box", false, 0, nullptr);
+  auto* box =
+      new ComponentReference(1, left, top, width, height, nullptr, false, -1, component, nullptr);
+  map->AddComponentReference(box);
+  for (int i = 0; i < 4; ++i) box->AddDependentAtPosition(Element(map, 3 + 3 * i)->GetFigure());
+
+  // Each end point, in the map's order, and whether it lies in a component.
+  const auto bound = [] {
+    std::string text;
+    Cltn<Hyperedge*>* edges = gDisplayManager->GetMaps()->FirstItem()->GetHypergraph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      Hyperedge* element = edges->GetAt(i);
+      if (element->EdgeType() != kEdgeResult) continue;
+      text += std::string(element->HyperedgeName()) +
+              (element->GetFigure()->GetComponentReference() != nullptr ? " in; " : " out; ");
+    }
+    return text;
+  };
+  const std::string all_in = "bottom in; top in; left in; right in; ";
+  ASSERT_EQ(bound(), all_in);
+  Save(nullptr, nullptr, "a.ucm");
+  LoadAndSave("a.ucm", "b.ucm");
+  EXPECT_EQ(bound(), all_in);
+}
+
 // An export is a design file of its own: it reads back into an empty editor and saves the same.
 TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   const RichDesign design = BuildRichDesign();
