@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "collections/hash_mix.h"
+#include "collections/number_text.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ constexpr long long kMaxId = 99999999;
 // Positions and sizes, in map units once scaled; the map itself is 2 units wide.
 constexpr double kMaxPosition = 1000.0;
 // Times, probabilities, lengths: they are kept as floats.
-constexpr double kMaxReal = 1e15;
+constexpr double kMaxReal = kLargestDesignNumber;
 // Far beyond what the writer nests (about ten levels).
 constexpr int kMaxDepth = 48;
 // The root's "width" gives the position scale (width / 660).
