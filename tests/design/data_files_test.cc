@@ -24,6 +24,7 @@
 #include "designfile/rich_design.h"
 #include "seam/dialogs.h"
 #include "support/captured_file.h"
+#include "support/random_design.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -454,6 +455,28 @@ TEST_F(DataFilesTest, ValuesOfAnyDesignFileComeBackThroughTheFile) {
   EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
   EXPECT_EQ(LogLines(), std::vector<std::string>());
   EXPECT_EQ(Listing(), listing);
+}
+
+// Random designs of every shape: the file the export writes reads back into the unchanged design
+// without a complaint and leaves every value as it was. Their names lose their line breaks
+// first: such a name cannot be found again (see README).
+TEST_F(DataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string text = RandomDesign(seed);
+    for (std::size_t at = text.find("&#10;"); at != std::string::npos; at = text.find("&#10;", at))
+      text.replace(at, 5, " ");
+    WriteWholeFile(PathOf("random.ucm"), text);
+    FILE* stream = std::fopen(PathOf("random.ucm").c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    std::string why;
+    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+    const std::string listing = Listing();
+    Script().Reset();
+    EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+    ASSERT_EQ(LogLines(), std::vector<std::string>());
+    ASSERT_EQ(Listing(), listing);
+  }
 }
 
 TEST_F(DataFilesTest, ImportReadsTheChosenFile) {

@@ -14,6 +14,7 @@
 #include "designfile/design_reader.h"
 #include "designfile/rich_design.h"
 #include "scenarios/scenario_definition.h"
+#include "support/random_design.h"
 
 namespace {
 
@@ -50,10 +51,13 @@ std::string NormalisedIds(const std::string& text,
       }
       if (!digits) continue;
       // A path binding names the path elements beside the stub, with the stub's prefixes.
-      const std::string::size_type line_start = text.rfind('\n', at);
-      const std::string::size_type binding =
-          text.find("<path-binding ", line_start == std::string::npos ? 0 : line_start);
-      const std::string kind = binding < at && (p == "si" || p == "so") ? "h" : p;
+      std::string kind = p;
+      if (p == "si" || p == "so") {
+        const std::string::size_type line_start = text.rfind('\n', at);
+        const std::string::size_type from = line_start == std::string::npos ? 0 : line_start;
+        if (text.compare(text.find_first_not_of(" \n", from), 14, "<path-binding ") == 0)
+          kind = "h";
+      }
       if (p == "design") {
         replaced = "design#";
       } else {
@@ -494,6 +498,24 @@ TEST_F(RoundTripTest, ALatin1FileReadsAsItsUtf8Twin) {
   EXPECT_NE(from_latin1.find("title=\"Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9\""), std::string::npos);
   EXPECT_EQ(FirstDifference(WithoutDesignId(from_latin1), WithoutDesignId(from_utf8)), "");
   EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+}
+
+// Random designs of every shape: what a read design saves describes the same design when it is
+// read and saved again, and from then on the text stays the same but for the design's id.
+TEST_F(RoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    const std::string first = Save(nullptr, nullptr, "a.ucm");
+    if (seed <= 10) {
+      EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+    }
+    const std::string second = LoadAndSave("a.ucm", "b.ucm");
+    const std::string third = LoadAndSave("b.ucm", "c.ucm");
+    ASSERT_EQ(FirstDifference(Canonical(first), Canonical(second)), "");
+    ASSERT_EQ(FirstDifference(WithoutDesignId(second), WithoutDesignId(third)), "");
+  }
 }
 
 }  // namespace
