@@ -132,8 +132,7 @@ void ConditionManager::SaveXMLEntries(FILE* file, Cltn<char*>* list, const char*
     PrintXMLText(
         file, std::string("<") + element_name + " name=\"" + EscapeXML(WrittenName(name)) + "\"");
     if (!description.empty()) {
-      std::fprintf(file, " description=\"%s\" />\n",
-                   EscapeXML(description).c_str());
+      std::fprintf(file, " description=\"%s\" />\n", EscapeXML(description).c_str());
     } else {
       std::fputs(" />\n", file);
     }
