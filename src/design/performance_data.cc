@@ -164,7 +164,6 @@ class Parser {
     }
     if (layout == nullptr)
       return Fail(at - 1, "\"" + ShownText(kind_name) + "\" is not an arrival process");
-    block->arrival_kind = layout->kind;
     for (int i = 0; i < 2 && layout->labels[i] != nullptr; ++i) {
       std::string value;
       if (!ReadLabelled(header, layout->labels[i], &value, &at)) return false;

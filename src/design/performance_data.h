@@ -27,9 +27,8 @@ struct PerformanceBlock {
   PerformanceBlockKind kind = PerformanceBlockKind::kMap;
   int line = 0;  // of the header
   std::string name;
-  // A start point's arrival process as the file names it (the arrival kinds of paths/start.h)
-  // and the values of the lines below it, as written: one or two numbers, or the expert text.
-  int arrival_kind = 0;
+  // The values of a start point's arrival process, as written below its "Arrival Process" line:
+  // one or two numbers, or the expert text.
   std::vector<std::string> arrival_values;
   // A loop's count text, whole.
   std::string loop_count;
