@@ -67,7 +67,7 @@ TEST(DeviceDialog, AnOperationTimeThatIsNoTimeIsRefusedAndNothingIsStored) {
   DeviceDialog dialog;
   dialog.Open();
   dialog.AddDevice();
-  for (const char* typed : {"fast", "-1", "1.5.2", "nan", "1e999"}) {
+  for (const char* typed : {"fast", "-1", "1.5.2", "nan", "1e999", "1e20"}) {
     dialog.Accept({"cpu", typed, ""});
     EXPECT_EQ(Script().LastCall("ShowAlert"),
               std::string("ShowAlert(Error: Invalid Number Entered|The value \"") + typed +
