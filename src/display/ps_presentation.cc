@@ -84,7 +84,7 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   }
   std::fputs("%!PS-Adobe-2.0 EPSF-2.0\n", file_);
   if (eps_) {
-    std::fprintf(file_, "%%%%Title: %s\n", BaseName(name).c_str());
+    std::fprintf(file_, "%%%%Title: %s\n", PostScriptCommentText(BaseName(name)).c_str());
     std::fputs("%%Creator: tarvik\n", file_);
     std::fprintf(file_, "%%%%CreationDate: %s\n", LocalTimeText().c_str());
   }
@@ -192,15 +192,30 @@ void PSPresentation::DrawRoundedRectangle(float x, float y, float w, float h, in
                                           bool filled) {
   const float r = 0.2f * std::min(w, h);
   const int radius = static_cast<int>(unit_across_ * (scale_ * r));
+  // Each side ends where its corner's arc begins; the arc turns towards the next side.
+  const struct {
+    int side_x, side_y, corner_x, corner_y, toward_x, toward_y;
+  } corners[] = {
+      {X(x + w - r), Y(y), X(x + w), Y(y), X(x + w), Y(y + r)},
+      {X(x + w), Y(y + h - r), X(x + w), Y(y + h), X(x + w - r), Y(y + h)},
+      {X(x + r), Y(y + h), X(x), Y(y + h), X(x), Y(y + h - r)},
+      {X(x), Y(y + r), X(x), Y(y), X(x + r), Y(y)},
+  };
   std::fprintf(file_, "newpath\n%d %d moveto\n", X(x + r), Y(y));
-  std::fprintf(file_, "%d %d lineto\n", X(x + w - r), Y(y));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x + w), Y(y), X(x + w), Y(y + r), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x + w), Y(y + h - r));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x + w), Y(y + h), X(x + w - r), Y(y + h), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x + r), Y(y + h));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x), Y(y + h), X(x), Y(y + h - r), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x), Y(y + r));
-  std::fprintf(file_, "%d %d %d %d %d arct\nclosepath\n", X(x), Y(y), X(x + r), Y(y), radius);
+  for (const auto& c : corners) {
+    std::fprintf(file_, "%d %d lineto\n", c.side_x, c.side_y);
+    // A rectangle drawn a point or two across has corners that meet the ends of its sides, and
+    // an arc between coincident points is undefined: the path goes straight to the corner.
+    const bool arc = (c.side_x != c.corner_x || c.side_y != c.corner_y) &&
+                     (c.corner_x != c.toward_x || c.corner_y != c.toward_y);
+    if (arc) {
+      std::fprintf(file_, "%d %d %d %d %d arct\n", c.corner_x, c.corner_y, c.toward_x, c.toward_y,
+                   radius);
+    } else {
+      std::fprintf(file_, "%d %d lineto\n", c.corner_x, c.corner_y);
+    }
+  }
+  std::fputs("closepath\n", file_);
   if (filled) {
     SetColour(kWhite);
     std::fputs("gsave eofill grestore\n", file_);

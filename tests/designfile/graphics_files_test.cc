@@ -28,9 +28,11 @@ namespace {
 
 class GraphicsFilesTest : public DesignFileTest {
  protected:
-  // Reads a design of tests/data/designs and takes it as saved at `design` in the scratch folder.
+  // Reads a design of tests/data/designs (or another folder of tests/data named with it) and
+  // takes it as saved at `design` in the scratch folder.
   void Open(const std::string& fixture, const std::string& design = "plan.ucm") {
-    FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + "/designs/" + fixture).c_str(), "r");
+    const std::string in = fixture.find('/') == std::string::npos ? "/designs/" : "/";
+    FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + in + fixture).c_str(), "r");
     ASSERT_NE(file, nullptr);
     std::string why;
     ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
@@ -163,6 +165,24 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
       }
     }
   }
+}
+
+// A line break in a map's name must not end the EPS file's title comment and run the rest as
+// code, and an end point 1000 map units away shrinks the drawing to a speck that still prints.
+TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirReadersAccept) {
+  Open("graphics/line-breaks-and-a-far-end.ucm");
+  const std::string map = "root\ninjectedcodeinthemap";
+  ASSERT_TRUE(Write(kGraphicsEps));
+  const std::string eps = PathOf("plan-" + map + ".eps");
+  EXPECT_EQ(EpsProblems(eps, ReadWholeFile(eps)), "");
+  ASSERT_TRUE(Write(kGraphicsSvg));
+  EXPECT_EQ(XmlValidityProblems(PathOf("plan-" + map + ".svg")) +
+                SvgRenderingProblems(PathOf("plan-" + map + ".svg")),
+            "");
+  ASSERT_TRUE(Write(kGraphicsCgm));
+  EXPECT_EQ(Joined(CgmProblems(ReadWholeFile(PathOf("plan-" + map + ".cgm")))), "");
+  ASSERT_TRUE(Write(kGraphicsMif));
+  EXPECT_EQ(Joined(ReadMif(ReadWholeFile(PathOf("plan-" + map + ".mif"))).problems), "");
 }
 
 // The model's UTF-8 reaches EPS, CGM and MIF as Latin-1 ("?" beyond it), SVG as it stands.
