@@ -84,7 +84,8 @@ std::unique_ptr<FilePresentation> MakeBackEnd(int format, FILE* file, const std:
     case kGraphicsCgm:
       return std::make_unique<CGMPresentation>(file, path.c_str(), left, right, top, bottom);
     default:
-      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown, links);
+      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown, left,
+                                               right, top, bottom, links);
   }
 }
 

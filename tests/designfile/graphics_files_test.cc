@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "designfile/graphics_files.h"
+#include "designfile/whole_map.h"
 #include "display/presentation.h"
 #include "seam/dialogs.h"
 #include "support/cgm_checker.h"
 #include "support/graphics_readers.h"
 #include "support/mif_tokenizer.h"
+#include "support/postscript_checks.h"
+#include "support/recording_presentation.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -183,6 +187,78 @@ TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirRead
   EXPECT_EQ(Joined(CgmProblems(ReadWholeFile(PathOf("plan-" + map + ".cgm")))), "");
   ASSERT_TRUE(Write(kGraphicsMif));
   EXPECT_EQ(Joined(ReadMif(ReadWholeFile(PathOf("plan-" + map + ".mif"))).problems), "");
+}
+
+// The texts of the current map as the canvas is given them: map point, alignment and text.
+struct Label {
+  float x, y;
+  int alignment;
+  std::string text;
+};
+std::vector<Label> LabelsOfCurrentMap() {
+  RecordingPresentation canvas;
+  Presentation* screen = gPresentation;
+  gPresentation = &canvas;
+  DrawWholeMap();
+  gPresentation = screen;
+  std::vector<Label> labels;
+  const std::regex text(R"re(^DrawText\(.*,"(.*)",\d,\d\)$)re");
+  for (const RecordingPresentation::Call& call : canvas.Records()) {
+    std::smatch m;
+    if (call.operation != "DrawText" || !std::regex_match(call.line, m, text)) continue;
+    if (m[1].length() > 0)
+      labels.push_back({call.numbers[0], call.numbers[1], static_cast<int>(call.numbers[3]), m[1]});
+  }
+  return labels;
+}
+
+// Laid out by librsvg, each label of the SVG file begins at, is centred on or ends at its point
+// as on the canvas, with its baseline through the point, and shows whole on the page: the
+// component's label at the top edge too.
+TEST_F(GraphicsFilesTest, SvgLabelsStandWhereTheCanvasPutsThem) {
+  Open("graphics/labels.ucm");
+  ASSERT_TRUE(Write(kGraphicsSvg));
+  const std::string path = PathOf("plan-root.svg");
+  const std::string svg = ReadWholeFile(path);
+  std::smatch view;
+  ASSERT_TRUE(std::regex_search(
+      svg, view,
+      std::regex(
+          R"re(<svg width="([\d.]+)px" height="[\d.]+px" viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) )re")))
+      << svg;
+  ASSERT_EQ(view[1], view[4]) << "a page of the map area is not shrunk";
+  const double left = std::stod(view[2]);
+  const double top = std::stod(view[3]);
+  const double width = std::stod(view[4]);
+  const std::regex font_size(R"re(font-size="([\d.]+)")re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), font_size), end; it != end; ++it)
+    EXPECT_GE(std::stod((*it)[1]), 1.0) << "a font size renderers lay out";
+
+  double height = 0;
+  std::string problems;
+  const std::vector<PdfWord> words = SvgWordsAsLaidOut(path, &height, &problems);
+  ASSERT_EQ(problems, "");
+  const std::vector<Label> labels = LabelsOfCurrentMap();
+  std::set<int> alignments;
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.text);
+    alignments.insert(label.alignment);
+    const PdfWord* word = nullptr;
+    for (const PdfWord& w : words) {
+      if (w.text == label.text) word = &w;
+    }
+    ASSERT_NE(word, nullptr);
+    const double x = label.x * 6.5 * 80 - left;
+    const double baseline = height - (label.y * 5.42 * 80 - top);
+    const double at[] = {word->box.x0, (word->box.x0 + word->box.x1) / 2, word->box.x1};
+    EXPECT_NEAR(at[label.alignment], x, 0.5);
+    EXPECT_LT(word->box.y0, baseline);
+    EXPECT_GT(word->box.y1, baseline + 4);  // above the baseline by half the font's 8 pixels
+    EXPECT_GE(word->box.x0, 0);
+    EXPECT_LE(word->box.x1, width);
+    EXPECT_LE(word->box.y1, height) << "cut at the top edge";
+  }
+  EXPECT_EQ(alignments, (std::set<int>{0, 1, 2}));
 }
 
 // The model's UTF-8 reaches EPS, CGM and MIF as Latin-1 ("?" beyond it), SVG as it stands.

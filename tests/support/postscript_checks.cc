@@ -108,6 +108,29 @@ PdfView ViewAsPdf(const std::string& postscript_path) {
   return view;
 }
 
+std::vector<PdfWord> SvgWordsAsLaidOut(const std::string& svg_path, double* page_height,
+                                       std::string* problems) {
+  std::vector<PdfWord> words;
+  const std::string pdf = svg_path + ".pdf";
+  std::string output;
+  if (!Run({"rsvg-convert", "-f", "pdf", "-d", "72", "-p", "72", "-o", pdf, svg_path}, &output)) {
+    *problems = "rsvg-convert failed: " + output;
+    return words;
+  }
+  std::smatch height;
+  if (!Run({"pdftotext", "-bbox", pdf, "-"}, &output)) {
+    *problems = "pdftotext -bbox failed: " + output;
+  } else if (!std::regex_search(output, height,
+                                std::regex(R"re(<page [^>]*height="([\d.]+)")re"))) {
+    *problems = "no page: " + output;
+  } else {
+    *page_height = std::stod(height[1]);
+    ReadWords(output, &words);
+  }
+  std::remove(pdf.c_str());
+  return words;
+}
+
 bool Overlap(const PdfBox& a, const PdfBox& b, double slack) {
   const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
   const double down = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);

@@ -37,6 +37,12 @@ struct PdfView {
 };
 PdfView ViewAsPdf(const std::string& postscript_path);
 
+// The words of an SVG file as librsvg lays them out: rsvg-convert makes a PDF of it at 72 dots
+// an inch, so that a point of the PDF is a pixel of the SVG, and pdftotext tells where each word
+// stands (y growing upwards from the page's foot). `problems` says why there are none.
+std::vector<PdfWord> SvgWordsAsLaidOut(const std::string& svg_path, double* page_height,
+                                       std::string* problems);
+
 // Whether the two boxes lie on one page and share more than `slack` points both across and down.
 bool Overlap(const PdfBox& a, const PdfBox& b, double slack);
 
