@@ -14,8 +14,6 @@ namespace {
 
 // The gap between the two outlines of a shared stub: the link covers both.
 constexpr float kSharedStubGap = 0.01482f;
-// The vertical unit is 5/6 of the horizontal one, the ratio 550 : 660 of the screen.
-constexpr float kDownRatio = 0.8333333f;
 constexpr int kWhite = 7;
 constexpr int kGrey = 11;
 constexpr float kGreyLevel = 0.45f;
@@ -61,21 +59,10 @@ std::string LocalTimeText() {
 PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, float xmin,
                                float xmax, float ymin, float ymax, bool eps, const char* title,
                                const char* kind, const char* prefix)
-    : file_(file), eps_(eps) {
+    : fit_(page_width, xmin, xmax, ymin, ymax), file_(file), eps_(eps) {
   const int top_margin = eps ? 0 : 30;
-  const float dx = xmax - xmin;
-  const float dy = ymax - ymin;
-  const float sx = dx > 1 ? 0.97f / dx : 1.0f;
-  const float sy = dy > 1 ? 0.97f / dy : 1.0f;
-  scale_ = sx < sy ? sx : sy;
-  unit_across_ = static_cast<int>(page_width * 72) - 20;
-  unit_down_ = static_cast<int>(unit_across_ * kDownRatio);
-  bounding_width_ = unit_across_ + 20;
-  drawing_height_ = static_cast<int>(unit_across_ * kDownRatio * dy * scale_) + 20;
-  x_shift_ = (1 - scale_ * xmax - scale_ * xmin) / 2;
-  ymin_ = ymin;
   y_offset_ = top_margin - 10;
-  const int bw = bounding_width_;
+  const int bw = BoundingWidth();
   const int bh = BoundingHeight();
 
   if (prefix != nullptr) {
@@ -116,16 +103,17 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   }
 
   std::fputs(kTextProcedures, file_);
-  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n", scale_ * 8.8f);
+  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n",
+               fit_.scale * 8.8f);
   std::fprintf(file_, "/italic /Times-BoldItalic-Latin1 findfont %.3f scalefont def\n",
-               scale_ * 8.8f - 2);
+               fit_.scale * 8.8f - 2);
   std::fputs("/nf {normal setfont} bind def\n/it {italic setfont} bind def\nnf\nnewpath\n", file_);
 
   SetLineWidth(2);
   line_style_ = 0;
   fill_pattern_ = 0;
 
-  const int d = drawing_height_;
+  const int d = fit_.drawing_height;
   std::fprintf(file_, "1 %d moveto\n%d %d lineto\n%d %d lineto\n1 %d lineto\nclosepath stroke\n",
                top_margin, bw - 1, top_margin, bw - 1, d + top_margin - 1, d + top_margin - 1);
 }
@@ -139,12 +127,10 @@ bool PSPresentation::EndDocument() {
 
 // The scale applies to the map point alone: the shift is already in scaled units, and scaling
 // it again would move the drawing off its bounding box.
-int PSPresentation::X(float x) const {
-  return static_cast<int>((scale_ * x + x_shift_) * unit_across_) + x_offset_;
-}
+int PSPresentation::X(float x) const { return static_cast<int>(fit_.Across(x)) + x_offset_; }
 
 int PSPresentation::Y(float y) const {
-  return static_cast<int>(drawing_height_ - scale_ * (y - ymin_) * unit_down_) + y_offset_;
+  return static_cast<int>(fit_.drawing_height - fit_.Down(y)) + y_offset_;
 }
 
 void PSPresentation::DrawLine(float x1, float y1, float x2, float y2) {
@@ -180,18 +166,18 @@ void PSPresentation::DrawStub(float xs[4], float ys[4], int colour, Stub* stub, 
 
 void PSPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
   std::fprintf(file_, "newpath %d %d %d %d %d arc stroke\n", X(x), Y(y),
-               static_cast<int>(scale_ * r * unit_across_), start / 64, start / 64 + sweep / 64);
+               static_cast<int>(fit_.Length(r)), start / 64, start / 64 + sweep / 64);
 }
 
 void PSPresentation::DrawFilledCircle(float x, float y, float r, int start, int sweep) {
   std::fprintf(file_, "newpath %d %d %d %d %d arc fill\n", X(x), Y(y),
-               static_cast<int>(scale_ * r * unit_across_), start / 64, start / 64 + sweep / 64);
+               static_cast<int>(fit_.Length(r)), start / 64, start / 64 + sweep / 64);
 }
 
 void PSPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour,
                                           bool filled) {
   const float r = 0.2f * std::min(w, h);
-  const int radius = static_cast<int>(unit_across_ * (scale_ * r));
+  const int radius = static_cast<int>(fit_.Length(r));
   // Each side ends where its corner's arc begins; the arc turns towards the next side.
   const struct {
     int side_x, side_y, corner_x, corner_y, toward_x, toward_y;
@@ -254,8 +240,8 @@ void PSPresentation::SetLineStyle(int style) {
 }
 
 void PSPresentation::SetLineWidth(int width) {
-  line_width_ = static_cast<int>(width * scale_);
-  std::fprintf(file_, "%f setlinewidth\n", width * scale_);
+  line_width_ = static_cast<int>(width * fit_.scale);
+  std::fprintf(file_, "%f setlinewidth\n", width * fit_.scale);
 }
 
 void PSPresentation::SetFontSize(int kind) {
