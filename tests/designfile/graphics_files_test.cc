@@ -2,6 +2,7 @@
 // our own, the stub links between SVG files, and the failures that stop the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -259,6 +260,41 @@ TEST_F(GraphicsFilesTest, SvgLabelsStandWhereTheCanvasPutsThem) {
     EXPECT_LE(word->box.y1, height) << "cut at the top edge";
   }
   EXPECT_EQ(alignments, (std::set<int>{0, 1, 2}));
+}
+
+// Each CGM text stands on its baseline at the canvas's point, aligned as on the canvas, and as
+// tall against the drawing as the canvas shows it: capitals of two thirds of the canvas font's
+// 14 pixels, at 660 pixels to the map unit, whatever the map's size.
+TEST_F(GraphicsFilesTest, CgmTextsStandAsOnTheCanvas) {
+  Open("graphics/labels.ucm");
+  ASSERT_TRUE(Write(kGraphicsCgm));
+  const std::string cgm = ReadWholeFile(PathOf("plan-root.cgm"));
+  float top = 0, bottom = 0, left = 0, right = 0;
+  gDisplayManager->CurrentMap()->BoundingBox(&top, &bottom, &left, &right);
+  top = std::max(top, 0.001f);
+  int extent[4] = {};
+  ASSERT_TRUE(CgmExtent(cgm, extent));
+  const double drawing_width = (extent[2] - extent[0]) / 10000.0;
+
+  std::vector<CgmText> texts;
+  for (const CgmText& text : CgmTexts(cgm)) {
+    if (!text.text.empty()) texts.push_back(text);
+  }
+  const std::vector<Label> labels = LabelsOfCurrentMap();
+  ASSERT_EQ(texts.size(), labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(labels[i].text);
+    const CgmText& text = texts[i];
+    EXPECT_EQ(text.text, labels[i].text);
+    EXPECT_NEAR(text.x, (labels[i].x + 0.03) * 10000, 1);
+    EXPECT_NEAR(text.y, (bottom - labels[i].y + top + 0.03) * 10000, 1);
+    EXPECT_EQ(text.horizontal, labels[i].alignment + 1);
+    EXPECT_TRUE(text.vertical == 0 || text.vertical == 4) << "on the baseline";
+    const double canvas_capitals = (text.font == 2 ? 12 : 14) * 0.66;
+    const double drawing_on_canvas = drawing_width * 660;
+    EXPECT_NEAR(text.height / (drawing_width * 10000), canvas_capitals / drawing_on_canvas,
+                0.1 * canvas_capitals / drawing_on_canvas);
+  }
 }
 
 // The model's UTF-8 reaches EPS, CGM and MIF as Latin-1 ("?" beyond it), SVG as it stands.
