@@ -116,6 +116,12 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   const int d = fit_.drawing_height;
   std::fprintf(file_, "1 %d moveto\n%d %d lineto\n%d %d lineto\n1 %d lineto\nclosepath stroke\n",
                top_margin, bw - 1, top_margin, bw - 1, d + top_margin - 1, d + top_margin - 1);
+  // The drawing stays inside its frame: a spline through points far apart swings beyond the
+  // map's box, and would mark outside the file's bounding box or over the page's heading. The
+  // report's "text" ends the clip with the page section.
+  std::fprintf(file_,
+               "0 %d moveto\n%d %d lineto\n%d %d lineto\n0 %d lineto\nclosepath clip newpath\n",
+               top_margin, bw, top_margin, bw, d + top_margin, d + top_margin);
 }
 
 PSPresentation::~PSPresentation() { Finish(); }

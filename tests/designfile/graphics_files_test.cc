@@ -26,6 +26,7 @@
 #include "support/graphics_readers.h"
 #include "support/mif_tokenizer.h"
 #include "support/postscript_checks.h"
+#include "support/random_design.h"
 #include "support/recording_presentation.h"
 #include "support/scripted_toolkit.h"
 
@@ -122,13 +123,15 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Ghostscript runs the file (its bbox device stops at an error as any other does) and finds every
+// mark inside the bounding box the file declares.
 std::string EpsProblems(const std::string& path, const std::string& content) {
-  std::string problems = GhostscriptProblems(path);
+  std::string problems;
   MarkedBox declared;
   MarkedBox marked;
   std::string said;
-  if (!DeclaredBoundingBox(content, &declared)) return problems + "no bounding box declared\n";
-  if (!GhostscriptMarkedBox(path, &marked, &said)) return problems + "no marks: " + said;
+  if (!DeclaredBoundingBox(content, &declared)) return "no bounding box declared\n";
+  if (!GhostscriptMarkedBox(path, &marked, &said)) return "no marks: " + said;
   // The frame's stroke reaches the edges exactly; the device measures to a hundredth of a point.
   constexpr double kSlack = 0.02;
   if (marked.x0 < declared.x0 - kSlack || marked.y0 < declared.y0 - kSlack ||
@@ -340,6 +343,40 @@ TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
                        0),
             0u)
       << Script().LastCall("ShowAlert");
+}
+
+// Whatever names, shapes and positions a design holds, every map of it makes a file of each format
+// that its reader accepts.
+TEST_F(GraphicsFilesTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
+  const FormatCase cases[] = {
+      {kGraphicsEps, "eps", EpsProblems},
+      {kGraphicsSvg, "svg",
+       [](const std::string& path, const std::string&) {
+         return XmlValidityProblems(path) + SvgRenderingProblems(path);
+       }},
+      {kGraphicsCgm, "cgm",
+       [](const std::string&, const std::string& content) { return Joined(CgmProblems(content)); }},
+      {kGraphicsMif, "mif",
+       [](const std::string&, const std::string& content) {
+         return Joined(ReadMif(content).problems);
+       }},
+  };
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    gDesignFilePath = PathOf("random.ucm");
+    Script().Reset();
+    for (const FormatCase& c : cases) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " " + c.extension);
+      ASSERT_TRUE(Write(c.format)) << Script().LastCall("ShowAlert");
+      for (const auto& [map, path] : GraphicsFileNames(gDesignFilePath, c.format)) {
+        const std::string content = ReadWholeFile(path);
+        ASSERT_FALSE(content.empty()) << path;
+        EXPECT_EQ(c.problems(path, content), "") << path;
+        std::filesystem::remove(path);
+      }
+    }
+  }
 }
 
 // Without a working file a MIF file cannot be made: the batch says so and stops, and the file

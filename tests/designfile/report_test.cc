@@ -27,6 +27,7 @@
 #include "support/fake_spoolers.h"
 #include "support/graphics_readers.h"
 #include "support/postscript_checks.h"
+#include "support/random_design.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -193,6 +194,28 @@ TEST_F(ReportTest, NamesWithLineBreaksAndAFarOffElementGiveAReportThatRuns) {
   const PdfView pdf = ViewAsPdf(path);
   EXPECT_EQ(pdf.problems, "");
   EXPECT_NE(pdf.text.find("injectedcodeinthemap"), std::string::npos) << pdf.text;
+}
+
+// Whatever names, shapes and positions a design holds, its report runs in Ghostscript, becomes a
+// PDF, and every link leads to a destination the PDF has.
+TEST_F(ReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    gDesignFilePath = PathOf("random.ucm");
+    const std::string path = PathOf("random.ps");
+    ASSERT_TRUE(WriteReport(path, nullptr)) << Script().LastCall("ShowAlert");
+    EXPECT_EQ(GhostscriptProblems(path), "");
+    const PdfView pdf = ViewAsPdf(path);
+    EXPECT_EQ(pdf.problems, "");
+    for (const PdfLink& link : pdf.links) {
+      EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
+          << link.destination;
+      EXPECT_LE(link.box.x0, link.box.x1);
+      EXPECT_LE(link.box.y0, link.box.y1);
+    }
+  }
 }
 
 TEST_F(ReportTest, ACurrentMapReportHoldsThatPageAloneAndLinksOnlyToIt) {

@@ -18,11 +18,34 @@ bool Run(const std::vector<std::string>& argv, std::string* output) {
   return result.status == 0 && !result.timed_out;
 }
 
+// A PDF hex string's bytes.
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// Latin-1 bytes in UTF-8, as pdfinfo shows names.
+std::string Latin1AsUtf8(const std::string& latin1) {
+  std::string utf8;
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 // The links of one page, from mutool's one line per annotation.
 void ReadLinks(const std::string& annotations, int page, std::vector<PdfLink>* links) {
   static const std::regex rect(
       R"(/Rect\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
-  static const std::regex dest(R"(/Dest\s*\(([^)]*)\))");
+  static const std::regex dest(R"(/Dest\s*(\(([^)]*)\)|<([0-9A-Fa-f]*)>))");
   std::istringstream lines(annotations);
   for (std::string line; std::getline(lines, line);) {
     std::smatch r;
@@ -30,7 +53,9 @@ void ReadLinks(const std::string& annotations, int page, std::vector<PdfLink>* l
     PdfLink link;
     link.box = {page, std::stod(r[1]), std::stod(r[2]), std::stod(r[3]), std::stod(r[4])};
     std::smatch d;
-    if (std::regex_search(line, d, dest)) link.destination = d[1];
+    if (std::regex_search(line, d, dest)) {
+      link.destination = d[1].str()[0] == '(' ? d[2].str() : Latin1AsUtf8(FromHex(d[3]));
+    }
     links->push_back(link);
   }
 }
