@@ -103,10 +103,13 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   }
 
   std::fputs(kTextProcedures, file_);
-  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n",
-               fit_.scale * 8.8f);
+  // The italic font is two points smaller; on a drawing shrunk so far that this would turn its
+  // size negative (and its letters upside down), it keeps its share of the regular size.
+  const float normal_size = fit_.scale * 8.8f;
+  const float italic_size = normal_size - 2 > 0 ? normal_size - 2 : normal_size * (6.8f / 8.8f);
+  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n", normal_size);
   std::fprintf(file_, "/italic /Times-BoldItalic-Latin1 findfont %.3f scalefont def\n",
-               fit_.scale * 8.8f - 2);
+               italic_size);
   std::fputs("/nf {normal setfont} bind def\n/it {italic setfont} bind def\nnf\nnewpath\n", file_);
 
   SetLineWidth(2);

@@ -178,7 +178,7 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
 // A line break in a map's name must not end the EPS file's title comment and run the rest as
 // code, and an end point 1000 map units away shrinks the drawing to a speck that still prints.
 TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirReadersAccept) {
-  Open("graphics/line-breaks-and-a-far-end.ucm");
+  Open("graphics/line-breaks-and-a-far-point.ucm");
   const std::string map = "root\ninjectedcodeinthemap";
   ASSERT_TRUE(Write(kGraphicsEps));
   const std::string eps = PathOf("plan-" + map + ".eps");

@@ -183,7 +183,7 @@ TEST_F(ReportTest, NoTwoWordsOfTheReportOverlap) {
 // point 1000 map units away leaves a drawing that still prints.
 TEST_F(ReportTest, NamesWithLineBreaksAndAFarOffElementGiveAReportThatRuns) {
   FILE* file = std::fopen(
-      (std::string(TARVIK_TEST_DATA) + "/graphics/line-breaks-and-a-far-end.ucm").c_str(), "r");
+      (std::string(TARVIK_TEST_DATA) + "/graphics/line-breaks-and-a-far-point.ucm").c_str(), "r");
   ASSERT_NE(file, nullptr);
   std::string why;
   ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
