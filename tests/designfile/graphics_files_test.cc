@@ -141,8 +141,10 @@ std::string EpsProblems(const std::string& path, const std::string& content) {
   return problems;
 }
 
-TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcceptsIt) {
-  const FormatCase cases[] = {
+// Each format with its reader: Ghostscript for EPS, xmllint and rsvg-convert for SVG, our own
+// readers for CGM and MIF.
+std::vector<FormatCase> EveryFormat() {
+  return {
       {kGraphicsEps, "eps", EpsProblems},
       {kGraphicsSvg, "svg",
        [](const std::string& path, const std::string&) {
@@ -155,6 +157,10 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
          return Joined(ReadMif(content).problems);
        }},
   };
+}
+
+TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcceptsIt) {
+  const std::vector<FormatCase> cases = EveryFormat();
   for (const char* fixture : {"stub-and-plugin.ucm", "texts-beyond-latin1.ucm"}) {
     Open(fixture);
     Map* shown = gDisplayManager->CurrentMap();
@@ -179,18 +185,12 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
 // code, and an end point 1000 map units away shrinks the drawing to a speck that still prints.
 TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirReadersAccept) {
   Open("graphics/line-breaks-and-a-far-point.ucm");
-  const std::string map = "root\ninjectedcodeinthemap";
-  ASSERT_TRUE(Write(kGraphicsEps));
-  const std::string eps = PathOf("plan-" + map + ".eps");
-  EXPECT_EQ(EpsProblems(eps, ReadWholeFile(eps)), "");
-  ASSERT_TRUE(Write(kGraphicsSvg));
-  EXPECT_EQ(XmlValidityProblems(PathOf("plan-" + map + ".svg")) +
-                SvgRenderingProblems(PathOf("plan-" + map + ".svg")),
-            "");
-  ASSERT_TRUE(Write(kGraphicsCgm));
-  EXPECT_EQ(Joined(CgmProblems(ReadWholeFile(PathOf("plan-" + map + ".cgm")))), "");
-  ASSERT_TRUE(Write(kGraphicsMif));
-  EXPECT_EQ(Joined(ReadMif(ReadWholeFile(PathOf("plan-" + map + ".mif"))).problems), "");
+  for (const FormatCase& c : EveryFormat()) {
+    SCOPED_TRACE(c.extension);
+    ASSERT_TRUE(Write(c.format));
+    const std::string path = PathOf(std::string("plan-root\ninjectedcodeinthemap.") + c.extension);
+    EXPECT_EQ(c.problems(path, ReadWholeFile(path)), "");
+  }
 }
 
 // The texts of the current map as the canvas is given them: map point, alignment and text.
@@ -348,19 +348,7 @@ TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
 // Whatever names, shapes and positions a design holds, every map of it makes a file of each format
 // that its reader accepts.
 TEST_F(GraphicsFilesTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
-  const FormatCase cases[] = {
-      {kGraphicsEps, "eps", EpsProblems},
-      {kGraphicsSvg, "svg",
-       [](const std::string& path, const std::string&) {
-         return XmlValidityProblems(path) + SvgRenderingProblems(path);
-       }},
-      {kGraphicsCgm, "cgm",
-       [](const std::string&, const std::string& content) { return Joined(CgmProblems(content)); }},
-      {kGraphicsMif, "mif",
-       [](const std::string&, const std::string& content) {
-         return Joined(ReadMif(content).problems);
-       }},
-  };
+  const std::vector<FormatCase> cases = EveryFormat();
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
