@@ -67,7 +67,8 @@ void WriteHeader(FILE* file, const std::string& title, const std::string& prolog
   localtime_r(&now, &local);
   const std::string time_text = TimeText(local);
   const std::string escaped_title = EscapePostScript(title, kPostScriptString);
-  std::fprintf(file, "%%!PS-Adobe-2.0\n%%%%Title: %s\n%%%%Creator: Tarvik 1.13.3\n", title.c_str());
+  std::fprintf(file, "%%!PS-Adobe-2.0\n%%%%Title: %s\n%%%%Creator: Tarvik 1.13.3\n",
+               PostScriptCommentText(title).c_str());
   std::fprintf(file, "%%%%CreationDate: %s", time_text.c_str());
   std::fputs("%%BeginResource:tinydict\nuserdict begin\n", file);
   std::fputs("/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n", file);

@@ -249,7 +249,7 @@ TEST(ResponsibilityTest, ReportBlock) {
             "10 rom\n1 IN ID (Description ) P OD\n"
             "2 IN ID (why ) P OD\n"
             "10 rom\n1 IN ID (Variable Operations ) P OD\n2 IN ID \n"
-            "10 bol (flag -> F ) S\n"
+            "10 bol (flag -> F ) P\n"
             "OD\n"
             "10 rom\n1 IN ID (Execution Sequence ) P OD\n2 IN ID\n"
             "(a ) P\n(b ) P\n"
