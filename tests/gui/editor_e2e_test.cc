@@ -1112,11 +1112,10 @@ TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
   ASSERT_EQ(pdf.problems, "");
   for (const char* entry : {"Root Maps", "Plugin Maps", "Stubs", "Parent Map Listing"})
     EXPECT_NE(pdf.outline.find(entry), std::string::npos) << entry << "\n" << pdf.outline;
-  const std::string report = ReadText(Path("report.ps"));
-  const std::size_t link = report.find("[/Dest /Plugin");
-  ASSERT_NE(link, std::string::npos) << report;
-  const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
-  EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+  ASSERT_FALSE(pdf.links.empty());
+  for (const PdfLink& link : pdf.links)
+    EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
+        << link.destination << "\n" << pdf.destinations;
 }
 
 }  // namespace
