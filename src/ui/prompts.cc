@@ -19,7 +19,7 @@ namespace {
 const char kSeparatorLine[] = "<------------------------------------------>";
 
 TwoFieldsForm* gTwoFields = nullptr;
-QuestionForm* gQuestion = nullptr;
+MessageForm* gQuestion = nullptr;
 StringParagraphForm* gStringParagraph = nullptr;
 ScanErrorLogForm* gScanErrorLog = nullptr;
 bool gScanErrorLogShown = false;
@@ -110,14 +110,12 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
     gQuestion = create_form_Question();
     fl_set_form_atclose(gQuestion->form, IgnoreWindowClose, nullptr);
   }
-  fl_set_object_label(gQuestion->line1, ToolkitText(line1).c_str());
-  fl_set_object_label(gQuestion->line2, ToolkitText(line2).c_str());
-  fl_set_object_label(gQuestion->first, ToolkitText(button1).c_str());
-  fl_set_object_label(gQuestion->second, ToolkitText(button2).c_str());
+  SetMessageText(gQuestion, {ToolkitText(line1), ToolkitText(line2)},
+                 {ToolkitText(button1), ToolkitText(button2)});
   ShowModal(gQuestion->form, FL_PLACE_CENTER, title);
-  FL_OBJECT* pressed = WaitForButton(gQuestion->first, gQuestion->second);
+  FL_OBJECT* pressed = WaitForButton(gQuestion->buttons[0], gQuestion->buttons[1]);
   fl_hide_form(gQuestion->form);
-  return pressed == gQuestion->first ? 1 : 0;
+  return pressed == gQuestion->buttons[0] ? 1 : 0;
 }
 
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,

@@ -2,8 +2,11 @@
 #include "ui/forms/common_forms.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ui/forms/form_parts.h"
+#include "ui/text_layout.h"
 
 namespace {
 
@@ -56,18 +59,106 @@ void SetInputPrompt(InputForm* box, const std::string& prompt) {
   fl_set_form_size(box->form, kInputBoxWidth + wider, kInputBoxHeight);
 }
 
-QuestionForm* create_form_Question() {
-  auto* record = new QuestionForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 480, 130);
-  fl_add_box(FL_UP_BOX, 0, 0, 480, 130, "");
-  record->first = AddBoldButton(10, 81, 224, 37, "");
-  record->second = AddBoldButton(243, 81, 224, 37, "");
-  record->line1 = fl_add_text(FL_NORMAL_TEXT, 13, 12, 452, 28, "");
-  SetBoldLabel(record->line1);
-  record->line2 = fl_add_text(FL_NORMAL_TEXT, 13, 43, 452, 28, "");
-  SetBoldLabel(record->line2);
+namespace {
+
+// How a box of lines and buttons is laid out, at least: its size, its buttons' size and the
+// height its lines are given.
+struct MessageLook {
+  int width, button_width, button_height, text_height;
+};
+// The question as it was first drawn: two lines of 28 pixels, two buttons of 224 x 37.
+constexpr MessageLook kQuestionLook = {480, 224, 37, 59};
+constexpr MessageLook kAlertLook = {400, 100, 30, 28};
+
+// The room around the lines and between the buttons; the lines of a box grow no wider than this
+// (less on a narrower screen), longer ones are broken.
+constexpr int kMessageMargin = 13;
+constexpr int kButtonGap = 9;
+constexpr int kButtonPadding = 16;
+constexpr int kWidestMessageText = 720;
+
+MessageForm* CreateMessageForm(int buttons, const MessageLook& look) {
+  auto* record = new MessageForm;
+  record->form = fl_bgn_form(FL_NO_BOX, look.width, 130);
+  record->background = fl_add_box(FL_UP_BOX, 0, 0, look.width, 130, "");
+  record->text = fl_add_text(FL_NORMAL_TEXT, kMessageMargin, 12, look.width - 2 * kMessageMargin,
+                             look.text_height, "");
+  SetBoldLabel(record->text);
+  for (int i = 0; i < buttons; ++i)
+    record->buttons[i] = AddBoldButton(0, 0, look.button_width, look.button_height, "");
   fl_end_form();
+  // The box keeps the size its text gives it.
+  for (FL_OBJECT* object = record->form->first; object != nullptr; object = object->next)
+    fl_set_object_resize(object, FL_RESIZE_NONE);
   return record;
+}
+
+const MessageLook& LookOf(const MessageForm* box) {
+  return box->buttons[1] != nullptr ? kQuestionLook : kAlertLook;
+}
+
+int LabelWidth(const FL_OBJECT* object, const std::string& text) {
+  return fl_get_string_width(object->lstyle, object->lsize, text.c_str(),
+                             static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+MessageForm* create_form_Question() { return CreateMessageForm(2, kQuestionLook); }
+
+MessageForm* create_form_Alert() { return CreateMessageForm(1, kAlertLook); }
+
+void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
+                    const std::vector<std::string>& labels) {
+  const MessageLook& look = LookOf(box);
+  FL_OBJECT* text = box->text;
+  // The label is drawn this far in from the text object's edges.
+  const int inset = 8;
+  int room = kWidestMessageText;
+  if (fl_scrw > 0) room = std::min(room, fl_scrw - 4 * kMessageMargin - 2 * inset);
+  const TextMeasure measure = [text](const std::string& line) { return LabelWidth(text, line); };
+  std::string shown;
+  int text_width = 0;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    for (const std::string& part : WrapText(line, room, measure)) {
+      shown += (shown.empty() ? "" : "\n") + part;
+      text_width = std::max(text_width, measure(part));
+    }
+  }
+  // A label starting with '@' would be drawn as a symbol.
+  if (!shown.empty() && shown[0] == '@') shown.insert(0, " ");
+  int width = 0, height = 0;
+  fl_get_string_dimension(text->lstyle, text->lsize, shown.c_str(), static_cast<int>(shown.size()),
+                          &width, &height);
+
+  int count = 0, button_width = look.button_width;
+  for (FL_OBJECT* button : box->buttons) {
+    if (button == nullptr) continue;
+    const std::string label = count < static_cast<int>(labels.size()) ? labels[count] : "";
+    fl_set_object_label(button, label.c_str());
+    button_width = std::max(button_width, LabelWidth(button, label) + 2 * kButtonPadding);
+    ++count;
+  }
+  const int buttons_width = count * button_width + (count - 1) * kButtonGap;
+  const int form_width = std::max(
+      {look.width, text_width + 2 * (kMessageMargin + inset), buttons_width + 2 * kMessageMargin});
+  const int text_height = std::max(look.text_height, height + 4);
+  const int buttons_y = 12 + text_height + 10;
+  const int form_height = buttons_y + look.button_height + 12;
+
+  fl_freeze_form(box->form);
+  fl_set_form_size(box->form, form_width, form_height);
+  fl_set_object_geometry(box->background, 0, 0, form_width, form_height);
+  fl_set_object_geometry(text, kMessageMargin, 12, form_width - 2 * kMessageMargin, text_height);
+  fl_set_object_label(text, shown.c_str());
+  int x = (form_width - buttons_width) / 2;
+  for (FL_OBJECT* button : box->buttons) {
+    if (button == nullptr) continue;
+    fl_set_object_geometry(button, x, buttons_y, button_width, look.button_height);
+    x += button_width + kButtonGap;
+  }
+  fl_unfreeze_form(box->form);
 }
 
 StringParagraphForm* create_form_StringParagraph() {
