@@ -7,6 +7,20 @@ namespace {
 
 const char kEllipsis[] = "...";
 
+// The number of characters at the start of `word` that a line of `width` holds; at least one.
+std::size_t FittingStart(const std::string& word, int width, const TextMeasure& measure) {
+  std::size_t low = 1, high = word.size();
+  while (low < high) {
+    const std::size_t length = (low + high + 1) / 2;
+    if (measure(word.substr(0, length)) <= width) {
+      low = length;
+    } else {
+      high = length - 1;
+    }
+  }
+  return low;
+}
+
 // Adds the words of one line of text to `lines`, as many to a line as `width` holds.
 void WrapLine(const std::string& text, int width, const TextMeasure& measure,
               std::vector<std::string>& lines) {
@@ -21,7 +35,19 @@ void WrapLine(const std::string& text, int width, const TextMeasure& measure,
       continue;
     }
     if (!line.empty()) lines.push_back(line);
-    line = ShortenInMiddle(word, width, measure);
+    line = word;
+    if (measure(word) <= width) continue;
+    // A file name too long for a line keeps its start and its end; any other word (a name) goes
+    // on over as many lines as it needs.
+    if (word.find('/') != std::string::npos) {
+      line = ShortenInMiddle(word, width, measure);
+      continue;
+    }
+    while (measure(line) > width) {
+      const std::size_t fitting = FittingStart(line, width, measure);
+      lines.push_back(line.substr(0, fitting));
+      line.erase(0, fitting);
+    }
   }
   // A line without words stays, blank.
   if (!line.empty() || lines.size() == before) lines.push_back(line);

@@ -10,7 +10,7 @@ namespace {
 
 int TenPerCharacter(const std::string& text) { return 10 * static_cast<int>(text.size()); }
 
-TEST(TextLayout, LinesBreakAtBlanksAndATooLongWordKeepsItsStartAndEnd) {
+TEST(TextLayout, LinesBreakAtBlanksANameGoesOnOverLinesAndAFileNameKeepsItsStartAndEnd) {
   struct Case {
     std::string text;
     int width;
@@ -26,6 +26,8 @@ TEST(TextLayout, LinesBreakAtBlanksAndATooLongWordKeepsItsStartAndEnd) {
       {"  two   words ", 100, {"two words"}},
       // A line end of the text ends a line; an empty line stays.
       {"first\n\nthird", 100, {"first", "", "third"}},
+      // A name longer than a line goes on over the next, and the words after it follow it.
+      {"The name abcdefghijklmnop is taken", 100, {"The name", "abcdefghij", "klmnop is", "taken"}},
       // A file name longer than a line is shortened in its middle, on a line of its own.
       {"The file /home/user/designs/atm.ucm exists",
        150,
