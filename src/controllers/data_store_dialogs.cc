@@ -129,9 +129,10 @@ void DataStoreDirectoryDialog::Delete() {
 
 // ---- The access dialog
 
-void DataStoreAccessDialog::Open(Responsibility* responsibility) {
+void DataStoreAccessDialog::Open(Responsibility* responsibility, const std::string& shown_name) {
   if (responsibility == nullptr) return;
   responsibility_ = responsibility;
+  shown_name_ = shown_name;
   // Accesses naming a data store or mode deleted since are dropped for good.
   Cltn<DataStoreAccess*>* accesses = responsibility->DataStoreAccesses();
   for (int i = accesses->Size() - 1; i >= 0; --i) {
@@ -145,8 +146,11 @@ void DataStoreAccessDialog::Open(Responsibility* responsibility) {
 }
 
 std::string DataStoreAccessDialog::Prompt() const {
-  return "The data stores accessed by responsibility " +
-         std::string(responsibility_ != nullptr ? responsibility_->Name() : "") + " are:";
+  return "The data stores accessed by responsibility " + shown_name_ + " are:";
+}
+
+std::string DataStoreAccessDialog::Heading() {
+  return Padded("Data Store", kStoreColumn) + "Access Mode";
 }
 
 void DataStoreAccessDialog::Refresh() {

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "controllers/data_store_dialogs.h"
+#include "design/data_store_directory.h"
 #include "design/device_directory.h"
+#include "design/responsibility.h"
 #include "design/service_request.h"
 #include "seam/modal_state.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_form.h"
 #include "xforms/form_walk.h"
 
@@ -20,6 +24,33 @@ namespace {
 
 // The longest labels the objects take at run time.
 void Label(FL_OBJECT* object, const char* label) { fl_set_object_label(object, label); }
+
+// The access dialog of a responsibility with the longest name, accessing data stores whose names
+// and access modes' names are at their limit.
+std::vector<std::string> WalkDataStoreAccesses() {
+  DataStoreDirectory* directory = DataStoreDirectory::Instance();
+  Responsibility responsibility;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name =
+        WidestName(kDataStoreNameLength - 2, FL_FIXEDBOLD_STYLE, FL_SMALL_SIZE) +
+        std::to_string(10 + i);
+    directory->AddItem(kDataStores, name.c_str(), i);
+    directory->AddItem(kAccessModes, name.c_str(), 100 + i);
+    responsibility.AddDataStoreAccess(i, 100 + i);
+  }
+  DataStoreAccessDialog dialog;
+  dialog.Open(&responsibility,
+              WidestName(kResponsibilityNameLength, FL_NORMAL_STYLE, FL_NORMAL_SIZE));
+  const std::vector<std::string> faults =
+      WalkAndFree<DataStoreAccessesForm>(create_form_DataStoreAccesses(), [&](auto* form) {
+        ShowWrappedLabel(form->prompt, dialog.Prompt());
+        ShowLines(form->accesses, dialog.AccessLines());
+        ShowLines(form->data_stores, dialog.DataStoreLines());
+        ShowLines(form->access_modes, dialog.AccessModeLines());
+      });
+  directory->DeleteAll();
+  return faults;
+}
 
 TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
@@ -33,7 +64,7 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
            Label(form->input, "Enter New Data Store Identifier");
          });
        }},
-      {"data store accesses", [] { return WalkAndFree(create_form_DataStoreAccesses()); }},
+      {"data store accesses with the longest names", WalkDataStoreAccesses},
       {"boolean variables",
        [] {
          return WalkAndFree<BooleanVariablesForm>(

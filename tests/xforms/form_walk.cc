@@ -301,6 +301,15 @@ bool ToolkitReady(std::string& error) {
   return error.empty();
 }
 
+std::string WidestName(int length, int style, int size) {
+  char widest = 'W';
+  for (char c = ' '; c <= '~'; ++c) {
+    if (fl_get_string_width(style, size, &c, 1) > fl_get_string_width(style, size, &widest, 1))
+      widest = c;
+  }
+  return std::string(static_cast<std::size_t>(length), widest);
+}
+
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {
   std::vector<std::string> faults;
   for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {

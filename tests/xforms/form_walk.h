@@ -37,6 +37,10 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
 // All of the above: what is not shown whole, after every text field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
 
+// A name of `length` characters, each the widest printable ASCII character in the font: the
+// widest name an element with that limit can have.
+std::string WidestName(int length, int style, int size);
+
 // WalkForm on the form of a builder's record (a create_form_... result), after `prepare` gave it
 // what it shows at run time; then frees both.
 template <typename Record>

@@ -38,6 +38,9 @@ FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLO
 // unaware of the line it shows chosen; the callback must therefore bear being called again for
 // the same line.
 void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
+// A list whose lines stand in columns, or must show names whole up to their limit: its items in
+// the fixed font, small and bold, in which every character takes the same room.
+void MakeFixedList(FL_OBJECT* browser);
 // A choice's items in the dialogs' list font.
 void MakeBoldChoice(FL_OBJECT* choice);
 // Gives each object its callback.
@@ -67,6 +70,9 @@ std::vector<int> SelectedBrowserLines(FL_OBJECT* browser);
 void ShowFieldText(FL_OBJECT* input, const std::string& text);
 // A label or text shown in the toolkit's encoding.
 void ShowLabel(FL_OBJECT* object, const std::string& model_text);
+// A label drawn inside its object (a prompt naming an element), broken at blanks into the lines
+// the object's width holds.
+void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text);
 
 // The objects of a list of names with one input below it, and what its dialog shows in them.
 struct NameListObjects {
