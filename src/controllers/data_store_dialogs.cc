@@ -12,15 +12,8 @@ namespace {
 
 DataStoreDirectory* Directory() { return DataStoreDirectory::Instance(); }
 
-// The heading's columns: the data store's name fills 25 characters (characters, not bytes: the
-// browser shows one per character).
+// The heading's columns: the data store's name fills 25 characters.
 constexpr std::size_t kStoreColumn = 25;
-
-std::string Padded(const std::string& text, std::size_t width) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++characters) at += NextCharacter(text, at, nullptr);
-  return characters >= width ? text : text + std::string(width - characters, ' ');
-}
 
 // The item at a 1-based line of a directory list, null when the line is not there.
 DataStoreItem* ItemAtLine(int list, int line) {
@@ -150,7 +143,7 @@ std::string DataStoreAccessDialog::Prompt() const {
 }
 
 std::string DataStoreAccessDialog::Heading() {
-  return Padded("Data Store", kStoreColumn) + "Access Mode";
+  return PaddedToColumn("Data Store", kStoreColumn) + "Access Mode";
 }
 
 void DataStoreAccessDialog::Refresh() {
@@ -160,9 +153,9 @@ void DataStoreAccessDialog::Refresh() {
     const DataStoreAccess* access = accesses->GetAtDirect(i);
     const char* store = Directory()->ItemName(kDataStores, access->DataStoreId());
     const char* mode = Directory()->ItemName(kAccessModes, access->AccessModeId());
-    access_lines_.push_back(BrowserLine(
-        "@f@s@b",
-        Padded(store != nullptr ? store : "", kStoreColumn) + (mode != nullptr ? mode : "")));
+    access_lines_.push_back(
+        BrowserLine("@f@s@b", PaddedToColumn(store != nullptr ? store : "", kStoreColumn) +
+                                  (mode != nullptr ? mode : "")));
   }
   Responsibility* responsibility = responsibility_;
   store_lines_ = Directory()->AccessBrowserLines(

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "collections/cltn.h"
 #include "controllers/data_store_dialogs.h"
+#include "controllers/response_time_dialogs.h"
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
+#include "design/response_time_manager.h"
 #include "design/responsibility.h"
 #include "design/service_request.h"
+#include "paths/timestamp.h"
 #include "seam/modal_state.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
@@ -24,6 +29,45 @@ namespace {
 
 // The longest labels the objects take at run time.
 void Label(FL_OBJECT* object, const char* label) { fl_set_object_label(object, label); }
+
+// The three response-time dialogs, for requirements and timestamp points with the longest names
+// (numbers as long as they come): the prompts naming two points or one, and the lists' columns.
+std::vector<std::string> WalkResponseTimeForms() {
+  const auto name = [](int i) {
+    return WidestName(Timestamp::kMaxNameLength - 2, FL_BOLD_STYLE, FL_NORMAL_SIZE) +
+           std::to_string(10 + i);
+  };
+  std::vector<std::unique_ptr<Timestamp>> points;
+  for (int i = 0; i < 3; ++i)
+    points.push_back(std::make_unique<Timestamp>(i, name(i).c_str(), 0.5f, 0.5f, "", 0, 0));
+  ResponseTimeManager* requirements = ResponseTimeManager::Instance();
+  for (int i = 0; i < 8; ++i)
+    requirements->AddRequirement(points[i % 2].get(), points[1 + i % 2].get(), name(i).c_str(),
+                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+
+  std::vector<std::string> faults;
+  RequirementDialog single;
+  single.OpenToCreate(points[0].get(), points[1].get());
+  faults = WalkAndFree<ResponseTimeForm>(create_form_ResponseTime(), [&](auto* form) {
+    ShowWrappedLabel(form->prompt, single.Prompt());
+  });
+  RequirementListDialog list;
+  list.OpenForDesign();
+  for (std::string& fault : WalkAndFree<RequirementListForm>(
+           create_form_ResponseTimeList(),
+           [&](auto* form) { ShowLines(form->browsers[0], list.Lines(0)); }))
+    faults.push_back(fault);
+  list.OpenForTimestamp(points[1].get());
+  for (std::string& fault :
+       WalkAndFree<RequirementListForm>(create_form_TimestampRequirements(), [&](auto* form) {
+         ShowWrappedLabel(form->prompt, list.Prompt());
+         for (int browser = 0; browser < 2; ++browser)
+           ShowLines(form->browsers[browser], list.Lines(browser));
+       }))
+    faults.push_back(fault);
+  requirements->DeleteAll();
+  return faults;
+}
 
 // The access dialog of a responsibility with the longest name, accessing data stores whose names
 // and access modes' names are at their limit.
@@ -72,9 +116,7 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
              [](BooleanVariablesForm* form) { Label(form->input, "Specify New Variable Name"); });
        }},
       {"timestamp point", [] { return WalkAndFree(create_form_TimestampPoint()); }},
-      {"response time", [] { return WalkAndFree(create_form_ResponseTime()); }},
-      {"response time list", [] { return WalkAndFree(create_form_ResponseTimeList()); }},
-      {"timestamp requirements", [] { return WalkAndFree(create_form_TimestampRequirements()); }},
+      {"response-time requirements with the longest names", WalkResponseTimeForms},
       {"devices",
        [] {
          return WalkAndFree<DevicesForm>(create_form_Devices(), [](DevicesForm* form) {
