@@ -209,6 +209,46 @@ void CheckPlace(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faul
     faults.push_back(Describe(object) + ": stands off the form");
 }
 
+bool IsButton(const FL_OBJECT* object) {
+  switch (object->objclass) {
+    case FL_BUTTON:
+    case FL_LIGHTBUTTON:
+    case FL_ROUNDBUTTON:
+    case FL_ROUND3DBUTTON:
+    case FL_CHECKBUTTON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The smallest box or frame the object lies on: the group it belongs to on the form.
+const FL_OBJECT* GroupOf(FL_FORM* form, const FL_OBJECT* object) {
+  const FL_OBJECT* group = nullptr;
+  for (const FL_OBJECT* other = form->first; other != nullptr; other = other->next) {
+    if (other == object || !IsBackdrop(other) || !other->visible ||
+        !Within(Box(object), Box(other)))
+      continue;
+    if (group == nullptr || other->w * other->h < group->w * group->h) group = other;
+  }
+  return group;
+}
+
+// Buttons of one kind in one group with labels in different fonts.
+void CheckGroupFonts(FL_FORM* form, std::vector<std::string>& faults) {
+  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
+    if (!IsButton(object) || !HasLabel(object) || !object->visible) continue;
+    for (FL_OBJECT* other = object->next; other != nullptr; other = other->next) {
+      if (other->objclass != object->objclass || !HasLabel(other) || !other->visible ||
+          GroupOf(form, other) != GroupOf(form, object))
+        continue;
+      if (other->lstyle != object->lstyle || other->lsize != object->lsize)
+        faults.push_back(Describe(object) + ": in another font than " + Describe(other) +
+                         " beside it");
+    }
+  }
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Lets the toolkit handle what the X server sent for a while.
@@ -316,6 +356,7 @@ std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {
     if (HasLabel(object) && object->visible) CheckLabel(form, object, faults);
     if (DrawsBox(object)) CheckPlace(form, object, faults);
   }
+  CheckGroupFonts(form, faults);
   return faults;
 }
 

@@ -22,7 +22,9 @@ bool ToolkitReady(std::string& error);
 // One line for each label of the form that is not shown whole: cut by its own object's box, or
 // running into a neighbour's box or label, out of the frame it sits in, or off the form; and one
 // for each object drawn over another, standing partly out of the box or frame it sits on, or off
-// the form. The form need not be shown. Labels are measured in their own font (style and size).
+// the form; and one for each button labelled in another font than a button of its kind in the
+// same group (on the same box or frame). The form need not be shown. Labels are measured in their
+// own font (style and size).
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form);
 
 // One line for each browser of the form with a line it does not show whole, even once it has

@@ -145,7 +145,6 @@ PrintForm* create_form_Print() {
   for (const Place& place : places)
     record->options[place.option] =
         AddCheck(FL_PUSH_BUTTON, place.x, place.y, place.w, 22, place.label);
-  SetBoldLabel(record->options[kReportScenarioDefinitions]);
 
   AddFrame(28, 382, 400, 100, "Printout Options");
   record->new_page = AddCheck(FL_PUSH_BUTTON, 31, 390, 188, 22, "Start map on new page");
@@ -161,9 +160,9 @@ PrintForm* create_form_Print() {
 
   record->print = AddBoldButton(20, 505, 90, 30, "Print");
   fl_set_object_callback(record->print, OnPrintPrint, 0);
-  record->print_to_file = fl_add_button(FL_NORMAL_BUTTON, 130, 505, 130, 30, "Print to File");
+  record->print_to_file = AddBoldButton(130, 505, 130, 30, "Print to File");
   fl_set_object_callback(record->print_to_file, OnPrintToFile, 0);
-  record->cancel = fl_add_button(FL_NORMAL_BUTTON, 280, 505, 90, 30, "Cancel");
+  record->cancel = AddBoldButton(280, 505, 90, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnPrintCancel, 0);
   fl_end_form();
   return record;
