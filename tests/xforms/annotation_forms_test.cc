@@ -10,14 +10,17 @@
 
 #include "collections/cltn.h"
 #include "controllers/data_store_dialogs.h"
+#include "controllers/goal_dialog.h"
 #include "controllers/response_time_dialogs.h"
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/response_time_manager.h"
 #include "design/responsibility.h"
 #include "design/service_request.h"
+#include "paths/goal_tag.h"
 #include "paths/timestamp.h"
 #include "seam/modal_state.h"
+#include "support/named_element_double.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
 #include "ui/forms/dialog_window.h"
@@ -100,7 +103,17 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
-      {"goal", [] { return WalkAndFree(create_form_Goal()); }},
+      {"goal between tags with the longest names",
+       [] {
+         const std::string name =
+             WidestName(GoalTag::kMaxNameLength, FL_BOLD_STYLE, FL_NORMAL_SIZE);
+         NamedElementDouble first(name, kEdgeGoalTag), second(name, kEdgeGoalTag);
+         GoalDialog dialog;
+         dialog.OpenToCreate(&first, &second);
+         return WalkAndFree<GoalForm>(create_form_Goal(), [&](GoalForm* form) {
+           ShowWrappedLabel(form->caption, dialog.Caption());
+         });
+       }},
       {"data stores",
        [] {
          return WalkAndFree<DataStoresForm>(create_form_DataStores(), [](DataStoresForm* form) {
