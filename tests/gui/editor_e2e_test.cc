@@ -639,8 +639,8 @@ constexpr int kStubAcceptX = 180, kStubButtonsY = 405;
 constexpr int kFirstPluginX = 60, kFirstPluginY = 20;
 constexpr int kProbabilityX = 225, kProbabilityY = 353;
 constexpr int kBindPluginX = 133, kBindPluginY = 192;
-constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 252, kExitsY = 362;
-constexpr int kBindButtonsX = 175, kBindEntriesY = 285, kBindExitsY = 395;
+constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 282, kExitsY = 392;
+constexpr int kBindButtonsX = 175, kBindEntriesY = 315, kBindExitsY = 425;
 constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition Level"
 
 // Add Stub's dialog closed by the window manager takes the new stub away again; filled and
@@ -1165,7 +1165,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   editor.ClickIn(dialog, 420, 57);  // the scenario
 
   // "Edit  List": the root map's start point added; Close shows the definitions again.
-  editor.ClickIn(dialog, 656, 462);
+  editor.ClickIn(dialog, 768, 462);
   const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$", 10);
   ASSERT_NE(starts, 0UL) << "no start point dialog";
   EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
@@ -1177,8 +1177,8 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
 
   editor.ClickIn(again, 60, 377);   // "ready" among the unused variables
   editor.ClickIn(again, 133, 559);  // Add Variable Initialization, True
-  editor.ClickIn(again, 597, 498);  // To MSC
-  editor.ClickIn(again, 712, 498);  // To XML
+  editor.ClickIn(again, 709, 498);  // To MSC
+  editor.ClickIn(again, 824, 498);  // To XML
   for (int i = 0; i < 50 && !std::filesystem::exists(Path("checkout.xml")); ++i) Pause(200);
   const std::string msc = ReadText(Path("checkout.msc"));
   ASSERT_FALSE(msc.empty()) << "no MSC file";
