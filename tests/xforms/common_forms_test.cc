@@ -2,11 +2,13 @@
 // scan-error log, the Quick Help window and "Enter Design Information".
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/forms/common_forms.h"
+#include "ui/toolkit_text.h"
 #include "xforms/form_walk.h"
 
 namespace {
@@ -25,7 +27,15 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
       {"two fields", [] { return WalkAndFree(create_form_TwoFields()); }},
       {"string and paragraph", [] { return WalkAndFree(create_form_StringParagraph()); }},
       {"scan-error log", [] { return WalkAndFree(create_form_ScanErrorLog(nullptr, nullptr)); }},
-      {"quick help", [] { return WalkAndFree(create_form_Help(nullptr)); }},
+      {"quick help with the help text",
+       [] {
+         std::ifstream file(std::string(TARVIK_SOURCE_DIR) + "/share/tarvik-help.txt");
+         std::vector<std::string> lines;
+         for (std::string line; std::getline(file, line);) lines.push_back(ToolkitText(line));
+         EXPECT_GT(lines.size(), 10u);
+         return WalkAndFree<HelpForm>(create_form_Help(nullptr),
+                                      [&](HelpForm* help) { SetHelpText(help, lines); });
+       }},
       {"design information",
        [] { return WalkAndFree(create_form_DesignInformation(nullptr, nullptr)); }},
   };

@@ -282,8 +282,8 @@ void CheckBrowserLines(FL_OBJECT* browser, std::vector<std::string>& faults) {
   HandleEvents(30);
   if (bar->visible) {
     std::ostringstream fault;
-    fault << "the browser " << Name(browser) << " at " << browser->x << "," << browser->y
-          << ": a line is wider than its " << browser->w << " pixels; its longest line is \"";
+    fault << Name(browser) << ", a browser " << browser->w
+          << " pixels wide: a line is wider than it shows; its longest line is \"";
     std::string longest;
     for (int line = 1; line <= lines; ++line) {
       const char* text = fl_get_browser_line(browser, line);

@@ -2,6 +2,7 @@
 #include "ui/forms/common_forms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "ui/text_layout.h"
 
 namespace {
+
+// The help window's width for a narrow text.
+constexpr int kHelpWidth = 474;
 
 // The input box's size and its field's width when the prompt is short.
 constexpr int kInputBoxWidth = 410;
@@ -190,15 +194,40 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
 
 HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {
   auto* record = new HelpForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
-  fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
-  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
+  record->form = fl_bgn_form(FL_NO_BOX, kHelpWidth, 484);
+  FL_OBJECT* background = fl_add_box(FL_UP_BOX, 0, 0, kHelpWidth, 484, "");
+  fl_set_object_gravity(background, FL_NorthWest, FL_SouthEast);
+  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, kHelpWidth - 37, 420, "");
   fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
-  record->close = AddBoldButton(200, 443, 84, 28, "Close");
+  fl_set_browser_fontsize(record->text, FL_NORMAL_SIZE);
+  // The help text is laid out in columns.
+  fl_set_browser_fontstyle(record->text, FL_FIXED_STYLE);
+  record->close = AddBoldButton(195, 443, 84, 28, "Close");
   fl_set_object_gravity(record->close, FL_South, FL_South);
+  fl_set_object_resize(record->close, FL_RESIZE_NONE);
   fl_set_object_callback(record->close, on_close, 0);
   fl_end_form();
   return record;
+}
+
+void SetHelpText(HelpForm* help, const std::vector<std::string>& lines) {
+  fl_freeze_form(help->form);
+  fl_clear_browser(help->text);
+  int widest = 0;
+  for (const std::string& line : lines) {
+    fl_add_browser_line(help->text, line.c_str());
+    // A line's leading codes ("@b", "@c") take no room; a bold line is as wide in the fixed font.
+    std::size_t text = 0;
+    while (text + 1 < line.size() && line[text] == '@' && line[text + 1] != '@') text += 2;
+    const std::string shown = line.substr(text);
+    widest = std::max(widest, fl_get_string_width(FL_FIXEDBOLD_STYLE, FL_NORMAL_SIZE, shown.c_str(),
+                                                  static_cast<int>(shown.size())));
+  }
+  // Beside the text: the browser's border, its margins and its vertical scroll bar, and the
+  // window's margins.
+  const int chrome = 2 * 19 + 2 * std::abs(help->text->bw) + 8 + 20;
+  fl_set_form_size(help->form, std::max(kHelpWidth, widest + chrome), help->form->h);
+  fl_unfreeze_form(help->form);
 }
 
 DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,

@@ -83,6 +83,9 @@ StringParagraphForm* create_form_StringParagraph();
 ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss);
 // The Quick Help window: the text in a browser that follows the window's size, and Close.
 HelpForm* create_form_Help(FL_CALLBACKPTR on_close);
+// Fills the help window with the text's lines (toolkit texts, in its fixed font) and widens it
+// to show the widest of them whole.
+void SetHelpText(HelpForm* help, const std::vector<std::string>& lines);
 DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
                                                      FL_CALLBACKPTR on_cancel);
 
