@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/scenario_definition.h"
 #include "ui/forms/common_forms.h"
 #include "ui/toolkit_text.h"
 #include "xforms/form_walk.h"
 
 namespace {
+
+// A path longer than any line of a box: the name of a design deep in a tree of directories.
+std::string LongPath() {
+  std::string path;
+  for (int i = 0; i < 12; ++i) path += "/directory-of-designs-" + std::to_string(i);
+  return path + "/automated-teller-machine-withdrawal.ucm";
+}
 
 TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
@@ -26,7 +34,21 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
        }},
       {"two fields", [] { return WalkAndFree(create_form_TwoFields()); }},
       {"string and paragraph", [] { return WalkAndFree(create_form_StringParagraph()); }},
-      {"scan-error log", [] { return WalkAndFree(create_form_ScanErrorLog(nullptr, nullptr)); }},
+      {"scan-error log with long messages",
+       [] {
+         return WalkAndFree<ScanErrorLogForm>(
+             create_form_ScanErrorLog(nullptr, nullptr), [](ScanErrorLogForm* log) {
+               AddLogMessage(log,
+                             "Import Performance Data passed over the lines above; the rest "
+                             "was read.");
+               AddLogMessage(log, "The scenario file \"" + LongPath() +
+                                      "\" could not be written: No such file or directory");
+               AddLogMessage(log, "Scenario generation of scenario \"" +
+                                      WidestName(ScenarioDefinition::kMaxNameLength,
+                                                 FL_NORMAL_STYLE, FL_NORMAL_SIZE) +
+                                      "\"\n               scenario generation aborted");
+             });
+       }},
       {"quick help with the help text",
        [] {
          std::ifstream file(std::string(TARVIK_SOURCE_DIR) + "/share/tarvik-help.txt");
@@ -43,13 +65,6 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
     SCOPED_TRACE(name);
     for (const std::string& fault : walk()) ADD_FAILURE() << fault;
   }
-}
-
-// A path longer than any line of a box: the name of a design deep in a tree of directories.
-std::string LongPath() {
-  std::string path;
-  for (int i = 0; i < 12; ++i) path += "/directory-of-designs-" + std::to_string(i);
-  return path + "/automated-teller-machine-withdrawal.ucm";
 }
 
 // The question and the alert with the longest lines and buttons the program gives them, a name at

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "ui/forms/form_parts.h"
-#include "ui/text_layout.h"
 
 namespace {
+
+// The scan-error log's lines, in the browser's plain style.
+constexpr int kLogFontSize = FL_NORMAL_SIZE;
 
 // The help window's width for a narrow text.
 constexpr int kHelpWidth = 474;
@@ -120,14 +122,13 @@ void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
   const int inset = 8;
   int room = kWidestMessageText;
   if (fl_scrw > 0) room = std::min(room, fl_scrw - 4 * kMessageMargin - 2 * inset);
-  const TextMeasure measure = [text](const std::string& line) { return LabelWidth(text, line); };
   std::string shown;
   int text_width = 0;
   for (const std::string& line : lines) {
     if (line.empty()) continue;
-    for (const std::string& part : WrapText(line, room, measure)) {
+    for (const std::string& part : WrapInFont(line, room, text->lstyle, text->lsize)) {
       shown += (shown.empty() ? "" : "\n") + part;
-      text_width = std::max(text_width, measure(part));
+      text_width = std::max(text_width, LabelWidth(text, part));
     }
   }
   // A label starting with '@' would be drawn as a symbol.
@@ -184,12 +185,24 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   fl_add_box(FL_UP_BOX, 0, 0, 428, 203, "");
   record->browser = fl_add_browser(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
   fl_set_object_callback(record->browser, IgnoreObjectEvent, 0);
+  fl_set_browser_fontsize(record->browser, kLogFontSize);
   record->clear_log = AddBoldButton(64, 158, 120, 28, "Clear Log");
   fl_set_object_callback(record->clear_log, on_clear_log, 0);
   record->dismiss = AddBoldButton(229, 157, 120, 28, "Dismiss");
   fl_set_object_callback(record->dismiss, on_dismiss, 0);
   fl_end_form();
   return record;
+}
+
+void AddLogMessage(ScanErrorLogForm* log, const std::string& shown_text) {
+  FL_OBJECT* browser = log->browser;
+  // Beside the text: the browser's border and margins and its vertical scroll bar.
+  const int room = browser->w - 2 * std::abs(browser->bw) - 8 - 20;
+  for (std::string& line : WrapInFont(shown_text, room, FL_NORMAL_STYLE, kLogFontSize)) {
+    // The browser reads a line starting with '@' as formatting; a blank keeps it as it stands.
+    if (!line.empty() && line[0] == '@') line.insert(0, " ");
+    fl_add_browser_line(browser, line.c_str());
+  }
 }
 
 HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {

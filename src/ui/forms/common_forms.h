@@ -36,7 +36,7 @@ struct InputForm {
 struct MessageForm {
   FL_FORM* form = nullptr;
   FL_OBJECT* background = nullptr;
-  FL_OBJECT* text = nullptr;  // every line, in one label
+  FL_OBJECT* text = nullptr;   // every line, in one label
   FL_OBJECT* buttons[2] = {};  // the second one in the question only
 };
 
@@ -81,6 +81,9 @@ void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
 StringParagraphForm* create_form_StringParagraph();
 // The buttons get the log's callbacks.
 ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLBACKPTR on_dismiss);
+// Adds a message (a toolkit text, which may hold line ends) to the log, each of its lines broken
+// at blanks into the lines the log's width shows whole.
+void AddLogMessage(ScanErrorLogForm* log, const std::string& shown_text);
 // The Quick Help window: the text in a browser that follows the window's size, and Close.
 HelpForm* create_form_Help(FL_CALLBACKPTR on_close);
 // Fills the help window with the text's lines (toolkit texts, in its fixed font) and widens it

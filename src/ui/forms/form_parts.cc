@@ -153,15 +153,18 @@ void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
   fl_set_object_label(object, ToolkitText(model_text).c_str());
 }
 
+std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size) {
+  return WrapText(shown_text, width, [style, size](const std::string& line) {
+    return fl_get_string_width(style, size, line.c_str(), static_cast<int>(line.size()));
+  });
+}
+
 void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text) {
   // The toolkit draws an inside label this far from the object's edges.
   const int room = object->w - 2 * (std::abs(object->bw) + 6);
-  const TextMeasure measure = [object](const std::string& line) {
-    return fl_get_string_width(object->lstyle, object->lsize, line.c_str(),
-                               static_cast<int>(line.size()));
-  };
   std::string shown;
-  for (const std::string& line : WrapText(ToolkitText(model_text), room, measure))
+  for (const std::string& line :
+       WrapInFont(ToolkitText(model_text), room, object->lstyle, object->lsize))
     shown += (shown.empty() ? "" : "\n") + line;
   fl_set_object_label(object, shown.c_str());
 }

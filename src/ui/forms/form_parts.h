@@ -73,6 +73,9 @@ void ShowLabel(FL_OBJECT* object, const std::string& model_text);
 // A label drawn inside its object (a prompt naming an element), broken at blanks into the lines
 // the object's width holds.
 void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text);
+// A toolkit text broken into lines at most `width` wide in the font of `style` and `size` (see
+// WrapText: a name goes on over lines, a file name is shortened in its middle).
+std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size);
 
 // The objects of a list of names with one input below it, and what its dialog shows in them.
 struct NameListObjects {
