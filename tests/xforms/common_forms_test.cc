@@ -32,8 +32,21 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
          SetInputPrompt(box, "Enter the new name for the primary imported map. ");
          return WalkAndFree(box);
        }},
-      {"two fields", [] { return WalkAndFree(create_form_TwoFields()); }},
-      {"string and paragraph", [] { return WalkAndFree(create_form_StringParagraph()); }},
+      {"two fields with the longest labels",
+       [] {
+         return WalkAndFree<TwoFieldsForm>(create_form_TwoFields(), [](TwoFieldsForm* form) {
+           fl_set_object_label(form->input1, "Scenario Name");
+           fl_set_object_label(form->input2, "Scenario Description");
+         });
+       }},
+      {"string and paragraph with the longest labels",
+       [] {
+         return WalkAndFree<StringParagraphForm>(
+             create_form_StringParagraph(), [](StringParagraphForm* form) {
+               fl_set_object_label(form->string, "Condition Name");
+               fl_set_object_label(form->paragraph, "Description");
+             });
+       }},
       {"scan-error log with long messages",
        [] {
          return WalkAndFree<ScanErrorLogForm>(

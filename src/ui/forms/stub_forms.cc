@@ -100,7 +100,7 @@ BindPluginForm* create_form_BindPlugin() {
   FL_OBJECT* plugin_box = Bold(fl_add_box(FL_FRAME_BOX, 234, 260, 220, 230, "Plug-In Map"));
   fl_set_object_lalign(plugin_box, FL_ALIGN_TOP);
   record->plugin_name = Bold(fl_add_text(FL_NORMAL_TEXT, 20, 10, 424, 76, "Plug-in Name:"));
-  fl_set_object_lalign(record->plugin_name, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  fl_set_object_lalign(record->plugin_name, FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   record->stub_bindings =
       AddBrowser(FL_HOLD_BROWSER, 10, 110, 300, 120, "Stub Bindings", FL_ALIGN_TOP);
   record->unbind = AddQuietButton(320, 130, 134, 30, "Unbind");
