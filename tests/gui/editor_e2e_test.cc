@@ -19,6 +19,7 @@
 #include "support/gui_harness.h"
 #include "support/msc_checker.h"
 #include "support/postscript_checks.h"
+#include "support/scratch_directory.h"
 #include "support/x_selection_owner.h"
 
 namespace {
@@ -51,17 +52,6 @@ constexpr int kCopyComponent = 3, kPasteComponent = 4;
 constexpr int kPathStartX = 150, kPathStartY = 450;
 constexpr int kPathMiddleX = 300, kPathMiddleY = 470;
 constexpr int kPathEndX = 450, kPathEndY = 450;
-
-void Pause(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int Occurrences(const std::string& text, const std::string& what) {
   int count = 0;
@@ -313,29 +303,8 @@ class Editor {
 };
 
 // Each test works in a fresh directory of its own, which the file selector starts in.
-class EditorE2E : public ::testing::Test {
+class EditorE2E : public InScratchDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarvik-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    // A failed test keeps its files and the harness's screenshot for a look.
-    if (HasFailure()) {
-      std::fprintf(stderr, "files of the failed test kept in %s\n", dir_.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
   // File > Save (or another item that asks for a name: Save As) with the name typed into the
   // file selector. Returns what was written, "" when nothing was; the file must be valid and
   // named in the window's title.
@@ -351,9 +320,6 @@ class EditorE2E : public ::testing::Test {
     EXPECT_TRUE(saved.empty() || ValidDesignFile(Path(file)));
     return saved;
   }
-
-  std::string dir_;
-  std::filesystem::path previous_;
 };
 
 TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesignAgain) {

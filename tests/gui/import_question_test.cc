@@ -1,52 +1,17 @@
 // An import whose names clash with the design's, answered as a person answers the question: by
 // reading the buttons' labels off the screen and pressing the one that says what they want.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "support/gui_harness.h"
+#include "support/scratch_directory.h"
 #include "support/x_window_text.h"
 
 namespace {
 
-void Pause(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class ImportQuestion : public ::testing::Test {
+class ImportQuestion : public InScratchDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarvik-import-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    // The file selector starts in the program's directory.
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    if (HasFailure()) {
-      std::fprintf(stderr, "files of the failed test kept in %s\n", dir_.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   // Chooses the n-th item of the menu opened by `menu_key` until a window named `pattern`
   // appears (on a loaded machine the menu may open after the keys meant for it); that window.
   unsigned long MenuItemForWindow(unsigned long main, const std::string& menu_key, int item,
@@ -70,16 +35,15 @@ class ImportQuestion : public ::testing::Test {
     gui_.Xdotool({"key", "Return"});
   }
 
-  std::filesystem::path dir_, previous_;
   GuiHarness gui_;
 };
 
 TEST_F(ImportQuestion, TheButtonLabelledToExtendNamesImportsUnderExtendedNames) {
   ASSERT_TRUE(gui_.Ready()) << gui_.Error();
-  const std::filesystem::path design = dir_ / "bank.ucm";
+  const std::string design = Path("bank.ucm");
   std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm",
                              design);
-  ASSERT_TRUE(gui_.StartProgram({design.string()})) << gui_.Error();
+  ASSERT_TRUE(gui_.StartProgram({design})) << gui_.Error();
   const unsigned long main = gui_.WaitForWindow("^Tarvik : bank.ucm$");
   ASSERT_NE(main, 0UL) << "the design was not opened";
 
