@@ -183,6 +183,14 @@ std::string CutAtCharacter(std::string_view text, std::size_t max_bytes) {
   return std::string(text.substr(0, CharacterBoundary(text, max_bytes)));
 }
 
+std::string PaddedToColumn(std::string_view text, std::size_t width) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) at += NextCharacter(text, at, nullptr);
+  std::string padded(text);
+  if (characters < width) padded.append(width - characters, ' ');
+  return padded;
+}
+
 void CopyBounded(char* target, std::size_t size, const char* source) {
   if (target == nullptr || size == 0) return;
   const std::string_view text = source != nullptr ? source : "";

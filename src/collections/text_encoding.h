@@ -60,6 +60,10 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t max_bytes);
 // `text` cut to at most `max_bytes` bytes, never inside a character.
 std::string CutAtCharacter(std::string_view text, std::size_t max_bytes);
 
+// `text` followed by blanks up to `width` characters (characters, not bytes: a list shows one
+// per character), so that what follows it stands in a column; whole when it is that long already.
+std::string PaddedToColumn(std::string_view text, std::size_t width);
+
 // The one bounded copy of a name or short text into a fixed field of `size` bytes: at most
 // size - 1 bytes, cut at a character's boundary, then the terminator. A null source gives an
 // empty text.

@@ -12,15 +12,8 @@ namespace {
 
 DataStoreDirectory* Directory() { return DataStoreDirectory::Instance(); }
 
-// The heading's columns: the data store's name fills 25 characters (characters, not bytes: the
-// browser shows one per character).
+// The heading's columns: the data store's name fills 25 characters.
 constexpr std::size_t kStoreColumn = 25;
-
-std::string Padded(const std::string& text, std::size_t width) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++characters) at += NextCharacter(text, at, nullptr);
-  return characters >= width ? text : text + std::string(width - characters, ' ');
-}
 
 // The item at a 1-based line of a directory list, null when the line is not there.
 DataStoreItem* ItemAtLine(int list, int line) {
@@ -131,9 +124,10 @@ void DataStoreDirectoryDialog::Delete() {
 
 // ---- The access dialog
 
-void DataStoreAccessDialog::Open(Responsibility* responsibility) {
+void DataStoreAccessDialog::Open(Responsibility* responsibility, const std::string& shown_name) {
   if (responsibility == nullptr) return;
   responsibility_ = responsibility;
+  shown_name_ = shown_name;
   // Accesses naming a data store or mode deleted since are dropped for good.
   Cltn<DataStoreAccess*>* accesses = responsibility->DataStoreAccesses();
   for (int i = accesses->Size() - 1; i >= 0; --i) {
@@ -147,8 +141,11 @@ void DataStoreAccessDialog::Open(Responsibility* responsibility) {
 }
 
 std::string DataStoreAccessDialog::Prompt() const {
-  return "The data stores accessed by responsibility " +
-         std::string(responsibility_ != nullptr ? responsibility_->Name() : "") + " are:";
+  return "The data stores accessed by responsibility " + shown_name_ + " are:";
+}
+
+std::string DataStoreAccessDialog::Heading() {
+  return PaddedToColumn("Data Store", kStoreColumn) + "Access Mode";
 }
 
 void DataStoreAccessDialog::Refresh() {
@@ -158,9 +155,9 @@ void DataStoreAccessDialog::Refresh() {
     const DataStoreAccess* access = accesses->GetAtDirect(i);
     const char* store = Directory()->ItemName(kDataStores, access->DataStoreId());
     const char* mode = Directory()->ItemName(kAccessModes, access->AccessModeId());
-    access_lines_.push_back(BrowserLine(
-        "@f@s@b",
-        Padded(store != nullptr ? store : "", kStoreColumn) + (mode != nullptr ? mode : "")));
+    access_lines_.push_back(
+        BrowserLine("@f@s@b", PaddedToColumn(store != nullptr ? store : "", kStoreColumn) +
+                                  (mode != nullptr ? mode : "")));
   }
   Responsibility* responsibility = responsibility_;
   store_lines_ = Directory()->AccessBrowserLines(

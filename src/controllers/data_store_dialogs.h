@@ -41,9 +41,13 @@ class DataStoreDirectoryDialog : public NameListDialog {
 class DataStoreAccessDialog : public DialogController {
  public:
   // Drops the accesses whose data store or access mode no longer exists, then lists the rest.
-  void Open(Responsibility* responsibility);
+  // `shown_name` is the name typed for the responsibility in the dialog that opens this one,
+  // which the prompt names (the responsibility keeps its old name until that dialog is accepted).
+  void Open(Responsibility* responsibility, const std::string& shown_name);
 
   std::string Prompt() const;
+  // The heading of the accesses' two columns, in the lines' fixed font.
+  static std::string Heading();
   // One line per access: the data store's name in a column of 25 characters, then the mode's.
   const std::vector<std::string>& AccessLines() const { return access_lines_; }
   // Every data store; those already accessed are inactive lines in colour 11.
@@ -64,6 +68,7 @@ class DataStoreAccessDialog : public DialogController {
   void Refresh();
 
   Responsibility* responsibility_ = nullptr;
+  std::string shown_name_;
   std::vector<std::string> access_lines_;
   std::vector<std::string> store_lines_;
   std::vector<std::string> mode_lines_;

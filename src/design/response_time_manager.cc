@@ -2,6 +2,7 @@
 // and the report section.
 #include "design/response_time_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "collections/text_encoding.h"
@@ -10,6 +11,7 @@
 #include "display/hyperedge_figure.h"
 #include "display/timestamp_figure.h"
 #include "paths/hyperedge.h"
+#include "paths/timestamp.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
@@ -23,10 +25,19 @@ std::string NameOf(Hyperedge* timestamp) {
 
 int NumberOf(const Hyperedge* timestamp) { return timestamp != nullptr ? timestamp->Number() : 0; }
 
-// "%s\t\t%s\t%d\t%d": a line of the per-timestamp lists.
+// The lists' columns, in characters: a name and a blank, and the response time under its
+// heading ("Response Time" in the list of every requirement, "Time" in the per-timestamp lists)
+// with room for any number.
+constexpr std::size_t kNameColumn =
+    std::max<std::size_t>(ResponseTimeRequirement::kMaxNameLength, Timestamp::kMaxNameLength) + 1;
+constexpr std::size_t kResponseTimeColumn = 15;
+constexpr std::size_t kTimeColumn = 12;
+
+// A line of the per-timestamp lists.
 std::string TimestampLine(const ResponseTimeRequirement* requirement, Hyperedge* other_end) {
-  return std::string(requirement->Name()) + "\t\t" + NameOf(other_end) + "\t" +
-         std::to_string(requirement->ResponseTime()) + "\t" +
+  return PaddedToColumn(requirement->Name(), kNameColumn) +
+         PaddedToColumn(NameOf(other_end), kNameColumn) +
+         PaddedToColumn(std::to_string(requirement->ResponseTime()), kTimeColumn) +
          std::to_string(requirement->Percentage());
 }
 
@@ -168,14 +179,25 @@ void ResponseTimeManager::FillBrowser(std::vector<std::string>& lines) {
   lines.clear();
   for (int i = 0; i < requirements_.Size(); ++i) {
     const ResponseTimeRequirement* requirement = requirements_.GetAtDirect(i);
-    const std::string name = requirement->Name();
-    // One tab less after a long name keeps the columns in line.
-    lines.push_back(name + (name.size() <= 7 ? "\t\t\t" : "\t\t") +
-                    NameOf(requirement->GetTimestamp(1)) + "\t" +
-                    NameOf(requirement->GetTimestamp(2)) + "\t    " +
-                    std::to_string(requirement->ResponseTime()) + "\t\t" +
-                    std::to_string(requirement->Percentage()));
+    lines.push_back(
+        PaddedToColumn(requirement->Name(), kNameColumn) +
+        PaddedToColumn(NameOf(requirement->GetTimestamp(1)), kNameColumn) +
+        PaddedToColumn(NameOf(requirement->GetTimestamp(2)), kNameColumn) +
+        PaddedToColumn(std::to_string(requirement->ResponseTime()), kResponseTimeColumn) +
+        std::to_string(requirement->Percentage()));
   }
+}
+
+std::string ResponseTimeManager::ListHeading() {
+  return PaddedToColumn("Name", kNameColumn) + PaddedToColumn("Start", kNameColumn) +
+         PaddedToColumn("End", kNameColumn) + PaddedToColumn("Response Time", kResponseTimeColumn) +
+         "Percentage";
+}
+
+std::string ResponseTimeManager::TimestampListHeading(bool ending) {
+  return PaddedToColumn("Name", kNameColumn) +
+         PaddedToColumn(ending ? "Start" : "End", kNameColumn) +
+         PaddedToColumn("Time", kTimeColumn) + "Percentage";
 }
 
 void ResponseTimeManager::FillTimestampBrowsers(const Hyperedge* timestamp,

@@ -92,11 +92,19 @@ class ResponseTimeManager {
     highlighted_ = requirement;
   }
 
-  // The list dialog's lines, one per requirement in list order (`lines` is emptied first).
+  // The list dialog's lines, one per requirement in list order (`lines` is emptied first): the
+  // name, the two timestamps' names, the response time and the percentage, in the columns of
+  // ListHeading. The columns are counted in characters, for a list in a fixed font: each name's
+  // is as wide as the longest name and a blank.
   void FillBrowser(std::vector<std::string>& lines);
-  // The per-timestamp dialog: requirements ending at the timestamp, and those starting there.
+  static std::string ListHeading();
+  // The per-timestamp dialog: requirements ending at the timestamp, and those starting there,
+  // each line the name, the other timestamp's name, the response time and the percentage in the
+  // columns of TimestampListHeading (whose second column is "Start" for the requirements ending
+  // at the timestamp, "End" for those starting there).
   void FillTimestampBrowsers(const Hyperedge* timestamp, RequirementBrowser& ending,
                              RequirementBrowser& starting);
+  static std::string TimestampListHeading(bool ending);
 
   void SaveXML(FILE* file);
   // The report section; print_heading writes the section heading of the report.

@@ -1,5 +1,5 @@
-// Our wrappers around the toolkit's ready-made boxes: alert, message, one-line input,
-// three-button choice and pop-up menu. Model code calls these; it never sees the toolkit.
+// The boxes the model asks the user through: alert, message, one-line input, three-button choice,
+// pop-up menu and file selector. Model code calls these; it never sees the toolkit.
 // The program links the XForms definitions, the tests a scripted one that records each call.
 // Every text is the model's UTF-8, both ways: what the toolkit cannot show it shows as "?", and
 // a typed answer keeps the characters of the default text the user left alone.
@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-// The alert box: window title plus up to three lines, waits for "Dismiss".
-// The title replaces the toolkit resource "flAlert.title" for this alert.
+// The alert box: window title plus up to three lines, waits for "Dismiss". The box grows to show
+// every line whole, breaking a long one at blanks and shortening a long file name in its middle.
 void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2 = "",
                const std::string& line3 = "");
 
-// The message box: three lines and an OK button; waits until it is pressed.
+// The message box, titled "Message": three lines, shown as the alert's, and an "Ok" button; waits
+// until it is pressed.
 void ShowMessage(const std::string& line1, const std::string& line2 = "",
                  const std::string& line3 = "");
 

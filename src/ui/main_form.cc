@@ -81,7 +81,7 @@ MainForm* create_form_Main() {
   fl_set_object_gravity(record->title_frame, FL_NorthWest, FL_NorthEast);
 
   // Wider than the column's other objects: the longest captions of the condition lists need it.
-  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 248, 312, "");
+  record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 249, 312, "");
   RightColumn(record->condition_frame, true);
 
   record->responsibilities =

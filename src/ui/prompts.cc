@@ -19,7 +19,7 @@ namespace {
 const char kSeparatorLine[] = "<------------------------------------------>";
 
 TwoFieldsForm* gTwoFields = nullptr;
-QuestionForm* gQuestion = nullptr;
+MessageForm* gQuestion = nullptr;
 StringParagraphForm* gStringParagraph = nullptr;
 ScanErrorLogForm* gScanErrorLog = nullptr;
 bool gScanErrorLogShown = false;
@@ -69,21 +69,6 @@ void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string&
   SetFieldText(input, std::string_view(text).substr(0, end));
 }
 
-// Adds the text line by line. The browser reads a line starting with '@' as formatting; such a
-// line is shown as it stands behind a blank.
-void AddLines(FL_OBJECT* browser, const std::string& text) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    std::string line =
-        ToolkitText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (!line.empty() && line[0] == '@') line.insert(0, " ");
-    fl_addto_browser(browser, line.c_str());
-    if (end == std::string::npos) return;
-    start = end + 1;
-  }
-}
-
 void OnScanErrorLogClearLog(FL_OBJECT*, long) {
   if (gScanErrorLog != nullptr) fl_clear_browser(gScanErrorLog->browser);
 }
@@ -110,14 +95,12 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
     gQuestion = create_form_Question();
     fl_set_form_atclose(gQuestion->form, IgnoreWindowClose, nullptr);
   }
-  fl_set_object_label(gQuestion->line1, ToolkitText(line1).c_str());
-  fl_set_object_label(gQuestion->line2, ToolkitText(line2).c_str());
-  fl_set_object_label(gQuestion->first, ToolkitText(button1).c_str());
-  fl_set_object_label(gQuestion->second, ToolkitText(button2).c_str());
+  SetMessageText(gQuestion, {ToolkitText(line1), ToolkitText(line2)},
+                 {ToolkitText(button1), ToolkitText(button2)});
   ShowModal(gQuestion->form, FL_PLACE_CENTER, title);
-  FL_OBJECT* pressed = WaitForButton(gQuestion->first, gQuestion->second);
+  FL_OBJECT* pressed = WaitForButton(gQuestion->buttons[0], gQuestion->buttons[1]);
   fl_hide_form(gQuestion->form);
-  return pressed == gQuestion->first ? 1 : 0;
+  return pressed == gQuestion->buttons[0] ? 1 : 0;
 }
 
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
@@ -169,7 +152,6 @@ void LogScanError(const std::string& message, bool separator) {
   if (gScanErrorLog == nullptr) {
     gScanErrorLog = create_form_ScanErrorLog(OnScanErrorLogClearLog, OnScanErrorLogDismiss);
     fl_set_form_atclose(gScanErrorLog->form, OnScanErrorLogWindowClose, nullptr);
-    fl_set_browser_fontsize(gScanErrorLog->browser, 12);
   }
   if (!gScanErrorLogShown) {
     fl_show_form(gScanErrorLog->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,
@@ -177,7 +159,7 @@ void LogScanError(const std::string& message, bool separator) {
     gScanErrorLogShown = true;
   }
   if (separator) fl_addto_browser(gScanErrorLog->browser, kSeparatorLine);
-  AddLines(gScanErrorLog->browser, message);
+  AddLogMessage(gScanErrorLog, ToolkitText(message));
 }
 
 void ClearScanErrorLog() {

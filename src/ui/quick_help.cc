@@ -2,6 +2,7 @@
 // directory. It is not a dialog: the main window stays active while it is shown.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "designfile/design_file_names.h"
 #include "seam/toolkit.h"
@@ -28,16 +29,12 @@ void ShowHelp() {
     }
     gHelpForm = create_form_Help(OnHelpClose);
     fl_set_form_atclose(gHelpForm->form, OnHelpWindowClose, nullptr);
-    fl_set_browser_fontsize(gHelpForm->text, FL_NORMAL_SIZE);
-    // The help text is laid out in columns.
-    fl_set_browser_fontstyle(gHelpForm->text, FL_FIXED_STYLE);
-    fl_freeze_form(gHelpForm->form);
-    std::string line;
-    while (std::getline(file, line)) {
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      fl_add_browser_line(gHelpForm->text, ToolkitText(line).c_str());
+      lines.push_back(ToolkitText(line));
     }
-    fl_unfreeze_form(gHelpForm->form);
+    SetHelpText(gHelpForm, lines);
   }
   if (fl_form_is_visible(gHelpForm->form)) {
     fl_raise_form(gHelpForm->form);

@@ -1,9 +1,11 @@
-// The toolkit's own boxes behind the wrappers of toolkit.h.
+// The boxes of toolkit.h: the toolkit's own, or ours where the toolkit's cannot show a long text
+// whole or guard a text field.
 #include "seam/toolkit.h"
 
 #include <forms.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "ui/forms/common_forms.h"
 #include "ui/text_fields.h"
@@ -14,18 +16,40 @@ namespace {
 // The model text each input field was last filled with or read as.
 std::unordered_map<const FL_OBJECT*, std::string> gFieldTexts;
 
-// An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
-// toolkit; a leading blank keeps the text as it stands.
 // The window manager's close button presses the given button.
 int CancelOnClose(FL_FORM*, void* cancel) {
   fl_trigger_object(static_cast<FL_OBJECT*>(cancel));
   return FL_IGNORE;
 }
 
+// An item text starting with '_' or '/' would be read as a separator or sub-menu mark by the
+// toolkit; a leading blank keeps the text as it stands.
 std::string PopUpItemText(const std::string& text) {
   std::string shown = ToolkitText(text);
   if (!shown.empty() && (shown[0] == '_' || shown[0] == '/')) shown.insert(0, " ");
   return shown;
+}
+
+// Our own box in place of the toolkit's alert and message boxes, which neither wrap a long line
+// nor let a test measure what they show. Like them it takes every other window's input while it
+// is shown and ends through its button, Return, or the window's close button.
+void ShowLinesAndWait(const std::string& title, const std::vector<std::string>& lines,
+                      const std::string& button) {
+  static MessageForm* box = nullptr;
+  if (box == nullptr) {
+    box = create_form_Alert();
+    fl_set_object_shortcut(box->buttons[0], "^M", 0);
+    fl_set_form_atclose(box->form, CancelOnClose, box->buttons[0]);
+  }
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) shown.push_back(ToolkitText(line));
+  SetMessageText(box, shown, {button});
+  fl_deactivate_all_forms();
+  fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, ToolkitText(title).c_str());
+  while (fl_do_forms() != box->buttons[0]) {
+  }
+  fl_hide_form(box->form);
+  fl_activate_all_forms();
 }
 
 }  // namespace
@@ -43,16 +67,11 @@ std::string FieldText(FL_OBJECT* input) {
 
 void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2,
                const std::string& line3) {
-  // The alert takes its window title from this resource each time it is shown.
-  const std::string shown_title = ToolkitText(title);
-  fl_set_resource("flAlert.title", shown_title.c_str());
-  fl_show_alert(ToolkitText(line1).c_str(), ToolkitText(line2).c_str(), ToolkitText(line3).c_str(),
-                0);
+  ShowLinesAndWait(title, {line1, line2, line3}, "Dismiss");
 }
 
 void ShowMessage(const std::string& line1, const std::string& line2, const std::string& line3) {
-  fl_show_message(ToolkitText(line1).c_str(), ToolkitText(line2).c_str(),
-                  ToolkitText(line3).c_str());
+  ShowLinesAndWait("Message", {line1, line2, line3}, "Ok");
 }
 
 // Our own input box in place of the toolkit's, whose text field we could not guard against a

@@ -116,6 +116,11 @@ TEST(TextEncodingTest, CutsOnlyAtCharacterBoundaries) {
   EXPECT_EQ(std::string(field), "");
 }
 
+TEST(TextEncodingTest, AColumnIsPaddedByCharactersNotBytes) {
+  EXPECT_EQ(PaddedToColumn("caf" E_ACUTE, 6), "caf" E_ACUTE "  ");
+  EXPECT_EQ(PaddedToColumn("abcdef", 4), "abcdef");
+}
+
 // A field showed Latin1FromUtf8(before); what the model keeps once the user changed it.
 TEST(TextEncodingTest, AnEditKeepsTheCharactersTheUserLeftAlone) {
   const struct {

@@ -93,8 +93,9 @@ TEST(DataStoreAccessDialog, ListsAddsAndDeletesAccessesAndDropsThoseOfDeletedIte
   responsibility.AddDataStoreAccess(1, 9);  // its access mode is gone
 
   DataStoreAccessDialog dialog;
-  dialog.Open(&responsibility);
-  EXPECT_EQ(dialog.Prompt(), "The data stores accessed by responsibility Check are:");
+  // The name typed in Edit Responsibility, not yet stored.
+  dialog.Open(&responsibility, "Check stock");
+  EXPECT_EQ(dialog.Prompt(), "The data stores accessed by responsibility Check stock are:");
   ASSERT_EQ(responsibility.DataStoreAccesses()->Size(), 1);
   EXPECT_EQ(dialog.AccessLines(), std::vector<std::string>{"@f@s@borders                   read"});
   EXPECT_EQ(dialog.DataStoreLines(), (std::vector<std::string>{"@N@C11orders", "stock"}));
@@ -121,7 +122,7 @@ TEST(DataStoreAccessDialog, ListsAddsAndDeletesAccessesAndDropsThoseOfDeletedIte
   // An access mode deleted in the directory takes its accesses with it at the next opening.
   Directory()->SetDisplayedList(kAccessModes);
   Directory()->DeleteItem(2);
-  dialog.Open(&responsibility);
+  dialog.Open(&responsibility, "Check");
   EXPECT_TRUE(responsibility.DataStoreAccesses()->IsEmpty());
   EXPECT_TRUE(dialog.AccessLines().empty());
 }

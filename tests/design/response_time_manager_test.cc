@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,13 +115,33 @@ TEST_F(ResponseTimeTest, RemovingATimestampDeletesEveryRequirementUsingIt) {
   EXPECT_EQ(view_.calls, (std::vector<std::string>{"menu 1", "menu 0"}));
 }
 
-TEST_F(ResponseTimeTest, ListLinesKeepTheirColumnsWithOneTabLessAfterALongName) {
+// Where each of a line's words begins, in characters.
+std::vector<std::size_t> ColumnStarts(const std::string& line) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (line[at] != ' ' && (at == 0 || line[at - 1] == ' ')) starts.push_back(at);
+  return starts;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Each value stands under its heading, a name at its limit too.
+TEST_F(ResponseTimeTest, ListLinesStandInTheColumnsOfTheirHeading) {
   Add(0, 1, "seven77", 250, 95);
-  Add(1, 2, "eight888", 40, 80);
+  Add(1, 2, std::string(ResponseTimeRequirement::kMaxNameLength, 'n').c_str(), 40, 80);
   std::vector<std::string> lines{"stale"};
   manager_->FillBrowser(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"seven77\t\t\tT0\tT1\t    250\t\t95",
-                                             "eight888\t\tT1\tT2\t    40\t\t80"}));
+  ASSERT_EQ(lines.size(), 2u);
+  // "Response Time" is one heading of two words.
+  std::vector<std::size_t> heading = ColumnStarts(ResponseTimeManager::ListHeading());
+  heading.erase(heading.begin() + 4);
+  for (const std::string& line : lines) EXPECT_EQ(ColumnStarts(line), heading) << line;
+  EXPECT_EQ(Words(lines[0]), (std::vector<std::string>{"seven77", "T0", "T1", "250", "95"}));
 }
 
 TEST_F(ResponseTimeTest, TimestampListsSplitEndingAndStartingRequirementsWithoutALimit) {
@@ -130,8 +151,14 @@ TEST_F(ResponseTimeTest, TimestampListsSplitEndingAndStartingRequirementsWithout
   RequirementBrowser ending;
   RequirementBrowser starting;
   manager_->FillTimestampBrowsers(T(1), ending, starting);
-  EXPECT_EQ(ending.lines, (std::vector<std::string>{"in\t\tT0\t5\t50"}));
-  EXPECT_EQ(starting.lines, (std::vector<std::string>{"out\t\tT2\t7\t70"}));
+  ASSERT_EQ(ending.lines.size(), 1u);
+  EXPECT_EQ(Words(ending.lines[0]), (std::vector<std::string>{"in", "T0", "5", "50"}));
+  EXPECT_EQ(ColumnStarts(ending.lines[0]),
+            ColumnStarts(ResponseTimeManager::TimestampListHeading(true)));
+  ASSERT_EQ(starting.lines.size(), 1u);
+  EXPECT_EQ(Words(starting.lines[0]), (std::vector<std::string>{"out", "T2", "7", "70"}));
+  EXPECT_EQ(ColumnStarts(starting.lines[0]),
+            ColumnStarts(ResponseTimeManager::TimestampListHeading(false)));
 
   // Twelve requirements ending at one point: every line keeps its requirement.
   std::vector<ResponseTimeRequirement*> many;
@@ -142,8 +169,8 @@ TEST_F(ResponseTimeTest, TimestampListsSplitEndingAndStartingRequirementsWithout
   EXPECT_EQ(std::vector<ResponseTimeRequirement*>(ending.requirements.begin() + 1,
                                                   ending.requirements.end()),
             many);
-  EXPECT_EQ(ending.lines.back(), "r11\t\tT3\t11\t90");
-  EXPECT_EQ(starting.lines, (std::vector<std::string>{"elsewhere\t\tT3\t100\t90"}));
+  EXPECT_EQ(Words(ending.lines.back()), (std::vector<std::string>{"r11", "T3", "11", "90"}));
+  EXPECT_EQ(starting.lines.size(), 1u);
 }
 
 TEST_F(ResponseTimeTest, DesignFileBlock) {

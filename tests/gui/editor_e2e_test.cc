@@ -19,6 +19,7 @@
 #include "support/gui_harness.h"
 #include "support/msc_checker.h"
 #include "support/postscript_checks.h"
+#include "support/scratch_directory.h"
 #include "support/x_selection_owner.h"
 
 namespace {
@@ -52,17 +53,6 @@ constexpr int kCopyComponent = 3, kPasteComponent = 4;
 constexpr int kPathStartX = 150, kPathStartY = 450;
 constexpr int kPathMiddleX = 300, kPathMiddleY = 470;
 constexpr int kPathEndX = 450, kPathEndY = 450;
-
-void Pause(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int Occurrences(const std::string& text, const std::string& what) {
   int count = 0;
@@ -314,29 +304,8 @@ class Editor {
 };
 
 // Each test works in a fresh directory of its own, which the file selector starts in.
-class EditorE2E : public ::testing::Test {
+class EditorE2E : public InScratchDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarvik-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    // A failed test keeps its files and the harness's screenshot for a look.
-    if (HasFailure()) {
-      std::fprintf(stderr, "files of the failed test kept in %s\n", dir_.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
   // File > Save (or another item that asks for a name: Save As) with the name typed into the
   // file selector. Returns what was written, "" when nothing was; the file must be valid and
   // named in the window's title.
@@ -352,9 +321,6 @@ class EditorE2E : public ::testing::Test {
     EXPECT_TRUE(saved.empty() || ValidDesignFile(Path(file)));
     return saved;
   }
-
-  std::string dir_;
-  std::filesystem::path previous_;
 };
 
 TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesignAgain) {
@@ -640,8 +606,8 @@ constexpr int kStubAcceptX = 180, kStubButtonsY = 405;
 constexpr int kFirstPluginX = 60, kFirstPluginY = 20;
 constexpr int kProbabilityX = 225, kProbabilityY = 353;
 constexpr int kBindPluginX = 133, kBindPluginY = 192;
-constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 252, kExitsY = 362;
-constexpr int kBindButtonsX = 175, kBindEntriesY = 285, kBindExitsY = 395;
+constexpr int kStubPointsX = 60, kPluginPointsX = 285, kEntriesY = 282, kExitsY = 392;
+constexpr int kBindButtonsX = 175, kBindEntriesY = 315, kBindExitsY = 425;
 constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition Level"
 
 // Add Stub's dialog closed by the window manager takes the new stub away again; filled and
@@ -1165,7 +1131,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   editor.ClickIn(dialog, 420, 57);  // the scenario
 
   // "Edit  List": the root map's start point added; Close shows the definitions again.
-  editor.ClickIn(dialog, 656, 462);
+  editor.ClickIn(dialog, 768, 462);
   const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$", 10);
   ASSERT_NE(starts, 0UL) << "no start point dialog";
   EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
@@ -1177,8 +1143,8 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
 
   editor.ClickIn(again, 60, 377);   // "ready" among the unused variables
   editor.ClickIn(again, 133, 559);  // Add Variable Initialization, True
-  editor.ClickIn(again, 597, 498);  // To MSC
-  editor.ClickIn(again, 712, 498);  // To XML
+  editor.ClickIn(again, 709, 498);  // To MSC
+  editor.ClickIn(again, 824, 498);  // To XML
   for (int i = 0; i < 50 && !std::filesystem::exists(Path("checkout.xml")); ++i) Pause(200);
   const std::string msc = ReadText(Path("checkout.msc"));
   ASSERT_FALSE(msc.empty()) << "no MSC file";

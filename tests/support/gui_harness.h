@@ -20,6 +20,12 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment, double timeout_seconds);
 
+// Lets the program under test get on with what it was asked.
+void Pause(int milliseconds);
+
+// The whole content of a file the program wrote ("" when there is none).
+std::string ReadText(const std::string& file);
+
 class GuiHarness {
  public:
   // Starts Xvfb; see Ready and Error. A server that ends with its last client is for a test

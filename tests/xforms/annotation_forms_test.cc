@@ -3,16 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "collections/cltn.h"
+#include "controllers/data_store_dialogs.h"
+#include "controllers/goal_dialog.h"
+#include "controllers/response_time_dialogs.h"
+#include "design/data_store_directory.h"
 #include "design/device_directory.h"
+#include "design/response_time_manager.h"
+#include "design/responsibility.h"
 #include "design/service_request.h"
+#include "paths/goal_tag.h"
+#include "paths/timestamp.h"
 #include "seam/modal_state.h"
+#include "support/named_element_double.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_form.h"
 #include "xforms/form_walk.h"
 
@@ -21,11 +33,87 @@ namespace {
 // The longest labels the objects take at run time.
 void Label(FL_OBJECT* object, const char* label) { fl_set_object_label(object, label); }
 
+// The three response-time dialogs, for requirements and timestamp points with the longest names
+// (numbers as long as they come): the prompts naming two points or one, and the lists' columns.
+std::vector<std::string> WalkResponseTimeForms() {
+  const auto name = [](int i) {
+    return WidestName(Timestamp::kMaxNameLength - 2, FL_BOLD_STYLE, FL_NORMAL_SIZE) +
+           std::to_string(10 + i);
+  };
+  std::vector<std::unique_ptr<Timestamp>> points;
+  for (int i = 0; i < 3; ++i)
+    points.push_back(std::make_unique<Timestamp>(i, name(i).c_str(), 0.5f, 0.5f, "", 0, 0));
+  ResponseTimeManager* requirements = ResponseTimeManager::Instance();
+  for (int i = 0; i < 8; ++i)
+    requirements->AddRequirement(points[i % 2].get(), points[1 + i % 2].get(), name(i).c_str(),
+                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+
+  std::vector<std::string> faults;
+  RequirementDialog single;
+  single.OpenToCreate(points[0].get(), points[1].get());
+  faults = WalkAndFree<ResponseTimeForm>(create_form_ResponseTime(), [&](auto* form) {
+    ShowWrappedLabel(form->prompt, single.Prompt());
+  });
+  RequirementListDialog list;
+  list.OpenForDesign();
+  for (std::string& fault : WalkAndFree<RequirementListForm>(
+           create_form_ResponseTimeList(),
+           [&](auto* form) { ShowLines(form->browsers[0], list.Lines(0)); }))
+    faults.push_back(fault);
+  list.OpenForTimestamp(points[1].get());
+  for (std::string& fault :
+       WalkAndFree<RequirementListForm>(create_form_TimestampRequirements(), [&](auto* form) {
+         ShowWrappedLabel(form->prompt, list.Prompt());
+         for (int browser = 0; browser < 2; ++browser)
+           ShowLines(form->browsers[browser], list.Lines(browser));
+       }))
+    faults.push_back(fault);
+  requirements->DeleteAll();
+  return faults;
+}
+
+// The access dialog of a responsibility with the longest name, accessing data stores whose names
+// and access modes' names are at their limit.
+std::vector<std::string> WalkDataStoreAccesses() {
+  DataStoreDirectory* directory = DataStoreDirectory::Instance();
+  Responsibility responsibility;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name =
+        WidestName(kDataStoreNameLength - 2, FL_FIXEDBOLD_STYLE, FL_SMALL_SIZE) +
+        std::to_string(10 + i);
+    directory->AddItem(kDataStores, name.c_str(), i);
+    directory->AddItem(kAccessModes, name.c_str(), 100 + i);
+    responsibility.AddDataStoreAccess(i, 100 + i);
+  }
+  DataStoreAccessDialog dialog;
+  dialog.Open(&responsibility,
+              WidestName(kResponsibilityNameLength, FL_NORMAL_STYLE, FL_NORMAL_SIZE));
+  const std::vector<std::string> faults =
+      WalkAndFree<DataStoreAccessesForm>(create_form_DataStoreAccesses(), [&](auto* form) {
+        ShowWrappedLabel(form->prompt, dialog.Prompt());
+        ShowLines(form->accesses, dialog.AccessLines());
+        ShowLines(form->data_stores, dialog.DataStoreLines());
+        ShowLines(form->access_modes, dialog.AccessModeLines());
+      });
+  directory->DeleteAll();
+  return faults;
+}
+
 TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
-      {"goal", [] { return WalkAndFree(create_form_Goal()); }},
+      {"goal between tags with the longest names",
+       [] {
+         const std::string name =
+             WidestName(GoalTag::kMaxNameLength, FL_BOLD_STYLE, FL_NORMAL_SIZE);
+         NamedElementDouble first(name, kEdgeGoalTag), second(name, kEdgeGoalTag);
+         GoalDialog dialog;
+         dialog.OpenToCreate(&first, &second);
+         return WalkAndFree<GoalForm>(create_form_Goal(), [&](GoalForm* form) {
+           ShowWrappedLabel(form->caption, dialog.Caption());
+         });
+       }},
       {"data stores",
        [] {
          return WalkAndFree<DataStoresForm>(create_form_DataStores(), [](DataStoresForm* form) {
@@ -33,7 +121,7 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
            Label(form->input, "Enter New Data Store Identifier");
          });
        }},
-      {"data store accesses", [] { return WalkAndFree(create_form_DataStoreAccesses()); }},
+      {"data store accesses with the longest names", WalkDataStoreAccesses},
       {"boolean variables",
        [] {
          return WalkAndFree<BooleanVariablesForm>(
@@ -41,9 +129,7 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
              [](BooleanVariablesForm* form) { Label(form->input, "Specify New Variable Name"); });
        }},
       {"timestamp point", [] { return WalkAndFree(create_form_TimestampPoint()); }},
-      {"response time", [] { return WalkAndFree(create_form_ResponseTime()); }},
-      {"response time list", [] { return WalkAndFree(create_form_ResponseTimeList()); }},
-      {"timestamp requirements", [] { return WalkAndFree(create_form_TimestampRequirements()); }},
+      {"response-time requirements with the longest names", WalkResponseTimeForms},
       {"devices",
        [] {
          return WalkAndFree<DevicesForm>(create_form_Devices(), [](DevicesForm* form) {

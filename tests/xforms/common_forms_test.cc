@@ -2,14 +2,24 @@
 // scan-error log, the Quick Help window and "Enter Design Information".
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "scenarios/scenario_definition.h"
 #include "ui/forms/common_forms.h"
+#include "ui/toolkit_text.h"
 #include "xforms/form_walk.h"
 
 namespace {
+
+// A path longer than any line of a box: the name of a design deep in a tree of directories.
+std::string LongPath() {
+  std::string path;
+  for (int i = 0; i < 12; ++i) path += "/directory-of-designs-" + std::to_string(i);
+  return path + "/automated-teller-machine-withdrawal.ucm";
+}
 
 TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
@@ -22,17 +32,98 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
          SetInputPrompt(box, "Enter the new name for the primary imported map. ");
          return WalkAndFree(box);
        }},
-      {"two fields", [] { return WalkAndFree(create_form_TwoFields()); }},
-      {"question", [] { return WalkAndFree(create_form_Question()); }},
-      {"string and paragraph", [] { return WalkAndFree(create_form_StringParagraph()); }},
-      {"scan-error log", [] { return WalkAndFree(create_form_ScanErrorLog(nullptr, nullptr)); }},
-      {"quick help", [] { return WalkAndFree(create_form_Help(nullptr)); }},
+      {"two fields with the longest labels",
+       [] {
+         return WalkAndFree<TwoFieldsForm>(create_form_TwoFields(), [](TwoFieldsForm* form) {
+           fl_set_object_label(form->input1, "Scenario Name");
+           fl_set_object_label(form->input2, "Scenario Description");
+         });
+       }},
+      {"string and paragraph with the longest labels",
+       [] {
+         return WalkAndFree<StringParagraphForm>(
+             create_form_StringParagraph(), [](StringParagraphForm* form) {
+               fl_set_object_label(form->string, "Condition Name");
+               fl_set_object_label(form->paragraph, "Description");
+             });
+       }},
+      {"scan-error log with long messages",
+       [] {
+         return WalkAndFree<ScanErrorLogForm>(
+             create_form_ScanErrorLog(nullptr, nullptr), [](ScanErrorLogForm* log) {
+               AddLogMessage(log,
+                             "Import Performance Data passed over the lines above; the rest "
+                             "was read.");
+               AddLogMessage(log, "The scenario file \"" + LongPath() +
+                                      "\" could not be written: No such file or directory");
+               AddLogMessage(log, "Scenario generation of scenario \"" +
+                                      WidestName(ScenarioDefinition::kMaxNameLength,
+                                                 FL_NORMAL_STYLE, FL_NORMAL_SIZE) +
+                                      "\"\n               scenario generation aborted");
+             });
+       }},
+      {"quick help with the help text",
+       [] {
+         std::ifstream file(std::string(TARVIK_SOURCE_DIR) + "/share/tarvik-help.txt");
+         std::vector<std::string> lines;
+         for (std::string line; std::getline(file, line);) lines.push_back(ToolkitText(line));
+         EXPECT_GT(lines.size(), 10u);
+         return WalkAndFree<HelpForm>(create_form_Help(nullptr),
+                                      [&](HelpForm* help) { SetHelpText(help, lines); });
+       }},
       {"design information",
        [] { return WalkAndFree(create_form_DesignInformation(nullptr, nullptr)); }},
   };
   for (const auto& [name, walk] : forms) {
     SCOPED_TRACE(name);
     for (const std::string& fault : walk()) ADD_FAILURE() << fault;
+  }
+}
+
+// The question and the alert with the longest lines and buttons the program gives them, a name at
+// its limit in the widest letter, and a long path.
+TEST(CommonForms, TheQuestionAndTheAlertShowTheirLongestTextsWhole) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  struct Box {
+    std::string name;
+    std::vector<std::string> lines, buttons;
+  };
+  const Box boxes[] = {
+      {"import question",
+       {"Name clashes between existing/importing elements have been detected.",
+        "Do you wish to substitute existing elements in place of imported elements ?"},
+       {"Substitute Conflicting Elements", "Extend Names of Conflicting Elements"}},
+      {"file question",
+       {"The file " + LongPath() + " exists already.", "Replace it?"},
+       {"Replace", "Cancel"}},
+      {"stub question",
+       {"Do you wish to delete the stub " + std::string(40, 'W') + " ?", ""},
+       {"Yes, Delete Stub", "No, Cancel Operation"}},
+      {"alert",
+       {"The required file tarvik-help.txt was not found.",
+        "Please install this file in the directory pointed to by TARVIK_HOME."},
+       {"Dismiss"}},
+      {"alert of a path",
+       {"The format of the following file was not understood:", LongPath(), ""},
+       {"Dismiss"}},
+      {"alert of a name",
+       {"The name " + std::string(64, 'W'),
+        "is not a unique component name. Please enter a unique name."},
+       {"Dismiss"}},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.name);
+    MessageForm* form = box.buttons.size() == 2 ? create_form_Question() : create_form_Alert();
+    SetMessageText(form, box.lines, box.buttons);
+    const std::string shown = form->text->label;
+    // A long path keeps its start and its end.
+    if (box.lines[0].find(LongPath()) != std::string::npos || box.lines[1] == LongPath()) {
+      EXPECT_NE(shown.find("\n/directory-of-designs-0/"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("...", shown.find("\n/")), std::string::npos) << shown;
+      EXPECT_NE(shown.find("withdrawal.ucm"), std::string::npos) << shown;
+    }
+    for (const std::string& fault : WalkAndFree(form)) ADD_FAILURE() << fault;
   }
 }
 

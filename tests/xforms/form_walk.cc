@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -58,12 +59,14 @@ bool HasLabel(const FL_OBJECT* object) {
          !IsGroupMarkOrPart(object);
 }
 
-// Objects that something drawn on the form can run into.
+// Objects that something drawn on the form can run into. A box or text without a box draws only
+// its label, which is measured as a label.
 bool IsObstacle(const FL_OBJECT* object) {
   // A hidden object is not drawn: inputs that stand in one place by turns do not meet.
   if (IsGroupMarkOrPart(object) || object->w <= 0 || object->h <= 0 || !object->visible)
     return false;
-  return !(object->objclass == FL_BOX && object->boxtype == FL_NO_BOX);
+  return !((object->objclass == FL_BOX || object->objclass == FL_TEXT) &&
+           object->boxtype == FL_NO_BOX);
 }
 
 // Boxes and frames that other objects stand on: a label may lie on one, inside its border.
@@ -72,15 +75,15 @@ bool IsBackdrop(const FL_OBJECT* object) {
          object->objclass == FL_LABELFRAME;
 }
 
-// The part of a backdrop that is free to draw on: a frame object draws its lines outside its
-// box, a box draws its border inside.
+// The part of a backdrop that is free to draw on: inside the border a box draws, or the lines a
+// frame draws along its edges.
 Rect Interior(const FL_OBJECT* backdrop) {
-  if (backdrop->objclass == FL_FRAME || backdrop->objclass == FL_LABELFRAME) return Box(backdrop);
-  return Inset(Box(backdrop), std::abs(backdrop->bw));
+  return Inset(Box(backdrop), std::max(std::abs(backdrop->bw), 1));
 }
 
 bool LabelInside(const FL_OBJECT* object) {
-  return (object->align & FL_ALIGN_INSIDE) != 0 ||
+  // A frame draws its label inside its lines, whatever the alignment says.
+  return object->objclass == FL_FRAME || (object->align & FL_ALIGN_INSIDE) != 0 ||
          (object->align & ~FL_ALIGN_INSIDE) == FL_ALIGN_CENTER;
 }
 
@@ -182,6 +185,70 @@ void CheckLabel(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faul
   }
 }
 
+// Objects whose box is drawn. A round or check button without a box draws only its indicator and
+// its label, which the label's measure covers.
+bool DrawsBox(const FL_OBJECT* object) {
+  // A frame keeps the kind of its lines apart from its box type, which is none.
+  return IsObstacle(object) && (object->boxtype != FL_NO_BOX || object->objclass == FL_FRAME ||
+                                object->objclass == FL_LABELFRAME);
+}
+
+// Two objects drawn over each other, or one standing partly out of the box or frame it sits on.
+// An object may lie wholly on a backdrop, inside its border.
+void CheckPlace(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faults) {
+  for (FL_OBJECT* other = object->next; other != nullptr; other = other->next) {
+    if (!DrawsBox(other) || !Intersect(Box(object), Box(other))) continue;
+    // Clear of the border, so that an object does not seem to stand on it.
+    const bool on_object =
+        IsBackdrop(object) && Within(Box(other), Inset(Interior(object), kClearance));
+    const bool on_other =
+        IsBackdrop(other) && Within(Box(object), Inset(Interior(other), kClearance));
+    if (!on_object && !on_other) faults.push_back(Describe(object) + ": overlaps " + Name(other));
+  }
+  if (!Within(Box(object), {0, 0, form->w, form->h}))
+    faults.push_back(Describe(object) + ": stands off the form");
+}
+
+bool IsButton(const FL_OBJECT* object) {
+  switch (object->objclass) {
+    case FL_BUTTON:
+    case FL_LIGHTBUTTON:
+    case FL_ROUNDBUTTON:
+    case FL_ROUND3DBUTTON:
+    case FL_CHECKBUTTON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The smallest box or frame the object lies on: the group it belongs to on the form.
+const FL_OBJECT* GroupOf(FL_FORM* form, const FL_OBJECT* object) {
+  const FL_OBJECT* group = nullptr;
+  for (const FL_OBJECT* other = form->first; other != nullptr; other = other->next) {
+    if (other == object || !IsBackdrop(other) || !other->visible ||
+        !Within(Box(object), Box(other)))
+      continue;
+    if (group == nullptr || other->w * other->h < group->w * group->h) group = other;
+  }
+  return group;
+}
+
+// Buttons of one kind in one group with labels in different fonts.
+void CheckGroupFonts(FL_FORM* form, std::vector<std::string>& faults) {
+  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
+    if (!IsButton(object) || !HasLabel(object) || !object->visible) continue;
+    for (FL_OBJECT* other = object->next; other != nullptr; other = other->next) {
+      if (other->objclass != object->objclass || !HasLabel(other) || !other->visible ||
+          GroupOf(form, other) != GroupOf(form, object))
+        continue;
+      if (other->lstyle != object->lstyle || other->lsize != object->lsize)
+        faults.push_back(Describe(object) + ": in another font than " + Describe(other) +
+                         " beside it");
+    }
+  }
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Lets the toolkit handle what the X server sent for a while.
@@ -192,6 +259,40 @@ void HandleEvents(int milliseconds) {
     fl_check_forms();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// The browser's horizontal scroll bar, which the toolkit shows while a line is wider than the
+// browser's text area.
+FL_OBJECT* HorizontalBar(FL_OBJECT* browser) {
+  for (FL_OBJECT* part = browser->child; part != nullptr; part = part->nc)
+    if (part->objclass == FL_SCROLLBAR && part->w > part->h) return part;
+  return nullptr;
+}
+
+// A browser on the shown form whose lines are not all shown whole. A browser with more lines than
+// it shows at once gives its vertical scroll bar room: the lines are measured with that bar
+// shown, by blank lines added below them for the while.
+void CheckBrowserLines(FL_OBJECT* browser, std::vector<std::string>& faults) {
+  const int lines = fl_get_browser_maxline(browser);
+  FL_OBJECT* bar = HorizontalBar(browser);
+  if (lines == 0 || bar == nullptr) return;
+  const int added = std::max(fl_get_browser_screenlines(browser), 1) + 1;
+  for (int i = 0; i < added; ++i) fl_add_browser_line(browser, "");
+  fl_redraw_object(browser);
+  HandleEvents(30);
+  if (bar->visible) {
+    std::ostringstream fault;
+    fault << Name(browser) << ", a browser " << browser->w
+          << " pixels wide: a line is wider than it shows; its longest line is \"";
+    std::string longest;
+    for (int line = 1; line <= lines; ++line) {
+      const char* text = fl_get_browser_line(browser, line);
+      if (text != nullptr && std::string(text).size() > longest.size()) longest = text;
+    }
+    faults.push_back(fault.str() + longest + "\"");
+  }
+  for (int i = 0; i < added; ++i) fl_delete_browser_line(browser, lines + 1);
+  fl_redraw_object(browser);
 }
 
 bool Viewable(FL_FORM* form) {
@@ -240,39 +341,73 @@ bool ToolkitReady(std::string& error) {
   return error.empty();
 }
 
+std::string WidestName(int length, int style, int size) {
+  char widest = 'W';
+  for (char c = ' '; c <= '~'; ++c) {
+    if (fl_get_string_width(style, size, &c, 1) > fl_get_string_width(style, size, &widest, 1))
+      widest = c;
+  }
+  return std::string(static_cast<std::size_t>(length), widest);
+}
+
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {
   std::vector<std::string> faults;
-  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
+  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
     if (HasLabel(object) && object->visible) CheckLabel(form, object, faults);
+    if (DrawsBox(object)) CheckPlace(form, object, faults);
+  }
+  CheckGroupFonts(form, faults);
+  return faults;
+}
+
+namespace {
+
+// Shows the form for `look` unless it is shown already, and hides it again afterwards.
+void WhileShown(FL_FORM* form, const std::function<void()>& look) {
+  const bool was_shown = form->visible == FL_VISIBLE;
+  if (!was_shown) fl_show_form(form, FL_PLACE_CENTER, FL_NOBORDER, "Form walk");
+  for (int i = 0; i < 100 && !Viewable(form); ++i) HandleEvents(20);
+  HandleEvents(100);
+  look();
+  if (!was_shown) {
+    fl_hide_form(form);
+    HandleEvents(50);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form) {
+  std::vector<std::string> faults;
+  WhileShown(form, [&] {
+    for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
+      if (object->objclass == FL_BROWSER && object->visible) CheckBrowserLines(object, faults);
+  });
   return faults;
 }
 
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
   std::vector<std::string> clicked;
-  const bool was_shown = form->visible == FL_VISIBLE;
-  if (!was_shown) fl_show_form(form, FL_PLACE_CENTER, FL_NOBORDER, "Form walk");
-  for (int i = 0; i < 100 && !Viewable(form); ++i) HandleEvents(20);
-  HandleEvents(100);
-  // Twice round, so that each field is also clicked after every other one: a click in one field
-  // can change what the next click finds to paste.
-  for (int round = 0; round < 2; ++round) {
-    for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
-      if (object->objclass != FL_INPUT || !object->visible || IsGroupMarkOrPart(object)) continue;
-      gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
-                         std::to_string(object->x + object->w / 2),
-                         std::to_string(object->y + object->h / 2), "click", "2"});
-      HandleEvents(150);
-      if (round == 0) clicked.push_back(object->label != nullptr ? object->label : "");
+  WhileShown(form, [&] {
+    // Twice round, so that each field is also clicked after every other one: a click in one
+    // field can change what the next click finds to paste.
+    for (int round = 0; round < 2; ++round) {
+      for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
+        if (object->objclass != FL_INPUT || !object->visible || IsGroupMarkOrPart(object)) continue;
+        gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
+                           std::to_string(object->x + object->w / 2),
+                           std::to_string(object->y + object->h / 2), "click", "2"});
+        HandleEvents(150);
+        if (round == 0) clicked.push_back(object->label != nullptr ? object->label : "");
+      }
     }
-  }
-  if (!was_shown) {
-    fl_hide_form(form);
-    HandleEvents(50);
-  }
+  });
   return clicked;
 }
 
 std::vector<std::string> WalkForm(FL_FORM* form) {
   MiddleClickEveryTextField(form);
-  return LabelsNotShownWhole(form);
+  std::vector<std::string> faults = BrowserLinesNotShownWhole(form);
+  for (std::string& fault : LabelsNotShownWhole(form)) faults.push_back(std::move(fault));
+  return faults;
 }

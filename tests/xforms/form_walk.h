@@ -1,8 +1,11 @@
 // Walks the objects of one of the program's forms, built in the test process with the real
-// toolkit on the harness's X server, the way a person first meets the form: every label must be
-// shown whole, and a middle click in any text field must leave the program running.
+// toolkit on the harness's X server, the way a person meets the form: every label and every line
+// of a list must be shown whole, no object may stand over another or partly out of its frame,
+// and a middle click in any text field must leave the program running.
 //
-// A dialog's test builds its form with its create_form_... function and calls WalkForm on it.
+// A dialog's test builds its form with its create_form_... function, gives it the longest texts
+// it shows at run time (names at their limits, the longest prompts, a long path) and calls
+// WalkForm on it.
 #ifndef TARVIK_TESTS_XFORMS_FORM_WALK_H
 #define TARVIK_TESTS_XFORMS_FORM_WALK_H
 
@@ -17,17 +20,28 @@
 bool ToolkitReady(std::string& error);
 
 // One line for each label of the form that is not shown whole: cut by its own object's box, or
-// running into a neighbour's box or label, out of the frame it sits in, or off the form. The form
-// need not be shown. Labels are measured in their own font (style and size).
+// running into a neighbour's box or label, out of the frame it sits in, or off the form; and one
+// for each object drawn over another, standing partly out of the box or frame it sits on, or off
+// the form; and one for each button labelled in another font than a button of its kind in the
+// same group (on the same box or frame). The form need not be shown. Labels are measured in their
+// own font (style and size).
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form);
+
+// One line for each browser of the form with a line it does not show whole, even once it has
+// more lines than it shows at once (and so its vertical scroll bar). Shows the form for the while.
+std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
 // handle what follows, and hides the form again if it was hidden. Returns the labels of the
 // fields clicked, in form order.
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
 
-// Both of the above: the labels that are not whole, after every text field was middle-clicked.
+// All of the above: what is not shown whole, after every text field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
+
+// A name of `length` characters, each the widest printable ASCII character in the font: the
+// widest name an element with that limit can have.
+std::string WidestName(int length, int style, int size);
 
 // WalkForm on the form of a builder's record (a create_form_... result), after `prepare` gave it
 // what it shows at run time; then frees both.

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "controllers/print_dialogs.h"
+#include "designfile/graphics_files.h"
+#include "seam/dialogs.h"
 #include "ui/forms/report_forms.h"
 #include "xforms/form_walk.h"
 
@@ -36,6 +39,22 @@ TEST(ReportForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
     SCOPED_TRACE(name);
     for (const std::string& fault : walk()) ADD_FAILURE() << fault;
   }
+}
+
+// The map-scope chooser's prompt for each graphics format and for the export, above its choices.
+TEST(ReportForms, TheMapScopeChooserShowsEachOfItsPromptsWhole) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  MapScopeForm* form = create_form_MapScope();
+  MapScopeChooser chooser;
+  for (int format = 0; GraphicsFormatName(format) != nullptr; ++format) {
+    chooser.Open(kOutputMapsForGraphics, GraphicsFormatName(format));
+    SCOPED_TRACE(chooser.Prompt());
+    fl_set_object_label(form->prompt, chooser.Prompt().c_str());
+    for (const std::string& fault : LabelsNotShownWhole(form->form)) ADD_FAILURE() << fault;
+  }
+  fl_free_form(form->form);
+  delete form;
 }
 
 }  // namespace

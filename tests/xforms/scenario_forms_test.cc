@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/boolean_variable.h"
+#include "ui/forms/form_parts.h"
 #include "ui/forms/scenario_forms.h"
 #include "xforms/form_walk.h"
 
@@ -15,7 +17,16 @@ TEST(ScenarioForms, EachShowsEveryLabelWhole) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   const std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> forms = {
-      {"scenario definitions", [] { return WalkAndFree(create_form_ScenarioDefinitions()); }},
+      {"scenario definitions with variables' names at their limit",
+       [] {
+         return WalkAndFree<ScenarioDefinitionsForm>(
+             create_form_ScenarioDefinitions(), [](ScenarioDefinitionsForm* form) {
+               const std::string name =
+                   WidestName(BooleanVariable::kMaxNameLength, FL_FIXEDBOLD_STYLE, FL_SMALL_SIZE);
+               ShowLines(form->unused_variables, std::vector<std::string>(9, name));
+               ShowLines(form->pairs, std::vector<std::string>(12, name + " = F"));
+             });
+       }},
       {"scenario definitions changing group, with the postconditions",
        [] {
          return WalkAndFree<ScenarioDefinitionsForm>(

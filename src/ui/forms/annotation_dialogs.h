@@ -19,8 +19,10 @@ class ServiceRequest;
 void EditServiceRequests(Cltn<ServiceRequest*>* requests, DialogWindow* calling,
                          const std::string& owner, const std::string& processor);
 
-// The data-store accesses of the responsibility being edited in the calling dialog.
-void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling);
+// The data-store accesses of the responsibility being edited in the calling dialog, named by the
+// name typed there.
+void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling,
+                           const std::string& shown_name);
 
 // "Global Boolean Variables" over the calling dialog (null: over the main window); `on_closed`
 // runs once it has closed, so that the caller can show the variables as they are now.

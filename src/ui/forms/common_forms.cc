@@ -2,10 +2,19 @@
 #include "ui/forms/common_forms.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ui/forms/form_parts.h"
 
 namespace {
+
+// The scan-error log's lines, in the browser's plain style.
+constexpr int kLogFontSize = FL_NORMAL_SIZE;
+
+// The help window's width for a narrow text.
+constexpr int kHelpWidth = 474;
 
 // The input box's size and its field's width when the prompt is short.
 constexpr int kInputBoxWidth = 410;
@@ -56,18 +65,105 @@ void SetInputPrompt(InputForm* box, const std::string& prompt) {
   fl_set_form_size(box->form, kInputBoxWidth + wider, kInputBoxHeight);
 }
 
-QuestionForm* create_form_Question() {
-  auto* record = new QuestionForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 480, 130);
-  fl_add_box(FL_UP_BOX, 0, 0, 480, 130, "");
-  record->first = AddBoldButton(10, 81, 224, 37, "");
-  record->second = AddBoldButton(243, 81, 224, 37, "");
-  record->line1 = fl_add_text(FL_NORMAL_TEXT, 13, 12, 452, 28, "");
-  SetBoldLabel(record->line1);
-  record->line2 = fl_add_text(FL_NORMAL_TEXT, 13, 43, 452, 28, "");
-  SetBoldLabel(record->line2);
+namespace {
+
+// How a box of lines and buttons is laid out, at least: its size, its buttons' size and the
+// height its lines are given.
+struct MessageLook {
+  int width, button_width, button_height, text_height;
+};
+// The question as it was first drawn: two lines of 28 pixels, two buttons of 224 x 37.
+constexpr MessageLook kQuestionLook = {480, 224, 37, 59};
+constexpr MessageLook kAlertLook = {400, 100, 30, 28};
+
+// The room around the lines and between the buttons; the lines of a box grow no wider than this
+// (less on a narrower screen), longer ones are broken.
+constexpr int kMessageMargin = 13;
+constexpr int kButtonGap = 9;
+constexpr int kButtonPadding = 16;
+constexpr int kWidestMessageText = 720;
+
+MessageForm* CreateMessageForm(int buttons, const MessageLook& look) {
+  auto* record = new MessageForm;
+  record->form = fl_bgn_form(FL_NO_BOX, look.width, 130);
+  record->background = fl_add_box(FL_UP_BOX, 0, 0, look.width, 130, "");
+  record->text = fl_add_text(FL_NORMAL_TEXT, kMessageMargin, 12, look.width - 2 * kMessageMargin,
+                             look.text_height, "");
+  SetBoldLabel(record->text);
+  for (int i = 0; i < buttons; ++i)
+    record->buttons[i] = AddBoldButton(0, 0, look.button_width, look.button_height, "");
   fl_end_form();
+  // The box keeps the size its text gives it.
+  for (FL_OBJECT* object = record->form->first; object != nullptr; object = object->next)
+    fl_set_object_resize(object, FL_RESIZE_NONE);
   return record;
+}
+
+const MessageLook& LookOf(const MessageForm* box) {
+  return box->buttons[1] != nullptr ? kQuestionLook : kAlertLook;
+}
+
+int LabelWidth(const FL_OBJECT* object, const std::string& text) {
+  return fl_get_string_width(object->lstyle, object->lsize, text.c_str(),
+                             static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+MessageForm* create_form_Question() { return CreateMessageForm(2, kQuestionLook); }
+
+MessageForm* create_form_Alert() { return CreateMessageForm(1, kAlertLook); }
+
+void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
+                    const std::vector<std::string>& labels) {
+  const MessageLook& look = LookOf(box);
+  FL_OBJECT* text = box->text;
+  // The label is drawn this far in from the text object's edges.
+  const int inset = 8;
+  int room = kWidestMessageText;
+  if (fl_scrw > 0) room = std::min(room, fl_scrw - 4 * kMessageMargin - 2 * inset);
+  std::string shown;
+  int text_width = 0;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    for (const std::string& part : WrapInFont(line, room, text->lstyle, text->lsize)) {
+      shown += (shown.empty() ? "" : "\n") + part;
+      text_width = std::max(text_width, LabelWidth(text, part));
+    }
+  }
+  // A label starting with '@' would be drawn as a symbol.
+  if (!shown.empty() && shown[0] == '@') shown.insert(0, " ");
+  int width = 0, height = 0;
+  fl_get_string_dimension(text->lstyle, text->lsize, shown.c_str(), static_cast<int>(shown.size()),
+                          &width, &height);
+
+  int count = 0, button_width = look.button_width;
+  for (FL_OBJECT* button : box->buttons) {
+    if (button == nullptr) continue;
+    const std::string label = count < static_cast<int>(labels.size()) ? labels[count] : "";
+    fl_set_object_label(button, label.c_str());
+    button_width = std::max(button_width, LabelWidth(button, label) + 2 * kButtonPadding);
+    ++count;
+  }
+  const int buttons_width = count * button_width + (count - 1) * kButtonGap;
+  const int form_width = std::max(
+      {look.width, text_width + 2 * (kMessageMargin + inset), buttons_width + 2 * kMessageMargin});
+  const int text_height = std::max(look.text_height, height + 4);
+  const int buttons_y = 12 + text_height + 10;
+  const int form_height = buttons_y + look.button_height + 12;
+
+  fl_freeze_form(box->form);
+  fl_set_form_size(box->form, form_width, form_height);
+  fl_set_object_geometry(box->background, 0, 0, form_width, form_height);
+  fl_set_object_geometry(text, kMessageMargin, 12, form_width - 2 * kMessageMargin, text_height);
+  fl_set_object_label(text, shown.c_str());
+  int x = (form_width - buttons_width) / 2;
+  for (FL_OBJECT* button : box->buttons) {
+    if (button == nullptr) continue;
+    fl_set_object_geometry(button, x, buttons_y, button_width, look.button_height);
+    x += button_width + kButtonGap;
+  }
+  fl_unfreeze_form(box->form);
 }
 
 StringParagraphForm* create_form_StringParagraph() {
@@ -89,6 +185,7 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   fl_add_box(FL_UP_BOX, 0, 0, 428, 203, "");
   record->browser = fl_add_browser(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
   fl_set_object_callback(record->browser, IgnoreObjectEvent, 0);
+  fl_set_browser_fontsize(record->browser, kLogFontSize);
   record->clear_log = AddBoldButton(64, 158, 120, 28, "Clear Log");
   fl_set_object_callback(record->clear_log, on_clear_log, 0);
   record->dismiss = AddBoldButton(229, 157, 120, 28, "Dismiss");
@@ -97,17 +194,53 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   return record;
 }
 
+void AddLogMessage(ScanErrorLogForm* log, const std::string& shown_text) {
+  FL_OBJECT* browser = log->browser;
+  // Beside the text: the browser's border and margins and its vertical scroll bar.
+  const int room = browser->w - 2 * std::abs(browser->bw) - 8 - 20;
+  for (std::string& line : WrapInFont(shown_text, room, FL_NORMAL_STYLE, kLogFontSize)) {
+    // The browser reads a line starting with '@' as formatting; a blank keeps it as it stands.
+    if (!line.empty() && line[0] == '@') line.insert(0, " ");
+    fl_add_browser_line(browser, line.c_str());
+  }
+}
+
 HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {
   auto* record = new HelpForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 474, 484);
-  fl_add_box(FL_UP_BOX, 0, 0, 474, 484, "");
-  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, 437, 420, "");
+  record->form = fl_bgn_form(FL_NO_BOX, kHelpWidth, 484);
+  FL_OBJECT* background = fl_add_box(FL_UP_BOX, 0, 0, kHelpWidth, 484, "");
+  fl_set_object_gravity(background, FL_NorthWest, FL_SouthEast);
+  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, kHelpWidth - 37, 420, "");
   fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
-  record->close = AddBoldButton(200, 443, 84, 28, "Close");
+  fl_set_browser_fontsize(record->text, FL_NORMAL_SIZE);
+  // The help text is laid out in columns.
+  fl_set_browser_fontstyle(record->text, FL_FIXED_STYLE);
+  record->close = AddBoldButton(195, 443, 84, 28, "Close");
   fl_set_object_gravity(record->close, FL_South, FL_South);
+  fl_set_object_resize(record->close, FL_RESIZE_NONE);
   fl_set_object_callback(record->close, on_close, 0);
   fl_end_form();
   return record;
+}
+
+void SetHelpText(HelpForm* help, const std::vector<std::string>& lines) {
+  fl_freeze_form(help->form);
+  fl_clear_browser(help->text);
+  int widest = 0;
+  for (const std::string& line : lines) {
+    fl_add_browser_line(help->text, line.c_str());
+    // A line's leading codes ("@b", "@c") take no room; a bold line is as wide in the fixed font.
+    std::size_t text = 0;
+    while (text + 1 < line.size() && line[text] == '@' && line[text + 1] != '@') text += 2;
+    const std::string shown = line.substr(text);
+    widest = std::max(widest, fl_get_string_width(FL_FIXEDBOLD_STYLE, FL_NORMAL_SIZE, shown.c_str(),
+                                                  static_cast<int>(shown.size())));
+  }
+  // Beside the text: the browser's border, its margins and its vertical scroll bar, and the
+  // window's margins.
+  const int chrome = 2 * 19 + 2 * std::abs(help->text->bw) + 8 + 20;
+  fl_set_form_size(help->form, std::max(kHelpWidth, widest + chrome), help->form->h);
+  fl_unfreeze_form(help->form);
 }
 
 DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,

@@ -208,7 +208,8 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   record->form = fl_bgn_form(FL_NO_BOX, 510, 673);
   fl_add_box(FL_UP_BOX, 0, 0, 510, 673, "");
   fl_add_frame(FL_ENGRAVED_FRAME, 12, 228, 486, 396, "");
-  fl_add_frame(FL_ENGRAVED_FRAME, 27, 431, 346, 49, "");
+  // Clear of the colour buttons and the sample below them.
+  fl_add_frame(FL_ENGRAVED_FRAME, 25, 429, 350, 53, "");
   fl_add_frame(FL_ENGRAVED_FRAME, 195, 391, 257, 33, "");
   fl_add_frame(FL_ENGRAVED_FRAME, 18, 391, 173, 33, "");
   record->replication = LabelledObject(
@@ -272,7 +273,7 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   fl_end_group();
   record->role = LabelledObject(AddTextField(FL_NORMAL_INPUT, 16, 302, 478, 30, "Component Role"),
                                 FL_ALIGN_TOP_LEFT, nullptr);
-  record->colour_sample = fl_add_box(FL_FLAT_BOX, 27, 464, 344, 15, "");
+  record->colour_sample = fl_add_box(FL_FLAT_BOX, 28, 464, 344, 15, "");
   record->label = LabelledObject(AddTextField(FL_NORMAL_INPUT, 16, 249, 478, 30, "Component Label"),
                                  FL_ALIGN_TOP_LEFT, nullptr);
   record->processor = LabelledObject(

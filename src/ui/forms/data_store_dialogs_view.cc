@@ -70,7 +70,7 @@ DataStoreAccessDialog& Accesses() { return TheDataStoreAccessDialog(); }
 void ShowAccesses() {
   DataStoreAccessesForm* form = gAccessForm;
   fl_freeze_form(form->form);
-  ShowLabel(form->prompt, Accesses().Prompt());
+  ShowWrappedLabel(form->prompt, Accesses().Prompt());
   ShowLines(form->accesses, Accesses().AccessLines());
   ShowLines(form->data_stores, Accesses().DataStoreLines());
   ShowLines(form->access_modes, Accesses().AccessModeLines());
@@ -149,30 +149,35 @@ DataStoresForm* create_form_DataStores() {
 
 DataStoreAccessesForm* create_form_DataStoreAccesses() {
   auto* record = new DataStoreAccessesForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 348, 538);
-  fl_add_box(FL_UP_BOX, 0, 0, 348, 538, "");
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 320, 20, "");
+  // Wide enough for the columns of two names at their limit; the prompt takes up to three lines
+  // for a responsibility's longest name.
+  record->form = fl_bgn_form(FL_NO_BOX, 470, 570);
+  fl_add_box(FL_UP_BOX, 0, 0, 470, 570, "");
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 8, 430, 56, "");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   fl_set_object_lsize(record->prompt, FL_NORMAL_SIZE);
-  // The heading in the plain style, and moved left by the least that shows it whole.
-  record->accesses = AddListBrowser(
-      9, 50, 310, 170, "      Data Store                          Access Mode", FL_WHITE);
-  fl_set_object_lstyle(record->accesses, FL_NORMAL_STYLE);
+  // The names in the fixed font of the accesses' columns, which the heading shares.
+  record->accesses =
+      AddListBrowser(20, 82, 430, 170, DataStoreAccessDialog::Heading().c_str(), FL_WHITE);
+  fl_set_object_lstyle(record->accesses, FL_FIXEDBOLD_STYLE);
+  fl_set_object_lsize(record->accesses, FL_SMALL_SIZE);
   fl_set_object_callback(record->accesses, OnAccessesList, 0);
-  record->add = AddBoldButton(65, 246, 90, 30, "Add");
+  record->add = AddBoldButton(120, 278, 90, 30, "Add");
   fl_set_object_callback(record->add, OnAccessesAdd, 0);
-  record->remove = AddBoldButton(200, 246, 90, 30, "Delete");
+  record->remove = AddBoldButton(260, 278, 90, 30, "Delete");
   fl_set_object_callback(record->remove, OnAccessesDelete, 0);
-  FL_OBJECT* panel = fl_add_box(FL_DOWN_BOX, 20, 295, 312, 166, "Available Data Stores");
+  FL_OBJECT* panel = fl_add_box(FL_DOWN_BOX, 20, 343, 430, 166, "Available Data Stores");
   fl_set_object_lalign(panel, FL_ALIGN_TOP);
   SetBoldLabel(panel);
-  record->data_stores = AddListBrowser(30, 305, 138, 130, "Data Stores", FL_WHITE);
+  record->data_stores = AddListBrowser(30, 353, 200, 130, "Data Stores", FL_WHITE);
   fl_set_object_lalign(record->data_stores, FL_ALIGN_BOTTOM);
   fl_set_object_callback(record->data_stores, OnAccessesDataStores, 0);
-  record->access_modes = AddListBrowser(188, 305, 128, 130, "Access Modes", FL_WHITE);
+  record->access_modes = AddListBrowser(240, 353, 200, 130, "Access Modes", FL_WHITE);
   fl_set_object_lalign(record->access_modes, FL_ALIGN_BOTTOM);
   fl_set_object_callback(record->access_modes, OnAccessesAccessModes, 0);
-  record->remove_dialog = AddBoldButton(107, 495, 126, 30, "Remove Dialog");
+  for (FL_OBJECT* list : {record->accesses, record->data_stores, record->access_modes})
+    MakeFixedList(list);
+  record->remove_dialog = AddBoldButton(172, 527, 126, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnAccessesRemoveDialog, 0);
   fl_end_form();
   return record;
@@ -191,7 +196,8 @@ void EditDataStoreCharacteristics() {
   gDirectoryWindow.Open(" Layered Data Store Characteristics ");
 }
 
-void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling) {
+void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling,
+                           const std::string& shown_name) {
   if (responsibility == nullptr) return;
   if (gAccessForm == nullptr) {
     gAccessForm = create_form_DataStoreAccesses();
@@ -199,7 +205,7 @@ void EditDataStoreAccesses(Responsibility* responsibility, DialogWindow* calling
   }
   if (gAccessWindow.Shown()) return;
   Accesses().SetCloser([] { gAccessWindow.Close(); });
-  Accesses().Open(responsibility);
+  Accesses().Open(responsibility, shown_name);
   ShowAccessesAfresh();
   gAccessWindow.Open(" Layered Data Stores Referenced ", calling);
 }

@@ -75,7 +75,7 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   // label, and the choice's label the room left of the choice.
   record->form = fl_bgn_form(FL_NO_BOX, 382, 426);
   fl_add_box(FL_UP_BOX, 0, 0, 382, 426, "");
-  record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 17, 109, 349, 258, "");
+  record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 17, 109, 355, 258, "");
   record->branch = fl_add_choice(FL_NORMAL_CHOICE, 165, 65, 79, 35, "Fork Output Branch");
   SetBoldLabel(record->branch);
   fl_set_object_callback(record->branch, callbacks.branch, 0);
@@ -94,6 +94,7 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   fl_set_browser_fontsize(record->condition, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(record->condition, FL_BOLD_STYLE);
   fl_set_object_callback(record->condition, IgnoreObjectEvent, 0);
+  // Right of the list's label and clear of the frame's lines.
   record->edit_condition =
       AddButtonCalling(247, 116, 117, 24, "Edit Condition", callbacks.edit_condition);
   fl_end_form();

@@ -1,7 +1,10 @@
 #include "ui/forms/form_parts.h"
 
+#include <cstdlib>
+
 #include "controllers/name_list_dialog.h"
 #include "ui/text_fields.h"
+#include "ui/text_layout.h"
 #include "ui/toolkit_text.h"
 
 void SetBoldLabel(FL_OBJECT* object) {
@@ -60,6 +63,11 @@ void MakeChoosableList(FL_OBJECT* browser, int style) {
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, style);
   ReportEveryClick(browser);
+}
+
+void MakeFixedList(FL_OBJECT* browser) {
+  fl_set_browser_fontsize(browser, FL_SMALL_SIZE);
+  fl_set_browser_fontstyle(browser, FL_FIXEDBOLD_STYLE);
 }
 
 void MakeBoldChoice(FL_OBJECT* choice) {
@@ -146,6 +154,22 @@ void ShowFieldText(FL_OBJECT* input, const std::string& text) {
 
 void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
   fl_set_object_label(object, ToolkitText(model_text).c_str());
+}
+
+std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size) {
+  return WrapText(shown_text, width, [style, size](const std::string& line) {
+    return fl_get_string_width(style, size, line.c_str(), static_cast<int>(line.size()));
+  });
+}
+
+void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text) {
+  // The toolkit draws an inside label this far from the object's edges.
+  const int room = object->w - 2 * (std::abs(object->bw) + 6);
+  std::string shown;
+  for (const std::string& line :
+       WrapInFont(ToolkitText(model_text), room, object->lstyle, object->lsize))
+    shown += (shown.empty() ? "" : "\n") + line;
+  fl_set_object_label(object, shown.c_str());
 }
 
 void ShowNameList(const NameListDialog& dialog, const NameListObjects& objects) {

@@ -39,6 +39,9 @@ FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLO
 // A browser of lines to choose from: its items in the dialogs' list font (12 point, bold unless
 // another style is given), reporting every click.
 void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
+// A list whose lines stand in columns, or must show names whole up to their limit: its items in
+// the fixed font, small and bold, in which every character takes the same room.
+void MakeFixedList(FL_OBJECT* browser);
 // A choice's items in the dialogs' list font.
 void MakeBoldChoice(FL_OBJECT* choice);
 // Gives each object its callback.
@@ -68,6 +71,12 @@ std::vector<int> SelectedBrowserLines(FL_OBJECT* browser);
 void ShowFieldText(FL_OBJECT* input, const std::string& text);
 // A label or text shown in the toolkit's encoding.
 void ShowLabel(FL_OBJECT* object, const std::string& model_text);
+// A label drawn inside its object (a prompt naming an element), broken at blanks into the lines
+// the object's width holds.
+void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text);
+// A toolkit text broken into lines at most `width` wide in the font of `style` and `size` (see
+// WrapText: a name goes on over lines, a file name is shortened in its middle).
+std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size);
 
 // The objects of a list of names with one input below it, and what its dialog shows in them.
 struct NameListObjects {

@@ -29,7 +29,7 @@ void ShowList(int list) {
 }
 
 void ShowAll() {
-  ShowLabel(gForm->caption, Dialog().Caption());
+  ShowWrappedLabel(gForm->caption, Dialog().Caption());
   SetFieldText(gForm->name, Dialog().Name());
   SetFieldText(gForm->description, Dialog().Description());
   ShowList(GoalDialog::kPreconditions);
@@ -88,14 +88,15 @@ void Open(const std::string& title) {
 
 GoalForm* create_form_Goal() {
   auto* record = new GoalForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 572, 412);
-  fl_add_box(FL_UP_BOX, 0, 0, 572, 412, "");
-  fl_add_frame(FL_ENGRAVED_FRAME, 10, 8, 550, 336, "");
-  record->caption = fl_add_text(FL_NORMAL_TEXT, 16, 14, 230, 46, "");
+  // The left column is as wide as the caption's lines with a goal tag's longest name.
+  record->form = fl_bgn_form(FL_NO_BOX, 702, 412);
+  fl_add_box(FL_UP_BOX, 0, 0, 702, 412, "");
+  fl_add_frame(FL_ENGRAVED_FRAME, 10, 8, 680, 336, "");
+  record->caption = fl_add_text(FL_NORMAL_TEXT, 16, 14, 360, 56, "");
   fl_set_object_lalign(record->caption, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->caption);
-  record->name = AddLabelledField(FL_NORMAL_INPUT, 20, 90, 224, 30, "Goal Name", FL_ALIGN_TOP_LEFT);
-  record->description = AddLabelledField(FL_MULTILINE_INPUT, 22, 148, 222, 176, "Goal Description",
+  record->name = AddLabelledField(FL_NORMAL_INPUT, 20, 90, 354, 30, "Goal Name", FL_ALIGN_TOP_LEFT);
+  record->description = AddLabelledField(FL_MULTILINE_INPUT, 22, 148, 352, 176, "Goal Description",
                                          FL_ALIGN_TOP_LEFT);
   struct ListPlace {
     int x, y, w, h;
@@ -103,8 +104,8 @@ GoalForm* create_form_Goal() {
     int buttons_x[3];
     int buttons_y;
   };
-  const ListPlace places[2] = {{278, 40, 262, 100, "Preconditions", {280, 368, 458}, 147},
-                               {276, 200, 264, 110, "Postconditions", {279, 369, 457}, 314}};
+  const ListPlace places[2] = {{408, 40, 262, 100, "Preconditions", {410, 498, 588}, 147},
+                               {406, 200, 264, 110, "Postconditions", {409, 499, 587}, 314}};
   for (int list = 0; list < 2; ++list) {
     const ListPlace& place = places[list];
     FL_OBJECT* browser =
@@ -123,9 +124,9 @@ GoalForm* create_form_Goal() {
       fl_set_object_callback(*buttons[b], actions[b], list);
     }
   }
-  record->accept = AddBoldButton(146, 357, 98, 38, "Accept");
+  record->accept = AddBoldButton(211, 357, 98, 38, "Accept");
   fl_set_object_callback(record->accept, OnGoalAccept, 0);
-  record->cancel = AddBoldButton(321, 357, 98, 38, "Cancel");
+  record->cancel = AddBoldButton(391, 357, 98, 38, "Cancel");
   fl_set_object_callback(record->cancel, OnGoalCancel, 0);
   fl_end_form();
   return record;

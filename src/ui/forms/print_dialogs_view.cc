@@ -145,7 +145,6 @@ PrintForm* create_form_Print() {
   for (const Place& place : places)
     record->options[place.option] =
         AddCheck(FL_PUSH_BUTTON, place.x, place.y, place.w, 22, place.label);
-  SetBoldLabel(record->options[kReportScenarioDefinitions]);
 
   AddFrame(28, 382, 400, 100, "Printout Options");
   record->new_page = AddCheck(FL_PUSH_BUTTON, 31, 390, 188, 22, "Start map on new page");
@@ -161,9 +160,9 @@ PrintForm* create_form_Print() {
 
   record->print = AddBoldButton(20, 505, 90, 30, "Print");
   fl_set_object_callback(record->print, OnPrintPrint, 0);
-  record->print_to_file = fl_add_button(FL_NORMAL_BUTTON, 130, 505, 130, 30, "Print to File");
+  record->print_to_file = AddBoldButton(130, 505, 130, 30, "Print to File");
   fl_set_object_callback(record->print_to_file, OnPrintToFile, 0);
-  record->cancel = fl_add_button(FL_NORMAL_BUTTON, 280, 505, 90, 30, "Cancel");
+  record->cancel = AddBoldButton(280, 505, 90, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnPrintCancel, 0);
   fl_end_form();
   return record;
@@ -171,9 +170,10 @@ PrintForm* create_form_Print() {
 
 MapScopeForm* create_form_MapScope() {
   auto* record = new MapScopeForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 260, 188);
-  fl_add_box(FL_UP_BOX, 0, 0, 260, 188, "");
-  record->prompt = fl_add_frame(FL_ENGRAVED_FRAME, 26, 30, 212, 104, "");
+  // Wide enough for the longest prompt; the prompt stands above the box of choices, not in it.
+  record->form = fl_bgn_form(FL_NO_BOX, 340, 196);
+  fl_add_box(FL_UP_BOX, 0, 0, 340, 196, "");
+  record->prompt = fl_add_box(FL_FRAME_BOX, 20, 34, 300, 108, "");
   fl_set_object_lalign(record->prompt, FL_ALIGN_TOP_LEFT);
   fl_set_object_lsize(record->prompt, FL_NORMAL_SIZE);
   fl_bgn_group();
@@ -181,19 +181,19 @@ MapScopeForm* create_form_MapScope() {
     int scope, y, w;
     const char* label;
   };
-  const Place places[] = {{kScopeCurrentMap, 33, 144, "Current Map Only"},
-                          {kScopeCurrentMapAndSubmaps, 56, 200, "Current Map and Submaps"},
-                          {kScopeUcmSet, 79, 102, "UCM Set ..."},
-                          {kScopeAllMaps, 102, 86, "All Maps"}};
+  const Place places[] = {{kScopeCurrentMap, 38, 144, "Current Map Only"},
+                          {kScopeCurrentMapAndSubmaps, 62, 200, "Current Map and Submaps"},
+                          {kScopeUcmSet, 86, 102, "UCM Set ..."},
+                          {kScopeAllMaps, 110, 86, "All Maps"}};
   for (const Place& place : places) {
     record->scopes[place.scope] =
-        fl_add_round3dbutton(FL_RADIO_BUTTON, 31, place.y, place.w, 22, place.label);
+        fl_add_round3dbutton(FL_RADIO_BUTTON, 26, place.y, place.w, 22, place.label);
     fl_set_object_callback(record->scopes[place.scope], IgnoreObjectEvent, 0);
   }
   fl_end_group();
-  record->generate = AddBoldButton(46, 145, 79, 25, "Generate");
+  record->generate = AddBoldButton(80, 155, 79, 25, "Generate");
   fl_set_object_callback(record->generate, OnScopeGenerate, 0);
-  record->cancel = AddBoldButton(142, 145, 67, 25, "Cancel");
+  record->cancel = AddBoldButton(184, 155, 67, 25, "Cancel");
   fl_set_object_callback(record->cancel, OnScopeCancel, 0);
   fl_end_form();
   return record;

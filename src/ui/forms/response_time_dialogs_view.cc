@@ -65,7 +65,7 @@ void OpenRequirementDialog() {
   }
   RequirementDialog& dialog = TheRequirementDialog();
   dialog.SetCloser([] { gRequirementWindow.Close(); });
-  ShowLabel(gRequirementForm->prompt, dialog.Prompt());
+  ShowWrappedLabel(gRequirementForm->prompt, dialog.Prompt());
   ShowFields(gRequirementForm->response_time, gRequirementForm->percentage, gRequirementForm->name,
              dialog.Fields());
   gRequirementWindow.Open("Response Time Requirement");
@@ -90,7 +90,7 @@ void ShowList(ListDialog& list) {
   RequirementListForm* form = list.form;
   RequirementListDialog& dialog = list.controller();
   fl_freeze_form(form->form);
-  if (form->prompt != nullptr) ShowLabel(form->prompt, dialog.Prompt());
+  if (form->prompt != nullptr) ShowWrappedLabel(form->prompt, dialog.Prompt());
   for (int browser = 0; browser < 2; ++browser) {
     if (form->browsers[browser] == nullptr) continue;
     ShowLines(form->browsers[browser], dialog.Lines(browser));
@@ -171,6 +171,17 @@ void AddRequirementControls(RequirementListForm* record, long which, const ListP
   fl_set_object_callback(record->remove_dialog, OnRequirementListRemoveDialog, which);
 }
 
+// A list of requirements in the fixed font of its columns, under its heading in the same font.
+FL_OBJECT* AddRequirementList(int x, int y, int w, int h, const std::string& heading,
+                              long callback_data) {
+  FL_OBJECT* browser = AddListBrowser(x, y, w, h, heading.c_str(), FL_COL1);
+  MakeFixedList(browser);
+  fl_set_object_lstyle(browser, FL_FIXEDBOLD_STYLE);
+  fl_set_object_lsize(browser, FL_SMALL_SIZE);
+  fl_set_object_callback(browser, OnRequirementListBrowser, callback_data);
+  return browser;
+}
+
 // The program's response-time view: the Performance menu's item and the list dialog.
 constexpr int kViewRequirementsItem = 1;
 
@@ -229,65 +240,60 @@ TimestampPointForm* create_form_TimestampPoint() {
 
 ResponseTimeForm* create_form_ResponseTime() {
   auto* record = new ResponseTimeForm;
-  // Wider by what the number fields' labels need.
-  record->form = fl_bgn_form(FL_NO_BOX, 302, 240);
-  fl_add_box(FL_UP_BOX, 0, 0, 302, 240, "");
-  fl_add_box(FL_DOWN_BOX, 20, 50, 262, 130, "");
+  // Wide enough for the prompt in two lines, each with a timestamp's name at its limit.
+  record->form = fl_bgn_form(FL_NO_BOX, 520, 240);
+  fl_add_box(FL_UP_BOX, 0, 0, 520, 240, "");
+  fl_add_box(FL_DOWN_BOX, 20, 50, 480, 130, "");
   record->ok = AddBoldButton(40, 190, 70, 30, "OK");
   fl_set_object_callback(record->ok, OnResponseTimeOKOrCancel, 1);
-  record->cancel = AddBoldButton(140, 190, 70, 30, "Cancel");
+  record->cancel = AddBoldButton(410, 190, 70, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnResponseTimeOKOrCancel, 0);
   record->response_time =
       AddLabelledField(FL_INT_INPUT, 192, 100, 80, 30, " Response Time (us)", FL_ALIGN_LEFT);
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 10, 262, 30, "Prompt");
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 20, 8, 480, 38, "Prompt");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->prompt);
   record->percentage =
       AddLabelledField(FL_INT_INPUT, 192, 140, 80, 30, "Percentage", FL_ALIGN_LEFT);
-  record->name = AddLabelledField(FL_NORMAL_INPUT, 75, 60, 197, 30, "Name", FL_ALIGN_LEFT);
+  record->name = AddLabelledField(FL_NORMAL_INPUT, 75, 60, 415, 30, "Name", FL_ALIGN_LEFT);
   fl_end_form();
   return record;
 }
 
 RequirementListForm* create_form_ResponseTimeList() {
   auto* record = new RequirementListForm;
-  // Wider by what the column heading needs.
-  record->form = fl_bgn_form(FL_NO_BOX, 596, 435);
-  fl_add_box(FL_UP_BOX, 0, 0, 596, 435, "");
+  // As wide as the columns of three names at their limit; the requirement's fields below.
+  record->form = fl_bgn_form(FL_NO_BOX, 826, 435);
+  fl_add_box(FL_UP_BOX, 0, 0, 826, 435, "");
   FL_OBJECT* selected =
-      fl_add_box(FL_DOWN_BOX, 20, 250, 440, 135, "Selected Response Time Requirement");
+      fl_add_box(FL_DOWN_BOX, 193, 250, 440, 135, "Selected Response Time Requirement");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
-  record->browsers[0] = AddListBrowser(
-      10, 40, 576, 180,
-      "Name                                Start      End      Response Time     Percentage",
-      FL_COL1);
-  fl_set_object_callback(record->browsers[0], OnRequirementListBrowser, 0);
+  record->browsers[0] = AddRequirementList(10, 40, 806, 180, ResponseTimeManager::ListHeading(), 0);
   AddRequirementControls(record, 0,
-                         {192, 370, 260, 73, 300, 357, {69, 220, 340}, 345, 177, 395, 126});
+                         {365, 543, 260, 246, 300, 357, {242, 393, 513}, 345, 350, 395, 126});
   fl_end_form();
   return record;
 }
 
 RequirementListForm* create_form_TimestampRequirements() {
   auto* record = new RequirementListForm;
-  // Wider by what the two column headings need side by side.
-  record->form = fl_bgn_form(FL_NO_BOX, 748, 380);
-  fl_add_box(FL_UP_BOX, 0, 0, 748, 380, "");
-  fl_add_box(FL_DOWN_BOX, 14, 38, 730, 125, "");
+  // The requirements ending at the point above those starting there, each list as wide as the
+  // columns of two names at their limit; the prompt takes two lines for the point's longest name.
+  record->form = fl_bgn_form(FL_NO_BOX, 640, 534);
+  fl_add_box(FL_UP_BOX, 0, 0, 640, 534, "");
+  fl_add_box(FL_DOWN_BOX, 14, 52, 612, 266, "");
   FL_OBJECT* selected =
-      fl_add_box(FL_DOWN_BOX, 40, 190, 512, 128, "Selected Response Time Requirement");
+      fl_add_box(FL_DOWN_BOX, 64, 350, 512, 128, "Selected Response Time Requirement");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
   AddRequirementControls(record, 1,
-                         {230, 408, 200, 230, 240, 258, {189, 290, 390}, 280, 264, 330, 126});
-  record->browsers[0] =
-      AddListBrowser(24, 60, 348, 80, "Name                 Start      Time   Percentage", FL_COL1);
-  fl_set_object_callback(record->browsers[0], OnRequirementListBrowser, kTimestampList + 0);
-  record->browsers[1] = AddListBrowser(
-      386, 60, 348, 81, "Name                   End       Time  Percentage", FL_COL1);
-  fl_set_object_callback(record->browsers[1], OnRequirementListBrowser, kTimestampList + 1);
-  record->prompt = fl_add_text(FL_NORMAL_TEXT, 15, 14, 719, 20, "Prompt");
+                         {254, 432, 360, 254, 400, 258, {213, 314, 414}, 440, 288, 490, 126});
+  record->browsers[0] = AddRequirementList(
+      24, 78, 592, 100, ResponseTimeManager::TimestampListHeading(true), kTimestampList + 0);
+  record->browsers[1] = AddRequirementList(
+      24, 204, 592, 100, ResponseTimeManager::TimestampListHeading(false), kTimestampList + 1);
+  record->prompt = fl_add_text(FL_NORMAL_TEXT, 15, 8, 610, 38, "Prompt");
   fl_set_object_lalign(record->prompt, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->prompt);
   fl_end_form();

@@ -110,7 +110,7 @@ void OnDataStores(FL_OBJECT*, long) {
   Responsibility* responsibility = gDialog.EnsureResponsibility();
   if (responsibility == nullptr) return;
   ShowState();
-  EditDataStoreAccesses(responsibility, &gWindow);
+  EditDataStoreAccesses(responsibility, &gWindow, FieldText(gForm->name));
 }
 
 void OnServiceRequests(FL_OBJECT*, long) {

@@ -28,8 +28,8 @@ ResponsibilityForm* create_form_Responsibility() {
   record->characteristics =
       fl_add_box(FL_DOWN_BOX, 15, 197, 500, 347, "Selected Responsibility Characteristics");
   LabelAbove(record->characteristics);
-  record->pointer_frame = fl_add_frame(FL_ENGRAVED_FRAME, 100, 499, 156, 35, "");
-  record->mode_frame = fl_add_box(FL_FRAME_BOX, 12, 10, 508, 165, "");
+  record->pointer_frame = fl_add_frame(FL_ENGRAVED_FRAME, 98, 499, 158, 35, "");
+  record->mode_frame = fl_add_box(FL_FRAME_BOX, 12, 10, 512, 165, "");
   record->placement_box = fl_add_box(FL_FRAME_BOX, 390, 220, 100, 100, "Label Placement");
   fl_set_object_lalign(record->placement_box, FL_ALIGN_TOP);
   SetBoldLabel(record->placement_box);
@@ -50,7 +50,7 @@ ResponsibilityForm* create_form_Responsibility() {
   record->edit_arrow = AddBoldButton(FL_NORMAL_BUTTON, 143, 506, 37, 22, "Edit");
   record->remove_arrow = AddBoldButton(FL_NORMAL_BUTTON, 182, 506, 71, 22, "Remove");
   record->data_stores = AddBoldButton(FL_NORMAL_BUTTON, 262, 506, 100, 28, "Data Stores");
-  record->service_requests = AddBoldButton(FL_NORMAL_BUTTON, 367, 506, 146, 27, "Service Requests");
+  record->service_requests = AddBoldButton(FL_NORMAL_BUTTON, 365, 506, 146, 27, "Service Requests");
   record->mode_box = fl_add_box(FL_DOWN_BOX, 20, 32, 500, 27, "Editing Mode");
   LabelAbove(record->mode_box);
   record->existing = AddBrowser(FL_HOLD_BROWSER, 21, 82, 490, 83, "Existing Responsibilities");

@@ -281,16 +281,17 @@ void OpenStartPoints(ScenarioDefinition* scenario) {
 ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   // Wider than the first sketch of this form so that every button shows its label whole: the
   // group half for its row of runs, the scenario half for "Change Group", the lower half for the
-  // longer pair buttons beside the start points. The frames of the two halves begin lower, under
+  // longer pair buttons and for the two lists of variables' names at their limit beside the
+  // start points. The frames of the two halves begin lower, under
   // the two lines the scenario frame's label takes while a scenario changes group; that label
   // stands at the frame's right edge, clear of the group frame's own.
   auto* r = new ScenarioDefinitionsForm;
-  r->form = fl_bgn_form(FL_NO_BOX, 787, 632);
-  fl_add_box(FL_UP_BOX, 0, 0, 787, 632, "");
-  LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 307, 763, 278, "Selected Scenario"),
+  r->form = fl_bgn_form(FL_NO_BOX, 899, 632);
+  fl_add_box(FL_UP_BOX, 0, 0, 899, 632, "");
+  LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 307, 875, 278, "Selected Scenario"),
                  FL_ALIGN_TOP_LEFT, nullptr);
   fl_add_box(FL_DOWN_BOX, 22, 313, 428, 31, "");
-  LabelledObject(fl_add_frame(FL_BORDER_FRAME, 553, 314, 206, 165, "Scenario  Starting Points"),
+  LabelledObject(fl_add_frame(FL_BORDER_FRAME, 665, 314, 206, 165, "Scenario  Starting Points"),
                  FL_ALIGN_TOP | FL_ALIGN_INSIDE, nullptr);
 
   // The group half.
@@ -310,16 +311,16 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   fl_set_browser_fontsize(r->group_description, FL_NORMAL_SIZE);
 
   // The scenario half.
-  r->scenario_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 375, 41, 399, 245, "Scenarios"),
+  r->scenario_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 375, 41, 511, 245, "Scenarios"),
                                      FL_ALIGN_TOP_RIGHT, nullptr);
-  r->scenarios = AddListBrowser(384, 46, 380, 100, "", FL_COL1);
+  r->scenarios = AddListBrowser(384, 46, 492, 100, "", FL_COL1);
   MakeChoosableList(r->scenarios);
   r->scenario_add = AddBoldButton(383, 153, 59, 23, "Add");
   r->scenario_edit = AddBoldButton(444, 153, 60, 23, "Edit");
   r->scenario_delete = AddBoldButton(507, 153, 59, 23, "Delete");
   r->change_group = AddBoldButton(568, 153, 122, 23, "Change Group");
   r->scenario_description = LabelledObject(
-      fl_add_browser(FL_NORMAL_BROWSER, 380, 182, 384, 84, "Description of Scenario"),
+      fl_add_browser(FL_NORMAL_BROWSER, 380, 182, 496, 84, "Description of Scenario"),
       FL_ALIGN_BOTTOM_LEFT, nullptr);
   fl_set_browser_fontsize(r->scenario_description, FL_NORMAL_SIZE);
 
@@ -332,10 +333,13 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
       fl_add_round3dbutton(FL_RADIO_BUTTON, 226, 319, 221, 21, "Scenario Postconditions"),
       FL_ALIGN_CENTER, OnScenarioDefinitionsScenarioPostconditions);
   fl_end_group();
-  r->unused_variables = AddListBrowser(19, 366, 228, 89, " Boolean Variables (unused)", FL_COL1);
-  r->pairs = AddListBrowser(256, 366, 186, 170, "Variable  Initializations", FL_COL1);
+  r->unused_variables = AddListBrowser(19, 366, 296, 89, " Boolean Variables (unused)", FL_COL1);
+  r->pairs = AddListBrowser(324, 366, 332, 170, "Variable  Initializations", FL_COL1);
   MakeChoosableList(r->pairs);
-  r->start_points = AddListBrowser(557, 336, 198, 106, "", FL_COL1);
+  // The variables' names whole at their limit.
+  MakeFixedList(r->unused_variables);
+  MakeFixedList(r->pairs);
+  r->start_points = AddListBrowser(669, 336, 198, 106, "", FL_COL1);
   MakeChoosableList(r->start_points);
   r->view_variables = AddBoldButton(21, 461, 192, 25, "View Boolean Variables");
   LabelledObject(fl_add_box(FL_DOWN_BOX, 19, 509, 162, 29, "Initial Value"), FL_ALIGN_TOP_LEFT,
@@ -348,14 +352,14 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   fl_end_group();
   fl_set_button(r->value_true, 1);
   r->add_pair = AddBoldButton(19, 547, 228, 25, "Add Variable Initialization");
-  r->delete_pair = AddBoldButton(256, 547, 174, 25, "Delete Initialization");
-  r->toggle_value = AddBoldButton(433, 547, 111, 25, "Toggle Value");
-  r->edit_list = AddBoldButton(570, 449, 172, 26, "Edit  List");
-  r->scenario_to_msc = AddBoldButton(555, 486, 84, 25, "To MSC");
-  r->scenario_to_xml = AddBoldButton(673, 486, 79, 24, "To XML");
-  r->highlight = AddBoldButton(554, 516, 201, 25, "Highlight Path");
-  r->duplicate = AddBoldButton(554, 546, 201, 25, "Duplicate Scenario");
-  r->remove_dialog = AddBoldButton(330, 589, 127, 28, "Remove Dialog");
+  r->delete_pair = AddBoldButton(324, 547, 174, 25, "Delete Initialization");
+  r->toggle_value = AddBoldButton(505, 547, 151, 25, "Toggle Value");
+  r->edit_list = AddBoldButton(682, 449, 172, 26, "Edit  List");
+  r->scenario_to_msc = AddBoldButton(667, 486, 84, 25, "To MSC");
+  r->scenario_to_xml = AddBoldButton(785, 486, 79, 24, "To XML");
+  r->highlight = AddBoldButton(666, 516, 201, 25, "Highlight Path");
+  r->duplicate = AddBoldButton(666, 546, 201, 25, "Duplicate Scenario");
+  r->remove_dialog = AddBoldButton(386, 589, 127, 28, "Remove Dialog");
 
   SetCallbacks({
       {r->groups, OnScenarioDefinitionsGroupBrowser},

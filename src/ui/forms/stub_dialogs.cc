@@ -310,7 +310,7 @@ void BindPluginToStub(Stub* stub, Map* plugin) {
   if (gBindForm == nullptr) BuildBindPluginForm();
   if (gBindWindow.Shown()) return;
   gBinding.Open(stub, plugin);
-  fl_set_object_label(gBindForm->plugin_name, ToolkitText(gBinding.PluginNameText()).c_str());
+  ShowWrappedLabel(gBindForm->plugin_name, gBinding.PluginNameText());
   RefreshBindingBrowsers();
   fl_clear_browser(gBindForm->enforced_bindings);
   AddBrowserLines(gBindForm->enforced_bindings, gBinding.EnforcedBindings());

@@ -91,29 +91,35 @@ ChoosePluginForm* create_form_ChoosePlugin() {
 
 BindPluginForm* create_form_BindPlugin() {
   auto* record = new BindPluginForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 350, 586);
-  fl_add_box(FL_UP_BOX, 0, 0, 350, 586, "");
-  FL_OBJECT* stub_box = Bold(fl_add_box(FL_FRAME_BOX, 10, 230, 106, 230, "Stub"));
+  // Wide enough for the plug-in's entry and exit names at their limit, and below the plug-in's
+  // name, which takes up to four lines at its limit.
+  record->form = fl_bgn_form(FL_NO_BOX, 464, 616);
+  fl_add_box(FL_UP_BOX, 0, 0, 464, 616, "");
+  FL_OBJECT* stub_box = Bold(fl_add_box(FL_FRAME_BOX, 10, 260, 106, 230, "Stub"));
   fl_set_object_lalign(stub_box, FL_ALIGN_TOP);
-  FL_OBJECT* plugin_box = Bold(fl_add_box(FL_FRAME_BOX, 234, 230, 106, 230, "Plug-In Map"));
+  FL_OBJECT* plugin_box = Bold(fl_add_box(FL_FRAME_BOX, 234, 260, 220, 230, "Plug-In Map"));
   fl_set_object_lalign(plugin_box, FL_ALIGN_TOP);
-  record->plugin_name = Bold(fl_add_text(FL_NORMAL_TEXT, 20, 20, 310, 30, "Plug-in Name:"));
-  fl_set_object_lalign(record->plugin_name, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  record->plugin_name = Bold(fl_add_text(FL_NORMAL_TEXT, 20, 10, 424, 76, "Plug-in Name:"));
+  fl_set_object_lalign(record->plugin_name, FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   record->stub_bindings =
-      AddBrowser(FL_HOLD_BROWSER, 10, 80, 195, 120, "Stub Bindings", FL_ALIGN_TOP);
-  record->unbind = AddQuietButton(215, 100, 125, 30, "Unbind");
-  record->remove_dialog = AddQuietButton(215, 150, 125, 30, "Remove Dialog");
+      AddBrowser(FL_HOLD_BROWSER, 10, 110, 300, 120, "Stub Bindings", FL_ALIGN_TOP);
+  record->unbind = AddQuietButton(320, 130, 134, 30, "Unbind");
+  record->remove_dialog = AddQuietButton(320, 180, 134, 30, "Remove Dialog");
   record->stub_entries =
-      AddBrowser(FL_HOLD_BROWSER, 16, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
-  record->stub_exits = AddBrowser(FL_HOLD_BROWSER, 16, 350, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
-  record->bind_entries = AddQuietButton(125, 270, 101, 30, "Bind Entries");
-  record->bind_exits = AddQuietButton(125, 380, 101, 30, "Bind Exits");
+      AddBrowser(FL_HOLD_BROWSER, 16, 270, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
+  record->stub_exits = AddBrowser(FL_HOLD_BROWSER, 16, 380, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
+  record->bind_entries = AddQuietButton(125, 300, 101, 30, "Bind Entries");
+  record->bind_exits = AddQuietButton(125, 410, 101, 30, "Bind Exits");
   record->plugin_entries =
-      AddBrowser(FL_HOLD_BROWSER, 240, 240, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
+      AddBrowser(FL_HOLD_BROWSER, 240, 270, 208, 90, "Entry Points", FL_ALIGN_BOTTOM);
   record->plugin_exits =
-      AddBrowser(FL_HOLD_BROWSER, 240, 350, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
+      AddBrowser(FL_HOLD_BROWSER, 240, 380, 208, 90, "Exit Points", FL_ALIGN_BOTTOM);
+  // The bindings and the points by their names, whole at their limit.
+  for (FL_OBJECT* list : {record->stub_bindings, record->stub_entries, record->stub_exits,
+                          record->plugin_entries, record->plugin_exits})
+    MakeFixedList(list);
   record->enforced_bindings =
-      AddBrowser(FL_NORMAL_BROWSER, 18, 495, 314, 77, "Enforced Bindings", FL_ALIGN_TOP);
+      AddBrowser(FL_NORMAL_BROWSER, 18, 525, 428, 77, "Enforced Bindings", FL_ALIGN_TOP);
   fl_end_form();
   return record;
 }
