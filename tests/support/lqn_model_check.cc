@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "lqn/lqn_replies.h"
+
 namespace {
 
 struct Token {
@@ -81,18 +83,9 @@ struct Task {
 };
 
 // Counts of replies on the ways through an activity graph, as a set of 0, 1 and "2 or more".
-using Counts = unsigned;
-constexpr Counts kNoReply = 1u;
+using Counts = LqnReplyCounts;
 
-Counts Sum(Counts a, Counts b) {
-  Counts sum = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if ((a & (1u << i)) != 0 && (b & (1u << j)) != 0) sum |= 1u << std::min(i + j, 2);
-    }
-  }
-  return sum;
-}
+Counts Sum(Counts a, Counts b) { return AddReplyCounts(a, b); }
 
 std::string CountsText(Counts counts) {
   static const char* const kNames[] = {"0", "1", "2 or more"};
@@ -420,7 +413,7 @@ class Checker {
       for (const std::string& entry : task.entries) {
         if (!RepliesToEveryCall(entry)) continue;
         const Counts counts = Replies(task, entry, starts_[entry], "");
-        if (counts != (1u << 1)) {
+        if (counts != kOneReply) {
           Problem("entry " + entry + " is called synchronously but replies " + CountsText(counts) +
                   " times on some way through it");
         }
@@ -547,7 +540,7 @@ class Checker {
     while (!at.empty() && at != stop) {
       const Activity& activity = task.activities[at];
       for (const std::string& replied : activity.replies) {
-        if (replied == entry) counts = Sum(counts, 1u << 1);
+        if (replied == entry) counts = Sum(counts, kOneReply);
       }
       if (activity.next.size() <= 1) {
         at = activity.next.empty() ? "" : activity.next.front();
