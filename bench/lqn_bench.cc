@@ -188,10 +188,10 @@ std::string DesignText(int target, int* elements) {
 // One generation run of the loaded design, the model written to `model`.
 bool Generate(FILE* model) {
   FILE* log = std::tmpfile();
-  const bool written = LqnGenerator::Instance()->Transmorgrify(
+  const LqnGenerator::Outcome outcome = LqnGenerator::Instance()->Transmorgrify(
       gDisplayManager->GetMaps(), DeviceDirectory::Instance(), "/tmp/bench.ucm", model, log);
   std::fclose(log);
-  return written;
+  return outcome == LqnGenerator::WRITTEN;
 }
 
 bool LoadText(const std::string& text) {

@@ -91,21 +91,25 @@ const char* ConnectionWord(int connection) {
   }
 }
 
-// Whether the activity has a precedence statement of its own to write.
-bool HasConnections(const LqnActivity& activity) {
+// Whether the activity leads to others in a statement of its own.
+bool HasPrecedence(const LqnActivity& activity) {
   switch (activity.GetConnection()) {
     case LqnActivity::SEQUENCE:
+    case LqnActivity::SEND_REPLY:
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK:
       return !activity.Successors().empty();
-    case LqnActivity::SEND_REPLY:
-      return activity.ReplyTo() != nullptr;
     case LqnActivity::OR_JOIN:
     case LqnActivity::AND_JOIN:
       return !activity.Predecessors().empty();
     default:
       return false;
   }
+}
+
+// Whether the activity has statements of its own to write: its reply, and how it leads on.
+bool HasConnections(const LqnActivity& activity) {
+  return activity.ReplyTo() != nullptr || HasPrecedence(activity);
 }
 
 }  // namespace
@@ -161,6 +165,8 @@ void LqnWriter::MakeSafe(std::string* name) {
     if (!IsIdentifierCharacter(c)) c = '_';
   }
   if (name->empty() || ((*name)[0] >= '0' && (*name)[0] <= '9')) name->insert(0, 1, '_');
+  // Solvers take no name of one character.
+  if (name->size() < 2) name->push_back('_');
 }
 
 std::string LqnWriter::DecoratedName(const LqnActivity& activity) {
@@ -332,20 +338,22 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
   const char* name = name_text.c_str();
   const auto& successors = activity.Successors();
   if (activity.IsVerbose()) LqnTrace("LqnActivity::FilePrintConnections '%s'.\n", name);
+  if (activity.ReplyTo() != nullptr) {
+    if (activity.IsVerbose()) {
+      LqnTrace("Activity '%s' replies to entry '%s'.\n", name, NameOf(activity.ReplyTo()).c_str());
+    }
+    Print("\n%s[ %s ]", name, NameOf(activity.ReplyTo()).c_str());
+    if (!HasPrecedence(activity)) return true;
+    Print(";");
+  }
   switch (activity.GetConnection()) {
     case LqnActivity::SEQUENCE:
+    case LqnActivity::SEND_REPLY:
       if (successors.size() > 1) {
         Print("\n# Warning: %s has %d successors, showing only the first one", name,
               static_cast<int>(successors.size()));
       }
       Print("\n%s -> %s", name, NameOf(successors.front()).c_str());
-      break;
-    case LqnActivity::SEND_REPLY:
-      if (activity.IsVerbose()) {
-        LqnTrace("Activity '%s' replies to entry '%s'.\n", name,
-                 NameOf(activity.ReplyTo()).c_str());
-      }
-      Print("\n%s[ %s ]", name, NameOf(activity.ReplyTo()).c_str());
       break;
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK: {

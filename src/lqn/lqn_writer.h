@@ -3,8 +3,9 @@
 //
 // Every name is written as an identifier the format can hold, made here and nowhere else: each
 // character other than an ASCII letter, digit or "_" becomes "_", a name that would begin with a
-// digit gets a leading "_", and an identifier another object of its kind took already gets "_2",
-// "_3", ... appended, so that two objects never share one.
+// digit gets a leading "_", a name of one character a trailing "_" (solvers read no shorter
+// name), and an identifier another object of its kind took already gets "_2", "_3", ... appended,
+// so that two objects never share one.
 #ifndef TARVIK_LQN_LQN_WRITER_H
 #define TARVIK_LQN_LQN_WRITER_H
 
