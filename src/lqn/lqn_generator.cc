@@ -166,9 +166,9 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     at_ = Position();
   }
   LqnTrace("\n*** End Path Traversal ***");
+  ShareOutWays();
   for (const auto& task : model_->Tasks()) task->StartIdleEntries();
   MendReplies(model_.get(), [this](const std::string& change) { Log("%s\n", change.c_str()); });
-
   const bool written = LqnWriter(*model_).Write(model);
   LqnTrace("\n==================== End Transmorgrify ===================\n\n");
   Cleanup();
@@ -189,7 +189,7 @@ void LqnGenerator::Reset() {
   stub_exits_ = nullptr;
   work_.clear();
   at_ = Position();
-  way_weights_.clear();
+  ways_out_.clear();
   joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
@@ -203,7 +203,7 @@ void LqnGenerator::Cleanup() {
   current_stack_ = nullptr;
   root_starts_.clear();
   at_ = Position();
-  way_weights_.clear();
+  ways_out_.clear();
   joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
@@ -401,18 +401,26 @@ LqnActivity* LqnGenerator::Place(LqnTask* task, Hyperedge* source, const std::st
 }
 
 void LqnGenerator::Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending) {
-  way_weights_[activity] = at_.weight;
-  // The ways that go on from one activity are as likely as the ways that led back to it.
-  if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK) {
-    const auto& ways = placement.after->Successors();
+  // Until the walk ends, an activity placed after another keeps how likely its way is: should
+  // the path go on from that activity on other ways too, the ways are shared out by it.
+  activity->SetBranchProbability(at_.weight);
+  if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK &&
+      std::find(ways_out_.begin(), ways_out_.end(), placement.after) == ways_out_.end())
+    ways_out_.push_back(placement.after);
+  StandAt(activity, pending);
+}
+
+void LqnGenerator::ShareOutWays() {
+  for (LqnActivity* fork : ways_out_) {
+    const auto& ways = fork->Successors();
     double sum = 0.0;
-    for (const LqnActivity* way : ways) sum += way_weights_[way];
+    for (const LqnActivity* way : ways) sum += way->BranchProbability();
     for (LqnActivity* way : ways) {
-      way->SetBranchProbability(sum > 0.0 ? way_weights_[way] / sum
+      way->SetBranchProbability(sum > 0.0 ? way->BranchProbability() / sum
                                           : 1.0 / static_cast<double>(ways.size()));
     }
   }
-  StandAt(activity, pending);
+  ways_out_.clear();
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {

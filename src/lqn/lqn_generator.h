@@ -130,6 +130,7 @@ class LqnGenerator {
   LqnActivity* Place(LqnTask* task, Hyperedge* source = nullptr, const std::string& suffix = "");
   // The branch stands at an activity just put where `placement` said.
   void Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending);
+  void ShareOutWays();
   // `pending`: the activity may send the next call and end the branch at a join.
   void StandAt(LqnActivity* activity, bool pending);
   void ComeInBy(LqnEntry* entry);
@@ -212,8 +213,9 @@ class LqnGenerator {
   FILE* log_ = nullptr;
   std::vector<Work> work_;
   Position at_;
-  // How likely the way was on which each activity was placed.
-  std::unordered_map<const LqnActivity*, double> way_weights_;
+  // The activities the path goes on from on several ways, which ShareOutWays gives their
+  // probabilities once the walk is done.
+  std::vector<LqnActivity*> ways_out_;
   // Every join the walk has reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   // Every stub the walk has reached, with the element it came from.

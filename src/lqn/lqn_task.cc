@@ -55,9 +55,9 @@ LqnTask::~LqnTask() {
     if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
   }
   LqnTrace("...and %d unconnected activities", UnconnectedCount());
-  for (const LqnActivity& activity : owned_) {
+  owned_.ForEach([](const LqnActivity& activity) {
     if (!activity.IsConnected() && activity.IsVerbose()) LqnTrace("%s ", activity.Name().c_str());
-  }
+  });
   LqnTrace("...done!\n");
 }
 
@@ -85,8 +85,7 @@ LqnEntry* LqnTask::NewRefEntry() {
 
 template <typename... Arguments>
 LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
-  owned_.emplace_back(std::forward<Arguments>(arguments)...);
-  return &owned_.back();
+  return owned_.Emplace(std::forward<Arguments>(arguments)...);
 }
 
 LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {

@@ -3,12 +3,12 @@
 #ifndef TARVIK_LQN_LQN_TASK_H
 #define TARVIK_LQN_LQN_TASK_H
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_store.h"
 
 class Hyperedge;
 class LqnDevice;
@@ -90,7 +90,7 @@ class LqnTask {
   int loop_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
-  std::deque<LqnActivity> owned_;  // every activity, linked or not
+  LqnStore<LqnActivity> owned_;  // every activity, linked or not
   std::vector<LqnActivity*> activities_;
   LqnDevice* processor_;
   LqnTask* parent_ = nullptr;
