@@ -10,4 +10,8 @@
 // a number too large.
 bool ReadNumberText(std::string_view text, double* number, double largest = 3.402823466e+38);
 
+// The largest size of a time, probability, length or arrival parameter that a design keeps: the
+// design file's reader refuses a larger one, and the other readers of such values keep to it.
+constexpr double kLargestDesignNumber = 1e15;
+
 #endif

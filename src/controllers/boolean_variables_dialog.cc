@@ -48,12 +48,15 @@ BooleanVariable* BooleanVariablesDialog::Selected() const {
   return selected_;
 }
 
-void BooleanVariablesDialog::SelectLine(int line) {
-  if (line < 1 || line > gBooleanVariables.Size()) return;
-  selected_ = gBooleanVariables.GetAtDirect(line - 1);
+bool BooleanVariablesDialog::SelectLine(int line) {
+  if (line < 1 || line > gBooleanVariables.Size()) return false;
+  BooleanVariable* variable = gBooleanVariables.GetAtDirect(line - 1);
+  if (variable == Selected() && CurrentState() == State::kEditing) return false;
+  selected_ = variable;
   // A timer's own variable and a variable still in use stay.
   ShowChosen("Edit Existing Variable Name", selected_->Name(),
              !selected_->IsTimerVariable() && selected_->ReferenceCount() == 0);
+  return true;
 }
 
 void BooleanVariablesDialog::Add() {

@@ -14,8 +14,9 @@ class BooleanVariablesDialog : public NameListDialog {
  public:
   void Open();
 
-  // Line n (from 1) of the list was chosen.
-  void SelectLine(int line);
+  // Line n (from 1) of the list was chosen. False when that changes nothing: no such line, or
+  // the line chosen already (the list reports every click), whose typed changes then stay.
+  bool SelectLine(int line);
   void Add();
   // Accept with the input's text.
   void Accept(const std::string& text);

@@ -85,11 +85,13 @@ void DataStoreDirectoryDialog::ChooseDisplay(int item) {
   Refresh();
 }
 
-void DataStoreDirectoryDialog::SelectLine(int line) {
+bool DataStoreDirectoryDialog::SelectLine(int line) {
   const char* name = Directory()->ItemNameAt(line);
-  if (name == nullptr) return;
+  if (name == nullptr) return false;
+  if (line == selected_line_ && CurrentState() == State::kEditing) return false;
   selected_line_ = line;
   ShowChosen(IsAccessModes() ? "Edit Data Access Mode" : "Edit Data Store Identifier", name, true);
+  return true;
 }
 
 void DataStoreDirectoryDialog::Add() {

@@ -21,8 +21,9 @@ class DataStoreDirectoryDialog : public NameListDialog {
 
   // The "Display: " choice: item 1 data stores, 2 access modes.
   void ChooseDisplay(int item);
-  // Line n (from 1) of the list was chosen.
-  void SelectLine(int line);
+  // Line n (from 1) of the list was chosen. False when that changes nothing: no such line, or
+  // the line chosen already (the list reports every click), whose typed changes then stay.
+  bool SelectLine(int line);
   void Add();
   // Accept (also the Enter key in the input) with the input's text.
   void Accept(const std::string& text);

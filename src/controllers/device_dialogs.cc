@@ -77,15 +77,16 @@ void DeviceDialog::ShowDevice(const char* op_time_format) {
              selected_->Description()};
 }
 
-void DeviceDialog::SelectLine(int line) {
+bool DeviceDialog::SelectLine(int line) {
   Device* device = Devices()->DeviceByIndex(type_, line);
-  if (device == nullptr) return;
+  if (device == nullptr || (device_selected_ && device == selected_)) return false;
   device_selected_ = true;
   selected_ = device;
   ShowDevice("%e");
   group_label_ = "Characteristics of Selected Device";
   group_active_ = true;
   delete_active_ = true;
+  return true;
 }
 
 void DeviceDialog::AddDevice() {
@@ -207,10 +208,12 @@ void ServiceRequestDialog::ShowRequest() {
   if (id != kOwnProcessor) service_line_ = Devices()->IndexOfDevice(category_, id);
 }
 
-void ServiceRequestDialog::SelectRequest(int line) {
-  if (requests_ == nullptr || line < 1 || line > requests_->Size()) return;
+bool ServiceRequestDialog::SelectRequest(int line) {
+  if (requests_ == nullptr || line < 1 || line > requests_->Size() || line == selected_line_)
+    return false;
   selected_line_ = line;
   ShowRequest();
+  return true;
 }
 
 void ServiceRequestDialog::ChooseCategory(int item) {

@@ -34,8 +34,9 @@ class DeviceDialog : public DialogController {
   const DeviceFields& Fields() const { return fields_; }
 
   void ChooseType(int item);
-  // Line n (from 1) of the list was chosen.
-  void SelectLine(int line);
+  // Line n (from 1) of the list was chosen. False when that changes nothing: no such line, or
+  // the line chosen already (the list reports every click), whose typed changes then stay.
+  bool SelectLine(int line);
   void AddDevice();
   void Accept(const DeviceFields& typed);
   void Cancel();
@@ -75,8 +76,8 @@ class ServiceRequestDialog : public DialogController {
   // Cancel and Delete.
   bool RequestButtonsActive() const { return selected_line_ > 0; }
 
-  // Line n (from 1) of the requests was chosen.
-  void SelectRequest(int line);
+  // Line n (from 1) of the requests was chosen; false as for SelectLine.
+  bool SelectRequest(int line);
   void ChooseCategory(int item);
   void SelectService(int line);
   // Accept with the "Service Name" line chosen and the quantity typed.

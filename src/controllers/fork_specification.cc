@@ -26,7 +26,7 @@ std::string ProbabilityText(float probability) {
 // What is typed as a probability: the number the whole text holds, 0 for anything else.
 float ReadProbability(const std::string& text) {
   double number = 0.0;
-  return ReadNumberText(text, &number) ? static_cast<float>(number) : 0.0f;
+  return ReadNumberText(text, &number, kLargestDesignNumber) ? static_cast<float>(number) : 0.0f;
 }
 
 }  // namespace

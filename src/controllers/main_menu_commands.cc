@@ -316,18 +316,27 @@ void MapTitleEdited(const char* text) {
 }
 
 void DescriptionEdited(const char* text) {
+  // The text goes to what the field's label names; with nothing there it changes nothing.
   switch (gSelectionKind) {
-    case kSelectionMap:
-      if (Map* map = CurrentMap()) map->SetDescription(text);
+    case kSelectionMap: {
+      Map* map = CurrentMap();
+      if (map == nullptr) return;
+      map->SetDescription(text);
       break;
-    case kSelectionElement:
-      if (gSelectedFigure != nullptr && gSelectedFigure->GetHyperedge() != nullptr)
-        gSelectedFigure->GetHyperedge()->SetDescription(text);
+    }
+    case kSelectionElement: {
+      Hyperedge* element = gSelectedFigure != nullptr ? gSelectedFigure->GetHyperedge() : nullptr;
+      if (element == nullptr) return;
+      element->SetDescription(text);
       break;
-    case kSelectionComponent:
-      if (gSelectedComponent != nullptr && gSelectedComponent->ReferencedComponent() != nullptr)
-        gSelectedComponent->ReferencedComponent()->SetDescription(text);
+    }
+    case kSelectionComponent: {
+      Component* component =
+          gSelectedComponent != nullptr ? gSelectedComponent->ReferencedComponent() : nullptr;
+      if (component == nullptr) return;
+      component->SetDescription(text);
       break;
+    }
     default:
       return;
   }

@@ -219,8 +219,7 @@ void SelectMapDialog::Convert() {
   if (map == nullptr || !form_.convert_active) return;
   map->SetKind(kind_ == kRootMap ? kPluginMap : kRootMap);
   // The navigation's lines say whether the map at level 0 is a plug-in.
-  if (map == gDisplayManager->TopMap() && gDisplayManager->DisplayOnlyMap() == nullptr)
-    gDisplayManager->UpdateHierarchyBrowser();
+  gDisplayManager->RefreshHierarchyBrowser();
   MarkDesignModified();
   Fill();
 }

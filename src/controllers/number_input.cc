@@ -1,7 +1,6 @@
 #include "controllers/number_input.h"
 
 #include <cerrno>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -42,14 +41,14 @@ std::optional<double> ReadDecimalField(const std::string& text, const std::strin
 
 std::optional<float> ReadFloatField(const std::string& text, const std::string& label,
                                     NumberSign sign) {
-  const std::optional<double> value = ReadDecimalField(text, label, sign, FLT_MAX);
+  const std::optional<double> value = ReadDecimalField(text, label, sign, kLargestDesignNumber);
   if (!value) return std::nullopt;
   return static_cast<float>(*value);
 }
 
 std::optional<double> ReadDoubleField(const std::string& text, const std::string& label,
                                       NumberSign sign) {
-  return ReadDecimalField(text, label, sign, DBL_MAX);
+  return ReadDecimalField(text, label, sign, kLargestDesignNumber);
 }
 
 std::optional<int> ReadWholeField(const std::string& text, const std::string& label,

@@ -21,7 +21,7 @@ namespace {
 // aside); false for anything else, infinities and NaN included.
 bool ReadProbability(const std::string& text, float& value) {
   double number = 0.0;
-  if (!ReadNumberText(text, &number)) return false;
+  if (!ReadNumberText(text, &number, kLargestDesignNumber)) return false;
   value = static_cast<float>(number);
   return true;
 }

@@ -211,10 +211,11 @@ void RequirementListDialog::ShowSelected() {
   fields_ = requirement != nullptr ? FieldsOf(requirement) : RequirementFields();
 }
 
-void RequirementListDialog::SelectLine(int browser, int line) {
-  if (browser < 0 || browser >= BrowserCount()) return;
+bool RequirementListDialog::SelectLine(int browser, int line) {
+  if (browser < 0 || browser >= BrowserCount()) return false;
   const std::vector<ResponseTimeRequirement*>& requirements = browsers_[browser].requirements;
-  if (line < 1 || line > static_cast<int>(requirements.size())) return;
+  if (line < 1 || line > static_cast<int>(requirements.size())) return false;
+  if (browser == selected_browser_ && line == selected_line_ && Selected() != nullptr) return false;
   ResponseTimeRequirement* requirement = requirements[line - 1];
   selected_browser_ = browser;
   selected_line_ = line;
@@ -227,6 +228,7 @@ void RequirementListDialog::SelectLine(int browser, int line) {
     RedrawCanvas();
   }
   ShowSelected();
+  return true;
 }
 
 void RequirementListDialog::Accept(const RequirementFields& typed) {

@@ -82,8 +82,9 @@ class RequirementListDialog : public DialogController {
   // Accept, Cancel and Delete.
   bool ButtonsActive() const { return selected_line_ > 0; }
 
-  // Line n (from 1) of a browser was chosen; the other browser's line is let go.
-  void SelectLine(int browser, int line);
+  // Line n (from 1) of a browser was chosen; the other browser's line is let go. False when that
+  // changes nothing: no such line, or the line chosen already, whose typed changes then stay.
+  bool SelectLine(int browser, int line);
   void Accept(const RequirementFields& typed);
   void Cancel();
   void Delete();

@@ -54,8 +54,10 @@ class ScenarioDefinitionsDialog : public DialogController {
   bool CanAddSelectedPathStart() const { return group_ != nullptr && start_line_ > 0; }
   bool CanAddScenario() const { return group_ != nullptr; }
   bool CanEditScenario() const { return scenario_ != nullptr; }  // Edit, Delete, Change Group
-  bool CanUsePanel() const { return scenario_ != nullptr; }      // variables, add pair, Edit List
-  bool CanEditPair() const { return pair_line_ > 0; }            // delete pair, Toggle Value
+  // To MSC, To XML, Highlight Path, Duplicate Scenario: a scenario chosen, not changing group.
+  bool CanRunScenario() const { return scenario_ != nullptr && !changing_group_; }
+  bool CanUsePanel() const { return scenario_ != nullptr; }  // variables, add pair, Edit List
+  bool CanEditPair() const { return pair_line_ > 0; }        // delete pair, Toggle Value
 
   // ---- Groups.
   void SelectGroup(int line);

@@ -418,8 +418,10 @@ bool ComponentReference::Contains(float px, float py) const {
   GetPosition(&x, &y);
   const float width = Width();
   const float height = Height();
-  if (py < y || py > y + height) return false;
+  // The edges belong to the box, with a margin of a fraction of a pixel: a point drawn on an
+  // edge stays inside once the file has rounded its position and the box's on their own.
   constexpr float kTolerance = 1.0f / 600.0f;
+  if (py < y - kTolerance || py > y + height + kTolerance) return false;
   switch (component_ != nullptr ? component_->Kind() : -1) {
     case kComponentProcess: {
       const float left = x - (py - y) / kProcessSlant;

@@ -133,18 +133,23 @@ void DisplayManager::ShowMap(Map* map) {
   SetActiveFigure(nullptr);
   delete gPathInProgress;
   gPathInProgress = nullptr;
-  if (gComponentManager != nullptr) gComponentManager->ForgetSelection();
+  // Unmarked while the map left is still current, so that nothing of it shows selected when the
+  // user comes back to it.
   ClearSelection();
+  if (gComponentManager != nullptr) gComponentManager->ForgetSelection();
   SetCurrentMap(map);
   if (map == nullptr) return;
   EditorWindow* window = GetEditorWindow();
   window->ShowMapFields(TextOrEmpty(map->GetTitle()), TextOrEmpty(map->GetDescription()));
+  // Nothing is selected on the map just shown: the Description field is the map's.
+  ShowMapDescription();
   window->EnableListParentMaps(!map->HasNoParents());
   UpdateResponsibilityList();
   if (gAutomaticMapScaling != 0) window->FitMapToWindow();
 }
 
 void DisplayManager::ShowMapDescription() {
+  gSelectionKind = kSelectionMap;
   const char* description = current_map_ != nullptr ? current_map_->GetDescription() : nullptr;
   GetEditorWindow()->ShowDescription(TextOrEmpty(description), kMapDescriptionLabel);
 }
@@ -281,6 +286,7 @@ void DisplayManager::ForgetMap(Map* map) {
     active_figure_ = nullptr;
     SetCurrentMap(nullptr);
   }
+  if (!gClearingDesign) RefreshHierarchyBrowser();
 }
 
 void DisplayManager::ForgetUcmSet(UcmSet* set) {
@@ -425,28 +431,36 @@ void DisplayManager::UpdateHierarchyBrowser() {
         " [" + (entry.stub != nullptr ? ContainingComponentName(entry.stub) : std::string()) + "]";
     lines.push_back(line);
   }
-  GetEditorWindow()->SetHierarchyLines(lines, deepest_level_ + 1, 0);
+  // The line of the level shown, also while later levels wait to be gone forward to.
+  GetEditorWindow()->SetHierarchyLines(lines, shown_level_ + 1, 0);
 }
 
-void DisplayManager::RemoveStubFromNavigation(Stub* stub) {
+void DisplayManager::RefreshHierarchyBrowser() {
+  // A map shown outside the navigation (Display Only Mode) stands alone in the list.
+  if (current_map_ != nullptr && current_map_ != LevelMap(shown_level_)) {
+    GetEditorWindow()->SetHierarchyLines({TopLevelLine(current_map_)}, 1, 0);
+    return;
+  }
+  UpdateHierarchyBrowser();
+}
+
+void DisplayManager::RemoveStubFromNavigation(Stub* stub, Map* plugin) {
   for (int level = 1; level <= deepest_level_ && level < static_cast<int>(levels_.size());
        ++level) {
-    if (levels_[static_cast<std::size_t>(level)].stub != stub) continue;
+    const NavigationLevel& entry = levels_[static_cast<std::size_t>(level)];
+    if (entry.stub != stub || (plugin != nullptr && entry.map != plugin)) continue;
     deepest_level_ = level - 1;
     if (shown_level_ > deepest_level_) shown_level_ = deepest_level_;
     levels_.resize(static_cast<std::size_t>(level));
-    UpdateHierarchyBrowser();
+    RefreshHierarchyBrowser();
     return;
   }
 }
 
 void DisplayManager::RenameMap(Map* map, const char* name) {
   map->SetName(name);
-  for (int level = 0; level <= deepest_level_ && level < static_cast<int>(levels_.size());
-       ++level) {
-    if (levels_[static_cast<std::size_t>(level)].map == map)
-      GetEditorWindow()->ReplaceHierarchyLine(level + 1, map->GetName());
-  }
+  // The lines keep their level numbers, stubs and components: built again, not patched.
+  RefreshHierarchyBrowser();
 }
 
 void DisplayManager::DisplayMapOnly(Map* map) {

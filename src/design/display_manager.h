@@ -141,9 +141,14 @@ class DisplayManager {
   void GoForward();
   // Pushes the plug-in map entered through the stub; refused with an alert at level 99.
   void EnterSubmap(Map* map, Stub* stub, Hyperedge* element);
+  // The "Decomposition Level" lines from the navigation stack, the shown level's selected.
   void UpdateHierarchyBrowser();
-  // A destroyed stub that is the entry stub of a level cuts the stack below that level.
-  void RemoveStubFromNavigation(Stub* stub);
+  // The same, or in Display Only Mode the one line of the map displayed: after a change to the
+  // maps the lines name.
+  void RefreshHierarchyBrowser();
+  // A destroyed stub that is the entry stub of a level cuts the stack below that level; with a
+  // plug-in given, only a level of that plug-in entered through the stub (the stub let it go).
+  void RemoveStubFromNavigation(Stub* stub, Map* plugin = nullptr);
   void RenameMap(Map* map, const char* name);
   void FollowSelectedPath();
   Hyperedge* FindBoundEdgeInParent(Hyperedge* point);

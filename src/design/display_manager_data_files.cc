@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "collections/number_text.h"
 #include "design/device_directory.h"
 #include "design/display_manager.h"
 #include "design/dxl_text.h"
@@ -178,41 +179,35 @@ void DisplayManager::ImportPerformanceData() {
 }
 
 bool DisplayManager::ReadPerformanceData(const std::string& text) {
-  int reports = 0;
-  auto report = [&reports](int line, const std::string& what) {
-    LogScanError("Line " + std::to_string(line) + ": " + what, reports++ == 0);
-  };
-
   std::vector<PerformanceBlock> blocks;
   int error_line = 0;
   std::string error;
   if (!ParsePerformanceData(text, &blocks, &error_line, &error)) {
-    report(error_line, error + ".");
+    LogScanError("Line " + std::to_string(error_line) + ": " + error + ".", true);
     LogScanError("Import Performance Data aborted: nothing was changed.", false);
     return false;
   }
 
+  // The blocks are taken in file order up to the first one that names what the design lacks or
+  // does not fit its element; what was read before it stays.
   Map* map = nullptr;
-  bool map_line_seen = false;
   ListingIndex index;
   bool changed = false;
+  std::string stop;
   for (const PerformanceBlock& block : blocks) {
     if (block.kind == PerformanceBlockKind::kMap) {
-      map_line_seen = true;
       map = FindMap(block.name.c_str());
-      if (map == nullptr) report(block.line, ShownHeader(block) + " not found.");
+      if (map == nullptr) {
+        stop = CutHeaderLine(block) + " not found.";
+        break;
+      }
       index.Build(map);
       continue;
     }
-    // The blocks of an unknown map go with it, reported once by its line.
-    if (map == nullptr) {
-      if (!map_line_seen) report(block.line, ShownHeader(block) + " comes before any map line.");
-      continue;
-    }
-    Hyperedge* element = index.Next(EdgeTypeOf(block.kind), block.name);
+    Hyperedge* element = map != nullptr ? index.Next(EdgeTypeOf(block.kind), block.name) : nullptr;
     if (element == nullptr) {
-      report(block.line, ShownHeader(block) + " not found in map \"" + map->GetName() + "\".");
-      continue;
+      stop = CutHeaderLine(block) + " not found.";
+      break;
     }
     std::string misfit;
     switch (block.kind) {
@@ -235,35 +230,43 @@ bool DisplayManager::ReadPerformanceData(const std::string& text) {
       case PerformanceBlockKind::kMap:
         break;
     }
-    if (misfit.empty()) {
-      changed = true;
-    } else {
-      report(block.line, misfit);
+    if (!misfit.empty()) {
+      stop = "Line " + std::to_string(block.line) + ": " + misfit;
+      break;
     }
+    changed = true;
   }
   if (changed) MarkDesignModified();
-  if (reports > 0)
-    LogScanError("Import Performance Data passed over the lines above; the rest was read.", false);
-  return reports == 0;
+  if (stop.empty()) return true;
+  LogScanError(stop, true);
+  LogScanError("Import Performance Data aborted.", false);
+  return false;
 }
 
 std::string DisplayManager::ImportStartPerformanceData(Start* start,
                                                        const PerformanceBlock& block) {
+  // The start point's own arrival process says how the values are taken, whatever the file
+  // names: the expert text is the first value as written, the others one or two numbers.
   const int kind = start->ArrivalDistribution();
-  const std::string file_kind = Start::ArrivalKindName(block.arrival_kind);
-  if (Start::ArrivalKindName(kind)[0] == '\0')
-    return ShownHeader(block) + " has no arrival process in the design, not " + file_kind + ".";
-  if (kind != block.arrival_kind) {
-    return ShownHeader(block) + " has the arrival process " + Start::ArrivalKindName(kind) +
-           " in the design, not " + file_kind + ".";
-  }
   if (kind == kArrivalExpert) {
-    start->SetExpertDistribution(block.expert_text.c_str());
+    start->SetExpertDistribution(block.arrival_values[0].c_str());
     return "";
   }
-  start->SetArrivalParameter(static_cast<float>(block.parameter1), 1);
-  if (kind == kArrivalUniform || kind == kArrivalErlang)
-    start->SetArrivalParameter(static_cast<float>(block.parameter2), 2);
+  const std::size_t needed = kind == kArrivalUniform || kind == kArrivalErlang ? 2 : 1;
+  if (block.arrival_values.size() < needed) {
+    return ShownHeader(block) + " has the arrival process " + Start::ArrivalKindName(kind) +
+           " in the design, which takes " + std::to_string(needed) + " values, not " +
+           std::to_string(block.arrival_values.size()) + ".";
+  }
+  double parameters[2] = {0.0, 0.0};
+  for (std::size_t i = 0; i < needed; ++i) {
+    if (!ReadNumberText(block.arrival_values[i], &parameters[i], kLargestDesignNumber)) {
+      return ShownHeader(block) + " takes a number, not \"" + ShownText(block.arrival_values[i]) +
+             "\".";
+    }
+  }
+  for (std::size_t i = 0; i < needed; ++i)
+    start->SetArrivalParameter(static_cast<float>(parameters[i]), static_cast<int>(i) + 1);
   return "";
 }
 

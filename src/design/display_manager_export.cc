@@ -70,8 +70,12 @@ void DisplayManager::ExportUcmSet(UcmSet* set) {
 void DisplayManager::ExportMapsToFile(Cltn<Map*>* maps, const char* default_name) {
   const std::string proposal = default_name != nullptr ? default_name : "";
   gDialogOpen = 1;
-  std::string path;
-  if (!ChooseFile("Export File", "Export Filename", "", "*.ucm", proposal, path)) {
+  std::string chosen;
+  const std::string path =
+      ChooseFile("Export File", "Export Filename", "", "*.ucm", proposal, chosen)
+          ? DesignFilePath(chosen)
+          : std::string();
+  if (path.empty()) {
     delete maps;
     gDialogOpen = 0;
     return;

@@ -134,17 +134,12 @@ void Map::PrintReport(FILE* file) {
           Stub* stub = parent_stubs_->GetAt(i);
           Map* parent = stub->GetMap();
           const bool root = parent != nullptr && parent->IsRootMap();
-          const char* parent_name = parent != nullptr ? parent->GetName() : "";
-          std::fprintf(file, "%d rom (%s Map -  ) S %d bol (%s ) S \n", size,
-                       root ? "Root" : "Plugin", size,
-                       EscapePostScript(parent_name, kPostScriptString).c_str());
-          if (parent != nullptr && IsMapPrinted(parent)) {
-            std::fprintf(file, "[/Dest /%s /Rect [72 tm 3 sub cpp tm 10 add]\n",
-                         ReportMapDestination(parent_name, root, parent->Id()).c_str());
-            std::fputs(
-                "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN "
-                "pdfmark\n",
-                file);
+          std::fprintf(file, "%d rom (%s Map -  ) S %d bol\n", size, root ? "Root" : "Plugin",
+                       size);
+          if (parent != nullptr) {
+            PrintMapLink(file, parent);
+          } else {
+            std::fputs("( ) S\n", file);
           }
           std::fprintf(file, "%d rom (  Stub -  ) S %d bol(%s ) P\n", size, size,
                        EscapePostScript(stub->GetName(), kPostScriptString).c_str());

@@ -1,6 +1,7 @@
 #include "design/performance_data.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "collections/number_text.h"
 #include "paths/loop.h"
@@ -163,16 +164,13 @@ class Parser {
     }
     if (layout == nullptr)
       return Fail(at - 1, "\"" + ShownText(kind_name) + "\" is not an arrival process");
-    block->arrival_kind = layout->kind;
-    block->arrival_line = static_cast<int>(at);  // `at` is past that line: its number
-    if (layout->kind == kArrivalExpert)
-      return ReadLabelled(header, layout->labels[0], &block->expert_text, &at);
-    double* parameters[2] = {&block->parameter1, &block->parameter2};
     for (int i = 0; i < 2 && layout->labels[i] != nullptr; ++i) {
       std::string value;
       if (!ReadLabelled(header, layout->labels[i], &value, &at)) return false;
-      if (!ReadNumberText(value, parameters[i]))
+      double number = 0.0;
+      if (layout->kind != kArrivalExpert && !ReadNumberText(value, &number, kLargestDesignNumber))
         return Fail(at - 1, "\"" + ShownText(value) + "\" is not a number");
+      block->arrival_values.push_back(std::move(value));
     }
     return true;
   }
@@ -210,9 +208,8 @@ class Parser {
       entry.text = lines_[value_at];
       next_ = value_at + 1;
       if (numbers) {
-        if (!ReadNumberText(entry.text, &entry.number) || entry.number < 0.0 || entry.number > 1.0)
-          return Fail(value_at,
-                      "\"" + ShownText(entry.text) + "\" is not a probability from 0 to 1");
+        if (!ReadNumberText(entry.text, &entry.number, kLargestDesignNumber))
+          return Fail(value_at, "\"" + ShownText(entry.text) + "\" is not a probability");
       } else if (entry.text.find('\0') != std::string::npos) {
         return Fail(value_at, "the line holds a zero byte");
       } else if (entry.text.size() > kMaxRequestNumberLength) {
@@ -245,6 +242,13 @@ std::string ShownHeader(const PerformanceBlock& block) {
       return std::string(header.word) + " \"" + ShownText(block.name) + "\"";
   }
   return "\"" + ShownText(block.name) + "\"";
+}
+
+std::string CutHeaderLine(const PerformanceBlock& block) {
+  for (const HeaderKind& header : kHeaders) {
+    if (header.kind == block.kind) return header.prefix + ShownText(block.name);
+  }
+  return ShownText(block.name);
 }
 
 bool ParsePerformanceData(const std::string& text, std::vector<PerformanceBlock>* blocks,

@@ -1,5 +1,6 @@
 // The text of a performance data file (".pfm"), read into its blocks before anything of the
-// design is touched: a file that is not understood changes nothing.
+// design is touched: a file that is not understood changes nothing. Numbers are those a design
+// file holds (kLargestDesignNumber), so that what the export writes reads back.
 //
 // The file is line oriented: a map line, then the blocks of that map's elements, each a header
 // line naming the element and the value lines below it. Lines that are neither (the title, the
@@ -26,13 +27,9 @@ struct PerformanceBlock {
   PerformanceBlockKind kind = PerformanceBlockKind::kMap;
   int line = 0;  // of the header
   std::string name;
-  // A start point's arrival process (the arrival kinds of paths/start.h), its line, its
-  // parameters and the expert text, whole.
-  int arrival_kind = 0;
-  int arrival_line = 0;
-  double parameter1 = 0.0;
-  double parameter2 = 0.0;
-  std::string expert_text;
+  // The values of a start point's arrival process, as written below its "Arrival Process" line:
+  // one or two numbers, or the expert text.
+  std::vector<std::string> arrival_values;
   // A loop's count text, whole.
   std::string loop_count;
   std::vector<PerformanceEntry> entries;
@@ -44,6 +41,10 @@ std::string ShownText(const std::string& text);
 
 // The header of a block as messages show it: the element word and the name in double quotes.
 std::string ShownHeader(const PerformanceBlock& block);
+
+// The header line of a block without its closing double quote, as a message that the design has
+// no such map or element quotes it.
+std::string CutHeaderLine(const PerformanceBlock& block);
 
 // Reads the whole text. False when a line is not understood: `error_line` is its number
 // (counted from 1) and `error` says what is wrong; `blocks` then holds what came before it.

@@ -216,23 +216,18 @@ std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map
     ResponsibilityListEntry& entry = entries.back();
     entry.reference = reference;
     entry.lines.push_back(BrowserLine("@b", std::string(responsibility->Name()) + "   "));
-    const char* description = responsibility->Description();
-    if (description != nullptr) {
-      std::string text = description;
-      const bool ends_with_break = text.back() == '\n';
-      if (ends_with_break) text.pop_back();
-      std::size_t from = 0;
-      for (;;) {
-        const std::size_t end = text.find('\n', from);
-        entry.lines.push_back(BrowserLine(
-            "", text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
-        if (end == std::string::npos) break;
-        from = end + 1;
-      }
-      if (!ends_with_break) entry.lines.emplace_back();
-    } else {
-      entry.lines.emplace_back();
+    // The description's lines, without the line breaks it ends in, then one empty line.
+    std::string text =
+        responsibility->Description() != nullptr ? responsibility->Description() : "";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    for (std::size_t from = 0; !text.empty();) {
+      const std::size_t end = text.find('\n', from);
+      entry.lines.push_back(BrowserLine(
+          "", text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+      if (end == std::string::npos) break;
+      from = end + 1;
     }
+    entry.lines.emplace_back();
   }
   return entries;
 }

@@ -258,20 +258,14 @@ void UcmSet::GeneratePostScript(FILE* file) {
   const struct {
     Cltn<UcmSetElement*>* list;
     const char* heading;
-    const char* destination;
-  } groups[] = {{&roots_, "Root Maps", "Root"}, {&plugins_, "Plugin Maps", "Plugin"}};
+  } groups[] = {{&roots_, "Root Maps"}, {&plugins_, "Plugin Maps"}};
   for (const auto& group : groups) {
     std::fprintf(file, "%d rom 1 IN ID (%s ) P OD\n", gReportTextSize, group.heading);
     for (int i = 0; i < group.list->Size(); ++i) {
       const UcmSetElement* element = group.list->GetAt(i);
-      const char* map_name = element->GetMap()->GetName();
-      std::fprintf(file, "2 IN ID %d bol (%s ) S\n", gReportTextSize,
-                   EscapePostScript(map_name, kPostScriptString).c_str());
-      std::fprintf(file, "[/Dest /%s%s /Rect [106 tm 3 sub cpp tm 10 add]\n", group.destination,
-                   EscapePostScript(map_name, kPdfmarkName).c_str());
-      std::fputs(
-          "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\nL OD\n",
-          file);
+      std::fprintf(file, "2 IN ID %d bol\n", gReportTextSize);
+      PrintMapLink(file, element->GetMap());
+      std::fputs("L OD\n", file);
       if (element->Comment()[0] == '\0') continue;
       std::fprintf(file, "%d rom 3 IN ID (Comment ) P OD\n", gReportTextSize);
       std::fprintf(file, "4 IN ID (%s ) P OD\n",

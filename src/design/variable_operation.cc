@@ -88,7 +88,7 @@ void PrintVariableOperations(Cltn<VariableOperation*>* operations, FILE* file) {
       std::fprintf(file, "%d bol (%s -> EVAL(%s) ) P\n", gReportTextSize, name.c_str(),
                    EscapePostScript(operation->ExpressionText(), kPostScriptString).c_str());
     } else {
-      std::fprintf(file, "%d bol (%s -> %s ) S\n", gReportTextSize, name.c_str(),
+      std::fprintf(file, "%d bol (%s -> %s ) P\n", gReportTextSize, name.c_str(),
                    operation->ValueKind() == kAssignTrue ? "T" : "F");
     }
   }

@@ -27,13 +27,6 @@ void ForgetDesignFile() {
 [[maybe_unused]] const bool kResetAdded =
     AddResetStep(ResetScope::kDesignAndEditor, ForgetDesignFile);
 
-const char kDesignExtension[] = ".ucm";
-
-bool EndsWith(const std::string& text, const std::string& ending) {
-  return text.size() >= ending.size() &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 // Asks for the file to save into. The name gets ".ucm" when it lacks it; a chosen directory
 // (no file name) counts as nothing chosen.
 bool AskSaveName(std::string& name, std::string& path) {
@@ -44,14 +37,9 @@ bool AskSaveName(std::string& name, std::string& path) {
     if (!ChooseFile("Save File", "Save as Filename", "", "*.ucm", gDesignFileName, chosen))
       return false;
   }
-  const std::size_t slash = chosen.rfind('/');
-  name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-  if (name.empty()) return false;
-  path = chosen;
-  if (!EndsWith(name, kDesignExtension)) {
-    name += kDesignExtension;
-    path += kDesignExtension;
-  }
+  path = DesignFilePath(chosen);
+  if (path.empty()) return false;
+  name = path.substr(path.rfind('/') + 1);
   return true;
 }
 

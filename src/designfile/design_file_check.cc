@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "collections/hash_mix.h"
+#include "collections/number_text.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ constexpr long long kMaxId = 99999999;
 // Positions and sizes, in map units once scaled; the map itself is 2 units wide.
 constexpr double kMaxPosition = 1000.0;
 // Times, probabilities, lengths: they are kept as floats.
-constexpr double kMaxReal = 1e15;
+constexpr double kMaxReal = kLargestDesignNumber;
 // Far beyond what the writer nests (about ten levels).
 constexpr int kMaxDepth = 48;
 // The root's "width" gives the position scale (width / 660).
@@ -655,9 +656,10 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
       stub_records.emplace(id, map_index[map->id]);
       break;
     case kEmptySegment:
+      // A label this map lacks is no fault: the reader gives the point the one of the last
+      // hyperedge that named a label.
       if (const char* label = Attribute(attributes, "path-label-id")) {
-        if (!Id(name, "path-label-id", label, 2, true, 0, &value)) return;
-        Referenced(map->labels, name, "pl", value, "a path label of this map");
+        Id(name, "path-label-id", label, 2, true, 0, &value);
       }
       break;
     case kGoalTag:

@@ -34,6 +34,12 @@ std::string SiblingFileName(const std::string& design_path, const std::string& e
   return design_path + ending;
 }
 
+std::string DesignFilePath(const std::string& chosen) {
+  const std::size_t slash = chosen.rfind('/');
+  if (chosen.empty() || slash + 1 == chosen.size()) return "";
+  return EndsWithDesignExtension(chosen) ? chosen : chosen + kDesignExtension;
+}
+
 std::string OutputDesignName() {
   if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0')
     return gDisplayManager->DesignName();

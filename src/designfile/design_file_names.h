@@ -14,6 +14,11 @@ extern std::string gDesignFilePath;
 // `ending` appended.
 std::string SiblingFileName(const std::string& design_path, const std::string& ending);
 
+// The design file chosen in the file selector: `chosen` with ".ucm" added when its name lacks it,
+// so that the file shows under the selector's "*.ucm"; empty when no file name was chosen (a
+// directory).
+std::string DesignFilePath(const std::string& chosen);
+
 // The design's name as the files written from it carry it: the editor's design name, or when that
 // is empty the design file's name without its last four characters (its ".ucm").
 std::string OutputDesignName();

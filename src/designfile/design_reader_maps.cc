@@ -433,7 +433,9 @@ void StubElement(const ElementAttributes& attributes) {
   gReadState.current_stub = nullptr;
   if (ActiveMap() == nullptr) return;
   const ElementRecord& record = state.record;
-  const int type = Is(attributes.Get("type"), "static") ? kStaticStub : kDynamicStub;
+  // A stub is static unless the file says otherwise.
+  const char* type_value = attributes.Get("type");
+  const int type = type_value == nullptr || Is(type_value, "static") ? kStaticStub : kDynamicStub;
   const int shared = Is(attributes.Get("shared"), "yes") ? 1 : 0;
   const char* policy_value = attributes.Get("selection-policy");
   const std::string policy = ConvertOldText(policy_value);
@@ -477,7 +479,10 @@ void EmptySegment(const ElementAttributes& attributes) {
   if (map == nullptr) return;
   const ElementRecord& record = state.record;
   PathLabel* label = record.label;
-  if (const char* id = attributes.Get("path-label-id")) label = map->FindPathLabel(ReadId(id, 2));
+  // A label the map lacks counts as none: the point keeps the one of the hyperedge record.
+  if (const char* id = attributes.Get("path-label-id")) {
+    if (PathLabel* named = map->FindPathLabel(ReadId(id, 2))) label = named;
+  }
   const char* characteristics = attributes.Get("characteristics");
   int characteristic = kNoCharacteristic;
   if (characteristics != nullptr) {
@@ -499,7 +504,9 @@ void EmptySegmentEnd() {
 void TimestampPoint(const ElementAttributes& attributes) {
   if (ActiveMap() == nullptr) return;
   const ElementRecord& record = State().record;
-  const int reference = Is(attributes.Get("reference"), "previous") ? 0 : 1;
+  // Absent, the reference is the previous element's completion.
+  const char* reference_value = attributes.Get("reference");
+  const int reference = reference_value == nullptr || Is(reference_value, "previous") ? 0 : 1;
   gReadState.timestamps.push_back(
       new Timestamp(record.load_id, RecordName(), record.x, record.y, OrNull(record.description),
                     ReadId(attributes.Get("orientation"), 0), reference));

@@ -28,7 +28,7 @@ struct FormatInfo {
 constexpr FormatInfo kFormats[] = {{"EPS", "eps"}, {"MIF", "mif"}, {"CGM", "cgm"}, {"SVG", "svg"}};
 constexpr int kFormatCount = 4;
 
-// EPS pages are 6.5 inches wide; MIF and SVG take 6.5 and 5.42 units per map unit, the ratio of
+// EPS and MIF pages are 6.5 inches wide; SVG takes 6.5 and 5.42 units per map unit, the ratio of
 // the screen.
 constexpr float kPageWidth = 6.5f;
 constexpr float kScaleAcross = 6.5f;
@@ -80,11 +80,12 @@ std::unique_ptr<FilePresentation> MakeBackEnd(int format, FILE* file, const std:
       return std::make_unique<PSPresentation>(file, path.c_str(), kPageWidth, left, right, top,
                                               bottom, true, nullptr, nullptr, nullptr);
     case kGraphicsMif:
-      return std::make_unique<MIFPresentation>(file, kScaleAcross, kScaleDown);
+      return std::make_unique<MIFPresentation>(file, kPageWidth, left, right, top, bottom);
     case kGraphicsCgm:
       return std::make_unique<CGMPresentation>(file, path.c_str(), left, right, top, bottom);
     default:
-      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown, links);
+      return std::make_unique<SVGPresentation>(file, path.c_str(), kScaleAcross, kScaleDown, left,
+                                               right, top, bottom, links);
   }
 }
 

@@ -67,7 +67,8 @@ void WriteHeader(FILE* file, const std::string& title, const std::string& prolog
   localtime_r(&now, &local);
   const std::string time_text = TimeText(local);
   const std::string escaped_title = EscapePostScript(title, kPostScriptString);
-  std::fprintf(file, "%%!PS-Adobe-2.0\n%%%%Title: %s\n%%%%Creator: Tarvik 1.13.3\n", title.c_str());
+  std::fprintf(file, "%%!PS-Adobe-2.0\n%%%%Title: %s\n%%%%Creator: Tarvik 1.13.3\n",
+               PostScriptCommentText(title).c_str());
   std::fprintf(file, "%%%%CreationDate: %s", time_text.c_str());
   std::fputs("%%BeginResource:tinydict\nuserdict begin\n", file);
   std::fputs("/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n", file);
@@ -254,9 +255,9 @@ bool PrintReport(const std::string& path) {
   return WriteReport(path, MapsOfScope(TheReportSettings().scope));
 }
 
-bool RunWithInput(const std::vector<std::string>& argv, const std::string& input,
-                  std::string* why) {
-  if (argv.empty()) return false;
+RunOutcome RunWithInput(const std::vector<std::string>& argv, const std::string& input,
+                        std::string* why) {
+  if (argv.empty()) return RunOutcome::kNotRun;
   std::vector<char*> arguments;
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
@@ -269,20 +270,24 @@ bool RunWithInput(const std::vector<std::string>& argv, const std::string& input
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     *why = argv[0] + ": " + std::strerror(error);
-    return false;
+    return RunOutcome::kNotRun;
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
       *why = argv[0] + ": " + std::strerror(errno);
-      return false;
+      return RunOutcome::kFailed;
     }
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  // posix_spawnp reports a program it could not start as an exit with status 127.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return RunOutcome::kSucceeded;
+  // Some C libraries report a program they could not start as an exit with status 127.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    *why = argv[0] + ": could not be started";
+    return RunOutcome::kNotRun;
+  }
   *why = argv[0] + (WIFEXITED(status) ? ": exit status " + std::to_string(WEXITSTATUS(status))
                                       : std::string(": ended by a signal"));
-  return false;
+  return RunOutcome::kFailed;
 }
 
 bool PrintReportOnPrinter(Cltn<Map*>* maps, const std::string& printer) {
@@ -304,13 +309,20 @@ bool PrintReportOnPrinter(Cltn<Map*>* maps, const std::string& printer) {
   }
   std::string lpr_failure;
   std::string lp_failure;
-  const bool printed = RunWithInput({"lpr", "-P" + printer}, name, &lpr_failure) ||
-                       RunWithInput({"lp", "-d" + printer}, name, &lp_failure);
+  const RunOutcome lpr = RunWithInput({"lpr", "-P" + printer}, name, &lpr_failure);
+  const RunOutcome lp = lpr == RunOutcome::kSucceeded
+                            ? RunOutcome::kSucceeded
+                            : RunWithInput({"lp", "-d" + printer}, name, &lp_failure);
   std::remove(name.c_str());
-  if (!printed) {
+  if (lp == RunOutcome::kSucceeded) return true;
+  if (lpr == RunOutcome::kNotRun && lp == RunOutcome::kNotRun) {
+    // No spooler answered: the printer's name is not what is wrong.
+    ShowAlert("Error: Printing of Report Failed", "Neither lpr nor lp could be run.",
+              lpr_failure + "; " + lp_failure);
+  } else {
     ShowAlert("Error: Undefined Printer",
               "The printer " + printer + " does not exist. Enter a valid printer.",
               lpr_failure + "; " + lp_failure);
   }
-  return printed;
+  return false;
 }

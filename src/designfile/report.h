@@ -60,9 +60,11 @@ bool PrintReport(const std::string& path);
 bool PrintReportOnPrinter(Cltn<Map*>* maps, const std::string& printer);
 
 // Runs the program of argv[0] (looked up in PATH) with its arguments and no shell, the file at
-// `input` as its standard input; true when it ran and ended with status 0, else `why` says what
-// went wrong.
-bool RunWithInput(const std::vector<std::string>& argv, const std::string& input, std::string* why);
+// `input` as its standard input. Unless it ran and ended with status 0, `why` says what went
+// wrong; kNotRun when the program could not be started at all (not found, not executable).
+enum class RunOutcome { kSucceeded, kFailed, kNotRun };
+RunOutcome RunWithInput(const std::vector<std::string>& argv, const std::string& input,
+                        std::string* why);
 
 // The prologue file "ps-header.ps" of the installation directory.
 std::string ReportProloguePath();

@@ -7,6 +7,7 @@
 
 #include "collections/text_encoding.h"
 #include "design/editor_reset.h"
+#include "design/map.h"
 
 namespace {
 constexpr int kStartReportTextSize = 10;
@@ -77,11 +78,27 @@ std::string EscapePostScript(std::string_view text, int keep) {
       }
       continue;
     }
-    // Any blank or control character would end the name token: it becomes "-" as a blank does.
-    const bool blank = static_cast<unsigned char>(c) <= ' ';
-    out += (blank && !keep) ? '-' : c;
+    const auto byte = static_cast<unsigned char>(c);
+    if (!keep) {
+      // Any blank or control character would end the name token: it becomes "-" as a blank does.
+      out += byte <= ' ' ? '-' : c;
+    } else if (byte < ' ' || byte == 0x7f) {
+      char octal[5];
+      std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      out += octal;
+    } else {
+      out += c;
+    }
   }
   return out;
+}
+
+std::string PostScriptCommentText(const char* text) {
+  return text == nullptr ? std::string() : PostScriptCommentText(std::string_view(text));
+}
+
+std::string PostScriptCommentText(std::string_view text) {
+  return std::string(text.substr(0, text.find_first_of("\n\r\f")));
 }
 
 bool HasText(const char* text) { return text != nullptr && HasText(std::string_view(text)); }
@@ -184,6 +201,15 @@ std::string ReportStubDestination(const char* map_name, bool root, int map_id,
 bool IsMapPrinted(const Map* map) {
   const PrintedMaps& printed = Printed();
   return printed.whole_design || printed.maps.count(map) != 0;
+}
+
+void PrintMapLink(FILE* file, const Map* map) {
+  std::fprintf(file, "(%s) LK\n", EscapePostScript(map->GetName(), kPostScriptString).c_str());
+  if (!IsMapPrinted(map)) return;
+  std::fprintf(file, "[/Dest /%s /Rect [lx tm 3 sub cpp tm 10 add]\n",
+               ReportMapDestination(map->GetName(), map->IsRootMap(), map->Id()).c_str());
+  std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n",
+             file);
 }
 
 void SetPrintedMaps(const Cltn<Map*>* maps) {

@@ -49,9 +49,16 @@ enum PostScriptEscape {
 };
 
 // `text` escaped for the report, in Latin-1 ("?" for a character Latin-1 cannot hold); `keep` is
-// one of PostScriptEscape. A null text gives "".
+// one of PostScriptEscape. In a string a control character is written as its octal escape, so
+// that every line of the file stays whole; in a name it becomes "-". A null text gives "".
 std::string EscapePostScript(const char* text, int keep);
 std::string EscapePostScript(std::string_view text, int keep);
+
+// `text` as it may follow a comment's keyword ("%%Title: "): cut before its first line break
+// (line feed, carriage return or form feed), which would end the comment and let the rest run as
+// PostScript. A null text gives "".
+std::string PostScriptCommentText(const char* text);
+std::string PostScriptCommentText(std::string_view text);
 
 // Whether `text` exists and holds a character that is not white space.
 bool HasText(const char* text);
@@ -87,6 +94,10 @@ std::string ReportStubDestination(const char* map_name, bool root, int map_id,
 // Links into the report lead only to pages it holds.
 class Map;
 bool IsMapPrinted(const Map* map);
+
+// The map's name in the current font, kept whole on one line ("LK" of the prologue), with a link
+// over it to the map's page when the report holds that page. The line stays open.
+void PrintMapLink(FILE* file, const Map* map);
 // The maps the report holds; null for the whole design. The list is copied.
 void SetPrintedMaps(const Cltn<Map*>* maps);
 

@@ -23,6 +23,13 @@ constexpr int kLongForm = 31;
 constexpr std::size_t kLongestString = 254;
 
 constexpr float kUnitsPerMapUnit = 10000.0f;
+// The canvas's label fonts are 14 pixels, 12 in italics, at 660 pixels to the map unit across, and
+// do not shrink as a map grows. A CGM character height is the height of the capitals, about two
+// thirds of a Times font's size.
+constexpr float kCanvasPixelsPerUnit = 660.0f;
+constexpr float kRegularFontPixels = 14.0f;
+constexpr float kItalicFontPixels = 12.0f;
+constexpr float kCapitalsOfFontSize = 0.66f;
 constexpr float kMargin = 0.03f;
 constexpr float kSmallestExtent = 0.001f;
 constexpr int kFullCircle = 23040;
@@ -108,8 +115,6 @@ CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, f
   ymin_ = std::max(ymin, kSmallestExtent);
   xmax_ = xmax;
   ymax_ = ymax;
-  const float largest = std::max(xmax_ - xmin_, ymax_ - ymin_);
-  text_height_factor_ = largest > 1 ? 1 / largest : 1;
   std::string extent;
   AppendVdc(extent, xmin_);
   AppendVdc(extent, ymin_);
@@ -228,7 +233,8 @@ void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
 void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
   std::string height;
-  AppendVdc(height, text_height_factor_ / (italic ? 60 : 40));
+  AppendVdc(height, (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
+                        kCanvasPixelsPerUnit);
   Element(kAttribute, 15, height);  // CHARACTER HEIGHT
   if (alignment >= 0 && alignment <= 2) {
     // Left, centre or right; vertically normal; no continuous alignment.

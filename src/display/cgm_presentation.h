@@ -3,7 +3,9 @@
 //
 // Coordinates are 16-bit integer VDC, 10,000 to the map unit; reals are fixed point, 16 bits
 // whole and 16 bits fraction; colours are direct, one byte a component. The picture is the map's
-// bounding box, y turned upwards, with 0.03 map units around it. Arcs are drawn as whole circles;
+// bounding box, y turned upwards, with 0.03 map units around it. Texts are as tall against the
+// drawing as the canvas shows them, placed on their baseline, left of, centred on or right of
+// their point as on the canvas. Arcs are drawn as whole circles;
 // stipples and font sizes are not supported (a message on standard output says so). Texts are
 // written in Latin-1.
 #ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
@@ -60,7 +62,6 @@ class CGMPresentation : public FilePresentation {
 
   FILE* file_;
   int line_width_ = 0;
-  float text_height_factor_ = 1;
   float xmin_, xmax_, ymin_, ymax_;
 };
 

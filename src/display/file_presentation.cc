@@ -1,5 +1,23 @@
 #include "display/file_presentation.h"
 
+namespace {
+// The vertical unit is 5/6 of the horizontal one, the ratio 550 : 660 of the screen.
+constexpr float kDownRatio = 0.8333333f;
+}  // namespace
+
+PageFit::PageFit(float page_width, float xmin, float xmax, float y_min, float ymax) {
+  const float dx = xmax - xmin;
+  const float dy = ymax - y_min;
+  const float sx = dx > 1 ? 0.97f / dx : 1.0f;
+  const float sy = dy > 1 ? 0.97f / dy : 1.0f;
+  scale = sx < sy ? sx : sy;
+  unit_across = static_cast<int>(page_width * 72) - 20;
+  unit_down = static_cast<int>(unit_across * kDownRatio);
+  drawing_height = static_cast<int>(unit_across * kDownRatio * dy * scale) + 20;
+  x_shift = (1 - scale * xmax - scale * xmin) / 2;
+  ymin = y_min;
+}
+
 bool FilePresentation::Finish() {
   if (!finished_) {
     finished_ = true;

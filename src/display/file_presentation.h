@@ -13,6 +13,27 @@
 
 #include "display/presentation.h"
 
+// How a map's drawing fits a page `page_width` inches wide, as the PostScript back-end and the
+// MIF back-end place it: the bounding box made at most 0.97 map units across and down, then a map
+// unit becomes W points across (the page width less 20 points) and 5/6 of that down, the ratio of
+// the screen. The box is centred across the width; its top lies at the top of the drawing.
+struct PageFit {
+  PageFit(float page_width, float xmin, float xmax, float ymin, float ymax);
+
+  // Points from the left of the drawing's W and from its top.
+  float Across(float x) const { return (scale * x + x_shift) * unit_across; }
+  float Down(float y) const { return scale * (y - ymin) * unit_down; }
+  // A length in points, measured across.
+  float Length(float length) const { return scale * length * unit_across; }
+
+  float scale;
+  float x_shift;  // (1 - scale * (xmax + xmin)) / 2, in scaled map units
+  float ymin;
+  int unit_across;     // W
+  int unit_down;       // H
+  int drawing_height;  // D: the box's height in points and 20 points more
+};
+
 class FilePresentation : public Presentation {
  public:
   bool Finish();

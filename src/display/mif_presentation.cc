@@ -13,6 +13,14 @@
 
 namespace {
 
+constexpr float kPointsPerInch = 72.0f;
+// The drawing's margin in points, as in an EPS file.
+constexpr float kMargin = 10.0f;
+// Font sizes in points at the scale 1, those of an EPS file, shrinking with the drawing; FrameMaker
+// sets no font below 2 points.
+constexpr float kRegularFontSize = 8.8f;
+constexpr float kItalicFontSize = 8.8f - 2;
+constexpr float kSmallestFontSize = 2.0f;
 constexpr int kBlack = 0;
 constexpr int kWhite = 7;
 constexpr int kNoFill = 15;
@@ -100,8 +108,9 @@ std::string EscapeMif(const char* text) {
   return out;
 }
 
-MIFPresentation::MIFPresentation(FILE* output, float x_scale, float y_scale)
-    : x_scale_(x_scale), y_scale_(y_scale), output_(output) {
+MIFPresentation::MIFPresentation(FILE* output, float page_width, float xmin, float xmax, float ymin,
+                                 float ymax)
+    : fit_(page_width, xmin, xmax, ymin, ymax), output_(output) {
   std::string why;
   work_ = CreateWorkingFile(&why);
   if (work_ == nullptr) Fail(why);
@@ -166,10 +175,25 @@ void MIFPresentation::Print(const char* format, ...) {
   va_end(arguments);
 }
 
+float MIFPresentation::InchesAcross(float x) const {
+  return (fit_.Across(x) + kMargin) / kPointsPerInch;
+}
+
+float MIFPresentation::InchesDown(float y) const {
+  return (fit_.Down(y) + kMargin) / kPointsPerInch;
+}
+
 void MIFPresentation::Points(const float* xs, const float* ys, int n) {
   for (int i = 0; i < n; ++i) {
-    Print(" <Point %f\" %f\">\n", xs[i] * x_scale_, ys[i] * y_scale_);
+    Print(" <Point %f\" %f\">\n", InchesAcross(xs[i]), InchesDown(ys[i]));
   }
+}
+
+// The square around a circle: its radius is measured across, as in an EPS file.
+void MIFPresentation::ArcRect(float x, float y, float r) {
+  const float side = 2 * fit_.Length(r) / kPointsPerInch;
+  Print(" <ArcRect %f\" %f\" %f\" %f\">\n", InchesAcross(x) - side / 2, InchesDown(y) - side / 2,
+        side, side);
 }
 
 void MIFPresentation::FillLine() {
@@ -205,16 +229,15 @@ void MIFPresentation::DrawFilledPoly(float* xs, float* ys, int n) {
 }
 
 void MIFPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
-  Print("<Arc\n <ArcRect %f\" %f\" %f\" %f\">\n", (x - r) * x_scale_, (y - r) * y_scale_,
-        2 * r * x_scale_, 2 * r * y_scale_);
+  Print("<Arc\n");
+  ArcRect(x, y, r);
   Print(" <ArcTheta %d>\n <ArcDTheta %d>\n>\n", 360 - start / 64, sweep / 64);
 }
 
 void MIFPresentation::DrawFilledCircle(float x, float y, float r, int, int) {
   Print("<Arc\n");
   FillLine();
-  Print(" <ArcRect %f\" %f\" %f\" %f\">\n", (x - r) * x_scale_, (y - r) * y_scale_,
-        2 * r * x_scale_, 2 * r * y_scale_);
+  ArcRect(x, y, r);
   Print(" <ArcTheta %d>\n <ArcDTheta %d>\n>\n <Fill %d>\n", 0, 360, kNoFill);
 }
 
@@ -222,11 +245,12 @@ void MIFPresentation::DrawText(float x, float y, const char* text, bool italic, 
   static const char* const kAlignments[] = {"Left", "Center", "Right"};
   Print("<TextLine\n");
   // The origin is in inches like every point: a number without its unit would be points.
-  Print(" <TLOrigin %f\" %f\">\n", x * x_scale_, y * y_scale_);
+  Print(" <TLOrigin %f\" %f\">\n", InchesAcross(x), InchesDown(y));
   if (alignment >= 0 && alignment <= 2) Print(" <TLAlignment %s>\n", kAlignments[alignment]);
-  if (italic) Print(" <Font\n  <FAngle `Italic'>\n   <FSize  10.0 pt>\n>\n");
+  const float size = (italic ? kItalicFontSize : kRegularFontSize) * fit_.scale;
+  Print(" <Font\n  <FAngle `%s'>\n   <FSize  %.1f pt>\n>\n", italic ? "Italic" : "Regular",
+        std::max(size, kSmallestFontSize));
   Print(" <String `%s'>\n", EscapeMif(text).c_str());
-  if (italic) Print(" <Font\n  <FAngle `Regular'>\n   <FSize  12.0 pt>\n>\n");
   Print(">\n");
 }
 

@@ -4,8 +4,9 @@
 // drawn, so the objects go to a private working file first and the end of the document puts the
 // head, the catalog and the objects together. The colours are numbered for the whole run: every
 // file lists all colours used so far, and a colour keeps its name "Colour<n>" from file to file.
-// Points are in inches, y growing downwards as in the map. Texts are written in Latin-1, escaped
-// for MIF strings.
+// The drawing is fitted to the page as the EPS file's is (PageFit), with 10 points around it;
+// points are in inches from the top left, y growing downwards as in the map, and texts are sized
+// as in the EPS file. Texts are written in Latin-1, escaped for MIF strings.
 #ifndef TARVIK_DISPLAY_MIF_PRESENTATION_H
 #define TARVIK_DISPLAY_MIF_PRESENTATION_H
 
@@ -24,9 +25,9 @@ std::string EscapeMif(const char* text);
 
 class MIFPresentation : public FilePresentation {
  public:
-  // The scales are inches per map unit. When the working file cannot be created, nothing is
-  // drawn and Finish fails with the reason.
-  MIFPresentation(FILE* output, float x_scale, float y_scale);
+  // The page width is in inches; the box is the map's, in map units. When the working file
+  // cannot be created, nothing is drawn and Finish fails with the reason.
+  MIFPresentation(FILE* output, float page_width, float xmin, float xmax, float ymin, float ymax);
   // Writes the document to the output and removes the working file.
   ~MIFPresentation() override;
 
@@ -57,9 +58,12 @@ class MIFPresentation : public FilePresentation {
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Points(const float* xs, const float* ys, int n);
   void FillLine();
+  void ArcRect(float x, float y, float r);
+  // Inches from the page's left and top edges.
+  float InchesAcross(float x) const;
+  float InchesDown(float y) const;
 
-  float x_scale_;
-  float y_scale_;
+  PageFit fit_;
   FILE* output_;
   FILE* work_ = nullptr;
   int pen_width_ = 1;

@@ -14,8 +14,6 @@ namespace {
 
 // The gap between the two outlines of a shared stub: the link covers both.
 constexpr float kSharedStubGap = 0.01482f;
-// The vertical unit is 5/6 of the horizontal one, the ratio 550 : 660 of the screen.
-constexpr float kDownRatio = 0.8333333f;
 constexpr int kWhite = 7;
 constexpr int kGrey = 11;
 constexpr float kGreyLevel = 0.45f;
@@ -61,21 +59,10 @@ std::string LocalTimeText() {
 PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, float xmin,
                                float xmax, float ymin, float ymax, bool eps, const char* title,
                                const char* kind, const char* prefix)
-    : file_(file), eps_(eps) {
+    : fit_(page_width, xmin, xmax, ymin, ymax), file_(file), eps_(eps) {
   const int top_margin = eps ? 0 : 30;
-  const float dx = xmax - xmin;
-  const float dy = ymax - ymin;
-  const float sx = dx > 1 ? 0.97f / dx : 1.0f;
-  const float sy = dy > 1 ? 0.97f / dy : 1.0f;
-  scale_ = sx < sy ? sx : sy;
-  unit_across_ = static_cast<int>(page_width * 72) - 20;
-  unit_down_ = static_cast<int>(unit_across_ * kDownRatio);
-  bounding_width_ = unit_across_ + 20;
-  drawing_height_ = static_cast<int>(unit_across_ * kDownRatio * dy * scale_) + 20;
-  x_shift_ = (1 - scale_ * xmax - scale_ * xmin) / 2;
-  ymin_ = ymin;
   y_offset_ = top_margin - 10;
-  const int bw = bounding_width_;
+  const int bw = BoundingWidth();
   const int bh = BoundingHeight();
 
   if (prefix != nullptr) {
@@ -84,7 +71,7 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   }
   std::fputs("%!PS-Adobe-2.0 EPSF-2.0\n", file_);
   if (eps_) {
-    std::fprintf(file_, "%%%%Title: %s\n", BaseName(name).c_str());
+    std::fprintf(file_, "%%%%Title: %s\n", PostScriptCommentText(BaseName(name)).c_str());
     std::fputs("%%Creator: tarvik\n", file_);
     std::fprintf(file_, "%%%%CreationDate: %s\n", LocalTimeText().c_str());
   }
@@ -116,18 +103,28 @@ PSPresentation::PSPresentation(FILE* file, const char* name, float page_width, f
   }
 
   std::fputs(kTextProcedures, file_);
-  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n", scale_ * 8.8f);
+  // The italic font is two points smaller; on a drawing shrunk so far that this would turn its
+  // size negative (and its letters upside down), it keeps its share of the regular size.
+  const float normal_size = fit_.scale * 8.8f;
+  const float italic_size = normal_size - 2 > 0 ? normal_size - 2 : normal_size * (6.8f / 8.8f);
+  std::fprintf(file_, "/normal /Times-Roman-Latin1 findfont %.3f scalefont def\n", normal_size);
   std::fprintf(file_, "/italic /Times-BoldItalic-Latin1 findfont %.3f scalefont def\n",
-               scale_ * 8.8f - 2);
+               italic_size);
   std::fputs("/nf {normal setfont} bind def\n/it {italic setfont} bind def\nnf\nnewpath\n", file_);
 
   SetLineWidth(2);
   line_style_ = 0;
   fill_pattern_ = 0;
 
-  const int d = drawing_height_;
+  const int d = fit_.drawing_height;
   std::fprintf(file_, "1 %d moveto\n%d %d lineto\n%d %d lineto\n1 %d lineto\nclosepath stroke\n",
                top_margin, bw - 1, top_margin, bw - 1, d + top_margin - 1, d + top_margin - 1);
+  // The drawing stays inside its frame: a spline through points far apart swings beyond the
+  // map's box, and would mark outside the file's bounding box or over the page's heading. The
+  // report's "text" ends the clip with the page section.
+  std::fprintf(file_,
+               "0 %d moveto\n%d %d lineto\n%d %d lineto\n0 %d lineto\nclosepath clip newpath\n",
+               top_margin, bw, top_margin, bw, d + top_margin, d + top_margin);
 }
 
 PSPresentation::~PSPresentation() { Finish(); }
@@ -139,12 +136,10 @@ bool PSPresentation::EndDocument() {
 
 // The scale applies to the map point alone: the shift is already in scaled units, and scaling
 // it again would move the drawing off its bounding box.
-int PSPresentation::X(float x) const {
-  return static_cast<int>((scale_ * x + x_shift_) * unit_across_) + x_offset_;
-}
+int PSPresentation::X(float x) const { return static_cast<int>(fit_.Across(x)) + x_offset_; }
 
 int PSPresentation::Y(float y) const {
-  return static_cast<int>(drawing_height_ - scale_ * (y - ymin_) * unit_down_) + y_offset_;
+  return static_cast<int>(fit_.drawing_height - fit_.Down(y)) + y_offset_;
 }
 
 void PSPresentation::DrawLine(float x1, float y1, float x2, float y2) {
@@ -180,27 +175,42 @@ void PSPresentation::DrawStub(float xs[4], float ys[4], int colour, Stub* stub, 
 
 void PSPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
   std::fprintf(file_, "newpath %d %d %d %d %d arc stroke\n", X(x), Y(y),
-               static_cast<int>(scale_ * r * unit_across_), start / 64, start / 64 + sweep / 64);
+               static_cast<int>(fit_.Length(r)), start / 64, start / 64 + sweep / 64);
 }
 
 void PSPresentation::DrawFilledCircle(float x, float y, float r, int start, int sweep) {
   std::fprintf(file_, "newpath %d %d %d %d %d arc fill\n", X(x), Y(y),
-               static_cast<int>(scale_ * r * unit_across_), start / 64, start / 64 + sweep / 64);
+               static_cast<int>(fit_.Length(r)), start / 64, start / 64 + sweep / 64);
 }
 
 void PSPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour,
                                           bool filled) {
   const float r = 0.2f * std::min(w, h);
-  const int radius = static_cast<int>(unit_across_ * (scale_ * r));
+  const int radius = static_cast<int>(fit_.Length(r));
+  // Each side ends where its corner's arc begins; the arc turns towards the next side.
+  const struct {
+    int side_x, side_y, corner_x, corner_y, toward_x, toward_y;
+  } corners[] = {
+      {X(x + w - r), Y(y), X(x + w), Y(y), X(x + w), Y(y + r)},
+      {X(x + w), Y(y + h - r), X(x + w), Y(y + h), X(x + w - r), Y(y + h)},
+      {X(x + r), Y(y + h), X(x), Y(y + h), X(x), Y(y + h - r)},
+      {X(x), Y(y + r), X(x), Y(y), X(x + r), Y(y)},
+  };
   std::fprintf(file_, "newpath\n%d %d moveto\n", X(x + r), Y(y));
-  std::fprintf(file_, "%d %d lineto\n", X(x + w - r), Y(y));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x + w), Y(y), X(x + w), Y(y + r), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x + w), Y(y + h - r));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x + w), Y(y + h), X(x + w - r), Y(y + h), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x + r), Y(y + h));
-  std::fprintf(file_, "%d %d %d %d %d arct\n", X(x), Y(y + h), X(x), Y(y + h - r), radius);
-  std::fprintf(file_, "%d %d lineto\n", X(x), Y(y + r));
-  std::fprintf(file_, "%d %d %d %d %d arct\nclosepath\n", X(x), Y(y), X(x + r), Y(y), radius);
+  for (const auto& c : corners) {
+    std::fprintf(file_, "%d %d lineto\n", c.side_x, c.side_y);
+    // A rectangle drawn a point or two across has corners that meet the ends of its sides, and
+    // an arc between coincident points is undefined: the path goes straight to the corner.
+    const bool arc = (c.side_x != c.corner_x || c.side_y != c.corner_y) &&
+                     (c.corner_x != c.toward_x || c.corner_y != c.toward_y);
+    if (arc) {
+      std::fprintf(file_, "%d %d %d %d %d arct\n", c.corner_x, c.corner_y, c.toward_x, c.toward_y,
+                   radius);
+    } else {
+      std::fprintf(file_, "%d %d lineto\n", c.corner_x, c.corner_y);
+    }
+  }
+  std::fputs("closepath\n", file_);
   if (filled) {
     SetColour(kWhite);
     std::fputs("gsave eofill grestore\n", file_);
@@ -239,8 +249,8 @@ void PSPresentation::SetLineStyle(int style) {
 }
 
 void PSPresentation::SetLineWidth(int width) {
-  line_width_ = static_cast<int>(width * scale_);
-  std::fprintf(file_, "%f setlinewidth\n", width * scale_);
+  line_width_ = static_cast<int>(width * fit_.scale);
+  std::fprintf(file_, "%f setlinewidth\n", width * fit_.scale);
 }
 
 void PSPresentation::SetFontSize(int kind) {

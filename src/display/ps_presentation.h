@@ -54,8 +54,8 @@ class PSPresentation : public FilePresentation {
 
   // Points of the drawing, for the tests: the frame spans BoundingWidth across; a report page
   // is 70 points taller than the drawing, for its heading and title.
-  int BoundingWidth() const { return bounding_width_; }
-  int BoundingHeight() const { return eps_ ? drawing_height_ : drawing_height_ + 70; }
+  int BoundingWidth() const { return fit_.unit_across + 20; }
+  int BoundingHeight() const { return eps_ ? fit_.drawing_height : fit_.drawing_height + 70; }
   int X(float x) const;
   int Y(float y) const;
 
@@ -65,19 +65,13 @@ class PSPresentation : public FilePresentation {
  private:
   void Path(const float* xs, const float* ys, int n, const char* ending);
 
-  int unit_down_;    // H: points per map unit down before scaling
-  int unit_across_;  // W: points per map unit across before scaling
+  PageFit fit_;
   FILE* file_;
   int line_width_ = 0;
   int y_offset_;
   int x_offset_ = 10;
   int line_style_ = 0;
   int fill_pattern_ = 0;
-  float scale_;
-  float x_shift_;
-  float ymin_;
-  int bounding_width_;
-  int drawing_height_;  // D
   bool eps_;
 };
 

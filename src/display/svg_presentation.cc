@@ -1,5 +1,6 @@
 #include "display/svg_presentation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,13 +9,16 @@
 
 namespace {
 
-constexpr float kThinStroke = 0.02f;
+// User units (pixels) per unit of the scales the caller gives.
+constexpr float kPixelsPerUnit = 80.0f;
+constexpr float kThinStroke = 0.02f * kPixelsPerUnit;
+constexpr float kRegularFontSize = 0.1f * kPixelsPerUnit;
+constexpr float kItalicFontSize = 0.07f * kPixelsPerUnit;
 constexpr int kGrey = 11;
 constexpr int kGreyLevel = 114;
-// The map area is 2 x 2 map units.
+// The largest page is the map area of 2 x 2 map units; the margin is in pixels.
 constexpr float kMapExtent = 2.0f;
-// Screen pixels per user unit of the document's size.
-constexpr float kPixelsPerUnit = 80.0f;
+constexpr float kMargin = 10.0f;
 
 }  // namespace
 
@@ -36,16 +40,26 @@ std::string UriReference(const std::string& file_name) {
 }
 
 SVGPresentation::SVGPresentation(FILE* file, const char* /*name*/, float x_scale, float y_scale,
+                                 float xmin, float xmax, float ymin, float ymax,
                                  StubLinkTarget link_target)
-    : file_(file), x_scale_(x_scale), y_scale_(y_scale), link_target_(std::move(link_target)) {
-  const float width = kMapExtent * x_scale_;
-  const float height = kMapExtent * y_scale_;
+    : file_(file),
+      x_scale_(x_scale * kPixelsPerUnit),
+      y_scale_(y_scale * kPixelsPerUnit),
+      stroke_width_(kThinStroke),
+      link_target_(std::move(link_target)) {
+  const float left = xmin * x_scale_ - kMargin;
+  const float top = ymin * y_scale_ - kMargin;
+  const float width = std::max(xmax - xmin, 0.0f) * x_scale_ + 2 * kMargin;
+  const float height = std::max(ymax - ymin, 0.0f) * y_scale_ + 2 * kMargin;
+  // A map reaching far beyond the map area keeps its page within it: the view box holds it all.
+  const float largest_width = kMapExtent * x_scale_ + 2 * kMargin;
+  const float largest_height = kMapExtent * y_scale_ + 2 * kMargin;
+  const float shrink = std::min({1.0f, largest_width / width, largest_height / height});
   std::fputs("<?xml version=\"1.0\" standalone=\"no\"?>\n", file_);
   std::fputs("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\" \n", file_);
   std::fputs(" \"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\"> \n", file_);
-  // The view box is the whole map area, whatever part of it the map uses.
-  std::fprintf(file_, "<svg width=\"%gpx\" height=\"%gpx\" viewBox=\"0 0 %g %g\"\n",
-               width * kPixelsPerUnit, height * kPixelsPerUnit, width, height);
+  std::fprintf(file_, "<svg width=\"%gpx\" height=\"%gpx\" viewBox=\"%g %g %g %g\"\n",
+               width * shrink, height * shrink, left, top, width, height);
   std::fputs(
       "  xmlns=\"http://www.w3.org/2000/svg\" "
       "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n",
@@ -76,7 +90,7 @@ void SVGPresentation::DrawLine(float x1, float y1, float x2, float y2) {
                "<line x1=\"%f\" y1=\"%f\" x2=\"%f\" y2=\"%f\" stroke-width=\"%f\"  "
                "stroke-dasharray=\"%s\" stroke=\"rgb(%d,%d,%d)\" />\n",
                x1 * x_scale_, y1 * y_scale_, x2 * x_scale_, y2 * y_scale_, stroke_width_,
-               dash_array_, red_, green_, blue_);
+               dash_array_.c_str(), red_, green_, blue_);
 }
 
 void SVGPresentation::DrawLines(float points[][2], int n) {
@@ -84,7 +98,7 @@ void SVGPresentation::DrawLines(float points[][2], int n) {
   std::fprintf(file_,
                "<polyline fill=\"none\" stroke=\"rgb(%d,%d,%d)\" stroke-width=\"%f\" "
                "stroke-dasharray=\"%s\"\n",
-               red_, green_, blue_, stroke_width_, dash_array_);
+               red_, green_, blue_, stroke_width_, dash_array_.c_str());
   std::vector<float> xs(n > 0 ? n : 0);
   std::vector<float> ys(xs.size());
   for (int i = 0; i < n; ++i) {
@@ -98,7 +112,7 @@ void SVGPresentation::DrawPoly(float* xs, float* ys, int n) {
   std::fprintf(file_,
                "<polygon fill=\"none\" stroke=\"rgb(%d,%d,%d)\" stroke-width=\"%f\" "
                "stroke-dasharray=\"%s\"\n",
-               red_, green_, blue_, stroke_width_, dash_array_);
+               red_, green_, blue_, stroke_width_, dash_array_.c_str());
   PointList(xs, ys, n);
 }
 
@@ -107,7 +121,7 @@ void SVGPresentation::DrawFilledPoly(float* xs, float* ys, int n) {
   std::fprintf(file_,
                "<polygon fill=\"white\"  stroke=\"rgb(%d,%d,%d)\" stroke-width=\"%f\" "
                "stroke-dasharray=\"%s\"\n",
-               red_, green_, blue_, stroke_width_, dash_array_);
+               red_, green_, blue_, stroke_width_, dash_array_.c_str());
   PointList(xs, ys, n);
 }
 
@@ -127,7 +141,7 @@ void SVGPresentation::DrawCircle(float x, float y, float r, int, int) {
                r * x_scale_);
   std::fprintf(file_,
                "    fill=\"none\" stroke=\"black\" stroke-width=\"%f\" stroke-dasharray=\"%s\"/>\n",
-               stroke_width_, dash_array_);
+               stroke_width_, dash_array_.c_str());
 }
 
 void SVGPresentation::DrawFilledCircle(float x, float y, float r, int, int) {
@@ -135,7 +149,7 @@ void SVGPresentation::DrawFilledCircle(float x, float y, float r, int, int) {
                r * x_scale_);
   std::fprintf(file_, "fill=\"rgb(%d,%d,%d)\"", red_, green_, blue_);
   std::fprintf(file_, "  stroke=\"black\" stroke-width=\"%f\" stroke-dasharray=\"%s\" />\n",
-               stroke_width_, dash_array_);
+               stroke_width_, dash_array_.c_str());
 }
 
 void SVGPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour, bool) {
@@ -145,7 +159,7 @@ void SVGPresentation::DrawRoundedRectangle(float x, float y, float w, float h, i
                "fill=\"none\" stroke-width=\"%f\"  stroke-dasharray=\"%s\" "
                "stroke=\"rgb(%d,%d,%d)\" />\n",
                x * x_scale_, y * y_scale_, w * x_scale_, h * y_scale_, 0.2f * w * x_scale_,
-               0.2f * h * x_scale_, stroke_width_, dash_array_, red_, green_, blue_);
+               0.2f * h * x_scale_, stroke_width_, dash_array_.c_str(), red_, green_, blue_);
 }
 
 void SVGPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
@@ -155,16 +169,20 @@ void SVGPresentation::DrawText(float x, float y, const char* text, bool italic, 
   std::fprintf(file_, "<text x=\"%f\" y=\"%f\"\n", x * x_scale_, y * y_scale_);
   std::fprintf(file_, "   text-anchor=\"%s\"",
                alignment >= 0 && alignment <= 2 ? kAnchors[alignment] : "start");
-  std::fputs(italic ? " font-style=\"italic\" font-family=\"Verdana\" font-size=\"0.07\" "
-                      "fill=\"black\" >\n"
-                    : " font-family=\"Verdana\" font-size=\"0.1\" fill=\"black\" >\n",
-             file_);
+  std::fprintf(file_, "%s font-family=\"Verdana\" font-size=\"%g\" fill=\"black\" >\n",
+               italic ? " font-style=\"italic\"" : "", italic ? kItalicFontSize : kRegularFontSize);
   std::fprintf(file_, "  %s\n  </text>\n", EscapeXML(text).c_str());
 }
 
 void SVGPresentation::SetLineStyle(int style) {
   line_style_ = style;
-  dash_array_ = style == 1 || style == 2 ? "0.05,0.02" : "none";
+  if (style == 1 || style == 2) {
+    char dashes[32];
+    std::snprintf(dashes, sizeof dashes, "%g,%g", 0.05f * kPixelsPerUnit, 0.02f * kPixelsPerUnit);
+    dash_array_ = dashes;
+  } else {
+    dash_array_ = "none";
+  }
 }
 
 void SVGPresentation::SetLineWidth(int width) {
@@ -173,7 +191,7 @@ void SVGPresentation::SetLineWidth(int width) {
     return;
   }
   line_width_ = width;
-  stroke_width_ = width / 100.0f;
+  stroke_width_ = width / 100.0f * kPixelsPerUnit;
 }
 
 void SVGPresentation::GetFgColour(float* r, float* g, float* b) {

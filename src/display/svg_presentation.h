@@ -1,9 +1,11 @@
 // The SVG back-end: one map as an SVG 1.0 document.
 //
-// A map point (x, y) becomes the user-space point (x times the x scale, y times the y scale); the
-// view box is the whole map area of 2 x 2 map units. Each stub links to the SVG file of one of
-// its plug-in maps, as the caller names it, so that a set of SVG files can be browsed like the
-// design. Texts stay UTF-8, escaped for XML.
+// User units are pixels: a map point (x, y) becomes the point (x times the x scale, y times the y
+// scale) times 80, so that a map unit across is 520 pixels at the scales of the graphics batch.
+// The page is the map's bounding box with 10 pixels around it, so a label above a component at
+// the top edge shows whole; a map wider or taller than the 2 x 2 map area is shrunk to fit it.
+// Each stub links to the SVG file of one of its plug-in maps, as the caller names it, so that a
+// set of SVG files can be browsed like the design. Texts stay UTF-8, escaped for XML.
 #ifndef TARVIK_DISPLAY_SVG_PRESENTATION_H
 #define TARVIK_DISPLAY_SVG_PRESENTATION_H
 
@@ -22,10 +24,11 @@ std::string UriReference(const std::string& file_name);
 
 class SVGPresentation : public FilePresentation {
  public:
-  // Writes the document's head; `name` (the file's path) is not used: the caller names the
-  // stubs' link targets. Without a link target the stubs link to nothing.
-  SVGPresentation(FILE* file, const char* name, float x_scale, float y_scale,
-                  StubLinkTarget link_target = nullptr);
+  // Writes the document's head for the map's bounding box (in map units); `name` (the file's
+  // path) is not used: the caller names the stubs' link targets. Without a link target the stubs
+  // link to nothing.
+  SVGPresentation(FILE* file, const char* name, float x_scale, float y_scale, float xmin,
+                  float xmax, float ymin, float ymax, StubLinkTarget link_target = nullptr);
   // Ends the document.
   ~SVGPresentation() override;
 
@@ -66,14 +69,14 @@ class SVGPresentation : public FilePresentation {
   FILE* file_;
   float x_scale_;
   float y_scale_;
-  float stroke_width_ = 0.02f;
+  float stroke_width_;
   int red_ = 0;
   int green_ = 0;
   int blue_ = 0;
   int line_width_ = 0;
   int line_style_ = 0;
   int fill_pattern_ = 0;
-  const char* dash_array_ = "none";
+  std::string dash_array_ = "none";
   StubLinkTarget link_target_;
 };
 

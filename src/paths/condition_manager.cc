@@ -45,7 +45,7 @@ std::string WrittenName(const std::string& name) {
   return written;
 }
 
-// The description as the files show it: one trailing line break dropped.
+// The description as the report shows it: one trailing line break dropped.
 std::string WrittenDescription(const std::string& description) {
   if (!description.empty() && description.back() == '\n')
     return description.substr(0, description.size() - 1);
@@ -132,8 +132,7 @@ void ConditionManager::SaveXMLEntries(FILE* file, Cltn<char*>* list, const char*
     PrintXMLText(
         file, std::string("<") + element_name + " name=\"" + EscapeXML(WrittenName(name)) + "\"");
     if (!description.empty()) {
-      std::fprintf(file, " description=\"%s\" />\n",
-                   EscapeXML(WrittenDescription(description)).c_str());
+      std::fprintf(file, " description=\"%s\" />\n", EscapeXML(description).c_str());
     } else {
       std::fputs(" />\n", file);
     }

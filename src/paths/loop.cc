@@ -236,7 +236,8 @@ int Loop::SearchForStart(int direction) {
 void Loop::SaveXMLDetails(FILE* file) {
   std::string line = std::string("<loop orientation=\"") +
                      static_cast<LoopFigure*>(figure_)->OrientationName() + "\"";
-  if (HasText(loop_count_)) line += " exit-condition=\"" + EscapeXML(loop_count_) + "\"";
+  // Written even when blank: a loop read without it counts "1".
+  line += " exit-condition=\"" + EscapeXML(loop_count_) + "\"";
   line += " />\n";
   PrintXMLText(file, line);
 }

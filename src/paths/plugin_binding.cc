@@ -98,21 +98,14 @@ const char* PluginBinding::SetCondition(const char* text) {
 
 void PluginBinding::GeneratePostScript(FILE* file) {
   const int size = gReportTextSize;
-  std::fprintf(
-      file, "1 IN ID %d rom (Plugin Map - ) S\n%d bol (%s ) P OD\n", size, size,
-      EscapePostScript(plugin_ != nullptr ? plugin_->GetName() : "", kPostScriptString).c_str());
+  // The link stands on the plug-in map's name.
+  std::fprintf(file, "1 IN ID %d rom (Plugin Map - ) S\n%d bol\n", size, size);
+  if (plugin_ != nullptr) PrintMapLink(file, plugin_);
+  std::fputs("L OD\n", file);
   if (!condition_.empty()) {
     std::fprintf(file, "2 IN ID %d rom (Selection Condition ) P OD\n", size);
     std::fprintf(file, "3 IN ID (%s ) P OD\n",
                  EscapePostScript(ConditionText(), kPostScriptString).c_str());
-  }
-  // A link only to a page the report holds: a destination it lacks would be a dead link.
-  if (plugin_ != nullptr && IsMapPrinted(plugin_)) {
-    std::fprintf(
-        file, "[/Dest /%s /Rect [106 tm 3 sub cpp tm 10 add]\n",
-        ReportMapDestination(plugin_->GetName(), plugin_->IsRootMap(), plugin_->Id()).c_str());
-    std::fputs("/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n",
-               file);
   }
   std::fputs("L\n", file);
 

@@ -296,6 +296,8 @@ void Stub::RemovePlugin(Map* map) {
   if (!HasPlugin(map)) return;
   plugins_.Remove(map);
   map->RemoveParentStub(this);
+  // A level entered through this stub into the map no longer stands for the design.
+  if (gDisplayManager != nullptr) gDisplayManager->RemoveStubFromNavigation(this, map);
   highlighted_plugins_.Remove(map);
   PluginBinding* binding = BindingOf(map);
   if (binding == nullptr) return;
@@ -424,7 +426,7 @@ Applicability Stub::RenamePlugin(bool execute) {
   const std::string name = gDisplayManager->RequestUniqueMapName(
       "Enter the new name for the plugin. ", gRememberedPlugin->GetName());
   if (name.empty()) return Applicability::kNo;
-  gRememberedPlugin->SetName(name.c_str());
+  gDisplayManager->RenameMap(gRememberedPlugin, name.c_str());
   return Applicability::kYes;
 }
 

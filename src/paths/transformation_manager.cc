@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -27,28 +28,44 @@ std::vector<Transformation> Listed(Cltn<Transformation>* list) {
   return copy;
 }
 
+using Choices = std::vector<TransformationChoice>;
+
 // Adds `transformation` to the pop-up as its test answered: selectable, greyed while unavailable
 // transformations are shown, or not at all.
-void Offer(Cltn<TransformationChoice>& choices, Transformation transformation,
-           Applicability answer) {
+void Offer(Choices& choices, Transformation transformation, Applicability answer) {
   if (answer == Applicability::kYes) {
-    choices.Append(TransformationChoice(transformation, true));
+    choices.emplace_back(transformation, true);
   } else if (answer == Applicability::kNo && gShowUnavailableTransformations) {
-    choices.Append(TransformationChoice(transformation, false));
+    choices.emplace_back(transformation, false);
+  }
+}
+
+bool AnyChoosable(const Choices& choices) {
+  for (const TransformationChoice& choice : choices) {
+    if (choice.applicable) return true;
+  }
+  return false;
+}
+
+// The greyed entries of `greyed` that `choices` does not show already, appended to it.
+void AppendGreyed(Choices& choices, const Choices& greyed) {
+  for (const TransformationChoice& choice : greyed) {
+    bool shown = false;
+    for (const TransformationChoice& listed : choices)
+      shown = shown || listed.transformation == choice.transformation;
+    if (!choice.applicable && !shown) choices.push_back(choice);
   }
 }
 
 // Shows the pop-up of `choices` and returns the chosen transformation, or nothing when no
 // selectable entry was chosen.
-std::optional<Transformation> RunPopUp(Cltn<TransformationChoice>& choices) {
+std::optional<Transformation> RunPopUp(const Choices& choices) {
   std::vector<PopUpEntry> entries;
-  for (choices.Reset(); !choices.IsDone(); choices.Advance()) {
-    const TransformationChoice choice = choices.CurrentItem();
+  for (const TransformationChoice& choice : choices)
     entries.push_back(PopUpEntry{MenuText(choice.transformation), !choice.applicable});
-  }
   const int chosen = PopUpMenu(kPopUpTitle, entries);
-  if (chosen < 1 || chosen > choices.Size()) return std::nullopt;
-  const TransformationChoice choice = choices.Get(chosen);
+  if (chosen < 1 || chosen > static_cast<int>(choices.size())) return std::nullopt;
+  const TransformationChoice& choice = choices[static_cast<std::size_t>(chosen - 1)];
   if (!choice.applicable) return std::nullopt;  // a greyed entry runs nothing
   return choice.transformation;
 }
@@ -157,10 +174,10 @@ Cltn<Hyperedge*>* TransformationManager::CreatePath() {
 
 void TransformationManager::SingleSelectionMenu(Hyperedge* element) {
   if (element == nullptr) return;
-  Cltn<TransformationChoice> choices;
+  Choices choices;
   for (Transformation transformation : Listed(SingleCodes(element->EdgeType())))
     Offer(choices, transformation, element->TransformationApplicable(transformation));
-  if (choices.IsEmpty()) {
+  if (choices.empty()) {
     ShowMessage(" No Applicable Transformations ",
                 "There is no single selection transformation for the selected figure.", "");
     return;
@@ -171,26 +188,30 @@ void TransformationManager::SingleSelectionMenu(Hyperedge* element) {
 
 void TransformationManager::DoubleSelectionMenu(Hyperedge* first, Hyperedge* second) {
   if (first == nullptr || second == nullptr) return;
-  auto collect = [](Hyperedge* subject, Hyperedge* other, Cltn<Transformation>* codes,
-                    Cltn<TransformationChoice>& choices) {
-    for (Transformation transformation : Listed(codes)) {
+  auto collect = [this](Hyperedge* subject, Hyperedge* other) {
+    Choices choices;
+    for (Transformation transformation : Listed(DoubleCodes(subject->EdgeType()))) {
       Offer(choices, transformation,
             subject->DoubleTransformationApplicable(transformation, other));
     }
+    return choices;
   };
 
   Hyperedge* subject = first;
   Hyperedge* other = second;
-  Cltn<TransformationChoice> choices;
-  collect(subject, other, DoubleCodes(subject->EdgeType()), choices);
-  if (choices.IsEmpty()) {
-    subject = second;
-    other = first;
-    collect(subject, other, DoubleCodes(subject->EdgeType()), choices);
+  Choices choices = collect(first, second);
+  // Greyed entries are only shown: the reverse order is tried whenever nothing here can be
+  // chosen, so that showing them never changes what can be run.
+  if (!AnyChoosable(choices)) {
+    Choices reversed = collect(second, first);
     // The reversed transformation adds its figures to the first element's path.
     if (display_manager_ != nullptr) display_manager_->SetCurrentPath(first->GetPath());
+    subject = second;
+    other = first;
+    AppendGreyed(reversed, choices);
+    choices = std::move(reversed);
   }
-  if (choices.IsEmpty()) {
+  if (choices.empty()) {
     ShowMessage(" No Applicable Transformations ",
                 "There is no double selection transformations for the selected figures.", "");
     return;

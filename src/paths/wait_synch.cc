@@ -336,8 +336,8 @@ void WaitSynch::GeneratePostScriptDescription(FILE* file) {
   std::fprintf(file, "%d rom (%s Point - ) S\n%d bol (%s ) P\n", size, EdgeName(), size,
                EscapePostScript(name_, kPostScriptString).c_str());
   if (typed) {
-    std::fprintf(file, "%d rom (%s Type - ) S %d bol (%s ) P\n", size, EdgeName(), size,
-                 EscapePostScript(WaitType(), kPostScriptString).c_str());
+    std::fprintf(file, "%d rom\n1 IN ID (%s Type - ) S \n%d bol (%s ) P OD\n", size, EdgeName(),
+                 size, EscapePostScript(WaitType(), kPostScriptString).c_str());
   }
   if (described) GeneratePostScriptDescriptionBlock(file);
   GeneratePostScriptGuard(file);

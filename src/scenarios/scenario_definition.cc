@@ -285,7 +285,8 @@ void ScenarioGroup::GeneratePostScript(FILE* file) {
 }
 
 void ScenarioGroup::SaveXML(FILE* file, Cltn<Map*>* maps) {
-  if (!ContainsStartsInMaps(maps)) return;
+  // The whole design keeps every group, an empty one too; an export only those it needs.
+  if (maps != nullptr && !ContainsStartsInMaps(maps)) return;
   OpenNamedBlock(file, "scenario-group", name_, description_);
   for (int i = 1; i <= scenarios_.Size(); ++i) scenarios_.Get(i)->SaveXML(file, maps);
   PrintEndXMLBlock(file, "scenario-group");
@@ -342,7 +343,7 @@ void ScenarioList::HighlightScenario(ScenarioDefinition* definition) {
 
 void ScenarioList::SaveXML(FILE* file, Cltn<Map*>* maps) {
   if (gScenarioGroups.IsEmpty()) return;
-  bool any = false;
+  bool any = maps == nullptr;
   for (int i = 1; i <= gScenarioGroups.Size() && !any; ++i)
     any = gScenarioGroups.Get(i)->ContainsStartsInMaps(maps);
   if (!any) return;

@@ -73,10 +73,13 @@ TEST(BooleanVariablesDialog, AddsAndRenamesWithTheReservedAndDuplicateNamesRefus
   EXPECT_EQ(dialog.CurrentState(), State::kIdle);
   EXPECT_EQ(dialog.Lines(), (std::vector<std::string>{"TT", "busy"}));
 
-  dialog.SelectLine(2);
+  EXPECT_TRUE(dialog.SelectLine(2));
   EXPECT_EQ(dialog.InputLabel(), "Edit Existing Variable Name");
   EXPECT_EQ(dialog.InputText(), "busy");
   EXPECT_TRUE(dialog.DeleteActive());
+  // The list reports every click: the line chosen already changes nothing, a typed name stays.
+  EXPECT_FALSE(dialog.SelectLine(2));
+  EXPECT_FALSE(dialog.SelectLine(3));
   dialog.Accept("busy");  // unchanged: nothing
   EXPECT_EQ(Script().CountOf("ShowAlert"), 2);
   dialog.Cancel();

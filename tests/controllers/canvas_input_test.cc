@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "controllers/canvas_input.h"
+#include "controllers/main_menu_commands.h"
+#include "design/component.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -135,6 +137,61 @@ TEST_F(CanvasInputTest, AClickSelectsTheFigureAndDescribesItsElement) {
   Press(0.9f, 0.9f);  // nothing there: back to the map
   EXPECT_TRUE(editor_->Selection()->IsEmpty());
   EXPECT_EQ(gSelectionKind, kSelectionMap);
+}
+
+// Whatever was selected, the Description field of a map just shown describes that map, and what
+// is typed into it lands there.
+TEST_F(CanvasInputTest, AfterAChangeOfMapTheDescriptionIsTheMapShown) {
+  DrawPath();
+  auto* box = new ComponentReference(0.7f, 0.5f, 0.2f, 0.2f, nullptr);
+  box->SetComponent(new Component(-1, "Team A", false, 0, nullptr));
+  map_->AddComponentReference(box);
+  Map* plugin = new Map("plug", kPluginMap);
+  Map* other = new Map("other", kRootMap);
+  editor_->EnterSubmap(plugin, nullptr, nullptr);
+  editor_->GoBack();
+  auto label = [this] {
+    for (auto call = window_.calls.rbegin(); call != window_.calls.rend(); ++call) {
+      if (call->rfind("ShowDescription(", 0) == 0) return call->substr(call->find('|') + 1);
+    }
+    return std::string();
+  };
+
+  float x, y;
+  Where(FigureOfType(kEdgeResult), &x, &y);
+  const std::pair<float, float> spots[] = {{x, y}, {0.8f, 0.6f}};  // the end point, the team
+  for (const auto& [spot_x, spot_y] : spots) {
+    SCOPED_TRACE(spot_x);
+    Press(spot_x, spot_y);
+    Release(spot_x, spot_y);
+    ASSERT_NE(gSelectionKind, kSelectionMap);
+    editor_->GoForward();  // the key u
+    EXPECT_EQ(label(), "Description of Map)");
+    DescriptionEdited("in the plug-in");
+    EXPECT_STREQ(plugin->GetDescription(), "in the plug-in");
+
+    editor_->GoBack();
+    EXPECT_FALSE(box->IsSelected());
+    EXPECT_FALSE(FigureOfType(kEdgeResult)->IsSelected());
+    Press(spot_x, spot_y);
+    Release(spot_x, spot_y);
+    editor_->SetMap(other);  // Maps, Select Map, Install
+    EXPECT_EQ(label(), "Description of Map)");
+    DescriptionEdited("in the other");
+    EXPECT_STREQ(other->GetDescription(), "in the other");
+    editor_->SetMap(map_);
+    editor_->EnterSubmap(plugin, nullptr, nullptr);
+    editor_->GoBack();
+  }
+  EXPECT_EQ(FigureOfType(kEdgeResult)->GetHyperedge()->GetDescription(), nullptr);
+  EXPECT_EQ(box->ReferencedComponent()->Description(), nullptr);
+
+  // With nothing behind the label, a text changes nothing and marks nothing.
+  Script().Reset();
+  gSelectionKind = kSelectionElement;
+  gSelectedFigure = nullptr;
+  DescriptionEdited("lost");
+  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
 }
 
 // Every motion that reaches the handler moves the figure and redraws exactly once.

@@ -24,7 +24,8 @@ TEST(DeviceDialog, AddsEditsAndDeletesDevicesOfTheChosenType) {
 
   dialog.ChooseType(2);
   ASSERT_EQ(dialog.Lines().size(), 1u);
-  dialog.SelectLine(1);
+  EXPECT_TRUE(dialog.SelectLine(1));
+  EXPECT_FALSE(dialog.SelectLine(1));  // chosen already: what was typed stays
   EXPECT_EQ(dialog.GroupLabel(), "Characteristics of Selected Device");
   EXPECT_TRUE(dialog.GroupActive());
   EXPECT_TRUE(dialog.DeleteActive());
@@ -66,7 +67,7 @@ TEST(DeviceDialog, AnOperationTimeThatIsNoTimeIsRefusedAndNothingIsStored) {
   DeviceDialog dialog;
   dialog.Open();
   dialog.AddDevice();
-  for (const char* typed : {"fast", "-1", "1.5.2", "nan", "1e999"}) {
+  for (const char* typed : {"fast", "-1", "1.5.2", "nan", "1e999", "1e20"}) {
     dialog.Accept({"cpu", typed, ""});
     EXPECT_EQ(Script().LastCall("ShowAlert"),
               std::string("ShowAlert(Error: Invalid Number Entered|The value \"") + typed +

@@ -244,7 +244,17 @@ TEST_F(ScenarioDialogsTest, DuplicateCopiesStartsAndPairsWithTheirReferences) {
 }
 
 TEST_F(ScenarioDialogsTest, RunsNeedAStartPointAndWriteIntoTheWorkingFolder) {
-  OpenOn("basic", "paths", "no start");
+  // The runs of a scenario are offered once one is chosen, and not while it changes group.
+  OpenOn("basic", "paths");
+  EXPECT_FALSE(definitions_.CanRunScenario());
+  definitions_.SelectScenario(LineOf(definitions_.ScenarioLines(), "no start"));
+  EXPECT_TRUE(definitions_.CanRunScenario());
+  definitions_.ChangeGroup();
+  EXPECT_FALSE(definitions_.CanRunScenario());
+  definitions_.ChangeGroup();
+  definitions_.SelectScenario(LineOf(definitions_.ScenarioLines(), "no start"));
+  ASSERT_TRUE(definitions_.CanRunScenario());
+
   definitions_.ScenarioToMsc();
   definitions_.ScenarioToXml();
   EXPECT_EQ(Script().CountOf("ShowAlert"), 2);

@@ -216,7 +216,8 @@ TEST_F(StubDialogsTest, ATypedTextThatIsNoNumberIsRefusedAndThePluginKeepsItsPro
   };
   const std::vector<Case> cases = {{"0.75", true, 0.75f}, {" 0.25 ", true, 0.25f},
                                    {"", false, 0.5f},     {"1e999", false, 0.5f},
-                                   {"0,3", false, 0.5f},  {"abc", false, 0.5f}};
+                                   {"0,3", false, 0.5f},  {"abc", false, 0.5f},
+                                   {"1e20", false, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
     stub_->BindingOf(p)->SetProbability(0.5f);

@@ -94,7 +94,8 @@ TEST(WorkloadDialog, BadNumbersAreRefusedAndCancelLeavesTheStartAlone) {
                         Case{{"2.5", "1", "", ""}, "\"2.5\"|of \"Population Size\""},
                         Case{{"2", "1,5", "", ""}, "\"1,5\"|of \"Value\""},
                         Case{{"2", "-0.1", "", ""}, "\"-0.1\"|of \"Value\""},
-                        Case{{"2", "1e40", "", ""}, "\"1e40\"|of \"Value\""}}) {
+                        Case{{"2", "1e40", "", ""}, "\"1e40\"|of \"Value\""},
+                        Case{{"2", "1e20", "", ""}, "\"1e20\"|of \"Value\""}}) {
     dialog.Ok(c.typed);
     EXPECT_EQ(Script().LastCall("ShowAlert"), std::string("ShowAlert(Error: Invalid Number "
                                                           "Entered|The value ") +

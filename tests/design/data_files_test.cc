@@ -19,10 +19,12 @@
 #include "design/service_request.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
 #include "designfile/formatted.h"
 #include "designfile/rich_design.h"
 #include "seam/dialogs.h"
 #include "support/captured_file.h"
+#include "support/random_design.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -207,7 +209,8 @@ TEST_F(DataFilesTest, ExportedValuesComeBackPerElementKind) {
 TEST_F(DataFilesTest, ElementsOfTheSameNameEachGetTheirOwnBlock) {
   // New or-forks have no name; two of them on one map must not share the first one's values.
   PerformanceDesign design = BuildPerformanceDesign();
-  ASSERT_EQ(AddOrForkAt(static_cast<Empty*>(Element(design.rich.root, 46)), true), Applicability::kYes);
+  ASSERT_EQ(AddOrForkAt(static_cast<Empty*>(Element(design.rich.root, 46)), true),
+            Applicability::kYes);
   OrFork* second = nullptr;
   Cltn<Hyperedge*>* edges = design.rich.root->GetHypergraph()->Edges();
   for (int i = 0; i < edges->Size(); ++i) {
@@ -294,8 +297,11 @@ TEST_F(DataFilesTest, TextNotUnderstoodIsReportedByLineAndChangesNothing) {
        "Line 6: \"+-1\" is not a number."},
       {"Start\t\"begin\"\nArrival Process\tUniform\nLow\t1\nMean\t2\n",
        "Line 7: the line \"High\" with its value was expected."},
-      {"Or Fork\t\"choice\"\n\n\"a\"\n1.5\n", "Line 7: \"1.5\" is not a probability from 0 to 1."},
-      {"Stub\t\"select\"\n\"plug\"\n-0.1\n", "Line 6: \"-0.1\" is not a probability from 0 to 1."},
+      // Beyond what a design file holds.
+      {"Start\t\"begin\"\nArrival Process\tExponential\nMean\t2e15\n",
+       "Line 6: \"2e15\" is not a number."},
+      {"Or Fork\t\"choice\"\n\n\"a\"\n2e15\n", "Line 7: \"2e15\" is not a probability."},
+      {"Stub\t\"select\"\n\"plug\"\n-2e15\n", "Line 6: \"-2e15\" is not a probability."},
       {"Or Fork\t\"choice\"\n\"a\"", "Line 5: the file ends before the probability of this line."},
       {"Responsibility\t\"work\"\n\"cpu\"",
        "Line 5: the file ends before the request number of this line."},
@@ -321,35 +327,35 @@ TEST_F(DataFilesTest, TextNotUnderstoodIsReportedByLineAndChangesNothing) {
   }
 }
 
-TEST_F(DataFilesTest, BlocksThatDoNotFitTheDesignArePassedOverAndTheRestIsRead) {
+// The import stops at the first block naming what the design lacks, with the block's header line
+// cut before its closing quote, or at the first that does not fit its element, with the reason;
+// what came before stays, what follows is not read.
+TEST_F(DataFilesTest, TheImportStopsAtTheFirstBlockThatDoesNotFitTheDesign) {
   struct Case {
-    std::string text;
+    std::string block;  // between kLoopTo7 and a block that would change "second"
     std::string report;
   };
-  const std::string loop_then = kLoopTo7;
   const Case cases[] = {
-      {"Loop\t\"repeat\"\nloop count\t9\n" + loop_then,
-       "Line 1: Loop \"repeat\" comes before any map line."},
-      {loop_then + "Map\t\"nowhere\"\nLoop\t\"repeat\"\nloop count\t9\n",
-       "Line 4: Map \"nowhere\" not found."},
-      {loop_then + "Start\t\"nobody\"\nArrival Process\tExponential\nMean\t1\n",
-       "Line 4: Start \"nobody\" not found in map \"Main & <Core>\"."},
+      {"Map\t\"nowhere\"\nLoop\t\"repeat\"\nloop count\t9\n", "Map\t\"nowhere not found."},
+      {"Start\t\"nobody\"\nArrival Process\tExponential\nMean\t1\n", "Start\t\"nobody not found."},
       // A name of another kind of element: the or-fork is no start point.
-      {loop_then + "Start\t\"choice\"\nArrival Process\tExponential\nMean\t1\n",
-       "Line 4: Start \"choice\" not found in map \"Main & <Core>\"."},
+      {"Start\t\"choice\"\nArrival Process\tExponential\nMean\t1\n", "Start\t\"choice not found."},
       // A second block for the one loop of that name.
-      {loop_then + "Loop\t\"repeat\"\nloop count\t9\n",
-       "Line 4: Loop \"repeat\" not found in map \"Main & <Core>\"."},
-      {loop_then + "Start\t\"second\"\nArrival Process\tExponential\nMean\t1\n",
-       "Line 4: Start \"second\" has the arrival process Deterministic in the design, not "
-       "Exponential."},
-      {loop_then + "Or Fork\t\"choice\"\n\"a\"\n1\n",
+      {"Loop\t\"repeat\"\nloop count\t9\n", "Loop\t\"repeat not found."},
+      {"Or Fork\t\"choice\"\n\"a\"\n1\n",
        "Line 4: Or Fork \"choice\" has 2 branches in the design, not 1."},
-      {loop_then + "Stub\t\"select\"\n\"plug\"\n0\n\"spare\"\n1\n",
+      {"Stub\t\"select\"\n\"plug\"\n0\n\"spare\"\n1\n",
        "Line 4: Stub \"select\" has no plug-in map \"spare\"."},
-      {loop_then + "Responsibility\t\"work\"\n\"cpu\"\n3\n",
+      {"Responsibility\t\"work\"\n\"cpu\"\n3\n",
        "Line 4: Responsibility \"work\" has 2 service requests in the design, not 1."},
+      {"Start\t\"timed\"\nArrival Process\tExponential\nMean\t1\n",
+       "Line 4: Start \"timed\" has the arrival process Uniform in the design, which takes 2 "
+       "values, not 1."},
+      {"Start\t\"begin\"\nArrival Process\tExpert\nExpert\tgamma\n",
+       "Line 4: Start \"begin\" takes a number, not \"gamma\"."},
   };
+  const std::string then_second =
+      "Map\t\"Main & <Core>\"\nStart\t\"second\"\nArrival Process\tDeterministic\nValue\t9\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
     gDisplayManager->ClearDesign();
@@ -357,17 +363,119 @@ TEST_F(DataFilesTest, BlocksThatDoNotFitTheDesignArePassedOverAndTheRestIsRead) 
     const std::string requests = RequestsOf(design.work);
     const std::string bindings = BindingsOf(design.rich.stub);
     const std::string branches = BranchesOf(design.fork);
+    const std::string begin = ArrivalOf(design.exponential);
+    const std::string timed = ArrivalOf(design.uniform);
     Script().Reset();
-    EXPECT_FALSE(gDisplayManager->ReadPerformanceData(c.text));
+    EXPECT_FALSE(gDisplayManager->ReadPerformanceData(kLoopTo7 + c.block + then_second));
     EXPECT_EQ(LogLines(),
-              (std::vector<std::string>{
-                  c.report + "|1",
-                  "Import Performance Data passed over the lines above; the rest was read.|0"}));
+              (std::vector<std::string>{c.report + "|1", "Import Performance Data aborted.|0"}));
     EXPECT_STREQ(design.loop->LoopCount(), "7");
+    EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
     EXPECT_EQ(ArrivalOf(design.deterministic), "4 0 ");
+    EXPECT_EQ(ArrivalOf(design.exponential), begin);
+    EXPECT_EQ(ArrivalOf(design.uniform), timed);
     EXPECT_EQ(RequestsOf(design.work), requests);
     EXPECT_EQ(BindingsOf(design.rich.stub), bindings);
     EXPECT_EQ(BranchesOf(design.fork), branches);
+  }
+
+  // A block before any map line has no map to be found in; nothing is read.
+  gDisplayManager->ClearDesign();
+  PerformanceDesign design = BuildPerformanceDesign();
+  Script().Reset();
+  EXPECT_FALSE(gDisplayManager->ReadPerformanceData(
+      std::string("Loop\t\"repeat\"\nloop count\t9\n") + kLoopTo7));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"Loop\t\"repeat not found.|1",
+                                                  "Import Performance Data aborted.|0"}));
+  EXPECT_STREQ(design.loop->LoopCount(), "3 times");
+  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 0);
+}
+
+// A start point whose arrival process is not the one the file names takes the values as its own
+// process reads them: the first value, or the first two, or the first as its expert text.
+TEST_F(DataFilesTest, AStartPointTakesTheValuesAsItsOwnArrivalProcessReadsThem) {
+  struct Case {
+    Start* PerformanceDesign::*start;
+    std::string block;  // the map line, the start's header line and what follows
+    std::string values;
+  };
+  const std::string main = "Map\t\"Main & <Core>\"\nStart\t";
+  const Case cases[] = {
+      {&PerformanceDesign::deterministic,
+       main + "\"second\"\nArrival Process\tExponential\nMean\t1.5\n", "1.5 0 "},
+      {&PerformanceDesign::exponential,
+       main + "\"begin\"\nArrival Process\tUniform\nLow\t1\nHigh\t2\n", "1 0 "},
+      {&PerformanceDesign::uniform,
+       main + "\"timed\"\nArrival Process\tErlang\nMean\t6\nKernel\t7\n", "6 7 "},
+      {&PerformanceDesign::expert,
+       "Map\t\"plug2\"\nStart\t\"in2\"\nArrival Process\tDeterministic\nValue\t5\n", "0 0 5"},
+      {&PerformanceDesign::erlang,
+       "Map\t\"plug\"\nStart\t\"in\"\nArrival Process\tUniform\nLow\t4\nHigh\t5\n", "4 5 "},
+      {&PerformanceDesign::deterministic,
+       main + "\"second\"\nArrival Process\tExpert\nExpert\t 8 \n", "8 0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    gDisplayManager->ClearDesign();
+    PerformanceDesign design = BuildPerformanceDesign();
+    Script().Reset();
+    EXPECT_TRUE(gDisplayManager->ReadPerformanceData(c.block));
+    EXPECT_EQ(LogLines(), std::vector<std::string>());
+    EXPECT_EQ(ArrivalOf(design.*c.start), c.values);
+  }
+}
+
+// What a design file holds, the export writes and the import reads back: probabilities beyond 0
+// and 1 (the design reader takes any), negative parameters.
+TEST_F(DataFilesTest, ValuesOfAnyDesignFileComeBackThroughTheFile) {
+  PerformanceDesign design = BuildPerformanceDesign();
+  design.fork->Branches()->GetAt(0)->SetProbability(3.0f);
+  design.fork->Branches()->GetAt(1)->SetProbability(-0.5f);
+  design.rich.stub->Bindings()->GetAt(0)->SetProbability(1e15f);
+  design.exponential->SetArrivalParameter(-2.0f, 1);
+  const std::string before =
+      BranchesOf(design.fork) + BindingsOf(design.rich.stub) + ArrivalOf(design.exponential);
+  const std::string file = Listing();
+  design.fork->Branches()->GetAt(0)->SetProbability(0.0f);
+  design.rich.stub->Bindings()->GetAt(0)->SetProbability(0.0f);
+  design.exponential->SetArrivalParameter(1.0f, 1);
+  EXPECT_TRUE(gDisplayManager->ReadPerformanceData(file));
+  EXPECT_EQ(LogLines(), std::vector<std::string>());
+  EXPECT_EQ(BranchesOf(design.fork) + BindingsOf(design.rich.stub) + ArrivalOf(design.exponential),
+            before);
+
+  // The project's own design with a branch probability of 3.
+  gDisplayManager->ClearDesign();
+  FILE* stream = std::fopen((std::string(TARVIK_TEST_DATA) + "/lqn/or-fork.ucm").c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  std::string why;
+  ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+  const std::string listing = Listing();
+  ASSERT_NE(listing.find("\n3"), std::string::npos) << listing;
+  EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+  EXPECT_EQ(LogLines(), std::vector<std::string>());
+  EXPECT_EQ(Listing(), listing);
+}
+
+// Random designs of every shape: the file the export writes reads back into the unchanged design
+// without a complaint and leaves every value as it was. Their names lose their line breaks
+// first: such a name cannot be found again (see README).
+TEST_F(DataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string text = RandomDesign(seed);
+    for (std::size_t at = text.find("&#10;"); at != std::string::npos; at = text.find("&#10;", at))
+      text.replace(at, 5, " ");
+    WriteWholeFile(PathOf("random.ucm"), text);
+    FILE* stream = std::fopen(PathOf("random.ucm").c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    std::string why;
+    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+    const std::string listing = Listing();
+    Script().Reset();
+    EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+    ASSERT_EQ(LogLines(), std::vector<std::string>());
+    ASSERT_EQ(Listing(), listing);
   }
 }
 

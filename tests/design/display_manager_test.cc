@@ -249,6 +249,7 @@ TEST_F(DisplayManagerTest, DestroyingAMapCutsTheNavigationAndTheDisplayOnlyMode)
   EXPECT_EQ(editor_->DisplayOnlyMap(), nullptr);
   EXPECT_EQ(editor_->TopMap(), nullptr);
   EXPECT_EQ(editor_->CurrentMap(), other);
+  EXPECT_EQ(window_.hierarchy, std::vector<std::string>{"0   other"});
   editor_->RestoreFromDisplayOnly();  // nothing remembered: nothing happens
   EXPECT_EQ(editor_->CurrentMap(), other);
 

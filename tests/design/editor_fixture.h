@@ -36,12 +36,14 @@ class RecordingWindow : public EditorWindow {
   void SetHierarchyLines(const std::vector<std::string>& lines, int selected_line,
                          int top_line) override {
     hierarchy = lines;
+    hierarchy_selected = selected_line;
     std::string joined;
     for (const std::string& line : lines) joined += (joined.empty() ? "" : "|") + line;
     Add("SetHierarchyLines(" + joined + "|" + std::to_string(selected_line) + "|" +
         std::to_string(top_line) + ")");
   }
   void SelectHierarchyLine(int line, int top_line) override {
+    if (line >= 1 && static_cast<std::size_t>(line) <= hierarchy.size()) hierarchy_selected = line;
     Add("SelectHierarchyLine(" + std::to_string(line) + "|" + std::to_string(top_line) + ")");
   }
   void ReplaceHierarchyLine(int line, const std::string& text) override {
@@ -64,6 +66,7 @@ class RecordingWindow : public EditorWindow {
 
   std::vector<std::string> calls;
   std::vector<std::string> hierarchy;
+  int hierarchy_selected = 0;  // the line selected, from 1
   std::string navigation_mode;
 
  private:

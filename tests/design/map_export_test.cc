@@ -1,6 +1,7 @@
 // Exporting maps to a design file of their own and importing maps from one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "design/display_manager.h"
@@ -152,6 +153,28 @@ TEST_F(MapExportTest, UcmSetIsExportedUnderItsName) {
   EXPECT_NE(text.find("design-name=\"Checkout\""), std::string::npos);
   EXPECT_EQ(CountOf(text, "<ucm-set "), 1);
   EXPECT_EQ(DtdProblems(PathOf("set.ucm")), "");
+}
+
+// A name typed without ".ucm" gets it, as Save gives it, so that Import's "*.ucm" shows the file;
+// a folder chosen with no file name writes nothing.
+TEST_F(MapExportTest, ANameWithoutTheEndingGetsItAndImportFindsTheFile) {
+  const RichDesign design = BuildRichDesign();
+  gDisplayManager->SetCurrentMap(design.plug2);
+  Script().QueueChooseFile(true, dir_ + "/");
+  gDisplayManager->ExportMap(0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  Script().QueueChooseFile(true, PathOf("bare"));
+  gDisplayManager->ExportMap(0);
+  EXPECT_EQ(DtdProblems(PathOf("bare.ucm")), "");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("bare")));
+  EXPECT_EQ(gDialogOpen, 0);
+
+  gDisplayManager->ClearDesign(true);
+  Script().QueueChooseFile(true, PathOf("bare.ucm"));
+  Script().QueueInputText(true, "plug2");
+  gDisplayManager->ImportMapFile(kRootMap, nullptr);
+  ASSERT_NE(gDisplayManager->CurrentMap(), nullptr);
+  EXPECT_STREQ(gDisplayManager->CurrentMap()->GetName(), "plug2");
 }
 
 TEST_F(MapExportTest, ImportedRootMapIsShownAtLevelZero) {

@@ -82,9 +82,9 @@ TEST_F(MapReportTest, EachResponsibilityIsWrittenOnceInAlphabeticalOrder) {
 
 TEST_F(MapReportTest, TheParentListingLinksOnlyToAParentPageTheReportHolds) {
   const RichDesign design = BuildRichDesign();
-  const std::string line = "10 rom (Root Map -  ) S 10 bol (Main & \\<Core\\> ) S \n";
+  const std::string line = "10 rom (Root Map -  ) S 10 bol\n(Main & \\<Core\\>) LK\n";
   const std::string link = "[/Dest /RootMain-&-Core.m" + std::to_string(design.root->Id()) +
-                           " /Rect [72 tm 3 sub cpp tm 10 add]\n"
+                           " /Rect [lx tm 3 sub cpp tm 10 add]\n"
                            "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link "
                            "/ANN pdfmark\n";
   const std::string stub = "10 rom (  Stub -  ) S 10 bol(select ) P\n";

@@ -83,11 +83,15 @@ TEST_F(NavigationTest, ChoosingTheParentMapGoesBackAndKeepsTheForwardHistory) {
   EXPECT_EQ(editor_->ShownLevel(), 4);
 }
 
-TEST_F(NavigationTest, RenamingAMapReplacesItsLevelLine) {
-  std::vector<Map*> maps = Descend(1);
+TEST_F(NavigationTest, RenamingAMapRebuildsItsLevelLine) {
+  std::vector<Map*> maps = Descend(2);
+  editor_->GoBack();
   editor_->RenameMap(maps[0], "renamed");
+  editor_->RenameMap(maps[2], "deeper");
   EXPECT_STREQ(maps[0]->GetName(), "renamed");
-  EXPECT_EQ(window_.hierarchy[0], "renamed");
+  EXPECT_EQ(window_.hierarchy,
+            (std::vector<std::string>{"0   renamed", "1   sub1 () []", "2   deeper () []"}));
+  EXPECT_EQ(window_.hierarchy_selected, 2);
 }
 
 TEST_F(NavigationTest, DestroyingAMapCutsTheLevelsFromIt) {
@@ -99,6 +103,7 @@ TEST_F(NavigationTest, DestroyingAMapCutsTheLevelsFromIt) {
   EXPECT_EQ(editor_->ShownLevel(), 1);
   EXPECT_EQ(editor_->LevelMap(2), nullptr);
   EXPECT_EQ(editor_->CurrentMap(), maps[1]);
+  EXPECT_EQ(window_.hierarchy, (std::vector<std::string>{"0   top", "1   sub1 () []"}));
 }
 
 TEST_F(NavigationTest, DisplayOnlyModeComesBackToTheNavigation) {
@@ -114,6 +119,14 @@ TEST_F(NavigationTest, DisplayOnlyModeComesBackToTheNavigation) {
   EXPECT_EQ(editor_->DisplayOnlyMap(), nullptr);
   EXPECT_EQ(window_.navigation_mode, "Full UCM Design Navigation");
   EXPECT_EQ(window_.hierarchy.size(), 2u);
+
+  // Back at level 0 with level 1 to go forward to: the list comes back with level 0 chosen.
+  editor_->GoBack();
+  editor_->DisplayMapOnly(side);
+  editor_->RestoreFromDisplayOnly();
+  EXPECT_EQ(editor_->CurrentMap(), maps[0]);
+  EXPECT_EQ(window_.hierarchy.size(), 2u);
+  EXPECT_EQ(window_.hierarchy_selected, 1);
 }
 
 TEST_F(NavigationTest, MapNamePromptRejectsEmptyAndTakenNames) {

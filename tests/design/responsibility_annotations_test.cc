@@ -140,8 +140,8 @@ TEST_F(AnnotationsTest, VariableOperationListAndReportLines) {
   PrintVariableOperations(&operations, report.get());
   EXPECT_EQ(report.Text(),
             "12 rom\n1 IN ID (Variable Operations ) P OD\n2 IN ID \n"
-            "12 bol (a -> T ) S\n"
-            "12 bol (b -> F ) S\n"
+            "12 bol (a -> T ) P\n"
+            "12 bol (b -> F ) P\n"
             "12 bol (target -> EVAL(a & \\(b + a\\)) ) P\n"
             "OD\n");
   while (!operations.IsEmpty()) delete operations.DetachLast();

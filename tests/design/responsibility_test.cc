@@ -249,7 +249,7 @@ TEST(ResponsibilityTest, ReportBlock) {
             "10 rom\n1 IN ID (Description ) P OD\n"
             "2 IN ID (why ) P OD\n"
             "10 rom\n1 IN ID (Variable Operations ) P OD\n2 IN ID \n"
-            "10 bol (flag -> F ) S\n"
+            "10 bol (flag -> F ) P\n"
             "OD\n"
             "10 rom\n1 IN ID (Execution Sequence ) P OD\n2 IN ID\n"
             "(a ) P\n(b ) P\n"
@@ -300,10 +300,35 @@ TEST_F(ResponsibilityListTest, OneEntryPerResponsibilityByNameIgnoringCase) {
   const std::vector<ResponsibilityListEntry> entries = Manager()->ListEntries(map_);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].reference, first_alpha);
-  EXPECT_EQ(entries[0].lines, (std::vector<std::string>{"@bAlpha   ", "ends"}));
+  EXPECT_EQ(entries[0].lines, (std::vector<std::string>{"@bAlpha   ", "ends", ""}));
   EXPECT_EQ(entries[1].reference, shouted_reference);
   EXPECT_EQ(entries[2].reference, first_beta);
   EXPECT_EQ(entries[2].lines, (std::vector<std::string>{"@bbeta   ", "line 1", "line 2", ""}));
+}
+
+// Each entry ends in exactly one empty line, whatever line breaks its description ends in.
+TEST_F(ResponsibilityListTest, EveryEntryEndsInOneEmptyLine) {
+  auto* responsibility = new Responsibility();
+  responsibility->SetName("R");
+  Showing(responsibility);
+  const struct {
+    const char* description;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {"@bR   ", ""}},
+      {"one", {"@bR   ", "one", ""}},
+      {"ends\n", {"@bR   ", "ends", ""}},
+      {"ends twice\n\n", {"@bR   ", "ends twice", ""}},
+      {"a\n\nb", {"@bR   ", "a", "", "b", ""}},
+      {"\n", {"@bR   ", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    responsibility->SetDescription(c.description);
+    const std::vector<ResponsibilityListEntry> entries = Manager()->ListEntries(map_);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].lines, c.lines);
+  }
 }
 
 TEST_F(ResponsibilityListTest, UserTextIsNeverReadAsFormatCodes) {

@@ -200,13 +200,15 @@ TEST_F(UcmSetTest, ReportEntryOfASet) {
             "10 rom 1 IN ID (Primary Map ) P OD\n"
             "10 bol 2 IN ID (alpha ) P OD\n"
             "10 rom 1 IN ID (Root Maps ) P OD\n"
-            "2 IN ID 10 bol (alpha ) S\n"
-            "[/Dest /Rootalpha /Rect [106 tm 3 sub cpp tm 10 add]\n"
-            "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n"
-            "L OD\n"
-            "10 rom 3 IN ID (Comment ) P OD\n"
-            "4 IN ID (c ) P OD\n"
-            "10 rom 1 IN ID (Plugin Maps ) P OD\n");
+            "2 IN ID 10 bol\n(alpha) LK\n"
+            "[/Dest /Rootalpha.m" +
+                std::to_string(alpha->Id()) +
+                " /Rect [lx tm 3 sub cpp tm 10 add]\n"
+                "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype /Link /ANN pdfmark\n"
+                "L OD\n"
+                "10 rom 3 IN ID (Comment ) P OD\n"
+                "4 IN ID (c ) P OD\n"
+                "10 rom 1 IN ID (Plugin Maps ) P OD\n");
 }
 
 TEST_F(UcmSetTest, ReportSectionCountsTheSets) {

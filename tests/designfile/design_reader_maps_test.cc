@@ -336,6 +336,22 @@ class MapReaderTest : public ::testing::Test {
     return result;
   }
 
+  // The whole design as SaveDesign writes it.
+  static std::string Saved() {
+    char path[] = "/tmp/tarvik-maps-XXXXXX";
+    const int descriptor = mkstemp(path);
+    EXPECT_GE(descriptor, 0);
+    EXPECT_TRUE(SaveDesign(fdopen(descriptor, "w"), nullptr, nullptr));
+    std::string text;
+    FILE* file = std::fopen(path, "r");
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+      text.append(block, got);
+    std::fclose(file);
+    unlink(path);
+    return text;
+  }
+
   static Map* MapNamed(const char* name) {
     Cltn<Map*>* maps = gDisplayManager->GetMaps();
     for (int i = 0; i < maps->Size(); ++i) {
@@ -676,6 +692,48 @@ TEST_F(MapReaderTest, ImportShiftsResponsibilityAndComponentIdsOfReferences) {
   EXPECT_EQ(Problems(imported), "");
 }
 
+// What a file leaves out takes its default: a timestamp point refers to the previous element, a
+// stub is static, and an empty point whose label its map lacks takes the label of the last
+// "hyperedge" that named one (a label of its own when none did). Saved, each says so.
+TEST_F(MapReaderTest, AttributesAFileLeavesOutTakeTheirDefaults) {
+  const std::string labels =
+      std::string(kLabel) + "<path-label path-label-id=\"pl2\" label=\"b\" />\n";
+  const std::string unlabelled =
+      Begin(1, 0.1, 0.2) +
+      Edge(2, At(0.2, 0.2), "<empty-segment path-label-id=\"pl9\" >\n</empty-segment>") +
+      Finish(3, 0.3, 0.2) + Connections({{1, {2}}, {2, {3}}});
+  const std::string defaults =
+      Begin(1, 0.1, 0.2) +
+      Edge(2, "path-label-id=\"pl2\" " + At(0.2, 0.2),
+           "<empty-segment path-label-id=\"pl9\" >\n</empty-segment>") +
+      Edge(3, "hyperedge-name=\"t\" " + At(0.3, 0.2), "<timestamp-point orientation=\"90\" />") +
+      Edge(4, At(0.4, 0.2), "<empty-segment path-label-id=\"pl8\" >\n</empty-segment>") +
+      Edge(5, "hyperedge-name=\"plain\" " + At(0.5, 0.2), "<stub >\n</stub>") + Point(6, 0.6, 0.2) +
+      Finish(7, 0.7, 0.2) +
+      Connections({{1, {2}}, {2, {3}}, {3, {4}}, {4, {5}}, {5, {6}}, {6, {7}}});
+  ASSERT_EQ(Load(Design("<root-maps>\n" + Model(1, "first", kLabel, unlabelled) +
+                        Model(2, "second", labels, defaults) + "</root-maps>\n")),
+            0);
+  Map* first = MapNamed("first");
+  Map* second = MapNamed("second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  PathLabel* own = Element<Empty>(first, 2)->GetPathLabel();
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, first->FindPathLabel(1));
+  EXPECT_STREQ(Element<Empty>(second, 2)->GetPathLabel()->GetLabel(), "b");
+  EXPECT_STREQ(Element<Empty>(second, 4)->GetPathLabel()->GetLabel(), "b");
+  EXPECT_EQ(Element<Timestamp>(second, 3)->Reference(), 0);
+  EXPECT_EQ(Element<Stub>(second, 5)->StubType(), kStaticStub);
+  EXPECT_EQ(Problems(first) + Problems(second), "");
+
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("<timestamp-point orientation=\"90\" reference=\"previous\" />"),
+            std::string::npos);
+  EXPECT_NE(saved.find("type=\"static\""), std::string::npos);
+  EXPECT_EQ(saved.find("type=\"dynamic\""), std::string::npos);
+}
+
 // The map reader has no reference check of its own, so a map that names what does not exist
 // reaches the handlers: they leave out what they cannot resolve and never stop the program.
 TEST_F(MapReaderTest, UnresolvableReferencesAreLeftOutWithoutStopping) {
@@ -737,20 +795,6 @@ TEST_F(MapReaderTest, UnresolvableReferencesAreLeftOutWithoutStopping) {
 // elements afresh in the order the maps are written; from then on, reading and writing again
 // gives the same text (only the design's version number moves on).
 TEST_F(MapReaderTest, ReadingWhatWasWrittenGivesTheSameFileAgain) {
-  auto save = []() {
-    char path[] = "/tmp/tarvik-maps-XXXXXX";
-    const int descriptor = mkstemp(path);
-    EXPECT_GE(descriptor, 0);
-    EXPECT_TRUE(SaveDesign(fdopen(descriptor, "w"), nullptr, nullptr));
-    std::string text;
-    FILE* file = std::fopen(path, "r");
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-      text.append(block, got);
-    std::fclose(file);
-    unlink(path);
-    return text;
-  };
   // The version number is the one thing that differs.
   auto without_version = [](std::string text) {
     const std::size_t id = text.find("design-id=\"");
@@ -761,11 +805,11 @@ TEST_F(MapReaderTest, ReadingWhatWasWrittenGivesTheSameFileAgain) {
   // Stub entry and exit numbers are node numbers, which follow the order in which connections are
   // read; that order settles after the second writing.
   std::string previous;
-  std::string text = save();
+  std::string text = Saved();
   for (int round = 0; round < 3; ++round) {
     ASSERT_EQ(Load(text), 0) << round;
     previous = text;
-    text = save();
+    text = Saved();
   }
   EXPECT_EQ(without_version(previous), without_version(text));
   const std::string& first = text;

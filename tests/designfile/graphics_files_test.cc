@@ -2,10 +2,12 @@
 // our own, the stub links between SVG files, and the failures that stop the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,20 +19,26 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "designfile/graphics_files.h"
+#include "designfile/whole_map.h"
 #include "display/presentation.h"
 #include "seam/dialogs.h"
 #include "support/cgm_checker.h"
 #include "support/graphics_readers.h"
 #include "support/mif_tokenizer.h"
+#include "support/postscript_checks.h"
+#include "support/random_design.h"
+#include "support/recording_presentation.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
 
 class GraphicsFilesTest : public DesignFileTest {
  protected:
-  // Reads a design of tests/data/designs and takes it as saved at `design` in the scratch folder.
+  // Reads a design of tests/data/designs (or another folder of tests/data named with it) and
+  // takes it as saved at `design` in the scratch folder.
   void Open(const std::string& fixture, const std::string& design = "plan.ucm") {
-    FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + "/designs/" + fixture).c_str(), "r");
+    const std::string in = fixture.find('/') == std::string::npos ? "/designs/" : "/";
+    FILE* file = std::fopen((std::string(TARVIK_TEST_DATA) + in + fixture).c_str(), "r");
     ASSERT_NE(file, nullptr);
     std::string why;
     ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
@@ -115,13 +123,15 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Ghostscript runs the file (its bbox device stops at an error as any other does) and finds every
+// mark inside the bounding box the file declares.
 std::string EpsProblems(const std::string& path, const std::string& content) {
-  std::string problems = GhostscriptProblems(path);
+  std::string problems;
   MarkedBox declared;
   MarkedBox marked;
   std::string said;
-  if (!DeclaredBoundingBox(content, &declared)) return problems + "no bounding box declared\n";
-  if (!GhostscriptMarkedBox(path, &marked, &said)) return problems + "no marks: " + said;
+  if (!DeclaredBoundingBox(content, &declared)) return "no bounding box declared\n";
+  if (!GhostscriptMarkedBox(path, &marked, &said)) return "no marks: " + said;
   // The frame's stroke reaches the edges exactly; the device measures to a hundredth of a point.
   constexpr double kSlack = 0.02;
   if (marked.x0 < declared.x0 - kSlack || marked.y0 < declared.y0 - kSlack ||
@@ -131,8 +141,10 @@ std::string EpsProblems(const std::string& path, const std::string& content) {
   return problems;
 }
 
-TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcceptsIt) {
-  const FormatCase cases[] = {
+// Each format with its reader: Ghostscript for EPS, xmllint and rsvg-convert for SVG, our own
+// readers for CGM and MIF.
+std::vector<FormatCase> EveryFormat() {
+  return {
       {kGraphicsEps, "eps", EpsProblems},
       {kGraphicsSvg, "svg",
        [](const std::string& path, const std::string&) {
@@ -145,6 +157,10 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
          return Joined(ReadMif(content).problems);
        }},
   };
+}
+
+TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcceptsIt) {
+  const std::vector<FormatCase> cases = EveryFormat();
   for (const char* fixture : {"stub-and-plugin.ucm", "texts-beyond-latin1.ucm"}) {
     Open(fixture);
     Map* shown = gDisplayManager->CurrentMap();
@@ -162,6 +178,125 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
         EXPECT_EQ(c.problems(path, content), "") << path;
       }
     }
+  }
+}
+
+// A line break in a map's name must not end the EPS file's title comment and run the rest as
+// code, and an end point 1000 map units away shrinks the drawing to a speck that still prints.
+TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirReadersAccept) {
+  Open("graphics/line-breaks-and-a-far-point.ucm");
+  for (const FormatCase& c : EveryFormat()) {
+    SCOPED_TRACE(c.extension);
+    ASSERT_TRUE(Write(c.format));
+    const std::string path = PathOf(std::string("plan-root\ninjectedcodeinthemap.") + c.extension);
+    EXPECT_EQ(c.problems(path, ReadWholeFile(path)), "");
+  }
+}
+
+// The texts of the current map as the canvas is given them: map point, alignment and text.
+struct Label {
+  float x, y;
+  int alignment;
+  std::string text;
+};
+std::vector<Label> LabelsOfCurrentMap() {
+  RecordingPresentation canvas;
+  Presentation* screen = gPresentation;
+  gPresentation = &canvas;
+  DrawWholeMap();
+  gPresentation = screen;
+  std::vector<Label> labels;
+  const std::regex text(R"re(^DrawText\(.*,"(.*)",\d,\d\)$)re");
+  for (const RecordingPresentation::Call& call : canvas.Records()) {
+    std::smatch m;
+    if (call.operation != "DrawText" || !std::regex_match(call.line, m, text)) continue;
+    if (m[1].length() > 0)
+      labels.push_back({call.numbers[0], call.numbers[1], static_cast<int>(call.numbers[3]), m[1]});
+  }
+  return labels;
+}
+
+// Laid out by librsvg, each label of the SVG file begins at, is centred on or ends at its point
+// as on the canvas, with its baseline through the point, and shows whole on the page: the
+// component's label at the top edge too.
+TEST_F(GraphicsFilesTest, SvgLabelsStandWhereTheCanvasPutsThem) {
+  Open("graphics/labels.ucm");
+  ASSERT_TRUE(Write(kGraphicsSvg));
+  const std::string path = PathOf("plan-root.svg");
+  const std::string svg = ReadWholeFile(path);
+  std::smatch view;
+  ASSERT_TRUE(std::regex_search(
+      svg, view,
+      std::regex(
+          R"re(<svg width="([\d.]+)px" height="[\d.]+px" viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) )re")))
+      << svg;
+  ASSERT_EQ(view[1], view[4]) << "a page of the map area is not shrunk";
+  const double left = std::stod(view[2]);
+  const double top = std::stod(view[3]);
+  const double width = std::stod(view[4]);
+  const std::regex font_size(R"re(font-size="([\d.]+)")re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), font_size), end; it != end; ++it)
+    EXPECT_GE(std::stod((*it)[1]), 1.0) << "a font size renderers lay out";
+
+  double height = 0;
+  std::string problems;
+  const std::vector<PdfWord> words = SvgWordsAsLaidOut(path, &height, &problems);
+  ASSERT_EQ(problems, "");
+  const std::vector<Label> labels = LabelsOfCurrentMap();
+  std::set<int> alignments;
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.text);
+    alignments.insert(label.alignment);
+    const PdfWord* word = nullptr;
+    for (const PdfWord& w : words) {
+      if (w.text == label.text) word = &w;
+    }
+    ASSERT_NE(word, nullptr);
+    const double x = label.x * 6.5 * 80 - left;
+    const double baseline = height - (label.y * 5.42 * 80 - top);
+    const double at[] = {word->box.x0, (word->box.x0 + word->box.x1) / 2, word->box.x1};
+    EXPECT_NEAR(at[label.alignment], x, 0.5);
+    EXPECT_LT(word->box.y0, baseline);
+    EXPECT_GT(word->box.y1, baseline + 4);  // above the baseline by half the font's 8 pixels
+    EXPECT_GE(word->box.x0, 0);
+    EXPECT_LE(word->box.x1, width);
+    EXPECT_LE(word->box.y1, height) << "cut at the top edge";
+  }
+  EXPECT_EQ(alignments, (std::set<int>{0, 1, 2}));
+}
+
+// Each CGM text stands on its baseline at the canvas's point, aligned as on the canvas, and as
+// tall against the drawing as the canvas shows it: capitals of two thirds of the canvas font's
+// 14 pixels, at 660 pixels to the map unit, whatever the map's size.
+TEST_F(GraphicsFilesTest, CgmTextsStandAsOnTheCanvas) {
+  Open("graphics/labels.ucm");
+  ASSERT_TRUE(Write(kGraphicsCgm));
+  const std::string cgm = ReadWholeFile(PathOf("plan-root.cgm"));
+  float top = 0, bottom = 0, left = 0, right = 0;
+  gDisplayManager->CurrentMap()->BoundingBox(&top, &bottom, &left, &right);
+  top = std::max(top, 0.001f);
+  int extent[4] = {};
+  ASSERT_TRUE(CgmExtent(cgm, extent));
+  const double drawing_width = (extent[2] - extent[0]) / 10000.0;
+
+  std::vector<CgmText> texts;
+  for (const CgmText& text : CgmTexts(cgm)) {
+    if (!text.text.empty()) texts.push_back(text);
+  }
+  const std::vector<Label> labels = LabelsOfCurrentMap();
+  ASSERT_EQ(texts.size(), labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(labels[i].text);
+    const CgmText& text = texts[i];
+    EXPECT_EQ(text.text, labels[i].text);
+    EXPECT_NEAR(text.x, (labels[i].x + 0.03) * 10000, 1);
+    EXPECT_NEAR(text.y, (bottom - labels[i].y + top + 0.03) * 10000, 1);
+    EXPECT_EQ(text.horizontal, labels[i].alignment + 1);
+    EXPECT_TRUE(text.vertical == 0 || text.vertical == 4) << "on the baseline";
+    const double canvas_capitals = (text.font == 2 ? 12 : 14) * 0.66;
+    const double drawing_on_canvas = drawing_width * 660;
+    EXPECT_NEAR(text.height / (drawing_width * 10000), canvas_capitals / drawing_on_canvas,
+                0.1 * canvas_capitals / drawing_on_canvas);
   }
 }
 
@@ -208,6 +343,28 @@ TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
                        0),
             0u)
       << Script().LastCall("ShowAlert");
+}
+
+// Whatever names, shapes and positions a design holds, every map of it makes a file of each format
+// that its reader accepts.
+TEST_F(GraphicsFilesTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
+  const std::vector<FormatCase> cases = EveryFormat();
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    gDesignFilePath = PathOf("random.ucm");
+    Script().Reset();
+    for (const FormatCase& c : cases) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " " + c.extension);
+      ASSERT_TRUE(Write(c.format)) << Script().LastCall("ShowAlert");
+      for (const auto& [map, path] : GraphicsFileNames(gDesignFilePath, c.format)) {
+        const std::string content = ReadWholeFile(path);
+        ASSERT_FALSE(content.empty()) << path;
+        EXPECT_EQ(c.problems(path, content), "") << path;
+        std::filesystem::remove(path);
+      }
+    }
+  }
 }
 
 // Without a working file a MIF file cannot be made: the batch says so and stops, and the file

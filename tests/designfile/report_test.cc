@@ -8,20 +8,26 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "design/responsibility.h"
+#include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
 #include "designfile/report_text.h"
 #include "designfile/rich_design.h"
 #include "scenarios/scenario_definition.h"
 #include "support/fake_spoolers.h"
 #include "support/graphics_readers.h"
 #include "support/postscript_checks.h"
+#include "support/random_design.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -108,8 +114,108 @@ TEST_F(ReportTest, WholeDesignRunsInGhostscriptAndItsPdfHoldsTheSectionsAndEvery
   EXPECT_TRUE(targets.count(plug_page));
   EXPECT_TRUE(targets.count(design.stub->ReportDestination()));  // the stub in the drawing
   for (const std::string& target : targets)
-    EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+    EXPECT_NE(pdf.destinations.find('"' + target + '"'), std::string::npos)
+        << target << pdf.destinations;
   EXPECT_NE(pdf.text.find("top level of the design"), std::string::npos) << pdf.text;
+}
+
+// Links in the text stand on the name of the map they lead to: the UCM set's maps, the stub's
+// plug-in maps and each plug-in map's parent.
+TEST_F(ReportTest, EveryLinkLeadsToADestinationAndThoseInTheTextLieOnTheirMapsName) {
+  const RichDesign design = SavedRichDesign();
+  const std::string path = PathOf("links.ps");
+  ASSERT_TRUE(WriteReport(path, nullptr));
+  const PdfView pdf = ViewAsPdf(path);
+  ASSERT_EQ(pdf.problems, "");
+
+  std::map<std::string, std::string> names;
+  for (Map* map : {design.root, design.plug, design.plug2})
+    names[ReportMapDestination(map->GetName(), map->IsRootMap(), map->Id())] = map->GetName();
+  int text_links = 0;
+  for (const PdfLink& link : pdf.links) {
+    SCOPED_TRACE(link.destination);
+    EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
+        << pdf.destinations;
+    EXPECT_LT(link.box.x0, link.box.x1);
+    EXPECT_LT(link.box.y0, link.box.y1);
+    const auto name = names.find(link.destination);
+    if (name == names.end()) continue;  // a stub of a drawing
+    ++text_links;
+    EXPECT_EQ(WordsWithin(pdf, link.box), name->second)
+        << link.box.page << ": " << link.box.x0 << " " << link.box.y0 << " " << link.box.x1 << " "
+        << link.box.y1;
+  }
+  EXPECT_EQ(text_links, 8);  // two in each UCM set, two in the stub's entry, two parents
+}
+
+// Each variable operation stands on a line of its own, and nothing else is printed over it.
+TEST_F(ReportTest, NoTwoWordsOfTheReportOverlap) {
+  SavedRichDesign();
+  Responsibility* work = ResponsibilityManager::Instance()->FindByLoadId(1);
+  ASSERT_NE(work, nullptr);
+  work->SetDynamicArrow(nullptr);             // its sign stands on the fork's label in the drawing
+  work->AddVariableOperation(2, 0, nullptr);  // expired -> F
+  work->AddVariableOperation(1, 2, "!bv2");   // ready -> EVAL(!expired)
+  work->AddVariableOperation(2, 1, nullptr);  // expired -> T
+  const std::string path = PathOf("words.ps");
+  ASSERT_TRUE(WriteReport(path, nullptr));
+  const PdfView pdf = ViewAsPdf(path);
+  ASSERT_EQ(pdf.problems, "");
+  std::set<std::string> lines;
+  std::istringstream text(pdf.text);
+  for (std::string line; std::getline(text, line);) {
+    line.erase(0, line.find_first_not_of(' '));
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.insert(line);
+  }
+  for (const char* line : {"ready -> T", "expired -> F", "ready -> EVAL(!expired)", "expired -> T"})
+    EXPECT_EQ(lines.count(line), 1u) << line << "\n" << pdf.text;
+  for (std::size_t i = 0; i < pdf.words.size(); ++i) {
+    for (std::size_t j = i + 1; j < pdf.words.size(); ++j) {
+      EXPECT_FALSE(Overlap(pdf.words[i].box, pdf.words[j].box, 0.5))
+          << pdf.words[i].text << " and " << pdf.words[j].text << " on page "
+          << pdf.words[i].box.page;
+    }
+  }
+}
+
+// Line breaks in the design's and the map's names stay inside the texts that hold them, and an end
+// point 1000 map units away leaves a drawing that still prints.
+TEST_F(ReportTest, NamesWithLineBreaksAndAFarOffElementGiveAReportThatRuns) {
+  FILE* file = std::fopen(
+      (std::string(TARVIK_TEST_DATA) + "/graphics/line-breaks-and-a-far-point.ucm").c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string why;
+  ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+  gDesignFilePath = PathOf("plan.ucm");
+  const std::string path = PathOf("plan.ps");
+  ASSERT_TRUE(WriteReport(path, nullptr));
+  EXPECT_EQ(GhostscriptProblems(path), "");
+  const PdfView pdf = ViewAsPdf(path);
+  EXPECT_EQ(pdf.problems, "");
+  EXPECT_NE(pdf.text.find("injectedcodeinthemap"), std::string::npos) << pdf.text;
+}
+
+// Whatever names, shapes and positions a design holds, its report runs in Ghostscript, becomes a
+// PDF, and every link leads to a destination the PDF has.
+TEST_F(ReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    gDesignFilePath = PathOf("random.ucm");
+    const std::string path = PathOf("random.ps");
+    ASSERT_TRUE(WriteReport(path, nullptr)) << Script().LastCall("ShowAlert");
+    EXPECT_EQ(GhostscriptProblems(path), "");
+    const PdfView pdf = ViewAsPdf(path);
+    EXPECT_EQ(pdf.problems, "");
+    for (const PdfLink& link : pdf.links) {
+      EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
+          << link.destination;
+      EXPECT_LE(link.box.x0, link.box.x1);
+      EXPECT_LE(link.box.y0, link.box.y1);
+    }
+  }
 }
 
 TEST_F(ReportTest, ACurrentMapReportHoldsThatPageAloneAndLinksOnlyToIt) {
@@ -127,7 +233,7 @@ TEST_F(ReportTest, ACurrentMapReportHoldsThatPageAloneAndLinksOnlyToIt) {
   EXPECT_EQ(report.find("(UCM Sets)"), std::string::npos);
   EXPECT_EQ(report.find("(Hardware Devices)"), std::string::npos);
   // The parent map listing names the root map, without a link to a page the report lacks.
-  EXPECT_NE(report.find("(Main & \\<Core\\> ) S"), std::string::npos);
+  EXPECT_NE(report.find("(Main & \\<Core\\>) LK\n10 rom (  Stub -  ) S"), std::string::npos);
   EXPECT_TRUE(LinkTargets(report).empty()) << report;
   EXPECT_EQ(GhostscriptProblems(path), "");
 }
@@ -348,6 +454,33 @@ TEST_F(SpoolerTest, AReportThatCannotBeWrittenIsNotSpooled) {
   EXPECT_EQ(spoolers_->Recorded("lp.args"), "(not run)");
   EXPECT_EQ(spoolers_->LeftOverReports(), 0);
   EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+}
+
+// A spooler that cannot be run says nothing about the printer: with neither program to run the
+// message says so; with one that runs and fails, the printer is the likely fault.
+TEST_F(SpoolerTest, WithNoSpoolerToRunTheMessageSaysSo) {
+  spoolers_->HideOtherPrograms();
+  const struct {
+    bool lp_installed;
+    const char* alert;
+  } cases[] = {
+      {false, "ShowAlert(Error: Printing of Report Failed|Neither lpr nor lp could be run.|lpr: "},
+      {true,
+       "ShowAlert(Error: Undefined Printer|The printer office does not exist. Enter a valid "
+       "printer.|lpr: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lp_installed);
+    SavedRichDesign();
+    Script().Reset();
+    if (c.lp_installed) spoolers_->Install("lp", 1);
+    EXPECT_FALSE(PrintReportOnPrinter(nullptr, "office"));
+    EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+    EXPECT_EQ(Script().LastCall("ShowAlert").rfind(c.alert, 0), 0u)
+        << Script().LastCall("ShowAlert");
+    EXPECT_EQ(spoolers_->LeftOverReports(), 0);
+    gDisplayManager->ClearDesign(true);
+  }
 }
 
 }  // namespace

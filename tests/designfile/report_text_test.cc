@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(EscapePostScriptTest, BothModes) {
       {"f(x)", "f\\(x\\)", "fx"},
       {"<>[]{}/%\\", "\\<\\>\\[\\]\\{\\}\\/\\%\\\\", ""},
       {"a b (c) 50%", "a b \\(c\\) 50\\%", "a-b-c-50"},
-      {"tab\tand\nline", "tab\tand\nline", "tab-and-line"},
+      {"tab\tand\nline\r\x7f", "tab\\011and\\012line\\015\\177", "tab-and-line-\x7f"},
       {"caf\xe9", "caf\xe9", "caf\xe9"},
       {"caf\xc3\xa9 5\xe2\x82\xac (\xce\xa9)", "caf\xe9 5? \\(?\\)", "caf\xe9-5?-?"},
   };
@@ -31,6 +32,16 @@ TEST(EscapePostScriptTest, BothModes) {
     EXPECT_EQ(EscapePostScript(c.input, kPdfmarkName), c.asName) << c.input;
   }
   EXPECT_EQ(EscapePostScript(static_cast<const char*>(nullptr), 1), "");
+}
+
+// A comment ends at a line break: what follows it would run as PostScript.
+TEST(PostScriptCommentTextTest, TheTextStopsBeforeItsFirstLineBreak) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plan", "plan"}, {"plan\nshowpage", "plan"}, {"plan\r(x) show", "plan"},
+      {"a\fb", "a"},    {"\nall gone", ""},         {"tab\tstays (50%)", "tab\tstays (50%)"},
+  };
+  for (const auto& [text, comment] : cases) EXPECT_EQ(PostScriptCommentText(text), comment) << text;
+  EXPECT_EQ(PostScriptCommentText(static_cast<const char*>(nullptr)), "");
 }
 
 TEST(EscapePostScriptTest, LongTextIsNotCut) {

@@ -13,6 +13,8 @@
 #include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
 #include "designfile/rich_design.h"
+#include "scenarios/scenario_definition.h"
+#include "support/random_design.h"
 
 namespace {
 
@@ -49,10 +51,13 @@ std::string NormalisedIds(const std::string& text,
       }
       if (!digits) continue;
       // A path binding names the path elements beside the stub, with the stub's prefixes.
-      const std::string::size_type line_start = text.rfind('\n', at);
-      const std::string::size_type binding =
-          text.find("<path-binding ", line_start == std::string::npos ? 0 : line_start);
-      const std::string kind = binding < at && (p == "si" || p == "so") ? "h" : p;
+      std::string kind = p;
+      if (p == "si" || p == "so") {
+        const std::string::size_type line_start = text.rfind('\n', at);
+        const std::string::size_type from = line_start == std::string::npos ? 0 : line_start;
+        if (text.compare(text.find_first_not_of(" \n", from), 14, "<path-binding ") == 0)
+          kind = "h";
+      }
       if (p == "design") {
         replaced = "design#";
       } else {
@@ -317,6 +322,103 @@ TEST_F(RoundTripTest, DesignsWithScenariosComeBackByteForByte) {
   }
 }
 
+// A group without scenarios is part of the design: saved, it comes back; an export, which
+// carries only the groups of its maps' scenarios, leaves it out.
+TEST_F(RoundTripTest, AnEmptyScenarioGroupIsSavedAndComesBack) {
+  BuildRichDesign();
+  ScenarioList::AddGroup("spare", "kept for later");
+  const std::string saved = Save(nullptr, nullptr, "a.ucm");
+  EXPECT_NE(saved.find("<scenario-group name=\"spare\" description=\"kept for later\" >"),
+            std::string::npos);
+  EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+  ScenarioList::DeleteAll();
+  LoadAndSave("a.ucm", "b.ucm");
+  ASSERT_EQ(ScenarioList::Groups()->Size(), 1);
+  EXPECT_STREQ(ScenarioList::Groups()->FirstItem()->GetName(), "spare");
+  EXPECT_STREQ(ScenarioList::Groups()->FirstItem()->Description(), "kept for later");
+
+  auto* maps = new Cltn<Map*>;
+  maps->Add(gDisplayManager->GetMaps()->FirstItem());
+  EXPECT_EQ(Save(maps, "Main", "export.ucm").find("<scenario-list>"), std::string::npos);
+}
+
+// Line breaks that end a description, of any object, are kept: saving what was read writes the
+// same text again.
+TEST_F(RoundTripTest, LineBreaksEndingADescriptionAreKept) {
+  BuildRichDesign();
+  ScenarioList::AddGroup("group", "a group")->AddScenario("scenario", "a scenario");
+  std::string text = Save(nullptr, nullptr, "a.ucm");
+  // Every description with text ends in two line breaks.
+  int ended = 0;
+  for (std::string::size_type at = text.find(" description=\""); at != std::string::npos;
+       at = text.find(" description=\"", at + 1)) {
+    const std::string::size_type end = text.find('"', at + 14);
+    if (end == at + 14) continue;
+    text.insert(end, "&#xA;&#xA;");
+    ++ended;
+  }
+  ASSERT_GE(ended, 12);
+  WriteWholeFile(PathOf("ended.ucm"), text);
+  const std::string first = LoadAndSave("ended.ucm", "b.ucm");
+  const std::string second = LoadAndSave("b.ucm", "c.ucm");
+  EXPECT_EQ(CountOf(first, "&#xA;&#xA;\""), ended);
+  EXPECT_EQ(FirstDifference(WithoutDesignId(first), WithoutDesignId(second)), "");
+}
+
+// A point on a component's border belongs to it, and still does once the design is saved and
+// reopened, although the file holds each position rounded on its own. The box is placed so that
+// its top and height round down while the bottom edge rounds up.
+TEST_F(RoundTripTest, PointsOnAComponentsBorderKeepTheirComponentThroughASave) {
+  using namespace rich_design;
+  gDisplayManager->ClearDesign(false);
+  Map* map = new Map(1, "root", kRootMap, nullptr, nullptr);
+  gDisplayManager->SetCurrentMap(map);
+  const float left = 0.1000008f;
+  const float top = 0.1000008f;
+  const float width = 0.5000008f;
+  const float height = 0.1000008f;
+  const struct {
+    const char* name;
+    float x, y;
+  } ends[] = {{"bottom", 0.3f, top + height},
+              {"top", 0.4f, top},
+              {"left", left, 0.15f},
+              {"right", left + width, 0.15f}};
+  PathLabel* label = new PathLabel(1, "a", map);
+  int id = 1;
+  for (const auto& end : ends) {
+    NewStart(id, "from", end.x, 0.9f);
+    new Empty(id + 1, end.x, 0.8f, label, nullptr, kNoCharacteristic, 0);
+    new Result(id + 2, end.name, end.x, end.y, nullptr, nullptr);
+    Chain(map, {id, id + 1, id + 2});
+    id += 3;
+  }
+  map->BuildPaths();
+  auto* component = new Component(1, "Box", false, 0, nullptr);
+  auto* box =
+      new ComponentReference(1, left, top, width, height, nullptr, false, -1, component, nullptr);
+  map->AddComponentReference(box);
+  for (int i = 0; i < 4; ++i) box->AddDependentAtPosition(Element(map, 3 + 3 * i)->GetFigure());
+
+  // Each end point, in the map's order, and whether it lies in a component.
+  const auto bound = [] {
+    std::string text;
+    Cltn<Hyperedge*>* edges = gDisplayManager->GetMaps()->FirstItem()->GetHypergraph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      Hyperedge* element = edges->GetAt(i);
+      if (element->EdgeType() != kEdgeResult) continue;
+      text += std::string(element->HyperedgeName()) +
+              (element->GetFigure()->GetComponentReference() != nullptr ? " in; " : " out; ");
+    }
+    return text;
+  };
+  const std::string all_in = "bottom in; top in; left in; right in; ";
+  ASSERT_EQ(bound(), all_in);
+  Save(nullptr, nullptr, "a.ucm");
+  LoadAndSave("a.ucm", "b.ucm");
+  EXPECT_EQ(bound(), all_in);
+}
+
 // An export is a design file of its own: it reads back into an empty editor and saves the same.
 TEST_F(RoundTripTest, ExportedMapsReadBackAsTheSameMaps) {
   const RichDesign design = BuildRichDesign();
@@ -396,6 +498,24 @@ TEST_F(RoundTripTest, ALatin1FileReadsAsItsUtf8Twin) {
   EXPECT_NE(from_latin1.find("title=\"Requ\xC3\xAAtes \xC3\xA0 caf\xC3\xA9\""), std::string::npos);
   EXPECT_EQ(FirstDifference(WithoutDesignId(from_latin1), WithoutDesignId(from_utf8)), "");
   EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+}
+
+// Random designs of every shape: what a read design saves describes the same design when it is
+// read and saved again, and from then on the text stays the same but for the design's id.
+TEST_F(RoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    const std::string first = Save(nullptr, nullptr, "a.ucm");
+    if (seed <= 10) {
+      EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
+    }
+    const std::string second = LoadAndSave("a.ucm", "b.ucm");
+    const std::string third = LoadAndSave("b.ucm", "c.ucm");
+    ASSERT_EQ(FirstDifference(Canonical(first), Canonical(second)), "");
+    ASSERT_EQ(FirstDifference(WithoutDesignId(second), WithoutDesignId(third)), "");
+  }
 }
 
 }  // namespace

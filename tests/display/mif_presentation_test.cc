@@ -8,20 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "display/ps_presentation.h"
 #include "support/captured_file.h"
 #include "support/every_drawing.h"
 #include "support/mif_tokenizer.h"
 
 namespace {
 
-constexpr float kAcross = 6.5f;
-constexpr float kDown = 5.42f;
+// A page 6.5 inches wide; a map within the unit square is drawn at the scale 1, a map unit being
+// 448 points across and 373 down, 10 points from the page's left and top edges.
+constexpr float kPageWidth = 6.5f;
 
 template <typename Draw>
 std::string Document(Draw draw) {
   CapturedFile out;
   {
-    MIFPresentation mif(out.get(), kAcross, kDown);
+    MIFPresentation mif(out.get(), kPageWidth, 0, 1, 0, 1);
     draw(mif);
     EXPECT_TRUE(mif.Finish()) << mif.Problem();
   }
@@ -76,9 +78,10 @@ TEST(MIFPresentationTest, LineStylesAndAWholeDiscForEveryFilledCircle) {
                           "<DashedPattern\n <DashedStyle Solid>\n>\n"),
             std::string::npos)
       << document;
-  EXPECT_NE(document.find("<Arc\n <Fill 0>\n <ArcRect 2.600000\" 2.168000\" 1.300000\" "
-                          "1.084000\">\n <ArcTheta 0>\n <ArcDTheta 360>\n>\n <Fill 15>\n"),
-            std::string::npos);
+  EXPECT_NE(document.find("<Arc\n <Fill 0>\n <ArcRect 2.627778\" 2.106945\" 1.244444\" "
+                          "1.244444\">\n <ArcTheta 0>\n <ArcDTheta 360>\n>\n <Fill 15>\n"),
+            std::string::npos)
+      << document;
   EXPECT_NE(document.find(" <ArcTheta 270>\n <ArcDTheta 90>\n"), std::string::npos);
 }
 
@@ -95,8 +98,8 @@ TEST(MIFPresentationTest, StringsAreEscapedForMifInLatin1) {
   for (const auto& c : cases) EXPECT_EQ(EscapeMif(c.text), c.escaped) << c.text;
   const std::string document =
       Document([](MIFPresentation& mif) { mif.DrawText(0.5f, 0.25f, "it's `odd' > 1", true, 1); });
-  EXPECT_NE(document.find("<TextLine\n <TLOrigin 3.250000\" 1.355000\">\n <TLAlignment Center>\n"
-                          " <Font\n  <FAngle `Italic'>\n   <FSize  10.0 pt>\n>\n"
+  EXPECT_NE(document.find("<TextLine\n <TLOrigin 3.250000\" 1.434028\">\n <TLAlignment Center>\n"
+                          " <Font\n  <FAngle `Italic'>\n   <FSize  6.8 pt>\n>\n"
                           " <String `it\\qs \\Qodd\\q \\> 1'>\n"),
             std::string::npos)
       << document;
@@ -116,13 +119,13 @@ TEST(MIFPresentationTest, TheWorkingFileLeavesNothingBehindAndItsFailureIsReport
     EXPECT_TRUE(std::filesystem::is_empty(folder));
   });
   EXPECT_TRUE(std::filesystem::is_empty(folder));
-  EXPECT_NE(document.find("<PolyLine\n <NumPoints 2>\n <Point 0.650000\" 0.542000\">\n"),
+  EXPECT_NE(document.find("<PolyLine\n <NumPoints 2>\n <Point 0.761111\" 0.656944\">\n"),
             std::string::npos);
 
   setenv("TMPDIR", (folder + "/missing").c_str(), 1);
   CapturedFile out;
   {
-    MIFPresentation mif(out.get(), kAcross, kDown);
+    MIFPresentation mif(out.get(), kPageWidth, 0, 1, 0, 1);
     mif.DrawLine(0.1f, 0.1f, 0.2f, 0.2f);
     EXPECT_FALSE(mif.Finish());
     EXPECT_NE(mif.Problem().find(folder + "/missing"), std::string::npos) << mif.Problem();
@@ -134,6 +137,40 @@ TEST(MIFPresentationTest, TheWorkingFileLeavesNothingBehindAndItsFailureIsReport
     unsetenv("TMPDIR");
   }
   std::filesystem::remove_all(folder);
+}
+
+// A map is placed on the page as in its EPS file: every point where the EPS file puts it (which
+// counts points from the foot of the drawing and truncates them), however wide the map.
+TEST(MIFPresentationTest, TheDrawingIsFittedToThePageAsInTheEpsFile) {
+  const struct {
+    float xmin, xmax, ymin, ymax;
+  } boxes[] = {{0.2f, 0.9f, 0.1f, 0.5f}, {0.03f, 1.87f, 0.05f, 1.2f}, {0, 999, 0, 999}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(box.xmax);
+    CapturedFile eps_file;
+    PSPresentation eps(eps_file.get(), "plan-root.eps", kPageWidth, box.xmin, box.xmax, box.ymin,
+                       box.ymax, true, nullptr, nullptr, nullptr);
+    const float xs[] = {box.xmin, (box.xmin + box.xmax) / 2, box.xmax};
+    const float ys[] = {box.ymin, (box.ymin + box.ymax) / 2, box.ymax};
+    CapturedFile out;
+    {
+      MIFPresentation mif(out.get(), kPageWidth, box.xmin, box.xmax, box.ymin, box.ymax);
+      for (int i = 0; i < 3; ++i) mif.DrawText(xs[i], ys[i], "x", false, 0);
+      ASSERT_TRUE(mif.Finish());
+    }
+    int i = 0;
+    for (const MifStatement& statement : ReadMif(out.Text()).statements) {
+      if (statement.token != "TLOrigin") continue;
+      ASSERT_LT(i, 3);
+      const double across = std::stod(statement.values.at(0)) * 72;
+      const double down = std::stod(statement.values.at(1)) * 72;
+      EXPECT_NEAR(across, eps.X(xs[i]), 1.0);
+      EXPECT_NEAR(eps.BoundingHeight() - down, eps.Y(ys[i]), 1.0);
+      EXPECT_LE(across, kPageWidth * 72);
+      ++i;
+    }
+    EXPECT_EQ(i, 3);
+  }
 }
 
 TEST(MIFPresentationTest, EveryOperationGivesStatementsOurReaderAccepts) {

@@ -101,6 +101,28 @@ TEST(PSPresentationTest, TextsAreEscapedAndItalicsDoNotRedefineIf) {
             std::string::npos);
 }
 
+// Italics are two points below the regular size, but never upside down: a drawing shrunk so far
+// that the difference would be negative keeps their share of the regular size.
+TEST(PSPresentationTest, ItalicsStayUprightHoweverFarTheDrawingShrinks) {
+  const struct {
+    float xmax;
+    const char* normal;
+    const char* italic;
+  } cases[] = {
+      {0.9f, "findfont 8.800 scalefont def", "findfont 6.800 scalefont def"},
+      {1.94f, "findfont 4.400 scalefont def", "findfont 2.400 scalefont def"},
+      {97.0f, "findfont 0.088 scalefont def", "findfont 0.068 scalefont def"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Written(0.0f, c.xmax, 0.1f, 0.6f, true);
+    EXPECT_NE(text.find(std::string("/normal /Times-Roman-Latin1 ") + c.normal), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(std::string("/italic /Times-BoldItalic-Latin1 ") + c.italic),
+              std::string::npos)
+        << text;
+  }
+}
+
 TEST(PSPresentationTest, OnlyLineStylesZeroAndOneChangeTheDash) {
   const std::string text = Written(0.1f, 0.9f, 0.1f, 0.6f, true, [](PSPresentation& page) {
     page.SetLineStyle(1);

@@ -16,11 +16,18 @@ namespace {
 constexpr float kAcross = 6.5f;
 constexpr float kDown = 5.42f;
 
+// A map's bounding box, in map units.
+struct Box {
+  float xmin, xmax, ymin, ymax;
+};
+constexpr Box kMapArea = {0, 2, 0, 2};
+
 template <typename Draw>
-std::string Document(Draw draw, StubLinkTarget links = nullptr) {
+std::string Document(Draw draw, StubLinkTarget links = nullptr, Box box = kMapArea) {
   CapturedFile out;
   {
-    SVGPresentation svg(out.get(), "/some/folder/plan-root.svg", kAcross, kDown, links);
+    SVGPresentation svg(out.get(), "/some/folder/plan-root.svg", kAcross, kDown, box.xmin, box.xmax,
+                        box.ymin, box.ymax, links);
     draw(svg);
   }
   return out.Text();
@@ -40,15 +47,15 @@ TEST(SVGPresentationTest, StrokeWidthsFollowTheLineWidthAndTheColour) {
     svg.DrawLines(points, 2);  // black: thin again
     EXPECT_EQ(svg.GetLineWidth(), 4);
   });
-  EXPECT_NE(document.find("stroke-width=\"0.030000\"  stroke-dasharray=\"none\""),
+  EXPECT_NE(document.find("stroke-width=\"2.400000\"  stroke-dasharray=\"none\""),
             std::string::npos);
-  EXPECT_NE(document.find("stroke-width=\"0.020000\"  stroke-dasharray=\"none\""),
+  EXPECT_NE(document.find("stroke-width=\"1.600000\"  stroke-dasharray=\"none\""),
             std::string::npos);
   EXPECT_NE(
-      document.find("<polyline fill=\"none\" stroke=\"rgb(255,0,0)\" stroke-width=\"0.040000\""),
+      document.find("<polyline fill=\"none\" stroke=\"rgb(255,0,0)\" stroke-width=\"3.200000\""),
       std::string::npos);
   EXPECT_NE(
-      document.find("<polyline fill=\"none\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.020000\""),
+      document.find("<polyline fill=\"none\" stroke=\"rgb(0,0,0)\" stroke-width=\"1.600000\""),
       std::string::npos);
 }
 
@@ -59,17 +66,43 @@ TEST(SVGPresentationTest, LineStylesOneAndTwoAreBothDashed) {
       svg.DrawLine(0, 0, 1, 1);
     });
     const bool dashed = style == 1 || style == 2;
-    EXPECT_NE(
-        document.find(dashed ? "stroke-dasharray=\"0.05,0.02\"" : "stroke-dasharray=\"none\""),
-        std::string::npos)
+    EXPECT_NE(document.find(dashed ? "stroke-dasharray=\"4,1.6\"" : "stroke-dasharray=\"none\""),
+              std::string::npos)
         << style;
   }
 }
 
-// The view box is the map area of 2 x 2 map units, whatever the map uses of it.
-TEST(SVGPresentationTest, TheViewBoxCoversTheWholeMapArea) {
-  const std::string document = Document([](SVGPresentation&) {});
-  EXPECT_NE(document.find("<svg width=\"1040px\" height=\"867.2px\" viewBox=\"0 0 13 10.84\"\n"),
+// The page is the map's box in pixels with 10 around it; a map reaching beyond the map area of
+// 2 x 2 map units is shrunk onto a page of that size.
+TEST(SVGPresentationTest, ThePageFollowsTheMapsSize) {
+  const struct {
+    Box box;
+    const char* svg;
+  } cases[] = {
+      {{0.1f, 0.9f, 0.1f, 0.6f},
+       "<svg width=\"436px\" height=\"236.8px\" viewBox=\"42 33.36 436 236.8\"\n"},
+      {kMapArea, "<svg width=\"1060px\" height=\"887.2px\" viewBox=\"-10 -10 1060 887.2\"\n"},
+      {{0, 500, 0, 2},
+       "<svg width=\"1060px\" height=\"3.61677px\" viewBox=\"-10 -10 260020 887.2\"\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string document = Document([](SVGPresentation&) {}, nullptr, c.box);
+    EXPECT_NE(document.find(c.svg), std::string::npos) << document;
+  }
+}
+
+// Texts are sized in pixels, as renderers lay them out.
+TEST(SVGPresentationTest, TextsAreSizedInPixels) {
+  const std::string document = Document([](SVGPresentation& svg) {
+    svg.DrawText(0.5f, 0.25f, "Begin", false, 0);
+    svg.DrawText(0.5f, 0.25f, "1", true, 2);
+  });
+  EXPECT_NE(document.find("<text x=\"260.000000\" y=\"108.400002\"\n   text-anchor=\"start\" "
+                          "font-family=\"Verdana\" font-size=\"8\" fill=\"black\" >\n  Begin\n"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("text-anchor=\"end\" font-style=\"italic\" font-family=\"Verdana\" "
+                          "font-size=\"5.6\" fill=\"black\" >\n  1\n"),
             std::string::npos)
       << document;
 }

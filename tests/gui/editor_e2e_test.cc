@@ -37,6 +37,7 @@ constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
 constexpr int kFilePrint = 6;
+constexpr int kFileExportMaps = 7;
 constexpr int kCreateSvgGraphics = 12;
 // Maps menu items.
 constexpr int kSelectMap = 1;
@@ -1111,11 +1112,10 @@ TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
   ASSERT_EQ(pdf.problems, "");
   for (const char* entry : {"Root Maps", "Plugin Maps", "Stubs", "Parent Map Listing"})
     EXPECT_NE(pdf.outline.find(entry), std::string::npos) << entry << "\n" << pdf.outline;
-  const std::string report = ReadText(Path("report.ps"));
-  const std::size_t link = report.find("[/Dest /Plugin");
-  ASSERT_NE(link, std::string::npos) << report;
-  const std::string target = report.substr(link + 8, report.find(' ', link + 8) - link - 8);
-  EXPECT_NE(pdf.destinations.find(target), std::string::npos) << target << pdf.destinations;
+  ASSERT_FALSE(pdf.links.empty());
+  for (const PdfLink& link : pdf.links)
+    EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
+        << link.destination << "\n" << pdf.destinations;
 }
 
 }  // namespace
@@ -1213,6 +1213,48 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
        {"<scenario-group name=\"main\" >", "<scenario-definition name=\"checkout\" >",
         "<scenario-start map-id=\"m0\" start-id=\"h0\" />", "value=\"T\""})
     EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}
+
+// Export Maps with a name typed without ".ucm" writes the file with it, as Save does, so that
+// Import's "*.ucm" list shows it.
+TEST_F(EditorE2E, ExportMapsAddsTheEndingToABareName) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long scope = editor.OpenWindowFromMenu("alt+f", kFileExportMaps, "^Export Files$");
+  ASSERT_NE(scope, 0UL) << "no map-scope chooser";
+  editor.ClickIn(scope, 40, 44);   // Current Map Only
+  editor.ClickIn(scope, 85, 157);  // Generate
+  ASSERT_TRUE(editor.AnswerFileSelector("^Export File$", "exported"));
+  for (int i = 0; i < 50 && !std::filesystem::exists(Path("exported.ucm")); ++i) Pause(200);
+  EXPECT_TRUE(ValidDesignFile(Path("exported.ucm")));
+  EXPECT_FALSE(std::filesystem::exists(Path("exported")));
+  EXPECT_NE(ReadText(Path("exported.ucm")).find("design-name=\"root\""), std::string::npos);
+}
+
+// A quick click on a line of the Global Boolean Variables list chooses it: Delete then takes
+// the variable away.
+TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  for (const char* name : {"first", "second"}) {
+    editor.ClickIn(variables, 59, 186);  // Add
+    editor.TypeIn(variables, 129, 257, name);
+    editor.ClickIn(variables, 63, 292);  // Accept
+  }
+  editor.ClickIn(variables, 100, 41);   // line 2, "second", pressed and released at once
+  editor.ClickIn(variables, 173, 186);  // Delete
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+  EXPECT_TRUE(editor.WaitUntilGone("^Global Boolean Variables$"));
+  const std::string saved = SaveNamed(editor, "variables");
+  EXPECT_NE(saved.find("name=\"first\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("name=\"second\""), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST(ConditionManagerTest, EndPointWritesResultingEventsFirst) {
             "</postcondition-list>\n");
 }
 
-TEST(ConditionManagerTest, DescriptionLosesOneTrailingLineBreakAndIsEscaped) {
+// Written whole, its line breaks at the end too: a save of what was read gives the same file.
+TEST(ConditionManagerTest, DescriptionIsWrittenWholeAndEscaped) {
   ConditionManager manager;
   manager.SetOwnerKind(kConditionsOfStub);
   Add(manager, kPrecondition, "a&&one\n");
@@ -112,8 +113,8 @@ TEST(ConditionManagerTest, DescriptionLosesOneTrailingLineBreakAndIsEscaped) {
   Add(manager, kPrecondition, "c&&x < \"y\"");
   EXPECT_EQ(SavedXML(manager, "precondition", "postcondition"),
             "<precondition-list composition=\"AND\">\n"
-            "   <condition name=\"a\" description=\"one\" />\n"
-            "   <condition name=\"b\" description=\"two&#xA;\" />\n"
+            "   <condition name=\"a\" description=\"one&#xA;\" />\n"
+            "   <condition name=\"b\" description=\"two&#xA;&#xA;\" />\n"
             "   <condition name=\"c\" description=\"x &lt; &quot;y&quot;\" />\n"
             "</precondition-list>\n");
 }

@@ -446,11 +446,12 @@ TEST_F(LoopTest, SavesTheLoopElement) {
     EXPECT_EQ(file.Text(),
               "<loop orientation=\"DOWNWARD_LEFT\" exit-condition=\"n &amp; &quot;m&quot;\" />\n");
   }
+  // A blank count is written as it stands: left out, it would read back as "1".
   loop->SetLoopCount("  ");
   {
     CapturedFile file;
     loop->SaveXMLDetails(file.get());
-    EXPECT_EQ(file.Text(), "<loop orientation=\"DOWNWARD_LEFT\" />\n");
+    EXPECT_EQ(file.Text(), "<loop orientation=\"DOWNWARD_LEFT\" exit-condition=\"  \" />\n");
   }
 }
 

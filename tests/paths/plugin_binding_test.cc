@@ -363,7 +363,7 @@ TEST_F(StubOutputTest, ReportSectionAndPerformanceData) {
   const std::string stub_destination = "Rootroot.m" + std::to_string(stub_->GetMap()->Id()) +
                                        "StubS.h" + std::to_string(stub_->Number());
   const std::string plugin_link = "[/Dest /Pluginp.m" + std::to_string(plugin.map->Id()) +
-                                  " /Rect [106 tm 3 sub cpp tm 10 add]\n"
+                                  " /Rect [lx tm 3 sub cpp tm 10 add]\n"
                                   "/Border [0 0 0] /Color [1 0 0] /InvisibleRect /I /Subtype "
                                   "/Link /ANN pdfmark\n";
   const auto expected_report = [&](const std::string& link) {
@@ -375,8 +375,9 @@ TEST_F(StubOutputTest, ReportSectionAndPerformanceData) {
            "10 rom\n1 IN ID (Enforce Bindings ) P OD 2 IN ID 10 bol\n\n"
            "(IN1 <-> OUT1 ) P\n"
            "OD\n"
-           "1 IN ID 10 rom (Plugin Map - ) S\n10 bol (p ) P OD\n" +
+           "1 IN ID 10 rom (Plugin Map - ) S\n10 bol\n(p) LK\n" +
            link +
+           "L OD\n"
            "L\n"
            "2 IN ID 10 rom (Input Bindings ) P OD\n3 IN ID 10 bol\n"
            "(IN1 <-> S1 ) P\n"

@@ -591,7 +591,8 @@ TEST_F(TimerTest, ReportContentAndSection) {
   timer.GeneratePostScriptDescription(file.get());
   const std::string size = std::to_string(gReportTextSize);
   EXPECT_EQ(file.Text(), size + " rom (Timer Point - ) S\n" + size + " bol (T ) P\n" + size +
-                             " rom (Timer Type - ) S " + size + " bol (slow \\(1\\) ) P\n");
+                             " rom\n1 IN ID (Timer Type - ) S \n" + size +
+                             " bol (slow \\(1\\) ) P OD\n");
 
   auto& wait = *new Wait(2, "W", 0.5f, 0.5f, "why", nullptr, nullptr);
   EXPECT_TRUE(wait.HasReportContent());

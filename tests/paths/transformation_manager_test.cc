@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/path.h"
+#include "path_ends_fixture.h"
 #include "path_probe.h"
 #include "paths/empty.h"
 #include "paths/result.h"
@@ -180,6 +181,49 @@ TEST_F(TransformationManagerTest, DoubleMenuKeepsTheFirstWhenItsCodesOffer) {
   EXPECT_EQ(Script().LastCall("PopUpMenu"),
             "PopUpMenu( Applicable Transformations | Merge |( Connect ))");
   EXPECT_TRUE(end->performed.empty());
+}
+
+// Showing the greyed entries never changes what can be chosen: when the first element offers
+// nothing that can be run, the second element's transformations are offered, whichever way round
+// the two were selected, and the greyed entries of both are shown.
+class DoubleSelectionPopUpTest : public PathEndsTest {};
+
+TEST_F(DoubleSelectionPopUpTest, OffersTheSameChoicesWithOrWithoutTheGreyedEntries) {
+  const DrawnPath upper = Draw(0.3f, "upper");
+  const DrawnPath lower = Draw(0.6f, "lower");
+  const struct {
+    Hyperedge* first;
+    Hyperedge* second;
+    bool show_unavailable;
+    const char* pop_up;
+  } cases[] = {
+      {upper.end, lower.start, false, "| Merge | Connect "},
+      {upper.end, lower.start, true,
+       "| Merge | Connect |( Disconnect )|( And Join )|( Or Join )|( Join With Stub )"},
+      {lower.start, upper.end, false, "| Merge | Connect "},
+      {lower.start, upper.end, true, "| Merge | Connect |( Disconnect )"},
+      {lower.point, upper.end, false, "| And Join | Or Join "},
+      {lower.point, upper.end, true, "| And Join | Or Join |( Join With Stub )"},
+      {upper.end, lower.point, false, "| And Join | Or Join "},
+      {upper.end, lower.point, true, "| And Join | Or Join |( Join With Stub )"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first->EdgeName() << " then " << c.second->EdgeName()
+                                    << (c.show_unavailable ? ", greyed shown" : ""));
+    gShowUnavailableTransformations = c.show_unavailable ? 1 : 0;
+    Script().QueuePopUpMenu(0);
+    TransformationManager::Instance()->DoubleSelectionMenu(c.first, c.second);
+    EXPECT_EQ(Script().LastCall("PopUpMenu"),
+              std::string("PopUpMenu( Applicable Transformations ") + c.pop_up + ")");
+  }
+
+  // The first entry of the reversed pop-up runs on the start point, joining the two paths.
+  gShowUnavailableTransformations = 1;
+  Script().QueuePopUpMenu(1);
+  TransformationManager::Instance()->DoubleSelectionMenu(upper.end, lower.start);
+  EXPECT_EQ(CountOf(kEdgeStart), 1);
+  EXPECT_EQ(CountOf(kEdgeResult), 1);
+  EXPECT_EQ(Problems(), "");
 }
 
 TEST_F(TransformationManagerTest, CreatePathNumbersNodesAndElementsInOrder) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "design/editor_fixture.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/plugin_binding.h"
 #include "paths/stub.h"
@@ -39,6 +40,45 @@ TEST_F(ViewSubmapTest, OfferedWithAPluginAndEntersIt) {
   EXPECT_EQ(gDisplayManager->CurrentMap(), plugin);
   EXPECT_EQ(gDisplayManager->ShownLevel(), 1);
   EXPECT_EQ(gDisplayManager->LevelStub(1), stub);
+}
+
+// The "Decomposition Level" lines follow what the stub does with its plug-in: renamed, the
+// plug-in keeps its level number and stub; let go by the stub, its level leaves the list.
+class PluginLevelLinesTest : public ViewSubmapTest {
+ protected:
+  void SetUp() override {
+    ViewSubmapTest::SetUp();
+    SetEditorWindow(&window_);
+  }
+  void TearDown() override {
+    ViewSubmapTest::TearDown();
+    SetEditorWindow(nullptr);
+  }
+  RecordingWindow window_;
+};
+
+TEST_F(PluginLevelLinesTest, ARenamedPluginKeepsItsLineAndARemovedOneLeavesTheList) {
+  gDisplayManager->SetMap(map_);
+  Stub* stub = AddStub(Draw(0.3f, "a"));
+  ASSERT_NE(stub, nullptr);
+  stub->SetName("s1");
+  stub->InstallPlugin(new Map("plug", kPluginMap));
+  stub->Perform(T::kViewSubMap, true);
+  gDisplayManager->GoBack();  // the plug-in's level stays, to go forward to
+  ASSERT_EQ(window_.hierarchy, (std::vector<std::string>{"0   root", "1   plug (s1) []"}));
+
+  Script().QueueInputText(true, "renamed");
+  ASSERT_EQ(stub->Perform(T::kRenamePlugin, false), Applicability::kYes);
+  ASSERT_EQ(stub->Perform(T::kRenamePlugin, true), Applicability::kYes);
+  EXPECT_EQ(window_.hierarchy, (std::vector<std::string>{"0   root", "1   renamed (s1) []"}));
+  EXPECT_EQ(window_.hierarchy_selected, 1);
+
+  Script().QueueAskQuestion(1);
+  ASSERT_EQ(stub->Perform(T::kRemovePlugin, true), Applicability::kYes);
+  EXPECT_EQ(window_.hierarchy, std::vector<std::string>{"0   root"});
+  EXPECT_EQ(gDisplayManager->DeepestLevel(), 0);
+  gDisplayManager->GoForward();
+  EXPECT_EQ(gDisplayManager->CurrentMap(), map_);
 }
 
 // Entering a plug-in through a stub's entry shows that entry's binding alone: every start and end

@@ -157,6 +157,39 @@ Walk Read(const std::string& bytes) {
 
 std::vector<CgmElement> CgmElements(const std::string& bytes) { return Read(bytes).elements; }
 
+std::vector<CgmText> CgmTexts(const std::string& bytes) {
+  std::vector<CgmText> texts;
+  CgmText state;
+  for (const CgmElement& element : Read(bytes).elements) {
+    const std::string& p = element.parameters;
+    if (element.element_class != 5 && element.element_class != 4) continue;
+    const int id = element.element_class * 100 + element.id;
+    if (id == 515 && p.size() >= 2) state.height = Word(p, 0);
+    if (id == 510 && p.size() >= 2) state.font = Word(p, 0);
+    if (id == 518 && p.size() >= 4) {
+      state.horizontal = Word(p, 0);
+      state.vertical = Word(p, 2);
+    }
+    if (id == 404 && p.size() > 6 && StringsFill(p, 6)) {
+      CgmText text = state;
+      text.x = Word(p, 0);
+      text.y = Word(p, 2);
+      text.text = p.substr(7, static_cast<std::size_t>(Byte(p, 6)));
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+bool CgmExtent(const std::string& bytes, int extent[4]) {
+  for (const CgmElement& element : Read(bytes).elements) {
+    if (element.element_class != 2 || element.id != 6 || element.parameters.size() != 8) continue;
+    for (int i = 0; i < 4; ++i) extent[i] = Word(element.parameters, 2 * i);
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> CgmProblems(const std::string& bytes) {
   Walk walk = Read(bytes);
   std::vector<std::string>& problems = walk.problems;

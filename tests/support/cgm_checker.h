@@ -25,4 +25,19 @@ std::vector<std::string> CgmProblems(const std::string& bytes);
 // The elements in order, as far as they can be read.
 std::vector<CgmElement> CgmElements(const std::string& bytes);
 
+// Each TEXT element with the text attributes in force where it stands; numbers as written (VDC
+// for the point and the height, 16-bit integers).
+struct CgmText {
+  int x = 0, y = 0;
+  std::string text;
+  int height = 0;      // CHARACTER HEIGHT, 0 before any
+  int font = 1;        // TEXT FONT INDEX
+  int horizontal = 0;  // TEXT ALIGNMENT: 0 normal, 1 left, 2 centre, 3 right
+  int vertical = 0;    // 0 normal (the baseline for text running right), 4 base
+};
+std::vector<CgmText> CgmTexts(const std::string& bytes);
+
+// The picture's VDC EXTENT: left, bottom, right, top; false when there is none.
+bool CgmExtent(const std::string& bytes, int extent[4]);
+
 #endif

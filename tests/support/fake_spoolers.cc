@@ -28,6 +28,8 @@ void FakeSpoolers::Install(const std::string& name, int status) {
   chmod(path.c_str(), 0755);
 }
 
+void FakeSpoolers::HideOtherPrograms() { setenv("PATH", folder_.c_str(), 1); }
+
 std::string FakeSpoolers::Recorded(const std::string& what) const {
   std::ifstream in(folder_ + "/" + what, std::ios::binary);
   if (!in) return "(not run)";

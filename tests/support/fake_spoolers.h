@@ -14,6 +14,8 @@ class FakeSpoolers {
   FakeSpoolers& operator=(const FakeSpoolers&) = delete;
 
   void Install(const std::string& name, int status);
+  // PATH leads into the folder alone: a program not installed there is found nowhere.
+  void HideOtherPrograms();
   // "<name>.args", "<name>.mode" or "<name>.input" as recorded; "(not run)" when absent.
   std::string Recorded(const std::string& what) const;
   // Forgets what was recorded.

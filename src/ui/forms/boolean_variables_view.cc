@@ -28,8 +28,7 @@ void ShowDialog() {
 }
 
 void OnBooleanVariablesBrowser(FL_OBJECT* browser, long) {
-  Dialog().SelectLine(ChosenLine(browser));
-  ShowDialog();
+  if (Dialog().SelectLine(ChosenLine(browser))) ShowDialog();
 }
 
 void OnBooleanVariablesAdd(FL_OBJECT*, long) {

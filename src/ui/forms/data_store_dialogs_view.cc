@@ -35,8 +35,7 @@ void OnDataStoresDisplay(FL_OBJECT* choice, long) {
 }
 
 void OnDataStoresList(FL_OBJECT* browser, long) {
-  Directory().SelectLine(ChosenLine(browser));
-  ShowDirectory();
+  if (Directory().SelectLine(ChosenLine(browser))) ShowDirectory();
 }
 
 void OnDataStoresAdd(FL_OBJECT*, long) {

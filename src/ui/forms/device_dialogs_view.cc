@@ -59,8 +59,7 @@ void OnDevicesDeviceType(FL_OBJECT* choice, long) {
 }
 
 void OnDevicesBrowser(FL_OBJECT* browser, long) {
-  Devices().SelectLine(ChosenLine(browser));
-  ShowDevices();
+  if (Devices().SelectLine(ChosenLine(browser))) ShowDevices();
 }
 
 void OnDevicesAddDevice(FL_OBJECT*, long) {
@@ -112,8 +111,7 @@ void ShowRequests() {
 }
 
 void OnServiceRequestsServiceTypeQuantity(FL_OBJECT* browser, long) {
-  Requests().SelectRequest(ChosenLine(browser));
-  ShowRequests();
+  if (Requests().SelectRequest(ChosenLine(browser))) ShowRequests();
 }
 
 void OnServiceRequestsServiceName(FL_OBJECT* browser, long) {

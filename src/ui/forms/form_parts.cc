@@ -50,13 +50,16 @@ FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLO
   SetBoldLabel(browser);
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  ReportEveryClick(browser);
   return browser;
 }
+
+void ReportEveryClick(FL_OBJECT* browser) { fl_set_object_return(browser, FL_RETURN_ALWAYS); }
 
 void MakeChoosableList(FL_OBJECT* browser, int style) {
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, style);
-  fl_set_object_return(browser, FL_RETURN_ALWAYS);
+  ReportEveryClick(browser);
 }
 
 void MakeBoldChoice(FL_OBJECT* choice) {

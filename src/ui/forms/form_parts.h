@@ -30,13 +30,14 @@ FL_OBJECT* AddBoldButton(int type, int x, int y, int w, int h, const char* label
 FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* label, int align);
 // A text field (AddTextField) of the given input type with its bold label above its left edge.
 FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label);
-// A hold browser in 12 point bold with the colours the dialogs use.
+// The browser calls back on every click in it. With the toolkit's own setting a quick tap (press
+// and release at once) may select a line without a call, leaving the dialog unaware of the line
+// it shows chosen; the callback must therefore bear being called again for the same line.
+void ReportEveryClick(FL_OBJECT* browser);
+// A hold browser in 12 point bold with the colours the dialogs use, reporting every click.
 FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background);
 // A browser of lines to choose from: its items in the dialogs' list font (12 point, bold unless
-// another style is given), calling back on every click in it. With the toolkit's own setting a
-// quick tap (press and release at once) may select a line without a call, leaving the dialog
-// unaware of the line it shows chosen; the callback must therefore bear being called again for
-// the same line.
+// another style is given), reporting every click.
 void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
 // A choice's items in the dialogs' list font.
 void MakeBoldChoice(FL_OBJECT* choice);

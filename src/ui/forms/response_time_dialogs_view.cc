@@ -107,8 +107,8 @@ constexpr long kTimestampList = 2;
 
 void OnRequirementListBrowser(FL_OBJECT* browser, long data) {
   ListDialog& list = ListOf(data / kTimestampList);
-  list.controller().SelectLine(static_cast<int>(data % kTimestampList), ChosenLine(browser));
-  ShowList(list);
+  if (list.controller().SelectLine(static_cast<int>(data % kTimestampList), ChosenLine(browser)))
+    ShowList(list);
 }
 
 void OnRequirementListAccept(FL_OBJECT*, long which) {

@@ -67,6 +67,8 @@ void ShowDefinitions() {
   SetUsable(f->add_selected_start, d.CanAddSelectedPathStart());
   SetUsable(f->scenario_add, d.CanAddScenario());
   SetUsable({f->scenario_edit, f->scenario_delete, f->change_group}, d.CanEditScenario());
+  SetUsable({f->scenario_to_msc, f->scenario_to_xml, f->highlight, f->duplicate},
+            d.CanRunScenario());
   SetUsable({f->view_variables, f->add_pair, f->edit_list}, d.CanUsePanel());
   SetUsable({f->delete_pair, f->toggle_value}, d.CanEditPair());
   fl_unfreeze_form(f->form);
