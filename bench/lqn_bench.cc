@@ -32,12 +32,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Each design is generated at least three times and for at least a second; its time is the best
-// run's, so that a busy machine disturbs it less. Before each run the processor's caches are
-// filled with other data, as they are when the user asks for a model: no run of a small design
-// finds the data of the run before it still at hand.
+// The designs are taken in turn, in three rounds; in each round a design is generated at least
+// three times and for at least a third of a second. Its time is the best run's of all rounds, so
+// that a busy machine, which slows one stretch of time, disturbs the sizes alike and the best
+// runs less. Before each run the processor's caches are filled with other data, as they are when
+// the user asks for a model: no run of a small design finds the data of the run before it still
+// at hand.
+constexpr int kRounds = 3;
 constexpr int kLeastRuns = 3;
-constexpr double kLeastSeconds = 1.0;
+constexpr double kLeastSeconds = 0.35;
 constexpr std::size_t kCacheFlushBytes = 256u << 20;
 
 void FillCaches() {
@@ -188,10 +191,10 @@ std::string DesignText(int target, int* elements) {
 // One generation run of the loaded design, the model written to `model`.
 bool Generate(FILE* model) {
   FILE* log = std::tmpfile();
-  const bool written = LqnGenerator::Instance()->Transmorgrify(
+  const LqnGenerator::Outcome outcome = LqnGenerator::Instance()->Transmorgrify(
       gDisplayManager->GetMaps(), DeviceDirectory::Instance(), "/tmp/bench.ucm", model, log);
   std::fclose(log);
-  return written;
+  return outcome == LqnGenerator::WRITTEN;
 }
 
 bool LoadText(const std::string& text) {
@@ -245,43 +248,58 @@ int main(int argc, char** argv) {
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   std::printf("%9s %6s %10s %10s %11s %14s\n", "elements", "maps", "model MB", "seconds",
               "us/element", "read us/el");
-  std::vector<double> per_element;
-  std::vector<double> read_per_element;
-  for (int target : {1000, 10000, 100000}) {
-    if (only != 0 && target != only) continue;
+  struct Size {
+    int target;
     int elements = 0;
-    if (!LoadText(DesignText(target, &elements))) return 1;
-    if (CountElements() != elements) {
-      std::fprintf(stderr, "design holds %d elements, not %d\n", CountElements(), elements);
-      return 1;
-    }
-    // The model goes to /dev/null in the timed runs, so that what the file system does with a
-    // few megabytes of text does not count; one more run into a file gives the model's size.
+    int maps = 0;
+    long model_size = 0;
     double best = 1e30;
-    double total = 0.0;
-    for (int run = 0; run < kLeastRuns || total < kLeastSeconds; ++run) {
-      FillCaches();
-      const Clock::time_point start = Clock::now();
-      const bool written = Generate(quiet);
-      const double seconds = SecondsSince(start);
-      best = std::min(best, seconds);
-      total += seconds;
-      if (!written) {
-        std::fprintf(stderr, "the model could not be written\n");
+    double read = 1e30;
+  };
+  std::vector<Size> sizes;
+  for (int target : {1000, 10000, 100000}) {
+    if (only == 0 || target == only) sizes.push_back(Size{target});
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (Size& size : sizes) {
+      if (!LoadText(DesignText(size.target, &size.elements))) return 1;
+      if (CountElements() != size.elements) {
+        std::fprintf(stderr, "design holds %d elements, not %d\n", CountElements(), size.elements);
         return 1;
       }
+      // The model goes to /dev/null in the timed runs, so that what the file system does with
+      // a few megabytes of text does not count; one more run into a file gives the model's size.
+      double total = 0.0;
+      for (int run = 0; run < kLeastRuns || total < kLeastSeconds; ++run) {
+        FillCaches();
+        const Clock::time_point start = Clock::now();
+        const bool written = Generate(quiet);
+        const double seconds = SecondsSince(start);
+        size.best = std::min(size.best, seconds);
+        total += seconds;
+        if (!written) {
+          std::fprintf(stderr, "the model could not be written\n");
+          return 1;
+        }
+      }
+      if (round == 0) {
+        FILE* sized = std::tmpfile();
+        Generate(sized);
+        size.model_size = std::ftell(sized);
+        std::fclose(sized);
+        size.maps = gDisplayManager->GetMaps()->Size();
+      }
+      for (int run = 0; run < kLeastRuns; ++run) size.read = std::min(size.read, ReadDesignOnce());
     }
-    FILE* sized = std::tmpfile();
-    Generate(sized);
-    const long model_size = std::ftell(sized);
-    std::fclose(sized);
-    per_element.push_back(best / elements * 1e6);
-    double read = 1e30;
-    for (int run = 0; run < kLeastRuns; ++run) read = std::min(read, ReadDesignOnce());
-    read_per_element.push_back(read / elements * 1e6);
-    std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f\n", elements,
-                gDisplayManager->GetMaps()->Size(), model_size / 1048576.0, best,
-                per_element.back(), read_per_element.back());
+  }
+  std::vector<double> per_element;
+  std::vector<double> read_per_element;
+  for (const Size& size : sizes) {
+    per_element.push_back(size.best / size.elements * 1e6);
+    read_per_element.push_back(size.read / size.elements * 1e6);
+    std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f\n", size.elements, size.maps,
+                size.model_size / 1048576.0, size.best, per_element.back(),
+                read_per_element.back());
   }
   if (per_element.size() == 3) {
     std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.5)\n",

@@ -47,9 +47,15 @@ bool CreateLqnFiles(const std::string& design_path) {
     return false;
   }
 
-  const bool written = LqnGenerator::Instance()->Transmorgrify(
+  const LqnGenerator::Outcome outcome = LqnGenerator::Instance()->Transmorgrify(
       gDisplayManager->GetMaps(), DeviceDirectory::Instance(), design_path, model.Stream(),
       log.Stream());
+  if (outcome == LqnGenerator::NOTHING_TO_MODEL) {
+    // A model without a task is none a solver reads: neither file is written.
+    ShowAlert(kAlertTitle, "There is nothing to model:", "no path starts in a top-level root map.");
+    return false;
+  }
+  const bool written = outcome == LqnGenerator::WRITTEN;
   if (!written) error = "a write of the model failed";
   if (!written || !model.Commit(&error)) {
     ReportFailure(model_path, "could not be written:", error);

@@ -78,8 +78,10 @@ LqnTask* Lqn::GetTask(const ComponentReference* reference) const {
 }
 
 LqnTask* Lqn::NewDefaultTask() {
-  return Append(std::make_unique<LqnTask>("DefaultTask" + std::to_string(++default_task_counter_),
-                                          infinite_processor_.get()));
+  LqnTask* task = Append(std::make_unique<LqnTask>(
+      "DefaultTask" + std::to_string(++default_task_counter_), infinite_processor_.get()));
+  task->SetOutside();
+  return task;
 }
 
 LqnTask* Lqn::NewRefTask() {

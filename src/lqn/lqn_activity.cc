@@ -91,6 +91,8 @@ bool LqnActivity::AddSuccessor(LqnActivity* activity) {
 
 void LqnActivity::DropSuccessor(LqnActivity* activity) { successors_.Remove(activity); }
 
+void LqnActivity::DropPredecessor(LqnActivity* activity) { predecessors_.Remove(activity); }
+
 bool LqnActivity::SetCallType(int type) {
   if (call_type_ == SYNC || (call_type_ == ASYNC && type != SYNC)) {
     if (type == call_type_) return false;
@@ -111,8 +113,17 @@ void LqnActivity::SetCallTarget(LqnEntry* entry) {
   if (call_type_ == NOCALL) call_type_ = UNRESOLVED;
 }
 
+void LqnActivity::MarkReplying() {
+  if (connection_ == SEQUENCE || connection_ == END_ACTIVITY) connection_ = SEND_REPLY;
+}
+
+void LqnActivity::DropReply() {
+  reply_to_ = nullptr;
+  if (connection_ == SEND_REPLY) connection_ = SEQUENCE;
+}
+
 void LqnActivity::SetReply(LqnEntry* entry) {
-  connection_ = SEND_REPLY;
+  MarkReplying();
   call_type_ = NOCALL;
   reply_to_ = entry;
 }

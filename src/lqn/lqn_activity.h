@@ -78,6 +78,7 @@ class LqnActivity {
   bool AddPredecessor(LqnActivity* activity);
   bool AddSuccessor(LqnActivity* activity);
   void DropSuccessor(LqnActivity* activity);
+  void DropPredecessor(LqnActivity* activity);
   const Links& Predecessors() const { return predecessors_; }
   const Links& Successors() const { return successors_; }
 
@@ -90,6 +91,10 @@ class LqnActivity {
   LqnEntry* CallTarget() const { return call_target_; }
   void SetReply(LqnEntry* entry);
   LqnEntry* ReplyTo() const { return reply_to_; }
+  // A plain step that sends a reply becomes SEND_REPLY; a fork, a join or a branch end keeps its
+  // connection and replies beside it.
+  void MarkReplying();
+  void DropReply();
   void SetSyncCall(LqnEntry* entry);
   // The loop head's call of the loop body, `mean_calls` times per execution.
   void SetLoopCalls(double mean_calls);
@@ -107,6 +112,11 @@ class LqnActivity {
   void CountArrival() { ++arrivals_; }
   double BranchProbability() const { return branch_probability_; }
   void SetBranchProbability(double probability) { branch_probability_ = probability; }
+
+  // The entry whose graph the activity is in: the one it starts, or that of the activity it
+  // follows. Null while it is in none.
+  LqnEntry* Entry() const { return entry_; }
+  void SetEntry(LqnEntry* entry) { entry_ = entry; }
 
   // The activity's place in its task's activity list; -1 while it is not in it.
   bool IsConnected() const { return list_index_ >= 0; }
@@ -131,6 +141,7 @@ class LqnActivity {
   int call_type_ = NOCALL;
   LqnEntry* call_target_ = nullptr;
   LqnEntry* reply_to_ = nullptr;
+  LqnEntry* entry_ = nullptr;
 };
 
 #endif

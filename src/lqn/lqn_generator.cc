@@ -1,5 +1,6 @@
 #include "lqn/lqn_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "lqn/lqn_device.h"
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_message.h"
+#include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -42,6 +44,12 @@ const char* NameOf(Hyperedge* element) {
 std::string NameOr(Hyperedge* element, const char* fallback) {
   const char* name = NameOf(element);
   return name[0] != '\0' ? name : fallback;
+}
+
+// A step of a path that leads to one activity at most (a reply besides).
+bool IsStep(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::SEQUENCE ||
+         activity->GetConnection() == LqnActivity::SEND_REPLY;
 }
 
 template <typename T>
@@ -74,6 +82,7 @@ struct LqnGenerator::ForkWalk {
   Mstack* stack;  // the stack at the fork, which the last branch goes on with
   std::vector<Branch> branches;
   std::vector<float> shares;  // or-forks only
+  double weight;              // of the way at the fork
 };
 
 // The state of a dynamic stub whose plug-in maps are walked one after the other.
@@ -84,10 +93,11 @@ struct LqnGenerator::PluginWalk {
   Mstack* stack;
   LqnActivity* fork;
   LqnActivity* join;
-  LqnActivity* outer_join;  // the stub join activity of an enclosing dynamic stub
   std::vector<Map*> plugins;
   std::vector<float> shares;
   std::vector<Hyperedge*> following;
+  std::vector<StubExit> exits;
+  double weight;  // of the way at the stub
 };
 
 LqnGenerator* LqnGenerator::Instance() {
@@ -113,8 +123,9 @@ void LqnGenerator::Log(const char* format, ...) {
 
 // ---- The run
 
-bool LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices,
-                                 const std::string& design_path, FILE* model, FILE* log) {
+LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices,
+                                                  const std::string& design_path, FILE* model,
+                                                  FILE* log) {
   log_ = log;
   LqnTrace("==================== Begin Transmorgrify ===================\n\n");
   Reset();
@@ -137,20 +148,32 @@ bool LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices,
   }
   LqnTrace("*** Converting file '%s' ***\n\n", design_path.c_str());
   Log("*** Converting file '%s' ***\n\n", design_path.c_str());
+  if (root_starts_.empty()) {
+    // A model without a task is no model a solver reads.
+    LqnTrace("No path starts in a top-level root map: there is nothing to model.\n");
+    Cleanup();
+    log_ = nullptr;
+    return NOTHING_TO_MODEL;
+  }
 
   LqnTrace("\n*** Begin Path Traversal ***\n");
   for (Hyperedge* start : root_starts_) {
     Start2Lqn(start);
     RunWork();
+    // A path stopped where it met elements walked before leaves its calls unanswered; the next
+    // path starts with none pending.
+    DrainStack();
+    at_ = Position();
   }
   LqnTrace("\n*** End Path Traversal ***");
+  ShareOutWays();
   for (const auto& task : model_->Tasks()) task->StartIdleEntries();
-
+  MendReplies(model_.get(), [this](const std::string& change) { Log("%s\n", change.c_str()); });
   const bool written = LqnWriter(*model_).Write(model);
   LqnTrace("\n==================== End Transmorgrify ===================\n\n");
   Cleanup();
   log_ = nullptr;
-  return written;
+  return written ? WRITTEN : WRITE_FAILED;
 }
 
 void LqnGenerator::Reset() {
@@ -161,13 +184,13 @@ void LqnGenerator::Reset() {
   last_stack_number_ = 1;
   root_starts_.clear();
   current_map_ = nullptr;
-  loop_body_task_ = nullptr;
+  loop_bodies_.clear();
   current_stub_ = nullptr;
-  stub_join_activity_ = nullptr;
-  in_loop_body_ = false;
-  exit_reached_ = false;
+  stub_exits_ = nullptr;
   work_.clear();
-  join_activities_.clear();
+  at_ = Position();
+  ways_out_.clear();
+  joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
@@ -179,7 +202,9 @@ void LqnGenerator::Cleanup() {
   stacks_.clear();
   current_stack_ = nullptr;
   root_starts_.clear();
-  join_activities_.clear();
+  at_ = Position();
+  ways_out_.clear();
+  joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
@@ -274,25 +299,148 @@ LqnTask* LqnGenerator::TaskOf(Hyperedge* element) {
 }
 
 LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
-  if (!in_loop_body_ || loop_body_task_ == nullptr) return task;
+  if (loop_bodies_.empty()) return task;
   LqnTrace("Processing loop body, ");
-  if (task == loop_body_task_->Parent()) {
-    LqnTrace("using loop body task '%s' for task '%s'.\n", loop_body_task_->Name().c_str(),
-             task->Name().c_str());
-    return loop_body_task_;
+  // The innermost body that the task's loops lead to: a loop of a loop body's task has a body
+  // of its own, whose parent is that body task.
+  for (auto body = loop_bodies_.rbegin(); body != loop_bodies_.rend(); ++body) {
+    for (const LqnTask* parent = (*body)->Parent(); parent != nullptr; parent = parent->Parent()) {
+      if (parent != task) continue;
+      LqnTrace("using loop body task '%s' for task '%s'.\n", (*body)->Name().c_str(),
+               task->Name().c_str());
+      return *body;
+    }
   }
-  LqnTrace("no loop body task '%s' for task '%s'.\n", loop_body_task_->Name().c_str(),
+  LqnTrace("no loop body task '%s' for task '%s'.\n", loop_bodies_.back()->Name().c_str(),
            task->Name().c_str());
   return task;
 }
 
 LqnTask* LqnGenerator::WorkingTask(Hyperedge* element) {
   if (LqnTask* task = TaskOf(element)) return LoopBodyTask(task);
-  // An element outside every component gets a task of its own, which the pending call reaches.
+  // The elements outside every component that a branch passes one after the other share one
+  // task; the first of them gets it, and the pending call reaches it.
+  LqnTask* here = PositionTask();
+  if (here != nullptr && here->IsOutside()) return here;
   LqnTask* task = model_->NewDefaultTask();
+  EnterAnew(task);
+  return task;
+}
+
+void LqnGenerator::EnterAnew(LqnTask* task) {
+  LqnTask* here = PositionTask();
+  const LqnMessage* top =
+      current_stack_->MessageCount() > 0 ? current_stack_->GetLastMessage() : nullptr;
+  const bool leaving = top != nullptr && top->TargetEntry() == nullptr &&
+                       top->SourceActivity() != nullptr && top->SourceActivity() == at_.activity;
+  // Unless the path has just left the task it is in, it leaves it now, as it would leave a
+  // component.
+  if (here != nullptr && here != task && !leaving && !here->IsReference()) {
+    LqnTrace("Leaving task %s.\n", here->Name().c_str());
+    current_stack_->Push(std::make_unique<LqnMessage>(Departure(here)));
+  }
   LqnEntry* entry = task->NewEntry();
   if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
-  return task;
+  ComeInBy(entry);
+}
+
+LqnTask* LqnGenerator::PositionTask() const {
+  if (at_.activity != nullptr) return at_.activity->Task();
+  return at_.entry != nullptr ? at_.entry->Task() : nullptr;
+}
+
+LqnPlacement LqnGenerator::FindPlacement(LqnTask* task) const {
+  LqnActivity* before = at_.activity;
+  if (before != nullptr && before->Task() == task) {
+    const int connection = before->GetConnection();
+    const bool join = connection == LqnActivity::OR_JOIN || connection == LqnActivity::AND_JOIN;
+    // A step that leads on already becomes the fork of the ways that go on from it.
+    if (IsStep(before) || connection == LqnActivity::OR_FORK ||
+        (join && before->Successors().empty()))
+      return {before, nullptr};
+  }
+  if (before == nullptr && at_.entry != nullptr && at_.entry->Task() == task &&
+      at_.entry->FirstActivity() == nullptr)
+    return {nullptr, at_.entry};
+  return {};
+}
+
+LqnPlacement LqnGenerator::PlacementIn(LqnTask* task) {
+  const LqnPlacement placement = FindPlacement(task);
+  LqnActivity* before = placement.after;
+  if (before != nullptr && IsStep(before) && !before->Successors().empty()) {
+    // The path goes on from one activity a second time (two ways come back from one call):
+    // the ways are alternatives (Placed shares them out).
+    before->SetConnection(LqnActivity::OR_FORK);
+    Log("Activity %s: the path goes on from it on %d ways; they become alternatives, each as "
+        "likely as the way that led back to it.\n",
+        before->Name().c_str(), static_cast<int>(before->Successors().size()) + 1);
+  }
+  if (placement.after != nullptr || placement.entry != nullptr) return placement;
+  // The branch stands at an activity that nothing can follow (it ends a branch already), or in
+  // another task: it goes on in this task through an entry of its own.
+  LqnEntry* entry = task->NewEntry();
+  if (at_.activity != nullptr && at_.activity->Task() == task) {
+    Log("Task %s: the path comes back to %s, which ends a branch already; it goes on through a "
+        "new entry, %s.\n",
+        task->Name().c_str(), at_.activity->Name().c_str(), entry->Name().c_str());
+  } else {
+    Log("Task %s: the path has no place among its activities; it goes on through a new entry, "
+        "%s.\n",
+        task->Name().c_str(), entry->Name().c_str());
+  }
+  ComeInBy(entry);
+  return {nullptr, entry};
+}
+
+LqnActivity* LqnGenerator::Place(LqnTask* task, Hyperedge* source, const std::string& suffix) {
+  const LqnPlacement placement = PlacementIn(task);
+  LqnActivity* activity = task->AppendActivity(source, suffix, placement);
+  Placed(placement, activity, false);
+  return activity;
+}
+
+void LqnGenerator::Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending) {
+  // Until the walk ends, an activity placed after another keeps how likely its way is: should
+  // the path go on from that activity on other ways too, the ways are shared out by it.
+  activity->SetBranchProbability(at_.weight);
+  if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK &&
+      std::find(ways_out_.begin(), ways_out_.end(), placement.after) == ways_out_.end())
+    ways_out_.push_back(placement.after);
+  StandAt(activity, pending);
+}
+
+void LqnGenerator::ShareOutWays() {
+  for (LqnActivity* fork : ways_out_) {
+    const auto& ways = fork->Successors();
+    double sum = 0.0;
+    for (const LqnActivity* way : ways) sum += way->BranchProbability();
+    for (LqnActivity* way : ways) {
+      way->SetBranchProbability(sum > 0.0 ? way->BranchProbability() / sum
+                                          : 1.0 / static_cast<double>(ways.size()));
+    }
+  }
+  ways_out_.clear();
+}
+
+void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {
+  at_ = Position{activity, nullptr, pending, pending, at_.weight};
+}
+
+void LqnGenerator::ComeInBy(LqnEntry* entry) {
+  at_ = Position{nullptr, entry, false, false, at_.weight};
+}
+
+LqnActivity* LqnGenerator::Departure(LqnTask* task) {
+  // The branch's latest activity sends the call when it is a plain step that calls nobody yet:
+  // the reply to the call may come from it.
+  LqnActivity* sender = at_.activity;
+  if (!at_.sends || sender == nullptr || sender->Task() != task ||
+      sender->GetCallType() != LqnActivity::NOCALL ||
+      sender->GetConnection() != LqnActivity::SEQUENCE || !sender->Successors().empty())
+    sender = Place(task);
+  StandAt(sender, false);
+  return sender;
 }
 
 Mstack* LqnGenerator::NewStack(const Mstack* copy_of) {
@@ -337,9 +485,34 @@ void LqnGenerator::PushTraverse(Hyperedge* from, Hyperedge* to) {
   if (to != nullptr) work_.push_back(Work{from, to, nullptr});
 }
 
-void LqnGenerator::PushTraverseAll(Hyperedge* from, const std::vector<Hyperedge*>& following) {
+void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following) {
+  if (following.size() == 1) {
+    PushTraverse(from, following.front());
+    return;
+  }
+  const Position position = at_;
+  Mstack* stack = current_stack_;
   // The first is walked first: it goes on top.
-  for (auto next = following.rbegin(); next != following.rend(); ++next) PushTraverse(from, *next);
+  for (std::size_t i = following.size(); i-- > 0;) {
+    const bool last = i + 1 == following.size();
+    Hyperedge* next = following[i];
+    PushThen([this, from, next, position, stack, last] {
+      at_ = position;
+      current_stack_ = last ? stack : NewStack(stack);
+      PushTraverse(from, next);
+    });
+  }
+}
+
+bool LqnGenerator::WentOnInside(LqnTask* task, Stub* stub, Map* plugin) {
+  LqnActivity* at = at_.activity;
+  if (at == nullptr || at->Task() != task || at->GetConnection() != LqnActivity::SEQUENCE ||
+      !at->Successors().empty())
+    return false;
+  Log("Stub %s h%d: the walk in plug-in map %s stopped before an exit, at elements walked "
+      "before, so the path is taken to go through the stub.\n",
+      stub->GetName(), stub->Number(), plugin->GetName());
+  return true;
 }
 
 void LqnGenerator::PushThen(std::function<void()> then) {
@@ -456,10 +629,13 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
   arrival->SetStochastic();
   arrival->SetServiceTime(mean);
 
+  StandAt(arrival, false);
   if (ComponentReference* reference = ContainingReference(start)) {
     if (LqnTask* task = model_->GetTask(reference)) {
       LqnTrace("Start '%s' h%d is contained in task '%s'.\n", name, number, task->Name().c_str());
-      current_stack_->Push(std::make_unique<LqnMessage>(arrival, task->NewRefEntry()));
+      LqnEntry* entry = task->NewRefEntry();
+      current_stack_->Push(std::make_unique<LqnMessage>(arrival, entry));
+      ComeInBy(entry);
     } else {
       LqnTrace("ERROR: no task found for component '%s' (id %d)!\n\n",
                reference->DisplayName().c_str(), reference->Id());
@@ -534,22 +710,17 @@ void LqnGenerator::LeaveComponent2Lqn(Hyperedge* element) {
   }
   task = LoopBodyTask(task);
   LqnTrace("Leaving task %s.\n", task->Name().c_str());
-  LqnActivity* sender = task->TakeLastActivity();
-  if (sender == nullptr) sender = task->AppendActivity();
-  current_stack_->Push(std::make_unique<LqnMessage>(sender));
+  current_stack_->Push(std::make_unique<LqnMessage>(Departure(task)));
 }
 
 void LqnGenerator::LeaveOutsideTask() {
-  if (current_stack_->MessageCount() == 0) return;
-  LqnTask* outside = current_stack_->GetLastMessage()->TargetTask();
-  if (outside == nullptr) return;
-  // The pending call reached a task made for elements outside every component, and the path
-  // now goes into a component: it leaves that task as it would leave a component, so that
-  // coming back to a caller is answered from there.
+  LqnTask* outside = PositionTask();
+  if (outside == nullptr || !outside->IsOutside()) return;
+  // The branch is in a task made for elements outside every component, and the path now goes
+  // into a component: it leaves that task as it would leave a component, so that coming back
+  // to a caller is answered from there.
   LqnTrace("Leaving task %s.\n", outside->Name().c_str());
-  LqnActivity* sender = outside->TakeLastActivity();
-  if (sender == nullptr) sender = outside->AppendActivity();
-  current_stack_->Push(std::make_unique<LqnMessage>(sender));
+  current_stack_->Push(std::make_unique<LqnMessage>(Departure(outside)));
 }
 
 void LqnGenerator::EnterComponent2Lqn(Hyperedge* element) {
@@ -569,18 +740,49 @@ void LqnGenerator::EnterComponent2Lqn(Hyperedge* element) {
   LqnTrace("Entering task '%s'.\n", task->Name().c_str());
   task = LoopBodyTask(task);
   Mstack* stack = current_stack_;
-  if (stack->FindTask(task) == 0) {
+  LqnMessage* top = stack->MessageCount() > 0 ? stack->GetLastMessage() : nullptr;
+  if (top != nullptr && top->TargetEntry() == nullptr && top->SourceTask() == task &&
+      top->SourceActivity() != nullptr) {
+    // Back in the task it left, having reached no other: the path never left it.
+    LqnTrace("Back in task '%s' without having reached another.\n", task->Name().c_str());
+    StandAt(stack->Pop()->SourceActivity(), true);
+  } else if (stack->FindTask(task) == 0) {
     LqnTask* last = stack->MessageCount() > 0 ? stack->GetLastTask() : nullptr;
     LqnTrace("Undetermined call detected from task '%s' to task '%s'.\n",
              last != nullptr ? last->Name().c_str() : "", task->Name().c_str());
     stack->Print();
     LqnEntry* entry = task->NewEntry();
     if (stack->MessageCount() > 0) stack->GetLastMessage()->SetTarget(entry);
+    ComeInBy(entry);
   } else if (stack->GetTaskPreviousTo(stack->GetLastTask()) == task) {
-    ResolveSyncCall();
+    ResolveSyncCall(task);
   } else {
     ResolveForwarding(task);
   }
+}
+
+void LqnGenerator::ReturnTo(const LqnMessage* call, LqnTask* task) {
+  // The path is back with the caller, after the activity that made the call.
+  if (call != nullptr && call->SourceActivity() != nullptr &&
+      call->SourceActivity()->Task() == task) {
+    at_ = Position{call->SourceActivity(), nullptr, false, true, at_.weight};
+    return;
+  }
+  // The pending calls did not lead back to the task: the path comes into it anew.
+  LqnTrace("(Warning: no call of task '%s' was found to come back to.)\n", task->Name().c_str());
+  ComeInBy(task->NewEntry());
+}
+
+void LqnGenerator::SendReply(LqnActivity* replier, LqnEntry* entry) {
+  if (replier == nullptr || entry == nullptr) return;
+  // A reply comes from the graph of the entry it answers; a way that came into the task through
+  // another entry leaves it to MendReplies to answer the call where its ways end.
+  if (replier->Entry() != entry) {
+    LqnTrace("(Warning: activity '%s' is not in the graph of entry '%s' and cannot reply to it.)\n",
+             replier->Name().c_str(), entry->Name().c_str());
+    return;
+  }
+  replier->SetReply(entry);
 }
 
 bool LqnGenerator::PopReply(const char* kind, LqnActivity** replier) {
@@ -596,13 +798,16 @@ bool LqnGenerator::PopReply(const char* kind, LqnActivity** replier) {
   return true;
 }
 
-void LqnGenerator::ResolveSyncCall() {
+void LqnGenerator::ResolveSyncCall(LqnTask* task) {
   Mstack* stack = current_stack_;
   LqnActivity* replier = nullptr;
-  if (!PopReply("SYNC", &replier)) return;
+  if (!PopReply("SYNC", &replier)) {
+    ReturnTo(nullptr, task);
+    return;
+  }
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
-  if (call != nullptr && replier != nullptr && call->TargetEntry() != nullptr)
-    replier->SetReply(call->TargetEntry());
+  if (call != nullptr) SendReply(replier, call->TargetEntry());
+  ReturnTo(call.get(), task);
   call.reset();
   stack->Print();
   LqnTrace("SYNC interaction processed.\n");
@@ -611,17 +816,20 @@ void LqnGenerator::ResolveSyncCall() {
 void LqnGenerator::ResolveForwarding(LqnTask* task) {
   Mstack* stack = current_stack_;
   LqnActivity* replier = nullptr;
-  if (!PopReply("FWD", &replier)) return;
+  if (!PopReply("FWD", &replier)) {
+    ReturnTo(nullptr, task);
+    return;
+  }
 
   // Each task of the chain replies to its own entry and its entry forwards to the next one.
   LqnEntry* forwarded_to = stack->PopEntry();
-  if (replier != nullptr && forwarded_to != nullptr) replier->SetReply(forwarded_to);
+  SendReply(replier, forwarded_to);
   while (stack->MessageCount() > 1 && forwarded_to != nullptr &&
          stack->GetTaskPreviousTo(stack->GetLastTask()) != task) {
     LqnActivity* sender = stack->PopActivity();
     LqnEntry* entry = stack->PopEntry();
     if (sender == nullptr || entry == nullptr) break;
-    sender->SetReply(entry);
+    SendReply(sender, entry);
     entry->SetForwarding(forwarded_to);
     forwarded_to = entry;
   }
@@ -630,8 +838,9 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
   if (call != nullptr && call->TargetEntry() != nullptr) {
     LqnEntry* called = call->TargetEntry();
     if (forwarded_to != nullptr) called->SetForwarding(forwarded_to);
-    if (sender != nullptr) sender->SetReply(called);
+    SendReply(sender, called);
   }
+  ReturnTo(call.get(), task);
   call.reset();
   stack->Print();
   LqnTrace("FWD interaction processed.\n");
@@ -714,10 +923,10 @@ void LqnGenerator::Responsibility2Lqn(Hyperedge* element,
                                       const std::vector<Hyperedge*>& following) {
   element->SetVisited();
   LqnTask* task = WorkingTask(element);
-  LqnActivity* activity =
-      task->AddResponsibilityActivity(static_cast<ResponsibilityReference*>(element));
-  task->SetLastActivity(activity);
-  task->SetJoinLastActivity(activity);
+  const LqnPlacement placement = PlacementIn(task);
+  Placed(placement,
+         task->AddResponsibilityActivity(static_cast<ResponsibilityReference*>(element), placement),
+         true);
   if (following.size() > 1) {
     LqnTrace("ERROR: responsibility %s at h%d should have only one, ", NameOf(element),
              element->Number());
@@ -738,9 +947,10 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   walk->fork = fork;
   walk->task = WorkingTask(fork);
   walk->stack = fork_stack;
+  walk->weight = at_.weight;
   walk->branches = Branches(fork);
   const bool alternatives = kind == LqnActivity::OR_FORK;
-  walk->activity = walk->task->AppendActivity(fork, alternatives ? "OrFork" : "AndFork");
+  walk->activity = Place(walk->task, fork, alternatives ? "OrFork" : "AndFork");
   walk->activity->SetConnection(kind);
   if (alternatives) {
     std::vector<float> weights;
@@ -764,8 +974,8 @@ void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t
   if (alternatives) start->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->activity, start);
   task->AddActivity(start);
-  task->SetLastActivity(start);
-  task->SetJoinLastActivity(start);
+  StandAt(start, true);
+  at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
   // Every branch but the last walks on a copy of the calls pending at the fork.
   const bool last = index + 1 == walk->branches.size();
   current_stack_ = last ? walk->stack : NewStack(walk->stack);
@@ -776,39 +986,45 @@ void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t
 void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word,
                             int incoming, const std::vector<Hyperedge*>& following) {
   LqnTask* task = nullptr;
-  LqnActivity* join_activity = nullptr;
+  Join* state = nullptr;
   if (join->IsVisited()) {
     LqnTrace(" (already visited)\n");
-    auto found = join_activities_.find(join);
-    if (found == join_activities_.end()) return;
-    join_activity = found->second;
-    // The join's task, also for a join outside every component, whose first arrival made a
-    // task for it; a later branch comes into that task as into any other element's.
-    task = join_activity->Task();
-    join_activity->CountArrival();
-    if (TaskOf(join) == nullptr && current_stack_->MessageCount() > 0)
-      current_stack_->GetLastMessage()->SetTarget(task->NewEntry());
+    auto found = joins_.find(join);
+    if (found == joins_.end()) return;
+    state = &found->second;
+    task = state->activity->Task();
+    state->activity->CountArrival();
+    // A join is in the task of its first arrival (for a join outside every component, the task
+    // made for it); a later branch that stands elsewhere comes into that task through an entry
+    // of its own.
+    if (PositionTask() != task) EnterAnew(task);
   } else {
     LqnTrace(" (first visit)\n");
     join->SetVisited();
     task = WorkingTask(join);
-    join_activity = task->NewActivity(join, word);
-    join_activity->SetConnection(kind);
-    join_activities_[join] = join_activity;
+    LqnActivity* activity = task->NewActivity(join, word);
+    activity->SetConnection(kind);
+    state = &joins_.emplace(join, Join{activity, {}}).first->second;
   }
 
-  LqnActivity* branch_end = task->TakeJoinLastActivity();
-  if (branch_end == nullptr) branch_end = task->AppendActivity(nullptr, branch_word);
-  LqnTask::LinkActivities(branch_end, join_activity);
-  branch_end->SetConnection(LqnActivity::BRANCH_END);
+  // The branch ends with its latest activity in the join's task, or with one of its own there;
+  // a way that comes to the join again from the same activity (two ways back from one call) is
+  // one arrival more on the branch it ended already.
+  LqnActivity* branch_end = at_.activity;
+  const auto& ends = state->branch_ends;
+  if (std::find(ends.begin(), ends.end(), branch_end) == ends.end()) {
+    if (!at_.joins || branch_end == nullptr || branch_end->Task() != task || !IsStep(branch_end) ||
+        !branch_end->Successors().empty())
+      branch_end = Place(task, nullptr, branch_word);
+    branch_end->SetConnection(LqnActivity::BRANCH_END);
+    state->branch_ends.push_back(branch_end);
+  }
 
-  if (join_activity->Arrivals() != incoming) {
+  if (state->activity->Arrivals() != incoming) {
     DrainStack();
     return;
   }
-  task->AddActivity(join_activity);
-  task->SetLastActivity(join_activity);
-  task->SetJoinLastActivity(join_activity);
+  FinishJoin(state, join);
   if (following.size() > 1) {
     if (kind == LqnActivity::OR_JOIN) {
       LqnTrace("ERROR LqnGenerator::Join2Lqn: Or Join at h%d has %d next edges!\n\n",
@@ -819,6 +1035,39 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     }
   }
   if (!following.empty()) PushTraverse(join, following.front());
+}
+
+void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
+  LqnActivity* activity = join->activity;
+  LqnTask* task = activity->Task();
+  // The walk goes on with the calls of the branch that arrived last, so the join is in the
+  // graph of the entry that branch came in by.
+  LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
+  LqnActivity* gathered = nullptr;
+  int count = 0;
+  for (LqnActivity* end : join->branch_ends) {
+    if (end->Task() == task && end->Entry() == entry) {
+      LqnTask::LinkActivities(end, activity);
+      gathered = end;
+      ++count;
+      continue;
+    }
+    end->SetConnection(LqnActivity::END_ACTIVITY);
+    Log("Join h%d: the branch ending with %s comes in through entry %s, not %s; an activity "
+        "graph cannot join the graph of another entry, so that branch ends there.\n",
+        element->Number(), end->Name().c_str(),
+        end->Entry() != nullptr ? end->Entry()->Name().c_str() : "(none)",
+        entry != nullptr ? entry->Name().c_str() : "(none)");
+  }
+  if (count == 1 && join->branch_ends.size() > 1) {
+    activity->SetConnection(LqnActivity::SEQUENCE);
+    gathered->SetConnection(LqnActivity::SEQUENCE);
+    Log("Join h%d: only the branch ending with %s is left to it, so it is a step of that "
+        "branch.\n",
+        element->Number(), gathered->Name().c_str());
+  }
+  task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
+  StandAt(activity, true);
 }
 
 void LqnGenerator::DrainStack() {
@@ -840,6 +1089,12 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
              current_map_ != nullptr ? current_map_->Id() : -1,
              current_map_ != nullptr ? current_map_->GetName() : "", stub->GetName(),
              stub->Number());
+    if (stub_exits_ != nullptr) {
+      Hyperedge* next = from != nullptr && from->EdgeType() == kEdgeResult
+                            ? stub->BoundStubExit(static_cast<Result*>(from), current_map_)
+                            : nullptr;
+      stub_exits_->push_back(StubExit{at_, current_stack_, next, false});
+    }
     return;
   }
   // A stub reached again from the element it was reached from before lies on a path that runs
@@ -862,10 +1117,10 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
     LqnTrace("Stub %s h%d is empty - treat as a responsibility.\n", stub->GetName(),
              stub->Number());
     LqnActivity* activity = task->CreateStubActivity(stub);
-    task->AddActivity(activity);
-    task->SetLastActivity(activity);
-    task->SetJoinLastActivity(activity);
-    PushTraverseAll(stub, following);
+    const LqnPlacement placement = PlacementIn(task);
+    task->AddActivity(activity, placement);
+    Placed(placement, activity, true);
+    WalkEach(stub, following);
   }
 }
 
@@ -876,14 +1131,13 @@ void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   walk->from = from;
   walk->task = task;
   walk->stack = current_stack_;
-  walk->outer_join = stub_join_activity_;
   walk->following = following;
+  walk->weight = at_.weight;
   walk->plugins = ListOf(stub->Plugins());
-  walk->fork = task->AppendActivity(stub);
+  walk->fork = Place(task, stub);
   walk->fork->SetConnection(LqnActivity::OR_FORK);
   walk->join = task->NewActivity(stub);
   walk->join->SetConnection(LqnActivity::OR_JOIN);
-  stub_join_activity_ = walk->join;
   LqnTrace("Stub %s h%d is a dynamic stub with %d plugins.\n", stub->GetName(), stub->Number(),
            static_cast<int>(walk->plugins.size()));
   std::vector<float> weights;
@@ -899,8 +1153,6 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   Stub* stub = walk->stub;
   LqnTask* task = walk->task;
   Map* plugin = walk->plugins[index];
-  const bool kept_exit_reached = exit_reached_;
-  exit_reached_ = false;
   const bool last = index + 1 == walk->plugins.size();
   current_stack_ = last ? walk->stack : NewStack(walk->stack);
   Start* start = stub->BoundPluginStart(walk->from, plugin);
@@ -911,55 +1163,54 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     stand_in->SetBranchProbability(walk->shares[index]);
     LqnTask::LinkActivities(walk->fork, stand_in);
     task->AddActivity(stand_in);
-    LqnTask::LinkActivities(stand_in, walk->join);
-    stand_in->SetConnection(LqnActivity::BRANCH_END);
-    FinishPluginBranch(walk, index, kept_exit_reached);
+    walk->exits.push_back(
+        StubExit{Position{stand_in, nullptr, false, false, walk->weight * walk->shares[index]},
+                 current_stack_, nullptr, true});
+    FinishPluginBranch(walk, index);
     return;
   }
   LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
   entry->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->fork, entry);
   task->AddActivity(entry);
+  StandAt(entry, false);
+  at_.weight = walk->weight * walk->shares[index];
   Map* kept_map = current_map_;
   Stub* kept_stub = current_stub_;
+  std::vector<StubExit>* kept_exits = stub_exits_;
   current_map_ = plugin;
   current_stub_ = stub;
+  stub_exits_ = &walk->exits;
+  const std::size_t exits_before = walk->exits.size();
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
-  PushThen([this, walk, index, kept_exit_reached, kept_map, kept_stub, start, plugin] {
+  PushThen([this, walk, index, kept_map, kept_stub, kept_exits, exits_before, start, plugin] {
     current_map_ = kept_map;
     current_stub_ = kept_stub;
-    if (exit_reached_) {
-      LqnActivity* out = walk->task->AppendActivity(walk->stub, "PluginOut");
-      LqnTask::LinkActivities(out, walk->join);
-      out->SetConnection(LqnActivity::BRANCH_END);
-    } else {
+    stub_exits_ = kept_exits;
+    if (walk->exits.size() == exits_before) {
       LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
       LqnTrace("plugin map%d %s starting at start point '%s' h%d ", plugin->Id(), plugin->GetName(),
                NameOf(start), start->Number());
       LqnTrace("does not have a bound exit!\n\n");
+      if (WentOnInside(walk->task, walk->stub, plugin)) {
+        walk->exits.push_back(StubExit{at_, current_stack_, nullptr, false});
+      } else {
+        DrainStack();
+      }
     }
-    FinishPluginBranch(walk, index, kept_exit_reached);
+    FinishPluginBranch(walk, index);
   });
   PushTraverse(stub, start);
 }
 
-void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index,
-                                      bool kept_exit_reached) {
-  const bool last = index + 1 == walk->plugins.size();
-  if (last) {
-    walk->task->AddActivity(walk->join);
-  } else {
-    DrainStack();
-  }
-  exit_reached_ = kept_exit_reached;
-  if (!last) {
+void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index) {
+  if (index + 1 < walk->plugins.size()) {
     PluginBranch(walk, index + 1);
     return;
   }
-  stub_join_activity_ = walk->outer_join;
-  PushTraverseAll(walk->stub, walk->following);
+  GoOnAfterStub(walk->stub, walk->task, walk->exits, walk->join, walk->following);
 }
 
 void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
@@ -970,33 +1221,90 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   if (start == nullptr) {
     LqnTrace("(Warning: plugin map%d %s is not bound ", plugin->Id(), plugin->GetName());
     LqnTrace("to static stub %s h%d.\n", stub->GetName(), stub->Number());
-    task->AddActivity(task->CreateStubActivity(stub));
-    PushTraverseAll(stub, following);
+    LqnActivity* activity = task->CreateStubActivity(stub);
+    const LqnPlacement placement = PlacementIn(task);
+    task->AddActivity(activity, placement);
+    Placed(placement, activity, false);
+    WalkEach(stub, following);
     return;
   }
-  task->AppendActivity(start, NameOr(start, "PluginIn"));
-  const bool kept_exit_reached = exit_reached_;
+  Place(task, start, NameOr(start, "PluginIn"));
+  auto exits = std::make_shared<std::vector<StubExit>>();
   Map* kept_map = current_map_;
   Stub* kept_stub = current_stub_;
+  std::vector<StubExit>* kept_exits = stub_exits_;
   current_map_ = plugin;
-  exit_reached_ = false;
   current_stub_ = stub;
+  stub_exits_ = exits.get();
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, plugin, start, following, kept_exit_reached, kept_map, kept_stub] {
+  PushThen([this, stub, task, plugin, start, following, exits, kept_map, kept_stub, kept_exits] {
     current_map_ = kept_map;
     current_stub_ = kept_stub;
-    if (!exit_reached_) {
+    stub_exits_ = kept_exits;
+    if (exits->empty()) {
       LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
                plugin->Id(), plugin->GetName());
       LqnTrace("starting at start point %s h%d ", NameOf(start), start->Number());
       LqnTrace("does not have a bound exit!\n\n");
+      if (WentOnInside(task, stub, plugin))
+        exits->push_back(StubExit{at_, current_stack_, nullptr, false});
     }
-    exit_reached_ = kept_exit_reached;
-    PushTraverseAll(stub, following);
+    GoOnAfterStub(stub, task, *exits, nullptr, following);
   });
   PushTraverse(stub, start);
+}
+
+void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
+                                 LqnActivity* join, const std::vector<Hyperedge*>& following) {
+  if (exits.empty()) {
+    Log("Stub %s h%d: no path in its plug-in maps leads to one of its exits, so the path after "
+        "it is not modelled from here.\n",
+        stub->GetName(), stub->Number());
+    return;
+  }
+  // The path goes on with the calls of the way out that came last; the others' calls are
+  // never answered.
+  const StubExit& last = exits.back();
+  for (const StubExit& exit : exits) {
+    if (exit.stack == last.stack) continue;
+    current_stack_ = exit.stack;
+    DrainStack();
+  }
+  current_stack_ = last.stack;
+  if (join == nullptr && exits.size() == 1) {
+    at_ = last.position;
+  } else {
+    // The ways out meet again after the stub.
+    if (join == nullptr) {
+      join = task->NewActivity(stub);
+      join->SetConnection(LqnActivity::OR_JOIN);
+    }
+    Join gathered{join, {}};
+    for (const StubExit& exit : exits) {
+      LqnActivity* end = exit.position.activity;
+      if (!exit.ended) {
+        at_ = exit.position;
+        end = Place(task, stub, "PluginOut");
+      }
+      end->SetConnection(LqnActivity::BRANCH_END);
+      gathered.branch_ends.push_back(end);
+    }
+    FinishJoin(&gathered, stub);
+  }
+  // On through the exits the plug-ins' paths came out of (all of them for a way out that names
+  // none).
+  std::vector<Hyperedge*> nexts;
+  bool every_exit = false;
+  for (const StubExit& exit : exits) {
+    if (exit.next == nullptr) {
+      every_exit = true;
+    } else if (std::find(nexts.begin(), nexts.end(), exit.next) == nexts.end()) {
+      nexts.push_back(exit.next);
+    }
+  }
+  WalkEach(stub, every_exit ? following : nexts);
 }
 
 // ---- End points and loops
@@ -1011,7 +1319,6 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
       if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
         LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
                  stub->GetName(), stub->Number(), exit->Number());
-        exit_reached_ = true;
         PushThen([] { LqnTrace("\n"); });
         PushTraverse(end_point, stub);
         return;
@@ -1019,8 +1326,7 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
     } else {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
-      LqnTask* task = WorkingTask(end_point);
-      task->AppendActivity(end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+      Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
       DrainStack();
     }
     LqnTrace("\n");
@@ -1031,23 +1337,21 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   LqnTask* task = TaskOf(end_point);
   if (task != nullptr) {
     task = LoopBodyTask(task);
-  } else if (current_stack_->MessageCount() > 0) {
-    LqnMessage* top = current_stack_->GetLastMessage();
-    if (top->TargetEntry() != nullptr) {
-      // The path is in a task made for elements outside every component: the end is that
-      // task's, and the call that reached it stays a call.
-      task = top->TargetTask();
-    } else {
-      // The end belongs to the task the path last left, which called nobody.
-      std::unique_ptr<LqnMessage> left = current_stack_->Pop();
-      if (LqnActivity* source = left->SourceActivity()) {
-        source->SetCallType(LqnActivity::NOCALL);
-        task = source->Task();
-      }
+  } else if (PositionTask() != nullptr && PositionTask()->IsOutside()) {
+    // The branch is in a task made for elements outside every component: the end is that
+    // task's, and the call that reached it stays a call.
+    task = PositionTask();
+  } else if (current_stack_->MessageCount() > 0 &&
+             current_stack_->GetLastMessage()->TargetEntry() == nullptr) {
+    // The end belongs to the task the path last left, which called nobody.
+    std::unique_ptr<LqnMessage> left = current_stack_->Pop();
+    if (LqnActivity* source = left->SourceActivity()) {
+      source->SetCallType(LqnActivity::NOCALL);
+      task = source->Task();
+      StandAt(source, false);
     }
   }
-  if (task != nullptr)
-    task->AppendActivity(end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+  if (task != nullptr) Place(task, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
   DrainStack();
   LqnTrace("\n");
 }
@@ -1069,31 +1373,41 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   // Outside every component the loop gets a task of its own that the pending call reaches, as
   // every other element does; without it the loop and its body would hang in the air.
   LqnTask* task = WorkingTask(loop);
-  LqnActivity* head = task->AddLoopHeadActivity(static_cast<Loop*>(loop));
-  task->TakeJoinLastActivity();
+  const LqnPlacement placement = PlacementIn(task);
+  LqnActivity* head = task->AddLoopHeadActivity(static_cast<Loop*>(loop), placement);
+  Placed(placement, head, false);
+  const Position after_head = at_;
 
-  const bool kept_in_loop_body = in_loop_body_;
-  LqnTask* kept_loop_body_task = loop_body_task_;
-  in_loop_body_ = true;
-  loop_body_task_ = model_->NewLoopTask(task);
-  LqnTask* body_task = loop_body_task_;
+  LqnTask* body_task = model_->NewLoopTask(task);
+  loop_bodies_.push_back(body_task);
   LqnEntry* body = body_task->NewEntry();
   head->SetSyncCall(body);
 
   Mstack* kept_stack = current_stack_;
   current_stack_ = NewStack(nullptr);
+  ComeInBy(body);
   Hyperedge* exit = following.front();
-  PushThen([this, loop, exit, body, body_task, kept_stack, kept_in_loop_body, kept_loop_body_task] {
-    LqnActivity* closing = body_task->TakeLastActivity();
-    if (closing == nullptr) closing = body_task->AppendActivity();
-    closing->SetReply(body);
+  PushThen([this, loop, exit, body, body_task, kept_stack, after_head] {
+    // The body's latest activity replies, unless it makes a call of its own or cannot end the
+    // body: then an activity after it does. A body that ended elsewhere gets its replies where
+    // its ways end (MendReplies).
+    LqnActivity* closing = at_.activity;
+    if (!at_.sends || closing == nullptr || closing->Task() != body_task ||
+        closing->GetCallType() != LqnActivity::NOCALL ||
+        closing->GetConnection() != LqnActivity::SEQUENCE || !closing->Successors().empty()) {
+      const LqnPlacement placement = FindPlacement(body_task);
+      closing =
+          placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;
+    }
+    SendReply(closing, body);
     if (current_stack_->MessageCount() > 0) {
       LqnTrace("ERROR: loop body done with unresolved messages!\n\n");
       current_stack_->Print();
+      DrainStack();
     }
+    at_ = after_head;
     current_stack_ = kept_stack;
-    in_loop_body_ = kept_in_loop_body;
-    loop_body_task_ = kept_loop_body_task;
+    loop_bodies_.pop_back();
     LqnTrace("Loop body processed.\n");
     PushTraverse(loop, exit);
   });

@@ -6,6 +6,14 @@
 // resolves it as a synchronous call or a chain of forwardings, and calls never answered become
 // asynchronous.
 //
+// Each branch of the walk knows where it stands in the task it is in (the activity it made there
+// last, or the entry it came in by), and its next activity there goes after it, so that the
+// activities of one entry form one graph that every one of them is reached in. Where the design
+// has a shape the model cannot hold as the walk makes it (branches that reach one join through
+// two entries, two ways back from one call, a way through a synchronously called entry that ends
+// without its reply or replies twice), the generator writes the nearest model a solver reads and
+// says in the log what it changed.
+//
 // The walk keeps its own stack of what is still to do, so that a path of any length is walked
 // without the program's stack growing with it.
 #ifndef TARVIK_LQN_LQN_GENERATOR_H
@@ -21,13 +29,15 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "lqn/lqn_task.h"
 
 class ComponentReference;
 class DeviceDirectory;
 class Hyperedge;
 class Lqn;
 class LqnActivity;
-class LqnTask;
+class LqnEntry;
+class LqnMessage;
 class Map;
 class Mstack;
 class Node;
@@ -43,11 +53,18 @@ class LqnGenerator {
   LqnGenerator(const LqnGenerator&) = delete;
   LqnGenerator& operator=(const LqnGenerator&) = delete;
 
+  // What a run gave.
+  enum Outcome : int {
+    WRITTEN = 0,
+    WRITE_FAILED = 1,     // a write of the model failed
+    NOTHING_TO_MODEL = 2  // no path starts in a top-level root map: no model is written
+  };
+
   // One complete run over the design's maps: the log gets the maps' statistics and the run's
-  // warnings as it goes, and the model file is written to `model` at the end. False when a write
-  // of the model failed. Nothing of the model outlives the call.
-  bool Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices, const std::string& design_path,
-                     FILE* model, FILE* log);
+  // warnings and changes as it goes, and the model file is written to `model` at the end.
+  // Nothing of the model outlives the call.
+  Outcome Transmorgrify(Cltn<Map*>* maps, DeviceDirectory* devices, const std::string& design_path,
+                        FILE* model, FILE* log);
 
   // The kind of an and-bar as the walk sees it: 5 and-fork, 6 and-join, 7 anything else.
   static int SynchronizationKind(Hyperedge* synchronization);
@@ -60,6 +77,27 @@ class LqnGenerator {
   };
   struct ForkWalk;
   struct PluginWalk;
+  // Where the branch being walked stands in the task it is in.
+  struct Position {
+    LqnActivity* activity = nullptr;  // the branch's latest activity there
+    LqnEntry* entry = nullptr;  // the entry it came in by, while it has made no activity there
+    bool sends = false;         // the activity may send the branch's next call
+    bool joins = false;         // the activity may end the branch at a join
+    double weight = 1.0;        // how likely the branch's way is, as its or-forks share it out
+  };
+  // A way out of a stub's plug-in map: where the branch stood once back in the stub's task, its
+  // pending calls, and the element after the exit it came out of (null: any of the stub's).
+  struct StubExit {
+    Position position;
+    Mstack* stack;
+    Hyperedge* next;
+    bool ended;  // the position's activity ends the way itself (the stand-in of a plug-in)
+  };
+  // A join the walk has reached, with the activities that ended the branches that arrived.
+  struct Join {
+    LqnActivity* activity;
+    std::vector<LqnActivity*> branch_ends;
+  };
   // A step still to do: walking from one element into the next, or the rest of a conversion
   // that waits for a walk to finish.
   struct Work {
@@ -81,13 +119,37 @@ class LqnGenerator {
   LqnTask* TaskOf(Hyperedge* element);
   LqnTask* LoopBodyTask(LqnTask* task);
   LqnTask* WorkingTask(Hyperedge* element);
+  // The task the branch stands in; null when it stands nowhere.
+  LqnTask* PositionTask() const;
+  // Where a new activity of `task` goes: after the branch's latest activity there, or first in
+  // the entry it came in by; neither when the branch stands elsewhere.
+  LqnPlacement FindPlacement(LqnTask* task) const;
+  // The same, making the activity it follows a fork when it leads on already.
+  LqnPlacement PlacementIn(LqnTask* task);
+  // A new activity of `task` where the branch stands, which it then stands at.
+  LqnActivity* Place(LqnTask* task, Hyperedge* source = nullptr, const std::string& suffix = "");
+  // The branch stands at an activity just put where `placement` said.
+  void Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending);
+  void ShareOutWays();
+  // `pending`: the activity may send the next call and end the branch at a join.
+  void StandAt(LqnActivity* activity, bool pending);
+  void ComeInBy(LqnEntry* entry);
+  // The activity of `task` that sends the call of a path leaving it.
+  LqnActivity* Departure(LqnTask* task);
+  // Brings the branch into `task` through a new entry, which the pending call reaches.
+  void EnterAnew(LqnTask* task);
+  // The join gathers the branches that arrived through the entry of the last one; the others
+  // end where they are.
+  void FinishJoin(Join* join, Hyperedge* element);
+  // Walks from `from` into each of `following` in turn, each from where the branch stands now
+  // and with a copy of the calls pending now (the last one with these calls themselves).
+  void WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following);
   Mstack* NewStack(const Mstack* copy_of);
   // Shares of branch weights that add up to 1; weights below 0 count as 0 and weights adding
   // up to nothing are split equally, each with a warning in the log naming `what`.
   std::vector<float> Shares(std::vector<float> weights, const char* what, Hyperedge* element);
 
   void PushTraverse(Hyperedge* from, Hyperedge* to);
-  void PushTraverseAll(Hyperedge* from, const std::vector<Hyperedge*>& following);
   void PushThen(std::function<void()> then);
   void RunWork();
 
@@ -102,7 +164,10 @@ class LqnGenerator {
   // Pops the reply of a call that the path has come back from: false when there is none, else
   // its sending activity in `replier`. `kind` names the interaction in the account.
   bool PopReply(const char* kind, LqnActivity** replier);
-  void ResolveSyncCall();
+  void SendReply(LqnActivity* replier, LqnEntry* entry);
+  // The branch is back in `task` after the call popped off the stack.
+  void ReturnTo(const LqnMessage* call, LqnTask* task);
+  void ResolveSyncCall(LqnTask* task);
   void ResolveForwarding(LqnTask* task);
   void Edge2Lqn(Hyperedge* element, Hyperedge* from);
   void Responsibility2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following);
@@ -114,8 +179,14 @@ class LqnGenerator {
   void DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                        const std::vector<Hyperedge*>& following);
   void PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
-  void FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index,
-                          bool kept_exit_reached);
+  void FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
+  // The path after a stub, from the ways out of its plug-ins: one goes on where it stands, more
+  // meet in `join` (one made for a static stub) first.
+  void GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
+                     LqnActivity* join, const std::vector<Hyperedge*>& following);
+  // Whether the walk in a plug-in map stopped, without ending, in the stub's task: at elements
+  // walked before, where the path is taken to go through the stub.
+  bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);
   void StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                       const std::vector<Hyperedge*>& following);
   void End2Lqn(Hyperedge* end_point);
@@ -132,17 +203,21 @@ class LqnGenerator {
   std::vector<std::unique_ptr<Mstack>> stacks_;
   Mstack* current_stack_ = nullptr;
   int last_stack_number_ = 1;
-  bool in_loop_body_ = false;
   Map* current_map_ = nullptr;
-  LqnTask* loop_body_task_ = nullptr;
+  // The tasks of the loop bodies being walked, the innermost last.
+  std::vector<LqnTask*> loop_bodies_;
   std::vector<Hyperedge*> root_starts_;
   Stub* current_stub_ = nullptr;
-  LqnActivity* stub_join_activity_ = nullptr;
-  bool exit_reached_ = false;
+  // The ways out of the current stub's plug-ins found so far.
+  std::vector<StubExit>* stub_exits_ = nullptr;
   FILE* log_ = nullptr;
   std::vector<Work> work_;
-  // The join activity of every join the walk has reached.
-  std::unordered_map<Hyperedge*, LqnActivity*> join_activities_;
+  Position at_;
+  // The activities the path goes on from on several ways, which ShareOutWays gives their
+  // probabilities once the walk is done.
+  std::vector<LqnActivity*> ways_out_;
+  // Every join the walk has reached.
+  std::unordered_map<Hyperedge*, Join> joins_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // The element TaskOf was last asked about, and its task.

@@ -97,7 +97,7 @@ void LqnMessage::SetType(int type) {
     if (type == REPLY_MSG) {
       type_ = REPLY_MSG;
       if (source_activity_ != nullptr) {
-        source_activity_->SetConnection(LqnActivity::SEND_REPLY);
+        source_activity_->MarkReplying();
         source_activity_->SetCallType(LqnActivity::NOCALL);
       }
       if (target_entry_ != nullptr) {

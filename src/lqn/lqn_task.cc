@@ -55,9 +55,9 @@ LqnTask::~LqnTask() {
     if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
   }
   LqnTrace("...and %d unconnected activities", UnconnectedCount());
-  for (const LqnActivity& activity : owned_) {
+  owned_.ForEach([](const LqnActivity& activity) {
     if (!activity.IsConnected() && activity.IsVerbose()) LqnTrace("%s ", activity.Name().c_str());
-  }
+  });
   LqnTrace("...done!\n");
 }
 
@@ -65,6 +65,7 @@ std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
   auto task =
       std::make_unique<LqnTask>(name_ + "_Loop" + std::to_string(++loop_counter_), processor_);
   task->parent_ = this;
+  task->outside_ = outside_;
   return task;
 }
 
@@ -84,8 +85,7 @@ LqnEntry* LqnTask::NewRefEntry() {
 
 template <typename... Arguments>
 LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
-  owned_.emplace_back(std::forward<Arguments>(arguments)...);
-  return &owned_.back();
+  return owned_.Emplace(std::forward<Arguments>(arguments)...);
 }
 
 LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {
@@ -94,8 +94,21 @@ LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) 
   return Adopt(std::move(name), this, false, source);
 }
 
-void LqnTask::AddActivity(LqnActivity* activity) {
+void LqnTask::AddActivity(LqnActivity* activity, const LqnPlacement& placement) {
   if (activity->IsConnected()) return;
+  if (placement.after != nullptr && placement.after->Task() == this) {
+    LinkActivities(placement.after, activity);
+    List(activity);
+    return;
+  }
+  if (placement.entry != nullptr && placement.entry->Task() == this &&
+      placement.entry->FirstActivity() == nullptr && activity->Predecessors().empty()) {
+    placement.entry->SetFirstActivity(activity);
+    activity->SetFirst();
+    activity->SetEntry(placement.entry);
+    List(activity);
+    return;
+  }
   LqnEntry* waiting = entries_.empty() ? nullptr : entries_.back().get();
   if (waiting != nullptr && waiting->FirstActivity() != nullptr) waiting = nullptr;
   // An entry made since the last activity starts with this one, as the first entry does; an
@@ -118,23 +131,42 @@ void LqnTask::AddActivity(LqnActivity* activity) {
   } else {
     waiting->SetFirstActivity(activity);
     activity->SetFirst();
+    activity->SetEntry(waiting);
   }
   List(activity);
 }
 
-LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffix) {
+LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffix,
+                                     const LqnPlacement& placement) {
   LqnActivity* activity = NewActivity(source, suffix);
-  AddActivity(activity);
+  AddActivity(activity, placement);
   return activity;
+}
+
+void LqnTask::InsertActivity(LqnActivity* activity, LqnActivity* before) {
+  std::vector<LqnActivity*> following;
+  for (LqnActivity* next : before->Successors()) following.push_back(next);
+  for (LqnActivity* next : following) {
+    before->DropSuccessor(next);
+    next->DropPredecessor(before);
+  }
+  LinkActivities(before, activity);
+  for (LqnActivity* next : following) LinkActivities(activity, next);
+  List(activity);
 }
 
 void LqnTask::LinkActivities(LqnActivity* before, LqnActivity* after) {
   // Both ends or neither: a link that one end refuses would leave the other pointing at it.
   if (!before->AddSuccessor(after)) return;
-  if (!after->AddPredecessor(before)) before->DropSuccessor(after);
+  if (!after->AddPredecessor(before)) {
+    before->DropSuccessor(after);
+    return;
+  }
+  if (after->Entry() == nullptr) after->SetEntry(before->Entry());
 }
 
-LqnActivity* LqnTask::AddResponsibilityActivity(ResponsibilityReference* reference) {
+LqnActivity* LqnTask::AddResponsibilityActivity(ResponsibilityReference* reference,
+                                                const LqnPlacement& placement) {
   Responsibility* responsibility = reference->GetResponsibility();
   const std::string name = std::string(responsibility != nullptr ? responsibility->Name() : "") +
                            "_h" + std::to_string(reference->Number());
@@ -142,7 +174,7 @@ LqnActivity* LqnTask::AddResponsibilityActivity(ResponsibilityReference* referen
       ServiceTimeOf(responsibility != nullptr ? responsibility->ServiceRequests() : nullptr,
                     "AddResponsibilityActivity", "activity", name);
   LqnActivity* activity = Adopt(name, this, true, reference, service_time);
-  AddActivity(activity);
+  AddActivity(activity, placement);
   return activity;
 }
 
@@ -153,7 +185,7 @@ LqnActivity* LqnTask::CreateStubActivity(Stub* stub) {
   return Adopt(name, this, true, stub, service_time);
 }
 
-LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop) {
+LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop, const LqnPlacement& placement) {
   const std::string name = std::string(loop->HasName() ? loop->HyperedgeName() : "LoopHead") +
                            "_h" + std::to_string(loop->Number());
   LqnActivity* head = Adopt(name, this, true, loop, 0.0);
@@ -167,7 +199,7 @@ LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop) {
     }
     head->SetLoopCalls(count);
   }
-  AddActivity(head);
+  AddActivity(head, placement);
   return head;
 }
 
@@ -179,6 +211,7 @@ void LqnTask::StartIdleEntries() {
              entry->Name().c_str(), activity->Name().c_str());
     entry->SetFirstActivity(activity);
     activity->SetFirst();
+    activity->SetEntry(entry.get());
     List(activity);
   }
 }
@@ -186,16 +219,4 @@ void LqnTask::StartIdleEntries() {
 void LqnTask::List(LqnActivity* activity) {
   activity->SetListIndex(static_cast<int>(activities_.size()));
   activities_.push_back(activity);
-}
-
-LqnActivity* LqnTask::TakeLastActivity() {
-  LqnActivity* activity = last_activity_;
-  last_activity_ = nullptr;
-  return activity;
-}
-
-LqnActivity* LqnTask::TakeJoinLastActivity() {
-  LqnActivity* activity = join_last_activity_;
-  join_last_activity_ = nullptr;
-  return activity;
 }

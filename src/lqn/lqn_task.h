@@ -3,12 +3,12 @@
 #ifndef TARVIK_LQN_LQN_TASK_H
 #define TARVIK_LQN_LQN_TASK_H
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_store.h"
 
 class Hyperedge;
 class LqnDevice;
@@ -16,6 +16,13 @@ class LqnEntry;
 class Loop;
 class ResponsibilityReference;
 class Stub;
+
+// Where a new activity goes in its task's graph: after an activity of the task, or first in an
+// entry of the task that has none yet. With neither, the task's own rule places it (AddActivity).
+struct LqnPlacement {
+  LqnActivity* after = nullptr;
+  LqnEntry* entry = nullptr;
+};
 
 class LqnTask {
  public:
@@ -31,6 +38,9 @@ class LqnTask {
   LqnTask* Parent() const { return parent_; }
   bool IsReference() const { return reference_; }
   void SetReference() { reference_ = true; }
+  // Made for the elements outside every component (or for a loop body of such a task).
+  bool IsOutside() const { return outside_; }
+  void SetOutside() { outside_ = true; }
 
   // A new task for the body of one of this task's loops, on the same processor; the caller
   // owns it (the model takes it through Lqn::NewLoopTask).
@@ -42,19 +52,24 @@ class LqnTask {
   // A new activity named after the task and its activity counter (then "_" and the suffix),
   // not yet in the activity graph.
   LqnActivity* NewActivity(Hyperedge* source = nullptr, const std::string& suffix = "");
-  // Files the activity in the activity list. It starts the task's newest entry when that entry
-  // has none yet (and the activity has no predecessor); otherwise it follows the task's latest
-  // activity unless it is linked already.
-  void AddActivity(LqnActivity* activity);
-  LqnActivity* AppendActivity(Hyperedge* source = nullptr, const std::string& suffix = "");
-  // Links both ways, or not at all when either activity refuses the link.
+  // Files the activity in the activity list, where `placement` says. Without a placement it
+  // starts the task's newest entry when that entry has none yet (and the activity has no
+  // predecessor); otherwise it follows the task's latest activity unless it is linked already.
+  void AddActivity(LqnActivity* activity, const LqnPlacement& placement = {});
+  LqnActivity* AppendActivity(Hyperedge* source = nullptr, const std::string& suffix = "",
+                              const LqnPlacement& placement = {});
+  // Puts the activity right after `before`, which it leads to whatever followed `before`.
+  void InsertActivity(LqnActivity* activity, LqnActivity* before);
+  // Links both ways, or not at all when either activity refuses the link; the later activity
+  // joins the graph of the entry the earlier one is in.
   static void LinkActivities(LqnActivity* before, LqnActivity* after);
   // The activity of a responsibility, with the demand of its first service request. A walk
   // reaches each element once, so no earlier activity is looked for: one found would be a fork
   // branch's that starts at the element, and it would stand in for the element's own work.
-  LqnActivity* AddResponsibilityActivity(ResponsibilityReference* reference);
+  LqnActivity* AddResponsibilityActivity(ResponsibilityReference* reference,
+                                         const LqnPlacement& placement = {});
   LqnActivity* CreateStubActivity(Stub* stub);
-  LqnActivity* AddLoopHeadActivity(Loop* loop);
+  LqnActivity* AddLoopHeadActivity(Loop* loop, const LqnPlacement& placement = {});
   // Gives every entry still without a first activity one of its own, an empty one, so that no
   // entry of the model lacks a start.
   void StartIdleEntries();
@@ -62,11 +77,6 @@ class LqnTask {
   // The linked activities in the order they were added.
   const std::vector<LqnActivity*>& Activities() const { return activities_; }
   int UnconnectedCount() const { return static_cast<int>(owned_.size() - activities_.size()); }
-
-  void SetLastActivity(LqnActivity* activity) { last_activity_ = activity; }
-  LqnActivity* TakeLastActivity();
-  void SetJoinLastActivity(LqnActivity* activity) { join_last_activity_ = activity; }
-  LqnActivity* TakeJoinLastActivity();
 
  private:
   template <typename... Arguments>
@@ -80,13 +90,12 @@ class LqnTask {
   int loop_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
-  std::deque<LqnActivity> owned_;  // every activity, linked or not
+  LqnStore<LqnActivity> owned_;  // every activity, linked or not
   std::vector<LqnActivity*> activities_;
   LqnDevice* processor_;
   LqnTask* parent_ = nullptr;
-  LqnActivity* last_activity_ = nullptr;
-  LqnActivity* join_last_activity_ = nullptr;
   bool reference_ = false;
+  bool outside_ = false;
 };
 
 #endif

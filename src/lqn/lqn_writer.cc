@@ -17,9 +17,37 @@ bool IsIdentifierCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+}  // namespace
+
+// The text of every identifier the writer hands out, kept in large blocks, each text ending with
+// a NUL: no allocation per identifier, and a text never moves.
+class LqnWriterTexts {
+ public:
+  const char* Keep(const std::string& text) {
+    const std::size_t size = text.size() + 1;
+    if (blocks_.empty() || used_ + size > capacity_) {
+      capacity_ = std::max<std::size_t>(kBlock, size);
+      blocks_.push_back(std::make_unique<char[]>(capacity_));
+      used_ = 0;
+    }
+    char* kept = blocks_.back().get() + used_;
+    text.copy(kept, text.size());
+    kept[text.size()] = '\0';
+    used_ += size;
+    return kept;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+};
+
+namespace {
+
 // The identifiers of one kind of object handed out so far, in one open-addressed table (no
-// allocation per identifier). Each identifier claimed must stay where it is (its container does
-// not grow any more) while the space is in use.
+// allocation per identifier).
 class IdentifierSpace {
  public:
   explicit IdentifierSpace(std::size_t expected) {
@@ -28,14 +56,17 @@ class IdentifierSpace {
     slots_.resize(size);
   }
 
-  // Makes the identifier, already safe, one that no object of the kind has yet.
-  void Claim(std::string* identifier) {
+  // The identifier, already safe, made one that no object of the kind has yet and kept in
+  // `texts`, which holds it for as long as the space is in use.
+  const char* Claim(std::string* identifier, LqnWriterTexts* texts) {
     if (Taken(*identifier)) {
       const std::string base = *identifier;
       for (int n = 2; Taken(*identifier); ++n) *identifier = base + "_" + std::to_string(n);
     }
     if (2 * (count_ + 1) > slots_.size()) Grow();
-    Insert(*identifier);
+    const char* kept = texts->Keep(*identifier);
+    Insert(std::string_view(kept, identifier->size()));
+    return kept;
   }
 
  private:
@@ -91,15 +122,14 @@ const char* ConnectionWord(int connection) {
   }
 }
 
-// Whether the activity has a precedence statement of its own to write.
-bool HasConnections(const LqnActivity& activity) {
+// Whether the activity leads to others in a statement of its own.
+bool HasPrecedence(const LqnActivity& activity) {
   switch (activity.GetConnection()) {
     case LqnActivity::SEQUENCE:
+    case LqnActivity::SEND_REPLY:
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK:
       return !activity.Successors().empty();
-    case LqnActivity::SEND_REPLY:
-      return activity.ReplyTo() != nullptr;
     case LqnActivity::OR_JOIN:
     case LqnActivity::AND_JOIN:
       return !activity.Predecessors().empty();
@@ -108,12 +138,16 @@ bool HasConnections(const LqnActivity& activity) {
   }
 }
 
+// Whether the activity has statements of its own to write: its reply, and how it leads on.
+bool HasConnections(const LqnActivity& activity) {
+  return activity.ReplyTo() != nullptr || HasPrecedence(activity);
+}
+
 }  // namespace
 
 template <typename Object>
-const std::string& LqnWriter::Unnamed(const Object* object) const {
-  unnamed_.push_back(object != nullptr ? Identifier(object->Name()) : "_");
-  return unnamed_.back();
+const char* LqnWriter::Unnamed(const Object* object) const {
+  return texts_->Keep(object != nullptr ? Identifier(object->Name()) : "_");
 }
 
 const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
@@ -125,24 +159,24 @@ const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
   return last_names_;
 }
 
-const std::string& LqnWriter::NameOf(const LqnDevice* device) const {
+const char* LqnWriter::NameOf(const LqnDevice* device) const {
   auto found = devices_.find(device);
   return found != devices_.end() ? found->second : Unnamed(device);
 }
 
-const std::string& LqnWriter::NameOf(const LqnTask* task) const {
+const char* LqnWriter::NameOf(const LqnTask* task) const {
   const TaskNames* names = NamesOf(task);
   return names != nullptr ? names->task : Unnamed(task);
 }
 
-const std::string& LqnWriter::NameOf(const LqnEntry* entry) const {
+const char* LqnWriter::NameOf(const LqnEntry* entry) const {
   const TaskNames* names = entry != nullptr ? NamesOf(entry->Task()) : nullptr;
   if (names == nullptr || entry->Index() >= static_cast<int>(names->entries.size()))
     return Unnamed(entry);
   return names->entries[static_cast<std::size_t>(entry->Index())];
 }
 
-const std::string& LqnWriter::NameOf(const LqnActivity* activity) const {
+const char* LqnWriter::NameOf(const LqnActivity* activity) const {
   const TaskNames* names = activity != nullptr ? NamesOf(activity->Task()) : nullptr;
   if (names == nullptr || activity->ListIndex() < 0 ||
       activity->ListIndex() >= static_cast<int>(names->activities.size()))
@@ -161,24 +195,34 @@ void LqnWriter::MakeSafe(std::string* name) {
     if (!IsIdentifierCharacter(c)) c = '_';
   }
   if (name->empty() || ((*name)[0] >= '0' && (*name)[0] <= '9')) name->insert(0, 1, '_');
+  // Solvers take no name of one character.
+  if (name->size() < 2) name->push_back('_');
 }
 
 std::string LqnWriter::DecoratedName(const LqnActivity& activity) {
   std::string name = activity.Name();
-  if (const char* word = CallWord(activity.GetCallType())) name.append("_").append(word);
-  if (const char* word = ConnectionWord(activity.GetConnection())) name.append("_").append(word);
+  AppendDecoration(activity, &name);
   return name;
 }
 
-LqnWriter::LqnWriter(const Lqn& model) : model_(model) {
-  IdentifierSpace processors(model.Devices().size() + 1);
-  const auto claim_processor = [&](const LqnDevice* device) {
-    std::string& identifier = devices_[device];
-    identifier = Identifier(device->Name());
-    processors.Claim(&identifier);
+void LqnWriter::AppendDecoration(const LqnActivity& activity, std::string* name) {
+  if (const char* word = CallWord(activity.GetCallType())) name->append("_").append(word);
+  if (const char* word = ConnectionWord(activity.GetConnection())) name->append("_").append(word);
+}
+
+LqnWriter::LqnWriter(const Lqn& model) : model_(model), texts_(std::make_unique<LqnWriterTexts>()) {
+  // Every identifier is made in this one string, which soon needs no more room.
+  std::string identifier;
+  const auto safe = [&identifier](const std::string& name) -> std::string* {
+    identifier.assign(name);
+    MakeSafe(&identifier);
+    return &identifier;
   };
-  claim_processor(model.InfiniteProcessor());
-  for (const auto& device : model.Devices()) claim_processor(device.get());
+  IdentifierSpace processors(model.Devices().size() + 1);
+  devices_[model.InfiniteProcessor()] =
+      processors.Claim(safe(model.InfiniteProcessor()->Name()), texts_.get());
+  for (const auto& device : model.Devices())
+    devices_[device.get()] = processors.Claim(safe(device->Name()), texts_.get());
 
   std::size_t entry_count = 0;
   for (const auto& task : model.Tasks()) entry_count += task->Entries().size();
@@ -187,25 +231,26 @@ LqnWriter::LqnWriter(const Lqn& model) : model_(model) {
   tasks_.reserve(model.Tasks().size());
   for (const auto& task : model.Tasks()) {
     TaskNames& names = tasks_[task.get()];
-    names.task = Identifier(task->Name());
-    tasks.Claim(&names.task);
+    names.task = tasks.Claim(safe(task->Name()), texts_.get());
     names.entries.resize(task->Entries().size());
     for (const auto& entry : task->Entries()) {
-      std::string& identifier = names.entries[static_cast<std::size_t>(entry->Index())];
-      identifier = Identifier(entry->Name());
-      entries.Claim(&identifier);
+      names.entries[static_cast<std::size_t>(entry->Index())] =
+          entries.Claim(safe(entry->Name()), texts_.get());
     }
     // Activities are named within their task.
     IdentifierSpace activities(task->Activities().size());
     names.activities.resize(task->Activities().size());
     for (const LqnActivity* activity : task->Activities()) {
-      std::string& identifier = names.activities[static_cast<std::size_t>(activity->ListIndex())];
-      identifier = DecoratedName(*activity);
+      identifier.assign(activity->Name());
+      AppendDecoration(*activity, &identifier);
       MakeSafe(&identifier);
-      activities.Claim(&identifier);
+      names.activities[static_cast<std::size_t>(activity->ListIndex())] =
+          activities.Claim(&identifier, texts_.get());
     }
   }
 }
+
+LqnWriter::~LqnWriter() = default;
 
 void LqnWriter::Print(const char* format, ...) {
   va_list arguments;
@@ -235,11 +280,11 @@ bool LqnWriter::Write(FILE* file) {
 
 void LqnWriter::WriteProcessors() {
   Print("P 0\n");
-  Print("p %s f i R %lf\n", NameOf(model_.InfiniteProcessor()).c_str(),
+  Print("p %s f i R %lf\n", NameOf(model_.InfiniteProcessor()),
         model_.InfiniteProcessor()->SpeedFactor());
   for (const auto& device : model_.Devices()) {
-    Print(device->IsInfinite() ? "p %s f i R %lf\n" : "p %s f R %lf\n",
-          NameOf(device.get()).c_str(), device->SpeedFactor());
+    Print(device->IsInfinite() ? "p %s f i R %lf\n" : "p %s f R %lf\n", NameOf(device.get()),
+          device->SpeedFactor());
   }
   Print("-1\n\n");
   LqnTrace("\n");
@@ -249,12 +294,12 @@ void LqnWriter::WriteTasks() {
   Print("T 0\n");
   for (const auto& task : model_.Tasks()) {
     if (task->Entries().empty()) {
-      Print("# Warning: %s  has no entries.\n", NameOf(task.get()).c_str());
+      Print("# Warning: %s  has no entries.\n", NameOf(task.get()));
       continue;
     }
-    Print("t %s %s ", NameOf(task.get()).c_str(), task->IsReference() ? "r" : "f");
-    for (const auto& entry : task->Entries()) Print("%s ", NameOf(entry.get()).c_str());
-    Print("-1  %s\n", NameOf(task->Processor()).c_str());
+    Print("t %s %s ", NameOf(task.get()), task->IsReference() ? "r" : "f");
+    for (const auto& entry : task->Entries()) Print("%s ", NameOf(entry.get()));
+    Print("-1  %s\n", NameOf(task->Processor()));
   }
   Print("-1\n\n");
   LqnTrace("\n");
@@ -265,13 +310,12 @@ void LqnWriter::WriteEntries() {
   for (const auto& task : model_.Tasks()) {
     for (const auto& entry : task->Entries()) {
       if (entry->FirstActivity() == nullptr) {
-        Print("# Warning: entry %s has no first activity\n", NameOf(entry.get()).c_str());
+        Print("# Warning: entry %s has no first activity\n", NameOf(entry.get()));
         continue;
       }
-      Print("A %s %s\n", NameOf(entry.get()).c_str(), NameOf(entry->FirstActivity()).c_str());
+      Print("A %s %s\n", NameOf(entry.get()), NameOf(entry->FirstActivity()));
       if (entry->Forwards() && entry->ForwardTarget() != nullptr) {
-        Print("F %s %s 1.0 -1\n", NameOf(entry.get()).c_str(),
-              NameOf(entry->ForwardTarget()).c_str());
+        Print("F %s %s 1.0 -1\n", NameOf(entry.get()), NameOf(entry->ForwardTarget()));
       }
     }
   }
@@ -280,7 +324,7 @@ void LqnWriter::WriteEntries() {
 }
 
 void LqnWriter::WriteActivities(const LqnTask& task) {
-  Print("A %s\n", NameOf(&task).c_str());
+  Print("A %s\n", NameOf(&task));
   bool connected = false;
   for (const LqnActivity* activity : task.Activities()) {
     WriteActivity(*activity);
@@ -302,8 +346,7 @@ void LqnWriter::WriteActivities(const LqnTask& task) {
 }
 
 void LqnWriter::WriteActivity(const LqnActivity& activity) {
-  const std::string& name_text = NameOf(&activity);
-  const char* name = name_text.c_str();
+  const char* name = NameOf(&activity);
   if (activity.IsVerbose()) LqnTrace("Activity '%s'.\n", name);
   Print("f %s %d\n", name, activity.IsStochastic() ? 0 : 1);
   Print("s %s %f\n", name, activity.ServiceTime());
@@ -313,8 +356,7 @@ void LqnWriter::WriteActivity(const LqnActivity& activity) {
     Print("# Warning: %s makes a call to no entry, left out\n", name);
     return;
   }
-  const std::string& target_text = NameOf(activity.CallTarget());
-  const char* target = target_text.c_str();
+  const char* target = NameOf(activity.CallTarget());
   if (call_type == LqnActivity::SYNC) {
     Print("y %s %s %lf\n", name, target, activity.MeanCalls());
   } else if (call_type == LqnActivity::ASYNC) {
@@ -328,24 +370,25 @@ void LqnWriter::WriteActivity(const LqnActivity& activity) {
 
 bool LqnWriter::WriteConnections(const LqnActivity& activity) {
   if (!HasConnections(activity)) return false;
-  const std::string& name_text = NameOf(&activity);
-  const char* name = name_text.c_str();
+  const char* name = NameOf(&activity);
   const auto& successors = activity.Successors();
   if (activity.IsVerbose()) LqnTrace("LqnActivity::FilePrintConnections '%s'.\n", name);
+  if (activity.ReplyTo() != nullptr) {
+    if (activity.IsVerbose()) {
+      LqnTrace("Activity '%s' replies to entry '%s'.\n", name, NameOf(activity.ReplyTo()));
+    }
+    Print("\n%s[ %s ]", name, NameOf(activity.ReplyTo()));
+    if (!HasPrecedence(activity)) return true;
+    Print(";");
+  }
   switch (activity.GetConnection()) {
     case LqnActivity::SEQUENCE:
+    case LqnActivity::SEND_REPLY:
       if (successors.size() > 1) {
         Print("\n# Warning: %s has %d successors, showing only the first one", name,
               static_cast<int>(successors.size()));
       }
-      Print("\n%s -> %s", name, NameOf(successors.front()).c_str());
-      break;
-    case LqnActivity::SEND_REPLY:
-      if (activity.IsVerbose()) {
-        LqnTrace("Activity '%s' replies to entry '%s'.\n", name,
-                 NameOf(activity.ReplyTo()).c_str());
-      }
-      Print("\n%s[ %s ]", name, NameOf(activity.ReplyTo()).c_str());
+      Print("\n%s -> %s", name, NameOf(successors.front()));
       break;
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK: {
@@ -353,7 +396,7 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
       Print("\n%s -> ", name);
       for (std::size_t i = 0; i < successors.size(); ++i) {
         if (alternatives) Print("(%lf) ", successors[i]->BranchProbability());
-        Print("%s", NameOf(successors[i]).c_str());
+        Print("%s", NameOf(successors[i]));
         if (i + 1 < successors.size()) Print(alternatives ? " + " : " & ");
       }
       break;
@@ -369,13 +412,12 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
 }
 
 void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join) {
-  const std::string& name_text = NameOf(&join);
-  const char* name = name_text.c_str();
+  const char* name = NameOf(&join);
   const char* separator = and_join ? " & " : " + ";
   const auto& predecessors = join.Predecessors();
   Print("\n");
   for (std::size_t i = 0; i < predecessors.size(); ++i) {
-    Print("%s%s", NameOf(predecessors[i]).c_str(), i + 1 < predecessors.size() ? separator : "");
+    Print("%s%s", NameOf(predecessors[i]), i + 1 < predecessors.size() ? separator : "");
   }
   const auto& successors = join.Successors();
   // A join the path leaves at once has no step after it: its statement then stands alone.
@@ -389,5 +431,5 @@ void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join) {
     Print("\n# Warning: '%s' has %d successors, showing only the first one", name, count);
   if (count > 1 && !and_join)
     Print("\n# activity '%s' has %d successors, showing only the first one", name, count);
-  Print("\n%s -> %s", name, NameOf(successors.front()).c_str());
+  Print("\n%s -> %s", name, NameOf(successors.front()));
 }

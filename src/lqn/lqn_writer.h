@@ -3,13 +3,14 @@
 //
 // Every name is written as an identifier the format can hold, made here and nowhere else: each
 // character other than an ASCII letter, digit or "_" becomes "_", a name that would begin with a
-// digit gets a leading "_", and an identifier another object of its kind took already gets "_2",
-// "_3", ... appended, so that two objects never share one.
+// digit gets a leading "_", a name of one character a trailing "_" (solvers read no shorter
+// name), and an identifier another object of its kind took already gets "_2", "_3", ... appended,
+// so that two objects never share one.
 #ifndef TARVIK_LQN_LQN_WRITER_H
 #define TARVIK_LQN_LQN_WRITER_H
 
 #include <cstdio>
-#include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +20,13 @@ class LqnActivity;
 class LqnDevice;
 class LqnEntry;
 class LqnTask;
+class LqnWriterTexts;
 
 class LqnWriter {
  public:
   // Names every object of the model; the model must not change while the writer is in use.
   explicit LqnWriter(const Lqn& model);
+  ~LqnWriter();
 
   LqnWriter(const LqnWriter&) = delete;
   LqnWriter& operator=(const LqnWriter&) = delete;
@@ -36,12 +39,13 @@ class LqnWriter {
   static void MakeSafe(std::string* name);
   // The activity's name with the words of its call type and connection appended.
   static std::string DecoratedName(const LqnActivity& activity);
+  static void AppendDecoration(const LqnActivity& activity, std::string* name);
 
-  // The identifier of an object of the model.
-  const std::string& NameOf(const LqnDevice* device) const;
-  const std::string& NameOf(const LqnTask* task) const;
-  const std::string& NameOf(const LqnEntry* entry) const;
-  const std::string& NameOf(const LqnActivity* activity) const;
+  // The identifier of an object of the model, valid while the writer lives.
+  const char* NameOf(const LqnDevice* device) const;
+  const char* NameOf(const LqnTask* task) const;
+  const char* NameOf(const LqnEntry* entry) const;
+  const char* NameOf(const LqnActivity* activity) const;
 
  private:
   void WriteProcessors();
@@ -59,19 +63,19 @@ class LqnWriter {
   bool failed_ = false;
   // The identifiers of a task and of its entries and listed activities, by their places.
   struct TaskNames {
-    std::string task;
-    std::vector<std::string> entries;
-    std::vector<std::string> activities;
+    const char* task;
+    std::vector<const char*> entries;
+    std::vector<const char*> activities;
   };
   const TaskNames* NamesOf(const LqnTask* task) const;
   // An object the writer did not name (not in the model, or an activity outside its task's
   // list) is written under its own name made safe.
   template <typename Object>
-  const std::string& Unnamed(const Object* object) const;
+  const char* Unnamed(const Object* object) const;
 
-  std::unordered_map<const LqnDevice*, std::string> devices_;
+  std::unique_ptr<LqnWriterTexts> texts_;
+  std::unordered_map<const LqnDevice*, const char*> devices_;
   std::unordered_map<const LqnTask*, TaskNames> tasks_;
-  mutable std::deque<std::string> unnamed_;
   mutable const LqnTask* last_task_ = nullptr;
   mutable const TaskNames* last_names_ = nullptr;
 };

@@ -84,6 +84,17 @@ TEST_F(LqnCommandTest, DesignNeverSavedIsReported) {
                                       "the design first.)"}));
 }
 
+// A design in which no path starts in a top-level root map has nothing to model: neither file is
+// written, and nothing is reported as created.
+TEST_F(LqnCommandTest, NothingToModelIsReportedAndWritesNoFile) {
+  LoadFile(std::string(TARVIK_TEST_DATA) + "/designs/empty-design.ucm");
+  EXPECT_FALSE(CreateLqnFiles(Path("empty.ucm")));
+  EXPECT_EQ(Script().Calls(),
+            (std::vector<std::string>{"ShowAlert(Error: LQN Not Created|There is nothing to "
+                                      "model:|no path starts in a top-level root map.|)"}));
+  EXPECT_TRUE(FilesIn(directory_).empty());
+}
+
 TEST_F(LqnCommandTest, FileThatCannotBeCreatedIsReported) {
   Load("worked-example");
   EXPECT_FALSE(CreateLqnFiles(Path("gone/shop.ucm")));

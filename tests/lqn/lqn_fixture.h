@@ -54,21 +54,28 @@ class LqnDesignTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return directory_ + "/" + name; }
 
-  // Reads tests/data/lqn/<name>.ucm into the design.
-  void Load(const std::string& name) {
+  // Reads the design file at `path` into the design.
+  void LoadFile(const std::string& path) {
     std::string why;
-    FILE* file = std::fopen(FixturePath(name + ".ucm").c_str(), "r");
-    ASSERT_NE(file, nullptr) << name;
-    ASSERT_EQ(LoadDesign(file, false, &why), 0) << name << ": " << why;
+    FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr) << path;
+    ASSERT_EQ(LoadDesign(file, false, &why), 0) << path << ": " << why;
     Script().Reset();
   }
 
+  // Reads tests/data/lqn/<name>.ucm into the design.
+  void Load(const std::string& name) { LoadFile(FixturePath(name + ".ucm")); }
+
   // Create LQN for the design saved as <name>.ucm in the scratch directory: the model file's
-  // text, checked for every problem a solver would find.
+  // text, checked for every problem a solver would find and for tasks that no request reaches.
   std::string Generate(const std::string& name) {
     EXPECT_TRUE(CreateLqnFiles(Path(name + ".ucm"))) << Script().LastCall("ShowAlert");
     const std::string model = ReadWholeFile(Path(name + ".lqn"));
+    const LqnModelCheck check = CheckLqnModel(model);
     EXPECT_EQ(LqnModelReport(model), "") << model;
+    EXPECT_TRUE(check.tasks_without_requests.empty())
+        << check.tasks_without_requests.front() << " receives no request:\n"
+        << model;
     return model;
   }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "lqn/lqn_fixture.h"
@@ -34,7 +35,7 @@ TEST_F(LqnGeneratorTest, WorkedExampleToTheByte) {
             "-1\n"
             "\n"
             "T 0\n"
-            "t A f A_RefE -1  cpu\n"
+            "t A_ f A_RefE -1  cpu\n"
             "t RefTask1 r RefTask1_RefE -1  P_Infinite\n"
             "-1\n"
             "\n"
@@ -43,7 +44,7 @@ TEST_F(LqnGeneratorTest, WorkedExampleToTheByte) {
             "A RefTask1_RefE RefTask1_A1_AsyncCall\n"
             "-1\n"
             "\n"
-            "A A\n"
+            "A A_\n"
             "f R_h3 1\n"
             "s R_h3 0.500000\n"
             "f A_A1_E 1\n"
@@ -116,12 +117,26 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
-        // Outside every component: each element's task is reached by the pending call, a later
-        // branch comes into the join's task, the loop calls its body and the end belongs to the
-        // task the path is in; a demand that is no usable number counts as 1.
+        // Outside every component: the elements one after the other share one task, which the
+        // pending call reaches, with the or-fork and its join, the loop that calls its body and
+        // the end; a demand that is no usable number counts as 1.
         GoldenCase{"all-outside", "",
                    "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
                    "are incorrectly specified as inf, using 1.0 instead.)"},
+        // A called component whose or-fork sends two branches back to the caller and ends the
+        // third inside: the third way replies where it ends, and the caller goes on in two ways
+        // as likely as the branches that came back.
+        GoldenCase{"reply-on-every-way",
+                   "Entry Server_E1: the way through it that ends at Server_A5_lost (h16) sent no "
+                   "reply to its synchronous call; Server_A5_lost replies.\n",
+                   "SYNC interaction processed."},
+        // An and-join and an or-join outside every component, each reached from two
+        // components: a join gathers the branches of one entry only.
+        GoldenCase{"joins-outside",
+                   "Join h8: the branch ending with DefaultTask1_A2_AndBranch comes in through "
+                   "entry DefaultTask1_E1, not DefaultTask1_E2; an activity graph cannot join the "
+                   "graph of another entry, so that branch ends there.\n",
+                   "Or Join with 2 branches found at h19. (already visited)"},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
@@ -144,21 +159,44 @@ TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {
   EXPECT_NE(model.find("\nf front_desk_A1_l___t__ "), std::string::npos) << model;
 }
 
-// Every design the other tests use (timers, waits, and-forks, connections, static stubs).
+// Every design the other tests use (timers, waits, and-forks, connections, static stubs, the
+// scenario designs); one without a path in a top-level root map has nothing to model.
 TEST_F(LqnGeneratorTest, EveryTestDesignGivesAModelASolverReads) {
-  const std::string designs = std::string(TARVIK_TEST_DATA) + "/designs";
+  const std::set<std::string> nothing_to_model = {"empty-design",
+                                                  "stub-output-back-into-its-input"};
   int count = 0;
-  for (const auto& file : std::filesystem::directory_iterator(designs)) {
-    if (file.path().extension() != ".ucm") continue;
-    SCOPED_TRACE(file.path().string());
-    FILE* stream = std::fopen(file.path().c_str(), "r");
-    ASSERT_NE(stream, nullptr);
-    std::string why;
-    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
-    Generate(file.path().stem().string());
-    ++count;
+  for (const char* directory : {"/designs", "/scenarios"}) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + directory)) {
+      if (file.path().extension() != ".ucm") continue;
+      SCOPED_TRACE(file.path().string());
+      LoadFile(file.path().string());
+      const std::string name = file.path().stem().string();
+      if (nothing_to_model.count(name) != 0) {
+        EXPECT_FALSE(CreateLqnFiles(Path(name + ".ucm")));
+        EXPECT_NE(Script().LastCall("ShowAlert").find("|There is nothing to model:|"),
+                  std::string::npos);
+      } else {
+        Generate(name);
+      }
+      ++count;
+    }
   }
-  EXPECT_GT(count, 0);
+  EXPECT_GT(count, 10);
+}
+
+// Two paths that meet at an and-join in one component come in through two entries: the join
+// goes on with the later one, and the earlier ends there. A path ended before in the component
+// leaves nothing for a later branch to pick up.
+TEST_F(LqnGeneratorTest, PathsMeetingAtAJoinInOneComponent) {
+  LoadFile(std::string(TARVIK_TEST_DATA) + "/scenarios/forks.ucm");
+  const std::string model = Generate("forks");
+  EXPECT_NE(model.find("\nmiddle_h7 -> Middle_A1_m;"), std::string::npos) << model;
+  EXPECT_NE(Log("forks").find("Join h19: the branch ending with Middle_A4_AndBranch comes in "
+                              "through entry Middle_E3, not Middle_E4;"),
+            std::string::npos)
+      << Log("forks");
+  EXPECT_NE(model.find("\nMiddle_A3_AndJoin -> together_h24;"), std::string::npos) << model;
 }
 
 // A design of one path: a start, `length` empty points between two responsibilities of
@@ -243,7 +281,7 @@ TEST_F(LqnGeneratorTest, PathsLongerThanTheStackAllowsForAreWalked) {
   const std::string model = ReadWholeFile(Path("long.lqn"));
   EXPECT_EQ(LqnModelReport(model), "");
   // A called B twice, and B replied each time.
-  EXPECT_NE(model.find("t B f B_E1 B_E2 -1"), std::string::npos);
+  EXPECT_NE(model.find("t B_ f B_E1 B_E2 -1"), std::string::npos);
   EXPECT_EQ(CountOf(model, "_SendReply[ B_E"), 2);
 }
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_message.h"
+#include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -161,10 +163,51 @@ TEST_F(LqnModelTest, RefusedLinkLinksNeitherEnd) {
 
 TEST_F(LqnModelTest, NamesBecomeIdentifiers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"R_h3", "R_h3"}, {"count stock", "count_stock"}, {"2nd", "_2nd"},
-      {"", "_"},        {"pay/refund!", "pay_refund_"}, {"caf\xc3\xa9", "caf__"},
+      {"R_h3", "R_h3"},
+      {"count stock", "count_stock"},
+      {"2nd", "_2nd"},
+      {"", "__"},
+      {"A", "A_"},
+      {"7", "_7"},
+      {"pay/refund!", "pay_refund_"},
+      {"caf\xc3\xa9", "caf__"},
   };
   for (const auto& c : cases) EXPECT_EQ(LqnWriter::Identifier(c.first), c.second) << c.first;
+}
+
+// An entry called synchronously ends up replying once on every way through it: a way without a
+// reply gets one where it ends, and of two branches side by side that both reply, one keeps it.
+TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {
+  for (const int fork : {LqnActivity::OR_FORK, LqnActivity::AND_FORK}) {
+    Lqn model;
+    LqnTask* client = model.NewRefTask();
+    client->NewRefEntry();
+    LqnTask* server = model.NewDefaultTask();
+    LqnEntry* entry = server->NewEntry();
+    client->AppendActivity()->SetSyncCall(entry);
+    LqnActivity* choose = server->AppendActivity(nullptr, "choose");
+    choose->SetConnection(fork);
+    LqnActivity* left = server->NewActivity(nullptr, "left");
+    LqnActivity* right = server->NewActivity(nullptr, "right");
+    for (LqnActivity* branch : {left, right}) {
+      LqnTask::LinkActivities(choose, branch);
+      server->AddActivity(branch);
+      branch->SetBranchProbability(0.5);
+    }
+    left->SetReply(entry);
+    // Side by side, both branches reply; as alternatives, only one does.
+    if (fork == LqnActivity::AND_FORK) right->SetReply(entry);
+
+    std::vector<std::string> notes;
+    MendReplies(&model, [&notes](const std::string& note) { notes.push_back(note); });
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes.front().find("DefaultTask1_E1"), std::string::npos) << notes.front();
+    EXPECT_EQ(left->ReplyTo(), entry);
+    EXPECT_EQ(right->ReplyTo(), fork == LqnActivity::OR_FORK ? entry : nullptr);
+    CapturedFile file;
+    ASSERT_TRUE(LqnWriter(model).Write(file.get()));
+    EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
+  }
 }
 
 // Names longer than any fixed buffer would hold stay whole, so that two never become one.

@@ -1,5 +1,6 @@
 #include "support/lqn_model_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <set>
 #include <sstream>
 #include <utility>
+
+#include "lqn/lqn_replies.h"
 
 namespace {
 
@@ -64,6 +67,11 @@ struct Activity {
   int as_predecessor = 0;
   int as_successor = 0;
   std::vector<std::string> next;
+  // How the activity leads to the ones after it: 0 one after the other, '+' or '&' a fork.
+  char fork = 0;
+  // For a join, how it gathers the activities before it ('+' or '&').
+  char join = 0;
+  std::vector<std::string> replies;  // the entries it replies to
 };
 
 struct Task {
@@ -73,6 +81,22 @@ struct Task {
   int blocks = 0;
   std::map<std::string, Activity> activities;
 };
+
+// Counts of replies on the ways through an activity graph, as a set of 0, 1 and "2 or more".
+using Counts = LqnReplyCounts;
+
+Counts Sum(Counts a, Counts b) { return AddReplyCounts(a, b); }
+
+std::string CountsText(Counts counts) {
+  static const char* const kNames[] = {"0", "1", "2 or more"};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if ((counts & (1u << i)) == 0) continue;
+    if (!text.empty()) text += " or ";
+    text += kNames[i];
+  }
+  return text;
+}
 
 class Checker {
  public:
@@ -120,7 +144,13 @@ class Checker {
     Problem(std::string(what) + " expected, \"" + Peek() + "\" found");
     return false;
   }
-  bool Name(std::string* value) { return Take(IsIdentifier, "an identifier", value); }
+  // Every name of the format names a processor, task, entry or activity: a solver takes none of
+  // one character.
+  bool Name(std::string* value) {
+    if (!Take(IsIdentifier, "an identifier", value)) return false;
+    if (value->size() < 2) Problem("name " + *value + " is one character long");
+    return true;
+  }
   bool Number(std::string* value) { return Take(IsNumber, "a number", value); }
   bool Probability(std::string* value) {
     if (!Number(value)) return false;
@@ -178,6 +208,7 @@ class Checker {
       if (processors_.count(task.processor) == 0)
         Problem("task " + name + " runs on undefined processor " + task.processor);
     }
+    if (tasks_.empty()) Problem("the model has no task");
     return Expect("-1");
   }
 
@@ -195,6 +226,7 @@ class Checker {
         if (entry_task_.count(other) == 0)
           Problem("entry " + entry + " forwards to undefined " + other);
         forwards_.emplace_back(entry, other);
+        called_.insert(other);
       }
     }
     return Expect("-1");
@@ -236,6 +268,8 @@ class Checker {
       } else {
         if (!Name(&entry) || !Number(&value)) return false;
         calls.emplace_back(activity, entry);
+        called_.insert(entry);
+        if (kind == "y") called_synchronously_.insert(entry);
       }
       mentioned.push_back(activity);
     }
@@ -269,6 +303,7 @@ class Checker {
     if (!Name(&name)) return false;
     before.push_back(name);
     bool reply = false;
+    char joiner = 0;
     if (Peek() == "[") {
       ++at_;
       std::string entry;
@@ -276,10 +311,11 @@ class Checker {
       auto owner = entry_task_.find(entry);
       if (owner == entry_task_.end() || owner->second != task_name)
         Problem("activity " + name + " replies to " + entry + ", not an entry of " + task_name);
+      task.activities[name].replies.push_back(entry);
       reply = true;
     } else if (Peek() == "+" || Peek() == "&") {
-      const std::string joiner = Peek();
-      while (Peek() == joiner) {
+      joiner = Peek()[0];
+      while (Peek()[0] == joiner) {
         ++at_;
         if (!Name(&name)) return false;
         before.push_back(name);
@@ -290,6 +326,7 @@ class Checker {
     } else {
       ++at_;
       std::vector<std::string> after;
+      const char fork = Peek() == "(" ? '+' : '&';
       if (Peek() == "(") {
         double sum = 0.0;
         do {
@@ -313,12 +350,14 @@ class Checker {
       for (const std::string& activity : after) {
         if (Activity* defined = Defined(task, activity)) {
           if (++defined->as_successor > 1) Problem("activity " + activity + " follows twice");
+          if (before.size() > 1) defined->join = joiner;
         }
       }
       for (const std::string& activity : before) {
         if (Activity* defined = Defined(task, activity)) {
           if (++defined->as_predecessor > 1) Problem("activity " + activity + " leads twice");
           defined->next.insert(defined->next.end(), after.begin(), after.end());
+          if (after.size() > 1 || fork == '+') defined->fork = fork;
         }
       }
       return true;
@@ -334,8 +373,8 @@ class Checker {
     }
     for (const std::string& task_name : task_order_) {
       Task& task = tasks_[task_name];
-      std::vector<std::string> reached;
-      std::set<std::string> seen;
+      // The entry whose graph each activity is in.
+      std::map<std::string, std::string> owner;
       for (const std::string& entry : task.entries) {
         auto start = starts_.find(entry);
         if (start == starts_.end()) {
@@ -350,18 +389,178 @@ class Checker {
         }
         if (activity->second.as_successor > 0)
           Problem("entry " + entry + " starts with " + start->second + ", which follows another");
-        if (seen.insert(start->second).second) reached.push_back(start->second);
-      }
-      for (std::size_t i = 0; i < reached.size(); ++i) {
-        for (const std::string& next : task.activities[reached[i]].next) {
-          if (seen.insert(next).second) reached.push_back(next);
+        for (const std::string& reached : Reach(task, start->second, "")) {
+          auto taken = owner.emplace(reached, entry);
+          if (taken.second || taken.first->second == entry) continue;
+          Problem(std::string(task.activities[reached].join != 0 ? "join " : "activity ") +
+                  reached + " of " + task_name + " is reached from entries " + taken.first->second +
+                  " and " + entry);
         }
       }
       for (const auto& activity : task.activities) {
-        if (seen.count(activity.first) == 0)
+        auto found = owner.find(activity.first);
+        if (found == owner.end()) {
           Problem("activity " + activity.first + " of " + task_name + " is never reached");
+          continue;
+        }
+        for (const std::string& entry : activity.second.replies) {
+          if (entry != found->second)
+            Problem("activity " + activity.first + " replies to " + entry + " from the graph of " +
+                    found->second);
+        }
+      }
+      if (!problems_.empty()) continue;
+      for (const std::string& entry : task.entries) {
+        if (!RepliesToEveryCall(entry)) continue;
+        const Counts counts = Replies(task, entry, starts_[entry], "");
+        if (counts != kOneReply) {
+          Problem("entry " + entry + " is called synchronously but replies " + CountsText(counts) +
+                  " times on some way through it");
+        }
       }
     }
+    for (const std::string& task_name : task_order_) {
+      const Task& task = tasks_[task_name];
+      if (task.reference) continue;
+      bool requested = false;
+      for (const std::string& entry : task.entries) requested = requested || called_.count(entry);
+      if (!requested) tasks_without_requests_.push_back(task_name);
+    }
+  }
+
+  // Whether the entry owes a reply: it is called synchronously, or a request that was is
+  // forwarded to it.
+  bool RepliesToEveryCall(const std::string& entry) {
+    if (called_synchronously_.count(entry) != 0) return true;
+    for (const auto& forward : forwards_) {
+      if (forward.second == entry && forward.first != entry && RepliesToEveryCall(forward.first))
+        return true;
+    }
+    return false;
+  }
+
+  // The activities reached from `from` in the order a breadth-first walk finds them, without
+  // going beyond `stop`.
+  std::vector<std::string> Reach(Task& task, const std::string& from, const std::string& stop) {
+    std::vector<std::string> reached{from};
+    std::set<std::string> seen{from};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+      if (reached[i] == stop) continue;
+      for (const std::string& next : task.activities[reached[i]].next) {
+        if (seen.insert(next).second) reached.push_back(next);
+      }
+    }
+    return reached;
+  }
+
+  // The first activity that every one of the branches reaches: where they meet again.
+  std::string Meeting(Task& task, const std::vector<std::string>& branches,
+                      const std::string& stop) {
+    std::vector<std::set<std::string>> reaches;
+    for (std::size_t i = 1; i < branches.size(); ++i) {
+      const std::vector<std::string> reached = Reach(task, branches[i], stop);
+      reaches.emplace_back(reached.begin(), reached.end());
+    }
+    for (const std::string& candidate : Reach(task, branches.front(), stop)) {
+      bool everywhere = true;
+      for (const auto& reach : reaches) everywhere = everywhere && reach.count(candidate) != 0;
+      if (everywhere) return candidate;
+    }
+    return "";
+  }
+
+  // The replies of branches that run side by side up to `stop`: where some of them meet again,
+  // what follows runs once.
+  Counts SideBySide(Task& task, const std::string& entry, std::vector<std::string> starts,
+                    const std::string& stop) {
+    std::vector<Counts> before(starts.size(), kNoReply);
+    while (starts.size() > 1) {
+      std::vector<std::set<std::string>> reaches;
+      std::map<std::string, int> reached_by;
+      for (const std::string& start : starts) {
+        const std::vector<std::string> reached = Reach(task, start, stop);
+        reaches.emplace_back(reached.begin(), reached.end());
+        for (const std::string& activity : reached) {
+          if (activity != stop) ++reached_by[activity];
+        }
+      }
+      // A place where branches meet that no other such place leads to.
+      std::string meeting;
+      for (const auto& candidate : reached_by) {
+        if (candidate.second < 2) continue;
+        bool first = true;
+        for (const auto& other : reached_by) {
+          if (other.second < 2 || other.first == candidate.first) continue;
+          const std::vector<std::string> from_other = Reach(task, other.first, stop);
+          first = first && std::find(from_other.begin(), from_other.end(), candidate.first) ==
+                               from_other.end();
+        }
+        if (first) {
+          meeting = candidate.first;
+          break;
+        }
+      }
+      if (meeting.empty()) break;
+      std::vector<std::string> rest;
+      std::vector<Counts> rest_before;
+      Counts met = kNoReply;
+      for (std::size_t i = 0; i < starts.size(); ++i) {
+        if (reaches[i].count(meeting) == 0) {
+          rest.push_back(starts[i]);
+          rest_before.push_back(before[i]);
+        } else {
+          met = Sum(met, Sum(before[i], Replies(task, entry, starts[i], meeting)));
+        }
+      }
+      rest.push_back(meeting);
+      rest_before.push_back(met);
+      starts.swap(rest);
+      before.swap(rest_before);
+    }
+    Counts counts = kNoReply;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      counts = Sum(counts, Sum(before[i], Replies(task, entry, starts[i], stop)));
+    return counts;
+  }
+
+  // How many replies to `entry` the ways from `from` up to `stop` (not included; "" for the ends
+  // of the graph) send: an or-fork takes one of its branches, an and-fork all of them, and the
+  // activities after the point where the branches meet again run once.
+  Counts Replies(Task& task, const std::string& entry, const std::string& from,
+                 const std::string& stop) {
+    const std::string key = entry + " " + from + " " + stop;
+    auto known = replies_.find(key);
+    if (known != replies_.end()) return known->second;
+    if (!in_progress_.insert(key).second) {
+      Problem("the activities of " + entry + " run in a circle through " + from);
+      return kNoReply;
+    }
+    Counts counts = kNoReply;
+    std::string at = from;
+    while (!at.empty() && at != stop) {
+      const Activity& activity = task.activities[at];
+      for (const std::string& replied : activity.replies) {
+        if (replied == entry) counts = Sum(counts, kOneReply);
+      }
+      if (activity.next.size() <= 1) {
+        at = activity.next.empty() ? "" : activity.next.front();
+        continue;
+      }
+      const std::string meeting = Meeting(task, activity.next, stop);
+      const std::string until = meeting.empty() ? stop : meeting;
+      Counts branches = 0;
+      if (activity.fork == '+') {
+        for (const std::string& branch : activity.next)
+          branches |= Replies(task, entry, branch, until);
+      } else {
+        branches = SideBySide(task, entry, activity.next, until);
+      }
+      counts = Sum(counts, branches);
+      at = meeting.empty() ? "" : meeting;
+    }
+    in_progress_.erase(key);
+    replies_[key] = counts;
+    return counts;
   }
 
   std::vector<Token> tokens_;
@@ -373,11 +572,28 @@ class Checker {
   std::map<std::string, std::string> entry_task_;
   std::map<std::string, std::string> starts_;
   std::vector<std::pair<std::string, std::string>> forwards_;
+  std::set<std::string> called_;                // entries that some call or forwarding reaches
+  std::set<std::string> called_synchronously_;  // entries of "y" calls
+  std::map<std::string, Counts> replies_;
+  std::set<std::string> in_progress_;
+
+ public:
+  std::vector<std::string> tasks_without_requests_;
 };
 
 }  // namespace
 
-std::vector<std::string> LqnModelProblems(const std::string& text) { return Checker(text).Run(); }
+LqnModelCheck CheckLqnModel(const std::string& text) {
+  Checker checker(text);
+  LqnModelCheck check;
+  check.problems = checker.Run();
+  check.tasks_without_requests = checker.tasks_without_requests_;
+  return check;
+}
+
+std::vector<std::string> LqnModelProblems(const std::string& text) {
+  return CheckLqnModel(text).problems;
+}
 
 std::string LqnModelReport(const std::string& text) {
   std::ostringstream report;

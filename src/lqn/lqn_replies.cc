@@ -1,0 +1,335 @@
+#include "lqn/lqn_replies.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_task.h"
+#include "paths/hyperedge.h"
+
+LqnReplyCounts AddReplyCounts(LqnReplyCounts a, LqnReplyCounts b) {
+  LqnReplyCounts sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if ((a & (1u << i)) != 0 && (b & (1u << j)) != 0) sum |= 1u << std::min(i + j, 2);
+    }
+  }
+  return sum;
+}
+
+namespace {
+
+using Counts = LqnReplyCounts;
+constexpr Counts kNone = kNoReply;
+constexpr Counts kOne = kOneReply;
+
+Counts Sum(Counts a, Counts b) { return AddReplyCounts(a, b); }
+
+bool IsFork(const LqnActivity* activity) {
+  const int connection = activity->GetConnection();
+  return connection == LqnActivity::OR_FORK || connection == LqnActivity::AND_FORK;
+}
+
+// The activity the way goes on to when it does not fork: the first one, as the file shows it.
+LqnActivity* Next(const LqnActivity* activity) {
+  return activity->Successors().empty() ? nullptr : activity->Successors().front();
+}
+
+std::string Describe(const LqnActivity* activity) {
+  std::string text = activity->Name();
+  if (activity->Source() != nullptr)
+    text += " (h" + std::to_string(activity->Source()->Number()) + ")";
+  return text;
+}
+
+// Mends the replies of one entry.
+class ReplyMender {
+ public:
+  ReplyMender(LqnEntry* entry, const std::function<void(const std::string&)>& note)
+      : entry_(entry), note_(note) {}
+
+  void Mend() {
+    LqnActivity* first = entry_->FirstActivity();
+    Ensure(first, nullptr);
+    if (Count(first, nullptr) == kOne) return;
+    // The replies lie where the ways do not come apart along them: each way gets one at its end
+    // instead.
+    Strip(first, nullptr);
+    Add(first, nullptr);
+  }
+
+ private:
+  bool Replies(const LqnActivity* activity) const { return activity->ReplyTo() == entry_; }
+
+  // The activities reached from `from`, in the order a breadth-first walk finds them, without
+  // going beyond `stop`.
+  static std::vector<LqnActivity*> Reach(LqnActivity* from, const LqnActivity* stop) {
+    std::vector<LqnActivity*> reached{from};
+    std::unordered_set<const LqnActivity*> seen{from};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+      if (reached[i] == stop) continue;
+      const bool fork = IsFork(reached[i]);
+      for (LqnActivity* next : reached[i]->Successors()) {
+        if (seen.insert(next).second) reached.push_back(next);
+        if (!fork) break;
+      }
+    }
+    return reached;
+  }
+
+  // Where the branches of a fork meet again: the first activity every one of them reaches.
+  static LqnActivity* Meeting(const LqnActivity* fork, const LqnActivity* stop) {
+    const auto& branches = fork->Successors();
+    std::vector<std::unordered_set<const LqnActivity*>> reaches;
+    for (std::size_t i = 1; i < branches.size(); ++i) {
+      const std::vector<LqnActivity*> reached = Reach(branches[i], stop);
+      reaches.emplace_back(reached.begin(), reached.end());
+    }
+    for (LqnActivity* candidate : Reach(branches.front(), stop)) {
+      bool everywhere = true;
+      for (const auto& reach : reaches) everywhere = everywhere && reach.count(candidate) != 0;
+      if (everywhere) return candidate;
+    }
+    return nullptr;
+  }
+
+  // The replies of the ways from `from` up to `stop` (not included; null: to their ends).
+  Counts Count(LqnActivity* from, const LqnActivity* stop) {
+    const auto key = std::make_pair(from, stop);
+    auto known = counts_.find(key);
+    if (known != counts_.end()) return known->second;
+    // A graph that runs in a circle is counted once round.
+    if (!counting_.insert(key).second) return kNone;
+    Counts counts = kNone;
+    LqnActivity* at = from;
+    while (at != nullptr && at != stop) {
+      if (Replies(at)) counts = Sum(counts, kOne);
+      if (!IsFork(at) || at->Successors().empty()) {
+        at = Next(at);
+        continue;
+      }
+      LqnActivity* meeting = Meeting(at, stop);
+      const LqnActivity* until = meeting != nullptr ? meeting : stop;
+      Counts branches = 0;
+      if (at->GetConnection() == LqnActivity::OR_FORK) {
+        for (LqnActivity* branch : at->Successors()) branches |= Count(branch, until);
+      } else {
+        branches = CountSideBySide(at, until);
+      }
+      counts = Sum(counts, branches);
+      at = meeting;
+    }
+    counting_.erase(key);
+    counts_[key] = counts;
+    return counts;
+  }
+
+  // The replies of the branches of an and-fork up to `stop`: where some of them meet again,
+  // what follows runs once.
+  Counts CountSideBySide(const LqnActivity* fork, const LqnActivity* stop) {
+    struct Part {
+      LqnActivity* start;
+      Counts before;  // the replies of the branches that met at its start
+    };
+    std::vector<Part> parts;
+    for (LqnActivity* branch : fork->Successors()) parts.push_back(Part{branch, kNone});
+    while (parts.size() > 1) {
+      std::vector<std::vector<LqnActivity*>> reaches;
+      std::map<LqnActivity*, int> reached_by;
+      for (const Part& part : parts) {
+        reaches.push_back(Reach(part.start, stop));
+        for (LqnActivity* activity : reaches.back()) {
+          if (activity != stop) ++reached_by[activity];
+        }
+      }
+      // The first place where branches meet: one that no other such place leads to.
+      LqnActivity* meeting = nullptr;
+      for (const auto& reach : reaches) {
+        for (LqnActivity* candidate : reach) {
+          if (candidate == stop || reached_by[candidate] < 2) continue;
+          bool first = true;
+          for (const auto& other : reached_by) {
+            if (other.second < 2 || other.first == candidate) continue;
+            const auto from_other = Reach(other.first, stop);
+            first = first &&
+                    std::find(from_other.begin(), from_other.end(), candidate) == from_other.end();
+          }
+          if (first) {
+            meeting = candidate;
+            break;
+          }
+        }
+        if (meeting != nullptr) break;
+      }
+      if (meeting == nullptr) break;
+      Part met{meeting, kNone};
+      std::vector<Part> rest;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (std::find(reaches[i].begin(), reaches[i].end(), meeting) == reaches[i].end()) {
+          rest.push_back(parts[i]);
+        } else {
+          met.before = Sum(met.before, Sum(parts[i].before, Count(parts[i].start, meeting)));
+        }
+      }
+      rest.push_back(met);
+      parts.swap(rest);
+    }
+    Counts counts = kNone;
+    for (const Part& part : parts) counts = Sum(counts, Sum(part.before, Count(part.start, stop)));
+    return counts;
+  }
+
+  // Makes every way from `from` up to `stop` send exactly one reply.
+  void Ensure(LqnActivity* from, const LqnActivity* stop) {
+    if (from == nullptr || from == stop) return;
+    const Counts counts = Count(from, stop);
+    if (counts == kOne) return;
+    if (counts == kNone) {
+      Add(from, stop);
+      return;
+    }
+    for (LqnActivity* at = from; at != nullptr && at != stop;) {
+      if (Replies(at)) {
+        // The first reply of every way stays; none may follow it.
+        for (LqnActivity* next : at->Successors()) Strip(next, stop);
+        return;
+      }
+      if (!IsFork(at) || at->Successors().empty()) {
+        at = Next(at);
+        continue;
+      }
+      LqnActivity* meeting = Meeting(at, stop);
+      const LqnActivity* until = meeting != nullptr ? meeting : stop;
+      if (meeting != nullptr && Count(meeting, stop) != kNone) {
+        // Where the branches meet again a reply follows: it is the one.
+        for (LqnActivity* branch : at->Successors()) Strip(branch, until);
+        Ensure(meeting, stop);
+        return;
+      }
+      if (at->GetConnection() == LqnActivity::OR_FORK) {
+        for (LqnActivity* branch : at->Successors()) Ensure(branch, until);
+        return;
+      }
+      // Branches that run side by side: the first that replies keeps its reply.
+      LqnActivity* keeper = at->Successors().front();
+      for (LqnActivity* branch : at->Successors()) {
+        if ((Count(branch, until) & kOne) != 0) {
+          keeper = branch;
+          break;
+        }
+      }
+      for (LqnActivity* branch : at->Successors()) {
+        if (branch != keeper) Strip(branch, until);
+      }
+      Ensure(keeper, until);
+      return;
+    }
+  }
+
+  // Adds one reply to every way from `from` up to `stop`, none of which replies.
+  void Add(LqnActivity* from, const LqnActivity* stop) {
+    for (LqnActivity* at = from; at != nullptr && at != stop;) {
+      if (at->Successors().empty() || (!IsFork(at) && Next(at) == stop)) {
+        ReplyAt(at);
+        return;
+      }
+      if (!IsFork(at)) {
+        at = Next(at);
+        continue;
+      }
+      LqnActivity* meeting = Meeting(at, stop);
+      if (meeting != nullptr && meeting != stop) {
+        // One reply after the branches meet again serves every way.
+        at = meeting;
+        continue;
+      }
+      const LqnActivity* until = meeting != nullptr ? meeting : stop;
+      if (at->GetConnection() == LqnActivity::OR_FORK) {
+        for (LqnActivity* branch : at->Successors()) Add(branch, until);
+      } else {
+        Add(at->Successors().front(), until);
+      }
+      return;
+    }
+  }
+
+  // The way ends at `activity` (or goes on from it to a join): it, or an activity right after
+  // it, sends the reply.
+  void ReplyAt(LqnActivity* activity) {
+    counts_.clear();
+    const int connection = activity->GetConnection();
+    const bool free =
+        activity->GetCallType() == LqnActivity::NOCALL && activity->ReplyTo() == nullptr &&
+        (connection == LqnActivity::END_ACTIVITY || connection == LqnActivity::BRANCH_END ||
+         (connection == LqnActivity::SEQUENCE && activity->Successors().empty()));
+    if (free) {
+      activity->SetReply(entry_);
+      note_("Entry " + entry_->Name() + ": the way through it that ends at " + Describe(activity) +
+            " sent no reply to its synchronous call; " + activity->Name() + " replies.");
+      return;
+    }
+    if (connection == LqnActivity::SEND_REPLY) return;  // it replies to another entry
+    LqnTask* task = activity->Task();
+    LqnActivity* reply = task->NewActivity();
+    reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
+                                                               : LqnActivity::SEQUENCE);
+    if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
+      activity->SetConnection(LqnActivity::SEQUENCE);
+    task->InsertActivity(reply, activity);
+    reply->SetReply(entry_);
+    note_("Entry " + entry_->Name() + ": the way through it that ends at " + Describe(activity) +
+          " sent no reply to its synchronous call; " + reply->Name() +
+          ", added after it, replies.");
+  }
+
+  // Takes every reply to the entry from the activities from `from` up to `stop`.
+  void Strip(LqnActivity* from, const LqnActivity* stop) {
+    if (from == stop) return;
+    for (LqnActivity* activity : Reach(from, stop)) {
+      if (activity == stop || !Replies(activity)) continue;
+      counts_.clear();
+      activity->DropReply();
+      note_("Entry " + entry_->Name() + ": " + Describe(activity) +
+            " would send a second reply on one way through it; it no longer replies.");
+    }
+  }
+
+  LqnEntry* entry_;
+  const std::function<void(const std::string&)>& note_;
+  std::map<std::pair<const LqnActivity*, const LqnActivity*>, Counts> counts_;
+  std::set<std::pair<const LqnActivity*, const LqnActivity*>> counting_;
+};
+
+}  // namespace
+
+void MendReplies(Lqn* model, const std::function<void(const std::string&)>& note) {
+  // The entries owing a reply: those called synchronously, and those their requests are
+  // forwarded to.
+  std::unordered_set<const LqnEntry*> owing;
+  for (const auto& task : model->Tasks()) {
+    for (const LqnActivity* activity : task->Activities()) {
+      if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() != nullptr)
+        owing.insert(activity->CallTarget());
+    }
+  }
+  std::vector<const LqnEntry*> forwarding(owing.begin(), owing.end());
+  while (!forwarding.empty()) {
+    const LqnEntry* entry = forwarding.back();
+    forwarding.pop_back();
+    if (entry->Forwards() && entry->ForwardTarget() != nullptr &&
+        owing.insert(entry->ForwardTarget()).second)
+      forwarding.push_back(entry->ForwardTarget());
+  }
+  for (const auto& task : model->Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      if (owing.count(entry.get()) != 0 && entry->FirstActivity() != nullptr)
+        ReplyMender(entry.get(), note).Mend();
+    }
+  }
+}

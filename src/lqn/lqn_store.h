@@ -1,0 +1,62 @@
+// Where the LQN model keeps the objects it makes by the ten thousand: each stays where it was
+// made until the store goes, and they are held in blocks that double in size, so that many of
+// them take few allocations and lie side by side in memory.
+#ifndef TARVIK_LQN_LQN_STORE_H
+#define TARVIK_LQN_LQN_STORE_H
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+template <typename T>
+class LqnStore {
+ public:
+  LqnStore() = default;
+  ~LqnStore() {
+    ForEach([](T& item) { item.~T(); });
+    for (const Block& block : blocks_) ::operator delete(block.items);
+  }
+
+  LqnStore(const LqnStore&) = delete;
+  LqnStore& operator=(const LqnStore&) = delete;
+
+  template <typename... Arguments>
+  T* Emplace(Arguments&&... arguments) {
+    if (blocks_.empty() || used_ == blocks_.back().capacity) {
+      const std::size_t capacity =
+          blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().capacity, kLargestBlock);
+      blocks_.push_back(Block{static_cast<T*>(::operator new(capacity * sizeof(T))), capacity});
+      used_ = 0;
+    }
+    T* item = new (blocks_.back().items + used_) T(std::forward<Arguments>(arguments)...);
+    ++used_;
+    ++size_;
+    return item;
+  }
+
+  std::size_t size() const { return size_; }
+
+  // Calls `visit` on every item, in the order they were made.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      const std::size_t count = b + 1 == blocks_.size() ? used_ : blocks_[b].capacity;
+      for (std::size_t i = 0; i < count; ++i) visit(blocks_[b].items[i]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kFirstBlock = 2;
+  static constexpr std::size_t kLargestBlock = 1024;
+  struct Block {
+    T* items;
+    std::size_t capacity;
+  };
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0;  // in the last block
+  std::size_t size_ = 0;
+};
+
+#endif
