@@ -101,6 +101,7 @@ int main(int argc, char* argv[]) {
 
   gDialogOpen = 0;
   ResetXMLIndentation();
+  PollAutosaveWhenIdle();
 
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);
