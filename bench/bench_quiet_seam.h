@@ -60,6 +60,9 @@ void MarkDesignModified() {}
 void UpdateWindowTitle() {}
 void RedrawCanvas() {}
 void UpdateResponsibilityList() {}
+void BeginLongWork(const std::string&) {}
+void LongWorkGoesOn() {}
+void EndLongWork() {}
 float TextWidth(const char* text) {
   return text == nullptr ? 0.0f : 7.0f / 660.0f * std::strlen(text);
 }

@@ -12,7 +12,7 @@
 // One line per measure: the median milliseconds at each size and `ratio R`, 10,000 over 100.
 // Then the first edit and a later one on a design of 100,000 figures (or the size given with
 // "--largest N"), at the opening zoom. The server takes a free display number, or the one given
-// with "--display :N".
+// with "--display :N". "--keep" keeps the generated designs.
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=ON, target gui_latency (it needs the
 // XTest and XDamage libraries and builds the program too). Not run by the tests.
@@ -133,18 +133,18 @@ class XScreen {
     display_ = nullptr;
   }
 
-  // The first mapped top-level window whose name begins with `prefix`, polled for `seconds`.
-  Window WaitForWindow(const char* prefix, double seconds) {
+  // The first mapped top-level window whose name holds `text`, polled for `seconds`.
+  Window WaitForWindow(const char* text, double seconds) {
     const Clock::time_point start = Clock::now();
     while (Ms(start, Clock::now()) < seconds * 1000) {
-      if (Window found = FindWindow(prefix)) return found;
+      if (Window found = FindWindow(text)) return found;
       Pause(20);
       Drain();
     }
     return 0;
   }
 
-  bool WindowShown(const char* prefix) { return FindWindow(prefix) != 0; }
+  bool WindowShown(const char* text) { return FindWindow(text) != 0; }
 
   // The child window at (x, y) of `parent` with the given size.
   Window ChildAt(Window parent, int x, int y, int w, int h) {
@@ -199,7 +199,7 @@ class XScreen {
   Display* Handle() const { return display_; }
 
  private:
-  Window FindWindow(const char* prefix) {
+  Window FindWindow(const char* text) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -212,7 +212,7 @@ class XScreen {
         continue;
       char* name = nullptr;
       if (XFetchName(display_, children[i], &name) && name != nullptr) {
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) found = children[i];
+        if (std::strstr(name, text) != nullptr) found = children[i];
         XFree(name);
       }
     }
@@ -300,7 +300,15 @@ class Program {
       return false;
     }
     const std::string title = "Tarvik : " + std::filesystem::path(file).filename().string();
-    window_ = screen_.WaitForWindow(title.c_str(), seconds);
+    const Clock::time_point start = Clock::now();
+    while (window_ == 0 && Ms(start, Clock::now()) < seconds * 1000) {
+      window_ = screen_.WaitForWindow(title.c_str(), 0.5);
+      int status = 0;
+      if (window_ == 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;  // the program ended without showing the design
+        return false;
+      }
+    }
     if (window_ == 0) return false;
     screen_.WaitUntilStill(kQuietMs * 2, seconds);
     canvas_ = screen_.ChildAt(window_, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight);
@@ -450,16 +458,20 @@ int main(int argc, char** argv) {
   std::string program = DefaultProgram();
   int largest = 100000;
   std::string display;
+  bool keep = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
       program = argv[++i];
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
     } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
       display = argv[++i];
     } else {
-      std::fprintf(stderr,
-                   "usage: gui_latency [--program PATH] [--largest FIGURES] [--display :N]\n");
+      std::fprintf(
+          stderr,
+          "usage: gui_latency [--program PATH] [--largest FIGURES] [--display :N] [--keep]\n");
       return 2;
     }
   }
@@ -517,6 +529,9 @@ int main(int argc, char** argv) {
   screen.Close();
   StopXvfb(server);
   std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  if (keep)
+    std::printf("the designs are kept in %s\n", folder.c_str());
+  else
+    std::filesystem::remove_all(folder, ignored);
   return ok ? 0 : 1;
 }

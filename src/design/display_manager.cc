@@ -56,7 +56,10 @@ DisplayManager::DisplayManager(TransformationManager* transformations)
 
 DisplayManager::~DisplayManager() {
   gClearingDesign = true;
-  while (!maps_.IsEmpty()) delete maps_.DetachLast();
+  while (!maps_.IsEmpty()) {
+    delete maps_.DetachLast();
+    LongWorkGoesOn();
+  }
   gClearingDesign = false;
   if (transformations_ != nullptr && transformations_->GetDisplayManager() == this) {
     transformations_->SetDisplayManager(nullptr);
@@ -206,7 +209,10 @@ void DisplayManager::SetRubberBand(float x1, float y1, float x2, float y2) {
 void DisplayManager::ClearDesign(bool create_root) {
   ScenarioList::DeleteAll();  // first: the definitions let go of their start points and variables
   gClearingDesign = true;
-  while (!maps_.IsEmpty()) delete maps_.DetachLast();
+  while (!maps_.IsEmpty()) {
+    delete maps_.DetachLast();
+    LongWorkGoesOn();
+  }
   gClearingDesign = false;
 
   selection_.Clear();

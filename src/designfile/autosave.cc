@@ -200,7 +200,12 @@ bool LoadDesignFile(const std::string& name) {
     AlertNotUnderstood(name);
     return false;
   }
-  if (LoadDesign(file, false) != 0) {
+  int refused = 0;
+  {
+    LongWorkScope opening("Opening " + file_name);
+    refused = LoadDesign(file, false);
+  }
+  if (refused != 0) {
     AlertNotUnderstood(name);
     return false;
   }

@@ -27,6 +27,7 @@
 #include "designfile/design_file_check.h"
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
+#include "seam/main_window.h"
 
 ReadState gReadState;
 
@@ -279,6 +280,7 @@ FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_de
     }
     const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
     last = got == 0;
+    LongWorkGoesOn();
     if (survey != nullptr) survey->Add(std::string_view(static_cast<char*>(block), got));
     if (!parsed) continue;
     if (XML_ParseBuffer(pass.parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
@@ -324,6 +326,7 @@ void ReadText(DesignText& text, const char* encoding) {
     if (block == nullptr) break;
     const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
     last = got == 0;
+    LongWorkGoesOn();
     if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
       std::string why, err;
       NoteParseError(parser, &why, &err);

@@ -204,6 +204,29 @@ TEST_F(AutosaveTest, LoadTakesNamesFromARelativePath) {
   EXPECT_EQ(AutosaveFileName(), Path(sub + "/plan.uas"));
 }
 
+// Opening is a long piece of work for the window: it begins before the file is read, goes on as
+// the file is read and the old design goes, and ends before any alert.
+TEST_F(AutosaveTest, OpeningIsALongPieceOfWorkThatEndsBeforeTheAlert) {
+  gDesignFilePath = Path("plan.ucm");
+  ASSERT_TRUE(SaveDesignFile(false));
+  Write(Path("broken.ucm"), "<?xml version=\"1.0\"?>\n<ucm-design><nonsense/>");
+  for (const char* name : {"plan.ucm", "broken.ucm"}) {
+    Script().Reset();
+    LoadDesignFile(Path(name));
+    std::vector<std::string> calls;
+    for (const RecordedCall& call : Script().Records()) {
+      if (call.name.find("LongWork") == std::string::npos && call.name != "ShowAlert") continue;
+      const std::string line = call.name == "BeginLongWork" ? call.Line() : call.name;
+      if (calls.empty() || calls.back() != line) calls.push_back(line);
+    }
+    const bool refused = std::string(name) == "broken.ucm";
+    std::vector<std::string> expected{"BeginLongWork(Opening " + std::string(name) + ")",
+                                      "LongWorkGoesOn", "EndLongWork"};
+    if (refused) expected.push_back("ShowAlert");
+    EXPECT_EQ(calls, expected) << name;
+  }
+}
+
 TEST_F(AutosaveTest, LoadRefusalsAlertAndLeaveTheDesign) {
   NameDesign();
   SetDesignModified(true);
