@@ -56,10 +56,7 @@ DisplayManager::DisplayManager(TransformationManager* transformations)
 
 DisplayManager::~DisplayManager() {
   gClearingDesign = true;
-  while (!maps_.IsEmpty()) {
-    delete maps_.DetachLast();
-    LongWorkGoesOn();
-  }
+  while (!maps_.IsEmpty()) delete maps_.DetachLast();
   gClearingDesign = false;
   if (transformations_ != nullptr && transformations_->GetDisplayManager() == this) {
     transformations_->SetDisplayManager(nullptr);
