@@ -347,13 +347,15 @@ long FileSize(const std::string& path) {
 int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
-  // the design of N elements; any other word is the scratch file.
+  // the design of N elements; "--keep" keeps the largest design's file; any other word is the file
+  // to write (by default one in a private temporary folder).
   if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
   std::string path;
   bool detail = false;
   int largest = 100000;
   bool save_only = false;
+  bool keep = false;
   int last_target = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detail") == 0) {
@@ -362,6 +364,8 @@ int main(int argc, char** argv) {
       gScaled = true;
     } else if (std::strcmp(argv[i], "--save-only") == 0) {
       save_only = true;
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
     } else if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
     } else {
@@ -498,9 +502,12 @@ int main(int argc, char** argv) {
                   reload_peak_mb / file_mb);
     cold_line += line;
   }
-  std::remove(path.c_str());
-  std::remove((path + ".bak").c_str());
-  if (!private_folder.empty()) rmdir(private_folder.c_str());
+  if (keep) {
+    std::printf("the largest design is kept as %s\n", path.c_str());
+  } else {
+    std::remove(path.c_str());
+    if (!private_folder.empty()) rmdir(private_folder.c_str());
+  }
 
   const double save_growth = save_per_element.back() / save_per_element.front();
   const double load_growth =

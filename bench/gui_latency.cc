@@ -114,11 +114,16 @@ Design Generate(const std::string& folder, int figures) {
 
 // ---- The screen
 
+// Windows come and go while the bench looks at them (a pop-up closes between the list of windows
+// and the question about one): such errors are expected.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class XScreen {
  public:
   bool Open(const std::string& name) {
     display_ = XOpenDisplay(name.c_str());
     if (display_ == nullptr) return false;
+    XSetErrorHandler(IgnoreXError);
     int event_base = 0, error_base = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) return false;
     if (!XDamageQueryExtension(display_, &damage_event_, &error_base)) return false;
