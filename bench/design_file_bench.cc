@@ -49,6 +49,7 @@
 #include "paths/transformation_manager.h"
 
 #include "bench_paths.h"
+#include "private_folder.h"
 
 extern char** environ;
 
@@ -374,15 +375,8 @@ int main(int argc, char** argv) {
   }
   std::string private_folder;
   if (path.empty()) {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-        "/tarvik-design-file-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::perror("design_file_bench: cannot make a temporary folder");
-      return 1;
-    }
-    private_folder = pattern;
+    private_folder = MakePrivateFolder("tarvik-design-file-bench");
+    if (private_folder.empty()) return 1;
     path = private_folder + "/bench.ucm";
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "paths/transformation_manager.h"
 
 #include "generated_map.h"
+#include "private_folder.h"
 #include "private_xvfb.h"
 
 // ---- The program's main window and dialogs are not part of the generator: quiet stand-ins.
@@ -153,19 +155,10 @@ class XScreen {
 
   // The child window at (x, y) of `parent` with the given size.
   Window ChildAt(Window parent, int x, int y, int w, int h) {
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
-      if (attributes.x == x && attributes.y == y && attributes.width == w && attributes.height == h)
-        found = children[i];
-    }
-    if (children != nullptr) XFree(children);
-    return found;
+    return FirstChild(parent, [&](Window, const XWindowAttributes& attributes) {
+      return attributes.x == x && attributes.y == y && attributes.width == w &&
+             attributes.height == h;
+    });
   }
 
   // Puts the pointer at (x, y) of the window and waits until the screen is still.
@@ -204,25 +197,33 @@ class XScreen {
   Display* Handle() const { return display_; }
 
  private:
-  Window FindWindow(const char* text) {
+  // The first child of `parent` that is `wanted`; 0 when none is.
+  Window FirstChild(Window parent,
+                    const std::function<bool(Window, const XWindowAttributes&)>& wanted) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (!XQueryTree(display_, root_, &root, &up, &children, &count)) return 0;
+    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
       XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-          attributes.map_state != IsViewable)
-        continue;
-      char* name = nullptr;
-      if (XFetchName(display_, children[i], &name) && name != nullptr) {
-        if (std::strstr(name, text) != nullptr) found = children[i];
-        XFree(name);
-      }
+      if (XGetWindowAttributes(display_, children[i], &attributes) &&
+          wanted(children[i], attributes))
+        found = children[i];
     }
     if (children != nullptr) XFree(children);
     return found;
+  }
+
+  Window FindWindow(const char* text) {
+    return FirstChild(root_, [&](Window window, const XWindowAttributes& attributes) {
+      if (attributes.map_state != IsViewable) return false;
+      char* name = nullptr;
+      if (!XFetchName(display_, window, &name) || name == nullptr) return false;
+      const bool named = std::strstr(name, text) != nullptr;
+      XFree(name);
+      return named;
+    });
   }
 
   // From `input`: the time of the last drawing followed by quiet_ms without one. Waiting for a
@@ -480,15 +481,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const char* temporary = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-      "/tarvik-gui-latency-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("gui_latency: cannot make a temporary folder");
-    return 1;
-  }
-  const std::string folder = pattern;
+  const std::string folder = MakePrivateFolder("tarvik-gui-latency");
+  if (folder.empty()) return 1;
 
   PrivateXvfb server = StartXvfb(display);
   XScreen screen;
