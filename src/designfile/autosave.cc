@@ -231,12 +231,12 @@ bool Autosave() {
     gLastAutosaveTime = now;
   }
 
-  // One copy is written at a time; the design as it is when that one is done goes next.
-  if (ReapCopy(false) == CopyState::kBusy) {
-    gCopyDue = true;
-    return true;
-  }
-  return StartCopy() != CopyState::kFailed;
+  // The copy is begun once the window is idle again, after the change has been drawn: the
+  // snapshot costs this process a little on every page it writes afterwards, which the answer
+  // to the change itself should not wait for. One copy is written at a time; one due while
+  // another is being written follows it, with the design as it is then.
+  gCopyDue = true;
+  return true;
 }
 
 void PollAutosave() {

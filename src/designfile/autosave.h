@@ -18,12 +18,12 @@ constexpr int kAutosaveDisabled = 1000;
 // Returns whether the design was read.
 bool LoadDesignFile(const std::string& name);
 
-// Begins the safety copy of the design when the autosave interval says so (never while a dialog
-// is open). A child process writes the design as it is at this moment while the window goes on;
-// the copy replaces the old one only once it was written completely, and a failure is alerted
-// when it is found (PollAutosave, WaitForAutosave). One copy is written at a time: a copy due
-// while one is being written follows it, with the design as it is then. Returns whether a copy
-// was begun or fell due.
+// Makes the safety copy of the design due when the autosave interval says so (never while a
+// dialog is open); it is begun once the window is idle (PollAutosave) or waited for
+// (WaitForAutosave). A child process writes the design as it is at that moment while the window
+// goes on; the copy replaces the old one only once it was written completely, and a failure is
+// alerted when it is found. One copy is written at a time: a copy due while one is being written
+// follows it, with the design as it is then. Returns whether a copy fell due.
 bool Autosave();
 
 // Takes the result of a finished copy and begins the one due, without waiting: for the moments

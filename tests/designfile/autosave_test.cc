@@ -93,8 +93,8 @@ TEST_F(AutosaveTest, EveryChangeKeepsThePreviousCopy) {
   EXPECT_FALSE(Exists(Path("plan.ucm")));
 }
 
-// The copy is written beside the window: changes that come faster than it is written end in a
-// copy of the latest design.
+// The copy is written beside the window, begun when it is idle: changes that come faster than a
+// copy is written end in a copy of the latest design.
 TEST_F(AutosaveTest, ChangesWhileACopyIsWrittenEndInACopyOfTheLatest) {
   NameDesign();
   gAutosaveInterval = kAutosaveEveryChange;
@@ -102,6 +102,7 @@ TEST_F(AutosaveTest, ChangesWhileACopyIsWrittenEndInACopyOfTheLatest) {
   for (const char* name : {"first", "second", "third"}) {
     gDisplayManager->SetDesignName(name);
     EXPECT_TRUE(Autosave());
+    PollAutosave();  // idle between the changes
   }
   EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
@@ -124,8 +125,9 @@ TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
     SCOPED_TRACE(writer_killed ? "writer killed" : "disk full");
     Script().Reset();
     gDisplayManager->SetDesignName("bad");
-    std::signal(SIGXFSZ, writer_killed ? SIG_DFL : SIG_IGN);
     EXPECT_TRUE(Autosave());
+    std::signal(SIGXFSZ, writer_killed ? SIG_DFL : SIG_IGN);
+    PollAutosave();                 // the window is idle: the writer starts
     std::signal(SIGXFSZ, SIG_IGN);  // this process writes nothing meanwhile
     EXPECT_FALSE(WaitForAutosave());
     EXPECT_EQ(Read(Path("plan.uas")), good_copy);
@@ -163,6 +165,7 @@ TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
 TEST_F(AutosaveTest, RevertReadsTheCopyEvenWithAutosaveDisabled) {
   gAutosaveInterval = 10;
   ASSERT_TRUE(Autosave());
+  ASSERT_TRUE(WaitForAutosave());
   gDisplayManager->ClearDesign(false);
   gDisplayManager->SetMap(new Map("later", kRootMap));
   gAutosaveInterval = kAutosaveDisabled;
