@@ -60,6 +60,10 @@ constexpr int kCanvasX = 10, kCanvasY = 165, kCanvasWidth = 660, kCanvasHeight =
 constexpr int kQuestionFirstX = 122, kQuestionFirstY = 99;
 // The screen counts as still once nothing was drawn for this long.
 constexpr int kQuietMs = 400;
+// An edit counts as answered once the screen stayed still this long (a larger design may keep
+// the program busy longer before it draws).
+constexpr int kSmallEditQuietMs = 3000;
+constexpr int kLargeEditQuietMs = 20000;
 const char kTransformations[] = "Applicable Transformations";
 const char kConfirmDeletion[] = "Confirm Path Deletion";
 
@@ -369,7 +373,7 @@ class Program {
   // Delete Path on the start at (px, py): clicked, its pop-up's entry chosen from the keyboard,
   // then the question's "Delete Path" pressed; the milliseconds from that press until the
   // screen is still.
-  double DeletePath(int px, int py, int entry) {
+  double DeletePath(int px, int py, int entry, int quiet_ms) {
     Click(px, py);
     if (OpenPopUp(px, py) < 0) return -1.0;
     for (int i = 0; i < entry; ++i) screen_.Key(XK_Down);
@@ -380,7 +384,7 @@ class Program {
     const Clock::time_point input = Clock::now();
     screen_.Button(1, true);
     screen_.Button(1, false);
-    return screen_.LastDrawingAfter(input, kQuietMs * 2, 60);
+    return screen_.LastDrawingAfter(input, quiet_ms, 120);
   }
 
   // "v": the whole virtual area in the window (25 % in the 660 x 550 canvas).
@@ -403,9 +407,12 @@ struct Measures {
   double click = 0, popup = 0, delete_path = 0, first_edit = 0;
 };
 
-// The four measures on one design; the starts used are spread over the map.
+// The four measures on one design; the starts used are spread over the map. An edit is over once
+// the screen has stayed still for edit_quiet_ms: the window under the question is painted by the
+// server at once, while the program may still be busy (writing the autosave copy) before it
+// draws its answer.
 bool Measure(XScreen& screen, const std::string& program, const std::string& display,
-             const Design& design, float scale, bool fit, Measures* out) {
+             const Design& design, float scale, bool fit, int edit_quiet_ms, Measures* out) {
   Program editor(screen, program, display);
   if (!editor.Start(design.file, 300)) {
     std::fprintf(stderr, "gui_latency: the program did not show %s\n", design.file.c_str());
@@ -440,7 +447,7 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   }
   for (int i = 0; i <= kRepeats; ++i) {
     start_pixel(static_cast<std::size_t>(2 + i), &px, &py);
-    const double ms = editor.DeletePath(px, py, design.delete_path_entry);
+    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms);
     if (i == 0)
       out->first_edit = ms;
     else
@@ -498,8 +505,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (int i = 0; i < 3 && ok; ++i) {
     const Design design = Generate(folder, sizes[i]);
-    ok = !design.file.empty() &&
-         Measure(screen, program, server.display, design, 0.5f, true, &measures[i]);
+    ok = !design.file.empty() && Measure(screen, program, server.display, design, 0.5f, true,
+                                         kSmallEditQuietMs, &measures[i]);
   }
   if (ok) {
     std::printf("%-26s %10s %10s %10s   (ms from the input to the end of the redraw)\n", "measure",
@@ -517,7 +524,8 @@ int main(int argc, char** argv) {
     // The large design at the opening zoom, where a quarter of the map area shows.
     const Design large = Generate(folder, largest);
     Measures big;
-    if (!large.file.empty() && Measure(screen, program, server.display, large, 1.0f, false, &big)) {
+    if (!large.file.empty() &&
+        Measure(screen, program, server.display, large, 1.0f, false, kLargeEditQuietMs, &big)) {
       std::printf("%d figures: first edit after opening %.1f ms, Delete Path later %.1f ms\n",
                   largest, big.first_edit, big.delete_path);
     } else {
