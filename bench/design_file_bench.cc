@@ -287,8 +287,9 @@ int ChildLoad(const std::string& path) {
   const double seconds = TimedOpen(path);
   if (seconds < 0.0) return 1;
   const long first_peak = PeakResidentKb();
-  if (TimedOpen(path) < 0.0) return 1;
-  std::printf("%.6f %ld %ld\n", seconds, first_peak, PeakResidentKb());
+  const double again = TimedOpen(path);
+  if (again < 0.0) return 1;
+  std::printf("%.6f %ld %ld %.6f\n", seconds, first_peak, PeakResidentKb(), again);
   return 0;
 }
 
@@ -299,7 +300,7 @@ int ChildParse(const std::string& path) {
 
 // Runs this program again with the mode and the file; false when the child failed.
 bool RunChild(const char* mode, const std::string& path, double* seconds, long* peak_kb,
-              long* reload_peak_kb = nullptr) {
+              long* reload_peak_kb = nullptr, double* reopen_seconds = nullptr) {
   int out[2];
   if (pipe(out) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -333,8 +334,11 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   long reload_peak = 0;
-  const int read = std::sscanf(text.c_str(), "%lf %ld %ld", seconds, peak_kb, &reload_peak);
+  double reopen = 0.0;
+  const int read =
+      std::sscanf(text.c_str(), "%lf %ld %ld %lf", seconds, peak_kb, &reload_peak, &reopen);
   if (reload_peak_kb != nullptr) *reload_peak_kb = reload_peak;
+  if (reopen_seconds != nullptr) *reopen_seconds = reopen;
   return read >= 2;
 }
 
@@ -477,10 +481,11 @@ int main(int argc, char** argv) {
     std::vector<double> cold_parses;
     std::vector<double> peaks;
     std::vector<double> reload_peaks;
+    std::vector<double> reopen_ratios;
     for (int run = 0; run < kColdRuns; ++run) {
-      double load_seconds = 0.0, parse_seconds = 0.0;
+      double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0;
       long load_kb = 0, parse_kb = 0, reload_kb = 0;
-      if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb) ||
+      if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb, &reopen_seconds) ||
           !RunChild("--child-parse", path, &parse_seconds, &parse_kb) || parse_seconds <= 0.0) {
         std::fprintf(stderr, "a child process failed\n");
         return 1;
@@ -490,6 +495,7 @@ int main(int argc, char** argv) {
       cold_ratios.push_back(load_seconds / parse_seconds);
       peaks.push_back(static_cast<double>(load_kb));
       reload_peaks.push_back(static_cast<double>(reload_kb));
+      reopen_ratios.push_back(reopen_seconds / parse_seconds);
     }
     const double file_mb = FileSize(path) / 1048576.0;
     const double peak_mb = MedianOf(peaks) / 1024.0;
@@ -498,11 +504,12 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line,
                   "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
                   "%.4f s, ratio %.2fx (goal 4x)\n"
+                  "open over the loaded design in that process: ratio %.2fx (goal 3x)\n"
                   "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
                   "after opening it again: %.1f MB, %.2fx\n",
                   design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
-                  MedianOf(cold_ratios), peak_mb, peak_mb / file_mb, reload_peak_mb,
-                  reload_peak_mb / file_mb);
+                  MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb,
+                  reload_peak_mb, reload_peak_mb / file_mb);
     cold_line += line;
   }
   if (keep) {
