@@ -1,7 +1,7 @@
 // What the model asks of the main window and the dialogs, answered quietly for a program without
 // a window: every question is cancelled, nothing is shown. Included once, by the benchmark. A
 // bench that edits may answer the confirmations and the new responsibility's dialog itself
-// through the two hooks below.
+// through the two hooks below; a bench may also read what a pop-up would offer.
 #ifndef TARVIK_BENCH_BENCH_QUIET_SEAM_H
 #define TARVIK_BENCH_BENCH_QUIET_SEAM_H
 
@@ -20,6 +20,8 @@ class ResponsibilityReference;
 int gBenchQuestionAnswer = 0;
 // Called for the responsibility dialog when set.
 void (*gBenchEditResponsibility)(ResponsibilityReference*, int) = nullptr;
+// When set, the entries of the latest pop-up go here.
+std::vector<PopUpEntry>* gBenchPopUpEntries = nullptr;
 
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}
@@ -28,7 +30,10 @@ int ChooseOfThree(const std::string&, const std::string&, const std::string&, co
                   const std::string&, int default_button) {
   return default_button;
 }
-int PopUpMenu(const std::string&, const std::vector<PopUpEntry>&) { return 0; }
+int PopUpMenu(const std::string&, const std::vector<PopUpEntry>& entries) {
+  if (gBenchPopUpEntries != nullptr) *gBenchPopUpEntries = entries;
+  return 0;
+}
 bool ChooseFile(const std::string&, const std::string&, const std::string&, const std::string&,
                 const std::string&, std::string&) {
   return false;
@@ -55,6 +60,9 @@ void MarkDesignModified() {}
 void UpdateWindowTitle() {}
 void RedrawCanvas() {}
 void UpdateResponsibilityList() {}
+void BeginLongWork(const std::string&) {}
+void LongWorkGoesOn() {}
+void EndLongWork() {}
 float TextWidth(const char* text) {
   return text == nullptr ? 0.0f : 7.0f / 660.0f * std::strlen(text);
 }

@@ -1,10 +1,13 @@
 // Save and load times of generated designs of about 1,000, 10,000 and 100,000 path elements,
 // against Expat parsing the same file once with empty handlers.
 //
-// The largest file is also loaded cold: once in a fresh child process (this program run again
-// with "--child-load FILE"), against one bare parse in a fresh child process of its own
-// ("--child-parse FILE"), the median of several such pairs; the load child also tells its peak
-// memory, which is set against the size of the file.
+// A load is timed as File, Open does it over the design already in memory: the old design's
+// teardown is inside the timer. The largest file is also loaded cold: once in a fresh child
+// process (this program run again with "--child-load FILE"), against one bare parse in a fresh
+// child process of its own ("--child-parse FILE"), the median of several such pairs; the load
+// child then opens the file once more over what it loaded and tells its peak memory, which is set
+// against the size of the file. The children's heap is the one the program asks for (huge
+// pages). The file is written in a private temporary folder.
 //
 // Each design holds many maps of a few hundred elements and one map with a tenth of all
 // elements on long paths through forks, joins and stubs; the first stub of every root map is
@@ -30,6 +33,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/responsibility.h"
+#include "designfile/autosave.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "paths/empty.h"
@@ -46,6 +50,7 @@
 #include "paths/transformation_manager.h"
 
 #include "bench_paths.h"
+#include "private_folder.h"
 
 extern char** environ;
 
@@ -255,22 +260,23 @@ double BareParseSeconds(const std::string& path) {
   return seconds;
 }
 
-// Fresh processes for the cold load: each child prints "<seconds> <peak resident kB>".
+// Fresh processes for the cold load: each child prints "<seconds> <peak resident kB>"; the load
+// child adds its peak after opening the file a second time.
 constexpr int kColdRuns = 5;
 
-void PrintChildResult(double seconds) {
+long PeakResidentKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+  return usage.ru_maxrss;
 }
 
-// The seconds one load of the file takes; negative when it failed (and said so).
-double TimedLoad(const std::string& path) {
+void PrintChildResult(double seconds) { std::printf("%.6f %ld\n", seconds, PeakResidentKb()); }
+
+// The seconds File, Open of the file takes over the design in memory; negative when it failed.
+double TimedOpen(const std::string& path) {
   const Clock::time_point start = Clock::now();
-  FILE* in = std::fopen(path.c_str(), "r");
-  std::string why;
-  if (in == nullptr || LoadDesign(in, false, &why) != 0) {
-    std::fprintf(stderr, "could not read %s: %s\n", path.c_str(), why.c_str());
+  if (!LoadDesignFile(path)) {
+    std::fprintf(stderr, "could not read %s\n", path.c_str());
     return -1.0;
   }
   return SecondsSince(start);
@@ -278,9 +284,12 @@ double TimedLoad(const std::string& path) {
 
 int ChildLoad(const std::string& path) {
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
-  const double seconds = TimedLoad(path);
+  const double seconds = TimedOpen(path);
   if (seconds < 0.0) return 1;
-  PrintChildResult(seconds);
+  const long first_peak = PeakResidentKb();
+  const double again = TimedOpen(path);
+  if (again < 0.0) return 1;
+  std::printf("%.6f %ld %ld %.6f\n", seconds, first_peak, PeakResidentKb(), again);
   return 0;
 }
 
@@ -290,7 +299,8 @@ int ChildParse(const std::string& path) {
 }
 
 // Runs this program again with the mode and the file; false when the child failed.
-bool RunChild(const char* mode, const std::string& path, double* seconds, long* peak_kb) {
+bool RunChild(const char* mode, const std::string& path, double* seconds, long* peak_kb,
+              long* reload_peak_kb = nullptr, double* reopen_seconds = nullptr) {
   int out[2];
   if (pipe(out) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -301,8 +311,16 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   std::string mode_text = mode;
   std::string path_text = path;
   char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
+  // The children run with the heap the program asks the C library for at its start (ui/main.cc).
+  std::vector<std::string> environment{"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0) environment.emplace_back(*entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
@@ -315,7 +333,13 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  return std::sscanf(text.c_str(), "%lf %ld", seconds, peak_kb) == 2;
+  long reload_peak = 0;
+  double reopen = 0.0;
+  const int read =
+      std::sscanf(text.c_str(), "%lf %ld %ld %lf", seconds, peak_kb, &reload_peak, &reopen);
+  if (reload_peak_kb != nullptr) *reload_peak_kb = reload_peak;
+  if (reopen_seconds != nullptr) *reopen_seconds = reopen;
+  return read >= 2;
 }
 
 double MedianOf(std::vector<double> values) {
@@ -337,13 +361,15 @@ long FileSize(const std::string& path) {
 int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
-  // the design of N elements; any other word is the scratch file.
+  // the design of N elements; "--keep" keeps the largest design's file; any other word is the file
+  // to write (by default one in a private temporary folder).
   if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
-  std::string path = "/tmp/tarvik-design-file-bench.ucm";
+  std::string path;
   bool detail = false;
   int largest = 100000;
   bool save_only = false;
+  bool keep = false;
   int last_target = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detail") == 0) {
@@ -352,22 +378,30 @@ int main(int argc, char** argv) {
       gScaled = true;
     } else if (std::strcmp(argv[i], "--save-only") == 0) {
       save_only = true;
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
     } else if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
     } else {
       path = argv[i];
     }
   }
+  std::string private_folder;
+  if (path.empty()) {
+    private_folder = MakePrivateFolder("tarvik-design-file-bench");
+    if (private_folder.empty()) return 1;
+    path = private_folder + "/bench.ucm";
+  }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
 
   std::printf("%9s %6s %9s %9s %11s %11s %9s %10s\n", "elements", "maps", "MB", "save s",
-              "save us/el", "load us/el", "parse s", "load/parse");
+              "save us/el", "open us/el", "parse s", "open/parse");
   std::vector<double> save_per_element;
   std::vector<double> load_per_element;
   double worst_ratio = 0.0;
   double warm_ratio = 0.0;
   std::string cold_line;
-  for (int target : {1000, 10000, 100000}) {
+  for (int target : {1000, 10000, 100000, 1000000}) {
     if (target > largest) break;
     last_target = target;
     const Generated design = Generate(target);
@@ -410,10 +444,10 @@ int main(int argc, char** argv) {
       continue;
     }
 
+    // Each open replaces the design in memory, the generated one first.
     double load = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-      gDisplayManager->ClearDesign(false);
-      const double seconds = TimedLoad(path);
+      const double seconds = TimedOpen(path);
       if (seconds < 0.0) return 1;
       load = std::min(load, seconds);
     }
@@ -434,18 +468,24 @@ int main(int argc, char** argv) {
                 FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(),
                 parse, ratio);
     warm_ratio = ratio;
+    std::printf(
+        "open over a loaded design, %d elements: open %.3f s, bare parse %.4f s, ratio "
+        "%.2fx (goal 3x)\n",
+        design.elements, load, parse, ratio);
 
     // The cold load of the largest file, each load and each parse in a fresh process.
-    const bool largest_size = target == 100000 || target * 10 > largest;
+    const bool largest_size = target >= 100000 || target * 10 > largest;
     if (!largest_size) continue;
     std::vector<double> cold_ratios;
     std::vector<double> cold_loads;
     std::vector<double> cold_parses;
     std::vector<double> peaks;
+    std::vector<double> reload_peaks;
+    std::vector<double> reopen_ratios;
     for (int run = 0; run < kColdRuns; ++run) {
-      double load_seconds = 0.0, parse_seconds = 0.0;
-      long load_kb = 0, parse_kb = 0;
-      if (!RunChild("--child-load", path, &load_seconds, &load_kb) ||
+      double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0;
+      long load_kb = 0, parse_kb = 0, reload_kb = 0;
+      if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb, &reopen_seconds) ||
           !RunChild("--child-parse", path, &parse_seconds, &parse_kb) || parse_seconds <= 0.0) {
         std::fprintf(stderr, "a child process failed\n");
         return 1;
@@ -454,27 +494,38 @@ int main(int argc, char** argv) {
       cold_parses.push_back(parse_seconds);
       cold_ratios.push_back(load_seconds / parse_seconds);
       peaks.push_back(static_cast<double>(load_kb));
+      reload_peaks.push_back(static_cast<double>(reload_kb));
+      reopen_ratios.push_back(reopen_seconds / parse_seconds);
     }
     const double file_mb = FileSize(path) / 1048576.0;
     const double peak_mb = MedianOf(peaks) / 1024.0;
-    char line[512];
+    const double reload_peak_mb = MedianOf(reload_peaks) / 1024.0;
+    char line[768];
     std::snprintf(line, sizeof line,
                   "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
                   "%.4f s, ratio %.2fx (goal 4x)\n"
-                  "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x)\n",
+                  "open over the loaded design in that process: ratio %.2fx (goal 3x)\n"
+                  "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
+                  "after opening it again: %.1f MB, %.2fx\n",
                   design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
-                  MedianOf(cold_ratios), peak_mb, peak_mb / file_mb);
-    cold_line = line;
+                  MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb,
+                  reload_peak_mb, reload_peak_mb / file_mb);
+    cold_line += line;
   }
-  std::remove(path.c_str());
+  if (keep) {
+    std::printf("the largest design is kept as %s\n", path.c_str());
+  } else {
+    std::remove(path.c_str());
+    if (!private_folder.empty()) rmdir(private_folder.c_str());
+  }
 
   const double save_growth = save_per_element.back() / save_per_element.front();
   const double load_growth =
       load_per_element.front() > 0.0 ? load_per_element.back() / load_per_element.front() : 0.0;
   std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n",
               last_target, save_growth, load_growth);
-  std::printf("load over bare parse, worst: %.2fx; warm load of the largest: %.2fx (goal 3x)\n",
-              worst_ratio, warm_ratio);
+  std::printf("open over bare parse, worst: %.2fx; of the largest: %.2fx (goal 3x)\n", worst_ratio,
+              warm_ratio);
   std::fputs(cold_line.c_str(), stdout);
   return 0;
 }

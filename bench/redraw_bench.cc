@@ -2,19 +2,15 @@
 //
 // Maps of about 100, 1,000 and 10,000 element figures (paths of ten points, and a component
 // reference for every fifty figures) are drawn whole at 25 %, where the entire map area is in
-// the window, so every figure is drawn. Printed: the time per figure of one redraw for each size,
-// and the time of one full redraw of the 1,000-figure map, with the 60 Hz frame for comparison.
+// the window, so every figure is drawn. Printed for each size: the first redraw of the new map
+// (which lays its splines out), one plain redraw, and a select click: a left press and release on
+// a figure through the canvas input, which coarsens the spline detail for the press and puts it
+// back for the release, each followed by the redraw the canvas asks for. The click goes from one
+// figure to another, so each press redraws too.
 //
 // The program draws with the model and the screen back-end only; the toolkit-facing functions
-// that the model may call are answered here by doing nothing.
+// that the model may call are recorded by the tests' scripted seam and otherwise do nothing.
 #include <X11/Xlib.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/canvas_input.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -33,83 +30,82 @@
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
 #include "display/colour_table.h"
+#include "display/hyperedge_figure.h"
 #include "display/presentation.h"
 #include "paths/transformation_manager.h"
 #include "ui/xf_presentation.h"
 
 #include "generated_map.h"
-
-extern char** environ;
+#include "private_xvfb.h"
+#include "support/scripted_toolkit.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ---- A private X server
-
-struct Server {
-  pid_t pid = -1;
-  std::string display;
-};
-
-Server StartXvfb() {
-  Server server;
-  int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) return server;
-  const int child_fd = ready[1] == 3 ? 4 : 3;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ready[1], child_fd);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const std::string fd_text = std::to_string(child_fd);
-  std::vector<std::string> args{"Xvfb", "-displayfd",   fd_text,     "-screen",
-                                "0",    "1280x1024x24", "-nolisten", "tcp"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(ready[1]);
-  if (spawned != 0) {
-    server.pid = -1;
-    close(ready[0]);
-    return server;
-  }
-  std::string number;
-  for (;;) {
-    pollfd readable{ready[0], POLLIN, 0};
-    if (poll(&readable, 1, 20000) <= 0) break;
-    char c = 0;
-    if (read(ready[0], &c, 1) <= 0 || c == '\n') break;
-    number += c;
-  }
-  close(ready[0]);
-  if (!number.empty()) server.display = ":" + number;
-  return server;
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void StopXvfb(Server& server) {
-  if (server.pid <= 0) return;
-  kill(server.pid, SIGTERM);
-  int status = 0;
-  waitpid(server.pid, &status, 0);
-  server.pid = -1;
+// Seconds of the first redraw of a map just made: every spline is laid out and sampled.
+double TimeFirstRedraw(Display* display, Presentation* presentation) {
+  XSync(display, False);
+  const Clock::time_point start = Clock::now();
+  DrawCanvasContents(presentation);
+  XSync(display, False);
+  return Seconds(start);
 }
 
 // Seconds per redraw of the current map, the server's work included.
 double TimeRedraw(Display* display, Presentation* presentation, int repeats) {
-  DrawCanvasContents(presentation);  // the first redraw lays the splines out
   XSync(display, False);
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < repeats; ++i) DrawCanvasContents(presentation);
   XSync(display, False);
-  return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
+  return Seconds(start) / repeats;
+}
+
+// The window pixel of a figure at 25 %.
+void PixelOf(HyperedgeFigure* figure, int* px, int* py) {
+  float x = 0.0f, y = 0.0f;
+  figure->GetPosition(&x, &y);
+  *px = static_cast<int>(x * gCanvasWidth * gScale + 0.5f);
+  *py = static_cast<int>(y * gCanvasHeight * gScale + 0.5f);
+}
+
+// Draws when the canvas input asked for a redraw since the script was last emptied.
+void RedrawWhenAsked(Presentation* presentation) {
+  if (Script().CountOf("RedrawCanvas") > 0) DrawCanvasContents(presentation);
+  Script().Reset();
+}
+
+// Seconds per select click (press, its redraw, release, its redraw), alternating between two
+// figures of the map; the presses are far enough apart not to make double clicks.
+double TimeClicks(Display* display, Presentation* presentation, Map* map, int repeats) {
+  Cltn<HyperedgeFigure*>* figures = map->Figures();
+  HyperedgeFigure* targets[2] = {figures->GetAt(figures->Size() / 3),
+                                 figures->GetAt(2 * figures->Size() / 3)};
+  gCanvasTool = kSelectTool;
+  std::uint32_t time = 100000;
+  XSync(display, False);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < repeats; ++i) {
+    int px = 0, py = 0;
+    PixelOf(targets[i % 2], &px, &py);
+    time += 1000;
+    HandleCanvasPress(1, px, py, time, false, false);
+    RedrawWhenAsked(presentation);
+    HandleCanvasRelease(1, px, py);
+    RedrawWhenAsked(presentation);
+  }
+  XSync(display, False);
+  return Seconds(start) / repeats;
 }
 
 }  // namespace
 
 int main() {
-  Server server = StartXvfb();
+  PrivateXvfb server = StartXvfb();
   if (server.display.empty()) {
     std::fprintf(stderr, "redraw_bench: cannot start Xvfb\n");
     StopXvfb(server);
@@ -168,22 +164,31 @@ int main() {
 
   const int sizes[] = {100, 1000, 10000};
   double per_figure[3] = {0, 0, 0};
-  double full_1000 = 0;
-  std::printf("%10s %10s %14s %16s\n", "figures", "paths", "redraw (ms)", "per figure (us)");
+  double plain[3] = {0, 0, 0};
+  double click[3] = {0, 0, 0};
+  std::printf("%8s %7s %16s %16s %16s %14s %12s\n", "figures", "paths", "first redraw ms",
+              "plain redraw ms", "select click ms", "click / plain", "us / figure");
   for (int i = 0; i < 3; ++i) {
     Map* map = MakeMap(*editor, sizes[i], "map" + std::to_string(sizes[i]));
+    gSplineDetail = gSplineDetailSetting;
     const int figures = map->Figures()->Size();
     const int repeats = sizes[i] >= 10000 ? 20 : (sizes[i] >= 1000 ? 100 : 500);
-    const double seconds = TimeRedraw(display, presentation.get(), repeats);
-    per_figure[i] = seconds / figures;
-    if (sizes[i] == 1000) full_1000 = seconds;
-    std::printf("%10d %10d %14.3f %16.3f\n", figures, map->Paths()->Size(), seconds * 1e3,
+    const double first = TimeFirstRedraw(display, presentation.get());
+    plain[i] = TimeRedraw(display, presentation.get(), repeats);
+    click[i] = TimeClicks(display, presentation.get(), map, repeats);
+    per_figure[i] = plain[i] / figures;
+    std::printf("%8d %7d %16.3f %16.3f %16.3f %14.2f %12.3f\n", figures, map->Paths()->Size(),
+                first * 1e3, plain[i] * 1e3, click[i] * 1e3, click[i] / plain[i],
                 per_figure[i] * 1e6);
+    editor->ClearSelection();
+    gSelectedFigure = nullptr;
   }
-  std::printf("\nper-figure time at 10,000 / at 100: %.2f (goal: at most 1.5)\n",
+  std::printf("\nper-figure time of a plain redraw at 10,000 / at 100: %.2f (goal: at most 1.5)\n",
               per_figure[2] / per_figure[0]);
-  std::printf("one full redraw of the 1,000-figure map: %.3f ms (a 60 Hz frame is 16.667 ms)\n",
-              full_1000 * 1e3);
+  std::printf("a select click on the 1,000-figure map: %.3f ms (a 60 Hz frame is 16.667 ms)\n",
+              click[1] * 1e3);
+  std::printf("a select click on the 10,000-figure map: %.2f plain redraws (goal: at most 4)\n",
+              click[2] / plain[2]);
 
   delete editor;
   gPresentation = nullptr;

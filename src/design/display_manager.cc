@@ -211,7 +211,10 @@ void DisplayManager::SetRubberBand(float x1, float y1, float x2, float y2) {
 void DisplayManager::ClearDesign(bool create_root) {
   ScenarioList::DeleteAll();  // first: the definitions let go of their start points and variables
   gClearingDesign = true;
-  while (!maps_.IsEmpty()) delete maps_.DetachLast();
+  while (!maps_.IsEmpty()) {
+    delete maps_.DetachLast();
+    LongWorkGoesOn();
+  }
   gClearingDesign = false;
 
   selection_.Clear();

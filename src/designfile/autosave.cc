@@ -1,11 +1,14 @@
 // Opening a design file by name, autosave and revert.
 #include "designfile/autosave.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "design/display_manager.h"
@@ -15,6 +18,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
+#include "designfile/replacing_file.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -27,10 +31,22 @@ std::function<std::time_t()> gAutosaveClock;
 bool gAutosaveMade = false;
 std::time_t gLastAutosaveTime = 0;
 
+// The copy a child process is writing: the temporary file beside the copy, which replaces the
+// copy once the child has written and synced all of it. None while no child is at work.
+struct CopyInFlight {
+  pid_t writer = -1;
+  ReplacingFile file;
+};
+std::unique_ptr<CopyInFlight> gCopyInFlight;
+// A copy fell due while another was being written; it is written once that one is done.
+bool gCopyDue = false;
+
 // A new design is copied at its first change, whenever the last copy of the old one was made.
+// A copy of the old design still being written is finished, but none is due any more.
 void ForgetLastAutosave() {
   gAutosaveMade = false;
   gLastAutosaveTime = 0;
+  gCopyDue = false;
 }
 
 [[maybe_unused]] const bool kResetAdded =
@@ -84,6 +100,80 @@ void KeepPreviousCopy(const std::string& copy, const std::string& previous) {
   std::rename(copy.c_str(), previous.c_str());
 }
 
+void AlertAutosaveFailed() {
+  ShowAlert("Error: Autosave of Design Failed", "An autosave of the design could not be performed.",
+            "Check the permissions of the current directory",
+            "and edit designs in a writable directory.");
+}
+
+enum class CopyState { kNone, kBusy, kWritten, kFailed };
+
+// Starts the copy of the design as it is now. A child process, a snapshot of this one, writes it
+// into a temporary file beside the copy, syncs it and ends, so the window goes on at once; the
+// copy replaces the old one only when the child is found to have written it all. Without a child
+// the copy is written here. kBusy while a child writes, else whether it was written (a failure
+// alerted).
+CopyState StartCopy() {
+  const std::string copy = AutosaveFileName();
+  if (gAutosaveInterval == kAutosaveEveryChange) KeepPreviousCopy(copy, PreviousAutosaveFileName());
+
+  const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
+  auto flight = std::make_unique<CopyInFlight>();
+  std::string error;
+  if (!flight->file.Open(copy, &error)) {
+    AlertAutosaveFailed();
+    return CopyState::kFailed;
+  }
+  const pid_t writer = fork();
+  if (writer == 0) {
+    // The child writes and leaves at once: no exit handlers, no flushing of the program's other
+    // streams, nothing sent on the display connection it shares.
+    const bool written = WriteDesignDocument(flight->file.Stream(), nullptr, design_name) &&
+                         flight->file.Finish(&error);
+    _exit(written ? 0 : 1);
+  }
+  if (writer < 0) {
+    const bool written = WriteDesignDocument(flight->file.Stream(), nullptr, design_name) &&
+                         flight->file.Commit(&error);
+    if (!written) AlertAutosaveFailed();
+    return written ? CopyState::kWritten : CopyState::kFailed;
+  }
+  flight->file.ReleaseStream();
+  // The child's writer took the next design version; this process skips it as well.
+  if (gDisplayManager != nullptr) gDisplayManager->NextDesignVersion();
+  flight->writer = writer;
+  gCopyInFlight = std::move(flight);
+  return CopyState::kBusy;
+}
+
+// Takes the result of the copy in flight: written, it replaces the old copy; failed or killed, its
+// temporary goes (alerted) and the old copy stays. With `block` it waits for the child.
+CopyState ReapCopy(bool block) {
+  if (gCopyInFlight == nullptr) return CopyState::kNone;
+  int status = 0;
+  pid_t reaped = 0;
+  do {
+    reaped = waitpid(gCopyInFlight->writer, &status, block ? 0 : WNOHANG);
+  } while (reaped < 0 && errno == EINTR);
+  if (reaped == 0) return CopyState::kBusy;
+  std::unique_ptr<CopyInFlight> done = std::move(gCopyInFlight);
+  std::string error;
+  if (reaped == done->writer && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+      done->file.Replace(&error))
+    return CopyState::kWritten;
+  done->file.Discard();
+  AlertAutosaveFailed();
+  return CopyState::kFailed;
+}
+
+// A copy that fell due meanwhile is begun, unless a dialog is editing the design just now.
+CopyState StartDueCopy() {
+  if (!gCopyDue || gDialogOpen != 0 || gAutosaveInterval == kAutosaveDisabled)
+    return CopyState::kNone;
+  gCopyDue = false;
+  return StartCopy();
+}
+
 }  // namespace
 
 std::string AutosaveFileName() { return SiblingFileName(AutosaveDesignPath(), ".uas"); }
@@ -110,7 +200,12 @@ bool LoadDesignFile(const std::string& name) {
     AlertNotUnderstood(name);
     return false;
   }
-  if (LoadDesign(file, false) != 0) {
+  int refused = 0;
+  {
+    LongWorkScope opening("Opening " + file_name);
+    refused = LoadDesign(file, false);
+  }
+  if (refused != 0) {
     AlertNotUnderstood(name);
     return false;
   }
@@ -136,24 +231,28 @@ bool Autosave() {
     gLastAutosaveTime = now;
   }
 
-  const std::string copy = AutosaveFileName();
-  if (gAutosaveInterval == kAutosaveEveryChange) KeepPreviousCopy(copy, PreviousAutosaveFileName());
-
-  // The writer writes beside the copy and renames over it only after a checked write, so a
-  // crash or a full disk never leaves a truncated safety copy.
-  const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
-  std::string error;
-  if (!WriteDesignFile(copy, nullptr, design_name, false, &error)) {
-    ShowAlert("Error: Autosave of Design Failed",
-              "An autosave of the design could not be performed.",
-              "Check the permissions of the current directory",
-              "and edit designs in a writable directory.");
-    return false;
-  }
+  // The copy is begun once the window is idle again, after the change has been drawn: the
+  // snapshot costs this process a little on every page it writes afterwards, which the answer
+  // to the change itself should not wait for. One copy is written at a time; one due while
+  // another is being written follows it, with the design as it is then.
+  gCopyDue = true;
   return true;
 }
 
+void PollAutosave() {
+  if (ReapCopy(false) != CopyState::kBusy) StartDueCopy();
+}
+
+bool WaitForAutosave() {
+  bool written = ReapCopy(true) != CopyState::kFailed;
+  CopyState due = StartDueCopy();
+  if (due == CopyState::kBusy) due = ReapCopy(true);
+  return written && due != CopyState::kFailed;
+}
+
 bool RevertFromAutosave() {
+  // The copies are read as they stand once every copy begun is complete.
+  WaitForAutosave();
   std::string copy = AutosaveFileName();
   if (gAutosaveInterval == kAutosaveEveryChange && FileExists(PreviousAutosaveFileName()))
     copy = PreviousAutosaveFileName();

@@ -18,14 +18,26 @@ constexpr int kAutosaveDisabled = 1000;
 // Returns whether the design was read.
 bool LoadDesignFile(const std::string& name);
 
-// Writes the safety copy of the design when the autosave interval says so (never while a dialog
-// is open). The copy replaces the old one only after it was written completely. Returns whether
-// a copy was written.
+// Makes the safety copy of the design due when the autosave interval says so (never while a
+// dialog is open); it is begun once the window is idle (PollAutosave) or waited for
+// (WaitForAutosave). A child process writes the design as it is at that moment while the window
+// goes on; the copy replaces the old one only once it was written completely, and a failure is
+// alerted when it is found. One copy is written at a time: a copy due while one is being written
+// follows it, with the design as it is then. Returns whether a copy fell due.
 bool Autosave();
 
-// Reads the latest usable safety copy into the design; the design's file names, title and
-// modified flag stay. Nothing happens without a copy; a copy the reader refuses is reported and
-// the design stays as it was. Returns whether the design was replaced.
+// Takes the result of a finished copy and begins the one due, without waiting: for the moments
+// the window is idle.
+void PollAutosave();
+
+// Waits until every copy begun or due is complete (or failed, alerted). Returns false when one
+// failed.
+bool WaitForAutosave();
+
+// Reads the latest usable safety copy into the design, once the copies begun are complete; the
+// design's file names, title and modified flag stay. Nothing happens without a copy; a copy the
+// reader refuses is reported and the design stays as it was. Returns whether the design was
+// replaced.
 bool RevertFromAutosave();
 
 // The safety copy and, with "Every Change", the one from before the last change. Without a

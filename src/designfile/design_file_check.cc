@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "collections/hash_mix.h"
@@ -346,7 +348,7 @@ struct MapInfo {
 
 struct Frame {
   int kind = kRoot;
-  int line = 0;
+  long long line = 0;          // the element's place
   int id = 0;                  // hyperedge, stub, connection source, component: the id they carry
   int map = -1;                // model: its map; plugin-binding: the parent map
   int submap = -1;             // plugin-binding
@@ -365,7 +367,10 @@ struct DesignFileCheck::State {
   bool root_seen = false;
   int version = 0;
   long long scale = 1;
-  int line = 0;  // of the element being checked
+  long long line = 0;  // the place of the element being checked; negative: none
+  std::function<long long(long long)> line_finder;
+  std::string fault;  // what the first fault was, at `fault_place`
+  long long fault_place = 0;
 
   std::vector<Frame> stack;
   std::vector<std::unique_ptr<MapInfo>> maps;
@@ -380,10 +385,20 @@ struct DesignFileCheck::State {
   std::unordered_set<int> set_members;  // of the current UCM set
   int highest_stub_node = -1;           // "si" or "so" number of a stub entry or exit
 
+  // The reason names the line, found only now that a fault needs it.
   void Refuse(const std::string& what) {
     if (refused) return;
     refused = true;
-    reason = "line " + std::to_string(line) + ": " + what;
+    fault = what;
+    fault_place = line;
+  }
+
+  const std::string& Reason() {
+    if (!refused || !reason.empty()) return reason;
+    long long at = 0;
+    if (fault_place >= 0) at = line_finder ? line_finder(fault_place) : fault_place;
+    reason = "line " + std::to_string(at) + ": " + fault;
+    return reason;
   }
 
   Frame& Top() { return stack.back(); }
@@ -1061,9 +1076,9 @@ DesignFileCheck::DesignFileCheck() : state_(new State) {}
 
 DesignFileCheck::~DesignFileCheck() { delete state_; }
 
-void DesignFileCheck::Start(const char* name, const char** attributes, int line) {
+void DesignFileCheck::Start(const char* name, const char** attributes, long long place) {
   if (state_->refused || name == nullptr) return;
-  state_->line = line;
+  state_->line = place;
   state_->StartElement(name, attributes);
 }
 
@@ -1075,7 +1090,7 @@ void DesignFileCheck::End(const char* /*name*/) {
 bool DesignFileCheck::Finish() {
   if (state_->refused) return false;
   if (!state_->root_seen) {
-    state_->line = 0;
+    state_->line = -1;
     state_->Refuse("the file holds no \"ucm-design\" element");
   } else if (!state_->stack.empty()) {
     state_->line = state_->stack.back().line;
@@ -1087,6 +1102,10 @@ bool DesignFileCheck::Finish() {
 
 bool DesignFileCheck::Refused() const { return state_->refused; }
 
-const std::string& DesignFileCheck::Reason() const { return state_->reason; }
+const std::string& DesignFileCheck::Reason() const { return state_->Reason(); }
+
+void DesignFileCheck::SetLineFinder(std::function<long long(long long)> finder) {
+  state_->line_finder = std::move(finder);
+}
 
 int DesignFileCheck::HighestStubNodeNumber() const { return state_->highest_stub_node; }

@@ -4,6 +4,7 @@
 #ifndef TARVIK_DESIGNFILE_DESIGN_FILE_CHECK_H
 #define TARVIK_DESIGNFILE_DESIGN_FILE_CHECK_H
 
+#include <functional>
 #include <string>
 
 class DesignFileCheck {
@@ -14,9 +15,12 @@ class DesignFileCheck {
   DesignFileCheck& operator=(const DesignFileCheck&) = delete;
 
   // Expat's element events: `attributes` is Expat's list of name and value pairs ending with a
-  // null name, in UTF-8; `line` is the parser's current line, for the reason.
-  void Start(const char* name, const char** attributes, int line);
+  // null name, in UTF-8; `place` says where the element stands, for the reason: its line, or a
+  // position that the line finder turns into the line once a reason is asked for.
+  void Start(const char* name, const char** attributes, long long place);
   void End(const char* name);
+  // Turns a place into the line a reason names; without one a place is its line.
+  void SetLineFinder(std::function<long long(long long)> finder);
 
   // After the last event: resolves what could only be resolved at the end. True when the file
   // may be read.

@@ -4,6 +4,7 @@
 
 #include <expat.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -27,6 +28,7 @@
 #include "designfile/design_file_check.h"
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
+#include "seam/main_window.h"
 
 ReadState gReadState;
 
@@ -133,9 +135,10 @@ void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** a
         std::string("\nLoad File Error: element \"") + name + "\" not understood.\n";
     if (pass->unknown.empty()) pass->unknown = name;
   }
-  if (pass->check != nullptr) {
-    pass->check->Start(name, attributes, static_cast<int>(XML_GetCurrentLineNumber(pass->parser)));
-  }
+  // The check is given the element's byte position, which costs the parser nothing; the line
+  // is counted only when a refusal names it.
+  if (pass->check != nullptr)
+    pass->check->Start(name, attributes, XML_GetCurrentByteIndex(pass->parser));
 }
 
 void XMLCALL FirstPassEnd(void* data, const XML_Char* name) {
@@ -182,6 +185,27 @@ class DesignText {
     std::memcpy(block, copy_.data() + offset_, got);
     offset_ += got;
     return got;
+  }
+
+  // The line the byte at `offset` of the text stands on, counted from 1; the reading position
+  // stays where it is.
+  long long LineAt(long long offset) const {
+    long long line = 1;
+    if (!on_disk_) {
+      const std::size_t end = std::min(copy_.size(), static_cast<std::size_t>(offset));
+      return line +
+             std::count(copy_.begin(), copy_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    }
+    char block[8192];
+    for (long long at = 0; at < offset;) {
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<long long>(sizeof block, offset - at));
+      const ssize_t got = pread(fileno(file_), block, want, start_ + at);
+      if (got <= 0) break;
+      line += std::count(block, block + got, '\n');
+      at += got;
+    }
+    return line;
   }
 
   // Whether the file still is what the first pass read.
@@ -255,6 +279,7 @@ FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_de
   FirstPassOutcome outcome;
   FirstPass pass;
   DesignFileCheck check;
+  check.SetLineFinder([&text](long long offset) { return text.LineAt(offset); });
   pass.check = whole_design ? &check : nullptr;
   pass.outcome = &outcome;
   text.Rewind();
@@ -279,6 +304,7 @@ FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_de
     }
     const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
     last = got == 0;
+    LongWorkGoesOn();
     if (survey != nullptr) survey->Add(std::string_view(static_cast<char*>(block), got));
     if (!parsed) continue;
     if (XML_ParseBuffer(pass.parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
@@ -324,6 +350,7 @@ void ReadText(DesignText& text, const char* encoding) {
     if (block == nullptr) break;
     const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
     last = got == 0;
+    LongWorkGoesOn();
     if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
       std::string why, err;
       NoteParseError(parser, &why, &err);

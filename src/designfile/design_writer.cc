@@ -256,6 +256,10 @@ bool KeepBackup(const std::string& path, std::string* error) {
 
 }  // namespace
 
+bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name) {
+  return WriteDocument(file, maps, name);
+}
+
 int IsMapExported(Map* map) {
   if (gExportedMaps == nullptr) return 1;
   return gExportedMaps->count(map) != 0 ? 1 : 0;

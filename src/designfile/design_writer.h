@@ -16,6 +16,10 @@ class Map;
 // Returns whether every write and the close succeeded.
 bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name);
 
+// Writes the design document (or the export list's, which stays the caller's) to the open stream
+// and leaves it open. Returns false when the stream reported an error.
+bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name);
+
 // 1 while no export is in progress, else whether the map is in the export list.
 int IsMapExported(Map* map);
 

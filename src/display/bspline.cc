@@ -1,5 +1,6 @@
 #include "display/bspline.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "display/canvas_state.h"
@@ -43,7 +44,7 @@ void BSpline::Recalculate() {
   control_points_.clear();
   knots_.Clear();
   changed_ = false;
-  sample_cache_step_ = -1.0;
+  ForgetSamples();
   const int n = figures_ != nullptr ? figures_->Size() : 0;
   if (n == 0) return;
 
@@ -110,7 +111,7 @@ void SolveTridiagonal(const std::vector<double>& sub, const std::vector<double>&
 
 void BSpline::AddControlPoint(float x, float y) {
   control_points_.emplace_back(x, y);
-  sample_cache_step_ = -1.0;
+  ForgetSamples();
   if (knots_.Count() == 0) {
     knots_.Push(0.0f);
     knots_.Push(1.0f);
@@ -264,37 +265,53 @@ void BSpline::DrawCurve(Presentation* presentation) {
   presentation->EndCurve();
 }
 
+void BSpline::ForgetSamples() { samples_.clear(); }
+
+BSpline::Samples& BSpline::SamplesAt(double step) {
+  for (Samples& samples : samples_) {
+    if (samples.step == step) return samples;
+  }
+  // Sampled afresh: in a new place while there is room, else in that of the oldest polyline
+  // (the first: the newest goes last).
+  if (samples_.size() < kStepsKept) {
+    samples_.emplace_back();
+  } else {
+    std::rotate(samples_.begin(), samples_.begin() + 1, samples_.end());
+  }
+  Samples& fresh = samples_.back();
+  fresh.points.clear();
+  const int k = knots_.Count();
+  const double end = knots_.At(k - 3);
+  for (double t = knots_.At(2); end >= t; t += step) {
+    // Knots are floats: a parameter that would round onto a knot is taken as that knot, or it
+    // would be inserted once too often there and give the same curve point twice.
+    const double at = static_cast<float>(t);
+    int first = 0;
+    AppendCurvePointsAt(*LocalSpline(at, &first), at, &fresh.points);
+  }
+  if (!fresh.points.empty()) {
+    fresh.last_x = fresh.points[fresh.points.size() - 2];
+    fresh.last_y = fresh.points[fresh.points.size() - 1];
+  }
+  fresh.step = step;
+  return fresh;
+}
+
 void BSpline::DrawSampled(Presentation* presentation) {
   const int k = knots_.Count();
   if (k < 3) return;
   double step = static_cast<double>(gSplineDetail);
   if (!(step >= kFinestStep)) step = kFinestStep;
 
-  if (sample_cache_step_ != step) {
-    std::vector<float>& samples = sample_cache_;  // (x, y) pairs
-    samples.clear();
-    const double end = knots_.At(k - 3);
-    for (double t = knots_.At(2); end >= t; t += step) {
-      // Knots are floats: a parameter that would round onto a knot is taken as that knot, or it
-      // would be inserted once too often there and give the same curve point twice.
-      const double at = static_cast<float>(t);
-      int first = 0;
-      AppendCurvePointsAt(*LocalSpline(at, &first), at, &samples);
-    }
-    if (!samples.empty()) {
-      last_sample_x_ = samples[samples.size() - 2];
-      last_sample_y_ = samples[samples.size() - 1];
-    }
-    sample_cache_step_ = step;
-  }
-  std::vector<float>& samples = sample_cache_;
+  Samples& cached = SamplesAt(step);
+  std::vector<float>& samples = cached.points;
   bool closed = false;
 
   // The samples rarely fall on the final parameter: the line is closed on the last figure.
   if (figures_ != nullptr && !figures_->IsEmpty()) {
     float x, y;
     figures_->LastItem()->GetPosition(&x, &y);
-    if (x != last_sample_x_ || y != last_sample_y_) {
+    if (x != cached.last_x || y != cached.last_y) {
       samples.push_back(x);
       samples.push_back(y);
       closed = true;

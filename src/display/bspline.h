@@ -90,17 +90,26 @@ class BSpline {
   std::vector<Point> control_points_;
   Cltn<Figure*>* figures_ = nullptr;
   KnotVector knots_;
-  float last_sample_x_ = 10.0f;
-  float last_sample_y_ = 10.0f;
   bool changed_ = true;
   int highlight_stamp_ = 0;
-  // The sampled polyline of the current control points and the step it was sampled with
-  // (negative: none yet). Sampling is most of a redraw's work; a redraw that changed neither
-  // reuses it.
-  std::vector<float> sample_cache_;
-  double sample_cache_step_ = -1.0;
 
  private:
+  // The sampled polyline of the current control points at one step, with its last sample.
+  struct Samples {
+    double step = -1.0;
+    std::vector<float> points;  // (x, y) pairs
+    float last_x = 10.0f;
+    float last_y = 10.0f;
+  };
+  // Sampling is most of a redraw's work. A select click draws at the coarse step of a drag and
+  // then at the chosen one, so the polyline is kept per step, for as many steps as the detail
+  // menu and the drag use; new control points forget them all. A spline never drawn keeps none.
+  static constexpr std::size_t kStepsKept = 4;
+  std::vector<Samples> samples_;
+
+  void ForgetSamples();
+  Samples& SamplesAt(double step);
+
   // The part of the spline that carries the curve near t: a few control points on either side
   // with their knots. Knot insertion only touches control points whose knots span t, so the
   // curve point at t comes out of this part exactly as out of the whole spline, without copying

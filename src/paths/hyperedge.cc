@@ -1,5 +1,7 @@
 #include "paths/hyperedge.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -229,22 +231,26 @@ int Hyperedge::SearchForStart(int direction) {
   auto expand = [this](int dir) {
     if (IsVisited()) return;
     SetVisited();
-    // Pushed in reverse so that the walk takes the targets first and each list in its order.
-    std::vector<SearchStep> steps;
+    // Turned round once queued, so that the walk takes the targets first and each list in its
+    // order.
+    std::vector<SearchStep>& work = *gSearchWork;
+    const std::size_t queued = work.size();
     if (dir == kSearchForward || dir == kSearchBoth) {
-      for (Node* node : CopyNodes(&target_nodes_)) {
+      for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+        Node* node = target_nodes_.CurrentItem();
         if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
-        if (node->NextEdge() != nullptr) steps.push_back({node->NextEdge(), kSearchForward, node});
+        if (node->NextEdge() != nullptr) work.push_back({node->NextEdge(), kSearchForward, node});
       }
     }
     if (dir == kSearchBackward || dir == kSearchBoth) {
-      for (Node* node : CopyNodes(&source_nodes_)) {
+      for (source_nodes_.Reset(); !source_nodes_.IsDone(); source_nodes_.Advance()) {
+        Node* node = source_nodes_.CurrentItem();
         if (node->Type() == kNodeTriggerInput || node->Type() == kNodeConnection) continue;
         if (node->PreviousEdge() != nullptr)
-          steps.push_back({node->PreviousEdge(), kSearchBackward, node});
+          work.push_back({node->PreviousEdge(), kSearchBackward, node});
       }
     }
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) gSearchWork->push_back(*step);
+    std::reverse(work.begin() + static_cast<std::ptrdiff_t>(queued), work.end());
   };
 
   if (gSearchWork != nullptr) {
@@ -408,26 +414,35 @@ void Hyperedge::DeletePathElements() {
   // call stack. An element is marked when the walk reaches it (so that it is marked once, and
   // marking a long path stays cheap); each element walks a copy of its node list, because
   // dissolving a connection changes the list while the nodes after it still have to be followed.
+  // The copies lie one after the other in one buffer, each frame's above its caller's, so that a
+  // frame's end gives back its copy and a long path needs no allocation per element.
   struct Frame {
     Hyperedge* element;
-    std::vector<Node*> nodes;
+    std::size_t first;  // the frame's copy: nodes[first, end)
+    std::size_t end;
     std::size_t next;
     bool backward;
   };
   std::vector<Frame> stack;
-  auto reach = [&stack, hypergraph](Hyperedge* element) {
+  std::vector<Node*> nodes;
+  auto copy_nodes = [&nodes](Cltn<Node*>* list) {
+    for (list->Reset(); !list->IsDone(); list->Advance()) nodes.push_back(list->CurrentItem());
+  };
+  auto reach = [&](Hyperedge* element) {
     if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;  // already on its way out
     if (element->figure_ != nullptr) {
       if (Path* path = element->figure_->GetPath()) path->MarkDeleted();
     }
-    stack.push_back({element, CopyNodes(element->TargetNodes()), 0, false});
+    const std::size_t first = nodes.size();
+    copy_nodes(element->TargetNodes());
+    stack.push_back({element, first, nodes.size(), first, false});
   };
   reach(this);
 
   while (!stack.empty()) {
     Frame& frame = stack.back();
-    if (frame.next < frame.nodes.size()) {
-      Node* node = frame.nodes[frame.next++];
+    if (frame.next < frame.end) {
+      Node* node = nodes[frame.next++];
       Hyperedge* element = frame.element;
       if (hypergraph->IsNodeMarked(node, 0) || !hypergraph->HasNode(node)) continue;
       if (!frame.backward) {
@@ -450,7 +465,7 @@ void Hyperedge::DeletePathElements() {
           }
         }
         hypergraph->MarkNodeForPurge(node, 0);
-        if (next != nullptr) reach(next);
+        if (next != nullptr) reach(next);  // may grow the stack: `frame` is not used after this
       } else {
         Hyperedge* previous = node->PreviousEdge();
         if (node->Type() == kNodeTriggerInput) continue;  // never crosses into a triggering path
@@ -460,13 +475,16 @@ void Hyperedge::DeletePathElements() {
       continue;
     }
     // A loop also goes back along its entries, so that its loop-back segment and the path into
-    // it go with it.
+    // it go with it. The frame is the top one: its copy is the last in the buffer.
     if (!frame.backward && frame.element->EdgeType() == kEdgeLoop) {
       frame.backward = true;
-      frame.nodes = CopyNodes(frame.element->SourceNodes());
-      frame.next = 0;
+      nodes.resize(frame.first);
+      copy_nodes(frame.element->SourceNodes());
+      frame.end = nodes.size();
+      frame.next = frame.first;
       continue;
     }
+    nodes.resize(frame.first);
     stack.pop_back();
   }
 }

@@ -21,6 +21,24 @@ void RedrawCanvas();
 // Refills the "Responsibilities" list with every responsibility of the design, sorted by name.
 void UpdateResponsibilityList();
 
+// A long piece of work on the design (opening a file) runs between BeginLongWork and EndLongWork
+// and calls LongWorkGoesOn now and then (a block of a file read, a map deleted). Once the work has
+// gone on for a second, the main window's title shows `what` and its pointer is busy; meanwhile the
+// windows draw themselves again where they are uncovered, without running any callback. The
+// end puts the title and the pointer back.
+void BeginLongWork(const std::string& what);
+void LongWorkGoesOn();
+void EndLongWork();
+
+// Begins a long piece of work for its scope.
+class LongWorkScope {
+ public:
+  explicit LongWorkScope(const std::string& what) { BeginLongWork(what); }
+  ~LongWorkScope() { EndLongWork(); }
+  LongWorkScope(const LongWorkScope&) = delete;
+  LongWorkScope& operator=(const LongWorkScope&) = delete;
+};
+
 // Width in map units of text drawn at 100 % zoom in the canvas's 14-pixel label font; 0 for
 // no text or an empty one.
 float TextWidth(const char* text);

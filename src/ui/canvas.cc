@@ -3,12 +3,16 @@
 // scroll bars, "Scale" and "Editing Mode" choices and tool buttons through the host below.
 #include "ui/canvas.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <forms.h>
 
 #include "controllers/canvas_input.h"
@@ -17,6 +21,7 @@
 #include "display/presentation.h"
 #include "seam/main_window.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_text.h"
 #include "ui/xf_presentation.h"
 
 namespace {
@@ -104,6 +109,60 @@ class XfCanvasHost : public CanvasHost {
 };
 
 XfCanvasHost gHost;
+
+// ---- A long piece of work: the program is single-threaded, so while the work goes on the
+// window is kept alive from inside it.
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kLongWorkShownAfter = std::chrono::seconds(1);
+
+struct LongWork {
+  int depth = 0;  // nested pieces of work count as one
+  bool shown = false;
+  std::string what;
+  Clock::time_point start;
+};
+LongWork gLongWork;
+
+Window CanvasWindow() {
+  return gCanvasForm != nullptr && gCanvasForm->canvas != nullptr
+             ? fl_get_canvas_id(gCanvasForm->canvas)
+             : None;
+}
+
+void SetBusyPointer(bool busy) {
+  FL_FORM* form = gCanvasForm != nullptr ? gCanvasForm->form : nullptr;
+  if (form == nullptr || form->window == None) return;
+  for (Window window : {form->window, CanvasWindow()}) {
+    if (window == None) continue;
+    if (busy)
+      fl_set_cursor(window, XC_watch);
+    else
+      fl_reset_cursor(window);
+  }
+}
+
+// Answers the Expose events that came meanwhile from what the windows hold: the canvas from its
+// back pixmap, a form by drawing its objects. No callback runs.
+void RedrawUncovered() {
+  Display* display = fl_get_display();
+  if (display == nullptr) return;
+  const Window canvas = CanvasWindow();
+  bool canvas_exposed = false;
+  std::set<FL_FORM*> forms;
+  XEvent event;
+  while (XCheckMaskEvent(display, ExposureMask, &event)) {
+    if (event.type != Expose) continue;
+    if (canvas != None && event.xexpose.window == canvas) {
+      canvas_exposed = true;
+    } else if (FL_FORM* form = fl_win_to_form(event.xexpose.window)) {
+      forms.insert(form);
+    }
+  }
+  if (canvas_exposed && gScreen != nullptr) gScreen->Refresh();
+  for (FL_FORM* form : forms) fl_redraw_form(form);
+  XFlush(display);
+}
 
 int CanvasExposeHandler(FL_OBJECT*, Window, int, int, XEvent*, void*) {
   if (gScreen != nullptr) gScreen->Refresh();
@@ -215,6 +274,35 @@ void OnMainVerticalScroll(FL_OBJECT* object, long) {
 }
 
 void IgnoreObjectEvent(FL_OBJECT*, long) {}
+
+void BeginLongWork(const std::string& what) {
+  if (gLongWork.depth++ > 0) return;
+  gLongWork.shown = false;
+  gLongWork.what = what;
+  gLongWork.start = Clock::now();
+}
+
+void LongWorkGoesOn() {
+  if (gLongWork.depth == 0) return;
+  if (!gLongWork.shown) {
+    if (Clock::now() - gLongWork.start < kLongWorkShownAfter) return;
+    gLongWork.shown = true;
+    FL_FORM* form = gCanvasForm != nullptr ? gCanvasForm->form : nullptr;
+    if (form != nullptr)
+      fl_set_form_title(form, ToolkitFileName("Tarvik : " + gLongWork.what + " ...").c_str());
+    SetBusyPointer(true);
+  }
+  RedrawUncovered();
+}
+
+void EndLongWork() {
+  if (gLongWork.depth == 0 || --gLongWork.depth > 0) return;
+  if (!gLongWork.shown) return;
+  gLongWork.shown = false;
+  SetBusyPointer(false);
+  UpdateWindowTitle();
+  if (Display* display = fl_get_display()) XFlush(display);
+}
 
 void RedrawCanvas() {
   FL_FORM* form = gCanvasForm != nullptr ? gCanvasForm->form : nullptr;

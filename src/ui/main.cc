@@ -1,5 +1,9 @@
 // Start-up of the editor: the toolkit, the main window, the canvas's back-end, the editor state
 // with its first root map, the design named on the command line, and the event loop.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -64,6 +68,26 @@ void SetToolBitmaps(MainForm* form) {
                            const_cast<unsigned char*>(kSelectToolBitmap));
 }
 
+// The heap in transparent huge pages where the system gives them on request: a large design then
+// costs far fewer page faults to read, and the snapshot that writes the autosave copy is made at
+// once instead of copying a page table as large as the design. The C library takes that choice
+// only as a process starts, so the program starts itself again once with it, unless the
+// environment already says how. AddressSanitizer's allocator knows no such choice.
+void StartWithHugePageHeap(char** argv) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  const char kChoice[] = "glibc.malloc.hugetlb";
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables != nullptr && std::strstr(tunables, kChoice) != nullptr) return;
+  std::string value = std::string(kChoice) + "=1";
+  if (tunables != nullptr && *tunables != '\0') value = std::string(tunables) + ":" + value;
+  if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  // Not started again: the program goes on with the heap it has.
+#else
+  (void)argv;
+#endif
+}
+
 // Kept for the run: the editor state talks to the window through it.
 XfEditorWindow* gEditorWindow = nullptr;
 Cursor gCanvasCursor = 0;
@@ -71,6 +95,7 @@ Cursor gCanvasCursor = 0;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  StartWithHugePageHeap(argv);
   const bool single_word = HasSingleWord(argc);
   ClassifyLatin1AsPrintable();
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
@@ -101,6 +126,7 @@ int main(int argc, char* argv[]) {
 
   gDialogOpen = 0;
   ResetXMLIndentation();
+  PollAutosaveWhenIdle();
 
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "design/component_manager.h"
 #include "design/component_reference.h"
@@ -47,6 +51,7 @@ TEST_F(AutosaveTest, IntervalCountsFromTheLastCopy) {
   NameDesign();
   gAutosaveInterval = 10;
   EXPECT_TRUE(Autosave());  // the first change after start-up always writes
+  EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Exists(Path("plan.uas")));
   gNow += 599;
   EXPECT_FALSE(Autosave());
@@ -69,6 +74,7 @@ TEST_F(AutosaveTest, NothingWhenDisabledOrWhileADialogIsOpen) {
 TEST_F(AutosaveTest, UnnamedDesignSavesAsNoName) {
   gAutosaveInterval = kAutosaveEveryChange;
   EXPECT_TRUE(Autosave());
+  EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Holds(Path("NoName.uas"), "design-name=\"NoName\""));
   EXPECT_FALSE(DesignModified());
   EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 0);
@@ -80,25 +86,64 @@ TEST_F(AutosaveTest, EveryChangeKeepsThePreviousCopy) {
   for (const char* name : {"first", "second", "third"}) {
     gDisplayManager->SetDesignName(name);
     EXPECT_TRUE(Autosave());
+    EXPECT_TRUE(WaitForAutosave());
   }
   EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
   EXPECT_TRUE(Holds(Path("plan1.uas"), "design-name=\"second\""));
   EXPECT_FALSE(Exists(Path("plan.ucm")));
 }
 
-TEST_F(AutosaveTest, FailedCopyAlertsAndKeepsTheOldOne) {
+// The copy is written beside the window, begun when it is idle: changes that come faster than a
+// copy is written end in a copy of the latest design.
+TEST_F(AutosaveTest, ChangesWhileACopyIsWrittenEndInACopyOfTheLatest) {
+  NameDesign();
+  gAutosaveInterval = kAutosaveEveryChange;
+  for (int i = 0; i < 300; ++i) new Map(("extra " + std::to_string(i)).c_str(), kRootMap);
+  for (const char* name : {"first", "second", "third"}) {
+    gDisplayManager->SetDesignName(name);
+    EXPECT_TRUE(Autosave());
+    PollAutosave();  // idle between the changes
+  }
+  EXPECT_TRUE(WaitForAutosave());
+  EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
+  EXPECT_TRUE(Holds(Path("plan.uas"), "extra 299"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
+}
+
+// A writer that dies (killed by the file size limit's signal) or that cannot write (the limit's
+// signal ignored: the disk is full) leaves the previous copy whole, no temporary file, and the
+// design in the window as it was.
+TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
   NameDesign();
   gAutosaveInterval = kAutosaveEveryChange;
   gDisplayManager->SetDesignName("good");
   ASSERT_TRUE(Autosave());
+  ASSERT_TRUE(WaitForAutosave());
+  const std::string good_copy = Read(Path("plan.uas"));
   LimitFileSize();
-  EXPECT_FALSE(Autosave());
-  EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"good\""));
-  EXPECT_EQ(
-      Script().LastCall("ShowAlert"),
-      "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be "
-      "performed.|"
-      "Check the permissions of the current directory|and edit designs in a writable directory.)");
+  for (bool writer_killed : {true, false}) {
+    SCOPED_TRACE(writer_killed ? "writer killed" : "disk full");
+    Script().Reset();
+    gDisplayManager->SetDesignName("bad");
+    EXPECT_TRUE(Autosave());
+    std::signal(SIGXFSZ, writer_killed ? SIG_DFL : SIG_IGN);
+    PollAutosave();                 // the window is idle: the writer starts
+    std::signal(SIGXFSZ, SIG_IGN);  // this process writes nothing meanwhile
+    EXPECT_FALSE(WaitForAutosave());
+    EXPECT_EQ(Read(Path("plan.uas")), good_copy);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"plan.uas", "plan1.uas"}));
+    EXPECT_EQ(Script().LastCall("ShowAlert"),
+              "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be "
+              "performed.|"
+              "Check the permissions of the current directory|and edit designs in a writable "
+              "directory.)");
+    EXPECT_STREQ(gDisplayManager->DesignName(), "bad");
+    EXPECT_EQ(FirstMapName(), "mine");
+  }
 }
 
 TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
@@ -108,6 +153,7 @@ TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
     gDisplayManager->ClearDesign(false);
     gDisplayManager->SetMap(new Map(map, kRootMap));
     ASSERT_TRUE(Autosave());
+    ASSERT_TRUE(WaitForAutosave());
   }
   SetDesignModified(true);
   EXPECT_TRUE(RevertFromAutosave());
@@ -119,6 +165,7 @@ TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
 TEST_F(AutosaveTest, RevertReadsTheCopyEvenWithAutosaveDisabled) {
   gAutosaveInterval = 10;
   ASSERT_TRUE(Autosave());
+  ASSERT_TRUE(WaitForAutosave());
   gDisplayManager->ClearDesign(false);
   gDisplayManager->SetMap(new Map("later", kRootMap));
   gAutosaveInterval = kAutosaveDisabled;
@@ -158,6 +205,29 @@ TEST_F(AutosaveTest, LoadTakesNamesFromARelativePath) {
   EXPECT_FALSE(DesignModified());
   EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 1);
   EXPECT_EQ(AutosaveFileName(), Path(sub + "/plan.uas"));
+}
+
+// Opening is a long piece of work for the window: it begins before the file is read, goes on as
+// the file is read and the old design goes, and ends before any alert.
+TEST_F(AutosaveTest, OpeningIsALongPieceOfWorkThatEndsBeforeTheAlert) {
+  gDesignFilePath = Path("plan.ucm");
+  ASSERT_TRUE(SaveDesignFile(false));
+  Write(Path("broken.ucm"), "<?xml version=\"1.0\"?>\n<ucm-design><nonsense/>");
+  for (const char* name : {"plan.ucm", "broken.ucm"}) {
+    Script().Reset();
+    LoadDesignFile(Path(name));
+    std::vector<std::string> calls;
+    for (const RecordedCall& call : Script().Records()) {
+      if (call.name.find("LongWork") == std::string::npos && call.name != "ShowAlert") continue;
+      const std::string line = call.name == "BeginLongWork" ? call.Line() : call.name;
+      if (calls.empty() || calls.back() != line) calls.push_back(line);
+    }
+    const bool refused = std::string(name) == "broken.ucm";
+    std::vector<std::string> expected{"BeginLongWork(Opening " + std::string(name) + ")",
+                                      "LongWorkGoesOn", "EndLongWork"};
+    if (refused) expected.push_back("ShowAlert");
+    EXPECT_EQ(calls, expected) << name;
+  }
 }
 
 TEST_F(AutosaveTest, LoadRefusalsAlertAndLeaveTheDesign) {

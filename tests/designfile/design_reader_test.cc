@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -270,6 +272,30 @@ TEST_F(ReaderTest, LongFilesAndPipesReadAsShortFiles) {
   ASSERT_EQ(LoadDesign(fdopen(ends[0], "r"), false, &why), 0) << why;
   EXPECT_STREQ(gDisplayManager->DesignName(), "caf\xC3\xA9");
   EXPECT_EQ(MapNamed("main")->GetHypergraph()->Edges()->Size(), 3);
+}
+
+// A refusal names the line of the element at fault, in a file read as UTF-8, in one read again
+// as Latin-1, and in a text that comes through a pipe.
+TEST_F(ReaderTest, ARefusalNamesTheLineOfTheFault) {
+  for (const std::string name : {"caf\xC3\xA9", "caf\xE9"}) {
+    const std::string text = DesignText(
+        std::string(kSections) + RootMaps(MapText(0, "after", {99}, 3)),
+        "design-id=\"design1\" dtd-version=\"23\" design-name=\"" + name + "\" description=\"\"");
+    const std::size_t fault = text.rfind('<', text.find("\"r99\""));
+    const std::string line =
+        "line " + std::to_string(1 + std::count(text.begin(), text.begin() + fault, '\n')) + ":";
+    std::string why;
+    EXPECT_EQ(LoadText(text, false, &why), 1);
+    EXPECT_EQ(why.rfind(line, 0), 0u) << why;
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    why.clear();
+    EXPECT_EQ(LoadDesign(fdopen(ends[0], "r"), false, &why), 1);
+    EXPECT_EQ(why.rfind(line, 0), 0u) << why;
+  }
 }
 
 // Every kind of refused file leaves the open design exactly as it was, in both modes.

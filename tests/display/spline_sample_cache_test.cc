@@ -1,5 +1,5 @@
-// A spline keeps its sampled polyline between redraws; what changes the curve or the sampling
-// step samples it again, and the closing point always follows the last figure.
+// A spline keeps its sampled polyline between redraws, one for each sampling step in use; what
+// changes the curve samples it again, and the closing point always follows the last figure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +71,51 @@ TEST_F(SplineSampleCacheTest, ANewCurveOrStepIsSampledAfresh) {
   const std::vector<float> finer = Drawn(spline_);
   EXPECT_GT(finer.size(), moved.size());
   EXPECT_EQ(finer, Drawn(fresh));
+}
+
+// A select click draws at the drag's coarse step, then at the chosen one; edits and zooms come
+// between clicks. Whatever was kept, each drawing equals a fresh spline's first.
+TEST_F(SplineSampleCacheTest, EveryStepDrawsWhatAFreshSamplingDrawsAfterEditsAndZooms) {
+  const float scale = gScale;
+  auto fresh_drawing = [&] {
+    BSpline fresh(true);
+    for (auto& figure : figures_) fresh.FigureList()->Add(figure.get());
+    fresh.Recalculate();
+    return Drawn(fresh);
+  };
+  auto check_click = [&](const char* after) {
+    for (float detail : {0.5f, 0.05f, 0.5f, 0.05f}) {
+      gSplineDetail = detail;
+      EXPECT_EQ(Drawn(spline_), fresh_drawing()) << "detail " << detail << " after " << after;
+    }
+  };
+  check_click("nothing");
+  figures_[2]->MoveTo(0.9f, 0.1f);
+  spline_.Recalculate();
+  check_click("a move");
+  gScale = 1.7321f;
+  check_click("a zoom");
+  auto added = std::make_unique<MovableFigure>(1.4f, 0.3f);
+  spline_.FigureList()->Add(added.get());
+  figures_.push_back(std::move(added));
+  spline_.Recalculate();
+  check_click("a figure added");
+  figures_.back()->MoveTo(1.5f, 0.2f);  // the last figure moved, not yet recalculated
+  gSplineDetail = 0.05f;
+  const std::vector<float> stale = Drawn(spline_);
+  ASSERT_GE(stale.size(), 2u);
+  EXPECT_FLOAT_EQ(stale[stale.size() - 2], 1.5f);
+  spline_.Recalculate();
+  gScale = 0.5f;
+  // More steps than are kept: the oldest polylines give way.
+  for (float detail : {0.25f, 1.0f, 0.4f}) {
+    gSplineDetail = detail;
+    EXPECT_EQ(Drawn(spline_), fresh_drawing()) << "detail " << detail;
+  }
+  check_click("three more steps drawn");
+  gSplineDetail = 0.25f;
+  EXPECT_EQ(Drawn(spline_), fresh_drawing()) << "detail 0.25 again";
+  gScale = scale;
 }
 
 TEST_F(SplineSampleCacheTest, TheClosingPointFollowsTheLastFigure) {

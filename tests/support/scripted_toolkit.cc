@@ -250,6 +250,14 @@ void UpdateWindowTitle() { Script().Record("UpdateWindowTitle", {}); }
 void RedrawCanvas() { Script().Record("RedrawCanvas", {}); }
 
 void UpdateResponsibilityList() { Script().Record("UpdateResponsibilityList", {}); }
+void BeginLongWork(const std::string& what) { Script().Record("BeginLongWork", {what}); }
+// Called many times in a long piece of work: only the first time is recorded.
+void LongWorkGoesOn() {
+  const std::vector<RecordedCall>& records = Script().Records();
+  if (records.empty() || records.back().name != "LongWorkGoesOn")
+    Script().Record("LongWorkGoesOn", {});
+}
+void EndLongWork() { Script().Record("EndLongWork", {}); }
 
 // Not recorded: drawing code measures labels all the time, which would drown the calls a test
 // looks for.

@@ -1,0 +1,544 @@
+// What the user of the running editor waits for: the program is started on generated designs of
+// about 100, 1,000 and 10,000 figures on a private Xvfb server and driven through XTest; the time
+// of a measure runs from the XTest input to the end of what it makes the program draw, seen
+// through XDamage on the whole screen (the last damage before the screen has stayed still for a
+// while). The map is shown whole (Fit Virtual Area). Measures:
+//   select click      a left click on a path's start point (each click on another one);
+//   pop-up            the middle button on the selected start until its transformations show;
+//   Delete Path       the question's "Delete Path" button until the map is redrawn, each time on
+//                     another path, after the first;
+//   first edit        the same for the first Delete Path after the design was opened, which is
+//                     the first change and so makes the autosave copy.
+// One line per measure: the median milliseconds at each size and `ratio R`, 10,000 over 100.
+// Then the first edit and a later one on a design of 100,000 figures (or the size given with
+// "--largest N"), at the opening zoom. The server takes a free display number, or the one given
+// with "--display :N". "--keep" keeps the generated designs.
+//
+// Build: cmake -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=ON, target gui_latency (it needs the
+// XTest and XDamage libraries and builds the program too). Not run by the tests.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+#include <sys/select.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "designfile/design_writer.h"
+#include "display/hyperedge_figure.h"
+#include "paths/hypergraph.h"
+#include "paths/transformation_manager.h"
+
+#include "generated_map.h"
+#include "private_folder.h"
+#include "private_xvfb.h"
+
+// ---- The program's main window and dialogs are not part of the generator: quiet stand-ins.
+#include "bench_quiet_seam.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRepeats = 5;
+// The canvas of the main form and the first button of the question form, in their windows.
+constexpr int kCanvasX = 10, kCanvasY = 165, kCanvasWidth = 660, kCanvasHeight = 550;
+constexpr int kQuestionFirstX = 122, kQuestionFirstY = 99;
+// The screen counts as still once nothing was drawn for this long.
+constexpr int kQuietMs = 400;
+// An edit counts as answered once the screen stayed still this long (a larger design may keep
+// the program busy longer before it draws).
+constexpr int kSmallEditQuietMs = 3000;
+constexpr int kLargeEditQuietMs = 20000;
+const char kTransformations[] = "Applicable Transformations";
+const char kConfirmDeletion[] = "Confirm Path Deletion";
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// ---- The generated designs
+
+struct Design {
+  std::string file;
+  std::vector<std::pair<float, float>> starts;  // map positions of the paths' start points
+  int delete_path_entry = 0;                    // its place in a start's pop-up, from 1
+};
+
+Design Generate(const std::string& folder, int figures) {
+  Design design;
+  design.file = folder + "/design" + std::to_string(figures) + ".ucm";
+  gDisplayManager->ClearDesign(false);
+  Map* map = MakeMap(*gDisplayManager, figures, "root");
+  Hyperedge* first_start = nullptr;
+  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+  for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
+    Hyperedge* edge = edges->CurrentItem();
+    if (edge->EdgeType() != kEdgeStart || edge->GetFigure() == nullptr) continue;
+    if (first_start == nullptr) first_start = edge;
+    float x = 0.0f, y = 0.0f;
+    edge->GetFigure()->GetPosition(&x, &y);
+    design.starts.emplace_back(x, y);
+  }
+  std::vector<PopUpEntry> entries;
+  gBenchPopUpEntries = &entries;
+  if (first_start != nullptr) TransformationManager::Instance()->SingleSelectionMenu(first_start);
+  gBenchPopUpEntries = nullptr;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].text.find("Delete Path") != std::string::npos)
+      design.delete_path_entry = static_cast<int>(i) + 1;
+  }
+  std::string error;
+  if (!WriteDesignFile(design.file, nullptr, nullptr, false, &error)) {
+    std::fprintf(stderr, "gui_latency: cannot write %s: %s\n", design.file.c_str(), error.c_str());
+    design.file.clear();
+  }
+  return design;
+}
+
+// ---- The screen
+
+// Windows come and go while the bench looks at them (a pop-up closes between the list of windows
+// and the question about one): such errors are expected.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class XScreen {
+ public:
+  bool Open(const std::string& name) {
+    display_ = XOpenDisplay(name.c_str());
+    if (display_ == nullptr) return false;
+    XSetErrorHandler(IgnoreXError);
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) return false;
+    if (!XDamageQueryExtension(display_, &damage_event_, &error_base)) return false;
+    root_ = DefaultRootWindow(display_);
+    XDamageCreate(display_, root_, XDamageReportRawRectangles);
+    XSync(display_, False);
+    return true;
+  }
+
+  void Close() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+
+  // The first mapped top-level window whose name holds `text`, polled for `seconds`.
+  Window WaitForWindow(const char* text, double seconds) {
+    const Clock::time_point start = Clock::now();
+    while (Ms(start, Clock::now()) < seconds * 1000) {
+      if (Window found = FindWindow(text)) return found;
+      Pause(20);
+      Drain();
+    }
+    return 0;
+  }
+
+  bool WindowShown(const char* text) { return FindWindow(text) != 0; }
+
+  // The child window at (x, y) of `parent` with the given size.
+  Window ChildAt(Window parent, int x, int y, int w, int h) {
+    return FirstChild(parent, [&](Window, const XWindowAttributes& attributes) {
+      return attributes.x == x && attributes.y == y && attributes.width == w &&
+             attributes.height == h;
+    });
+  }
+
+  // Puts the pointer at (x, y) of the window and waits until the screen is still.
+  void MoveTo(Window window, int x, int y) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, root_, x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(display_, -1, rx, ry, CurrentTime);
+    XFlush(display_);
+    WaitUntilStill(kQuietMs, 2.0);
+  }
+
+  void Button(unsigned button, bool press) {
+    XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
+    XFlush(display_);
+  }
+
+  void Key(KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // Milliseconds from `input` to the last drawing before the screen stayed still for quiet_ms;
+  // negative when nothing was drawn within `seconds`.
+  double LastDrawingAfter(Clock::time_point input, int quiet_ms, double seconds) {
+    return Watch(input, quiet_ms, seconds, true);
+  }
+
+  // Waits until nothing was drawn for quiet_ms, at most `seconds`.
+  void WaitUntilStill(int quiet_ms, double seconds) {
+    Watch(Clock::now(), quiet_ms, seconds, false);
+  }
+
+  Display* Handle() const { return display_; }
+
+ private:
+  // The first child of `parent` that is `wanted`; 0 when none is.
+  Window FirstChild(Window parent,
+                    const std::function<bool(Window, const XWindowAttributes&)>& wanted) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, children[i], &attributes) &&
+          wanted(children[i], attributes))
+        found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  Window FindWindow(const char* text) {
+    return FirstChild(root_, [&](Window window, const XWindowAttributes& attributes) {
+      if (attributes.map_state != IsViewable) return false;
+      char* name = nullptr;
+      if (!XFetchName(display_, window, &name) || name == nullptr) return false;
+      const bool named = std::strstr(name, text) != nullptr;
+      XFree(name);
+      return named;
+    });
+  }
+
+  // From `input`: the time of the last drawing followed by quiet_ms without one. Waiting for a
+  // first drawing takes at most `seconds`, unless `drawing_awaited` is false: then the quiet
+  // may begin at once. Never longer than `seconds` after the last drawing.
+  double Watch(Clock::time_point input, int quiet_ms, double seconds, bool drawing_awaited) {
+    Clock::time_point last = input;
+    bool drawn = false;
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      const bool quiet_counts = drawn || !drawing_awaited;
+      const double waited = Ms(last, now);
+      const double limit = quiet_counts ? quiet_ms : seconds * 1000;
+      if (waited >= limit || Ms(input, now) > 1000 * (seconds + 60)) break;
+      if (NextDamage(limit - waited)) {
+        last = Clock::now();
+        drawn = true;
+      }
+    }
+    return drawn ? Ms(input, last) : -1.0;
+  }
+
+  // Waits at most `ms` for a damage event; true when one came.
+  bool NextDamage(double ms) {
+    for (;;) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == damage_event_ + XDamageNotify) return true;
+      }
+      if (ms <= 0) return false;
+      const int fd = ConnectionNumber(display_);
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(fd, &readable);
+      timeval timeout{static_cast<time_t>(ms / 1000),
+                      static_cast<suseconds_t>(static_cast<long>(ms) % 1000 * 1000)};
+      const Clock::time_point before = Clock::now();
+      if (select(fd + 1, &readable, nullptr, nullptr, &timeout) <= 0) return false;
+      ms -= Ms(before, Clock::now());
+    }
+  }
+
+  void Drain() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+    }
+  }
+
+  Display* display_ = nullptr;
+  Window root_ = 0;
+  int damage_event_ = 0;
+};
+
+// ---- The program
+
+class Program {
+ public:
+  Program(XScreen& screen, const std::string& program, const std::string& display)
+      : screen_(screen), program_(program), display_(display) {}
+  ~Program() { Stop(); }
+
+  // Starts the editor on the design and waits until it shows it; false when it did not.
+  bool Start(const std::string& file, double seconds) {
+    std::vector<std::string> args{program_, file};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "DISPLAY=", 8) != 0) environment.emplace_back(*entry);
+    }
+    environment.push_back("DISPLAY=" + display_);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, program_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+      return false;
+    }
+    const std::string title = "Tarvik : " + std::filesystem::path(file).filename().string();
+    const Clock::time_point start = Clock::now();
+    while (window_ == 0 && Ms(start, Clock::now()) < seconds * 1000) {
+      window_ = screen_.WaitForWindow(title.c_str(), 0.5);
+      int status = 0;
+      if (window_ == 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;  // the program ended without showing the design
+        return false;
+      }
+    }
+    if (window_ == 0) return false;
+    screen_.WaitUntilStill(kQuietMs * 2, seconds);
+    canvas_ = screen_.ChildAt(window_, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight);
+    return canvas_ != 0;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  Window Canvas() const { return canvas_; }
+
+  // Canvas pixel of a map position at the scale shown.
+  static void Pixel(std::pair<float, float> at, float scale, int* px, int* py) {
+    *px = static_cast<int>(at.first * 660.0f * scale + 0.5f);
+    *py = static_cast<int>(at.second * 550.0f * scale + 0.5f);
+  }
+
+  // A left click at (px, py) of the canvas; the milliseconds until the screen is still.
+  double Click(int px, int py) {
+    screen_.MoveTo(canvas_, px, py);
+    const Clock::time_point input = Clock::now();
+    screen_.Button(1, true);
+    screen_.Button(1, false);
+    return screen_.LastDrawingAfter(input, kQuietMs, 10);
+  }
+
+  // The middle button at (px, py) until the pop-up shows; it is left open on its title.
+  double OpenPopUp(int px, int py) {
+    screen_.MoveTo(canvas_, px, py);
+    const Clock::time_point input = Clock::now();
+    screen_.Button(2, true);
+    const double ms = screen_.LastDrawingAfter(input, kQuietMs, 10);
+    const Window popup = screen_.WaitForWindow(kTransformations, 5);
+    if (popup != 0) screen_.MoveTo(popup, 100, 12);
+    screen_.Button(2, false);
+    screen_.WaitUntilStill(kQuietMs, 2);
+    return popup != 0 ? ms : -1.0;
+  }
+
+  void ClosePopUp() {
+    for (int tries = 0; tries < 3 && screen_.WindowShown(kTransformations); ++tries) {
+      screen_.Key(XK_Escape);
+      screen_.WaitUntilStill(kQuietMs, 2);
+    }
+  }
+
+  // Delete Path on the start at (px, py): clicked, its pop-up's entry chosen from the keyboard,
+  // then the question's "Delete Path" pressed; the milliseconds from that press until the
+  // screen is still.
+  double DeletePath(int px, int py, int entry, int quiet_ms) {
+    Click(px, py);
+    if (OpenPopUp(px, py) < 0) return -1.0;
+    for (int i = 0; i < entry; ++i) screen_.Key(XK_Down);
+    screen_.Key(XK_Return);
+    const Window question = screen_.WaitForWindow(kConfirmDeletion, 10);
+    if (question == 0) return -1.0;
+    screen_.MoveTo(question, kQuestionFirstX, kQuestionFirstY);
+    const Clock::time_point input = Clock::now();
+    screen_.Button(1, true);
+    screen_.Button(1, false);
+    return screen_.LastDrawingAfter(input, quiet_ms, 120);
+  }
+
+  // "v": the whole virtual area in the window (25 % in the 660 x 550 canvas).
+  void FitVirtualArea() {
+    screen_.MoveTo(canvas_, 5, 5);
+    screen_.Key(XK_v);
+    screen_.WaitUntilStill(kQuietMs, 10);
+  }
+
+ private:
+  XScreen& screen_;
+  std::string program_;
+  std::string display_;
+  pid_t pid_ = -1;
+  Window window_ = 0;
+  Window canvas_ = 0;
+};
+
+struct Measures {
+  double click = 0, popup = 0, delete_path = 0, first_edit = 0;
+};
+
+// The four measures on one design; the starts used are spread over the map. An edit is over once
+// the screen has stayed still for edit_quiet_ms: the window under the question is painted by the
+// server at once, while the program may still be busy (writing the autosave copy) before it
+// draws its answer.
+bool Measure(XScreen& screen, const std::string& program, const std::string& display,
+             const Design& design, float scale, bool fit, int edit_quiet_ms, Measures* out) {
+  Program editor(screen, program, display);
+  if (!editor.Start(design.file, 300)) {
+    std::fprintf(stderr, "gui_latency: the program did not show %s\n", design.file.c_str());
+    return false;
+  }
+  if (fit) editor.FitVirtualArea();
+  // The starts a test uses lie in the window at the scale shown.
+  std::vector<std::pair<float, float>> visible;
+  for (const auto& start : design.starts) {
+    if (start.first * scale < 0.95f && start.second * scale < 0.95f) visible.push_back(start);
+  }
+  const std::size_t needed = kRepeats + 3;
+  if (visible.size() < needed || design.delete_path_entry == 0) {
+    std::fprintf(stderr, "gui_latency: too few paths in %s\n", design.file.c_str());
+    return false;
+  }
+  auto start_pixel = [&](std::size_t i, int* px, int* py) {
+    Program::Pixel(visible[i * visible.size() / needed], scale, px, py);
+  };
+
+  std::vector<double> clicks, popups, deletions;
+  int px = 0, py = 0;
+  for (int i = 0; i < kRepeats; ++i) {
+    start_pixel(static_cast<std::size_t>(i % 2), &px, &py);
+    clicks.push_back(editor.Click(px, py));
+  }
+  for (int i = 0; i < kRepeats; ++i) {
+    start_pixel(0, &px, &py);
+    editor.Click(px, py);
+    popups.push_back(editor.OpenPopUp(px, py));
+    editor.ClosePopUp();
+  }
+  for (int i = 0; i <= kRepeats; ++i) {
+    start_pixel(static_cast<std::size_t>(2 + i), &px, &py);
+    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms);
+    if (i == 0)
+      out->first_edit = ms;
+    else
+      deletions.push_back(ms);
+  }
+  out->click = Median(clicks);
+  out->popup = Median(popups);
+  out->delete_path = Median(deletions);
+  return true;
+}
+
+std::string DefaultProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (self.parent_path() / "tarvik").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string program = DefaultProgram();
+  int largest = 100000;
+  std::string display;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
+      largest = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+      program = argv[++i];
+    } else if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
+    } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
+      display = argv[++i];
+    } else {
+      std::fprintf(
+          stderr,
+          "usage: gui_latency [--program PATH] [--largest FIGURES] [--display :N] [--keep]\n");
+      return 2;
+    }
+  }
+  const std::string folder = MakePrivateFolder("tarvik-gui-latency");
+  if (folder.empty()) return 1;
+
+  PrivateXvfb server = StartXvfb(display);
+  XScreen screen;
+  if (server.display.empty() || !screen.Open(server.display)) {
+    std::fprintf(stderr, "gui_latency: no Xvfb with XTest and DAMAGE\n");
+    StopXvfb(server);
+    return 1;
+  }
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+
+  const int sizes[] = {100, 1000, 10000};
+  Measures measures[3];
+  bool ok = true;
+  for (int i = 0; i < 3 && ok; ++i) {
+    const Design design = Generate(folder, sizes[i]);
+    ok = !design.file.empty() && Measure(screen, program, server.display, design, 0.5f, true,
+                                         kSmallEditQuietMs, &measures[i]);
+  }
+  if (ok) {
+    std::printf("%-26s %10s %10s %10s   (ms from the input to the end of the redraw)\n", "measure",
+                "100", "1,000", "10,000");
+    auto line = [&](const char* name, double Measures::*field) {
+      std::printf("%-26s %10.1f %10.1f %10.1f   ratio %.2f\n", name, measures[0].*field,
+                  measures[1].*field, measures[2].*field,
+                  measures[0].*field > 0 ? measures[2].*field / measures[0].*field : 0.0);
+    };
+    line("select click", &Measures::click);
+    line("transformation pop-up", &Measures::popup);
+    line("Delete Path", &Measures::delete_path);
+    line("first edit after opening", &Measures::first_edit);
+
+    // The large design at the opening zoom, where a quarter of the map area shows.
+    const Design large = Generate(folder, largest);
+    Measures big;
+    if (!large.file.empty() &&
+        Measure(screen, program, server.display, large, 1.0f, false, kLargeEditQuietMs, &big)) {
+      std::printf("%d figures: first edit after opening %.1f ms, Delete Path later %.1f ms\n",
+                  largest, big.first_edit, big.delete_path);
+    } else {
+      ok = false;
+    }
+  }
+
+  screen.Close();
+  StopXvfb(server);
+  std::error_code ignored;
+  if (keep)
+    std::printf("the designs are kept in %s\n", folder.c_str());
+  else
+    std::filesystem::remove_all(folder, ignored);
+  return ok ? 0 : 1;
+}
