@@ -128,6 +128,8 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
+  visits_.clear();
+  walk_depth_ = 0;
   branch_flags_.clear();
   environment_used_ = false;
   gLastJoinEmitted = nullptr;
@@ -204,10 +206,47 @@ void MscEngine::ExplorePaths() {
 }
 
 void MscEngine::Walk(Hyperedge* element, int mode) {
-  while (element != nullptr && !aborted_) {
-    ++elements_visited_;
+  if (!EnterNestedWalk()) return;
+  while (element != nullptr && CountStep())
     element = mode == kScanHighlight ? element->ScanHighlight() : element->ScanMSC(mode);
+  LeaveNestedWalk();
+}
+
+bool MscEngine::EnterNestedWalk() {
+  if (walk_depth_ >= kMaxWalkDepth) {
+    Fail("The scenario follows more than " + std::to_string(kMaxWalkDepth) +
+         " alternatives or fork branches inside each other.");
+    return false;
   }
+  ++walk_depth_;
+  return true;
+}
+
+void MscEngine::LeaveNestedWalk() {
+  if (walk_depth_ > 0) --walk_depth_;
+}
+
+bool MscEngine::CountStep() {
+  if (aborted_) return false;
+  if (!replaying_) {
+    if (++elements_visited_ <= kMaxRunSteps) return true;
+    Fail(EndlessRunMessage());
+    return false;
+  }
+  // A writing pass follows the paths the run has followed so far: one that goes on much longer
+  // than the run went elsewhere (and may never end).
+  if (++replay_steps_ <= std::min(kMaxRunSteps, 2 * elements_visited_ + 1000)) return true;
+  Fail(
+      "Writing the MSC file passes more path elements than the scenario run did: it may run "
+      "round for ever, and no file is written.");
+  return false;
+}
+
+bool MscEngine::PassAgain(Hyperedge* element, const std::string& what) {
+  const std::string refused = PassAgainRefusal(++visits_[{element, StubPathIds()}], what);
+  if (refused.empty()) return true;
+  Fail(refused);
+  return false;
 }
 
 void MscEngine::CheckOpenArrivals() {
@@ -224,6 +263,10 @@ void MscEngine::CheckPostconditions() {
 void MscEngine::Abort() {
   if (aborted_) return;  // one abort line per run
   aborted_ = true;
+  if (!scenario_mode_) {
+    LogScanError("MSC generation aborted.", false);  // every path from one start point
+    return;
+  }
   LogScanError(
       (highlighting_ ? "Scenario Highlighting of scenario \"" : "MSC generation of scenario \"") +
           RunName() + "\" aborted.",
@@ -294,6 +337,7 @@ void MscEngine::SaveContext(MscContext* snapshot) const {
   snapshot->forks = forks_;
   snapshot->stub_path = stub_path_;
   snapshot->start_index = start_index_;
+  snapshot->visits = visits_;
 }
 
 void MscEngine::RestoreContext(MscContext* snapshot) {
@@ -301,6 +345,7 @@ void MscEngine::RestoreContext(MscContext* snapshot) {
   forks_ = snapshot->forks;
   stub_path_ = snapshot->stub_path;
   start_index_ = snapshot->start_index;
+  visits_ = snapshot->visits;
   if (start_index_ >= 1 && start_index_ <= static_cast<int>(starts_.size()))
     current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
 }
@@ -595,12 +640,15 @@ void MscEngine::TraversePaths(int pass) {
   TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);
   start_index_ = 0;
+  replaying_ = true;
+  replay_steps_ = 0;
   while (!aborted_ && start_index_ < static_cast<int>(starts_.size())) {
     ++start_index_;
     Hyperedge* element = starts_[static_cast<std::size_t>(start_index_ - 1)];
     StartPath(element, pass);
-    while (element != nullptr && !aborted_) element = element->GenerateMSC(pass);
+    while (element != nullptr && CountStep()) element = element->GenerateMSC(pass);
   }
+  replaying_ = false;
 }
 
 bool MscEngine::WriteFile(const std::string& name) {

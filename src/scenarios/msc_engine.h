@@ -31,6 +31,9 @@ class MscEngine : public MscGenerator {
   static constexpr int kMaxForkDepth = 100000;
   // Generate All MSC Paths writes no file for a start point with more paths than this.
   static constexpr int kMaxPathFiles = 1000;
+  // Walks nested deeper than this (alternatives tried inside alternatives) end the run with a
+  // message: each takes room on the call stack.
+  static constexpr int kMaxWalkDepth = 1000;
 
   static MscEngine* Instance();
 
@@ -60,6 +63,11 @@ class MscEngine : public MscGenerator {
   void CountScenario() override { aborted_ = ++paths_counted_ > kMaxPathFiles || aborted_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
+  void Walk(Hyperedge* element, int mode) override;
+  bool EnterNestedWalk() override;
+  void LeaveNestedWalk() override;
+  bool CountStep() override;
+  bool PassAgain(Hyperedge* element, const std::string& what) override;
   void AddVisitedElement(Hyperedge* element) override;
   int RunNumber() const override { return run_number_; }
 
@@ -122,8 +130,6 @@ class MscEngine : public MscGenerator {
   // One run: everything reset, the start points given.
   void BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*> starts, int mode);
   void ExplorePaths();
-  // Follows one path from `element` until it ends or the run aborts.
-  void Walk(Hyperedge* element, int mode);
   void CheckOpenArrivals();
   void ResetVisitedElements();
   void CheckPostconditions();
@@ -157,6 +163,10 @@ class MscEngine : public MscGenerator {
   WaitingPlace* waited_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
+  VisitCounts visits_;
+  int walk_depth_ = 0;
+  bool replaying_ = false;      // in a writing pass
+  long long replay_steps_ = 0;  // of the writing pass
   VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
   std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;

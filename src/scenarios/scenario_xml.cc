@@ -145,6 +145,8 @@ void ScenarioXmlGenerator::BeginScenario(ScenarioDefinition* definition) {
   current_stub_ = nullptr;
   stub_path_.clear();
   forks_.clear();
+  visits_.clear();
+  steps_ = 0;
 }
 
 void ScenarioXmlGenerator::Traverse() {
@@ -165,8 +167,19 @@ void ScenarioXmlGenerator::Traverse() {
 void ScenarioXmlGenerator::Walk(Hyperedge* element) {
   while (element != nullptr && !aborted_) {
     ++elements_visited_;
+    if (++steps_ > kMaxRunSteps) {
+      Fail(EndlessRunMessage());
+      return;
+    }
     element = element->ScanScenarioXML();
   }
+}
+
+bool ScenarioXmlGenerator::PassAgain(Hyperedge* element, const std::string& what) {
+  const std::string refused = PassAgainRefusal(++visits_[{element, StubPathIds()}], what);
+  if (refused.empty()) return true;
+  Fail(refused);
+  return false;
 }
 
 void ScenarioXmlGenerator::EndScenario() {

@@ -118,6 +118,26 @@ TEST_F(ScenarioXmlTest, EachScenarioLogsWhatWentWrongAndWritesItsFileOnlyWhenItR
         "initialized.|1",
         "Scenario generation of scenario \"timer unset\" aborted."}},
       {"synch", "trigger on branch", "trigger on branch.xml", {}},
+      {"rings", "lap expires", "lap expires.xml", {}},
+      {"rings", "fuse blows", "fuse blows.xml", {}},
+      {"rings",
+       "ring",
+       "",
+       {"Possibly endless path loop: the Stub \"one\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "Scenario generation of scenario \"ring\" aborted."}},
+      {"rings",
+       "again",
+       "",
+       {"Possibly endless path loop: the Start point \"again\" in Map \"root\" has been reached "
+        "100 times in the same context.|1",
+        "Scenario generation of scenario \"again\" aborted."}},
+      {"rings",
+       "spin",
+       "",
+       {"Possibly endless path loop: the Stub \"turn\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "Scenario generation of scenario \"spin\" aborted."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
