@@ -455,7 +455,8 @@ Hyperedge* Timer::GenerateMSC(int pass) {
   replayed_run_ = msc->RunNumber();
   if (alternative_ != 0) {
     write_expiry(false);
-    if (write) msc->WriteTriggeredTimerReset(name_, instance, TriggeringStart());
+    // Also while collecting: the triggering path's instance sends the trigger.
+    msc->WriteTriggeredTimerReset(name_, instance, TriggeringStart());
     return MainElement();
   }
   write_expiry(true);

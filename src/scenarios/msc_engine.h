@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +19,14 @@
 class Component;
 class Start;
 
-// The name of an MSC item: every blank and hyphen becomes an underscore.
+// The name of an MSC item as the chart format takes a name: every character but the ASCII letters
+// and digits, "_" and "." (blanks, hyphens, ";", line ends, quotes, brackets, each character
+// beyond ASCII) becomes one underscore; an empty text becomes "_", and a word of the format
+// itself ("reset", "end", ...) gets a "_" at its end.
 std::string MscName(const char* text);
-// The base of an MSC file made from a scenario or start point name: MscName, and also "/" and a
-// leading "." made "_" so that the file stays in the working folder; cut to 64 bytes.
+// The base of an MSC file made from a scenario or start point name: MscName (but a word of the
+// format stays as it is), and a leading "." made "_" so that the file stays in the working folder
+// and in sight; cut to 64 bytes.
 std::string MscFileBase(const char* name);
 
 class MscEngine : public MscGenerator {
@@ -125,7 +130,10 @@ class MscEngine : public MscGenerator {
   using InstanceKey = std::pair<Component*, std::string>;
   static InstanceKey KeyOf(ComponentReference* reference);
   static bool SameInstance(ComponentReference* a, ComponentReference* b);
-  static std::string InstanceName(ComponentReference* reference);
+  // The instance's name in the chart being written: the component's name, with "_" and the role
+  // when there is one, made an MSC name and then unique among the chart's instances and the words
+  // of the format ("_2", "_3", ... in the order the names are first asked for).
+  std::string InstanceName(ComponentReference* reference);
 
   // One run: everything reset, the start points given.
   void BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*> starts, int mode);
@@ -135,10 +143,16 @@ class MscEngine : public MscGenerator {
   void CheckPostconditions();
   // The MSC file: written to a temporary beside it and renamed into place.
   bool WriteFile(const std::string& name);
+  // The chart's header, comment, declarations (the environment's when some event or message of the
+  // chart is the environment's, then `declared`) and text line.
+  std::string ChartHead(const std::vector<ComponentReference*>& declared);
   void TraversePaths(int pass);
   void Out(const std::string& text);
   void WritePrefix();
   void EndInstance(ComponentReference* reference);
+  // Ends the inline expressions opened inside the innermost `op` and left open: a path that ended
+  // in a loop's body, or a fork branch that did.
+  void CloseInlineExpressionsAbove(int op);
   void WriteTriggerMessage(ComponentReference* to, Hyperedge* element);
   std::string RunName() const;
 
@@ -177,8 +191,10 @@ class MscEngine : public MscGenerator {
   std::string base_name_;
   int message_number_ = 0;
   int anonymous_number_ = 0;
-  int inline_depth_ = 0;
+  std::vector<int> inline_ops_;  // the inline expressions open, innermost last
   std::vector<ComponentReference*> declared_;
+  std::map<InstanceKey, std::string> instance_names_;
+  std::set<std::string> names_taken_;
   std::map<InstanceKey, int> entry_counts_;
   std::vector<ComponentReference*> to_end_;
   int paths_counted_ = 0;

@@ -153,6 +153,8 @@ class MscGenerator {
   virtual void WriteTimerSet(const char* name) = 0;
   virtual void WriteTimerReset(const char* name) = 0;
   virtual void WriteTimeout(const char* name) = 0;
+  // The trigger message from the instance of `start`'s path to `reference`, then the reset; in
+  // the collecting pass it declares the sender's instance.
   virtual void WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
                                         Hyperedge* start) = 0;
   virtual void WriteMessage(ComponentReference* reference, Hyperedge* element) = 0;

@@ -157,6 +157,10 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
        {"Possibly endless path loop: the Start point \"again\" in Map \"root\" has been reached "
         "100 times in the same context.|1",
         "MSC generation of scenario \"again\" aborted."}},
+      // Names a chart cannot hold as they are; an and-fork whose branches leave its component.
+      {"names", "it's\nnamed", "it_s_named.msc", {}},
+      {"names", "order", "order.msc", {}},
+      {"names", "nameless", "nameless.msc", {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
@@ -184,6 +188,11 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
+      // Instances named alike once made safe, a role, a quote and a line end in the scenario's
+      // name, "*/" in its description.
+      {"names", "it's\nnamed", "it_s_named.msc"},
+      // The component of an and-fork whose branches both leave it goes on after the join.
+      {"names", "order", "order.msc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -290,6 +299,8 @@ TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
       // Reset in time, then expired: the path that comes back to the timer ends there.
       {"rings", "own", {"own-1.msc", "own-2.msc"}, {}},
       {"rings", "lit", {"lit-1.msc", "lit-2.msc"}, {}},
+      // The trigger comes from a path of another component, which the charts declare.
+      {"synch", "armed", {"armed-1.msc", "armed-2.msc"}, {}},
       {"rings",
        "round",
        {},
