@@ -24,6 +24,9 @@ namespace {
 
 ScenarioGenerator* gInstalled = nullptr;
 
+// The name the window gives a design that has none.
+const char kUnnamedDesign[] = "NoName";
+
 std::string Quoted(const std::string& attribute, const std::string& value) {
   return attribute + " = \"" + EscapeXML(value) + "\" ";
 }
@@ -336,7 +339,8 @@ void ScenarioXmlGenerator::WriteHead(FILE* file, ScenarioGroup* group, bool sing
   PrintXML(file, "?xml version='1.0' standalone='no'?");
   PrintXML(file, "!DOCTYPE scenarios SYSTEM \"scenarios1.dtd\"");
   LinebreakXML(file);
-  const std::string design = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  std::string design = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  if (design.empty()) design = kUnnamedDesign;
   const int version = gDisplayManager != nullptr ? gDisplayManager->NextDesignVersion() : 0;
   PrintXMLText(file, "<scenarios date =\"" + Date() + "\" ");
   PrintXMLText(file, "ucm-file = \"" + EscapeXML(design) + ".ucm\" ");

@@ -235,6 +235,16 @@ TEST_F(ScenarioXmlTest, NamesAreEscapedAndFileNamesCannotLeaveTheWorkingFolder) 
   EXPECT_EQ(FolderContents(), Lines{});
 }
 
+TEST_F(ScenarioXmlTest, AnUnnamedDesignIsNamedAsTheWindowNamesIt) {
+  Load("basic");
+  gDisplayManager->SetDesignName("");
+  const RunResult result = RunXml("linear");
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_NE(result.files[0].second.find("ucm-file = \"NoName.ucm\" design-name = \"NoName\" "),
+            std::string::npos)
+      << result.files[0].second;
+}
+
 TEST_F(ScenarioXmlTest, AFileThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
   Load("basic");
   WriteWholeFile("linear.xml", "the good file\n");
