@@ -365,6 +365,7 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
   }
   if (TargetCount() < 2) return AfterOutput(this, 1);
 
+  if (!generator->EnterNestedWalk()) return nullptr;
   const bool writing = pass == 0;
   const std::vector<Stub*> stub_path = generator->CopyStubPath();
   if (writing) generator->BeginInlineExpression(kInlinePar);
@@ -375,7 +376,7 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
     Hyperedge* element = AfterOutput(this, i);
     generator->SetCurrentInstance(remembered);
     if (i > 1) generator->NextInlineOperand(kInlinePar, stub_path, pass);
-    while (element != nullptr) {
+    while (element != nullptr && generator->CountStep()) {
       if (element->HasMultipleInputs()) {
         if (element != gLastJoinEmitted) {
           join = element;
@@ -389,6 +390,7 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
     stopped_at = element;
   }
   if (writing) generator->EndInlineExpression(kInlinePar);
+  generator->LeaveNestedWalk();
   generator->ClearCurrentInstance();
   // Only and-bars are remembered: the next fork meeting at this join walks through it.
   if (auto* bar = dynamic_cast<Synchronization*>(join)) gLastJoinEmitted = bar;

@@ -7,6 +7,7 @@
 #ifndef TARVIK_SEAM_SCENARIO_GENERATOR_H
 #define TARVIK_SEAM_SCENARIO_GENERATOR_H
 
+#include <string>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -35,6 +36,10 @@ class ScenarioGenerator {
 
   virtual Hyperedge* PreviousEdge() const = 0;
   virtual void SetPreviousEdge(Hyperedge* element) = 0;
+  // The walk reaches `element` (`what` names it in messages) once more in the current stub
+  // context: true to go on; false (logged, the run aborted) when this scenario has reached it so
+  // often that its path must be running round for ever.
+  virtual bool PassAgain(Hyperedge* element, const std::string& what) = 0;
   virtual Stub* CurrentStub() const = 0;
   virtual void SetCurrentStub(Stub* stub) = 0;
 
