@@ -178,6 +178,7 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   visits_.clear();
   walk_depth_ = 0;
   branch_flags_.clear();
+  join_decisions_.clear();
   environment_used_ = false;
   gLastJoinEmitted = nullptr;
   files_written_.clear();
@@ -289,8 +290,10 @@ bool MscEngine::CountStep() {
   return false;
 }
 
+int MscEngine::CountArrival(Hyperedge* element) { return ++visits_[{element, StubPathIds()}]; }
+
 bool MscEngine::PassAgain(Hyperedge* element, const std::string& what) {
-  const std::string refused = PassAgainRefusal(++visits_[{element, StubPathIds()}], what);
+  const std::string refused = PassAgainRefusal(CountArrival(element), what);
   if (refused.empty()) return true;
   Fail(refused);
   return false;
@@ -385,6 +388,7 @@ void MscEngine::SaveContext(MscContext* snapshot) const {
   snapshot->stub_path = stub_path_;
   snapshot->start_index = start_index_;
   snapshot->visits = visits_;
+  snapshot->joins = join_decisions_;
 }
 
 void MscEngine::RestoreContext(MscContext* snapshot) {
@@ -393,6 +397,7 @@ void MscEngine::RestoreContext(MscContext* snapshot) {
   stub_path_ = snapshot->stub_path;
   start_index_ = snapshot->start_index;
   visits_ = snapshot->visits;
+  join_decisions_ = snapshot->joins;
   if (start_index_ >= 1 && start_index_ <= static_cast<int>(starts_.size()))
     current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
 }
@@ -433,6 +438,18 @@ void MscEngine::SetTriggeredByBranch(Hyperedge* element, bool flag) {
 bool MscEngine::TriggeredByBranch(Hyperedge* element) const {
   const auto found = branch_flags_.find({element, StubPathIds()});
   return found != branch_flags_.end() && found->second;
+}
+
+void MscEngine::RecordJoinDecision(Hyperedge* join, int decision) {
+  join_decisions_[{join, StubPathIds()}].push_back(decision);
+}
+
+int MscEngine::ReplayJoinDecision(Hyperedge* join) {
+  const ElementInContext key{join, StubPathIds()};
+  const auto found = join_decisions_.find(key);
+  if (found == join_decisions_.end()) return kJoinUnknown;
+  std::size_t& read = joins_replayed_[key];
+  return read < found->second.size() ? found->second[read++] : kJoinUnknown;
 }
 
 // ---- Instances
@@ -727,6 +744,7 @@ void MscEngine::TraversePaths(int pass) {
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
+  joins_replayed_.clear();
   ++run_number_;
   TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);

@@ -72,6 +72,7 @@ class MscEngine : public MscGenerator {
   bool EnterNestedWalk() override;
   void LeaveNestedWalk() override;
   bool CountStep() override;
+  int CountArrival(Hyperedge* element) override;
   bool PassAgain(Hyperedge* element, const std::string& what) override;
   void AddVisitedElement(Hyperedge* element) override;
   int RunNumber() const override { return run_number_; }
@@ -101,6 +102,8 @@ class MscEngine : public MscGenerator {
   void SetWaitTriggered(bool triggered) override { stop_branch_ = triggered; }
   void SetTriggeredByBranch(Hyperedge* element, bool flag) override;
   bool TriggeredByBranch(Hyperedge* element) const override;
+  void RecordJoinDecision(Hyperedge* join, int decision) override;
+  int ReplayJoinDecision(Hyperedge* join) override;
 
   void StartPath(Hyperedge* element, int pass) override;
   ComponentReference* CurrentInstance() const override { return current_instance_; }
@@ -183,7 +186,11 @@ class MscEngine : public MscGenerator {
   long long replay_steps_ = 0;  // of the writing pass
   VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
-  std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;
+  std::map<ElementInContext, bool> branch_flags_;
+  // The and-joins' decisions along the path (saved and restored with the context), and how many
+  // of them the writing pass has read.
+  JoinDecisions join_decisions_;
+  std::map<ElementInContext, std::size_t> joins_replayed_;
 
   // MSC output.
   std::string out_;  // the file being written
