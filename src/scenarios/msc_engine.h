@@ -153,9 +153,15 @@ class MscEngine : public MscGenerator {
   void Out(const std::string& text);
   void WritePrefix();
   void EndInstance(ComponentReference* reference);
-  // Ends the inline expressions opened inside the innermost `op` and left open: a path that ended
-  // in a loop's body, or a fork branch that did.
-  void CloseInlineExpressionsAbove(int op);
+  // The open inline expression `op` that an element continues or ends now, as a position in
+  // inline_ops_; -1 when there is none. A loop's is the innermost open loop (its path leaves it
+  // wherever it is); an and-fork's is the one begun at the fork's walk depth, which a branch that
+  // left an expression around the fork has closed with that one.
+  int OpenExpression(int op) const;
+  // Ends the innermost inline expressions until `count` are left open: those left open inside the
+  // one an element continues or ends (a path that ended in a loop's body, or a fork branch that
+  // did).
+  void CloseInlineExpressionsDownTo(std::size_t count);
   void WriteTriggerMessage(ComponentReference* to, Hyperedge* element);
   std::string RunName() const;
 
@@ -198,7 +204,13 @@ class MscEngine : public MscGenerator {
   std::string base_name_;
   int message_number_ = 0;
   int anonymous_number_ = 0;
-  std::vector<int> inline_ops_;  // the inline expressions open, innermost last
+  // The inline expressions open, innermost last: each one's operator and the walk depth at which
+  // it began.
+  struct InlineExpression {
+    int op;
+    int depth;
+  };
+  std::vector<InlineExpression> inline_ops_;
   std::vector<ComponentReference*> declared_;
   std::map<InstanceKey, std::string> instance_names_;
   std::set<std::string> names_taken_;

@@ -188,6 +188,9 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       // The run keeps the first branch waiting at a join that no other branch reaches: the chart
       // stops there too.
       {"forks", "join left waiting", "join_left_waiting.msc"},
+      // A branch that leaves the loop around its fork ends the fork's expression with the loop's;
+      // the next branch goes into an expression of its own.
+      {"forks", "fork back into its loop", "fork_back_into_its_loop.msc"},
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
