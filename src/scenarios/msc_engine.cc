@@ -178,6 +178,7 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   visits_.clear();
   walk_depth_ = 0;
   branch_flags_.clear();
+  join_decisions_.clear();
   environment_used_ = false;
   gLastJoinEmitted = nullptr;
   files_written_.clear();
@@ -289,8 +290,10 @@ bool MscEngine::CountStep() {
   return false;
 }
 
+int MscEngine::CountArrival(Hyperedge* element) { return ++visits_[{element, StubPathIds()}]; }
+
 bool MscEngine::PassAgain(Hyperedge* element, const std::string& what) {
-  const std::string refused = PassAgainRefusal(++visits_[{element, StubPathIds()}], what);
+  const std::string refused = PassAgainRefusal(CountArrival(element), what);
   if (refused.empty()) return true;
   Fail(refused);
   return false;
@@ -385,6 +388,7 @@ void MscEngine::SaveContext(MscContext* snapshot) const {
   snapshot->stub_path = stub_path_;
   snapshot->start_index = start_index_;
   snapshot->visits = visits_;
+  snapshot->joins = join_decisions_;
 }
 
 void MscEngine::RestoreContext(MscContext* snapshot) {
@@ -393,6 +397,7 @@ void MscEngine::RestoreContext(MscContext* snapshot) {
   stub_path_ = snapshot->stub_path;
   start_index_ = snapshot->start_index;
   visits_ = snapshot->visits;
+  join_decisions_ = snapshot->joins;
   if (start_index_ >= 1 && start_index_ <= static_cast<int>(starts_.size()))
     current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
 }
@@ -433,6 +438,18 @@ void MscEngine::SetTriggeredByBranch(Hyperedge* element, bool flag) {
 bool MscEngine::TriggeredByBranch(Hyperedge* element) const {
   const auto found = branch_flags_.find({element, StubPathIds()});
   return found != branch_flags_.end() && found->second;
+}
+
+void MscEngine::RecordJoinDecision(Hyperedge* join, int decision) {
+  join_decisions_[{join, StubPathIds()}].push_back(decision);
+}
+
+int MscEngine::ReplayJoinDecision(Hyperedge* join) {
+  const ElementInContext key{join, StubPathIds()};
+  const auto found = join_decisions_.find(key);
+  if (found == join_decisions_.end()) return kJoinUnknown;
+  std::size_t& read = joins_replayed_[key];
+  return read < found->second.size() ? found->second[read++] : kJoinUnknown;
 }
 
 // ---- Instances
@@ -655,12 +672,27 @@ void MscEngine::EndInstance(ComponentReference* reference) {
 
 void MscEngine::BeginInlineExpression(int op) {
   Out(std::string("all: ") + OperatorName(op) + " begin;\n");
-  inline_ops_.push_back(op);
+  inline_ops_.push_back({op, walk_depth_});
   last_written_ = nullptr;
 }
 
-void MscEngine::CloseInlineExpressionsAbove(int op) {
-  while (!inline_ops_.empty() && inline_ops_.back() != op) EndInlineExpression(inline_ops_.back());
+int MscEngine::OpenExpression(int op) const {
+  for (int i = static_cast<int>(inline_ops_.size()) - 1; i >= 0; --i) {
+    const InlineExpression& open = inline_ops_[static_cast<std::size_t>(i)];
+    if (open.op == op && (op == kInlineLoop || open.depth == walk_depth_)) return i;
+  }
+  return -1;
+}
+
+void MscEngine::CloseInlineExpressionsDownTo(std::size_t count) {
+  while (inline_ops_.size() > count) {
+    Out(std::string(OperatorName(inline_ops_.back().op)) + " end;\n");
+    last_written_ = nullptr;
+    inline_ops_.pop_back();
+  }
+  if (!inline_ops_.empty()) return;
+  for (ComponentReference* reference : to_end_) EndInstance(reference);
+  to_end_.clear();
 }
 
 void MscEngine::NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) {
@@ -668,8 +700,15 @@ void MscEngine::NextInlineOperand(int op, const std::vector<Stub*>& copy, int co
   // entry into it (the operand may leave it again).
   if (collecting != 0 && current_instance_ != nullptr) DeclareInstance(current_instance_);
   if (collecting == 0) {
-    CloseInlineExpressionsAbove(op);
-    Out(std::string(OperatorName(op)) + ";\n");
+    const int open = OpenExpression(op);
+    if (open < 0) {
+      // An earlier branch left an expression around the fork, which closed the fork's own: the
+      // branches still to come get one of their own.
+      BeginInlineExpression(op);
+    } else {
+      CloseInlineExpressionsDownTo(static_cast<std::size_t>(open) + 1);
+      Out(std::string(OperatorName(op)) + ";\n");
+    }
   }
   if (!copy.empty()) stub_path_ = copy;
   last_written_ = nullptr;
@@ -677,14 +716,8 @@ void MscEngine::NextInlineOperand(int op, const std::vector<Stub*>& copy, int co
 
 void MscEngine::EndInlineExpression(int op) {
   // Nothing to end when no such expression is open (a loop entered by its way back).
-  if (std::find(inline_ops_.begin(), inline_ops_.end(), op) == inline_ops_.end()) return;
-  CloseInlineExpressionsAbove(op);
-  Out(std::string(OperatorName(op)) + " end;\n");
-  last_written_ = nullptr;
-  inline_ops_.pop_back();
-  if (!inline_ops_.empty()) return;
-  for (ComponentReference* reference : to_end_) EndInstance(reference);
-  to_end_.clear();
+  const int open = OpenExpression(op);
+  if (open >= 0) CloseInlineExpressionsDownTo(static_cast<std::size_t>(open));
 }
 
 // ---- The MSC file
@@ -727,6 +760,7 @@ void MscEngine::TraversePaths(int pass) {
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
+  joins_replayed_.clear();
   ++run_number_;
   TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);
@@ -739,7 +773,7 @@ void MscEngine::TraversePaths(int pass) {
     StartPath(element, pass);
     while (element != nullptr && CountStep()) element = element->GenerateMSC(pass);
     // A path that ended inside a loop's body closes the loop's expression.
-    while (!inline_ops_.empty()) EndInlineExpression(inline_ops_.back());
+    CloseInlineExpressionsDownTo(0);
   }
   replaying_ = false;
 }

@@ -72,6 +72,7 @@ class MscEngine : public MscGenerator {
   bool EnterNestedWalk() override;
   void LeaveNestedWalk() override;
   bool CountStep() override;
+  int CountArrival(Hyperedge* element) override;
   bool PassAgain(Hyperedge* element, const std::string& what) override;
   void AddVisitedElement(Hyperedge* element) override;
   int RunNumber() const override { return run_number_; }
@@ -101,6 +102,8 @@ class MscEngine : public MscGenerator {
   void SetWaitTriggered(bool triggered) override { stop_branch_ = triggered; }
   void SetTriggeredByBranch(Hyperedge* element, bool flag) override;
   bool TriggeredByBranch(Hyperedge* element) const override;
+  void RecordJoinDecision(Hyperedge* join, int decision) override;
+  int ReplayJoinDecision(Hyperedge* join) override;
 
   void StartPath(Hyperedge* element, int pass) override;
   ComponentReference* CurrentInstance() const override { return current_instance_; }
@@ -150,9 +153,15 @@ class MscEngine : public MscGenerator {
   void Out(const std::string& text);
   void WritePrefix();
   void EndInstance(ComponentReference* reference);
-  // Ends the inline expressions opened inside the innermost `op` and left open: a path that ended
-  // in a loop's body, or a fork branch that did.
-  void CloseInlineExpressionsAbove(int op);
+  // The open inline expression `op` that an element continues or ends now, as a position in
+  // inline_ops_; -1 when there is none. A loop's is the innermost open loop (its path leaves it
+  // wherever it is); an and-fork's is the one begun at the fork's walk depth, which a branch that
+  // left an expression around the fork has closed with that one.
+  int OpenExpression(int op) const;
+  // Ends the innermost inline expressions until `count` are left open: those left open inside the
+  // one an element continues or ends (a path that ended in a loop's body, or a fork branch that
+  // did).
+  void CloseInlineExpressionsDownTo(std::size_t count);
   void WriteTriggerMessage(ComponentReference* to, Hyperedge* element);
   std::string RunName() const;
 
@@ -183,7 +192,11 @@ class MscEngine : public MscGenerator {
   long long replay_steps_ = 0;  // of the writing pass
   VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
-  std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;
+  std::map<ElementInContext, bool> branch_flags_;
+  // The and-joins' decisions along the path (saved and restored with the context), and how many
+  // of them the writing pass has read.
+  JoinDecisions join_decisions_;
+  std::map<ElementInContext, std::size_t> joins_replayed_;
 
   // MSC output.
   std::string out_;  // the file being written
@@ -191,7 +204,13 @@ class MscEngine : public MscGenerator {
   std::string base_name_;
   int message_number_ = 0;
   int anonymous_number_ = 0;
-  std::vector<int> inline_ops_;  // the inline expressions open, innermost last
+  // The inline expressions open, innermost last: each one's operator and the walk depth at which
+  // it began.
+  struct InlineExpression {
+    int op;
+    int depth;
+  };
+  std::vector<InlineExpression> inline_ops_;
   std::vector<ComponentReference*> declared_;
   std::map<InstanceKey, std::string> instance_names_;
   std::set<std::string> names_taken_;

@@ -178,8 +178,12 @@ void ScenarioXmlGenerator::Walk(Hyperedge* element) {
   }
 }
 
+int ScenarioXmlGenerator::CountArrival(Hyperedge* element) {
+  return ++visits_[{element, StubPathIds()}];
+}
+
 bool ScenarioXmlGenerator::PassAgain(Hyperedge* element, const std::string& what) {
-  const std::string refused = PassAgainRefusal(++visits_[{element, StubPathIds()}], what);
+  const std::string refused = PassAgainRefusal(CountArrival(element), what);
   if (refused.empty()) return true;
   Fail(refused);
   return false;

@@ -46,6 +46,7 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void AdvanceStartPoint() override { ++start_index_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
+  int CountArrival(Hyperedge* element) override;
   bool PassAgain(Hyperedge* element, const std::string& what) override;
   Stub* CurrentStub() const override { return current_stub_; }
   void SetCurrentStub(Stub* stub) override { current_stub_ = stub; }

@@ -36,19 +36,29 @@ struct ForkContext {
   std::vector<Stub*> stub_path;
 };
 
-// How often each element has been reached, by element and stub context (the stubs' numbers).
-using VisitCounts = std::map<std::pair<Hyperedge*, std::vector<int>>, int>;
+// An element in a stub context (the stubs' numbers).
+using ElementInContext = std::pair<Hyperedge*, std::vector<int>>;
+// How often each element has been reached, by element and stub context.
+using VisitCounts = std::map<ElementInContext, int>;
 
-// A saved traversal state: the fork contexts, the stub path and the visits counted along the path
-// (MscGenerator::PassAgain), as values (a trial run that changes or drops the generator's own
-// stacks cannot touch them). Constructing one takes the generator's current state;
-// MscGenerator::RestoreContext puts it back.
+// What an and-join did with a path that reached it in the scan: let it through (all its inputs
+// had arrived), or kept it waiting while the scan went on with the next branch of a fork (or
+// ended the path), or with the scenario's next start point. Unknown: the scan never got there.
+enum JoinDecision : int { kJoinUnknown = 0, kJoinPassed, kJoinWaited, kJoinWaitedForStart };
+// The decisions of each and-join, by stub context, in the order the scan made them.
+using JoinDecisions = std::map<ElementInContext, std::vector<int>>;
+
+// A saved traversal state: the fork contexts, the stub path, the visits counted along the path
+// (MscGenerator::CountArrival) and the and-joins' decisions along it, as values (a trial run
+// that changes or drops the generator's own stacks cannot touch them). Constructing one takes
+// the generator's current state; MscGenerator::RestoreContext puts it back.
 struct MscContext {
   MscContext();
   std::vector<ForkContext> forks;
   std::vector<Stub*> stub_path;
   int start_index = 0;
   VisitCounts visits;
+  JoinDecisions joins;
 };
 
 class MscGenerator {
@@ -95,11 +105,13 @@ class MscGenerator {
   // run has ended, also for passing more elements than any design needs (the run then fails with
   // a message).
   virtual bool CountStep() = 0;
-  // The path reaches `element` (`what` names it in messages: `Stub "s" in Map "m"`) once more in
-  // the current stub context: counted along the path being followed, a context taken up again
-  // (RestoreContext) counting on from where it stood, so that the alternatives tried from one
-  // point do not add up. True to go on; false (logged, the run aborted) when the path has reached
-  // it so often that it must be running round for ever.
+  // The path reaches `element` once more in the current stub context: the number of times it has,
+  // counted along the path being followed, a context taken up again (RestoreContext) counting on
+  // from where it stood, so that the alternatives tried from one point do not add up.
+  virtual int CountArrival(Hyperedge* element) = 0;
+  // CountArrival with the limit of stubs and start points (`what` names the element in the
+  // message: `Stub "s" in Map "m"`): true to go on; false (logged, the run aborted) when the path
+  // has reached it so often that it must be running round for ever.
   virtual bool PassAgain(Hyperedge* element, const std::string& what) = 0;
   // Elements that keep per-run data; their ClearScanData runs when the run ends. Listed once.
   virtual void AddVisitedElement(Hyperedge* element) = 0;
@@ -137,6 +149,11 @@ class MscGenerator {
   // fork branch; kept for the whole run, so that the writing passes read what the scan found.
   virtual void SetTriggeredByBranch(Hyperedge* element, bool flag) = 0;
   virtual bool TriggeredByBranch(Hyperedge* element) const = 0;
+  // The scan notes what an and-join did with each path that reached it (a JoinDecision, in the
+  // current stub context); a writing pass reads them back in the same order, so that it keeps
+  // the paths where the scan kept them: kJoinUnknown once it has read them all.
+  virtual void RecordJoinDecision(Hyperedge* join, int decision) = 0;
+  virtual int ReplayJoinDecision(Hyperedge* join) = 0;
 
   // Instances.
   virtual void StartPath(Hyperedge* element, int pass) = 0;

@@ -185,6 +185,12 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       {"basic", "from environment", "from_environment.msc"},
       {"forks", "three branches", "three_branches.msc"},
       {"forks", "meet", "meet.msc"},
+      // The run keeps the first branch waiting at a join that no other branch reaches: the chart
+      // stops there too.
+      {"forks", "join left waiting", "join_left_waiting.msc"},
+      // A branch that leaves the loop around its fork ends the fork's expression with the loop's;
+      // the next branch goes into an expression of its own.
+      {"forks", "fork back into its loop", "fork_back_into_its_loop.msc"},
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
@@ -340,9 +346,9 @@ TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
   }
 }
 
-// A design of one start point "deep" followed by `forks` or-forks in a row, each with a second
-// branch that ends at once.
-std::string ChainOfForks(int forks) {
+// A design of one start point "deep" followed by `forks` or-forks in a row: with `rejoin` the two
+// branches of each meet again at an or-join, else the second branch of each ends at once.
+std::string ChainOfForks(int forks, bool rejoin = false) {
   std::string elements;
   std::string connections;
   int count = 0;
@@ -365,13 +371,21 @@ std::string ChainOfForks(int forks) {
     const int fork = add("<fork orientation=\"0\" />", "f");
     const int on = add(empty, "");
     const int off = add(empty, "");
-    const int stop = add(end, "stop");
     connect(last, before);
     connect(before, fork);
     connect(fork, on);
     connect(fork, off);
-    connect(off, stop);
-    last = on;
+    if (rejoin) {
+      const int join = add("<join orientation=\"0\" />", "");
+      const int after = add(empty, "");
+      connect(on, join);
+      connect(off, join);
+      connect(join, after);
+      last = after;
+    } else {
+      connect(off, add(end, "stop"));
+      last = on;
+    }
   }
   connect(last, add(end, "bottom"));
   return "<?xml version='1.0'?>\n<ucm-design design-id=\"design1\" dtd-version=\"23\" "
@@ -383,14 +397,33 @@ std::string ChainOfForks(int forks) {
 
 // Or-forks in a row: Generate All MSC Paths tries each one's branches inside the previous one's,
 // up to the limit of walks inside each other (no deeper than the call stack takes).
-TEST_F(MscRunTest, AlternativesNestedPastTheLimitEndTheRunWithAMessage) {
-  const std::string text = ChainOfForks(MscEngine::kMaxWalkDepth + 1);
+void LoadText(const std::string& text) {
   FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   std::string why;
   ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+}
+
+// Or-fork and or-join diamonds in a row: the last join lies on all 128 paths, once on each; a path
+// that comes round through a join a hundred times more is stopped with the alert.
+TEST_F(MscRunTest, GenerateAllMscPathsCountsAnOrJoinsVisitsAlongEachPath) {
+  LoadText(ChainOfForks(7, true));
+  MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
+  const RunResult result = Collect();
+  EXPECT_EQ(result.log, Lines{});
+  EXPECT_EQ(result.files.size(), 128u);
+
+  Use("basic");
+  MscEngine::Instance()->GenerateAllPaths(StartNamed("spin"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+  EXPECT_EQ(Collect().log, Lines{"MSC generation aborted."});
+}
+
+TEST_F(MscRunTest, AlternativesNestedPastTheLimitEndTheRunWithAMessage) {
+  LoadText(ChainOfForks(MscEngine::kMaxWalkDepth + 1));
   MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));
   const RunResult result = Collect();
   EXPECT_EQ(result.log, (Lines{"The scenario follows more than 1000 alternatives or fork branches "

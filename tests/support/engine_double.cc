@@ -75,6 +75,17 @@ class ScriptedMscGenerator : public MscGenerator {
     return found != Engine().branch_flags.end() && found->second;
   }
 
+  void RecordJoinDecision(Hyperedge* join, int decision) override {
+    Engine().msc_joins[{join, StubPathIds()}].push_back(decision);
+  }
+
+  int ReplayJoinDecision(Hyperedge* join) override {
+    const ElementInContext key{join, StubPathIds()};
+    const std::vector<int>& decisions = Engine().msc_joins[key];
+    std::size_t& read = Engine().msc_joins_replayed[key];
+    return read < decisions.size() ? decisions[read++] : kJoinUnknown;
+  }
+
   bool ScenarioMode() const override { return Engine().scenario_mode; }
   bool Highlighting() const override { return Engine().highlighting; }
   bool AllPaths() const override { return Engine().all_paths; }
@@ -99,8 +110,11 @@ class ScriptedMscGenerator : public MscGenerator {
   bool EnterNestedWalk() override { return true; }
   void LeaveNestedWalk() override {}
   bool CountStep() override { return !Engine().msc_aborted; }
+  int CountArrival(Hyperedge* element) override {
+    return ++Engine().msc_visits[{element, StubPathIds()}];
+  }
   bool PassAgain(Hyperedge* element, const std::string& what) override {
-    if (++Engine().msc_visits[{element, StubPathIds()}] < 100) return true;
+    if (CountArrival(element) < 100) return true;
     Fail("Possibly endless path loop: the " + what + " has been reached 100 times.");
     return false;
   }
@@ -179,6 +193,7 @@ class ScriptedMscGenerator : public MscGenerator {
     snapshot->forks = Engine().msc_forks;
     snapshot->stub_path = Engine().stub_path;
     snapshot->visits = Engine().msc_visits;
+    snapshot->joins = Engine().msc_joins;
   }
 
   void RestoreContext(MscContext* snapshot) override {
@@ -186,6 +201,7 @@ class ScriptedMscGenerator : public MscGenerator {
     Engine().msc_forks = snapshot->forks;
     Engine().stub_path = snapshot->stub_path;
     Engine().msc_visits = snapshot->visits;
+    Engine().msc_joins = snapshot->joins;
   }
 
   Hyperedge* FindTriggeringPath(Hyperedge* element) override {
@@ -295,8 +311,11 @@ class ScriptedScenarioGenerator : public ScenarioGenerator {
   void AdvanceStartPoint() override { ++Engine().xml_start_index; }
   Hyperedge* PreviousEdge() const override { return Engine().xml_previous_edge; }
   void SetPreviousEdge(Hyperedge* element) override { Engine().xml_previous_edge = element; }
+  int CountArrival(Hyperedge* element) override {
+    return ++Engine().xml_visits[{element, StubPathIds()}];
+  }
   bool PassAgain(Hyperedge* element, const std::string& what) override {
-    if (++Engine().xml_visits[{element, StubPathIds()}] < 100) return true;
+    if (CountArrival(element) < 100) return true;
     LogScanError("Possibly endless path loop: the " + what + " has been reached 100 times.", true);
     Abort();
     return false;
