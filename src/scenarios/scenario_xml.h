@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
@@ -42,6 +43,9 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void Abort() override;
   bool Aborted() const override { return aborted_; }
   ScenarioDefinition* CurrentScenario() const override { return scenario_; }
+  Cltn<Start*>* ScenarioStartPoints() const override {
+    return scenario_ != nullptr ? scenario_->StartPoints() : nullptr;
+  }
   int StartIndex() const override { return start_index_; }
   void AdvanceStartPoint() override { ++start_index_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
