@@ -28,41 +28,44 @@ if [ ! -d "$src" ]; then
   exit 2
 fi
 
-declare -A floor_of
-for i in "${!FLOORS[@]}"; do
-  for room in ${FLOORS[$i]}; do floor_of[$room]=$i; done
-done
-
-failed=0
-for dir in "$src"/*/; do
-  room=$(basename "$dir")
-  if [ -z "${floor_of[$room]+set}" ]; then
-    echo "$src/$room: a room on no floor (add it to FLOORS in $0)"
-    failed=1
-    continue
-  fi
-  floor=${floor_of[$room]}
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    rest=${hit#*:}
-    line=${rest%%:*}
-    include=${rest#*:}
-    include=${include#"${include%%[![:space:]]*}"}
-    target=$(sed -nE 's/^#[[:space:]]*include[[:space:]]*"([a-z_]+)\/.*/\1/p' <<<"$include")
-    toolkit=$(sed -nE 's/^#[[:space:]]*include[[:space:]]*[<"](forms\.h|X11\/).*/\1/p' <<<"$include")
-    if [ -n "$toolkit" ] && [ "$room" != ui ]; then
-      echo "$file:$line: $include"
-      failed=1
-    elif [ -n "$target" ]; then
-      if [ -z "${floor_of[$target]+set}" ] || [ "${floor_of[$target]}" -gt "$floor" ]; then
-        echo "$file:$line: $include"
-        failed=1
-      fi
-    fi
-  done < <(grep -rnE --include='*.h' --include='*.cc' '^#[[:space:]]*include' "${dir%/}")
-done
-
-if [ "$failed" -ne 0 ]; then
+floors=$(printf '%s\n' "${FLOORS[@]}")
+find "$src" -mindepth 1 -maxdepth 1 -type d | sort | while IFS= read -r dir; do
+  find "$dir" -type f \( -name '*.h' -o -name '*.cc' \) | sort
+done | xargs -r awk -v floors="$floors" -v src="$src" -v me="$0" '
+  BEGIN {
+    n = split(floors, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+      m = split(lines[i], rooms, " ")
+      for (j = 1; j <= m; ++j) floor_of[rooms[j]] = i
+    }
+    failed = 0
+  }
+  FNR == 1 {
+    path = substr(FILENAME, length(src) + 2)
+    room = substr(path, 1, index(path, "/") - 1)
+    if (!(room in floor_of) && !(room in told)) {
+      print src "/" room ": a room on no floor (add it to FLOORS in " me ")"
+      told[room] = 1
+      failed = 1
+    }
+  }
+  /^#[ \t]*include/ {
+    include = $0
+    if (match(include, /[<"](forms\.h|X11\/)/) && room != "ui") {
+      print FILENAME ":" FNR ": " include
+      failed = 1
+    } else if (match(include, /"[a-z_]+\//)) {
+      target = substr(include, RSTART + 1, RLENGTH - 2)
+      if (room in floor_of && (!(target in floor_of) || floor_of[target] > floor_of[room])) {
+        print FILENAME ":" FNR ": " include
+        failed = 1
+      }
+    }
+  }
+  END { exit failed }
+'
+status=$?
+if [ "$status" -ne 0 ]; then
   echo "A room includes only its own floor and the floors below it (floors in $0)." >&2
   exit 1
 fi
