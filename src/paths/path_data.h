@@ -1,17 +1,12 @@
 // Nodes of the scenario graph that a scenario-XML run builds: actions and conditions, linked to
 // their successors and predecessors. The ScenarioGenerator owns every node; the lists only refer.
+// The generator writes the graph (scenarios/path_data_xml.h).
 #ifndef TARVIK_PATHS_PATH_DATA_H
 #define TARVIK_PATHS_PATH_DATA_H
 
-#include <cstdio>
 #include <string>
-#include <unordered_set>
 
 #include "collections/cltn.h"
-
-// The nodes a scenario file has written so far: a node met again (a graph that runs round into
-// itself) ends the sequence it is met in, so writing always ends.
-using WrittenNodes = std::unordered_set<const void*>;
 
 // Action types of an Action node.
 enum ActionType : int {
@@ -59,21 +54,7 @@ class Path_data {
   virtual void SetComponentId(int id);
   virtual void SetComponentRole(const char* role);
 
-  // Writes the node's own element (if it has one) at the current indentation, then, when it
-  // splits into several successors, a "par" block with one "seq" per successor up to their join.
-  // Returns the node at which the writer goes on: the only successor, or the join after a split,
-  // or null.
-  Path_data* SaveXML(FILE* file, WrittenNodes* written);
-  // Writes the nodes met from `first` on, following SaveXML, until `stop` or the end.
-  static void SaveChain(FILE* file, Path_data* first, Path_data* stop, WrittenNodes* written);
-
- protected:
-  virtual void SaveElement(FILE* /*file*/) {}
-
  private:
-  // One "seq" block per successor of this node, each ending before `join`.
-  void SaveSequences(FILE* file, Path_data* join, WrittenNodes* written);
-
   Cltn<Path_data*> successors_;
   Cltn<Path_data*> predecessors_;
   Path_data* partner_ = nullptr;
@@ -87,9 +68,6 @@ class Action : public Path_data {
 
   Action(int element_number, const char* name, int action_type);
 
-  // The name of an action type as the scenario file writes it ("Resp", "WP_Enter", ...).
-  static const char* TypeName(int action_type);
-
   void SetComponentName(const char* name) override;
   void SetComponentId(int id) override;
   void SetComponentRole(const char* role) override;
@@ -102,10 +80,6 @@ class Action : public Path_data {
   const std::string& ComponentRole() const { return component_role_; }
   // Whether a component name is set (a blank one counts as none).
   bool HasComponent() const { return has_component_; }
-
- protected:
-  // The "do" element; fork and waiting-place nodes have none.
-  void SaveElement(FILE* file) override;
 
  private:
   int element_number_ = 0;
@@ -126,10 +100,6 @@ class Conditions : public Path_data {
   int ElementNumber() const { return element_number_; }
   const std::string& Label() const { return label_; }
   const std::string& Condition() const { return condition_; }
-
- protected:
-  // The "condition" element, with the condition in variable names.
-  void SaveElement(FILE* file) override;
 
  private:
   int element_number_ = 0;

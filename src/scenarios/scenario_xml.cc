@@ -15,6 +15,7 @@
 #include "paths/stub.h"
 #include "paths/synchronization.h"
 #include "scenarios/msc_file.h"
+#include "scenarios/path_data_xml.h"
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
@@ -371,7 +372,7 @@ void ScenarioXmlGenerator::WriteScenario(FILE* file) {
   if (parallel) PrintNewXMLBlock(file, "par");
   for (std::size_t i = 0; i < roots_.size() || (i == 0 && !parallel); ++i) {
     PrintNewXMLBlock(file, "seq");
-    if (i < roots_.size()) Path_data::SaveChain(file, roots_[i], nullptr, &written);
+    if (i < roots_.size()) SaveGraphChain(file, roots_[i], nullptr, &written);
     PrintEndXMLBlock(file, "seq");
   }
   if (parallel) PrintEndXMLBlock(file, "par");
