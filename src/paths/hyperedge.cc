@@ -76,7 +76,7 @@ std::string FixedSix(double value) {
 
 Hyperedge::Hyperedge() {
   map_ = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
-  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RegisterEdge(this);
+  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RegisterNewEdge(this);
   number_ = gNextHyperedgeNumber++;
 }
 
