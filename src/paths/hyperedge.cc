@@ -428,8 +428,13 @@ void Hyperedge::DeletePathElements() {
   auto copy_nodes = [&nodes](Cltn<Node*>* list) {
     for (list->Reset(); !list->IsDone(); list->Advance()) nodes.push_back(list->CurrentItem());
   };
+  // An element is marked once: the walk's visits tell which were reached, so that the purge list
+  // is never searched.
+  Hyperedge::ClearAllVisited();
   auto reach = [&](Hyperedge* element) {
-    if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;  // already on its way out
+    if (element->IsVisited()) return;  // already on its way out
+    element->SetVisited();
+    if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;
     if (element->figure_ != nullptr) {
       if (Path* path = element->figure_->GetPath()) path->MarkDeleted();
     }
@@ -444,7 +449,8 @@ void Hyperedge::DeletePathElements() {
     if (frame.next < frame.end) {
       Node* node = nodes[frame.next++];
       Hyperedge* element = frame.element;
-      if (hypergraph->IsNodeMarked(node, 0) || !hypergraph->HasNode(node)) continue;
+      // A node marked already has left the main list.
+      if (!hypergraph->HasNode(node)) continue;
       if (!frame.backward) {
         Hyperedge* next = node->NextEdge();
         if (node->Type() == kNodeConnection) {

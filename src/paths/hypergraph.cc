@@ -57,12 +57,22 @@ void Hypergraph::RegisterNode(Node* node) {
   RegisterNewNode(node);
 }
 
+// While a file is read nothing is searched: a long list makes its index only when an edit first
+// searches it. In the editor a long list keeps its index from the start (a search makes it), so
+// that the first removal does not make it for the whole map.
 void Hypergraph::RegisterNewEdge(Hyperedge* edge) {
   edges_.Add(edge);
-  if (keep_load_numbers_) unsorted_edges_.push_back(edge);
+  if (keep_load_numbers_) {
+    unsorted_edges_.push_back(edge);
+  } else {
+    edges_.Contains(edge);
+  }
 }
 
-void Hypergraph::RegisterNewNode(Node* node) { nodes_.Add(node); }
+void Hypergraph::RegisterNewNode(Node* node) {
+  nodes_.Add(node);
+  if (!keep_load_numbers_) nodes_.Contains(node);
+}
 
 void Hypergraph::RemoveEdge(Hyperedge* edge) {
   if (!edges_.Contains(edge)) {
@@ -83,20 +93,26 @@ void Hypergraph::RemoveNode(Node* node) {
   delete node;
 }
 
+// One in the main list is in no purge list, so only the others need a purge list searched: a walk
+// that marks a long path then finds each of its elements and nodes once, in the main list.
 int Hypergraph::MarkEdgeForPurge(Hyperedge* edge, int list) {
-  if (edge_purge_[list].Contains(edge)) return 0;
-  edge_purge_[list].Add(edge);
   if (edges_.Contains(edge)) {
     ForgetLoadNumber(edge);
     edges_.Remove(edge);
+  } else if (edge_purge_[list].Contains(edge)) {
+    return 0;
   }
+  edge_purge_[list].Add(edge);
   return 1;
 }
 
 void Hypergraph::MarkNodeForPurge(Node* node, int list) {
-  if (node_purge_[list].Contains(node)) return;
+  if (nodes_.Contains(node)) {
+    nodes_.Remove(node);
+  } else if (node_purge_[list].Contains(node)) {
+    return;
+  }
   node_purge_[list].Add(node);
-  if (nodes_.Contains(node)) nodes_.Remove(node);
 }
 
 bool Hypergraph::IsNodeMarked(Node* node, int list) const {
