@@ -431,12 +431,18 @@ void Hyperedge::DeletePathElements() {
   // An element is marked once: the walk's visits tell which were reached, so that the purge list
   // is never searched.
   Hyperedge::ClearAllVisited();
+  // The paths the walk dooms.
+  std::vector<Path*> doomed;
   auto reach = [&](Hyperedge* element) {
     if (element->IsVisited()) return;  // already on its way out
     element->SetVisited();
     if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;
     if (element->figure_ != nullptr) {
-      if (Path* path = element->figure_->GetPath()) path->MarkDeleted();
+      Path* path = element->figure_->GetPath();
+      if (path != nullptr && !path->IsDeleted()) {
+        path->MarkDeleted();
+        doomed.push_back(path);
+      }
     }
     const std::size_t first = nodes.size();
     copy_nodes(element->TargetNodes());
@@ -493,6 +499,9 @@ void Hyperedge::DeletePathElements() {
     nodes.resize(frame.first);
     stack.pop_back();
   }
+  // A doomed path lets go of its figures now, as it would when the next drawing deletes it: the
+  // figures deleted with the path then need not be looked for in its list one by one.
+  for (Path* path : doomed) path->ReleaseFigures();
 }
 
 void Hyperedge::ReplaceWithEmpty() {
