@@ -454,7 +454,7 @@ Hyperedge* OrFork::TryEveryBranch(int mode) {
     if (element == nullptr) continue;
     if (run_list_.IsEmpty()) msc->AddVisitedElement(this);
     run_list_.Add(element);
-    for (Hyperedge* next = element; next != nullptr && !msc->Aborted();) next = next->ScanMSC(mode);
+    msc->Walk(element, mode);
     run_list_.RemoveLast();
     MscContext restored = snapshot;
     msc->RestoreContext(&restored);

@@ -35,8 +35,6 @@ OrJoin::OrJoin(int load_number, float x, float y, const char* description, int o
   figure->SetOrientation(orientation);
 }
 
-OrJoin::~OrJoin() { ClearScanData(); }
-
 OrFigure* OrJoin::JoinFigure() const { return static_cast<OrFigure*>(figure_); }
 
 Applicability OrJoin::Perform(Transformation transformation, bool execute) {
@@ -126,34 +124,19 @@ bool OrJoin::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, i
 Hyperedge* OrJoin::PassLoopGuard(bool scenario_xml) {
   MscGenerator* msc = MscGenerator::Instance();
   ScenarioGenerator* xml = ScenarioGenerator::Instance();
-  const std::vector<int> context = scenario_xml ? xml->StubPathIds() : msc->StubPathIds();
-  for (int i = 0; i < visited_contexts_.Size(); ++i) {
-    VisitedContext* visited = visited_contexts_.GetAt(i);
-    if (!visited->Matches(context)) continue;
-    visited->IncrementCount();
-    if (visited->Count() == kLoopLimit) {
-      const std::string map_name = map_ != nullptr ? map_->GetName() : "";
-      ShowAlert("Error: Path Loop", "Possibly Endless Path Loop Detected in Map " + map_name,
-                "The same context of an Or Join has been reached 100 times.",
-                " Please use the path control data model to control path looping.");
-      if (scenario_xml) {
-        xml->Abort();
-      } else {
-        msc->Abort();
-      }
-      return nullptr;
-    }
-    return Hyperedge::ScanMSC(0);
+  // The first arrival passes, like the next hundred; the path that comes round once more stops.
+  const int arrivals = scenario_xml ? xml->CountArrival(this) : msc->CountArrival(this);
+  if (arrivals <= kLoopLimit) return Hyperedge::ScanMSC(0);
+  const std::string map_name = map_ != nullptr ? map_->GetName() : "";
+  ShowAlert("Error: Path Loop", "Possibly Endless Path Loop Detected in Map " + map_name,
+            "The same context of an Or Join has been reached 100 times.",
+            " Please use the path control data model to control path looping.");
+  if (scenario_xml) {
+    xml->Abort();
+  } else {
+    msc->Abort();
   }
-  if (visited_contexts_.IsEmpty()) {
-    if (scenario_xml) {
-      xml->AddVisitedElement(this);
-    } else {
-      msc->AddVisitedElement(this);
-    }
-  }
-  visited_contexts_.Add(new VisitedContext(context));
-  return Hyperedge::ScanMSC(0);
+  return nullptr;
 }
 
 Hyperedge* OrJoin::ScanMSC(int /*mode*/) { return PassLoopGuard(false); }
@@ -163,7 +146,3 @@ Hyperedge* OrJoin::ScanHighlight() { return PassLoopGuard(false); }
 // A scenario that loops for ever would fill the scenario graph until memory runs out: the same
 // guard as the MSC run's stops it.
 Hyperedge* OrJoin::ScanScenarioXML() { return PassLoopGuard(true); }
-
-void OrJoin::ClearScanData() {
-  while (!visited_contexts_.IsEmpty()) delete visited_contexts_.DetachLast();
-}

@@ -329,6 +329,11 @@ Hyperedge* Result::ScanMSC(int mode) {
     Stub* stub = msc->PopStub();
     if (Hyperedge* exit = BoundStubExit(stub, this, map_)) return exit;
   }
+  return PathEnds(mode);
+}
+
+Hyperedge* Result::PathEnds(int mode) {
+  MscGenerator* msc = MscGenerator::Instance();
   if (Hyperedge* branch = msc->NextForkBranch()) return branch;
   if (mode == kScanCount) {
     msc->CountScenario();

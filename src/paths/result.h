@@ -69,6 +69,9 @@ class Result : public Hyperedge {
   static void GiveActionComponent(Hyperedge* element, Path_data* action);
   // Only the reference the figure is bound to; false when it is bound to none.
   static bool GiveBoundComponent(Hyperedge* element, Path_data* action);
+  // The MSC scan's step where a path ends: on with the next pending fork branch, or, with none,
+  // the path combination is complete and counted or written as the mode says; null then.
+  static Hyperedge* PathEnds(int mode);
 
  private:
   // Makes the element before this end point a further input of an existing and-join bar or

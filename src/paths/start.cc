@@ -466,9 +466,13 @@ void Start::GeneratePostScriptDescription(FILE* file) {
 
 // ---- Traversals
 
-Hyperedge* Start::ScanMSC(int /*mode*/) { return EvaluateGuard(); }
+// A path that leads back into its own start point (through a connect) runs round for ever: the
+// engine stops it there.
+Hyperedge* Start::ScanMSC(int /*mode*/) {
+  return MscGenerator::Instance()->PassAgain(this, Where()) ? EvaluateGuard() : nullptr;
+}
 
-Hyperedge* Start::ScanHighlight() { return EvaluateGuard(); }
+Hyperedge* Start::ScanHighlight() { return ScanMSC(kScanHighlight); }
 
 int Start::EvaluateGuardScenarioXML() {
   if (GuardHolds()) return 1;
@@ -477,6 +481,7 @@ int Start::EvaluateGuardScenarioXML() {
 }
 
 Hyperedge* Start::ScanScenarioXML() {
+  if (!ScenarioGenerator::Instance()->PassAgain(this, Where())) return nullptr;
   if (!EvaluateGuardScenarioXML()) return nullptr;
   Action* action = new Action(number_, name_, IsConnected() ? kActionConnectStart : kActionStart);
   Result::GiveActionComponent(this, action);

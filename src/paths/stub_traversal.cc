@@ -89,6 +89,7 @@ Map* Stub::ChoosePlugin(bool scenario_xml) {
 Hyperedge* Stub::ScanStep(int mode) {
   RefreshHighlightedPlugins();
   MscGenerator* msc = MscGenerator::Instance();
+  if (!msc->PassAgain(this, "Stub " + Where(name_, map_))) return nullptr;
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
     FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), false);
@@ -113,9 +114,8 @@ Hyperedge* Stub::TryEveryPlugin(int mode) {
   Hyperedge* previous = msc->PreviousEdge();
   for (int i = 0; i < plugins_.Size() && !msc->Aborted(); ++i) {
     const int recorded = traversal_bindings_.Size();
-    for (Hyperedge* next = EnterPlugin(plugins_.GetAt(i), mode);
-         next != nullptr && !msc->Aborted();)
-      next = next->ScanMSC(mode);
+    Hyperedge* start = EnterPlugin(plugins_.GetAt(i), mode);
+    if (start != nullptr) msc->Walk(start, mode);
     while (traversal_bindings_.Size() > recorded) traversal_bindings_.RemoveLast();
     MscContext restored = snapshot;
     msc->RestoreContext(&restored);
@@ -191,6 +191,7 @@ Hyperedge* Stub::ScanScenarioXML() {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   generator->SetCurrentStub(this);
   RefreshHighlightedPlugins();
+  if (!generator->PassAgain(this, "Stub " + Where(name_, map_))) return nullptr;
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
     FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), true);

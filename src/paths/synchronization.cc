@@ -317,11 +317,7 @@ Hyperedge* Synchronization::ScanMSC(int /*mode*/) { return ScanStep(); }
 
 Hyperedge* Synchronization::ScanHighlight() { return ScanStep(); }
 
-void Synchronization::ClearScanData() {
-  start_waits_ = 0;
-  replayed_waits_ = 0;
-  ClearArrivalMarks();
-}
+void Synchronization::ClearScanData() { ClearArrivalMarks(); }
 
 Hyperedge* Synchronization::ScanStep() {
   MscGenerator* generator = MscGenerator::Instance();
@@ -332,13 +328,17 @@ Hyperedge* Synchronization::ScanStep() {
   if (!AllInputsArrived()) {
     bool failed = false;
     Hyperedge* next = ContinueElsewhere(generator, &failed);
-    if (failed) FailTraversal(NoSynchronizationMessage(map_), false);
-    if (next != nullptr && next->EdgeType() == kEdgeStart) {
-      if (start_waits_ == 0) generator->AddVisitedElement(this);
-      ++start_waits_;
+    if (failed) {
+      FailTraversal(NoSynchronizationMessage(map_), false);
+      return nullptr;
     }
+    const bool for_start = next != nullptr && next->EdgeType() == kEdgeStart;
+    generator->RecordJoinDecision(this, for_start ? kJoinWaitedForStart : kJoinWaited);
+    // The inputs that have arrived stay marked until the join fires or the run ends.
+    generator->AddVisitedElement(this);
     return next;
   }
+  generator->RecordJoinDecision(this, kJoinPassed);
   if (TargetCount() >= 2) generator->PushFork(this);
   ClearArrivalMarks();
   return AfterOutput(this, 1);
@@ -346,39 +346,49 @@ Hyperedge* Synchronization::ScanStep() {
 
 Hyperedge* Synchronization::GenerateMSC(int pass) {
   MscGenerator* generator = MscGenerator::Instance();
+  int decision = kJoinPassed;
+  if (handed_run_ == generator->RunNumber()) {
+    handed_run_ = -1;
+    decision = handed_decision_;
+  } else if (SourceCount() >= 2) {
+    decision = generator->ReplayJoinDecision(this);
+  }
+  return ReplayArrival(pass, decision);
+}
+
+Hyperedge* Synchronization::ReplayArrival(int pass, int decision) {
+  MscGenerator* generator = MscGenerator::Instance();
   ComponentReference* instance = figure_->GetContainingComponent();
   if (instance == nullptr) instance = generator->StubComponent();
   generator->ChangeInstance(instance, pass);
-  if (SourceCount() >= 2) {
-    const unsigned char this_pass = pass != 0 ? 1 : 0;
-    if (this_pass != replay_pass_) {
-      replayed_waits_ = 0;
-      replay_pass_ = this_pass;
-    }
-    // Where the run left this path waiting for the next start point, so does the writing pass.
-    if (replayed_waits_ < start_waits_) {
-      ++replayed_waits_;
-      Hyperedge* next = generator->FindTriggeringPath(nullptr);
-      if (next != nullptr) generator->StartPath(next, pass);
-      return next;
-    }
+  // Where the scan kept the path waiting, so does the writing pass: for the next start point, or
+  // while the scan went on elsewhere (a join the scan never reached ends the path too).
+  if (decision == kJoinWaitedForStart) {
+    Hyperedge* next = generator->FindTriggeringPath(nullptr);
+    if (next != nullptr) generator->StartPath(next, pass);
+    return next;
   }
+  if (decision != kJoinPassed) return nullptr;
   if (TargetCount() < 2) return AfterOutput(this, 1);
 
+  if (!generator->EnterNestedWalk()) return nullptr;
   const bool writing = pass == 0;
   const std::vector<Stub*> stub_path = generator->CopyStubPath();
   if (writing) generator->BeginInlineExpression(kInlinePar);
   ComponentReference* remembered = generator->CurrentInstance();
-  Hyperedge* join = nullptr;
+  Synchronization* join = nullptr;
+  int join_decision = kJoinUnknown;  // of the last branch that reached a join
   Hyperedge* stopped_at = nullptr;
   for (int i = 1; i <= TargetCount(); ++i) {
     Hyperedge* element = AfterOutput(this, i);
     generator->SetCurrentInstance(remembered);
     if (i > 1) generator->NextInlineOperand(kInlinePar, stub_path, pass);
-    while (element != nullptr) {
+    while (element != nullptr && generator->CountStep()) {
       if (element->HasMultipleInputs()) {
         if (element != gLastJoinEmitted) {
-          join = element;
+          // The branch ends at the join; what the scan did there decides where the path goes on.
+          join = static_cast<Synchronization*>(element);
+          join_decision = generator->ReplayJoinDecision(join);
           break;
         }
       } else if (generator->WaitTriggered()) {
@@ -389,13 +399,18 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
     stopped_at = element;
   }
   if (writing) generator->EndInlineExpression(kInlinePar);
+  generator->LeaveNestedWalk();
   generator->ClearCurrentInstance();
-  // Only and-bars are remembered: the next fork meeting at this join walks through it.
-  if (auto* bar = dynamic_cast<Synchronization*>(join)) gLastJoinEmitted = bar;
+  // The next fork meeting at this join walks through it.
+  if (join != nullptr) gLastJoinEmitted = join;
   if (generator->WaitTriggered()) {
     generator->SetWaitTriggered(false);
     return stopped_at;
   }
+  if (join == nullptr) return nullptr;
+  // The path goes on at the join as the scan's last arrival there did.
+  join->handed_decision_ = join_decision;
+  join->handed_run_ = generator->RunNumber();
   return join;
 }
 

@@ -67,11 +67,12 @@ class Synchronization : public MultipathEdge {
   Cltn<Path_data*> kept_branch_data_;    // not owned
   Path_data* waiting_action_ = nullptr;  // not owned
   bool has_waiting_action_ = false;
-  // Times this run's scan left the join waiting for the scenario's next start point, and times
-  // the current writing pass has done so (they replay the same waits).
-  int start_waits_ = 0;
-  int replayed_waits_ = 0;
-  unsigned char replay_pass_ = 2;
+  // A writing pass: what this join does with the path that reaches it (a JoinDecision). An
+  // and-fork whose branches met here hands on the decision the scan made for the last of its
+  // branches that reached a join; the join acts on it when the walk goes on here.
+  Hyperedge* ReplayArrival(int pass, int decision);
+  int handed_decision_ = 0;
+  int handed_run_ = -1;  // the writing pass the handed decision belongs to
 };
 
 // Add And Fork on an empty point: the point becomes an and-fork with a new second branch.

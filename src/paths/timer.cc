@@ -376,24 +376,31 @@ Hyperedge* Timer::TimeoutDecision(bool scenario_xml) {
   return TimeoutElement();
 }
 
+bool Timer::TriggerAfterExpiry(bool scenario_xml) {
+  return IsTriggered() && timeout_variable_ != nullptr && !timeout_variable_->IsUninitialized() &&
+         timeout_variable_->Value() == 1 && ArrivesByTrigger(scenario_xml);
+}
+
 Hyperedge* Timer::ScanMSC(int mode) {
-  MscContext snapshot;
   MscGenerator* msc = MscGenerator::Instance();
   if (msc->ScenarioMode()) {
+    if (TriggerAfterExpiry(false)) return Result::PathEnds(mode);
     if (IsTriggered() && VariableFalse() && !RecordArrival()) return ScanTriggeringPath();
     return TimeoutDecision(false);
   }
   if (!IsTriggered()) return MainElement();
+  // A path that comes back here while both outcomes are explored (such as one that triggers the
+  // timer) ends: exploring them again inside would never end.
+  if (exploring_) return Result::PathEnds(mode);
   // Both outcomes of a triggered timer are explored from here: reset in time, then expired.
-  auto walk = [&](Hyperedge* from) {
-    for (Hyperedge* element = from; element != nullptr && !msc->Aborted();)
-      element = element->ScanMSC(mode);
-  };
+  MscContext snapshot;
+  exploring_ = true;
   alternative_ = 1;
-  walk(MainElement());
+  msc->Walk(MainElement(), mode);
   msc->RestoreContext(&snapshot);
   alternative_ = 0;
-  walk(HasTimeoutPath() ? TimeoutElement() : MainElement());
+  msc->Walk(HasTimeoutPath() ? TimeoutElement() : MainElement(), mode);
+  exploring_ = false;
   return nullptr;
 }
 
@@ -424,6 +431,7 @@ Hyperedge* Timer::GenerateMSC(int pass) {
   };
 
   if (msc->ScenarioMode()) {
+    if (TriggerAfterExpiry(false)) return nullptr;
     if (IsTriggered() && VariableFalse()) {
       if (!RecordArrival()) {
         // The timer is set where it stands, before the triggering path is begun elsewhere.
@@ -442,9 +450,13 @@ Hyperedge* Timer::GenerateMSC(int pass) {
   }
 
   if (!IsTriggered()) return MainElement();
+  // Visited again in this pass: the scan ended that path here.
+  if (replayed_run_ == msc->RunNumber()) return nullptr;
+  replayed_run_ = msc->RunNumber();
   if (alternative_ != 0) {
     write_expiry(false);
-    if (write) msc->WriteTriggeredTimerReset(name_, instance, TriggeringStart());
+    // Also while collecting: the triggering path's instance sends the trigger.
+    msc->WriteTriggeredTimerReset(name_, instance, TriggeringStart());
     return MainElement();
   }
   write_expiry(true);
@@ -452,6 +464,7 @@ Hyperedge* Timer::GenerateMSC(int pass) {
 }
 
 Hyperedge* Timer::ScanHighlight() {
+  if (TriggerAfterExpiry(false)) return MscGenerator::Instance()->NextForkBranch();
   if (IsTriggered() && VariableFalse()) {
     if (RecordArrival()) return MainElement();
     return MscGenerator::Instance()->NextForkBranch();
@@ -460,6 +473,7 @@ Hyperedge* Timer::ScanHighlight() {
 }
 
 Hyperedge* Timer::ScanScenarioXML() {
+  if (TriggerAfterExpiry(true)) return ScenarioGenerator::Instance()->NextForkBranch();
   if (IsTriggered() && VariableFalse()) return ScenarioArrival(kActionTimerReset);
   return TimeoutDecision(true);
 }

@@ -71,8 +71,16 @@ class Timer : public WaitSynch {
   Hyperedge* TimeoutDecision(bool scenario_xml);
   // The start point of the path that triggers the timer, or null.
   Hyperedge* TriggeringStart();
+  // The triggering path arrives (in the scenario-XML walk when `scenario_xml`) at a timer whose
+  // variable is true: the timer has expired without waiting for it, so that path ends here.
+  bool TriggerAfterExpiry(bool scenario_xml);
 
   unsigned char alternative_ = 0;
+  // Every path from one start point: the timer's two outcomes are being explored; a path that
+  // comes back to the timer then ends there, in the scan and, at its second visit in one pass
+  // (`replayed_run_`), in the writing passes.
+  bool exploring_ = false;
+  int replayed_run_ = -1;
   BooleanVariable* timeout_variable_ = nullptr;
   Empty* pending_empty_ = nullptr;
   Path_data* timer_set_node_ = nullptr;    // not owned

@@ -217,8 +217,9 @@ bool WaitSynch::RecordScenarioArrival(Path_data** node) {
   return RecordSide(triggering, generator->StubPathIds(), true);
 }
 
-bool WaitSynch::ArrivesByTrigger() {
-  return IsTriggeringArrival(MscGenerator::Instance()->PreviousEdge());
+bool WaitSynch::ArrivesByTrigger(bool scenario_xml) {
+  return IsTriggeringArrival(scenario_xml ? ScenarioGenerator::Instance()->PreviousEdge()
+                                          : MscGenerator::Instance()->PreviousEdge());
 }
 
 void WaitSynch::TriggerArrival(bool scenario_xml) {

@@ -92,8 +92,9 @@ class WaitSynch : public WaitingPlace {
   // The element after the main output, or null.
   Hyperedge* MainElement();
   bool IsTriggered() { return HasSourceNodeOfType(kNodeTriggerInput); }
-  // Whether the MSC walk now arrives by the triggering path (through its end point).
-  bool ArrivesByTrigger();
+  // Whether the walk (the MSC walk, or the scenario-XML walk) now arrives by the triggering path
+  // (through its end point).
+  bool ArrivesByTrigger(bool scenario_xml = false);
   // "<kind> ... in Map "<map>"" texts of the traversal messages.
   std::string MapName() const;
   // The main path got here before the triggering path. A scan goes on along the path that will

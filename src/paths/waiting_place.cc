@@ -193,10 +193,13 @@ void WaitingPlace::GeneratePostScriptGuard(FILE* file) {
   BooleanVariable::FreeText(names);
 }
 
+std::string WaitingPlace::Where() {
+  return std::string(EdgeName()) + " point \"" + name_ + "\" in Map \"" +
+         (map_ == nullptr ? "" : map_->GetName()) + "\"";
+}
+
 std::string WaitingPlace::GuardFailureMessage() {
-  const std::string where = std::string("The guard condition of the ") + EdgeName() + " point \"" +
-                            name_ + "\" in Map \"" + (map_ == nullptr ? "" : map_->GetName()) +
-                            "\"";
+  const std::string where = "The guard condition of the " + Where();
   // A guard that cannot be evaluated says why, rather than passing for a false one.
   const std::string fault = GuardFault(guard_.c_str());
   if (!fault.empty()) return where + " cannot be evaluated: " + fault + ".";

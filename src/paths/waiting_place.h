@@ -49,6 +49,8 @@ class WaitingPlace : public Hyperedge {
   // The report's "Guard Condition" block, when the report shows scenario definitions and there is
   // a guard.
   void GeneratePostScriptGuard(FILE* file);
+  // "<kind> point "<name>" in Map "<map>"", as the traversal messages name the element.
+  std::string Where();
   // "The guard condition of the <kind> point "<name>" in Map "<map>" evaluated to false."
   std::string GuardFailureMessage();
 

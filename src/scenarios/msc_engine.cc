@@ -1,9 +1,12 @@
 #include "scenarios/msc_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
+#include "collections/text_encoding.h"
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -77,19 +80,63 @@ void PutArrivalsBack(const ArrivalSnapshot& snapshot) {
   }
 }
 
+// The words of the chart format, in lower case: no name may be one of them.
+const std::set<std::string> kFormatWords = {
+    "action", "all",  "alt",   "begin",    "condition", "end",     "endinstance",
+    "endmsc", "from", "in",    "instance", "loop",      "msc",     "mscdocument",
+    "out",    "par",  "reset", "set",      "text",      "timeout", "to"};
+
+bool IsFormatWord(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return kFormatWords.count(lower) != 0;
+}
+
+// MscName but for the words of the format.
+std::string SafeName(const char* text) {
+  const std::string_view in = text != nullptr ? text : "";
+  std::string name;
+  for (std::size_t at = 0; at < in.size();) {
+    char32_t c = 0;
+    at += NextCharacter(in, at, &c);
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '.';
+    name += kept ? static_cast<char>(c) : '_';
+  }
+  return name.empty() ? "_" : name;
+}
+
+// Text inside the chart's comment: it cannot close the comment early.
+std::string CommentText(std::string text) {
+  for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at))
+    text.insert(at + 1, " ");
+  return text;
+}
+
+// Text inside a quoted character string of the chart: on one line, a quote written twice.
+std::string CharacterString(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out += ' ';
+    } else {
+      out += c;
+      if (c == '\'') out += '\'';
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- Names
 
 std::string MscName(const char* text) {
-  std::string name = text != nullptr ? text : "";
-  for (char& c : name) {
-    if (c == ' ' || c == '-') c = '_';
-  }
-  return name;
+  const std::string name = SafeName(text);
+  return IsFormatWord(name) ? name + "_" : name;
 }
 
-std::string MscFileBase(const char* name) { return SafeFileBase(MscName(name)); }
+std::string MscFileBase(const char* name) { return SafeFileBase(SafeName(name)); }
 
 // ---- The one generator
 
@@ -128,7 +175,10 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
+  visits_.clear();
+  walk_depth_ = 0;
   branch_flags_.clear();
+  join_decisions_.clear();
   environment_used_ = false;
   gLastJoinEmitted = nullptr;
   files_written_.clear();
@@ -204,10 +254,49 @@ void MscEngine::ExplorePaths() {
 }
 
 void MscEngine::Walk(Hyperedge* element, int mode) {
-  while (element != nullptr && !aborted_) {
-    ++elements_visited_;
+  if (!EnterNestedWalk()) return;
+  while (element != nullptr && CountStep())
     element = mode == kScanHighlight ? element->ScanHighlight() : element->ScanMSC(mode);
+  LeaveNestedWalk();
+}
+
+bool MscEngine::EnterNestedWalk() {
+  if (walk_depth_ >= kMaxWalkDepth) {
+    Fail("The scenario follows more than " + std::to_string(kMaxWalkDepth) +
+         " alternatives or fork branches inside each other.");
+    return false;
   }
+  ++walk_depth_;
+  return true;
+}
+
+void MscEngine::LeaveNestedWalk() {
+  if (walk_depth_ > 0) --walk_depth_;
+}
+
+bool MscEngine::CountStep() {
+  if (aborted_) return false;
+  if (!replaying_) {
+    if (++elements_visited_ <= kMaxRunSteps) return true;
+    Fail(EndlessRunMessage());
+    return false;
+  }
+  // A writing pass follows the paths the run has followed so far: one that goes on much longer
+  // than the run went elsewhere (and may never end).
+  if (++replay_steps_ <= std::min(kMaxRunSteps, 2 * elements_visited_ + 1000)) return true;
+  Fail(
+      "Writing the MSC file passes more path elements than the scenario run did: it may run "
+      "round for ever, and no file is written.");
+  return false;
+}
+
+int MscEngine::CountArrival(Hyperedge* element) { return ++visits_[{element, StubPathIds()}]; }
+
+bool MscEngine::PassAgain(Hyperedge* element, const std::string& what) {
+  const std::string refused = PassAgainRefusal(CountArrival(element), what);
+  if (refused.empty()) return true;
+  Fail(refused);
+  return false;
 }
 
 void MscEngine::CheckOpenArrivals() {
@@ -224,6 +313,10 @@ void MscEngine::CheckPostconditions() {
 void MscEngine::Abort() {
   if (aborted_) return;  // one abort line per run
   aborted_ = true;
+  if (!scenario_mode_) {
+    LogScanError("MSC generation aborted.", false);  // every path from one start point
+    return;
+  }
   LogScanError(
       (highlighting_ ? "Scenario Highlighting of scenario \"" : "MSC generation of scenario \"") +
           RunName() + "\" aborted.",
@@ -294,6 +387,8 @@ void MscEngine::SaveContext(MscContext* snapshot) const {
   snapshot->forks = forks_;
   snapshot->stub_path = stub_path_;
   snapshot->start_index = start_index_;
+  snapshot->visits = visits_;
+  snapshot->joins = join_decisions_;
 }
 
 void MscEngine::RestoreContext(MscContext* snapshot) {
@@ -301,6 +396,8 @@ void MscEngine::RestoreContext(MscContext* snapshot) {
   forks_ = snapshot->forks;
   stub_path_ = snapshot->stub_path;
   start_index_ = snapshot->start_index;
+  visits_ = snapshot->visits;
+  join_decisions_ = snapshot->joins;
   if (start_index_ >= 1 && start_index_ <= static_cast<int>(starts_.size()))
     current_start_ = starts_[static_cast<std::size_t>(start_index_ - 1)];
 }
@@ -343,6 +440,18 @@ bool MscEngine::TriggeredByBranch(Hyperedge* element) const {
   return found != branch_flags_.end() && found->second;
 }
 
+void MscEngine::RecordJoinDecision(Hyperedge* join, int decision) {
+  join_decisions_[{join, StubPathIds()}].push_back(decision);
+}
+
+int MscEngine::ReplayJoinDecision(Hyperedge* join) {
+  const ElementInContext key{join, StubPathIds()};
+  const auto found = join_decisions_.find(key);
+  if (found == join_decisions_.end()) return kJoinUnknown;
+  std::size_t& read = joins_replayed_[key];
+  return read < found->second.size() ? found->second[read++] : kJoinUnknown;
+}
+
 // ---- Instances
 
 MscEngine::InstanceKey MscEngine::KeyOf(ComponentReference* reference) {
@@ -357,11 +466,27 @@ bool MscEngine::SameInstance(ComponentReference* a, ComponentReference* b) {
 }
 
 std::string MscEngine::InstanceName(ComponentReference* reference) {
-  if (reference == nullptr || reference->ReferencedComponent() == nullptr) return "Environment";
-  std::string name = reference->ReferencedComponent()->Name();
-  const char* role = reference->Role();
-  if (HasText(role)) name += std::string("[") + role + "]";
-  return MscName(name.c_str());
+  if (reference == nullptr || reference->ReferencedComponent() == nullptr) {
+    // Named in the chart: the environment is one of its instances.
+    if (writing_) environment_used_ = true;
+    return "Environment";
+  }
+  const InstanceKey key = KeyOf(reference);
+  const auto found = instance_names_.find(key);
+  if (found != instance_names_.end()) return found->second;
+  std::string name = MscName(key.first->Name());
+  if (!key.second.empty()) name += "_" + MscName(key.second.c_str());
+  // The environment's name is taken from the start.
+  auto taken = [this](const std::string& candidate) {
+    return candidate == "Environment" || names_taken_.count(candidate) != 0;
+  };
+  if (taken(name)) {
+    const std::string base = name;
+    for (int n = 2; taken(name); ++n) name = base + "_" + std::to_string(n);
+  }
+  names_taken_.insert(name);
+  instance_names_.emplace(key, name);
+  return name;
 }
 
 void MscEngine::StartPath(Hyperedge* element, int pass) {
@@ -424,7 +549,12 @@ void MscEngine::Out(const std::string& text) {
 }
 
 void MscEngine::WritePrefix() {
-  if (current_instance_ == nullptr) return;
+  if (current_instance_ == nullptr) {
+    // An event outside every component: the environment's, and written in full.
+    Out(InstanceName(nullptr) + ": ");
+    last_written_ = nullptr;
+    return;
+  }
   const std::string name = InstanceName(current_instance_);
   if (last_written_ == nullptr || !SameInstance(current_instance_, last_written_)) {
     Out(name + ": ");
@@ -461,6 +591,16 @@ void MscEngine::WriteTimeout(const char* name) {
 }
 
 void MscEngine::WriteTriggerMessage(ComponentReference* to, Hyperedge* element) {
+  if (!writing_) {
+    // Collecting: the sender is an instance of the chart too, though its path is not replayed.
+    ComponentReference* source = ReferenceUnder(element);
+    if (source != nullptr) {
+      DeclareInstance(source);
+    } else {
+      environment_used_ = true;
+    }
+    return;
+  }
   ++message_number_;
   const std::string label = MscName(ElementName(element)) + "," + std::to_string(message_number_);
   const std::string source = InstanceName(ReferenceUnder(element));
@@ -512,7 +652,7 @@ void MscEngine::WriteMessage(ComponentReference* to, Hyperedge* element) {
   last_written_ = to;
   int& entries = entry_counts_[KeyOf(current_instance_)];
   if (--entries != 0) return;
-  if (inline_depth_ > 0) {
+  if (!inline_ops_.empty()) {
     const bool listed = std::any_of(to_end_.begin(), to_end_.end(), [&](ComponentReference* r) {
       return SameInstance(r, current_instance_);
     });
@@ -532,23 +672,52 @@ void MscEngine::EndInstance(ComponentReference* reference) {
 
 void MscEngine::BeginInlineExpression(int op) {
   Out(std::string("all: ") + OperatorName(op) + " begin;\n");
-  ++inline_depth_;
+  inline_ops_.push_back({op, walk_depth_});
   last_written_ = nullptr;
 }
 
+int MscEngine::OpenExpression(int op) const {
+  for (int i = static_cast<int>(inline_ops_.size()) - 1; i >= 0; --i) {
+    const InlineExpression& open = inline_ops_[static_cast<std::size_t>(i)];
+    if (open.op == op && (op == kInlineLoop || open.depth == walk_depth_)) return i;
+  }
+  return -1;
+}
+
+void MscEngine::CloseInlineExpressionsDownTo(std::size_t count) {
+  while (inline_ops_.size() > count) {
+    Out(std::string(OperatorName(inline_ops_.back().op)) + " end;\n");
+    last_written_ = nullptr;
+    inline_ops_.pop_back();
+  }
+  if (!inline_ops_.empty()) return;
+  for (ComponentReference* reference : to_end_) EndInstance(reference);
+  to_end_.clear();
+}
+
 void MscEngine::NextInlineOperand(int op, const std::vector<Stub*>& copy, int collecting) {
-  if (collecting == 0) Out(std::string(OperatorName(op)) + ";\n");
+  // Collecting: the operand begins in the instance the expression began in, which is one more
+  // entry into it (the operand may leave it again).
+  if (collecting != 0 && current_instance_ != nullptr) DeclareInstance(current_instance_);
+  if (collecting == 0) {
+    const int open = OpenExpression(op);
+    if (open < 0) {
+      // An earlier branch left an expression around the fork, which closed the fork's own: the
+      // branches still to come get one of their own.
+      BeginInlineExpression(op);
+    } else {
+      CloseInlineExpressionsDownTo(static_cast<std::size_t>(open) + 1);
+      Out(std::string(OperatorName(op)) + ";\n");
+    }
+  }
   if (!copy.empty()) stub_path_ = copy;
   last_written_ = nullptr;
 }
 
 void MscEngine::EndInlineExpression(int op) {
-  Out(std::string(OperatorName(op)) + " end;\n");
-  last_written_ = nullptr;
-  if (inline_depth_ > 0) --inline_depth_;
-  if (inline_depth_ > 0) return;
-  for (ComponentReference* reference : to_end_) EndInstance(reference);
-  to_end_.clear();
+  // Nothing to end when no such expression is open (a loop entered by its way back).
+  const int open = OpenExpression(op);
+  if (open >= 0) CloseInlineExpressionsDownTo(static_cast<std::size_t>(open));
 }
 
 // ---- The MSC file
@@ -587,25 +756,70 @@ void MscEngine::TraversePaths(int pass) {
   gLastJoinEmitted = nullptr;
   current_instance_ = nullptr;
   last_written_ = nullptr;
-  inline_depth_ = 0;
+  inline_ops_.clear();
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
+  joins_replayed_.clear();
   ++run_number_;
   TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);
   start_index_ = 0;
+  replaying_ = true;
+  replay_steps_ = 0;
   while (!aborted_ && start_index_ < static_cast<int>(starts_.size())) {
     ++start_index_;
     Hyperedge* element = starts_[static_cast<std::size_t>(start_index_ - 1)];
     StartPath(element, pass);
-    while (element != nullptr && !aborted_) element = element->GenerateMSC(pass);
+    while (element != nullptr && CountStep()) element = element->GenerateMSC(pass);
+    // A path that ended inside a loop's body closes the loop's expression.
+    CloseInlineExpressionsDownTo(0);
   }
+  replaying_ = false;
+}
+
+std::string MscEngine::ChartHead(const std::vector<ComponentReference*>& declared) {
+  const std::string scenario_name = RunName();
+  // The file's base may be a word of the format ("loop.msc"); the chart's name may not.
+  const std::string chart_name = MscName(base_name_.c_str());
+  std::string head = "mscdocument " + chart_name + ";\nmsc " + chart_name + ";\n\n";
+  const char* design_name = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  std::string comment = std::string("UCM Design: ") + design_name + "\n";
+  const char* design_description =
+      gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
+  if (design_description != nullptr) comment += std::string(design_description) + "\n";
+  std::time_t now = clock_ ? clock_() : std::time(nullptr);
+  const char* date = std::ctime(&now);
+  comment += date != nullptr ? date : "\n";
+  comment += "scenario: " + scenario_name + "\n";
+  ScenarioGroup* group = scenario_ != nullptr ? scenario_->GetGroup() : nullptr;
+  comment += std::string("scenario group: ") + (group != nullptr ? group->GetName() : "") + "\n";
+  const char* description = scenario_ != nullptr ? scenario_->Description() : nullptr;
+  if (description != nullptr) comment += std::string("scenario description: ") + description + "\n";
+  comment += "variable initializations:\n";
+  if (scenario_ != nullptr) {
+    Cltn<VariableValue*>* inits = scenario_->VariableInits();
+    for (int i = 1; i <= inits->Size(); ++i) {
+      VariableValue* pair = inits->Get(i);
+      if (pair->Variable() == nullptr) continue;
+      comment +=
+          std::string(pair->Variable()->Name()) + " = " + (pair->Value() == 1 ? "T" : "F") + "\n";
+    }
+  }
+  head += "/* " + CommentText(comment) + "*/\n\n";
+  if (environment_used_) head += "Environment: instance;\n";
+  for (ComponentReference* reference : declared) head += InstanceName(reference) + ": instance;\n";
+  head += "\ntext '" + CharacterString("scenario: " + scenario_name);
+  if (description != nullptr) head += CharacterString(std::string(" description: ") + description);
+  head += "';\n\n";
+  return head;
 }
 
 bool MscEngine::WriteFile(const std::string& name) {
   out_.clear();
   declared_.clear();
+  instance_names_.clear();
+  names_taken_.clear();
   entry_counts_.clear();
   to_end_.clear();
   message_number_ = 0;
@@ -615,41 +829,13 @@ bool MscEngine::WriteFile(const std::string& name) {
   writing_ = false;
   TraversePaths(1);
   if (aborted_) return false;
+  // The names follow the order of the declarations.
+  const std::vector<ComponentReference*> declared = declared_;
+  for (ComponentReference* reference : declared) InstanceName(reference);
 
+  // The events first: an event outside every component makes the environment an instance of the
+  // chart, which the declarations above the events then include.
   writing_ = true;
-  const std::string scenario_name = RunName();
-  Out("mscdocument " + base_name_ + ";\n");
-  Out("msc " + base_name_ + ";\n\n");
-  const char* design_name = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
-  Out(std::string("/* UCM Design: ") + design_name + "\n");
-  const char* design_description =
-      gDisplayManager != nullptr ? gDisplayManager->DesignDescription() : nullptr;
-  if (design_description != nullptr) Out(std::string(design_description) + "\n");
-  std::time_t now = clock_ ? clock_() : std::time(nullptr);
-  const char* date = std::ctime(&now);
-  Out(date != nullptr ? date : "\n");
-  Out("scenario: " + scenario_name + "\n");
-  ScenarioGroup* group = scenario_ != nullptr ? scenario_->GetGroup() : nullptr;
-  Out(std::string("scenario group: ") + (group != nullptr ? group->GetName() : "") + "\n");
-  const char* description = scenario_ != nullptr ? scenario_->Description() : nullptr;
-  if (description != nullptr) Out(std::string("scenario description: ") + description + "\n");
-  Out("variable initializations:\n");
-  if (scenario_ != nullptr) {
-    Cltn<VariableValue*>* inits = scenario_->VariableInits();
-    for (int i = 1; i <= inits->Size(); ++i) {
-      VariableValue* pair = inits->Get(i);
-      if (pair->Variable() == nullptr) continue;
-      Out(std::string(pair->Variable()->Name()) + " = " + (pair->Value() == 1 ? "T" : "F") + "\n");
-    }
-  }
-  Out("*/\n\n");
-  if (environment_used_) Out("Environment: instance;\n");
-  for (ComponentReference* reference : declared_) Out(InstanceName(reference) + ": instance;\n");
-  Out("\n");
-  Out("text 'scenario: " + scenario_name);
-  if (description != nullptr) Out(std::string(" description: ") + description);
-  Out("';\n\n");
-
   message_number_ = 0;
   anonymous_number_ = 0;
   TraversePaths(0);
@@ -659,6 +845,9 @@ bool MscEngine::WriteFile(const std::string& name) {
   writing_ = false;
   declared_.clear();
   if (aborted_) return false;
+  const std::string events = std::move(out_);
+
+  out_ = ChartHead(declared) + events;
 
   std::string why;
   if (!WriteTextFileSafely(name, out_, &why)) {

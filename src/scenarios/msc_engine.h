@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +19,14 @@
 class Component;
 class Start;
 
-// The name of an MSC item: every blank and hyphen becomes an underscore.
+// The name of an MSC item as the chart format takes a name: every character but the ASCII letters
+// and digits, "_" and "." (blanks, hyphens, ";", line ends, quotes, brackets, each character
+// beyond ASCII) becomes one underscore; an empty text becomes "_", and a word of the format
+// itself ("reset", "end", ...) gets a "_" at its end.
 std::string MscName(const char* text);
-// The base of an MSC file made from a scenario or start point name: MscName, and also "/" and a
-// leading "." made "_" so that the file stays in the working folder; cut to 64 bytes.
+// The base of an MSC file made from a scenario or start point name: MscName (but a word of the
+// format stays as it is), and a leading "." made "_" so that the file stays in the working folder
+// and in sight; cut to 64 bytes.
 std::string MscFileBase(const char* name);
 
 class MscEngine : public MscGenerator {
@@ -31,6 +36,9 @@ class MscEngine : public MscGenerator {
   static constexpr int kMaxForkDepth = 100000;
   // Generate All MSC Paths writes no file for a start point with more paths than this.
   static constexpr int kMaxPathFiles = 1000;
+  // Walks nested deeper than this (alternatives tried inside alternatives) end the run with a
+  // message: each takes room on the call stack.
+  static constexpr int kMaxWalkDepth = 1000;
 
   static MscEngine* Instance();
 
@@ -60,6 +68,12 @@ class MscEngine : public MscGenerator {
   void CountScenario() override { aborted_ = ++paths_counted_ > kMaxPathFiles || aborted_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
+  void Walk(Hyperedge* element, int mode) override;
+  bool EnterNestedWalk() override;
+  void LeaveNestedWalk() override;
+  bool CountStep() override;
+  int CountArrival(Hyperedge* element) override;
+  bool PassAgain(Hyperedge* element, const std::string& what) override;
   void AddVisitedElement(Hyperedge* element) override;
   int RunNumber() const override { return run_number_; }
 
@@ -88,6 +102,8 @@ class MscEngine : public MscGenerator {
   void SetWaitTriggered(bool triggered) override { stop_branch_ = triggered; }
   void SetTriggeredByBranch(Hyperedge* element, bool flag) override;
   bool TriggeredByBranch(Hyperedge* element) const override;
+  void RecordJoinDecision(Hyperedge* join, int decision) override;
+  int ReplayJoinDecision(Hyperedge* join) override;
 
   void StartPath(Hyperedge* element, int pass) override;
   ComponentReference* CurrentInstance() const override { return current_instance_; }
@@ -117,22 +133,35 @@ class MscEngine : public MscGenerator {
   using InstanceKey = std::pair<Component*, std::string>;
   static InstanceKey KeyOf(ComponentReference* reference);
   static bool SameInstance(ComponentReference* a, ComponentReference* b);
-  static std::string InstanceName(ComponentReference* reference);
+  // The instance's name in the chart being written: the component's name, with "_" and the role
+  // when there is one, made an MSC name and then unique among the chart's instances and the words
+  // of the format ("_2", "_3", ... in the order the names are first asked for).
+  std::string InstanceName(ComponentReference* reference);
 
   // One run: everything reset, the start points given.
   void BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*> starts, int mode);
   void ExplorePaths();
-  // Follows one path from `element` until it ends or the run aborts.
-  void Walk(Hyperedge* element, int mode);
   void CheckOpenArrivals();
   void ResetVisitedElements();
   void CheckPostconditions();
   // The MSC file: written to a temporary beside it and renamed into place.
   bool WriteFile(const std::string& name);
+  // The chart's header, comment, declarations (the environment's when some event or message of the
+  // chart is the environment's, then `declared`) and text line.
+  std::string ChartHead(const std::vector<ComponentReference*>& declared);
   void TraversePaths(int pass);
   void Out(const std::string& text);
   void WritePrefix();
   void EndInstance(ComponentReference* reference);
+  // The open inline expression `op` that an element continues or ends now, as a position in
+  // inline_ops_; -1 when there is none. A loop's is the innermost open loop (its path leaves it
+  // wherever it is); an and-fork's is the one begun at the fork's walk depth, which a branch that
+  // left an expression around the fork has closed with that one.
+  int OpenExpression(int op) const;
+  // Ends the innermost inline expressions until `count` are left open: those left open inside the
+  // one an element continues or ends (a path that ended in a loop's body, or a fork branch that
+  // did).
+  void CloseInlineExpressionsDownTo(std::size_t count);
   void WriteTriggerMessage(ComponentReference* to, Hyperedge* element);
   std::string RunName() const;
 
@@ -157,9 +186,17 @@ class MscEngine : public MscGenerator {
   WaitingPlace* waited_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
+  VisitCounts visits_;
+  int walk_depth_ = 0;
+  bool replaying_ = false;      // in a writing pass
+  long long replay_steps_ = 0;  // of the writing pass
   VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
-  std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags_;
+  std::map<ElementInContext, bool> branch_flags_;
+  // The and-joins' decisions along the path (saved and restored with the context), and how many
+  // of them the writing pass has read.
+  JoinDecisions join_decisions_;
+  std::map<ElementInContext, std::size_t> joins_replayed_;
 
   // MSC output.
   std::string out_;  // the file being written
@@ -167,8 +204,16 @@ class MscEngine : public MscGenerator {
   std::string base_name_;
   int message_number_ = 0;
   int anonymous_number_ = 0;
-  int inline_depth_ = 0;
+  // The inline expressions open, innermost last: each one's operator and the walk depth at which
+  // it began.
+  struct InlineExpression {
+    int op;
+    int depth;
+  };
+  std::vector<InlineExpression> inline_ops_;
   std::vector<ComponentReference*> declared_;
+  std::map<InstanceKey, std::string> instance_names_;
+  std::set<std::string> names_taken_;
   std::map<InstanceKey, int> entry_counts_;
   std::vector<ComponentReference*> to_end_;
   int paths_counted_ = 0;

@@ -15,6 +15,17 @@ const char* const kSeparatorLine = "<------------------------------------------>
 
 }  // namespace
 
+std::string EndlessRunMessage() {
+  return "The scenario has passed " + std::to_string(kMaxRunSteps) +
+         " path elements without ending: a path may run round for ever.";
+}
+
+std::string PassAgainRefusal(int visits, const std::string& what) {
+  if (visits < kLoopLimit) return "";
+  return "Possibly endless path loop: the " + what + " has been reached " +
+         std::to_string(kLoopLimit) + " times in the same context.";
+}
+
 std::string SafeFileBase(const std::string& name) {
   std::string base = name;
   for (char& c : base) {

@@ -15,6 +15,18 @@ class Map;
 class ScenarioDefinition;
 class Stub;
 
+// A run (or a writing pass) that passes more path elements than this is taken to run round for
+// ever, which no design needs (Generate All MSC Paths stops at a thousand paths): it ends with the
+// message of EndlessRunMessage.
+constexpr long long kMaxRunSteps = 2000000;
+std::string EndlessRunMessage();
+
+// Arrivals at one element in one stub context along one path before the path is taken to run round
+// for ever (as at an or-join): the element's count of visits, and whether it may be passed again
+// (else the message that stops the run, naming the element as `what`).
+constexpr int kLoopLimit = 100;
+std::string PassAgainRefusal(int visits, const std::string& what);
+
 // The base of a file written into the working folder, made from a scenario, group or start point
 // name: "/" and a leading "." become "_" so that the file cannot land elsewhere or hide, an empty
 // name becomes "_", and the result is cut to 64 bytes at a character's boundary.

@@ -24,6 +24,9 @@ namespace {
 
 ScenarioGenerator* gInstalled = nullptr;
 
+// The name the window gives a design that has none.
+const char kUnnamedDesign[] = "NoName";
+
 std::string Quoted(const std::string& attribute, const std::string& value) {
   return attribute + " = \"" + EscapeXML(value) + "\" ";
 }
@@ -145,6 +148,8 @@ void ScenarioXmlGenerator::BeginScenario(ScenarioDefinition* definition) {
   current_stub_ = nullptr;
   stub_path_.clear();
   forks_.clear();
+  visits_.clear();
+  steps_ = 0;
 }
 
 void ScenarioXmlGenerator::Traverse() {
@@ -165,8 +170,23 @@ void ScenarioXmlGenerator::Traverse() {
 void ScenarioXmlGenerator::Walk(Hyperedge* element) {
   while (element != nullptr && !aborted_) {
     ++elements_visited_;
+    if (++steps_ > kMaxRunSteps) {
+      Fail(EndlessRunMessage());
+      return;
+    }
     element = element->ScanScenarioXML();
   }
+}
+
+int ScenarioXmlGenerator::CountArrival(Hyperedge* element) {
+  return ++visits_[{element, StubPathIds()}];
+}
+
+bool ScenarioXmlGenerator::PassAgain(Hyperedge* element, const std::string& what) {
+  const std::string refused = PassAgainRefusal(CountArrival(element), what);
+  if (refused.empty()) return true;
+  Fail(refused);
+  return false;
 }
 
 void ScenarioXmlGenerator::EndScenario() {
@@ -323,7 +343,8 @@ void ScenarioXmlGenerator::WriteHead(FILE* file, ScenarioGroup* group, bool sing
   PrintXML(file, "?xml version='1.0' standalone='no'?");
   PrintXML(file, "!DOCTYPE scenarios SYSTEM \"scenarios1.dtd\"");
   LinebreakXML(file);
-  const std::string design = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  std::string design = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
+  if (design.empty()) design = kUnnamedDesign;
   const int version = gDisplayManager != nullptr ? gDisplayManager->NextDesignVersion() : 0;
   PrintXMLText(file, "<scenarios date =\"" + Date() + "\" ");
   PrintXMLText(file, "ucm-file = \"" + EscapeXML(design) + ".ucm\" ");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scenarios/scenario_run.h"
+#include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
 
 class ScenarioGroup;
@@ -45,6 +46,8 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void AdvanceStartPoint() override { ++start_index_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
+  int CountArrival(Hyperedge* element) override;
+  bool PassAgain(Hyperedge* element, const std::string& what) override;
   Stub* CurrentStub() const override { return current_stub_; }
   void SetCurrentStub(Stub* stub) override { current_stub_ = stub; }
 
@@ -110,6 +113,8 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   Stub* current_stub_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
+  VisitCounts visits_;
+  long long steps_ = 0;  // of the scenario
   VisitedElements visited_;
   std::vector<Synchronization*> visited_bars_;
 

@@ -7,7 +7,9 @@
 #ifndef TARVIK_SEAM_MSC_GENERATOR_H
 #define TARVIK_SEAM_MSC_GENERATOR_H
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -34,14 +36,29 @@ struct ForkContext {
   std::vector<Stub*> stub_path;
 };
 
-// A saved traversal state: the fork contexts and the stub path, as values (a trial run that
-// changes or drops the generator's own stacks cannot touch them). Constructing one takes the
-// generator's current state; MscGenerator::RestoreContext puts it back.
+// An element in a stub context (the stubs' numbers).
+using ElementInContext = std::pair<Hyperedge*, std::vector<int>>;
+// How often each element has been reached, by element and stub context.
+using VisitCounts = std::map<ElementInContext, int>;
+
+// What an and-join did with a path that reached it in the scan: let it through (all its inputs
+// had arrived), or kept it waiting while the scan went on with the next branch of a fork (or
+// ended the path), or with the scenario's next start point. Unknown: the scan never got there.
+enum JoinDecision : int { kJoinUnknown = 0, kJoinPassed, kJoinWaited, kJoinWaitedForStart };
+// The decisions of each and-join, by stub context, in the order the scan made them.
+using JoinDecisions = std::map<ElementInContext, std::vector<int>>;
+
+// A saved traversal state: the fork contexts, the stub path, the visits counted along the path
+// (MscGenerator::CountArrival) and the and-joins' decisions along it, as values (a trial run
+// that changes or drops the generator's own stacks cannot touch them). Constructing one takes
+// the generator's current state; MscGenerator::RestoreContext puts it back.
 struct MscContext {
   MscContext();
   std::vector<ForkContext> forks;
   std::vector<Stub*> stub_path;
   int start_index = 0;
+  VisitCounts visits;
+  JoinDecisions joins;
 };
 
 class MscGenerator {
@@ -73,6 +90,29 @@ class MscGenerator {
   virtual void CountScenario() = 0;
   virtual Hyperedge* PreviousEdge() const = 0;
   virtual void SetPreviousEdge(Hyperedge* element) = 0;
+  // Follows the path from `element` through the elements' ScanMSC(mode) (ScanHighlight in the
+  // highlight mode) until it ends or the run is aborted. An element that tries its alternatives
+  // walks each of them this way, inside the walk that reached it. The run fails with a message
+  // once it has passed more elements, or nests more walks at once, than any design needs: a path
+  // that runs round for ever ends that way.
+  virtual void Walk(Hyperedge* element, int mode) = 0;
+  // A walk of an element's own inside the walk that reached it (an and-fork replaying its
+  // branches) begins: false, and the run fails with a message, when too many are open at once.
+  // Each that began ends with LeaveNestedWalk.
+  virtual bool EnterNestedWalk() = 0;
+  virtual void LeaveNestedWalk() = 0;
+  // One more element passed by a walk an element makes itself in a writing pass: false when the
+  // run has ended, also for passing more elements than any design needs (the run then fails with
+  // a message).
+  virtual bool CountStep() = 0;
+  // The path reaches `element` once more in the current stub context: the number of times it has,
+  // counted along the path being followed, a context taken up again (RestoreContext) counting on
+  // from where it stood, so that the alternatives tried from one point do not add up.
+  virtual int CountArrival(Hyperedge* element) = 0;
+  // CountArrival with the limit of stubs and start points (`what` names the element in the
+  // message: `Stub "s" in Map "m"`): true to go on; false (logged, the run aborted) when the path
+  // has reached it so often that it must be running round for ever.
+  virtual bool PassAgain(Hyperedge* element, const std::string& what) = 0;
   // Elements that keep per-run data; their ClearScanData runs when the run ends. Listed once.
   virtual void AddVisitedElement(Hyperedge* element) = 0;
   // A number of its own for every run (and for every writing pass): an element that keeps data
@@ -109,6 +149,11 @@ class MscGenerator {
   // fork branch; kept for the whole run, so that the writing passes read what the scan found.
   virtual void SetTriggeredByBranch(Hyperedge* element, bool flag) = 0;
   virtual bool TriggeredByBranch(Hyperedge* element) const = 0;
+  // The scan notes what an and-join did with each path that reached it (a JoinDecision, in the
+  // current stub context); a writing pass reads them back in the same order, so that it keeps
+  // the paths where the scan kept them: kJoinUnknown once it has read them all.
+  virtual void RecordJoinDecision(Hyperedge* join, int decision) = 0;
+  virtual int ReplayJoinDecision(Hyperedge* join) = 0;
 
   // Instances.
   virtual void StartPath(Hyperedge* element, int pass) = 0;
@@ -125,6 +170,8 @@ class MscGenerator {
   virtual void WriteTimerSet(const char* name) = 0;
   virtual void WriteTimerReset(const char* name) = 0;
   virtual void WriteTimeout(const char* name) = 0;
+  // The trigger message from the instance of `start`'s path to `reference`, then the reset; in
+  // the collecting pass it declares the sender's instance.
   virtual void WriteTriggeredTimerReset(const char* name, ComponentReference* reference,
                                         Hyperedge* start) = 0;
   virtual void WriteMessage(ComponentReference* reference, Hyperedge* element) = 0;

@@ -201,15 +201,20 @@ TEST_F(OrJoinTest, CollapseLeavesAnEmptyPointOnOnePathWithTheRemainingInputsLabe
 
 // ---- The loop guard of the scans (against the scenario engine's test double)
 
-TEST_F(OrJoinTest, TheHundredAndFirstArrivalInOneContextStopsTheRun) {
+TEST_F(OrJoinTest, TheHundredAndFirstArrivalAlongThePathStopsTheRun) {
   map_->SetName("Loops");
   Hyperedge* after = join_->NextEdge();
+  const MscContext before;  // where an alternative tried from here begins
   for (int arrival = 1; arrival <= 100; ++arrival) {
     ASSERT_EQ(arrival % 2 == 0 ? join_->ScanMSC(0) : join_->ScanHighlight(), after) << arrival;
   }
   EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
-  EXPECT_EQ(Engine().msc_visited, std::vector<Hyperedge*>{join_});
-  EXPECT_EQ(join_->VisitedContextCount(), 1);
+
+  // The arrivals of one alternative do not count against the next.
+  MscContext again = before;
+  MscGenerator::Instance()->RestoreContext(&again);
+  for (int arrival = 1; arrival <= 100; ++arrival) ASSERT_EQ(join_->ScanMSC(0), after) << arrival;
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
 
   EXPECT_EQ(join_->ScanMSC(0), nullptr);
   ASSERT_EQ(Script().CountOf("ShowAlert"), 1);
@@ -220,40 +225,6 @@ TEST_F(OrJoinTest, TheHundredAndFirstArrivalInOneContextStopsTheRun) {
             std::string::npos)
       << alert;
   EXPECT_EQ(Engine().Calls("Msc.Abort").size(), 1u);
-
-  // After the run the records go, and the next run counts afresh.
-  join_->ClearScanData();
-  EXPECT_EQ(join_->VisitedContextCount(), 0);
-  EXPECT_EQ(join_->ScanMSC(0), after);
-  EXPECT_EQ(Engine().msc_visited.size(), 2u);
-}
-
-TEST_F(OrJoinTest, ArrivalsThroughDifferentStubsAreCountedApart) {
-  auto* first = new Stub(50, "S1", 0.1f, 0.1f, nullptr, 0, 0, nullptr);
-  auto* second = new Stub(51, "S2", 0.2f, 0.1f, nullptr, 0, 0, nullptr);
-  Hyperedge* after = join_->NextEdge();
-  Engine().stub_path = {first};
-  for (int arrival = 0; arrival < 60; ++arrival) EXPECT_EQ(join_->ScanMSC(0), after);
-  Engine().stub_path = {second};
-  for (int arrival = 0; arrival < 60; ++arrival) EXPECT_EQ(join_->ScanMSC(0), after);
-  Engine().stub_path.clear();
-  EXPECT_EQ(join_->ScanMSC(0), after);
-  EXPECT_EQ(join_->VisitedContextCount(), 3);
-  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
-  EXPECT_EQ(Engine().msc_visited.size(), 1u);
-}
-
-TEST(VisitedContextTest, MatchesEqualContextsOnly) {
-  VisitedContext empty({});
-  EXPECT_TRUE(empty.Matches({}));
-  EXPECT_FALSE(empty.Matches({3}));
-  VisitedContext two({3, 5});
-  EXPECT_TRUE(two.Matches({3, 5}));
-  EXPECT_FALSE(two.Matches({5, 3}));
-  EXPECT_FALSE(two.Matches({3}));
-  EXPECT_EQ(two.Count(), 0);
-  two.IncrementCount();
-  EXPECT_EQ(two.Count(), 1);
 }
 
 }  // namespace

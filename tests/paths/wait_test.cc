@@ -390,6 +390,7 @@ TEST_F(TimerTraversalTest, TheWritingPassInScenarioMode) {
             (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)",
                                       "Msc.WriteTimeout(T)"}));
   Engine().Reset();
+  Engine().run_number = 1;  // a pass of its own: the timer is met for the first time in it
   EXPECT_EQ(timer_->GenerateMSC(1), TimeoutElement());  // declaring instances writes no event
   EXPECT_EQ(Engine().Calls("Msc.Write"), std::vector<std::string>{});
 }
@@ -402,7 +403,10 @@ TEST_F(TimerTraversalTest, OutsideScenarioModeBothOutcomesOfATriggeredTimer) {
   EXPECT_EQ(Engine().Calls("Msc.Write"),
             (std::vector<std::string>{"Msc.WriteAction(T)", "Msc.WriteTimerSet(T)",
                                       "Msc.WriteTriggeredTimerReset(T|null|" + start + ")"}));
+  // A path that comes back to the timer in the same pass ends there, as the scan ended it.
+  EXPECT_EQ(timer_->GenerateMSC(0), nullptr);
   Engine().Reset();
+  Engine().run_number = 1;  // the next pass
   timer_->SetAlternative(false);
   EXPECT_EQ(timer_->GenerateMSC(0), main_next_);  // no timeout path: the main output again
   EXPECT_EQ(Engine().Calls("Msc.Write"),

@@ -41,6 +41,12 @@ TEST(MscCheckerTest, PassesASoundChartAndCatchesEachFault) {
       {"two endmsc", "A: endinstance;\nB: endinstance;\nendmsc;\nendmsc;\n",
        "line 16: text after endmsc"},
       {"no endmsc", "A: endinstance;\nB: endinstance;\n", "line 15: no endmsc"},
+      // Names and texts the format cannot read.
+      {"message name of no name", "A: out a;b,1 to B;\n", "line 13: bad message name"},
+      {"message without its number", "A: out m1 to B;\n", "line 13: bad message name"},
+      {"quote in an action", "A: action 'l'ete';\n", "line 13: not an event"},
+      {"condition of no name", "A: condition [a b];\n", "line 13: not an event"},
+      {"timer of no name", "A: set t;\n", "line 13: not an event"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,6 +57,44 @@ TEST(MscCheckerTest, PassesASoundChartAndCatchesEachFault) {
       EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
     }
   }
+}
+
+TEST(MscCheckerTest, CatchesNamesAndTextsTheFormatCannotRead) {
+  const struct {
+    const char* name;
+    const char* head;  // up to the declarations
+    const char* declarations;
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {"sound", "mscdocument s.1;\nmsc s.1;\n", "A_2: instance;\n", "text 'it''s';", ""},
+      {"chart of no name", "mscdocument a b;\nmsc a b;\n", "A_2: instance;\n", "text 's';",
+       "line 1: bad chart name"},
+      {"instance of no name", "mscdocument s;\nmsc s;\n", "front desk: instance;\n", "text 's';",
+       "line 7: bad instance name"},
+      {"instance named like a word of the format", "mscdocument s;\nmsc s;\n", "All: instance;\n",
+       "text 's';", "line 7: bad instance name"},
+      {"instance beyond ASCII", "mscdocument s;\nmsc s;\n", "Gr\u00F6\u00DFe: instance;\n",
+       "text 's';", "line 7: bad instance name"},
+      {"quote in the text", "mscdocument s;\nmsc s;\n", "A_2: instance;\n", "text 'it's';",
+       "line 9: a quote ends the text early"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chart = std::string(c.head) + "\n/* UCM Design: d\n*/\n\n" + c.declarations +
+                              "\n" + c.text + "\n\nA_2: endinstance;\nendmsc;\n";
+    const std::string problem = MscProblems(chart);
+    if (std::string(c.problem).empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+    }
+  }
+  // A comment cannot close early.
+  EXPECT_EQ(MscProblems("mscdocument s;\nmsc s;\n\n/* UCM Design: a */ b\n*/\n\nA: "
+                        "instance;\n\ntext 's';\n\nA: endinstance;\nendmsc;\n")
+                .rfind("line 4: the comment is closed early", 0),
+            0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,41 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
         "MSC generation of scenario \"timer unset\" aborted."}},
       {"synch", "triggered timer", "triggered_timer.msc", {}},
       {"synch", "trigger on branch", "trigger_on_branch.msc", {}},
+      // Paths that come back: to trigger their own timer, or round a ring of stubs.
+      {"rings",
+       "lap in time",
+       "",
+       {"Both paths did not synchronize at the Timer \"lap\" in Map \"root\".|1",
+        "MSC generation of scenario \"lap in time\" aborted."}},
+      {"rings", "lap expires", "lap_expires.msc", {}},
+      {"rings", "fuse blows", "fuse_blows.msc", {}},
+      {"rings",
+       "fuse holds",
+       "",
+       {"Both paths did not synchronize at the Timer \"fuse\" in Map \"root\".|1",
+        "MSC generation of scenario \"fuse holds\" aborted."}},
+      {"rings",
+       "ring",
+       "",
+       {"Possibly endless path loop: the Stub \"one\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "MSC generation of scenario \"ring\" aborted."}},
+      {"rings",
+       "spin",
+       "",
+       {"Possibly endless path loop: the Stub \"turn\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "MSC generation of scenario \"spin\" aborted."}},
+      {"rings",
+       "again",
+       "",
+       {"Possibly endless path loop: the Start point \"again\" in Map \"root\" has been reached "
+        "100 times in the same context.|1",
+        "MSC generation of scenario \"again\" aborted."}},
+      // Names a chart cannot hold as they are; an and-fork whose branches leave its component.
+      {"names", "it's\nnamed", "it_s_named.msc", {}},
+      {"names", "order", "order.msc", {}},
+      {"names", "nameless", "nameless.msc", {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
@@ -149,9 +185,20 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       {"basic", "from environment", "from_environment.msc"},
       {"forks", "three branches", "three_branches.msc"},
       {"forks", "meet", "meet.msc"},
+      // The run keeps the first branch waiting at a join that no other branch reaches: the chart
+      // stops there too.
+      {"forks", "join left waiting", "join_left_waiting.msc"},
+      // A branch that leaves the loop around its fork ends the fork's expression with the loop's;
+      // the next branch goes into an expression of its own.
+      {"forks", "fork back into its loop", "fork_back_into_its_loop.msc"},
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
+      // Instances named alike once made safe, a role, a quote and a line end in the scenario's
+      // name, "*/" in its description.
+      {"names", "it's\nnamed", "it_s_named.msc"},
+      // The component of an and-fork whose branches both leave it goes on after the join.
+      {"names", "order", "order.msc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -244,6 +291,145 @@ TEST_F(MscRunTest, GenerateAllMscPathsWritesOneChartPerPathFromTheStartPoint) {
   EXPECT_EQ(result.files[0].second.find("action 'slow';"), std::string::npos);
   EXPECT_NE(result.files[1].second.find("action 'slow';"), std::string::npos);
   EXPECT_EQ(result.files[1].second.find("action 'fast';"), std::string::npos);
+}
+
+// Every path from a start point whose path comes back: to the trigger of a timer it passed (from
+// the main path or from the timeout path), or round a ring of stubs with and without plug-ins.
+TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
+  const struct {
+    const char* design;
+    const char* start;
+    Lines files;
+    Lines log;
+  } cases[] = {
+      // Reset in time, then expired: the path that comes back to the timer ends there.
+      {"rings", "own", {"own-1.msc", "own-2.msc"}, {}},
+      {"rings", "lit", {"lit-1.msc", "lit-2.msc"}, {}},
+      // The trigger comes from a path of another component, which the charts declare.
+      {"synch", "armed", {"armed-1.msc", "armed-2.msc"}, {}},
+      {"rings",
+       "round",
+       {},
+       {"Possibly endless path loop: the Stub \"one\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "MSC generation aborted."}},
+      {"rings",
+       "spin",
+       {},
+       {"Possibly endless path loop: the Stub \"turn\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "MSC generation aborted."}},
+      // Round an end point that leads into its own start point: straight, and through an
+      // or-fork whose branches are tried inside each other.
+      {"rings",
+       "again",
+       {},
+       {"Possibly endless path loop: the Start point \"again\" in Map \"root\" has been reached "
+        "100 times in the same context.|1",
+        "MSC generation aborted."}},
+      {"rings",
+       "fan",
+       {},
+       {"Possibly endless path loop: the Start point \"fan\" in Map \"root\" has been reached "
+        "100 times in the same context.|1",
+        "MSC generation aborted."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    Use(c.design);
+    MscEngine::Instance()->GenerateAllPaths(StartNamed(c.start));
+    const RunResult result = Collect();  // every chart passes the checker
+    EXPECT_EQ(result.log, c.log);
+    Lines files;
+    for (const auto& [name, text] : result.files) files.push_back(name);
+    EXPECT_EQ(files, c.files);
+  }
+}
+
+// A design of one start point "deep" followed by `forks` or-forks in a row: with `rejoin` the two
+// branches of each meet again at an or-join, else the second branch of each ends at once.
+std::string ChainOfForks(int forks, bool rejoin = false) {
+  std::string elements;
+  std::string connections;
+  int count = 0;
+  auto add = [&](const std::string& body, const std::string& name) {
+    ++count;
+    elements += "<hyperedge hyperedge-id=\"h" + std::to_string(count) + "\" hyperedge-name=\"" +
+                name + "\" fx=\"0.1\" fy=\"0.1\">" + body + "</hyperedge>\n";
+    return count;
+  };
+  auto connect = [&](int from, int to) {
+    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(from) +
+                   "\"><hyperedge-ref hyperedge-id=\"h" + std::to_string(to) +
+                   "\" /></hyperedge-connection>\n";
+  };
+  const std::string empty = "<empty-segment path-label-id=\"pl0\"></empty-segment>";
+  const std::string end = "<end-point></end-point>";
+  int last = add("<start></start>", "deep");
+  for (int i = 0; i < forks; ++i) {
+    const int before = add(empty, "");
+    const int fork = add("<fork orientation=\"0\" />", "f");
+    const int on = add(empty, "");
+    const int off = add(empty, "");
+    connect(last, before);
+    connect(before, fork);
+    connect(fork, on);
+    connect(fork, off);
+    if (rejoin) {
+      const int join = add("<join orientation=\"0\" />", "");
+      const int after = add(empty, "");
+      connect(on, join);
+      connect(off, join);
+      connect(join, after);
+      last = after;
+    } else {
+      connect(off, add(end, "stop"));
+      last = on;
+    }
+  }
+  connect(last, add(end, "bottom"));
+  return "<?xml version='1.0'?>\n<ucm-design design-id=\"design1\" dtd-version=\"23\" "
+         "width=\"1320\" height=\"1100\"><root-maps><model model-id=\"m0\" "
+         "model-name=\"root\"><path-spec><path-label-list><path-label path-label-id=\"pl0\" "
+         "label=\"p\" /></path-label-list><hypergraph>\n" +
+         elements + connections + "</hypergraph></path-spec></model></root-maps></ucm-design>\n";
+}
+
+// Or-forks in a row: Generate All MSC Paths tries each one's branches inside the previous one's,
+// up to the limit of walks inside each other (no deeper than the call stack takes).
+void LoadText(const std::string& text) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  std::string why;
+  ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+}
+
+// Or-fork and or-join diamonds in a row: the last join lies on all 128 paths, once on each; a path
+// that comes round through a join a hundred times more is stopped with the alert.
+TEST_F(MscRunTest, GenerateAllMscPathsCountsAnOrJoinsVisitsAlongEachPath) {
+  LoadText(ChainOfForks(7, true));
+  MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
+  const RunResult result = Collect();
+  EXPECT_EQ(result.log, Lines{});
+  EXPECT_EQ(result.files.size(), 128u);
+
+  Use("basic");
+  MscEngine::Instance()->GenerateAllPaths(StartNamed("spin"));
+  EXPECT_EQ(Script().CountOf("ShowAlert"), 1);
+  EXPECT_EQ(Collect().log, Lines{"MSC generation aborted."});
+}
+
+TEST_F(MscRunTest, AlternativesNestedPastTheLimitEndTheRunWithAMessage) {
+  LoadText(ChainOfForks(MscEngine::kMaxWalkDepth + 1));
+  MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));
+  const RunResult result = Collect();
+  EXPECT_EQ(result.log, (Lines{"The scenario follows more than 1000 alternatives or fork branches "
+                               "inside each other.|1",
+                               "MSC generation aborted."}));
+  EXPECT_EQ(result.files.size(), 0u);
 }
 
 TEST_F(MscRunTest, StacksDeeperThanTheLimitEndTheRunWithAMessage) {

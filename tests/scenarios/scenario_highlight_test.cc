@@ -102,4 +102,18 @@ TEST_F(HighlightTest, AFailedHighlightSaysWhy) {
                            "Scenario Highlighting of scenario \"none true\" aborted."}));
 }
 
+TEST_F(HighlightTest, PathsThatComeBackEndTheHighlight) {
+  Load("rings");
+  // The timeout path triggers its own timer, which has expired: the trigger ends there.
+  ScenarioList::HighlightScenario(Scenario("fuse blows"));
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{});
+  EXPECT_EQ(HighlightedBefore(MapNamed("root")), (std::set<std::string>{"fuse", "bang", "blown"}));
+  // Round a ring of stubs.
+  ScenarioList::HighlightScenario(Scenario("ring"));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                           "Possibly endless path loop: the Stub \"one\" in Map \"root\" has "
+                           "been reached 100 times in the same context.|1",
+                           "Scenario Highlighting of scenario \"ring\" aborted."}));
+}
+
 }  // namespace

@@ -18,8 +18,11 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/map.h"
 #include "designfile/design_file_test_support.h"
 #include "designfile/design_reader.h"
+#include "paths/hypergraph.h"
+#include "paths/start.h"
 #include "paths/transformation_manager.h"
 #include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
@@ -117,6 +120,28 @@ class ScenarioRunTest : public ::testing::Test {
       }
     }
     ADD_FAILURE() << "no scenario " << name;
+    return nullptr;
+  }
+
+  // Every start point of the design, map by map.
+  static std::vector<Start*> StartPoints() {
+    std::vector<Start*> starts;
+    Cltn<Map*>* maps = gDisplayManager->GetMaps();
+    for (int m = 1; m <= maps->Size(); ++m) {
+      Cltn<Hyperedge*>* elements = maps->Get(m)->GetHypergraph()->Edges();
+      for (int i = 0; i < elements->Size(); ++i) {
+        if (elements->GetAt(i)->EdgeType() == kEdgeStart)
+          starts.push_back(static_cast<Start*>(elements->GetAt(i)));
+      }
+    }
+    return starts;
+  }
+
+  static Start* StartNamed(const std::string& name) {
+    for (Start* start : StartPoints()) {
+      if (name == start->HyperedgeName()) return start;
+    }
+    ADD_FAILURE() << "no start point " << name;
     return nullptr;
   }
 

@@ -118,6 +118,26 @@ TEST_F(ScenarioXmlTest, EachScenarioLogsWhatWentWrongAndWritesItsFileOnlyWhenItR
         "initialized.|1",
         "Scenario generation of scenario \"timer unset\" aborted."}},
       {"synch", "trigger on branch", "trigger on branch.xml", {}},
+      {"rings", "lap expires", "lap expires.xml", {}},
+      {"rings", "fuse blows", "fuse blows.xml", {}},
+      {"rings",
+       "ring",
+       "",
+       {"Possibly endless path loop: the Stub \"one\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "Scenario generation of scenario \"ring\" aborted."}},
+      {"rings",
+       "again",
+       "",
+       {"Possibly endless path loop: the Start point \"again\" in Map \"root\" has been reached "
+        "100 times in the same context.|1",
+        "Scenario generation of scenario \"again\" aborted."}},
+      {"rings",
+       "spin",
+       "",
+       {"Possibly endless path loop: the Stub \"turn\" in Map \"root\" has been reached 100 "
+        "times in the same context.|1",
+        "Scenario generation of scenario \"spin\" aborted."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.design) + " / " + c.scenario);
@@ -213,6 +233,16 @@ TEST_F(ScenarioXmlTest, NamesAreEscapedAndFileNamesCannotLeaveTheWorkingFolder) 
   EXPECT_EQ(ScenarioXmlGenerator::Instance()->FilesWritten(), Lines{"_.xml"});
   CollectXml();
   EXPECT_EQ(FolderContents(), Lines{});
+}
+
+TEST_F(ScenarioXmlTest, AnUnnamedDesignIsNamedAsTheWindowNamesIt) {
+  Load("basic");
+  gDisplayManager->SetDesignName("");
+  const RunResult result = RunXml("linear");
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_NE(result.files[0].second.find("ucm-file = \"NoName.ucm\" design-name = \"NoName\" "),
+            std::string::npos)
+      << result.files[0].second;
 }
 
 TEST_F(ScenarioXmlTest, AFileThatCannotBeWrittenIsReportedAndTheGoodOneStays) {

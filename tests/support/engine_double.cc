@@ -75,6 +75,17 @@ class ScriptedMscGenerator : public MscGenerator {
     return found != Engine().branch_flags.end() && found->second;
   }
 
+  void RecordJoinDecision(Hyperedge* join, int decision) override {
+    Engine().msc_joins[{join, StubPathIds()}].push_back(decision);
+  }
+
+  int ReplayJoinDecision(Hyperedge* join) override {
+    const ElementInContext key{join, StubPathIds()};
+    const std::vector<int>& decisions = Engine().msc_joins[key];
+    std::size_t& read = Engine().msc_joins_replayed[key];
+    return read < decisions.size() ? decisions[read++] : kJoinUnknown;
+  }
+
   bool ScenarioMode() const override { return Engine().scenario_mode; }
   bool Highlighting() const override { return Engine().highlighting; }
   bool AllPaths() const override { return Engine().all_paths; }
@@ -91,6 +102,22 @@ class ScriptedMscGenerator : public MscGenerator {
   void CountScenario() override { Record("Msc.CountScenario"); }
   Hyperedge* PreviousEdge() const override { return Engine().msc_previous_edge; }
   void SetPreviousEdge(Hyperedge* element) override { Engine().msc_previous_edge = element; }
+  // The walks an element makes itself (the alternatives it tries) run the real steps.
+  void Walk(Hyperedge* element, int mode) override {
+    while (element != nullptr && !Engine().msc_aborted)
+      element = mode == kScanHighlight ? element->ScanHighlight() : element->ScanMSC(mode);
+  }
+  bool EnterNestedWalk() override { return true; }
+  void LeaveNestedWalk() override {}
+  bool CountStep() override { return !Engine().msc_aborted; }
+  int CountArrival(Hyperedge* element) override {
+    return ++Engine().msc_visits[{element, StubPathIds()}];
+  }
+  bool PassAgain(Hyperedge* element, const std::string& what) override {
+    if (CountArrival(element) < 100) return true;
+    Fail("Possibly endless path loop: the " + what + " has been reached 100 times.");
+    return false;
+  }
   void AddVisitedElement(Hyperedge* element) override { Engine().msc_visited.push_back(element); }
 
   void PushStub(Stub* stub) override {
@@ -165,12 +192,16 @@ class ScriptedMscGenerator : public MscGenerator {
   void SaveContext(MscContext* snapshot) const override {
     snapshot->forks = Engine().msc_forks;
     snapshot->stub_path = Engine().stub_path;
+    snapshot->visits = Engine().msc_visits;
+    snapshot->joins = Engine().msc_joins;
   }
 
   void RestoreContext(MscContext* snapshot) override {
     if (snapshot == nullptr) return;
     Engine().msc_forks = snapshot->forks;
     Engine().stub_path = snapshot->stub_path;
+    Engine().msc_visits = snapshot->visits;
+    Engine().msc_joins = snapshot->joins;
   }
 
   Hyperedge* FindTriggeringPath(Hyperedge* element) override {
@@ -280,6 +311,15 @@ class ScriptedScenarioGenerator : public ScenarioGenerator {
   void AdvanceStartPoint() override { ++Engine().xml_start_index; }
   Hyperedge* PreviousEdge() const override { return Engine().xml_previous_edge; }
   void SetPreviousEdge(Hyperedge* element) override { Engine().xml_previous_edge = element; }
+  int CountArrival(Hyperedge* element) override {
+    return ++Engine().xml_visits[{element, StubPathIds()}];
+  }
+  bool PassAgain(Hyperedge* element, const std::string& what) override {
+    if (CountArrival(element) < 100) return true;
+    LogScanError("Possibly endless path loop: the " + what + " has been reached 100 times.", true);
+    Abort();
+    return false;
+  }
   Stub* CurrentStub() const override { return Engine().current_stub; }
   void SetCurrentStub(Stub* stub) override { Engine().current_stub = stub; }
 

@@ -39,8 +39,11 @@ struct EngineDouble {
   int msc_start_index = 1;
   Hyperedge* msc_previous_edge = nullptr;
   std::vector<Hyperedge*> msc_visited;
-  std::vector<Stub*> stub_path;             // the top is the back
-  std::vector<ForkContext> msc_forks;       // the top is the back
+  std::vector<Stub*> stub_path;        // the top is the back
+  std::vector<ForkContext> msc_forks;  // the top is the back
+  VisitCounts msc_visits;              // CountArrival's, saved and restored with the context
+  JoinDecisions msc_joins;             // RecordJoinDecision's, saved and restored too
+  std::map<ElementInContext, std::size_t> msc_joins_replayed;
   std::deque<Hyperedge*> msc_branches;      // what NextForkBranch hands out in turn, then null
   std::deque<Hyperedge*> triggering_paths;  // what FindTriggeringPath hands out in turn, then null
   bool environment_needed = false;
@@ -66,6 +69,7 @@ struct EngineDouble {
   Map* start_map = nullptr;
   std::vector<Stub*> xml_stub_path;  // the top is the back
   std::vector<Hyperedge*> xml_visited;
+  VisitCounts xml_visits;
   std::deque<Hyperedge*> xml_branches;  // what NextForkBranch hands out in turn, then null
   std::vector<XmlFork> xml_forks;       // the top is the back
   Path_data* tail = nullptr;

@@ -1,5 +1,6 @@
 #include "support/msc_checker.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,9 +18,66 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// A name as the engine writes it: no blank, no hyphen, not empty.
+// A name of the chart format: letters, digits, "_" and "." of ASCII, not empty, and no word of
+// the format itself (in any case).
 bool IsName(const std::string& name) {
-  return !name.empty() && name.find_first_of(" -:;,") == std::string::npos;
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '.';
+    if (!allowed) return false;
+  }
+  static const std::set<std::string> kWords = {
+      "action", "all",  "alt",   "begin",    "condition", "end",     "endinstance",
+      "endmsc", "from", "in",    "instance", "loop",      "msc",     "mscdocument",
+      "out",    "par",  "reset", "set",      "text",      "timeout", "to"};
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return kWords.count(lower) == 0;
+}
+
+// A message's name and number: "<name>,<digits>".
+bool IsMessageLabel(const std::string& label) {
+  const std::size_t comma = label.rfind(',');
+  if (comma == std::string::npos || comma + 1 == label.size()) return false;
+  for (std::size_t i = comma + 1; i < label.size(); ++i) {
+    if (label[i] < '0' || label[i] > '9') return false;
+  }
+  return IsName(label.substr(0, comma));
+}
+
+// The text between the quotes of a character string: a quote inside is written twice.
+bool IsQuotedText(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\'') continue;
+    if (i + 1 == text.size() || text[i + 1] != '\'') return false;
+    ++i;
+  }
+  return true;
+}
+
+// What stands between `open` and `close` at the ends of `text`, when it is framed so.
+bool Framed(const std::string& text, const std::string& open, const std::string& close,
+            std::string* inside) {
+  if (text.size() < open.size() + close.size() || text.compare(0, open.size(), open) != 0 ||
+      text.compare(text.size() - close.size(), close.size(), close) != 0)
+    return false;
+  *inside = text.substr(open.size(), text.size() - open.size() - close.size());
+  return true;
+}
+
+// An event's text after its instance: an action, a condition or a timer event.
+bool IsEvent(const std::string& rest) {
+  std::string inside;
+  if (Framed(rest, "action '", "';", &inside)) return IsQuotedText(inside);
+  if (Framed(rest, "condition [", "];", &inside)) return IsName(inside);
+  for (const char* timer : {"set ", "reset ", "timeout "}) {
+    if (!Framed(rest, timer, ";", &inside)) continue;
+    const std::size_t comma = inside.find(',');
+    return comma != std::string::npos && IsName(inside.substr(0, comma)) &&
+           IsName(inside.substr(comma + 1));
+  }
+  return false;
 }
 
 class Checker {
@@ -46,11 +104,14 @@ class Checker {
     if (!StartsWith(lines_[0], "mscdocument ") || !EndsWith(lines_[0], ";"))
       return At(0, "no mscdocument line");
     const std::string name = lines_[0].substr(12, lines_[0].size() - 13);
+    if (!IsName(name)) return At(0, "bad chart name");
     if (lines_[1] != "msc " + name + ";") return At(1, "the msc line does not repeat the name");
     if (!lines_[2].empty()) return At(2, "no empty line after the header");
     if (!StartsWith(lines_[3], "/* UCM Design: ")) return At(3, "no comment block");
-    std::size_t i = 4;
-    while (i < lines_.size() && lines_[i] != "*/") ++i;
+    std::size_t i = 3;
+    for (; i < lines_.size() && lines_[i] != "*/"; ++i) {
+      if (lines_[i].find("*/") != std::string::npos) return At(i, "the comment is closed early");
+    }
     if (i >= lines_.size()) return At(i, "the comment block is not closed");
     if (i + 1 >= lines_.size() || !lines_[i + 1].empty()) return At(i + 1, "no empty line");
     *at = i + 2;
@@ -69,8 +130,10 @@ class Checker {
     }
     if (i >= lines_.size()) return At(i, "no events");
     ++i;
-    if (i >= lines_.size() || !StartsWith(lines_[i], "text '") || !EndsWith(lines_[i], "';"))
+    std::string text;
+    if (i >= lines_.size() || !Framed(lines_[i], "text '", "';", &text))
       return At(i, "no text line");
+    if (!IsQuotedText(text)) return At(i, "a quote ends the text early");
     ++i;
     if (i >= lines_.size() || !lines_[i].empty()) return At(i, "no empty line after the text");
     *at = i + 1;
@@ -118,8 +181,11 @@ class Checker {
     words >> kind;
     if (kind == "out" || kind == "in") {
       words >> label >> direction >> other;
-      if (other.empty() || other.back() != ';') return At(i, "a message without its end");
+      std::string extra;
+      if (other.empty() || other.back() != ';' || words >> extra)
+        return At(i, "a message without its end");
       other.pop_back();
+      if (!IsMessageLabel(label)) return At(i, "bad message name");
       if (live_.count(other) == 0) return At(i, "a message with an instance that is not live");
       if (kind == "out") {
         if (direction != "to") return At(i, "out without to");
@@ -137,10 +203,7 @@ class Checker {
       return "";
     }
     if (!pending_.empty()) return At(i, "an event while a message is in flight");
-    for (const char* event : {"action '", "condition [", "set ", "reset ", "timeout "}) {
-      if (StartsWith(rest, event) && EndsWith(rest, ";")) return "";
-    }
-    return At(i, "not an event");
+    return IsEvent(rest) ? "" : At(i, "not an event");
   }
 
   std::string Events(std::size_t* at) {

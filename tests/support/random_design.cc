@@ -12,14 +12,11 @@ namespace {
 // A small generator of its own (splitmix64), so that a seed gives the same design everywhere.
 class Random {
  public:
-  explicit Random(std::uint32_t seed) : state_(0x9E3779B97F4A7C15ull * (seed + 1ull)) {}
+  // The seed is mixed first: seeds next to each other would otherwise start the one sequence of
+  // the generator a step apart, and make nearly the same designs.
+  explicit Random(std::uint32_t seed) : state_(Mixed(seed + 0x9E3779B97F4A7C15ull)) {}
 
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t Next() { return Mixed(state_ += 0x9E3779B97F4A7C15ull); }
   // 0 .. n-1; 0 when n is not positive.
   int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -35,6 +32,12 @@ class Random {
   }
 
  private:
+  static std::uint64_t Mixed(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
   std::uint64_t state_;
 };
 

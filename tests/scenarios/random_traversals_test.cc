@@ -1,0 +1,62 @@
+// Every traversal over random designs (tests/support/random_design.h): each scenario's MSC run,
+// scenario file and highlight, each group's scenario file and Generate All MSC Paths from each
+// start point end, with their result or a message; every chart they write passes the chart
+// checker and every scenario file xmllint with our DTD (the fixture's Collect and CollectXml).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenarios/scenario_run_fixture.h"
+#include "support/random_design.h"
+
+namespace {
+
+using namespace scenario_test;
+
+constexpr std::uint32_t kSeeds = 80;
+
+class RandomTraversalTest : public ScenarioRunTest {
+ protected:
+  void UseRandom(std::uint32_t seed) {
+    gDisplayManager->ClearDesign(false);
+    BooleanVariable::DeleteAll();
+    std::string why;
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    Script().Reset();
+  }
+};
+
+TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    UseRandom(seed);
+    Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
+    for (int g = 1; g <= groups->Size(); ++g) {
+      ScenarioGroup* group = groups->Get(g);
+      Cltn<ScenarioDefinition*>* scenarios = group->Scenarios();
+      for (int s = 1; s <= scenarios->Size(); ++s) {
+        ScenarioDefinition* scenario = scenarios->Get(s);
+        // Each run ends with its file or says why there is none.
+        MscEngine::Instance()->GenerateScenario(scenario);
+        const RunResult chart = Collect();
+        EXPECT_TRUE(!chart.files.empty() || !chart.log.empty()) << scenario->GetName();
+        ScenarioXmlGenerator::Instance()->GenerateScenario(scenario);
+        const RunResult file = CollectXml();
+        EXPECT_TRUE(!file.files.empty() || !file.log.empty()) << scenario->GetName();
+        ScenarioList::HighlightScenario(scenario);
+        TakeLog();
+      }
+      ScenarioXmlGenerator::Instance()->GenerateGroup(group);
+      CollectXml();
+    }
+    for (Start* start : StartPoints()) {
+      MscEngine::Instance()->GenerateAllPaths(start);
+      Collect();
+    }
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
