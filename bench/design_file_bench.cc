@@ -6,8 +6,8 @@
 // process (this program run again with "--child-load FILE"), against one bare parse in a fresh
 // child process of its own ("--child-parse FILE"), the median of several such pairs; the load
 // child then opens the file once more over what it loaded and tells its peak memory, which is set
-// against the size of the file. The children's heap is the one the program asks for (huge
-// pages). The file is written in a private temporary folder.
+// against the size of the file. The bench and its children run with the heap the program runs
+// with (huge pages). The file is written in a private temporary folder.
 //
 // Each design holds many maps of a few hundred elements and one map with a tenth of all
 // elements on long paths through forks, joins and stubs; the first stub of every root map is
@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "collections/huge_page_heap.h"
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
@@ -261,7 +262,8 @@ double BareParseSeconds(const std::string& path) {
 }
 
 // Fresh processes for the cold load: each child prints "<seconds> <peak resident kB>"; the load
-// child adds its peak after opening the file a second time.
+// child adds its peak after opening the file a second time and the seconds of that open, the parse
+// child its peak again and the seconds of a second parse, which the second open is set against.
 constexpr int kColdRuns = 5;
 
 long PeakResidentKb() {
@@ -269,8 +271,6 @@ long PeakResidentKb() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
-
-void PrintChildResult(double seconds) { std::printf("%.6f %ld\n", seconds, PeakResidentKb()); }
 
 // The seconds File, Open of the file takes over the design in memory; negative when it failed.
 double TimedOpen(const std::string& path) {
@@ -294,7 +294,9 @@ int ChildLoad(const std::string& path) {
 }
 
 int ChildParse(const std::string& path) {
-  PrintChildResult(BareParseSeconds(path));
+  const double seconds = BareParseSeconds(path);
+  const long peak = PeakResidentKb();
+  std::printf("%.6f %ld %ld %.6f\n", seconds, peak, peak, BareParseSeconds(path));
   return 0;
 }
 
@@ -311,16 +313,9 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   std::string mode_text = mode;
   std::string path_text = path;
   char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
-  // The children run with the heap the program asks the C library for at its start (ui/main.cc).
-  std::vector<std::string> environment{"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"};
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0) environment.emplace_back(*entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  // The children inherit the heap this program restarted itself with, the program's.
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
@@ -359,6 +354,8 @@ long FileSize(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap the program runs with.
+  StartWithHugePageHeap(argv);
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
   // the design of N elements; "--keep" keeps the largest design's file; any other word is the file
@@ -483,10 +480,12 @@ int main(int argc, char** argv) {
     std::vector<double> reload_peaks;
     std::vector<double> reopen_ratios;
     for (int run = 0; run < kColdRuns; ++run) {
-      double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0;
-      long load_kb = 0, parse_kb = 0, reload_kb = 0;
+      double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0, reparse_seconds = 0.0;
+      long load_kb = 0, parse_kb = 0, reload_kb = 0, reparse_kb = 0;
       if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb, &reopen_seconds) ||
-          !RunChild("--child-parse", path, &parse_seconds, &parse_kb) || parse_seconds <= 0.0) {
+          !RunChild("--child-parse", path, &parse_seconds, &parse_kb, &reparse_kb,
+                    &reparse_seconds) ||
+          parse_seconds <= 0.0 || reparse_seconds <= 0.0) {
         std::fprintf(stderr, "a child process failed\n");
         return 1;
       }
@@ -495,21 +494,23 @@ int main(int argc, char** argv) {
       cold_ratios.push_back(load_seconds / parse_seconds);
       peaks.push_back(static_cast<double>(load_kb));
       reload_peaks.push_back(static_cast<double>(reload_kb));
-      reopen_ratios.push_back(reopen_seconds / parse_seconds);
+      reopen_ratios.push_back(reopen_seconds / reparse_seconds);
     }
     const double file_mb = FileSize(path) / 1048576.0;
     const double peak_mb = MedianOf(peaks) / 1024.0;
     const double reload_peak_mb = MedianOf(reload_peaks) / 1024.0;
     char line[768];
-    std::snprintf(line, sizeof line,
-                  "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
-                  "%.4f s, ratio %.2fx (goal 4x)\n"
-                  "open over the loaded design in that process: ratio %.2fx (goal 3x)\n"
-                  "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
-                  "after opening it again: %.1f MB, %.2fx\n",
-                  design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
-                  MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb,
-                  reload_peak_mb, reload_peak_mb / file_mb);
+    std::snprintf(
+        line, sizeof line,
+        "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
+        "%.4f s, ratio %.2fx (goal 4x)\n"
+        "open over the loaded design in that process: ratio %.2fx over a second bare parse "
+        "(goal 3x)\n"
+        "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
+        "after opening it again: %.1f MB, %.2fx\n",
+        design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
+        MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb, reload_peak_mb,
+        reload_peak_mb / file_mb);
     cold_line += line;
   }
   if (keep) {

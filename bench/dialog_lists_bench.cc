@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/huge_page_heap.h"
 #include "controllers/component_attributes.h"
 #include "controllers/map_selection.h"
 #include "controllers/replace_references_dialog.h"
@@ -135,7 +136,9 @@ void MapLists(const std::vector<int>& sizes, std::vector<std::vector<double>>& t
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+  // The heap the program runs with.
+  StartWithHugePageHeap(argv);
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   const std::vector<int> sizes = {100, 1000, 10000};
   const std::vector<std::string> lists = {"Select Map, root maps",

@@ -6,18 +6,21 @@
 // as much memory and only the size of the map an operation works in differs; each operation is
 // timed alone, the clock's own cost taken off. The figure printed is the median over several
 // designs of the time per operation (or per deleted element), in microseconds, followed by
-// `ratio R`, the time at 10,000 over the time at 100.
+// `ratio R`, the time at 10,000 over the time at 100. Words given as arguments choose the
+// operations whose names hold one of them ("Delete" for the three deletions).
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target editing_bench.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "collections/huge_page_heap.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"
@@ -416,7 +419,9 @@ struct Operation {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The heap the program runs with.
+  StartWithHugePageHeap(argv);
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   gBenchQuestionAnswer = 1;
   gBenchEditResponsibility = AcceptNewResponsibility;
@@ -435,6 +440,11 @@ int main() {
   std::printf("%-46s %10s %10s %10s   (us per operation, median)\n", "operation", "100", "1,000",
               "10,000");
   for (const Operation& operation : operations) {
+    // Words given on the command line choose the operations whose names hold one of them.
+    bool chosen = argc < 2;
+    for (int i = 1; i < argc; ++i)
+      chosen = chosen || std::strstr(operation.name, argv[i]) != nullptr;
+    if (!chosen) continue;
     double medians[3] = {0, 0, 0};
     for (int s = 0; s < 3; ++s) {
       std::vector<double> runs;

@@ -5,8 +5,7 @@
 
 #include <string>
 
-// `codes` (such as "@b" or "@f@b") then the text, shown literally.
-std::string BrowserLine(const std::string& codes, const std::string& text);
+#include "design/browser_line.h"
 
 // One line per line of the text (an empty text gives none).
 template <class Add>

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "controllers/canvas_input.h"
+#include "design/browser_line.h"
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"

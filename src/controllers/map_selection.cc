@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "collections/text_encoding.h"
+#include "design/browser_line.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "design/browser_line.h"
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/display_manager.h"

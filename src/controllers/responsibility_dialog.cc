@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controllers/canvas_input.h"
+#include "design/browser_line.h"
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/dynamic_arrow.h"

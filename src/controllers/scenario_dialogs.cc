@@ -103,6 +103,10 @@ std::string ScenarioDefinitionsDialog::DeletePairLabel() const {
   return postconditions_ ? "Delete Postcondition" : "Delete Initialization";
 }
 
+bool ScenarioDefinitionsDialog::CanRunGroup() const {
+  return group_ != nullptr && group_->ScenarioCount() > 0 && !changing_group_;
+}
+
 bool ScenarioDefinitionsDialog::CanDeleteGroup() const {
   return group_ != nullptr && group_->ScenarioCount() == 0;
 }

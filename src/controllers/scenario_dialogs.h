@@ -49,7 +49,9 @@ class ScenarioDefinitionsDialog : public DialogController {
   int StartLine() const { return start_line_; }
 
   // What can be pressed.
-  bool CanEditGroup() const { return group_ != nullptr; }  // also the group's runs
+  bool CanEditGroup() const { return group_ != nullptr; }
+  // The group's To MSC and To XML: a group with scenarios to run, not while one changes group.
+  bool CanRunGroup() const;
   bool CanDeleteGroup() const;                             // a group without scenarios
   bool CanAddSelectedPathStart() const { return group_ != nullptr && start_line_ > 0; }
   bool CanAddScenario() const { return group_ != nullptr; }

@@ -2,6 +2,7 @@
 #include "controllers/variable_operations_dialog.h"
 
 #include "controllers/responsibility_dialog.h"
+#include "design/browser_line.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/variable_operation.h"

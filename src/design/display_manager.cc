@@ -43,6 +43,14 @@ std::string TopLevelLine(Map* map) {
 
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+// The list is kept in the order of the names (a rename sorts the map again), so a name after
+// the last one's goes at the end and is no other map's: the maps of a design read in that order
+// (as it saves its root maps, then its plug-ins) are neither searched for nor inserted through
+// the whole list one by one.
+bool NameAfterLastMap(const Cltn<Map*>& maps, const char* name) {
+  return maps.IsEmpty() || std::strcmp(maps.LastItem()->GetName(), name) < 0;
+}
+
 }  // namespace
 
 DisplayManager::DisplayManager(TransformationManager* transformations)
@@ -74,6 +82,10 @@ void DisplayManager::AddMap(Map* map) {
 }
 
 void DisplayManager::InsertMapSorted(Map* map) {
+  if (NameAfterLastMap(maps_, map->GetName())) {
+    maps_.Add(map);
+    return;
+  }
   for (maps_.Reset(); !maps_.IsDone(); maps_.Advance()) {
     Map* listed = maps_.CurrentItem();
     if (std::strcmp(listed->GetName(), map->GetName()) > 0) {
@@ -99,7 +111,7 @@ void DisplayManager::AddMapToUcmSet(Map* map) {
 bool DisplayManager::MapNameExists(const char* name) const { return FindMap(name) != nullptr; }
 
 Map* DisplayManager::FindMap(const char* name) const {
-  if (name == nullptr) return nullptr;
+  if (name == nullptr || NameAfterLastMap(maps_, name)) return nullptr;
   for (int i = 0; i < maps_.Size(); ++i) {
     Map* map = maps_.GetAt(i);
     if (std::strcmp(map->GetName(), name) == 0) return map;

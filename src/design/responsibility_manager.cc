@@ -3,6 +3,7 @@
 #include "design/responsibility_manager.h"
 
 #include "collections/text_encoding.h"
+#include "design/browser_line.h"
 #include "design/load_id_lookup.h"
 
 #include <algorithm>
@@ -242,5 +243,10 @@ std::string BrowserLine(const std::string& codes, const std::string& text) {
     // "@ " ends a colour number, so the text's digits are not read as part of it.
     line += "@ ";
   }
-  return line + text;
+  const std::string::size_type start = line.size();
+  line += text;
+  for (std::string::size_type i = start; i < line.size(); ++i) {
+    if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
+  }
+  return line;
 }

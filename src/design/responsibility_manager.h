@@ -72,9 +72,4 @@ class ResponsibilityManager {
   std::unordered_set<Responsibility*> live_;
 };
 
-// A browser line of `codes` (the toolkit's "@" format codes, possibly none) and user text that
-// the toolkit shows as it stands: a leading "@" is doubled, and a leading digit after a colour
-// number is kept apart from it.
-std::string BrowserLine(const std::string& codes, const std::string& text);
-
 #endif

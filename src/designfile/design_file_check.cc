@@ -294,6 +294,22 @@ class FlatTable {
     return slots_[at].value;
   }
 
+  std::size_t Size() const { return size_; }
+
+  // Calls `visit(key, value)` for every entry, in no particular order.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.key != kFree) visit(slot.key, slot.value);
+    }
+  }
+
+  // Empty again, its memory given back.
+  void Release() {
+    std::vector<Slot>().swap(slots_);
+    size_ = 0;
+  }
+
  private:
   static constexpr std::uint64_t kFree = ~0ull;
   struct Slot {
@@ -323,11 +339,6 @@ std::uint64_t PairKey(int a, int b) {
          static_cast<std::uint32_t>(b);
 }
 
-struct StubInfo {
-  std::unordered_map<int, int> entries;  // "si" number -> parent-map path element
-  std::unordered_map<int, int> exits;    // "so" number -> parent-map path element
-};
-
 // What the check keeps of one path element, all in one entry: a design holds many.
 struct ElementInfo {
   int kind = kHyperedge;  // of its kind element (kHyperedge until read)
@@ -337,13 +348,61 @@ struct ElementInfo {
   int first_source = -1;  // the element first connected to it; -1 none yet
 };
 
+// What the sections after a map may still ask of one of its path elements.
+struct ClosedElement {
+  int id = 0;
+  int kind = kHyperedge;
+  int first_target = -1;
+  int first_source = -1;
+};
+
+// The key of a stub's entry or exit in its map's table: the stub and the "si" or "so" number.
+std::uint64_t StubNodeKey(int stub, int number, bool exit) {
+  return PairKey(stub, static_cast<int>(static_cast<unsigned>(number) * 2u + (exit ? 1u : 0u)));
+}
+
 struct MapInfo {
   int id = 0;
-  FlatTable<ElementInfo> elements;  // by "h" id
+  // While the map is read: its elements by "h" id and its connections by PairKey of source and
+  // target. Once it is closed only its elements' kinds and first neighbours are asked for (by
+  // plug-in bindings and scenario definitions): they are kept, sorted by id, in a table of their
+  // own, and the rest goes, so that a design of many maps is not checked with the tables of all of
+  // them at once.
+  FlatTable<ElementInfo> elements;
+  FlatTable<bool> connections;
+  std::vector<ClosedElement> closed;
+  bool is_closed = false;
   std::unordered_set<int> labels;
   std::unordered_set<int> component_refs;
-  FlatTable<bool> connections;  // by PairKey of source and target
-  std::unordered_map<int, StubInfo> stubs;
+  FlatTable<int> stub_nodes;  // by StubNodeKey: the element outside the stub
+
+  bool Find(int element, ClosedElement* out) {
+    if (!is_closed) {
+      const ElementInfo* info = elements.Find(static_cast<std::uint32_t>(element));
+      if (info == nullptr) return false;
+      *out = {element, info->kind, info->first_target, info->first_source};
+      return true;
+    }
+    const auto found =
+        std::lower_bound(closed.begin(), closed.end(), element,
+                         [](const ClosedElement& entry, int id) { return entry.id < id; });
+    if (found == closed.end() || found->id != element) return false;
+    *out = *found;
+    return true;
+  }
+
+  void Close() {
+    if (is_closed) return;
+    is_closed = true;
+    closed.reserve(elements.Size());
+    elements.ForEach([this](std::uint64_t key, const ElementInfo& info) {
+      closed.push_back({static_cast<int>(key), info.kind, info.first_target, info.first_source});
+    });
+    std::sort(closed.begin(), closed.end(),
+              [](const ClosedElement& a, const ClosedElement& b) { return a.id < b.id; });
+    elements.Release();
+    connections.Release();
+  }
 };
 
 struct Frame {
@@ -508,8 +567,8 @@ struct DesignFileCheck::State {
   }
 
   int ElementKind(MapInfo* map, int id) {
-    const ElementInfo* found = map->elements.Find(static_cast<std::uint32_t>(id));
-    return found != nullptr ? found->kind : -1;
+    ClosedElement found;
+    return map->Find(id, &found) ? found.kind : -1;
   }
 
   // The path element `id` of `map`, of the kind `kind` unless that is -1; refused otherwise.
@@ -667,7 +726,6 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
       if (kind == kTimestampPoint) timestamps.insert(id);
       break;
     case kStub:
-      map->stubs[id];
       stub_records.emplace(id, map_index[map->id]);
       break;
     case kEmptySegment:
@@ -819,9 +877,11 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       if (!Id(name, "hyperedge-id", Attribute(attributes, "hyperedge-id"), 1, true, 0, &other))
         return;
       highest_stub_node = std::max(highest_stub_node, id);
-      StubInfo& stub = map->stubs[Nearest(kStub)->id];
-      auto& list = entry ? stub.entries : stub.exits;
-      if (!list.emplace(id, other).second) {
+      bool made = false;
+      int& outside = map->stub_nodes.At(StubNodeKey(Nearest(kStub)->id, id, !entry), &made);
+      if (made) {
+        outside = other;
+      } else {
         Refuse("defines " + std::string(entry ? "si" : "so") + std::to_string(id) +
                " twice in one stub");
       }
@@ -949,18 +1009,16 @@ void DesignFileCheck::State::StartElement(const char* name, const char** attribu
       MapInfo* submap = maps[binding.submap].get();
       const char* number_name = in ? "stub-entry-id" : "stub-exit-id";
       if (!Id(name, number_name, Attribute(attributes, number_name), 2, true, 0, &id)) return;
-      const StubInfo& stub = parent_map->stubs[binding.id];
-      const auto& list = in ? stub.entries : stub.exits;
-      const auto pair = list.find(id);
-      if (pair == list.end()) {
+      const int* listed = parent_map->stub_nodes.Find(StubNodeKey(binding.id, id, !in));
+      if (listed == nullptr) {
         Refuse("\"" + std::string(name) + "\" names " + (in ? "si" : "so") + std::to_string(id) +
                ", which stub h" + std::to_string(binding.id) + " does not have");
         return;
       }
-      const int outside = pair->second;
-      if (!Element(parent_map, name, outside, -1)) return;
-      const ElementInfo& outside_info =
-          parent_map->elements.At(static_cast<std::uint32_t>(outside));
+      const int outside = *listed;
+      ClosedElement outside_info;
+      if (!Element(parent_map, name, outside, -1) || !parent_map->Find(outside, &outside_info))
+        return;
       const int linked = in ? outside_info.first_target : outside_info.first_source;
       if (linked != binding.id) {
         Refuse("\"" + std::string(name) + "\": h" + std::to_string(outside) + " is not connected " +
@@ -1051,6 +1109,9 @@ void DesignFileCheck::State::EndElement() {
   const Frame frame = stack.back();
   stack.pop_back();
   switch (frame.kind) {
+    case kModel:
+      if (frame.map >= 0) maps[frame.map]->Close();
+      break;
     case kHyperedge:
       if (!frame.has_kind) {
         line = frame.line;

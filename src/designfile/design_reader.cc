@@ -28,6 +28,7 @@
 #include "designfile/design_file_check.h"
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
+#include "paths/hypergraph.h"
 #include "seam/main_window.h"
 
 ReadState gReadState;
@@ -392,6 +393,14 @@ void StartRead(bool import_mode) {
 
 void FinishRead() {
   RecountVariableReferences();
+  // The maps read no longer keep their elements by load number.
+  if (gDisplayManager != nullptr) {
+    Cltn<Map*>* maps = gDisplayManager->GetMaps();
+    for (maps->Reset(); !maps->IsDone(); maps->Advance()) {
+      if (Hypergraph* hypergraph = maps->CurrentItem()->GetHypergraph())
+        hypergraph->KeepLoadNumbers(false);
+    }
+  }
   ForgetPending();
 }
 

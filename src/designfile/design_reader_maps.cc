@@ -207,6 +207,8 @@ void Model(const ElementAttributes& attributes) {
   Map* map = new Map(load_id, name != nullptr ? name : "", kind,
                      title != nullptr ? title : "No title", description.c_str());
   gReadState.current_map = map;
+  // Until the read is over, connections, bindings and references find elements by load number.
+  if (map->GetHypergraph() != nullptr) map->GetHypergraph()->KeepLoadNumbers(true);
   ActiveMap();
   if (!gReadState.import_mode) return;
   gReadState.imported_maps.push_back(map);

@@ -23,6 +23,7 @@ constexpr int kLongForm = 31;
 constexpr std::size_t kLongestString = 254;
 
 constexpr float kUnitsPerMapUnit = 10000.0f;
+constexpr float kLargestVdc = 32767.0f;
 // The canvas's label fonts are 14 pixels, 12 in italics, at 660 pixels to the map unit across, and
 // do not shrink as a map grows. A CGM character height is the height of the capitals, about two
 // thirds of a Times font's size.
@@ -54,11 +55,11 @@ void AppendReal(std::string& out, int whole) {
   AppendWord(out, 0);
 }
 
-// A map value as VDC: negative values are 0, and a value beyond what 16 bits hold stays at
-// their largest rather than turning negative.
-void AppendVdc(std::string& out, float value) {
+// A map value as VDC at `per_unit` VDC units to the map unit: negative values are 0, and a value
+// beyond what 16 bits hold stays at their largest rather than turning negative.
+void AppendVdc(std::string& out, float value, float per_unit) {
   if (value < 0) value = 0;
-  const float units = value * kUnitsPerMapUnit;
+  const float units = value * per_unit;
   AppendWord(out, units >= 32767.0f ? 32767 : static_cast<int>(units));
 }
 
@@ -111,15 +112,24 @@ CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, f
   Element(kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
   Element(kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
 
-  xmin_ = std::max(xmin, kSmallestExtent);
-  ymin_ = std::max(ymin, kSmallestExtent);
-  xmax_ = xmax;
-  ymax_ = ymax;
+  // A map drawn left of or above the origin is moved right or down so that nothing of it falls
+  // below 0, and one reaching further than 16-bit VDC at 10000 to the unit holds is written at a
+  // smaller scale: the reader shows the whole drawing, never a part squeezed against an edge. A
+  // map within those bounds is written as it always was.
+  shift_x_ = std::max(0.0f, -xmin);
+  shift_y_ = std::max(0.0f, -ymin);
+  xmin_ = std::max(xmin + shift_x_, kSmallestExtent);
+  ymin_ = std::max(ymin + shift_y_, kSmallestExtent);
+  xmax_ = xmax + shift_x_;
+  ymax_ = ymax + shift_y_;
+  const float reach = std::max(xmax_, ymax_) + 2 * kMargin;
+  vdc_per_unit_ =
+      reach * kUnitsPerMapUnit > kLargestVdc ? kLargestVdc / reach : kUnitsPerMapUnit;
   std::string extent;
-  AppendVdc(extent, xmin_);
-  AppendVdc(extent, ymin_);
-  AppendVdc(extent, xmax_ + 2 * kMargin);
-  AppendVdc(extent, ymax_ + 2 * kMargin);
+  AppendVdc(extent, xmin_, vdc_per_unit_);
+  AppendVdc(extent, ymin_, vdc_per_unit_);
+  AppendVdc(extent, xmax_ + 2 * kMargin, vdc_per_unit_);
+  AppendVdc(extent, ymax_ + 2 * kMargin, vdc_per_unit_);
   Element(kPictureDescriptor, 6, extent);  // VDC EXTENT
 
   Element(kDelimiter, 4, "");      // BEGIN PICTURE BODY
@@ -157,8 +167,8 @@ void CGMPresentation::Element(int element_class, int id, const std::string& para
 
 std::string CGMPresentation::Point(float x, float y) const {
   std::string out;
-  AppendVdc(out, x + kMargin);
-  AppendVdc(out, ymax_ - y + ymin_ + kMargin);
+  AppendVdc(out, x + shift_x_ + kMargin, vdc_per_unit_);
+  AppendVdc(out, ymax_ - (y + shift_y_) + ymin_ + kMargin, vdc_per_unit_);
   return out;
 }
 
@@ -192,7 +202,7 @@ void CGMPresentation::Circle(float x, float y, float r, int start, int sweep, bo
   }
   InteriorStyle(filled ? kSolid : kHollow);
   std::string parameters = Point(x, y);
-  AppendVdc(parameters, r);
+  AppendVdc(parameters, r, vdc_per_unit_);
   Element(kPrimitive, 12, parameters);  // CIRCLE
 }
 
@@ -234,7 +244,8 @@ void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, 
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
   std::string height;
   AppendVdc(height, (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
-                        kCanvasPixelsPerUnit);
+                        kCanvasPixelsPerUnit,
+            vdc_per_unit_);
   Element(kAttribute, 15, height);  // CHARACTER HEIGHT
   if (alignment >= 0 && alignment <= 2) {
     // Left, centre or right; vertically normal; no continuous alignment.

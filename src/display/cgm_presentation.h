@@ -63,6 +63,9 @@ class CGMPresentation : public FilePresentation {
   FILE* file_;
   int line_width_ = 0;
   float xmin_, xmax_, ymin_, ymax_;
+  // What the drawing is moved by so that nothing lies below 0, and the VDC units to a map unit.
+  float shift_x_ = 0, shift_y_ = 0;
+  float vdc_per_unit_ = 0;
 };
 
 #endif

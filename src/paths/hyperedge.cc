@@ -76,7 +76,7 @@ std::string FixedSix(double value) {
 
 Hyperedge::Hyperedge() {
   map_ = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
-  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RegisterEdge(this);
+  if (Hypergraph* hypergraph = HypergraphOf(map_)) hypergraph->RegisterNewEdge(this);
   number_ = gNextHyperedgeNumber++;
 }
 
@@ -428,10 +428,21 @@ void Hyperedge::DeletePathElements() {
   auto copy_nodes = [&nodes](Cltn<Node*>* list) {
     for (list->Reset(); !list->IsDone(); list->Advance()) nodes.push_back(list->CurrentItem());
   };
+  // An element is marked once: the walk's visits tell which were reached, so that the purge list
+  // is never searched.
+  Hyperedge::ClearAllVisited();
+  // The paths the walk dooms.
+  std::vector<Path*> doomed;
   auto reach = [&](Hyperedge* element) {
-    if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;  // already on its way out
+    if (element->IsVisited()) return;  // already on its way out
+    element->SetVisited();
+    if (hypergraph->MarkEdgeForPurge(element, 0) == 0) return;
     if (element->figure_ != nullptr) {
-      if (Path* path = element->figure_->GetPath()) path->MarkDeleted();
+      Path* path = element->figure_->GetPath();
+      if (path != nullptr && !path->IsDeleted()) {
+        path->MarkDeleted();
+        doomed.push_back(path);
+      }
     }
     const std::size_t first = nodes.size();
     copy_nodes(element->TargetNodes());
@@ -444,7 +455,8 @@ void Hyperedge::DeletePathElements() {
     if (frame.next < frame.end) {
       Node* node = nodes[frame.next++];
       Hyperedge* element = frame.element;
-      if (hypergraph->IsNodeMarked(node, 0) || !hypergraph->HasNode(node)) continue;
+      // A node marked already has left the main list.
+      if (!hypergraph->HasNode(node)) continue;
       if (!frame.backward) {
         Hyperedge* next = node->NextEdge();
         if (node->Type() == kNodeConnection) {
@@ -487,6 +499,9 @@ void Hyperedge::DeletePathElements() {
     nodes.resize(frame.first);
     stack.pop_back();
   }
+  // A doomed path lets go of its figures now, as it would when the next drawing deletes it: the
+  // figures deleted with the path then need not be looked for in its list one by one.
+  for (Path* path : doomed) path->ReleaseFigures();
 }
 
 void Hyperedge::ReplaceWithEmpty() {

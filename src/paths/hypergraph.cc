@@ -1,5 +1,6 @@
 #include "paths/hypergraph.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -45,11 +46,7 @@ void Hypergraph::RegisterEdge(Hyperedge* edge) {
     std::fputs("Error: Edge already registered.\n", stderr);
     return;
   }
-  edges_.Add(edge);
-  // Those waiting are complete by now (only the newest may still be in its constructor), so a
-  // long editing session does not let the waiting list grow without end.
-  if (unindexed_edges_.size() >= 1024) IndexNewEdges();
-  unindexed_edges_.push_back(edge);
+  RegisterNewEdge(edge);
 }
 
 void Hypergraph::RegisterNode(Node* node) {
@@ -57,7 +54,24 @@ void Hypergraph::RegisterNode(Node* node) {
     std::fputs("Error: Node already registered.\n", stderr);
     return;
   }
+  RegisterNewNode(node);
+}
+
+// While a file is read nothing is searched: a long list makes its index only when an edit first
+// searches it. In the editor a long list keeps its index from the start (a search makes it), so
+// that the first removal does not make it for the whole map.
+void Hypergraph::RegisterNewEdge(Hyperedge* edge) {
+  edges_.Add(edge);
+  if (keep_load_numbers_) {
+    unsorted_edges_.push_back(edge);
+  } else {
+    edges_.Contains(edge);
+  }
+}
+
+void Hypergraph::RegisterNewNode(Node* node) {
   nodes_.Add(node);
+  if (!keep_load_numbers_) nodes_.Contains(node);
 }
 
 void Hypergraph::RemoveEdge(Hyperedge* edge) {
@@ -79,20 +93,26 @@ void Hypergraph::RemoveNode(Node* node) {
   delete node;
 }
 
+// One in the main list is in no purge list, so only the others need a purge list searched: a walk
+// that marks a long path then finds each of its elements and nodes once, in the main list.
 int Hypergraph::MarkEdgeForPurge(Hyperedge* edge, int list) {
-  if (edge_purge_[list].Contains(edge)) return 0;
-  edge_purge_[list].Add(edge);
   if (edges_.Contains(edge)) {
     ForgetLoadNumber(edge);
     edges_.Remove(edge);
+  } else if (edge_purge_[list].Contains(edge)) {
+    return 0;
   }
+  edge_purge_[list].Add(edge);
   return 1;
 }
 
 void Hypergraph::MarkNodeForPurge(Node* node, int list) {
-  if (node_purge_[list].Contains(node)) return;
+  if (nodes_.Contains(node)) {
+    nodes_.Remove(node);
+  } else if (node_purge_[list].Contains(node)) {
+    return;
+  }
   node_purge_[list].Add(node);
-  if (nodes_.Contains(node)) nodes_.Remove(node);
 }
 
 bool Hypergraph::IsNodeMarked(Node* node, int list) const {
@@ -247,32 +267,62 @@ void Hypergraph::ConnectEdges(int source_load_number, int target_load_number) {
 }
 
 Hyperedge* Hypergraph::FindEdgeByLoadNumber(int load_number) {
-  IndexNewEdges();
-  const auto found = edge_by_load_number_.find(load_number);
-  if (found != edge_by_load_number_.end()) return found->second;
-  if (shared_load_numbers_.count(load_number) == 0) return nullptr;
-  for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) {
-    Hyperedge* edge = edges_.CurrentItem();
-    if (edge->LoadNumber() != load_number) continue;
-    edge_by_load_number_[load_number] = edge;
-    return edge;
+  if (!keep_load_numbers_) {
+    for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) {
+      if (edges_.CurrentItem()->LoadNumber() == load_number) return edges_.CurrentItem();
+    }
+    return nullptr;
   }
-  return nullptr;
+  SortNewEdges();
+  const auto found =
+      std::lower_bound(by_load_number_.begin(), by_load_number_.end(), load_number,
+                       [](const LoadNumbered& entry, int number) { return entry.number < number; });
+  return found != by_load_number_.end() && found->number == load_number ? found->edge : nullptr;
 }
 
-void Hypergraph::IndexNewEdges() {
-  for (Hyperedge* edge : unindexed_edges_) {
-    // One that has left the list since it registered is not looked at: it may be gone.
-    if (!edges_.Contains(edge)) continue;
-    const auto inserted = edge_by_load_number_.emplace(edge->LoadNumber(), edge);
-    if (!inserted.second && inserted.first->second != edge)
-      shared_load_numbers_.insert(edge->LoadNumber());
+void Hypergraph::KeepLoadNumbers(bool keep) {
+  keep_load_numbers_ = keep;
+  if (keep) return;
+  std::vector<Hyperedge*>().swap(unsorted_edges_);
+  std::vector<LoadNumbered>().swap(by_load_number_);
+}
+
+void Hypergraph::SortNewEdges() {
+  if (unsorted_edges_.empty()) return;
+  // A file lists its elements mostly in the order of their numbers: then they are only appended.
+  // Otherwise the new ones are sorted and merged in, stably, so that among elements of one number
+  // the first registered stays first.
+  const std::size_t sorted = by_load_number_.size();
+  bool in_order = true;
+  for (Hyperedge* edge : unsorted_edges_) {
+    const int number = edge->LoadNumber();
+    if (!by_load_number_.empty() && number < by_load_number_.back().number) in_order = false;
+    by_load_number_.push_back({number, edge});
   }
-  unindexed_edges_.clear();
+  unsorted_edges_.clear();
+  if (in_order) return;
+  const auto by_number = [](const LoadNumbered& a, const LoadNumbered& b) {
+    return a.number < b.number;
+  };
+  const auto middle = by_load_number_.begin() + static_cast<std::ptrdiff_t>(sorted);
+  std::stable_sort(middle, by_load_number_.end(), by_number);
+  std::inplace_merge(by_load_number_.begin(), middle, by_load_number_.end(), by_number);
 }
 
 void Hypergraph::ForgetLoadNumber(Hyperedge* edge) {
-  const auto found = edge_by_load_number_.find(edge->LoadNumber());
-  if (found != edge_by_load_number_.end() && found->second == edge)
-    edge_by_load_number_.erase(found);
+  if (!keep_load_numbers_) return;
+  const auto waiting = std::find(unsorted_edges_.begin(), unsorted_edges_.end(), edge);
+  if (waiting != unsorted_edges_.end()) {
+    unsorted_edges_.erase(waiting);
+    return;
+  }
+  const int number = edge->LoadNumber();
+  auto entry =
+      std::lower_bound(by_load_number_.begin(), by_load_number_.end(), number,
+                       [](const LoadNumbered& entry, int value) { return entry.number < value; });
+  for (; entry != by_load_number_.end() && entry->number == number; ++entry) {
+    if (entry->edge != edge) continue;
+    by_load_number_.erase(entry);
+    return;
+  }
 }

@@ -8,8 +8,6 @@
 #define TARVIK_PATHS_HYPERGRAPH_H
 
 #include <cstdio>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -25,8 +23,13 @@ class Hypergraph {
   Hypergraph(const Hypergraph&) = delete;
   Hypergraph& operator=(const Hypergraph&) = delete;
 
+  // Registering reports an element or node that is registered already.
   void RegisterEdge(Hyperedge* edge);
   void RegisterNode(Node* node);
+  // The same for one that is being made: it cannot be registered yet, so the lists, which may be
+  // long, are not searched for it.
+  void RegisterNewEdge(Hyperedge* edge);
+  void RegisterNewNode(Node* node);
   void RemoveEdge(Hyperedge* edge);  // takes it out and deletes it
   void RemoveNode(Node* node);       // takes it out and deletes it
 
@@ -56,7 +59,12 @@ class Hypergraph {
   // The loader's connection step: a new node from the element loaded as `source_load_number` to
   // the one loaded as `target_load_number`. Unknown numbers are reported and change nothing.
   void ConnectEdges(int source_load_number, int target_load_number);
+  // The first element registered with that load number, or null.
   Hyperedge* FindEdgeByLoadNumber(int load_number);
+  // While a design file is read into the map the reader looks its elements up by load number
+  // often: the elements registered meanwhile are kept in a table by number, which goes again
+  // when the reader is done (false). Otherwise a lookup walks the list.
+  void KeepLoadNumbers(bool keep);
 
   Cltn<Hyperedge*>* Edges() { return &edges_; }
   Cltn<Node*>* Nodes() { return &nodes_; }
@@ -70,16 +78,19 @@ class Hypergraph {
   Cltn<Hyperedge*> edges_;
   Cltn<Hyperedge*> edge_purge_[2];
 
-  // Lookup by load number. An element registers from the base constructor, before its own
-  // constructor has set the load number, so new elements wait in `unindexed_edges_` until the
-  // next lookup takes them in.
-  void IndexNewEdges();
+  // Lookup by load number while a file is read. An element registers from the base
+  // constructor, before its own constructor has set the load number, so new elements wait in
+  // `unsorted_edges_` until the next lookup sorts them in. Among elements of one number the
+  // first registered comes first, as in the list.
+  struct LoadNumbered {
+    int number;
+    Hyperedge* edge;
+  };
+  void SortNewEdges();
   void ForgetLoadNumber(Hyperedge* edge);
-  std::vector<Hyperedge*> unindexed_edges_;
-  std::unordered_map<int, Hyperedge*> edge_by_load_number_;
-  // Numbers that several elements carry (elements made in the editor all carry 0): a lookup that
-  // misses the index for one of these searches the list.
-  std::unordered_set<int> shared_load_numbers_;
+  bool keep_load_numbers_ = false;
+  std::vector<Hyperedge*> unsorted_edges_;
+  std::vector<LoadNumbered> by_load_number_;
 };
 
 #endif  // TARVIK_PATHS_HYPERGRAPH_H

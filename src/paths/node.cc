@@ -11,7 +11,7 @@ int gNextNodeNumber = 0;
 
 Node::Node(int type) : type_(type) {
   Hypergraph* hypergraph = TransformationManager::Instance()->GetHypergraph();
-  if (hypergraph != nullptr) hypergraph->RegisterNode(this);
+  if (hypergraph != nullptr) hypergraph->RegisterNewNode(this);
   number_ = gNextNodeNumber++;
 }
 

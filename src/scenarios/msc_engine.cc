@@ -187,8 +187,8 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   files_in_run_ = 0;
 }
 
-void MscEngine::GenerateScenario(ScenarioDefinition* definition) {
-  ClearScanErrorLog();
+void MscEngine::GenerateScenario(ScenarioDefinition* definition, bool fresh_log) {
+  if (fresh_log) ClearScanErrorLog();
   files_written_.clear();
   if (definition == nullptr) return;
   if (!definition->HasStartPoints()) {

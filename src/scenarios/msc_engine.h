@@ -44,7 +44,9 @@ class MscEngine : public MscGenerator {
   static MscEngine* Instance();
 
   // Writes the definition's MSC file into the working folder.
-  void GenerateScenario(ScenarioDefinition* definition);
+  // `fresh_log` clears the scan-error log first; a group's run clears it once for all of its
+  // scenarios, so that the lines of each one that stopped stay to be read.
+  void GenerateScenario(ScenarioDefinition* definition, bool fresh_log = true);
   // Marks the definition's paths for the canvas (the caller has raised the highlight generation).
   void HighlightScenario(ScenarioDefinition* definition);
   void GenerateAllPaths(Hyperedge* start) override;

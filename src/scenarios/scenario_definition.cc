@@ -17,6 +17,7 @@
 #include "scenarios/scenario_xml.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
+#include "seam/prompts.h"
 
 namespace {
 
@@ -263,8 +264,9 @@ void ScenarioGroup::AddStartPointToAll(Start* start) {
 }
 
 void ScenarioGroup::GenerateMSCs() {
+  ClearScanErrorLog();
   for (int i = 1; i <= scenarios_.Size(); ++i)
-    MscEngine::Instance()->GenerateScenario(scenarios_.Get(i));
+    MscEngine::Instance()->GenerateScenario(scenarios_.Get(i), false);
 }
 
 void ScenarioGroup::GenerateScenarioXML() { ScenarioXmlGenerator::Instance()->GenerateGroup(this); }

@@ -1,15 +1,12 @@
 // Start-up of the editor: the toolkit, the main window, the canvas's back-end, the editor state
 // with its first root map, the design named on the command line, and the event loop.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #include <forms.h>
 
+#include "collections/huge_page_heap.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -66,26 +63,6 @@ void SetToolBitmaps(MainForm* form) {
                            const_cast<unsigned char*>(kPathToolBitmap));
   fl_set_bitmapbutton_data(form->select_tool, kToolBitmapWidth, kToolBitmapHeight,
                            const_cast<unsigned char*>(kSelectToolBitmap));
-}
-
-// The heap in transparent huge pages where the system gives them on request: a large design then
-// costs far fewer page faults to read, and the snapshot that writes the autosave copy is made at
-// once instead of copying a page table as large as the design. The C library takes that choice
-// only as a process starts, so the program starts itself again once with it, unless the
-// environment already says how. AddressSanitizer's allocator knows no such choice.
-void StartWithHugePageHeap(char** argv) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  const char kChoice[] = "glibc.malloc.hugetlb";
-  const char* tunables = std::getenv("GLIBC_TUNABLES");
-  if (tunables != nullptr && std::strstr(tunables, kChoice) != nullptr) return;
-  std::string value = std::string(kChoice) + "=1";
-  if (tunables != nullptr && *tunables != '\0') value = std::string(tunables) + ":" + value;
-  if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-  execv("/proc/self/exe", argv);
-  // Not started again: the program goes on with the heap it has.
-#else
-  (void)argv;
-#endif
 }
 
 // Kept for the run: the editor state talks to the window through it.

@@ -1,5 +1,6 @@
 #include "ui/xf_editor_window.h"
 
+#include "design/browser_line.h"
 #include "design/responsibility_manager.h"
 #include "display/canvas_view.h"
 #include "ui/main_form.h"

@@ -92,6 +92,7 @@ TEST_F(ScenarioDialogsTest, GroupsAreNamedUniquelyAndOnlyAnEmptyGroupCanBeDelete
   definitions_.SelectGroup(3);
   EXPECT_EQ(definitions_.GroupDescription(), "Done at last.");
   EXPECT_TRUE(definitions_.CanDeleteGroup());
+  EXPECT_FALSE(definitions_.CanRunGroup()) << "nothing to run";
   Script().QueuePromptTwoFields(true, "@later", "Changed.");
   definitions_.EditGroup();
   EXPECT_EQ(definitions_.GroupDescription(), "Changed.");
@@ -103,6 +104,7 @@ TEST_F(ScenarioDialogsTest, GroupsAreNamedUniquelyAndOnlyAnEmptyGroupCanBeDelete
   Script().QueuePromptTwoFields(true, "only", "");
   definitions_.AddScenario();
   EXPECT_FALSE(definitions_.CanDeleteGroup());
+  EXPECT_TRUE(definitions_.CanRunGroup());
   definitions_.DeleteGroup();
   EXPECT_EQ(ScenarioList::Groups()->Size(), 3);
   definitions_.SelectScenario(1);
@@ -246,6 +248,7 @@ TEST_F(ScenarioDialogsTest, DuplicateCopiesStartsAndPairsWithTheirReferences) {
 TEST_F(ScenarioDialogsTest, RunsNeedAStartPointAndWriteIntoTheWorkingFolder) {
   // The runs of a scenario are offered once one is chosen, and not while it changes group.
   OpenOn("basic", "paths");
+  EXPECT_TRUE(definitions_.CanRunGroup());
   EXPECT_FALSE(definitions_.CanRunScenario());
   definitions_.SelectScenario(LineOf(definitions_.ScenarioLines(), "no start"));
   EXPECT_TRUE(definitions_.CanRunScenario());

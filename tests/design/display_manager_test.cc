@@ -41,6 +41,19 @@ TEST_F(DisplayManagerTest, MapsStaySortedByByteOrderWithEqualNamesAfterOnesPrese
   EXPECT_EQ(editor_->FindMap("a"), first_a);
   EXPECT_EQ(editor_->FindMap("A"), nullptr);
   EXPECT_FALSE(editor_->MapNameExists("b "));
+
+  // Names after the last one's (as a saved design is read) go at the end; one renamed to the
+  // front leaves the next last map to decide.
+  Map* c = new Map("c", kRootMap);
+  Map* d = new Map("d", kPluginMap);
+  EXPECT_EQ(editor_->FindMap("d"), d);
+  EXPECT_EQ(editor_->FindMap("c"), c);
+  EXPECT_EQ(editor_->FindMap("e"), nullptr);
+  d->SetName("0");
+  new Map("bb", kPluginMap);
+  EXPECT_EQ(MapNames(), (std::vector<std::string>{"0", "B", "a", "a", "b", "bb", "c"}));
+  EXPECT_EQ(editor_->FindMap("d"), nullptr);
+  EXPECT_EQ(editor_->FindMap("0"), d);
 }
 
 TEST_F(DisplayManagerTest, RenamingResortsAndKeepsUcmSetMembership) {

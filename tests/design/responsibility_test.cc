@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/browser_line.h"
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/responsibility_manager.h"
@@ -350,6 +351,9 @@ TEST_F(ResponsibilityListTest, UserTextIsNeverReadAsFormatCodes) {
       {"@b", "5 stars", "@b5 stars"},
       {"", "@x", "@@x"},
       {"", "", ""},
+      // A name with a line break stays one line of its list.
+      {"", "root\ninjected", "root injected"},
+      {"@b", "a\r\nb", "@ba  b"},
   };
   for (const auto& c : cases) EXPECT_EQ(BrowserLine(c.codes, c.text), c.line);
 }

@@ -148,6 +148,43 @@ TEST(CGMPresentationTest, PolygonsPastSevenPointsAndArcsAreWrittenWithAMessage) 
       << Hex(metafile);
 }
 
+// A map reaching left of the origin and far beyond 16-bit VDC at 10000 to the unit is drawn
+// whole: the diagonal of its box runs from corner to corner of the extent, nothing squeezed
+// against an edge.
+TEST(CGMPresentationTest, AMapFarOutsideTheUnitSquareIsDrawnWhole) {
+  for (const float left : {-0.5f, 0.0f}) {
+    for (const float right : {5.0f, 900.0f}) {
+      SCOPED_TRACE(std::to_string(left) + " to " + std::to_string(right));
+      CapturedFile out;
+      {
+        CGMPresentation cgm(out.get(), "far.cgm", left, right, 0.0f, 1.0f);
+        cgm.DrawLine(left, 0.0f, right, 1.0f);
+        cgm.DrawLine((left + right) / 2, 0.5f, (left + right) / 2, 0.5f);
+      }
+      const std::string metafile = out.Text();
+      ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+      int extent[4];
+      ASSERT_TRUE(CgmExtent(metafile, extent));
+      std::vector<int> line;
+      for (const CgmElement& element : CgmElements(metafile)) {
+        if (element.element_class != 4 || element.id != 1) continue;
+        for (std::size_t i = 0; i + 1 < element.parameters.size(); i += 2) {
+          line.push_back((static_cast<unsigned char>(element.parameters[i]) << 8) |
+                         static_cast<unsigned char>(element.parameters[i + 1]));
+        }
+      }
+      ASSERT_EQ(line.size(), 8u);
+      const double width = extent[2] - extent[0];
+      // The diagonal's ends lie a margin inside the extent's corners, its middle in the middle.
+      EXPECT_LT(line[0] - extent[0], 0.05 * width);
+      EXPECT_LT(extent[2] - line[2], 0.05 * width);
+      EXPECT_GT(line[1], line[3]) << "the map's top is the picture's top";
+      EXPECT_NEAR(line[4], (line[0] + line[2]) / 2.0, 2);
+      EXPECT_LE(extent[2], 32767);
+    }
+  }
+}
+
 // Everything the back-end can be asked to draw keeps the metafile well formed.
 TEST(CGMPresentationTest, EveryOperationKeepsTheMetafileWellFormed) {
   testing::internal::CaptureStdout();

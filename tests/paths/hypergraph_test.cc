@@ -194,6 +194,40 @@ TEST_F(HypergraphTest, ConnectEdgesWithAnUnknownNumberChangesNothing) {
   EXPECT_EQ(Graph()->FindEdgeByLoadNumber(9), nullptr);
 }
 
+// A lookup by load number answers alike whether the map keeps its elements by number, as while a
+// file is read, or walks its list: numbers out of order, one number carried twice (the first
+// registered is found), elements removed after a lookup and before one.
+TEST_F(HypergraphTest, LoadNumbersFindTheFirstElementRegisteredWithTheNumber) {
+  for (const bool keep : {true, false}) {
+    Graph()->KeepLoadNumbers(keep);
+    const int base = keep ? 1000 : 2000;
+    Hypergraph* graph = Graph();
+    auto find = [graph, base](int number) { return graph->FindEdgeByLoadNumber(base + number); };
+    Probe* thirty = new Probe(kEdgeEmpty, base + 30);
+    Probe* ten = new Probe(kEdgeEmpty, base + 10);
+    EXPECT_EQ(find(10), ten);
+    Probe* twenty = new Probe(kEdgeEmpty, base + 20);
+    Probe* second_ten = new Probe(kEdgeEmpty, base + 10);
+    Probe* five = new Probe(kEdgeEmpty, base + 5);
+    EXPECT_EQ(find(5), five);
+    EXPECT_EQ(find(10), ten);
+    EXPECT_EQ(find(20), twenty);
+    EXPECT_EQ(find(30), thirty);
+    EXPECT_EQ(find(7), nullptr);
+    Graph()->RemoveEdge(ten);
+    EXPECT_EQ(find(10), second_ten);
+    Graph()->RemoveEdge(new Probe(kEdgeEmpty, base + 40));
+    EXPECT_EQ(find(40), nullptr);
+    Graph()->MarkEdgeForPurge(twenty, 0);
+    Graph()->FlushPurgeList(0);
+    EXPECT_EQ(find(20), nullptr);
+    // Done reading: the same answers from the list.
+    Graph()->KeepLoadNumbers(false);
+    EXPECT_EQ(find(10), second_ten);
+    EXPECT_EQ(find(30), thirty);
+  }
+}
+
 // The connections of a saved map, in file order, as (source, target) numbers.
 std::vector<std::pair<int, int>> Connections(const std::string& text) {
   std::vector<std::pair<int, int>> connections;

@@ -454,4 +454,20 @@ TEST_F(MscRunTest, StacksDeeperThanTheLimitEndTheRunWithAMessage) {
                               "MSC generation of scenario \"first plugin\" aborted."}));
 }
 
+// A group's run leaves in the log window the lines of every scenario that stopped, not only
+// those of the last scenario run.
+TEST_F(MscRunTest, AGroupRunKeepsTheMessagesOfEveryScenarioThatStopped) {
+  Use("forks");
+  ScenarioList::Groups()->Get(1)->GenerateMSCs();
+  Lines shown;  // what the log window holds at the end: the lines after its last clearing
+  for (const RecordedCall& call : Script().Records()) {
+    if (call.name == "ClearScanErrorLog") shown.clear();
+    if (call.name == "LogScanError") shown.push_back(call.arguments[0]);
+  }
+  bool lonely = false;
+  for (const std::string& line : shown)
+    lonely = lonely || line.find("\"lonely\"") != std::string::npos;
+  EXPECT_TRUE(lonely) << ::testing::PrintToString(shown);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "scenarios/scenario_definition.h"
 #include "ui/forms/common_forms.h"
+#include "ui/forms/form_parts.h"
 #include "ui/toolkit_text.h"
 #include "xforms/form_walk.h"
 
@@ -19,6 +20,26 @@ std::string LongPath() {
   std::string path;
   for (int i = 0; i < 12; ++i) path += "/directory-of-designs-" + std::to_string(i);
   return path + "/automated-teller-machine-withdrawal.ucm";
+}
+
+// A list entry whose name holds a line break is one line of its browser, so the entries after it
+// keep their line numbers and a click chooses the entry it lands on.
+TEST(CommonForms, AListEntryWithALineBreakIsOneLineOfItsBrowser) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  FL_FORM* form = fl_bgn_form(FL_NO_BOX, 200, 200);
+  FL_OBJECT* browser = fl_add_browser(FL_HOLD_BROWSER, 0, 0, 200, 200, "");
+  fl_end_form();
+  const std::vector<std::string> entries = {"two\nlines", "order", "carriage\r\nreturn"};
+  for (const auto& fill : std::vector<std::function<void()>>{
+           [&] { ShowLines(browser, entries); }, [&] { FillBrowser(browser, entries); }}) {
+    fl_clear_browser(browser);
+    fill();
+    ASSERT_EQ(fl_get_browser_maxline(browser), 3);
+    EXPECT_STREQ(fl_get_browser_line(browser, 1), "two lines");
+    EXPECT_STREQ(fl_get_browser_line(browser, 2), "order");
+  }
+  fl_free_form(form);
 }
 
 TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {

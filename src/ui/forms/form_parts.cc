@@ -101,10 +101,20 @@ void SetVisible(FL_OBJECT* object, bool visible) {
   }
 }
 
+// One entry of a list as one line of its browser: the toolkit would break the line at a line
+// break inside a name and put every later entry under the wrong line number.
+std::string OneBrowserLine(const std::string& line) {
+  std::string shown = ToolkitText(line);
+  for (char& c : shown) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return shown;
+}
+
 void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   std::vector<std::string> shown;
   shown.reserve(lines.size());
-  for (const std::string& line : lines) shown.push_back(ToolkitText(line));
+  for (const std::string& line : lines) shown.push_back(OneBrowserLine(line));
   bool same = fl_get_browser_maxline(browser) == static_cast<int>(shown.size());
   for (std::size_t i = 0; same && i < shown.size(); ++i) {
     const char* line = fl_get_browser_line(browser, static_cast<int>(i) + 1);
@@ -120,7 +130,7 @@ void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
 void FillBrowser(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   fl_freeze_form(browser->form);
   fl_clear_browser(browser);
-  for (const std::string& line : lines) fl_add_browser_line(browser, ToolkitText(line).c_str());
+  for (const std::string& line : lines) fl_add_browser_line(browser, OneBrowserLine(line).c_str());
   fl_unfreeze_form(browser->form);
 }
 

@@ -62,7 +62,8 @@ void ShowDefinitions() {
 
   // While a scenario changes group only its new group can be chosen.
   SetUsable({f->groups, f->unused_variables, f->pairs}, !d.ChangingGroup());
-  SetUsable({f->group_edit, f->group_to_msc, f->group_to_xml}, d.CanEditGroup());
+  SetUsable(f->group_edit, d.CanEditGroup());
+  SetUsable({f->group_to_msc, f->group_to_xml}, d.CanRunGroup());
   SetUsable(f->group_delete, d.CanDeleteGroup());
   SetUsable(f->add_selected_start, d.CanAddSelectedPathStart());
   SetUsable(f->scenario_add, d.CanAddScenario());

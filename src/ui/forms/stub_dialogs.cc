@@ -6,6 +6,7 @@
 
 #include "controllers/plugin_dialogs.h"
 #include "controllers/stub_dialog.h"
+#include "design/browser_line.h"
 #include "design/responsibility_manager.h"
 #include "paths/stub.h"
 #include "seam/dialogs.h"

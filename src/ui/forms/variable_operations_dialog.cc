@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controllers/variable_operations_dialog.h"
+#include "design/browser_line.h"
 #include "design/responsibility_manager.h"
 #include "design/variable_operation.h"
 #include "ui/canvas.h"
