@@ -35,14 +35,14 @@ inline unsigned char gReportOptions[kReportOptionCount] = {1, 1, 1, 1, 1, 1, 1, 
 // drawing to the stub's entry in the report text.
 extern bool gReportPdfLinks;
 
-// The report's text and heading sizes, heading style, links and options as at start-up: the Print
-// dialog's choices last for the run.
-void PutBackReportOptions();
-
 // Size in points of the report's section headings: 12, or 14 with large fonts ("%d bol").
 extern int gReportHeadingSize;
 // Whether section headings stand centred between two rules.
 extern bool gReportCentredHeadings;
+
+// The report's text and heading sizes, heading style, links and options as at start-up: the Print
+// dialog's choices last for the run.
+void PutBackReportOptions();
 
 // How EscapePostScript treats the PostScript special characters ()<>[]{}/% and backslash.
 enum PostScriptEscape {
