@@ -322,7 +322,7 @@ void Synchronization::ClearScanData() { ClearArrivalMarks(); }
 Hyperedge* Synchronization::ScanStep() {
   MscGenerator* generator = MscGenerator::Instance();
   if (SourceCount() < 2) {
-    generator->PushFork(this);
+    EnterBranches(generator);
     return AfterOutput(this, 1);
   }
   if (!AllInputsArrived()) {
@@ -338,10 +338,19 @@ Hyperedge* Synchronization::ScanStep() {
     generator->AddVisitedElement(this);
     return next;
   }
-  generator->RecordJoinDecision(this, kJoinPassed);
-  if (TargetCount() >= 2) generator->PushFork(this);
+  if (TargetCount() >= 2) {
+    EnterBranches(generator);
+  } else {
+    generator->RecordJoinDecision(this, kJoinPassed);
+  }
   ClearArrivalMarks();
   return AfterOutput(this, 1);
+}
+
+void Synchronization::EnterBranches(MscGenerator* generator) {
+  const bool met_again = generator->TopForkContext(nullptr) == this;
+  generator->RecordJoinDecision(this, met_again ? kForkMetAgain : kJoinPassed);
+  generator->PushFork(this);
 }
 
 Hyperedge* Synchronization::GenerateMSC(int pass) {
@@ -352,6 +361,8 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
     decision = handed_decision_;
   } else if (SourceCount() >= 2) {
     decision = generator->ReplayJoinDecision(this);
+  } else if (generator->ReplayJoinDecision(this) == kForkMetAgain) {
+    decision = kForkMetAgain;
   }
   return ReplayArrival(pass, decision);
 }
@@ -368,6 +379,9 @@ Hyperedge* Synchronization::ReplayArrival(int pass, int decision) {
     if (next != nullptr) generator->StartPath(next, pass);
     return next;
   }
+  // A path that came round to a fork whose branches were being followed goes on along the first
+  // one, inside the expression already begun.
+  if (decision == kForkMetAgain) return AfterOutput(this, 1);
   if (decision != kJoinPassed) return nullptr;
   if (TargetCount() < 2) return AfterOutput(this, 1);
 

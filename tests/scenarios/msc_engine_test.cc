@@ -76,6 +76,7 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
       {"forks", "three branches", "three_branches.msc", {}},
       {"forks", "meet", "meet.msc", {}},
       {"forks", "fork and join", "fork_and_join.msc", {}},
+      {"forks", "come back", "come_back.msc", {}},
       {"forks",
        "lonely",
        "",
@@ -191,6 +192,9 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       // A branch that leaves the loop around its fork ends the fork's expression with the loop's;
       // the next branch goes into an expression of its own.
       {"forks", "fork back into its loop", "fork_back_into_its_loop.msc"},
+      // A path that comes round to an and-fork whose branches are being followed goes on along
+      // its first branch inside the expression already begun.
+      {"forks", "come back", "come_back.msc"},
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
@@ -307,6 +311,8 @@ TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
       {"rings", "lit", {"lit-1.msc", "lit-2.msc"}, {}},
       // The trigger comes from a path of another component, which the charts declare.
       {"synch", "armed", {"armed-1.msc", "armed-2.msc"}, {}},
+      // Round to an and-fork while its branches are being followed.
+      {"forks", "come back", {"come_back-1.msc"}, {}},
       {"rings",
        "round",
        {},
