@@ -127,6 +127,7 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
         "MSC generation of scenario \"timer unset\" aborted."}},
       {"synch", "triggered timer", "triggered_timer.msc", {}},
       {"synch", "trigger on branch", "trigger_on_branch.msc", {}},
+      {"synch", "nested branches", "nested_branches.msc", {}},
       // Paths that come back: to trigger their own timer, or round a ring of stubs.
       {"rings",
        "lap in time",
@@ -198,6 +199,10 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
+      // The inner fork's last branch (taken early, to trigger the wait of its first) reaches a
+      // join that waits: the outer fork's pending branch comes next, and the path goes on after
+      // the join.
+      {"synch", "nested branches", "nested_branches.msc"},
       // Instances named alike once made safe, a role, a quote and a line end in the scenario's
       // name, "*/" in its description.
       {"names", "it's\nnamed", "it_s_named.msc"},

@@ -168,6 +168,8 @@ TEST_F(ScenarioXmlTest, FilesAreWrittenByteForByte) {
       {"synch", "wait then trigger", "wait then trigger.xml", "wait_then_trigger.xml"},
       // A timer reset in time by its trigger.
       {"synch", "triggered timer", "triggered timer.xml", "triggered_timer.xml"},
+      // An and-fork inside another, the join of both waiting after the inner one's last branch.
+      {"synch", "nested branches", "nested branches.xml", "nested_branches.xml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
