@@ -40,11 +40,17 @@ Path_data* Path_data::SaveXML(FILE* file, WrittenNodes* written) {
   SaveElement(file);
   if (successors_.IsEmpty()) return nullptr;
   if (successors_.Size() == 1) return successors_.FirstItem();
+  if (written->par_depth >= kMaxParDepth) {
+    written->cut = true;
+    return nullptr;
+  }
   Path_data* join = successors_.FirstItem()->Owner();
+  ++written->par_depth;
   PrintNewXMLBlock(file, "par");
   SaveSequences(file, join, written);
   PrintEndXMLBlock(file, "par");
-  return join;
+  --written->par_depth;
+  return written->cut ? nullptr : join;
 }
 
 void Path_data::SaveSequences(FILE* file, Path_data* join, WrittenNodes* written) {
@@ -56,8 +62,8 @@ void Path_data::SaveSequences(FILE* file, Path_data* join, WrittenNodes* written
 }
 
 void Path_data::SaveChain(FILE* file, Path_data* first, Path_data* stop, WrittenNodes* written) {
-  for (Path_data* node = first; node != nullptr && node != stop;) {
-    if (!written->insert(node).second) return;
+  for (Path_data* node = first; node != nullptr && node != stop && !written->cut;) {
+    if (!written->nodes.insert(node).second) return;
     node = node->SaveXML(file, written);
   }
 }

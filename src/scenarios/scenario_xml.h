@@ -97,10 +97,13 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void DeleteGraph();
   // Logs the message with a separator and aborts the run.
   void Fail(const std::string& message);
+  // The scenario's "par" blocks nest deeper than its file may hold them.
+  void FailTooDeep();
 
   // The file's parts.
   void WriteHead(FILE* file, ScenarioGroup* group, bool single);
-  void WriteScenario(FILE* file);
+  // False when the steps nest too deep to be written whole: they are written up to that depth.
+  bool WriteScenario(FILE* file);
   static void WriteTail(FILE* file);
   // The text goes to a temporary beside `name`, renamed into place; a failure is logged.
   bool WriteFile(const std::string& name, const std::string& text);
