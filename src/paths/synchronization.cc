@@ -39,30 +39,30 @@ std::string NoSynchronizationMessage(Map* map) {
   return std::string("Both paths did not synchronize at the and join in Map \"") + name + "\".";
 }
 
-// Where a branch that must wait at a join goes on: the pending branch of the innermost fork, else
-// the scenario's next start point. `Gen` is the MSC or the scenario-XML generator; both answer the
+// A path that begins at a start point in the middle of a run: the scenario graph gives it a root
+// of its own.
+void BeginPathOfItsOwn(ScenarioGenerator* generator) { generator->SetTail(nullptr); }
+void BeginPathOfItsOwn(MscGenerator* /*generator*/) {}
+
+// Where a branch that must wait at a join goes on: the next pending branch of the forks being
+// followed, innermost first (a fork whose branches have all been taken is done with), else the
+// scenario's next start point. `Gen` is the MSC or the scenario-XML generator; both answer the
 // same questions about forks and start points.
 template <typename Gen>
 Hyperedge* ContinueElsewhere(Gen* generator, bool* failed) {
   *failed = false;
-  int branch = 0;
-  Hyperedge* fork = generator->TopForkContext(&branch);
-  if (fork == nullptr) {
-    Cltn<Start*>* starts = generator->ScenarioStartPoints();
-    if (starts != nullptr && generator->StartIndex() < starts->Size()) {
-      generator->AdvanceStartPoint();
-      const int index = generator->StartIndex();
-      if (index >= 1 && index <= starts->Size()) return starts->Get(index);
+  if (Hyperedge* branch = generator->NextForkBranch()) return branch;
+  Cltn<Start*>* starts = generator->ScenarioStartPoints();
+  if (starts != nullptr && generator->StartIndex() < starts->Size()) {
+    generator->AdvanceStartPoint();
+    const int index = generator->StartIndex();
+    if (index >= 1 && index <= starts->Size()) {
+      BeginPathOfItsOwn(generator);
+      return starts->Get(index);
     }
-    *failed = true;
-    return nullptr;
   }
-  const int outputs = fork->TargetCount();
-  if (branch >= outputs) return nullptr;
-  generator->AdvanceForkBranch();
-  Hyperedge* next = AfterOutput(fork, branch + 1);
-  if (branch == outputs - 1) generator->PopForkContext();
-  return next;
+  *failed = true;
+  return nullptr;
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ void Synchronization::ClearScanData() { ClearArrivalMarks(); }
 Hyperedge* Synchronization::ScanStep() {
   MscGenerator* generator = MscGenerator::Instance();
   if (SourceCount() < 2) {
-    generator->PushFork(this);
+    EnterBranches(generator);
     return AfterOutput(this, 1);
   }
   if (!AllInputsArrived()) {
@@ -336,10 +336,19 @@ Hyperedge* Synchronization::ScanStep() {
     generator->AddVisitedElement(this);
     return next;
   }
-  generator->RecordJoinDecision(this, kJoinPassed);
-  if (TargetCount() >= 2) generator->PushFork(this);
+  if (TargetCount() >= 2) {
+    EnterBranches(generator);
+  } else {
+    generator->RecordJoinDecision(this, kJoinPassed);
+  }
   ClearArrivalMarks();
   return AfterOutput(this, 1);
+}
+
+void Synchronization::EnterBranches(MscGenerator* generator) {
+  const bool met_again = generator->TopForkContext(nullptr) == this;
+  generator->RecordJoinDecision(this, met_again ? kForkMetAgain : kJoinPassed);
+  generator->PushFork(this);
 }
 
 Hyperedge* Synchronization::GenerateMSC(int pass) {
@@ -350,6 +359,8 @@ Hyperedge* Synchronization::GenerateMSC(int pass) {
     decision = handed_decision_;
   } else if (SourceCount() >= 2) {
     decision = generator->ReplayJoinDecision(this);
+  } else if (generator->ReplayJoinDecision(this) == kForkMetAgain) {
+    decision = kForkMetAgain;
   }
   return ReplayArrival(pass, decision);
 }
@@ -366,6 +377,9 @@ Hyperedge* Synchronization::ReplayArrival(int pass, int decision) {
     if (next != nullptr) generator->StartPath(next, pass);
     return next;
   }
+  // A path that came round to a fork whose branches were being followed goes on along the first
+  // one, inside the expression already begun.
+  if (decision == kForkMetAgain) return AfterOutput(this, 1);
   if (decision != kJoinPassed) return nullptr;
   if (TargetCount() < 2) return AfterOutput(this, 1);
 

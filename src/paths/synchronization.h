@@ -6,6 +6,7 @@
 #include "paths/multipath_edge.h"
 
 class Empty;
+class MscGenerator;
 class SynchronizationFigure;
 
 // Kinds of a bar, recomputed after every attach or detach.
@@ -62,6 +63,9 @@ class Synchronization : public MultipathEdge {
   void AddNewBranch(bool initial);
   // The MSC and highlight scans behave the same.
   Hyperedge* ScanStep();
+  // The scan begins the branches here (a fork context), or goes on inside the ones begun when
+  // this fork is the innermost context already; either is noted for the writing passes.
+  void EnterBranches(MscGenerator* generator);
 
   int kind_ = kAndFork;
   Cltn<Path_data*> kept_branch_data_;    // not owned

@@ -51,11 +51,17 @@ Path_data* SaveNode(FILE* file, Path_data* node, WrittenNodes* written) {
   Cltn<Path_data*>* successors = node->Successors();
   if (successors->IsEmpty()) return nullptr;
   if (successors->Size() == 1) return successors->FirstItem();
+  if (written->par_depth >= kMaxParDepth) {
+    written->cut = true;
+    return nullptr;
+  }
   Path_data* join = successors->FirstItem()->Owner();
+  ++written->par_depth;
   PrintNewXMLBlock(file, "par");
   SaveSequences(file, node, join, written);
   PrintEndXMLBlock(file, "par");
-  return join;
+  --written->par_depth;
+  return written->cut ? nullptr : join;
 }
 
 // One "seq" block per successor of the node, each ending before `join`.
@@ -71,8 +77,8 @@ void SaveSequences(FILE* file, Path_data* node, Path_data* join, WrittenNodes* w
 }  // namespace
 
 void SaveGraphChain(FILE* file, Path_data* first, Path_data* stop, WrittenNodes* written) {
-  for (Path_data* node = first; node != nullptr && node != stop;) {
-    if (!written->insert(node).second) return;
+  for (Path_data* node = first; node != nullptr && node != stop && !written->cut;) {
+    if (!written->nodes.insert(node).second) return;
     node = SaveNode(file, node, written);
   }
 }

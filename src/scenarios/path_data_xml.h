@@ -9,9 +9,19 @@
 
 class Path_data;
 
-// The nodes a scenario file has written so far: a node met again (a graph that runs round into
-// itself) ends the sequence it is met in, so writing always ends.
-using WrittenNodes = std::unordered_set<const void*>;
+// "par" blocks nested deeper than this are not written: readers of XML take about 256 levels of
+// elements (xmllint's default), and each block nests a "par" and a "seq".
+constexpr int kMaxParDepth = 100;
+
+// What the writing of a scenario file keeps: the nodes written so far (a node met again, in a
+// graph that runs round into itself, ends the sequence it is met in, so writing always ends) and
+// how deep the "par" blocks nest. A split that would nest deeper than kMaxParDepth is not written,
+// nor any step after it (the blocks open stay valid, with empty sequences): `cut` tells.
+struct WrittenNodes {
+  std::unordered_set<const void*> nodes;
+  int par_depth = 0;
+  bool cut = false;
+};
 
 // Writes the nodes met from `first` on until `stop` or the end: each node's own element (if it
 // has one) at the current indentation, then, where a node splits into several successors, a

@@ -98,12 +98,17 @@ void ScenarioXmlGenerator::GenerateScenario(ScenarioDefinition* definition) {
   // fault would read as the scenario.
   if (!aborted_ && start_index_ >= definition->StartPoints()->Size()) {
     TextStream stream;
+    bool whole = true;
     if (stream.File() != nullptr) {
       WriteHead(stream.File(), definition->GetGroup(), true);
-      WriteScenario(stream.File());
+      whole = WriteScenario(stream.File());
       WriteTail(stream.File());
     }
-    WriteFile(SafeFileBase(definition->GetName()) + ".xml", stream.Take());
+    if (whole) {
+      WriteFile(SafeFileBase(definition->GetName()) + ".xml", stream.Take());
+    } else {
+      FailTooDeep();
+    }
   }
   EndScenario();
 }
@@ -126,7 +131,7 @@ void ScenarioXmlGenerator::GenerateGroup(ScenarioGroup* group) {
     BeginScenario(definition);
     Traverse();
     // The scenario that failed is written as far as it went; the log says where it stopped.
-    if (file != nullptr) WriteScenario(file);
+    if (file != nullptr && !WriteScenario(file)) FailTooDeep();
     const bool stopped = aborted_;
     EndScenario();
     if (stopped) break;
@@ -226,6 +231,14 @@ void ScenarioXmlGenerator::Abort() {
 void ScenarioXmlGenerator::Fail(const std::string& message) {
   if (aborted_) return;
   LogScanError(message, true);
+  Abort();
+}
+
+void ScenarioXmlGenerator::FailTooDeep() {
+  // Said even after the run stopped for another reason: the file holds the steps only up to there.
+  LogScanError("The scenario nests parallel branches more than " + std::to_string(kMaxParDepth) +
+                   " deep, deeper than a scenario file can hold.",
+               true);
   Abort();
 }
 
@@ -359,7 +372,7 @@ void ScenarioXmlGenerator::WriteHead(FILE* file, ScenarioGroup* group, bool sing
                              std::to_string(index) + "\" ");
 }
 
-void ScenarioXmlGenerator::WriteScenario(FILE* file) {
+bool ScenarioXmlGenerator::WriteScenario(FILE* file) {
   PrintXMLText(file, "<scenario " + Quoted("name", scenario_->GetName()) +
                          "scenario-definition-id = \"" + std::to_string(scenario_->IndexInGroup()) +
                          "\" ");
@@ -377,6 +390,7 @@ void ScenarioXmlGenerator::WriteScenario(FILE* file) {
   }
   if (parallel) PrintEndXMLBlock(file, "par");
   PrintEndXMLBlock(file, "scenario");
+  return !written.cut;
 }
 
 void ScenarioXmlGenerator::WriteTail(FILE* file) {

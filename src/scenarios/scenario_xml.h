@@ -1,6 +1,6 @@
 // The scenario-XML generator: runs a scenario definition (or every scenario of a group) over the
 // maps as the MSC engine does, but the path elements' scenario-XML steps build a graph of the
-// steps taken (scenarios/path_data.h) instead of writing events; the graph is then written as
+// steps taken (paths/path_data.h) instead of writing events; the graph is then written as
 // nested "seq" and "par" blocks of a file of the DTD "scenarios1.dtd", into the working folder.
 #ifndef TARVIK_SCENARIOS_SCENARIO_XML_H
 #define TARVIK_SCENARIOS_SCENARIO_XML_H
@@ -101,10 +101,13 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void DeleteGraph();
   // Logs the message with a separator and aborts the run.
   void Fail(const std::string& message);
+  // The scenario's "par" blocks nest deeper than its file may hold them.
+  void FailTooDeep();
 
   // The file's parts.
   void WriteHead(FILE* file, ScenarioGroup* group, bool single);
-  void WriteScenario(FILE* file);
+  // False when the steps nest too deep to be written whole: they are written up to that depth.
+  bool WriteScenario(FILE* file);
   static void WriteTail(FILE* file);
   // The text goes to a temporary beside `name`, renamed into place; a failure is logged.
   bool WriteFile(const std::string& name, const std::string& text);

@@ -45,7 +45,16 @@ using VisitCounts = std::map<ElementInContext, int>;
 // What an and-join did with a path that reached it in the scan: let it through (all its inputs
 // had arrived), or kept it waiting while the scan went on with the next branch of a fork (or
 // ended the path), or with the scenario's next start point. Unknown: the scan never got there.
-enum JoinDecision : int { kJoinUnknown = 0, kJoinPassed, kJoinWaited, kJoinWaitedForStart };
+// An and-fork notes every path that reaches it too: passed when it began its branches, or met
+// again while its branches were being followed (the path came round to it), when the path went
+// on along its first branch inside the branches already begun.
+enum JoinDecision : int {
+  kJoinUnknown = 0,
+  kJoinPassed,
+  kJoinWaited,
+  kJoinWaitedForStart,
+  kForkMetAgain
+};
 // The decisions of each and-join, by stub context, in the order the scan made them.
 using JoinDecisions = std::map<ElementInContext, std::vector<int>>;
 

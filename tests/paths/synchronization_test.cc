@@ -431,10 +431,10 @@ TEST_F(SynchronizationScanTest, MscScanWaitsAtTheJoinUntilTheOtherForkBranchArri
   // Fork: pushes a context and follows branch 1.
   EXPECT_EQ(fork_->ScanMSC(0), Output(fork_, 1));
   ASSERT_EQ(Engine().msc_forks.size(), 1u);
-  // Branch 1 arrives: the join waits, branch 2 is taken from the context, which is popped.
+  // Branch 1 arrives: the join waits and the scan goes on with the next pending branch.
+  Engine().msc_branches = {Output(fork_, 2)};
   join_->SourceNodes()->Get(1)->SetTraversalMark(1);
   EXPECT_EQ(join_->ScanMSC(0), Output(fork_, 2));
-  EXPECT_TRUE(Engine().msc_forks.empty());
   // Branch 2 arrives: all inputs are in, the marks are cleared and the scan goes on.
   join_->SourceNodes()->Get(2)->SetTraversalMark(1);
   EXPECT_EQ(join_->ScanHighlight(), join_->NextEdge());
@@ -494,6 +494,7 @@ TEST_F(SynchronizationScanTest, ScenarioXmlPutsOneWaitingActionAfterEveryBranch)
   auto* branch1 = new Action(2, "one", 1);
   Engine().registered.push_back(branch1);
   ScenarioGenerator::Instance()->AppendNode(branch1);
+  Engine().xml_branches = {Output(fork_, 2)};
   join_->SourceNodes()->Get(1)->SetTraversalMark(1);
   EXPECT_EQ(join_->ScanScenarioXML(), Output(fork_, 2));
   ASSERT_EQ(Engine().visited_bars.size(), 1u);

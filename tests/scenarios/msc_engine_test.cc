@@ -76,6 +76,7 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
       {"forks", "three branches", "three_branches.msc", {}},
       {"forks", "meet", "meet.msc", {}},
       {"forks", "fork and join", "fork_and_join.msc", {}},
+      {"forks", "come back", "come_back.msc", {}},
       {"forks",
        "lonely",
        "",
@@ -126,6 +127,7 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
         "MSC generation of scenario \"timer unset\" aborted."}},
       {"synch", "triggered timer", "triggered_timer.msc", {}},
       {"synch", "trigger on branch", "trigger_on_branch.msc", {}},
+      {"synch", "nested branches", "nested_branches.msc", {}},
       // Paths that come back: to trigger their own timer, or round a ring of stubs.
       {"rings",
        "lap in time",
@@ -191,9 +193,16 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
       // A branch that leaves the loop around its fork ends the fork's expression with the loop's;
       // the next branch goes into an expression of its own.
       {"forks", "fork back into its loop", "fork_back_into_its_loop.msc"},
+      // A path that comes round to an and-fork whose branches are being followed goes on along
+      // its first branch inside the expression already begun.
+      {"forks", "come back", "come_back.msc"},
       {"stubs", "static stub", "static_stub.msc"},
       {"synch", "wait then trigger", "wait_then_trigger.msc"},
       {"synch", "triggered timer", "triggered_timer.msc"},
+      // The inner fork's last branch (taken early, to trigger the wait of its first) reaches a
+      // join that waits: the outer fork's pending branch comes next, and the path goes on after
+      // the join.
+      {"synch", "nested branches", "nested_branches.msc"},
       // Instances named alike once made safe, a role, a quote and a line end in the scenario's
       // name, "*/" in its description.
       {"names", "it's\nnamed", "it_s_named.msc"},
@@ -307,6 +316,8 @@ TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
       {"rings", "lit", {"lit-1.msc", "lit-2.msc"}, {}},
       // The trigger comes from a path of another component, which the charts declare.
       {"synch", "armed", {"armed-1.msc", "armed-2.msc"}, {}},
+      // Round to an and-fork while its branches are being followed.
+      {"forks", "come back", {"come_back-1.msc"}, {}},
       {"rings",
        "round",
        {},
@@ -346,70 +357,10 @@ TEST_F(MscRunTest, GenerateAllMscPathsEndsOnPathsThatComeBack) {
   }
 }
 
-// A design of one start point "deep" followed by `forks` or-forks in a row: with `rejoin` the two
-// branches of each meet again at an or-join, else the second branch of each ends at once.
-std::string ChainOfForks(int forks, bool rejoin = false) {
-  std::string elements;
-  std::string connections;
-  int count = 0;
-  auto add = [&](const std::string& body, const std::string& name) {
-    ++count;
-    elements += "<hyperedge hyperedge-id=\"h" + std::to_string(count) + "\" hyperedge-name=\"" +
-                name + "\" fx=\"0.1\" fy=\"0.1\">" + body + "</hyperedge>\n";
-    return count;
-  };
-  auto connect = [&](int from, int to) {
-    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(from) +
-                   "\"><hyperedge-ref hyperedge-id=\"h" + std::to_string(to) +
-                   "\" /></hyperedge-connection>\n";
-  };
-  const std::string empty = "<empty-segment path-label-id=\"pl0\"></empty-segment>";
-  const std::string end = "<end-point></end-point>";
-  int last = add("<start></start>", "deep");
-  for (int i = 0; i < forks; ++i) {
-    const int before = add(empty, "");
-    const int fork = add("<fork orientation=\"0\" />", "f");
-    const int on = add(empty, "");
-    const int off = add(empty, "");
-    connect(last, before);
-    connect(before, fork);
-    connect(fork, on);
-    connect(fork, off);
-    if (rejoin) {
-      const int join = add("<join orientation=\"0\" />", "");
-      const int after = add(empty, "");
-      connect(on, join);
-      connect(off, join);
-      connect(join, after);
-      last = after;
-    } else {
-      connect(off, add(end, "stop"));
-      last = on;
-    }
-  }
-  connect(last, add(end, "bottom"));
-  return "<?xml version='1.0'?>\n<ucm-design design-id=\"design1\" dtd-version=\"23\" "
-         "width=\"1320\" height=\"1100\"><root-maps><model model-id=\"m0\" "
-         "model-name=\"root\"><path-spec><path-label-list><path-label path-label-id=\"pl0\" "
-         "label=\"p\" /></path-label-list><hypergraph>\n" +
-         elements + connections + "</hypergraph></path-spec></model></root-maps></ucm-design>\n";
-}
-
-// Or-forks in a row: Generate All MSC Paths tries each one's branches inside the previous one's,
-// up to the limit of walks inside each other (no deeper than the call stack takes).
-void LoadText(const std::string& text) {
-  FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::rewind(file);
-  std::string why;
-  ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
-}
-
 // Or-fork and or-join diamonds in a row: the last join lies on all 128 paths, once on each; a path
 // that comes round through a join a hundred times more is stopped with the alert.
 TEST_F(MscRunTest, GenerateAllMscPathsCountsAnOrJoinsVisitsAlongEachPath) {
-  LoadText(ChainOfForks(7, true));
+  LoadText(ChainOfForks(7, ChainFork::kOrRejoined));
   MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));
   EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
   const RunResult result = Collect();
@@ -422,6 +373,8 @@ TEST_F(MscRunTest, GenerateAllMscPathsCountsAnOrJoinsVisitsAlongEachPath) {
   EXPECT_EQ(Collect().log, Lines{"MSC generation aborted."});
 }
 
+// Or-forks in a row: Generate All MSC Paths tries each one's branches inside the previous one's,
+// up to the limit of walks inside each other (no deeper than the call stack takes).
 TEST_F(MscRunTest, AlternativesNestedPastTheLimitEndTheRunWithAMessage) {
   LoadText(ChainOfForks(MscEngine::kMaxWalkDepth + 1));
   MscEngine::Instance()->GenerateAllPaths(StartNamed("deep"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ namespace {
 using namespace scenario_test;
 
 constexpr std::uint32_t kSeeds = 80;
+// Further seeds whose designs once went wrong: a run that ended with neither chart nor message
+// (5919, 9516), a scenario file nested deeper than XML readers take (2028), and writing passes
+// that went other ways than their run (5061, 5344).
+constexpr std::uint32_t kMoreSeeds[] = {2028, 5061, 5344, 5919, 9516};
+
+// A chart's writing passes take the decisions of their run, so they never pass more elements.
+bool WritingOutranItsRun(const RunResult& result) {
+  for (const std::string& line : result.log) {
+    if (line.rfind("Writing the MSC file passes more path elements", 0) == 0) return true;
+  }
+  return false;
+}
 
 class RandomTraversalTest : public ScenarioRunTest {
  protected:
@@ -29,7 +42,9 @@ class RandomTraversalTest : public ScenarioRunTest {
 };
 
 TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
-  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+  std::vector<std::uint32_t> seeds(std::begin(kMoreSeeds), std::end(kMoreSeeds));
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) seeds.push_back(seed);
+  for (std::uint32_t seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     UseRandom(seed);
     Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
@@ -42,6 +57,7 @@ TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
         MscEngine::Instance()->GenerateScenario(scenario);
         const RunResult chart = Collect();
         EXPECT_TRUE(!chart.files.empty() || !chart.log.empty()) << scenario->GetName();
+        EXPECT_FALSE(WritingOutranItsRun(chart)) << scenario->GetName();
         ScenarioXmlGenerator::Instance()->GenerateScenario(scenario);
         const RunResult file = CollectXml();
         EXPECT_TRUE(!file.files.empty() || !file.log.empty()) << scenario->GetName();
@@ -53,7 +69,7 @@ TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
     }
     for (Start* start : StartPoints()) {
       MscEngine::Instance()->GenerateAllPaths(start);
-      Collect();
+      EXPECT_FALSE(WritingOutranItsRun(Collect())) << start->HyperedgeName();
     }
     EXPECT_EQ(FolderContents(), std::vector<std::string>{});
   }

@@ -48,6 +48,83 @@ struct RunResult {
   }
 };
 
+// The kinds of fork a chain of forks is made of.
+enum class ChainFork { kOr, kOrRejoined, kAnd };
+
+// A design of one start point "deep" followed by `forks` forks in a row, each in the branch of
+// the one before: or-forks whose second branch ends at once or (kOrRejoined) meets the first
+// again at an or-join, or and-forks whose second branch ends at once and whose first begins with
+// responsibility "step" (a step of the scenario graph). Scenario "deep" of group "chain" starts
+// there.
+inline std::string ChainOfForks(int forks, ChainFork kind = ChainFork::kOr) {
+  std::string elements;
+  std::string connections;
+  int count = 0;
+  auto add = [&](const std::string& body, const std::string& name) {
+    ++count;
+    elements += "<hyperedge hyperedge-id=\"h" + std::to_string(count) + "\" hyperedge-name=\"" +
+                name + "\" fx=\"0.1\" fy=\"0.1\">" + body + "</hyperedge>\n";
+    return count;
+  };
+  auto connect = [&](int from, int to) {
+    connections += "<hyperedge-connection source-hyperedge=\"h" + std::to_string(from) +
+                   "\"><hyperedge-ref hyperedge-id=\"h" + std::to_string(to) +
+                   "\" /></hyperedge-connection>\n";
+  };
+  const std::string empty = "<empty-segment path-label-id=\"pl0\"></empty-segment>";
+  const std::string end = "<end-point></end-point>";
+  const std::string fork_body = kind == ChainFork::kAnd
+                                    ? "<synchronization cardinality-source=\"1\" "
+                                      "cardinality-target=\"2\" orientation=\"0\" />"
+                                    : "<fork orientation=\"0\" />";
+  int last = add("<start></start>", "deep");
+  for (int i = 0; i < forks; ++i) {
+    const int before = add(empty, "");
+    const int fork = add(fork_body, "f");
+    const int on = add(
+        kind == ChainFork::kAnd ? "<responsibility-ref resp-id=\"r0\" direction=\"UP\" />" : empty,
+        "");
+    const int off = add(empty, "");
+    connect(last, before);
+    connect(before, fork);
+    connect(fork, on);
+    connect(fork, off);
+    if (kind == ChainFork::kOrRejoined) {
+      const int join = add("<join orientation=\"0\" />", "");
+      const int after = add(empty, "");
+      connect(on, join);
+      connect(off, join);
+      connect(join, after);
+      last = after;
+    } else {
+      connect(off, add(end, "stop"));
+      last = on;
+    }
+  }
+  connect(last, add(end, "bottom"));
+  return "<?xml version='1.0'?>\n<ucm-design design-id=\"design1\" dtd-version=\"23\" "
+         "width=\"1320\" height=\"1100\"><responsibility-specification><responsibility "
+         "resp-id=\"r0\" resp-name=\"step\" /></responsibility-specification><root-maps><model "
+         "model-id=\"m0\" "
+         "model-name=\"root\"><path-spec><path-label-list><path-label path-label-id=\"pl0\" "
+         "label=\"p\" /></path-label-list><hypergraph>\n" +
+         elements + connections +
+         "</hypergraph></path-spec></model></root-maps><scenario-list><scenario-group "
+         "name=\"chain\"><scenario-definition name=\"deep\"><scenario-start map-id=\"m0\" "
+         "start-id=\"h1\" /></scenario-definition></scenario-group></scenario-list>"
+         "</ucm-design>\n";
+}
+
+// Reads the design text as the design.
+inline void LoadText(const std::string& text) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  std::string why;
+  ASSERT_EQ(LoadDesign(file, false, &why), 0) << why;
+}
+
 class ScenarioRunTest : public ::testing::Test {
  protected:
   // Runs `work` while this process can write no file of more than 64 bytes (as root a read-only

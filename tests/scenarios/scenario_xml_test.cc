@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "paths/path_data.h"
 #include "paths/start.h"
+#include "scenarios/path_data_xml.h"
 #include "scenarios/scenario_run_fixture.h"
 
 namespace {
@@ -168,6 +170,8 @@ TEST_F(ScenarioXmlTest, FilesAreWrittenByteForByte) {
       {"synch", "wait then trigger", "wait then trigger.xml", "wait_then_trigger.xml"},
       // A timer reset in time by its trigger.
       {"synch", "triggered timer", "triggered timer.xml", "triggered_timer.xml"},
+      // An and-fork inside another, the join of both waiting after the inner one's last branch.
+      {"synch", "nested branches", "nested branches.xml", "nested_branches.xml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -274,6 +278,34 @@ TEST_F(ScenarioXmlTest, AScenarioIsWrittenTheSameAfterRunsThatFailedHalfWay) {
   Use("forks");
   RunXml("lonely");  // stops with one branch kept at the and-join
   EXPECT_EQ(WithoutVersion(RunXml("meet").File("meet.xml")), WithoutVersion(Golden("meet.xml")));
+}
+
+// And-forks each in a branch of the one before: the file nests a "par" block for each.
+TEST_F(ScenarioXmlTest, ParallelBranchesNestedDeeperThanReadersTakeEndTheRunWithAMessage) {
+  // As deep as a file may nest them: written whole (and xmllint reads it as it comes).
+  LoadText(ChainOfForks(kMaxParDepth, ChainFork::kAnd));
+  RunResult result = RunXml("deep");
+  EXPECT_EQ(result.log, Lines{});
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_NE(result.files[0].second.find("name=\"bottom\""), std::string::npos);
+
+  // One deeper: the run says why it ends and writes no file; the group's file holds the steps
+  // up to the depth it may nest.
+  gDisplayManager->ClearDesign(false);
+  LoadText(ChainOfForks(kMaxParDepth + 1, ChainFork::kAnd));
+  const Lines too_deep = {
+      "The scenario nests parallel branches more than 100 deep, deeper than a scenario file can "
+      "hold.|1",
+      "Scenario generation of scenario \"deep\" aborted."};
+  result = RunXml("deep");
+  EXPECT_EQ(result.log, too_deep);
+  EXPECT_EQ(result.files.size(), 0u);
+  result = RunGroup("chain");
+  EXPECT_EQ(result.log, too_deep);
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0].second.find("name=\"bottom\""), std::string::npos);
+  EXPECT_NE(result.files[0].second.find("</scenario>\n   </group>\n</scenarios>\n"),
+            std::string::npos);
 }
 
 TEST_F(ScenarioXmlTest, TheEndlessLoopIsStoppedWithTheAlertAndWritesNothing) {
