@@ -4,6 +4,7 @@
 #include "design/responsibility_manager.h"
 #include "display/canvas_view.h"
 #include "ui/main_form.h"
+#include "ui/text_layout.h"
 #include "ui/toolkit_text.h"
 
 namespace {
@@ -77,7 +78,19 @@ void XfEditorWindow::ReplaceHierarchyLine(int line, const std::string& text) {
 void XfEditorWindow::ShowNavigationMode(const std::string& text) {
   fl_freeze_form(form_->form);
   fl_clear_browser(form_->navigation_mode);
-  fl_add_browser_line(form_->navigation_mode, PlainLine(text).c_str());
+  // A scenario's trace names the scenario and its group, which can be wider than the field: the
+  // line keeps its start and end around "...", and the whole text is the field's tooltip.
+  FL_OBJECT* field = form_->navigation_mode;
+  const std::string whole = PlainLine(text);
+  constexpr int kInnerMargin = 8;
+  const std::string shown =
+      ShortenInMiddle(whole, field->w - kInnerMargin, [field](const std::string& part) {
+        // The main window shows its browsers in bold at the normal size.
+        return fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, part.c_str(),
+                                   static_cast<int>(part.size()));
+      });
+  fl_add_browser_line(field, shown.c_str());
+  fl_set_object_helper(field, shown == whole ? "" : ToolkitText(text).c_str());
   fl_unfreeze_form(form_->form);
 }
 

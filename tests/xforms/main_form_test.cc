@@ -9,6 +9,7 @@
 #include "paths/hyperedge.h"
 #include "seam/editor_window.h"
 #include "ui/main_form.h"
+#include "ui/xf_editor_window.h"
 #include "xforms/form_walk.h"
 
 namespace {
@@ -52,6 +53,30 @@ TEST_F(MainFormTest, TheNavigationLineHoldsItsUsualTextWhole) {
   const char text[] = "Full UCM Design Navigation";
   const int width = fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, text, sizeof text - 1);
   EXPECT_LE(width + 2 * (main_->navigation_mode->bw + 5), main_->navigation_mode->w);
+}
+
+// A scenario's trace names the scenario and its group, each up to its longest name: the line
+// keeps both ends within the field and the whole text is its tooltip; a line that fits has none.
+TEST_F(MainFormTest, AScenarioTraceTooWideForTheNavigationLineKeepsBothEnds) {
+  XfEditorWindow window(main_);
+  const std::string name = WidestName(64, FL_BOLD_STYLE, FL_NORMAL_SIZE);
+  const std::string trace = "Scenario Trace: " + name + " (" + name + "end)";
+  window.ShowNavigationMode(trace);
+  ASSERT_EQ(fl_get_browser_maxline(main_->navigation_mode), 1);
+  const std::string shown = fl_get_browser_line(main_->navigation_mode, 1);
+  EXPECT_EQ(shown.rfind("Scenario", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 4), "end)") << shown;
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  EXPECT_LE(fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, shown.c_str(),
+                                static_cast<int>(shown.size())),
+            main_->navigation_mode->w);
+  ASSERT_NE(main_->navigation_mode->tooltip, nullptr);
+  EXPECT_EQ(std::string(main_->navigation_mode->tooltip), trace);
+
+  window.ShowNavigationMode("Full UCM Design Navigation");
+  EXPECT_STREQ(fl_get_browser_line(main_->navigation_mode, 1), "Full UCM Design Navigation");
+  const char* tip = main_->navigation_mode->tooltip;
+  EXPECT_TRUE(tip == nullptr || *tip == '\0');
 }
 
 }  // namespace
