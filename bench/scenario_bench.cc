@@ -33,6 +33,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/responsibility.h"
+#include "display/scenario_highlight.h"
 #include "paths/empty.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
@@ -46,7 +47,6 @@
 #include "paths/transformation_manager.h"
 #include "scenarios/msc_engine.h"
 #include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_highlight.h"
 #include "scenarios/scenario_xml.h"
 
 #include "bench_paths.h"

@@ -5,7 +5,7 @@
 #include "collections/text_encoding.h"
 #include "controllers/browser_lines.h"
 #include "design/editor_reset.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 

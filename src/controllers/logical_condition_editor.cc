@@ -1,8 +1,8 @@
 #include "controllers/logical_condition_editor.h"
 
 #include "collections/text_encoding.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/logical_expression.h"
+#include "logic/boolean_variable.h"
+#include "logic/logical_expression.h"
 #include "seam/toolkit.h"
 
 std::vector<std::string> LogicalConditionVariables() {

@@ -4,8 +4,8 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "designfile/design_file_names.h"
-#include "designfile/replacing_file.h"
 #include "lqn/lqn_generator.h"
+#include "output/replacing_file.h"
 #include "seam/dialogs.h"
 #include "seam/toolkit.h"
 

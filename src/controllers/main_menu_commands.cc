@@ -75,7 +75,7 @@ void RunFileMenuItem(int item, MainMenuHost& host) {
       OpenExportMapsDialog();
       break;
     case 8:
-      if (gDisplayManager != nullptr) gDisplayManager->ImportMapFile(kRootMap, nullptr);
+      if (gDisplayManager != nullptr) ImportMapFile(kRootMap, nullptr);
       break;
     case 9:
     case 10:
@@ -179,7 +179,7 @@ void RunMapsMenuItem(int item) {
       OpenExportMapsDialog();
       break;
     case 4:
-      gDisplayManager->ImportMapFile(kRootMap, nullptr);
+      ImportMapFile(kRootMap, nullptr);
       break;
     case 5:
       gDisplayManager->ListParentMaps();

@@ -9,7 +9,8 @@
 #include "controllers/stub_dialog.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/formatted.h"
+#include "designfile/map_duplicate.h"
+#include "output/formatted.h"
 #include "paths/plugin_binding.h"
 #include "seam/main_window.h"
 #include "seam/prompts.h"
@@ -136,7 +137,7 @@ void PluginChooser::Act() {
       stub->InstallExistingPlugin(map);
       break;
     case kChooseToCopy:
-      stub->InstallPluginImage(map);
+      InstallPluginImage(stub, map);
       break;
     case kChooseToRemove:
       stub->RemovePlugin(map);

@@ -9,6 +9,7 @@
 #include "design/map.h"
 #include "design/ucm_set.h"
 #include "designfile/design_file_names.h"
+#include "designfile/map_export.h"
 #include "designfile/report.h"
 #include "seam/dialogs.h"
 #include "seam/toolkit.h"
@@ -169,7 +170,7 @@ void MapScopeChooser::Generate() {
                             if (graphics) {
                               WriteGraphics(set->ListMaps());
                             } else if (gDisplayManager != nullptr) {
-                              gDisplayManager->ExportUcmSet(set);
+                              ExportUcmSet(set);
                             }
                           });
     return;
@@ -178,6 +179,6 @@ void MapScopeChooser::Generate() {
     Cltn<Map*>* maps = MapsOfScope(scope);
     WriteGraphics(maps != nullptr ? maps : AllMaps());
   } else if (gDisplayManager != nullptr) {
-    gDisplayManager->ExportMap(scope);
+    ExportMap(scope);
   }
 }

@@ -9,7 +9,7 @@
 
 #include "collections/cltn.h"
 #include "controllers/dialog_controller.h"
-#include "designfile/report_text.h"
+#include "output/report_text.h"
 
 class Map;
 class UcmSet;

@@ -6,7 +6,7 @@
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/variable_operation.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "seam/main_window.h"
 #include "seam/prompts.h"
 #include "seam/toolkit.h"

@@ -9,10 +9,10 @@
 #include "collections/text_encoding.h"
 #include "design/component_manager.h"
 #include "design/device_directory.h"
+#include "design/exported_maps.h"
 #include "design/map.h"
-#include "designfile/design_writer.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 
 int gNextComponentNumber = 0;
 

@@ -15,10 +15,10 @@
 #include "design/component_reference.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/abort_program.h"
-#include "designfile/xml_output.h"
 #include "display/canvas_state.h"
 #include "display/presentation.h"
+#include "output/abort_program.h"
+#include "output/xml_output.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 

@@ -13,13 +13,13 @@
 #include "design/component_manager.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "designfile/formatted.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/canvas_state.h"
 #include "display/colour_table.h"
 #include "display/hyperedge_figure.h"
 #include "display/presentation.h"
+#include "output/formatted.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 
 int gNextComponentReferenceNumber = 0;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "collections/text_encoding.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 
 namespace {
 

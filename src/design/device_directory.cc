@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "designfile/formatted.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "output/formatted.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 
 namespace {
 

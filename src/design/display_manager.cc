@@ -22,12 +22,11 @@
 #include "display/hyperedge_figure.h"
 #include "display/path.h"
 #include "display/path_start_marker.h"
+#include "display/scenario_highlight.h"
+#include "logic/boolean_variable.h"
 #include "paths/hyperedge.h"
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_highlight.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
@@ -221,7 +220,8 @@ void DisplayManager::SetRubberBand(float x1, float y1, float x2, float y2) {
 // ==== The design ========================================================================
 
 void DisplayManager::ClearDesign(bool create_root) {
-  ScenarioList::DeleteAll();  // first: the definitions let go of their start points and variables
+  // First: the scenario definitions let go of their start points and variables.
+  BooleanVariable::DeleteUsers();
   gClearingDesign = true;
   while (!maps_.IsEmpty()) {
     delete maps_.DetachLast();

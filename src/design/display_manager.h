@@ -155,7 +155,10 @@ class DisplayManager {
   // kind 6: the element is the stub exit followed out; otherwise the entry. Then GoBack.
   void ReturnToParentAt(Hyperedge* element, int kind);
   void SetUcmSet(UcmSet* set, bool redraw);
-  void SetScenarioTrace(ScenarioDefinition* scenario);
+  // The scenario-trace view mode for `scenario`, named in the window by `trace_line` and shown
+  // from `first_map` (its first start point's map, when it has one); a null scenario ends it.
+  void SetScenarioTrace(ScenarioDefinition* scenario, const std::string& trace_line,
+                        Map* first_map);
   void DisplayMapOnly(Map* map);
   void RestoreFromDisplayOnly();
   bool IsPluginVisible(Stub* stub, Map* map);
@@ -261,19 +264,9 @@ class DisplayManager {
   void DistributeHorizontally();
   void DistributeVertically();
 
-  // ==== Map export and import =======================================================
-  void ExportMap(int scope);
-  void ExportMapsToFile(Cltn<Map*>* maps, const char* default_name);
-  void ImportMapFile(int kind, Stub* stub);
-  // The maps of a UCM set under the default name "<set name>.ucm" (the map-scope dialog's
-  // "UCM Set ..." entry).
-  void ExportUcmSet(UcmSet* set);
-
   // ==== Performance data file and DXL ===============================================
-  // Writes the ".pfm" file beside the saved design file, replacing it only after a complete
-  // write; an unsaved design and a failed write are reported in the alert box.
-  void ExportPerformanceData();
-  // The ".pfm" text of the design; `design_name` is used in the first line.
+  // The ".pfm" text of the design; `design_name` is used in the first line. The File menu's
+  // command writes it beside the saved design file (ExportPerformanceDataFile).
   void WritePerformanceData(FILE* file, const char* design_name);
   // Reads a ".pfm" file chosen in the file selector into the design.
   void ImportPerformanceData();
@@ -289,8 +282,8 @@ class DisplayManager {
   std::string ImportStubPerformanceData(Stub* stub, const PerformanceBlock& block);
   std::string ImportResponsibilityPerformanceData(ResponsibilityReference* reference,
                                                   const PerformanceBlock& block);
-  // Writes the ".dxl" script beside the saved design file, as the performance data above.
-  void ExportDXL();
+  // The ".dxl" script of the design, written beside the saved design file as the performance
+  // data above (ExportDXLFile).
   void WriteDXL(FILE* file, const char* design_name);
 
  private:

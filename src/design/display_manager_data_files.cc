@@ -16,8 +16,6 @@
 #include "design/performance_data.h"
 #include "design/responsibility.h"
 #include "design/service_request.h"
-#include "designfile/design_file_names.h"
-#include "designfile/design_writer.h"
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
 #include "paths/node.h"
@@ -32,33 +30,6 @@
 #include "seam/toolkit.h"
 
 namespace {
-
-// Writes a file beside the saved design file, named after it with `ending`, through the editor's
-// writer `write`, which is given the design's name; an unsaved design is refused and a failed
-// write reported, under the alert title `title`.
-void ExportBesideDesign(DisplayManager* editor, void (DisplayManager::*write)(FILE*, const char*),
-                        const char* ending, const std::string& title,
-                        const std::string& unsaved_advice) {
-  if (gDesignFilePath.empty()) {
-    ShowAlert(title, "The design has not been saved.", unsaved_advice);
-    return;
-  }
-  const std::string path = SiblingFileName(gDesignFilePath, ending);
-  const std::string name = OutputDesignName();
-  std::string error;
-  const bool written = WriteFileSafely(
-      path,
-      [&](FILE* file) {
-        (editor->*write)(file, name.c_str());
-        return true;
-      },
-      false, &error);
-  if (!written) {
-    ShowAlert(title, "The file " + path + " ", "could not be written.", error);
-    return;
-  }
-  ForgetFileSelectorCache();
-}
 
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* text) {
@@ -151,12 +122,6 @@ std::string Counted(std::size_t count, const char* one, const char* more) {
 }  // namespace
 
 // ==== Performance data file ============================================================
-
-void DisplayManager::ExportPerformanceData() {
-  ExportBesideDesign(this, &DisplayManager::WritePerformanceData, ".pfm",
-                     "Error: Export Performance Data Failed",
-                     "Please save design before perfroming this operation.");
-}
 
 void DisplayManager::WritePerformanceData(FILE* file, const char* design_name) {
   std::fprintf(file, "Performance Data for design \"%s\"\n\n", design_name);
@@ -327,11 +292,6 @@ std::string DisplayManager::ImportResponsibilityPerformanceData(ResponsibilityRe
 }
 
 // ==== DXL script ========================================================================
-
-void DisplayManager::ExportDXL() {
-  ExportBesideDesign(this, &DisplayManager::WriteDXL, ".dxl", "Error: Export DXL Failed",
-                     "Please save design before performing this operation.");
-}
 
 void DisplayManager::WriteDXL(FILE* file, const char* design_name) {
   // A line break in a name would end the comment and turn the rest of the name into script, so

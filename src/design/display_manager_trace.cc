@@ -3,12 +3,11 @@
 
 #include "design/display_manager.h"
 #include "design/map.h"
-#include "paths/start.h"
-#include "scenarios/scenario_definition.h"
-#include "scenarios/scenario_highlight.h"
+#include "display/scenario_highlight.h"
 #include "seam/editor_window.h"
 
-void DisplayManager::SetScenarioTrace(ScenarioDefinition* scenario) {
+void DisplayManager::SetScenarioTrace(ScenarioDefinition* scenario, const std::string& trace_line,
+                                      Map* first_map) {
   ucm_set_ = nullptr;
   EditorWindow* window = GetEditorWindow();
   window->EnableRestoreNavigation(scenario != nullptr);
@@ -20,13 +19,8 @@ void DisplayManager::SetScenarioTrace(ScenarioDefinition* scenario) {
     trace_line_.clear();
     return;
   }
-  ScenarioGroup* group = scenario->GetGroup();
-  trace_line_ = std::string("Scenario Trace: ") + scenario->GetName() + " (" +
-                (group != nullptr ? group->GetName() : "") + ")";
+  trace_line_ = trace_line;
   window->ShowNavigationMode(trace_line_);
-  if (scenario->HasStartPoints()) {
-    Map* map = scenario->StartPoints()->Get(1)->GetMap();
-    if (map != nullptr && map != current_map_) SetMap(map);
-  }
+  if (first_map != nullptr && first_map != current_map_) SetMap(first_map);
   traced_scenario_ = scenario;
 }

@@ -16,17 +16,17 @@
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
-#include "designfile/xml_output.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
 #include "display/figure.h"
 #include "display/path.h"
 #include "display/path_start_marker.h"
+#include "logic/boolean_variable.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
 #include "paths/path_label.h"
 #include "paths/timer.h"
-#include "scenarios/boolean_variable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "collections/text_encoding.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
 #include "seam/dialogs.h"

@@ -148,9 +148,6 @@ class Map {
   void HighlightParentStubs();
   // This map and, depth first, every plug-in map reachable through its stubs, each once.
   void CollectWithSubmaps(Cltn<Map*>* maps);
-  // A copy of the map under a new name, through a private temporary design file; null when the
-  // copy could not be written or read back.
-  Map* Duplicate(const char* new_name);
 
   // ---- Highlight marks between a stub and its plug-in
   // A point of the map whose mark was set or cleared (Hyperedge::NoteMark).

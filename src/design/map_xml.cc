@@ -5,8 +5,8 @@
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/map.h"
-#include "designfile/abort_program.h"
-#include "designfile/xml_output.h"
+#include "output/abort_program.h"
+#include "output/xml_output.h"
 #include "paths/hypergraph.h"
 #include "paths/path_label.h"
 

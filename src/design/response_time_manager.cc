@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "collections/text_encoding.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
 #include "display/timestamp_figure.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/timestamp.h"
 #include "seam/dialogs.h"

@@ -12,10 +12,10 @@
 #include "design/responsibility_manager.h"
 #include "design/service_request.h"
 #include "design/variable_operation.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/condition_manager.h"
-#include "scenarios/boolean_variable.h"
 
 int gNextResponsibilityNumber = 0;
 

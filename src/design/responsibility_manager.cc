@@ -17,8 +17,8 @@
 
 #include "design/map.h"
 #include "design/responsibility.h"
-#include "designfile/abort_program.h"
-#include "designfile/xml_output.h"
+#include "output/abort_program.h"
+#include "output/xml_output.h"
 #include "paths/responsibility_reference.h"
 
 ResponsibilityManager* ResponsibilityManager::Instance() {

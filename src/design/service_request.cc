@@ -5,7 +5,7 @@
 
 #include "collections/text_encoding.h"
 #include "design/device_directory.h"
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 
 ServiceRequest::ServiceRequest(int device_id, const char* request_number) : device_id_(device_id) {
   SetRequestNumber(request_number);

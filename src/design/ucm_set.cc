@@ -12,8 +12,9 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "design/report_links.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "seam/editor_window.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "design/variable_operation.h"
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 
 VariableOperation::VariableOperation(BooleanVariable* variable, int value_kind,
                                      const char* expression, bool convert)

@@ -18,7 +18,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
-#include "designfile/replacing_file.h"
+#include "output/replacing_file.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 

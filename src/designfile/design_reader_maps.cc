@@ -24,6 +24,7 @@
 #include "design/responsibility_manager.h"
 #include "designfile/design_reader_state.h"
 #include "display/hyperedge_figure.h"
+#include "logic/boolean_variable.h"
 #include "paths/abort.h"
 #include "paths/condition_manager.h"
 #include "paths/connect.h"
@@ -46,7 +47,6 @@
 #include "paths/timestamp.h"
 #include "paths/wait.h"
 #include "paths/waiting_place.h"
-#include "scenarios/boolean_variable.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "design/variable_operation.h"
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
+#include "logic/boolean_variable.h"
 #include "paths/condition_manager.h"
 #include "paths/goal_tag.h"
 #include "paths/hypergraph.h"
@@ -38,7 +39,6 @@
 #include "paths/timer.h"
 #include "paths/timestamp.h"
 #include "paths/waiting_place.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/prompts.h"
 

@@ -21,44 +21,24 @@
 #include "design/device_directory.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/exported_maps.h"
 #include "design/goal_list.h"
 #include "design/map.h"
 #include "design/response_time_manager.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
 #include "designfile/design_file_names.h"
-#include "designfile/replacing_file.h"
-#include "designfile/xml_output.h"
+#include "logic/boolean_variable.h"
+#include "output/replacing_file.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_definition.h"
 
 namespace {
 
-// The maps of the export being written; null while no export is in progress. A set, because the
-// plug-in binding and pool writers ask once per binding or pool entry.
-const std::unordered_set<Map*>* gExportedMaps = nullptr;
-
-// Clears the export state when the writer leaves by any way.
-class ExportScope {
- public:
-  explicit ExportScope(Cltn<Map*>* maps) {
-    if (maps == nullptr) return;
-    for (maps->Reset(); !maps->IsDone(); maps->Advance()) members_.insert(maps->CurrentItem());
-    gExportedMaps = &members_;
-  }
-  ~ExportScope() { gExportedMaps = nullptr; }
-  ExportScope(const ExportScope&) = delete;
-  ExportScope& operator=(const ExportScope&) = delete;
-
- private:
-  std::unordered_set<Map*> members_;
-};
-
 bool Exported(const Hyperedge* element) {
-  return element != nullptr && gExportedMaps != nullptr &&
-         gExportedMaps->count(element->GetMap()) != 0;
+  return element != nullptr && ExportInProgress() && IsMapExported(element->GetMap()) != 0;
 }
 
 std::string DesignName(const char* name) { return name != nullptr ? name : OutputDesignName(); }
@@ -202,67 +182,10 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   return std::ferror(file) == 0;
 }
 
-std::string Reason(const std::string& what, int error_number) {
-  return what + ": " + std::strerror(error_number);
-}
-
-bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
-  FILE* in = std::fopen(from.c_str(), "rb");
-  if (in == nullptr) {
-    *error = Reason("cannot read " + from, errno);
-    return false;
-  }
-  const int descriptor = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-  if (out == nullptr) {
-    *error = Reason("cannot create " + to, errno);
-    if (descriptor >= 0) close(descriptor);
-    std::fclose(in);
-    return false;
-  }
-  char block[8192];
-  std::size_t count;
-  bool ok = true;
-  while ((count = std::fread(block, 1, sizeof block, in)) > 0) {
-    if (std::fwrite(block, 1, count, out) != count) {
-      ok = false;
-      break;
-    }
-  }
-  ok = ok && std::ferror(in) == 0;
-  const int write_errno = errno;
-  std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    *error = Reason("cannot write " + to, write_errno != 0 ? write_errno : EIO);
-    unlink(to.c_str());
-  }
-  return ok;
-}
-
-// The previous file stays as "<path>.bak": a second name for the same file when the file system
-// allows it, else a copy.
-bool KeepBackup(const std::string& path, std::string* error) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return true;  // nothing to keep
-  const std::string backup = path + ".bak";
-  if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-    *error = Reason("cannot replace " + backup, errno);
-    return false;
-  }
-  if (link(path.c_str(), backup.c_str()) == 0) return true;
-  return CopyFile(path, backup, info.st_mode & 07777, error);
-}
-
 }  // namespace
 
 bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name) {
   return WriteDocument(file, maps, name);
-}
-
-int IsMapExported(Map* map) {
-  if (gExportedMaps == nullptr) return 1;
-  return gExportedMaps->count(map) != 0 ? 1 : 0;
 }
 
 bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
@@ -282,24 +205,4 @@ bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name
       path, [&](FILE* file) { return WriteDocument(file, maps, name); }, keep_backup, error);
   delete maps;
   return written;
-}
-
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
-                     bool keep_backup, std::string* error) {
-  std::string ignored;
-  if (error == nullptr) error = &ignored;
-  if (path.empty()) {
-    *error = "no file name given";
-    return false;
-  }
-  ReplacingFile file;
-  if (!file.Open(path, error)) return false;
-  errno = 0;
-  if (!write(file.Stream())) {
-    *error = Reason("cannot write " + file.Target(), errno != 0 ? errno : EIO);
-    return false;
-  }
-  if (!file.Finish(error)) return false;
-  if (keep_backup && !KeepBackup(file.Target(), error)) return false;
-  return file.Replace(error);
 }

@@ -20,9 +20,6 @@ bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name);
 // and leaves it open. Returns false when the stream reported an error.
 bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name);
 
-// 1 while no export is in progress, else whether the map is in the export list.
-int IsMapExported(Map* map);
-
 // Writes the design (or the export list, owned and destroyed as above) to `path` safely: into a
 // new temporary file beside it, every write and the close checked, then, when `keep_backup`, the
 // previous file is kept as "<path>.bak", and the new file is renamed into place with the previous
@@ -31,11 +28,5 @@ int IsMapExported(Map* map);
 // `error` says why.
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
                      std::string* error);
-
-// The same safe replacement for any file: `write` fills the new temporary file and returns whether
-// it could; stream errors count as failures too. True only when the file at `path` now holds
-// everything written.
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
-                     bool keep_backup, std::string* error);
 
 #endif

@@ -6,7 +6,7 @@
 #include "display/canvas_state.h"
 #include "display/figure.h"
 #include "display/presentation.h"
-#include "scenarios/scenario_highlight.h"
+#include "display/scenario_highlight.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "design/map.h"
-#include "designfile/report_text.h"
 #include "display/colour_table.h"
+#include "output/report_text.h"
 #include "paths/stub.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "designfile/xml_output.h"
 #include "display/colour_table.h"
+#include "output/xml_output.h"
 
 namespace {
 

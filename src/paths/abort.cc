@@ -1,6 +1,6 @@
 #include "paths/abort.h"
 
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 
 Abort::Abort() = default;
 

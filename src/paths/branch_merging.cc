@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "paths/hyperedge.h"
-#include "scenarios/path_data.h"
+#include "paths/path_data.h"
 #include "seam/scenario_generator.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 
 namespace {
 

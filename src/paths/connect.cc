@@ -1,6 +1,6 @@
 #include "paths/connect.h"
 
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 
 Connect::Connect() = default;
 

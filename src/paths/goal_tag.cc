@@ -5,8 +5,8 @@
 
 #include "collections/text_encoding.h"
 #include "design/goal_list.h"
-#include "designfile/xml_output.h"
 #include "display/goal_figure.h"
+#include "output/xml_output.h"
 #include "paths/empty.h"
 #include "paths/node.h"
 #include "seam/toolkit.h"

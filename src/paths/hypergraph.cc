@@ -5,7 +5,7 @@
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
 #include "paths/stub.h"

@@ -5,7 +5,7 @@
 
 #include "collections/text_encoding.h"
 #include "design/map.h"
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 
 namespace {
 

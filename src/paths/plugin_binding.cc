@@ -3,13 +3,14 @@
 #include <cstdlib>
 
 #include "design/map.h"
-#include "designfile/report_text.h"
+#include "design/report_links.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
 #include "paths/result.h"
 #include "paths/start.h"
 #include "paths/stub.h"
-#include "scenarios/boolean_variable.h"
 
 namespace {
 

@@ -10,25 +10,26 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/formatted.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/path.h"
 #include "display/point_figure.h"
+#include "logic/boolean_variable.h"
+#include "output/formatted.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
+#include "paths/path_data.h"
 #include "paths/path_end_transformations.h"
 #include "paths/result.h"
 #include "paths/stub.h"
 #include "paths/transformation_manager.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/path_data.h"
-#include "scenarios/scenario_definition.h"
 #include "seam/dialogs.h"
 #include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
 
 namespace {
+
+Start::DropFromScenario gDropFromScenario = nullptr;
 
 // Report and performance-data names of the arrival kinds; none for kind 5.
 const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform",
@@ -145,8 +146,13 @@ Start::~Start() {
   if (gDeletingMap == 0) UnbindFromParentStubs(this, map_);
   // The definitions keep pointing at their start points, so they let go of this one whatever is
   // being deleted around it (a definition that goes first takes itself off this list).
-  while (!scenario_definitions_.IsEmpty()) scenario_definitions_.DetachLast()->DropStartPoint(this);
+  while (!scenario_definitions_.IsEmpty()) {
+    ScenarioDefinition* definition = scenario_definitions_.DetachLast();
+    if (gDropFromScenario != nullptr) gDropFromScenario(definition, this);
+  }
 }
+
+void Start::SetDropFromScenario(DropFromScenario drop) { gDropFromScenario = drop; }
 
 void Start::SetArrivalParameter(float value, int i) {
   if (i == 1) parameter1_ = value;
@@ -250,7 +256,7 @@ Applicability Start::ListBoundParentMaps(bool execute) { return ListBoundParents
 
 Applicability Start::ListScenarios(bool execute) {
   if (!execute) return YesIf(!scenario_definitions_.IsEmpty());
-  ScenarioList::ListScenarios(this);
+  ListStartScenarios(this);
   return Applicability::kYes;
 }
 

@@ -71,6 +71,10 @@ class Start : public WaitingPlace {
   Cltn<ScenarioDefinition*>* ScenarioDefinitions() { return &scenario_definitions_; }
   void AddScenarioDefinition(ScenarioDefinition* definition);
   void RemoveScenarioDefinition(ScenarioDefinition* definition);
+  // How a definition lets go of a start point that is deleted: set once, by the room that keeps
+  // the definitions, when the program starts.
+  using DropFromScenario = void (*)(ScenarioDefinition* definition, Start* start);
+  static void SetDropFromScenario(DropFromScenario drop);
 
   // Marks.
   void Highlight() { MarkAnnotationsIncomplete(true); }

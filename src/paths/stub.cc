@@ -8,14 +8,14 @@
 #include "collections/text_encoding.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
+#include "design/exported_maps.h"
 #include "design/map.h"
 #include "design/service_request.h"
-#include "designfile/design_writer.h"
-#include "designfile/formatted.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/hyperedge_figure.h"
 #include "display/stub_figure.h"
+#include "output/formatted.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/empty.h"
 #include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
@@ -369,13 +369,13 @@ Applicability Stub::Perform(Transformation transformation, bool execute) {
       return DeleteStub(execute);
     case Transformation::kImportPluginFromFile:
       if (!execute) return YesIf(OffersNewPlugins() && gDisplayManager != nullptr);
-      gDisplayManager->ImportMapFile(kPluginMap, this);
+      ImportMapFile(kPluginMap, this);
       return Applicability::kNo;
     case Transformation::kViewSubMap:
       if (gDisplayManager == nullptr) return Applicability::kNo;
       return gDisplayManager->ViewSubmap(this, execute);
     case Transformation::kImageOfExistingPlugin:
-      // The copy itself is made by Stub::InstallPluginImage (design/map_duplicate.cc).
+      // The copy itself is made by InstallPluginImage (designfile/map_duplicate.h).
       if (!execute) {
         return YesIf(OffersNewPlugins() && gDisplayManager != nullptr &&
                      gDisplayManager->HasInstallableMap(this));

@@ -93,7 +93,6 @@ class Stub : public Hyperedge {
   void InstallPlugin(Map* map);
   void AddPluginBinding(PluginBinding* binding);
   void InstallExistingPlugin(Map* map);
-  void InstallPluginImage(Map* map);
   void TransferRootMap(Map* map);
   void RemovePlugin(Map* map);
   void EnterPluginMap(Hyperedge* entry);

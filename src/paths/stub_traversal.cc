@@ -5,12 +5,12 @@
 #include <string>
 
 #include "design/map.h"
+#include "display/scenario_highlight.h"
+#include "logic/logical_expression.h"
 #include "paths/node.h"
+#include "paths/path_data.h"
 #include "paths/start.h"
 #include "paths/stub.h"
-#include "scenarios/logical_expression.h"
-#include "scenarios/path_data.h"
-#include "scenarios/scenario_highlight.h"
 #include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
 

@@ -7,18 +7,17 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/xml_output.h"
 #include "display/path.h"
 #include "display/synchronization_figure.h"
+#include "output/xml_output.h"
 #include "paths/empty.h"
 #include "paths/empty_bridge.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
+#include "paths/path_data.h"
 #include "paths/path_label.h"
 #include "paths/result.h"
 #include "paths/start.h"
-#include "scenarios/path_data.h"
-#include "scenarios/scenario_definition.h"
 #include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
 
@@ -53,8 +52,7 @@ template <typename Gen>
 Hyperedge* ContinueElsewhere(Gen* generator, bool* failed) {
   *failed = false;
   if (Hyperedge* branch = generator->NextForkBranch()) return branch;
-  ScenarioDefinition* scenario = generator->CurrentScenario();
-  Cltn<Start*>* starts = scenario != nullptr ? scenario->StartPoints() : nullptr;
+  Cltn<Start*>* starts = generator->ScenarioStartPoints();
   if (starts != nullptr && generator->StartIndex() < starts->Size()) {
     generator->AdvanceStartPoint();
     const int index = generator->StartIndex();

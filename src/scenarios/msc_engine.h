@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
 
@@ -64,6 +65,9 @@ class MscEngine : public MscGenerator {
   void Abort() override;
   void Fail(const std::string& message) override;
   ScenarioDefinition* CurrentScenario() const override { return scenario_; }
+  Cltn<Start*>* ScenarioStartPoints() const override {
+    return scenario_ != nullptr ? scenario_->StartPoints() : nullptr;
+  }
   int StartIndex() const override { return start_index_; }
   void AdvanceStartPoint() override { ++start_index_; }
   // Counting the paths of Generate All MSC Paths stops past the limit.

@@ -8,12 +8,12 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "display/scenario_highlight.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/start.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/msc_engine.h"
-#include "scenarios/scenario_highlight.h"
 #include "scenarios/scenario_xml.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
@@ -102,15 +102,6 @@ Cltn<ScenarioGroup*>& gScenarioGroups = gGroupList.groups;
 }  // namespace
 
 // ---- VariableValue
-
-VariableValue::~VariableValue() {
-  if (variable_ != nullptr) variable_->DecrementReferenceCount();
-}
-
-VariableValue* VariableValue::Acquire(BooleanVariable* variable, int value) {
-  if (variable != nullptr) variable->IncrementReferenceCount();
-  return new VariableValue(variable, value != 0 ? 1 : 0);
-}
 
 // ---- ScenarioDefinition
 
@@ -332,14 +323,22 @@ int ScenarioList::GroupIndex(ScenarioGroup* group) {
 
 void ScenarioList::ViewScenarioDefinitions(Start* /*start*/) { ::ViewScenarioDefinitions(); }
 
-void ScenarioList::ListScenarios(Start* start) { ListStartScenarios(start); }
-
 void ScenarioList::HighlightScenario(ScenarioDefinition* definition) {
   SetScenarioHighlightActive(true);
   NextHighlightGeneration();
   MscEngine::Instance()->HighlightScenario(definition);
   // The window names the traced scenario and offers to remove the highlight.
-  if (gDisplayManager != nullptr) gDisplayManager->SetScenarioTrace(definition);
+  if (gDisplayManager != nullptr) {
+    std::string line;
+    Map* first_map = nullptr;
+    if (definition != nullptr) {
+      ScenarioGroup* group = definition->GetGroup();
+      line = std::string("Scenario Trace: ") + definition->GetName() + " (" +
+             (group != nullptr ? group->GetName() : "") + ")";
+      if (definition->HasStartPoints()) first_map = definition->StartPoints()->Get(1)->GetMap();
+    }
+    gDisplayManager->SetScenarioTrace(definition, line, first_map);
+  }
   RedrawCanvas();
 }
 
@@ -362,6 +361,19 @@ void ScenarioList::GeneratePostScript(
   for (int i = 1; i <= gScenarioGroups.Size(); ++i)
     gScenarioGroups.Get(i)->GeneratePostScript(file);
 }
+
+namespace {
+
+// The definitions let go of their start points and variables before the maps and the variables
+// themselves go.
+// and a start point that goes first leaves the definitions that name it.
+[[maybe_unused]] const bool kHooked =
+    (BooleanVariable::SetDeleteUsers(ScenarioList::DeleteAll),
+     Start::SetDropFromScenario(
+         [](ScenarioDefinition* definition, Start* start) { definition->DropStartPoint(start); }),
+     true);
+
+}  // namespace
 
 void ScenarioList::DeleteAll() {
   while (!gScenarioGroups.IsEmpty()) delete gScenarioGroups.DetachLast();

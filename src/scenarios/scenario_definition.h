@@ -8,33 +8,11 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "logic/boolean_variable.h"
 
-class BooleanVariable;
 class Map;
 class ScenarioGroup;
 class Start;
-
-// One variable initialisation or postcondition of a scenario. A pair made in the editor or copied
-// holds a reference on its variable (Acquire); a pair read from a design file is counted by the
-// reader's recount instead. Every pair gives its reference back when it is deleted.
-class VariableValue {
- public:
-  VariableValue(BooleanVariable* variable, int value) : variable_(variable), value_(value) {}
-  ~VariableValue();
-  VariableValue(const VariableValue&) = delete;
-  VariableValue& operator=(const VariableValue&) = delete;
-
-  // A new pair that holds a reference on its variable.
-  static VariableValue* Acquire(BooleanVariable* variable, int value);
-
-  BooleanVariable* Variable() const { return variable_; }
-  int Value() const { return value_; }  // 1 true, 0 false
-  void SetValue(int value) { value_ = value != 0 ? 1 : 0; }
-
- private:
-  BooleanVariable* variable_ = nullptr;
-  int value_ = 0;
-};
 
 class ScenarioDefinition {
  public:
@@ -130,10 +108,8 @@ class ScenarioList {
   static bool HasGroup(const char* name);
   static bool HasScenarios();
   static int GroupIndex(ScenarioGroup* group);  // 1-based, -1 when absent
-  // The dialogs that show the definitions (focused on a start point when one is given) and the
-  // scenarios that start at a start point.
+  // The dialog that shows the definitions (focused on a start point when one is given).
   static void ViewScenarioDefinitions(Start* start);
-  static void ListScenarios(Start* start);
   // Shows the definition's paths highlighted on the canvas.
   static void HighlightScenario(ScenarioDefinition* definition);
   // The "scenario-list" element; nothing without groups, or when exporting maps that no group

@@ -2,10 +2,10 @@
 
 #include "collections/text_encoding.h"
 #include "design/map.h"
+#include "logic/boolean_variable.h"
 #include "paths/node.h"
 #include "paths/stub.h"
 #include "paths/wait_synch.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/prompts.h"
 

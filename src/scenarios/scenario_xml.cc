@@ -6,15 +6,16 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/xml_output.h"
+#include "logic/boolean_variable.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
+#include "paths/path_data.h"
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/synchronization.h"
-#include "scenarios/boolean_variable.h"
 #include "scenarios/msc_file.h"
-#include "scenarios/path_data.h"
+#include "scenarios/path_data_xml.h"
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
@@ -384,7 +385,7 @@ bool ScenarioXmlGenerator::WriteScenario(FILE* file) {
   if (parallel) PrintNewXMLBlock(file, "par");
   for (std::size_t i = 0; i < roots_.size() || (i == 0 && !parallel); ++i) {
     PrintNewXMLBlock(file, "seq");
-    if (i < roots_.size()) Path_data::SaveChain(file, roots_[i], nullptr, &written);
+    if (i < roots_.size()) SaveGraphChain(file, roots_[i], nullptr, &written);
     PrintEndXMLBlock(file, "seq");
   }
   if (parallel) PrintEndXMLBlock(file, "par");

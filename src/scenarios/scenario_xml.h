@@ -1,6 +1,6 @@
 // The scenario-XML generator: runs a scenario definition (or every scenario of a group) over the
 // maps as the MSC engine does, but the path elements' scenario-XML steps build a graph of the
-// steps taken (scenarios/path_data.h) instead of writing events; the graph is then written as
+// steps taken (paths/path_data.h) instead of writing events; the graph is then written as
 // nested "seq" and "par" blocks of a file of the DTD "scenarios1.dtd", into the working folder.
 #ifndef TARVIK_SCENARIOS_SCENARIO_XML_H
 #define TARVIK_SCENARIOS_SCENARIO_XML_H
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_run.h"
 #include "seam/msc_generator.h"
 #include "seam/scenario_generator.h"
@@ -42,6 +43,9 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   void Abort() override;
   bool Aborted() const override { return aborted_; }
   ScenarioDefinition* CurrentScenario() const override { return scenario_; }
+  Cltn<Start*>* ScenarioStartPoints() const override {
+    return scenario_ != nullptr ? scenario_->StartPoints() : nullptr;
+  }
   int StartIndex() const override { return start_index_; }
   void AdvanceStartPoint() override { ++start_index_; }
   Hyperedge* PreviousEdge() const override { return previous_edge_; }

@@ -78,7 +78,8 @@ void CreateGoal(GoalTag* first, GoalTag* second);
 void EditGoal(Goal* goal);
 
 // The map-scope dialog in its file-export mode ("Export Files"): the current map, the current map
-// with its submaps, or a UCM set, written through DisplayManager::ExportMap / ExportUcmSet.
+// with its submaps, or a UCM set, written through ExportMap / ExportUcmSet
+// (designfile/map_export.h).
 void OpenExportMapsDialog();
 
 // The map-scope chooser: for a graphics command ("Generate %s Graphics Files" with the format's
@@ -87,6 +88,11 @@ void OpenExportMapsDialog();
 constexpr int kOutputMapsForGraphics = 0;
 constexpr int kOutputMapsForExport = 1;
 void ChooseOutputMaps(int purpose, const char* format_name);
+
+// "Import File": the maps of a chosen design file added to the design; the first becomes a map
+// of `kind` (kRootMap, or kPluginMap installed in `stub`) and is named anew. Toolkit-free: the
+// design file's import defines it (designfile/map_export.cc), for the program and the tests alike.
+void ImportMapFile(int kind, Stub* stub);
 
 // "Component Attributes" for the component reference (its component's name, kind and
 // description, and the reference's role and flags).

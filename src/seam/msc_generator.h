@@ -18,6 +18,7 @@ class ComponentReference;
 class Hyperedge;
 class Map;
 class ScenarioDefinition;
+class Start;
 class Stub;
 class Synchronization;
 class WaitingPlace;
@@ -94,6 +95,8 @@ class MscGenerator {
   virtual void Fail(const std::string& message) = 0;
 
   virtual ScenarioDefinition* CurrentScenario() const = 0;
+  // The current scenario's start points; null without a scenario.
+  virtual Cltn<Start*>* ScenarioStartPoints() const = 0;
   virtual int StartIndex() const = 0;
   virtual void AdvanceStartPoint() = 0;
   virtual void CountScenario() = 0;

@@ -16,6 +16,7 @@ class Hyperedge;
 class Map;
 class Path_data;
 class ScenarioDefinition;
+class Start;
 class Stub;
 class Synchronization;
 
@@ -31,6 +32,8 @@ class ScenarioGenerator {
   virtual void Abort() = 0;
   virtual bool Aborted() const = 0;
   virtual ScenarioDefinition* CurrentScenario() const = 0;
+  // The current scenario's start points; null without a scenario.
+  virtual Cltn<Start*>* ScenarioStartPoints() const = 0;
   virtual int StartIndex() const = 0;
   virtual void AdvanceStartPoint() = 0;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "support/scripted_toolkit.h"
 
 namespace {

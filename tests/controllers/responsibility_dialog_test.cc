@@ -17,9 +17,9 @@
 #include "design/responsibility_manager.h"
 #include "design/variable_operation.h"
 #include "display/responsibility_figure.h"
+#include "logic/boolean_variable.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/responsibility_reference.h"
-#include "scenarios/boolean_variable.h"
 
 namespace {
 

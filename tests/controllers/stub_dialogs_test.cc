@@ -8,9 +8,9 @@
 #include "controllers/plugin_dialogs.h"
 #include "controllers/stub_dialog.h"
 #include "design/ucm_set.h"
+#include "logic/boolean_variable.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/stub.h"
-#include "scenarios/boolean_variable.h"
 
 namespace {
 

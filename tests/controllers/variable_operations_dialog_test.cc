@@ -9,7 +9,7 @@
 
 #include "design/responsibility.h"
 #include "design/variable_operation.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "support/scripted_toolkit.h"
 
 namespace {

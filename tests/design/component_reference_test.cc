@@ -10,10 +10,10 @@
 #include "design/component_manager.h"
 #include "design/component_reference.h"
 #include "design/editor_globals.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/figure_grid.h"
 #include "display/path.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "support/captured_file.h"
 #include "support/figure_grid_check.h"
 

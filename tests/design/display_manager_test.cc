@@ -11,10 +11,10 @@
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
+#include "display/scenario_highlight.h"
 #include "editor_fixture.h"
+#include "logic/boolean_variable.h"
 #include "paths/hypergraph.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/scenario_highlight.h"
 
 using DisplayManagerTest = EditorTest;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "designfile/report_text.h"
+#include "output/report_text.h"
 #include "paths/hyperedge.h"
 #include "support/captured_file.h"
 #include "support/cltn_items.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "design/report_links.h"
 #include "designfile/design_file_test_support.h"
-#include "designfile/report_text.h"
 #include "designfile/rich_design.h"
+#include "output/report_text.h"
 #include "support/captured_file.h"
 
 namespace {

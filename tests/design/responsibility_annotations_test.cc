@@ -6,8 +6,8 @@
 #include "design/responsibility.h"
 #include "design/service_request.h"
 #include "design/variable_operation.h"
-#include "designfile/report_text.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
 #include "support/captured_file.h"
 
 namespace {

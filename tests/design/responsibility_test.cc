@@ -9,12 +9,12 @@
 #include "design/data_store_directory.h"
 #include "design/device_directory.h"
 #include "design/responsibility_manager.h"
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/condition_manager.h"
 #include "paths/path_probe.h"
 #include "paths/responsibility_reference.h"
-#include "scenarios/boolean_variable.h"
 #include "support/captured_file.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "designfile/design_writer.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 
 namespace {
 

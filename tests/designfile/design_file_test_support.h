@@ -17,8 +17,8 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "designfile/design_writer.h"
+#include "logic/boolean_variable.h"
 #include "paths/transformation_manager.h"
-#include "scenarios/boolean_variable.h"
 
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -25,6 +25,7 @@
 #include "display/or_figure.h"
 #include "display/path.h"
 #include "display/synchronization_figure.h"
+#include "logic/boolean_variable.h"
 #include "paths/empty.h"
 #include "paths/hypergraph.h"
 #include "paths/loop.h"
@@ -41,7 +42,6 @@
 #include "paths/timestamp.h"
 #include "paths/transformation_manager.h"
 #include "paths/wait.h"
-#include "scenarios/boolean_variable.h"
 #include "support/figure_consistency.h"
 #include "support/map_consistency.h"
 

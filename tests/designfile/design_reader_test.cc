@@ -17,6 +17,7 @@
 #include "designfile/design_reader_state.h"
 #include "designfile/design_reader_test_support.h"
 #include "designfile/design_writer.h"
+#include "designfile/map_duplicate.h"
 #include "paths/condition_manager.h"
 #include "paths/stub.h"
 
@@ -458,7 +459,7 @@ TEST_F(ReaderTest, DuplicateCopiesAMapThroughTheReader) {
   Map* root = MapNamed("root");
   ASSERT_NE(root, nullptr);
   const int elements = root->GetHypergraph()->Edges()->Size();
-  Map* copy = root->Duplicate("copy");
+  Map* copy = DuplicateMap(root, "copy");
   ASSERT_NE(copy, nullptr);
   EXPECT_STREQ(copy->GetName(), "copy");
   EXPECT_TRUE(copy->IsPluginMap());
@@ -489,7 +490,7 @@ TEST_F(ReaderTest, ImageOfExistingPluginInstallsACopy) {
   EXPECT_EQ(Script().CountOf("ChooseExistingPlugin"), 1);
 
   Script().QueueInputText(true, "image");
-  stub->InstallPluginImage(plugin);
+  InstallPluginImage(stub, plugin);
   EXPECT_EQ(stub->Bindings()->Size(), plugins + 1);
   Map* image = MapNamed("image");
   ASSERT_NE(image, nullptr);

@@ -18,10 +18,10 @@
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "designfile/design_reader.h"
+#include "logic/boolean_variable.h"
 #include "paths/hypergraph.h"
 #include "paths/responsibility_reference.h"
 #include "paths/transformation_manager.h"
-#include "scenarios/boolean_variable.h"
 #include "support/scripted_toolkit.h"
 
 // LoadDesign of the text, through a temporary file.

@@ -1,4 +1,5 @@
 #include "designfile/design_writer.h"
+#include "design/exported_maps.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +14,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_file_test_support.h"
 #include "designfile/rich_design.h"
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "design/responsibility.h"
 #include "design/ucm_set.h"
 #include "display/hyperedge_figure.h"
+#include "logic/boolean_variable.h"
 #include "paths/abort.h"
 #include "paths/condition_manager.h"
 #include "paths/connect.h"
@@ -46,7 +47,6 @@
 #include "paths/timer.h"
 #include "paths/timestamp.h"
 #include "paths/wait.h"
-#include "scenarios/boolean_variable.h"
 
 struct RichDesign {
   Map* root = nullptr;

@@ -7,7 +7,7 @@
 
 #include "display/canvas_state.h"
 #include "display/figure.h"
-#include "scenarios/scenario_highlight.h"
+#include "display/scenario_highlight.h"
 #include "support/recording_presentation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "paths/hyperedge.h"
-#include "scenarios/path_data.h"
+#include "paths/path_data.h"
 #include "support/engine_double.h"
 
 namespace {

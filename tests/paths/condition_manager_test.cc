@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 #include "support/captured_file.h"
 #include "support/scripted_toolkit.h"
 

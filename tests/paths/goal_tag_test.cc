@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "design/goal_list.h"
-#include "designfile/xml_output.h"
 #include "display/goal_figure.h"
+#include "output/xml_output.h"
 #include "paths/connect.h"
 #include "paths/path_ends_fixture.h"
 #include "support/captured_file.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "designfile/report_text.h"
 #include "display/path.h"
+#include "output/report_text.h"
 #include "path_probe.h"
 #include "paths/abort.h"
 #include "paths/connect.h"

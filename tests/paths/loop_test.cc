@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/loop_figure.h"
 #include "display/point_figure.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/path_ends_fixture.h"
 #include "seam/msc_generator.h"
 #include "support/captured_file.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "designfile/xml_output.h"
 #include "display/or_figure.h"
+#include "output/xml_output.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/stub.h"
 #include "support/captured_file.h"

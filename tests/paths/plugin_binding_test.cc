@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "design/report_links.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/stub.h"
 #include "support/captured_file.h"

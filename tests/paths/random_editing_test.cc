@@ -21,10 +21,10 @@
 
 #include "design/responsibility.h"
 #include "display/path.h"
+#include "logic/boolean_variable.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/responsibility_reference.h"
 #include "paths/waiting_figure_check.h"
-#include "scenarios/boolean_variable.h"
 #include "support/figure_grid_check.h"
 #include "support/recording_presentation.h"
 

@@ -12,13 +12,13 @@
 #include "design/dynamic_arrow.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
-#include "designfile/report_text.h"
 #include "display/responsibility_figure.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "paths/path_data.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/plugin_binding.h"
 #include "paths/stub.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/path_data.h"
 #include "support/captured_file.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
 #include "display/point_figure.h"
+#include "logic/boolean_variable.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
+#include "paths/path_data.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/waiting_place.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "support/captured_file.h"
 #include "support/element_output.h"

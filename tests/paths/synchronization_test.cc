@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "designfile/xml_output.h"
 #include "display/synchronization_figure.h"
+#include "output/xml_output.h"
 #include "paths/multipath_edge.h"
+#include "paths/path_data.h"
 #include "paths/path_ends_fixture.h"
-#include "scenarios/path_data.h"
 #include "scenarios/scenario_definition.h"
 #include "seam/scenario_generator.h"
 #include "support/captured_file.h"

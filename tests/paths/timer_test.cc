@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "designfile/report_text.h"
-#include "designfile/xml_output.h"
+#include "logic/boolean_variable.h"
+#include "logic/logical_expression.h"
+#include "output/report_text.h"
+#include "output/xml_output.h"
 #include "paths/abort.h"
 #include "paths/connect.h"
 #include "paths/path_ends_fixture.h"
 #include "paths/wait.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/logical_expression.h"
 #include "support/captured_file.h"
 
 namespace {

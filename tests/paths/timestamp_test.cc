@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "design/response_time_manager.h"
-#include "designfile/xml_output.h"
 #include "display/timestamp_figure.h"
+#include "output/xml_output.h"
 #include "paths/connect.h"
 #include "paths/path_ends_fixture.h"
 #include "support/captured_file.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "logic/boolean_variable.h"
 #include "paths/connect.h"
+#include "paths/path_data.h"
 #include "paths/path_ends_fixture.h"
+#include "paths/synch_arrival.h"
 #include "paths/timer.h"
-#include "scenarios/boolean_variable.h"
-#include "scenarios/path_data.h"
-#include "scenarios/synch_arrival.h"
 
 namespace {
 

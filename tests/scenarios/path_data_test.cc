@@ -1,6 +1,6 @@
-// How the nodes of the scenario graph write themselves: the step and condition elements with their
+// How the scenario file writes the scenario graph: the step and condition elements with their
 // attributes, and a split written as a "par" of one "seq" per branch up to the branches' join.
-#include "scenarios/path_data.h"
+#include "paths/path_data.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
+#include "scenarios/path_data_xml.h"
 
 namespace {
 
-// What SaveChain writes from `first` on.
+// What SaveGraphChain writes from `first` on.
 std::string Written(Path_data* first) {
   char* buffer = nullptr;
   std::size_t size = 0;
   FILE* file = open_memstream(&buffer, &size);
   WrittenNodes written;
-  Path_data::SaveChain(file, first, nullptr, &written);
+  SaveGraphChain(file, first, nullptr, &written);
   std::fclose(file);
   std::string text(buffer, size);
   std::free(buffer);

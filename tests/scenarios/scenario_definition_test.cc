@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design/map.h"
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 #include "paths/start.h"
 #include "scenarios/scenario_run_fixture.h"
 #include "support/captured_file.h"

@@ -1,6 +1,6 @@
 // Highlighting a scenario: the path segments it passes carry the highlight generation, the
 // dynamic stubs it passes remember the plug-in taken, and Remove Scenario Highlighting ends it.
-#include "scenarios/scenario_highlight.h"
+#include "display/scenario_highlight.h"
 
 #include <gtest/gtest.h>
 

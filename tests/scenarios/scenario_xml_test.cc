@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "paths/path_data.h"
 #include "paths/start.h"
-#include "scenarios/path_data.h"
+#include "scenarios/path_data_xml.h"
 #include "scenarios/scenario_run_fixture.h"
 
 namespace {

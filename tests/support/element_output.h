@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "designfile/xml_output.h"
+#include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "support/captured_file.h"
 

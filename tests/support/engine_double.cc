@@ -4,12 +4,17 @@
 
 #include "design/component_reference.h"
 #include "paths/hyperedge.h"
+#include "paths/path_data.h"
 #include "paths/stub.h"
-#include "scenarios/path_data.h"
+#include "scenarios/scenario_definition.h"
 #include "seam/prompts.h"
 #include "seam/scenario_generator.h"
 
 namespace {
+
+Cltn<Start*>* StartsOf(ScenarioDefinition* scenario) {
+  return scenario != nullptr ? scenario->StartPoints() : nullptr;
+}
 
 Hyperedge* TakeFront(std::deque<Hyperedge*>& queue) {
   if (queue.empty()) return nullptr;
@@ -97,6 +102,7 @@ class ScriptedMscGenerator : public MscGenerator {
   }
 
   ScenarioDefinition* CurrentScenario() const override { return Engine().msc_scenario; }
+  Cltn<Start*>* ScenarioStartPoints() const override { return StartsOf(Engine().msc_scenario); }
   int StartIndex() const override { return Engine().msc_start_index; }
   void AdvanceStartPoint() override { ++Engine().msc_start_index; }
   void CountScenario() override { Record("Msc.CountScenario"); }
@@ -307,6 +313,7 @@ class ScriptedScenarioGenerator : public ScenarioGenerator {
 
   bool Aborted() const override { return Engine().xml_aborted; }
   ScenarioDefinition* CurrentScenario() const override { return Engine().xml_scenario; }
+  Cltn<Start*>* ScenarioStartPoints() const override { return StartsOf(Engine().xml_scenario); }
   int StartIndex() const override { return Engine().xml_start_index; }
   void AdvanceStartPoint() override { ++Engine().xml_start_index; }
   Hyperedge* PreviousEdge() const override { return Engine().xml_previous_edge; }

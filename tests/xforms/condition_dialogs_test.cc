@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "logic/boolean_variable.h"
 #include "paths/condition_manager.h"
-#include "scenarios/boolean_variable.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"
 #include "seam/prompts.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "ui/forms/form_parts.h"
 #include "ui/forms/scenario_forms.h"
 #include "xforms/form_walk.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "controllers/boolean_variables_dialog.h"
-#include "scenarios/boolean_variable.h"
+#include "logic/boolean_variable.h"
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"

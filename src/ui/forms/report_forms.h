@@ -6,7 +6,7 @@
 
 #include <forms.h>
 
-#include "designfile/report_text.h"
+#include "output/report_text.h"
 
 struct PrintForm {
   FL_FORM* form = nullptr;

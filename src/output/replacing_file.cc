@@ -1,0 +1,222 @@
+#include "output/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Reason(const std::string& what, int error_number) {
+  return what + ": " + std::strerror(error_number != 0 ? error_number : EIO);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writing through a symbolic link replaces the file it points at and keeps the link.
+std::string FollowLink(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// The mode of the file replaced, or that of a new file under the process's umask.
+mode_t ModeFor(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Whether the user may replace the file at `path` (true when there is none): the file's own
+// permission decides, not the folder's, which would let the rename through. A file without a
+// write bit for anyone is refused to everybody, root included, whom the system lets write it.
+bool MayReplace(const std::string& path, std::string* error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;
+  int refusal = 0;
+  if ((info.st_mode & 0222) == 0) {
+    refusal = EACCES;
+  } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    refusal = errno;
+  }
+  if (refusal == 0) return true;
+  *error = Reason("cannot replace " + path, refusal);
+  return false;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Open(const std::string& target, std::string* error) {
+  Discard();
+  target_ = FollowLink(target);
+  if (!MayReplace(target_, error)) return false;
+  const std::string pattern_text = DirectoryOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
+  std::vector<char> pattern(pattern_text.begin(), pattern_text.end());
+  pattern.push_back('\0');
+  const int descriptor = mkstemp(pattern.data());
+  if (descriptor < 0) {
+    *error = Reason("cannot create a temporary file in " + DirectoryOf(target_), errno);
+    return false;
+  }
+  temporary_ = pattern.data();
+  stream_ = fdopen(descriptor, "w");
+  if (stream_ == nullptr) {
+    *error = Reason("cannot open " + temporary_, errno);
+    close(descriptor);
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReplacingFile::Finish(std::string* error) {
+  if (stream_ == nullptr) {
+    *error = "the file " + target_ + " was not open";
+    return false;
+  }
+  errno = 0;
+  bool ok = std::ferror(stream_) == 0 && std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
+  int failure = errno;
+  if (std::fclose(stream_) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  stream_ = nullptr;
+  if (!ok) {
+    *error = Reason("cannot write " + target_, failure);
+    Discard();
+    return false;
+  }
+  // The temporary is private; the new file gets the mode of the one it replaces. Should that
+  // fail, the complete file keeps the private mode, which loses nothing.
+  chmod(temporary_.c_str(), ModeFor(target_));
+  return true;
+}
+
+bool ReplacingFile::Replace(std::string* error) {
+  if (stream_ != nullptr || temporary_.empty()) {
+    *error = "the file " + target_ + " was not finished";
+    return false;
+  }
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    *error = Reason("cannot replace " + target_, errno);
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void ReplacingFile::ReleaseStream() {
+  // Nothing was written through this stream, so closing it writes nothing.
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+}
+
+void ReplacingFile::Discard() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+namespace {
+
+std::string ErrnoReason(const std::string& what, int error_number) {
+  return what + ": " + std::strerror(error_number);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
+  FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) {
+    *error = ErrnoReason("cannot read " + from, errno);
+    return false;
+  }
+  const int descriptor = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (out == nullptr) {
+    *error = ErrnoReason("cannot create " + to, errno);
+    if (descriptor >= 0) close(descriptor);
+    std::fclose(in);
+    return false;
+  }
+  char block[8192];
+  std::size_t count;
+  bool ok = true;
+  while ((count = std::fread(block, 1, sizeof block, in)) > 0) {
+    if (std::fwrite(block, 1, count, out) != count) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && std::ferror(in) == 0;
+  const int write_errno = errno;
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    *error = ErrnoReason("cannot write " + to, write_errno != 0 ? write_errno : EIO);
+    unlink(to.c_str());
+  }
+  return ok;
+}
+
+// The previous file stays as "<path>.bak": a second name for the same file when the file system
+// allows it, else a copy.
+bool KeepBackup(const std::string& path, std::string* error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;  // nothing to keep
+  const std::string backup = path + ".bak";
+  if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
+    *error = ErrnoReason("cannot replace " + backup, errno);
+    return false;
+  }
+  if (link(path.c_str(), backup.c_str()) == 0) return true;
+  return CopyFile(path, backup, info.st_mode & 07777, error);
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
+                     bool keep_backup, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (path.empty()) {
+    *error = "no file name given";
+    return false;
+  }
+  ReplacingFile file;
+  if (!file.Open(path, error)) return false;
+  errno = 0;
+  if (!write(file.Stream())) {
+    *error = ErrnoReason("cannot write " + file.Target(), errno != 0 ? errno : EIO);
+    return false;
+  }
+  if (!file.Finish(error)) return false;
+  if (keep_backup && !KeepBackup(file.Target(), error)) return false;
+  return file.Replace(error);
+}

@@ -1,0 +1,54 @@
+// A file written beside the file it is to replace and renamed into its place only after every
+// write succeeded: a failed write leaves the previous file as it was and no temporary behind.
+#ifndef TARVIK_OUTPUT_REPLACING_FILE_H
+#define TARVIK_OUTPUT_REPLACING_FILE_H
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  // A file neither committed nor discarded is discarded.
+  ~ReplacingFile();
+
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file beside `target` (beside the file a link points at, for a link).
+  // False, with the reason in `error`, when it cannot be created.
+  bool Open(const std::string& target, std::string* error);
+  // Where to write; null unless open.
+  FILE* Stream() const { return stream_; }
+  // The file to be replaced: the target, or the file it links to.
+  const std::string& Target() const { return target_; }
+  // Checks every write and closes the temporary, which takes the mode of the file it is to
+  // replace. False, with the reason, when a write failed; the temporary is then removed.
+  bool Finish(std::string* error);
+  // Renames the finished temporary over the target. False, with the reason, when that failed;
+  // the temporary is then removed and the target untouched.
+  bool Replace(std::string* error);
+  // Finish, then Replace.
+  bool Commit(std::string* error) { return Finish(error) && Replace(error); }
+  // Closes this process's stream to the temporary without finishing it, for a file that another
+  // process (a child given the open stream) writes and finishes; Replace or Discard follow here.
+  void ReleaseStream();
+  // Closes and removes the temporary; the target stays untouched.
+  void Discard();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  FILE* stream_ = nullptr;
+};
+
+// Writes the file at `path` safely: `write` fills a new temporary file beside it and returns
+// whether it could (stream errors count as failures too), every write and the close are checked,
+// then, when `keep_backup`, the previous file is kept as "<path>.bak", and the new file is renamed
+// into place with the previous file's mode. True only when the file at `path` now holds
+// everything written; on failure the previous file is untouched and `error` says why.
+bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
+                     bool keep_backup, std::string* error);
+
+#endif
