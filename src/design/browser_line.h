@@ -10,4 +10,7 @@
 // that one name stays one line of its list.
 std::string BrowserLine(const std::string& codes, const std::string& text);
 
+// The text with each line break and carriage return made a blank: one entry, one browser line.
+std::string OnOneLine(std::string text);
+
 #endif

@@ -7,7 +7,6 @@
 #include "design/load_id_lookup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -231,22 +230,4 @@ std::vector<ResponsibilityListEntry> ResponsibilityManager::ListEntries(Map* map
     entry.lines.emplace_back();
   }
   return entries;
-}
-
-std::string BrowserLine(const std::string& codes, const std::string& text) {
-  std::string line = codes;
-  if (!text.empty() && text[0] == '@') {
-    // "@@" stands for one "@" and ends the codes.
-    line += "@";
-  } else if (!text.empty() && !codes.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
-             std::isdigit(static_cast<unsigned char>(codes.back()))) {
-    // "@ " ends a colour number, so the text's digits are not read as part of it.
-    line += "@ ";
-  }
-  const std::string::size_type start = line.size();
-  line += text;
-  for (std::string::size_type i = start; i < line.size(); ++i) {
-    if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
-  }
-  return line;
 }

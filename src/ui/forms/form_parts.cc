@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controllers/name_list_dialog.h"
+#include "design/browser_line.h"
 #include "ui/text_fields.h"
 #include "ui/text_layout.h"
 #include "ui/toolkit_text.h"
@@ -103,13 +104,7 @@ void SetVisible(FL_OBJECT* object, bool visible) {
 
 // One entry of a list as one line of its browser: the toolkit would break the line at a line
 // break inside a name and put every later entry under the wrong line number.
-std::string OneBrowserLine(const std::string& line) {
-  std::string shown = ToolkitText(line);
-  for (char& c : shown) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return shown;
-}
+std::string OneBrowserLine(const std::string& line) { return OnOneLine(ToolkitText(line)); }
 
 void ShowLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   std::vector<std::string> shown;
