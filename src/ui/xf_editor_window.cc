@@ -1,10 +1,9 @@
 #include "ui/xf_editor_window.h"
 
-#include "design/browser_line.h"
 #include "design/responsibility_manager.h"
 #include "display/canvas_view.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_form.h"
-#include "ui/text_layout.h"
 #include "ui/toolkit_text.h"
 
 namespace {
@@ -21,7 +20,7 @@ void EnableItem(FL_OBJECT* menu, int item, bool enabled) {
 }
 
 // Map names are shown as they stand, never read as the browser's format marks.
-std::string PlainLine(const std::string& text) { return BrowserLine("", ToolkitText(text)); }
+std::string PlainLine(const std::string& text) { return LiteralLine(text); }
 
 }  // namespace
 
@@ -83,12 +82,9 @@ void XfEditorWindow::ShowNavigationMode(const std::string& text) {
   FL_OBJECT* field = form_->navigation_mode;
   const std::string whole = PlainLine(text);
   constexpr int kInnerMargin = 8;
+  // The main window shows its browsers in bold at the normal size.
   const std::string shown =
-      ShortenInMiddle(whole, field->w - kInnerMargin, [field](const std::string& part) {
-        // The main window shows its browsers in bold at the normal size.
-        return fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, part.c_str(),
-                                   static_cast<int>(part.size()));
-      });
+      ShortenInFont(whole, field->w - kInnerMargin, FL_BOLD_STYLE, FL_NORMAL_SIZE);
   fl_add_browser_line(field, shown.c_str());
   fl_set_object_helper(field, shown == whole ? "" : ToolkitText(text).c_str());
   fl_unfreeze_form(form_->form);

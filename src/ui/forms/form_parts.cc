@@ -161,10 +161,30 @@ void ShowLabel(FL_OBJECT* object, const std::string& model_text) {
   fl_set_object_label(object, ToolkitText(model_text).c_str());
 }
 
+namespace {
+
+TextMeasure MeasureInFont(int style, int size) {
+  return [style, size](const std::string& text) {
+    return fl_get_string_width(style, size, text.c_str(), static_cast<int>(text.size()));
+  };
+}
+
+}  // namespace
+
 std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size) {
-  return WrapText(shown_text, width, [style, size](const std::string& line) {
-    return fl_get_string_width(style, size, line.c_str(), static_cast<int>(line.size()));
-  });
+  return WrapText(shown_text, width, MeasureInFont(style, size));
+}
+
+std::string LiteralLine(const std::string& model_text) {
+  return BrowserLine("", ToolkitText(model_text));
+}
+
+void AddLiteralLine(FL_OBJECT* browser, const std::string& model_text) {
+  fl_add_browser_line(browser, LiteralLine(model_text).c_str());
+}
+
+std::string ShortenInFont(const std::string& shown_text, int width, int style, int size) {
+  return ShortenInMiddle(shown_text, width, MeasureInFont(style, size));
 }
 
 void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text) {

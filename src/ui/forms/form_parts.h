@@ -77,6 +77,12 @@ void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text);
 // A toolkit text broken into lines at most `width` wide in the font of `style` and `size` (see
 // WrapText: a name goes on over lines, a file name is shortened in its middle).
 std::vector<std::string> WrapInFont(const std::string& shown_text, int width, int style, int size);
+// A model text as one browser line, shown literally (never read as format codes).
+std::string LiteralLine(const std::string& model_text);
+// Adds that line to the browser.
+void AddLiteralLine(FL_OBJECT* browser, const std::string& model_text);
+// The toolkit text whole when it fits `width` in that font, else its start and end around "...".
+std::string ShortenInFont(const std::string& shown_text, int width, int style, int size);
 
 // The objects of a list of names with one input below it, and what its dialog shows in them.
 struct NameListObjects {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "controllers/logical_condition_editor.h"
-#include "design/browser_line.h"
 #include "seam/prompts.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/forms/form_parts.h"
@@ -85,7 +84,7 @@ bool EditLogicalCondition(const std::string& current, std::string& accepted) {
   fl_freeze_form(gLogicalCondition->form);
   fl_clear_browser(variables);
   for (const std::string& name : LogicalConditionVariables())
-    fl_add_browser_line(variables, BrowserLine("", ToolkitText(name)).c_str());
+    AddLiteralLine(variables, name);
   fl_unfreeze_form(gLogicalCondition->form);
   gLogicalConditionWindow.Open("Edit Logical Selection Condition", DialogWindow::Topmost());
   bool accept = false;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "controllers/responsibility_dialog.h"
-#include "design/browser_line.h"
 #include "design/responsibility.h"
 #include "display/responsibility_figure.h"
 #include "paths/responsibility_reference.h"
@@ -167,7 +166,7 @@ void OpenResponsibilityDialog(ResponsibilityReference* reference, bool new_refer
   fl_freeze_form(gForm->form);
   fl_clear_browser(gForm->existing);
   for (const std::string& name : gDialog.ExistingNames())
-    fl_add_browser_line(gForm->existing, BrowserLine("", ToolkitText(name)).c_str());
+    AddLiteralLine(gForm->existing, name);
   if (gDialog.ExistingLine() > 0) {
     fl_select_browser_line(gForm->existing, gDialog.ExistingLine());
     fl_set_browser_topline(gForm->existing, gDialog.ExistingLine());

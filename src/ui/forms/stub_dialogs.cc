@@ -21,7 +21,7 @@ namespace {
 // A browser shows its lines as they stand: a leading '@' would be read as formatting.
 void AddBrowserLines(FL_OBJECT* browser, const std::vector<std::string>& lines) {
   for (const std::string& line : lines)
-    fl_add_browser_line(browser, BrowserLine("", ToolkitText(line)).c_str());
+    AddLiteralLine(browser, line);
 }
 
 // A text of several lines, one browser line each.
@@ -151,7 +151,7 @@ void OnChoosePluginRename(FL_OBJECT*, long) {
   if (!gChooser.Rename()) return;
   const int line = gChooser.ChosenLine();
   const std::string text = gChooser.MapLines()[static_cast<std::size_t>(line - 1)];
-  fl_replace_browser_line(gChooseForm->maps, line, BrowserLine("", ToolkitText(text)).c_str());
+  fl_replace_browser_line(gChooseForm->maps, line, LiteralLine(text).c_str());
 }
 
 void OnChoosePluginBindPlugin(FL_OBJECT*, long) {

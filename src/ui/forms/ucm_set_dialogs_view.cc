@@ -2,7 +2,6 @@
 #include <string>
 
 #include "controllers/ucm_set_dialogs.h"
-#include "design/browser_line.h"
 #include "design/ucm_set.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
@@ -40,8 +39,7 @@ void ShowEditor() {
   fl_set_choice(gEditorForm->map_type, Editor().ShowsPluginMaps() ? 2 : 1);
   fl_clear_browser(gEditorForm->primary);
   if (!Editor().PrimaryMapName().empty())
-    fl_add_browser_line(gEditorForm->primary,
-                        BrowserLine("", ToolkitText(Editor().PrimaryMapName())).c_str());
+    AddLiteralLine(gEditorForm->primary, Editor().PrimaryMapName());
   ShowLines(gEditorForm->included, Editor().Included());
   ShowLines(gEditorForm->excluded, Editor().Excluded());
   if (!Editor().CanAdd()) fl_deselect_browser(gEditorForm->excluded);
@@ -156,8 +154,7 @@ void OpenChooser() {
 void ShowMembership() {
   fl_freeze_form(gMembershipForm->form);
   fl_clear_browser(gMembershipForm->map);
-  fl_add_browser_line(gMembershipForm->map,
-                      BrowserLine("", ToolkitText(Membership().MapName())).c_str());
+  AddLiteralLine(gMembershipForm->map, Membership().MapName());
   ShowLines(gMembershipForm->sets, Membership().Lines());
   SetUsable(gMembershipForm->add, Membership().CanAdd());
   SetUsable(gMembershipForm->remove, Membership().CanRemove());
