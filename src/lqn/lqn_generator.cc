@@ -431,14 +431,20 @@ void LqnGenerator::ComeInBy(LqnEntry* entry) {
   at_ = Position{nullptr, entry, false, false, at_.weight};
 }
 
+LqnActivity* LqnGenerator::FreeStep(LqnTask* task) const {
+  LqnActivity* step = at_.activity;
+  if (!at_.sends || step == nullptr || step->Task() != task ||
+      step->GetCallType() != LqnActivity::NOCALL ||
+      step->GetConnection() != LqnActivity::SEQUENCE || !step->Successors().empty())
+    return nullptr;
+  return step;
+}
+
 LqnActivity* LqnGenerator::Departure(LqnTask* task) {
   // The branch's latest activity sends the call when it is a plain step that calls nobody yet:
   // the reply to the call may come from it.
-  LqnActivity* sender = at_.activity;
-  if (!at_.sends || sender == nullptr || sender->Task() != task ||
-      sender->GetCallType() != LqnActivity::NOCALL ||
-      sender->GetConnection() != LqnActivity::SEQUENCE || !sender->Successors().empty())
-    sender = Place(task);
+  LqnActivity* sender = FreeStep(task);
+  if (sender == nullptr) sender = Place(task);
   StandAt(sender, false);
   return sender;
 }
@@ -1391,10 +1397,8 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     // The body's latest activity replies, unless it makes a call of its own or cannot end the
     // body: then an activity after it does. A body that ended elsewhere gets its replies where
     // its ways end (MendReplies).
-    LqnActivity* closing = at_.activity;
-    if (!at_.sends || closing == nullptr || closing->Task() != body_task ||
-        closing->GetCallType() != LqnActivity::NOCALL ||
-        closing->GetConnection() != LqnActivity::SEQUENCE || !closing->Successors().empty()) {
+    LqnActivity* closing = FreeStep(body_task);
+    if (closing == nullptr) {
       const LqnPlacement placement = FindPlacement(body_task);
       closing =
           placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;

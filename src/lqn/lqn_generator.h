@@ -134,6 +134,9 @@ class LqnGenerator {
   // `pending`: the activity may send the next call and end the branch at a join.
   void StandAt(LqnActivity* activity, bool pending);
   void ComeInBy(LqnEntry* entry);
+  // The branch's latest activity when it is a plain step of `task` that may send the branch's
+  // next call and calls nobody yet; null otherwise.
+  LqnActivity* FreeStep(LqnTask* task) const;
   // The activity of `task` that sends the call of a path leaving it.
   LqnActivity* Departure(LqnTask* task);
   // Brings the branch into `task` through a new entry, which the pending call reaches.
