@@ -187,6 +187,16 @@ class LqnGenerator {
   // meet in `join` (one made for a static stub) first.
   void GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
                      LqnActivity* join, const std::vector<Hyperedge*>& following);
+  // The map being walked, the stub it is a plug-in of and the ways out of that stub found so far.
+  struct PluginScope {
+    Map* map;
+    Stub* stub;
+    std::vector<StubExit>* exits;
+  };
+  // The walk goes into `plugin` of `stub`, gathering the ways out in `exits`; what it was in
+  // before is given back for LeavePlugin.
+  PluginScope EnterPlugin(Map* plugin, Stub* stub, std::vector<StubExit>* exits);
+  void LeavePlugin(const PluginScope& kept);
   // Whether the walk in a plug-in map stopped, without ending, in the stub's task: at elements
   // walked before, where the path is taken to go through the stub.
   bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);
