@@ -137,8 +137,9 @@ void WriteExportedGoals(FILE* file, const std::vector<Map*>& maps) {
   PrintEndXMLBlock(file, "agent-annotations");
 }
 
-// The document without closing the stream. Returns false when the stream reported an error.
-bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
+}  // namespace
+
+bool WriteDesignDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   ExportScope scope(export_list);
   const bool exporting = export_list != nullptr;
   Cltn<Map*>* source =
@@ -182,18 +183,12 @@ bool WriteDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   return std::ferror(file) == 0;
 }
 
-}  // namespace
-
-bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name) {
-  return WriteDocument(file, maps, name);
-}
-
 bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
   if (file == nullptr) {
     delete maps;
     return false;
   }
-  bool ok = WriteDocument(file, maps, name);
+  bool ok = WriteDesignDocument(file, maps, name);
   delete maps;
   if (std::fclose(file) != 0) ok = false;
   return ok;
@@ -202,7 +197,7 @@ bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
                      std::string* error) {
   const bool written = WriteFileSafely(
-      path, [&](FILE* file) { return WriteDocument(file, maps, name); }, keep_backup, error);
+      path, [&](FILE* file) { return WriteDesignDocument(file, maps, name); }, keep_backup, error);
   delete maps;
   return written;
 }

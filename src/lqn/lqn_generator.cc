@@ -431,14 +431,20 @@ void LqnGenerator::ComeInBy(LqnEntry* entry) {
   at_ = Position{nullptr, entry, false, false, at_.weight};
 }
 
+LqnActivity* LqnGenerator::FreeStep(LqnTask* task) const {
+  LqnActivity* step = at_.activity;
+  if (!at_.sends || step == nullptr || step->Task() != task ||
+      step->GetCallType() != LqnActivity::NOCALL ||
+      step->GetConnection() != LqnActivity::SEQUENCE || !step->Successors().empty())
+    return nullptr;
+  return step;
+}
+
 LqnActivity* LqnGenerator::Departure(LqnTask* task) {
   // The branch's latest activity sends the call when it is a plain step that calls nobody yet:
   // the reply to the call may come from it.
-  LqnActivity* sender = at_.activity;
-  if (!at_.sends || sender == nullptr || sender->Task() != task ||
-      sender->GetCallType() != LqnActivity::NOCALL ||
-      sender->GetConnection() != LqnActivity::SEQUENCE || !sender->Successors().empty())
-    sender = Place(task);
+  LqnActivity* sender = FreeStep(task);
+  if (sender == nullptr) sender = Place(task);
   StandAt(sender, false);
   return sender;
 }
@@ -502,6 +508,21 @@ void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& foll
       PushTraverse(from, next);
     });
   }
+}
+
+LqnGenerator::PluginScope LqnGenerator::EnterPlugin(Map* plugin, Stub* stub,
+                                                    std::vector<StubExit>* exits) {
+  const PluginScope kept{current_map_, current_stub_, stub_exits_};
+  current_map_ = plugin;
+  current_stub_ = stub;
+  stub_exits_ = exits;
+  return kept;
+}
+
+void LqnGenerator::LeavePlugin(const PluginScope& kept) {
+  current_map_ = kept.map;
+  current_stub_ = kept.stub;
+  stub_exits_ = kept.exits;
 }
 
 bool LqnGenerator::WentOnInside(LqnTask* task, Stub* stub, Map* plugin) {
@@ -1175,20 +1196,13 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   task->AddActivity(entry);
   StandAt(entry, false);
   at_.weight = walk->weight * walk->shares[index];
-  Map* kept_map = current_map_;
-  Stub* kept_stub = current_stub_;
-  std::vector<StubExit>* kept_exits = stub_exits_;
-  current_map_ = plugin;
-  current_stub_ = stub;
-  stub_exits_ = &walk->exits;
+  const PluginScope kept = EnterPlugin(plugin, stub, &walk->exits);
   const std::size_t exits_before = walk->exits.size();
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
-  PushThen([this, walk, index, kept_map, kept_stub, kept_exits, exits_before, start, plugin] {
-    current_map_ = kept_map;
-    current_stub_ = kept_stub;
-    stub_exits_ = kept_exits;
+  PushThen([this, walk, index, kept, exits_before, start, plugin] {
+    LeavePlugin(kept);
     if (walk->exits.size() == exits_before) {
       LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
       LqnTrace("plugin map%d %s starting at start point '%s' h%d ", plugin->Id(), plugin->GetName(),
@@ -1230,19 +1244,12 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   }
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
-  Map* kept_map = current_map_;
-  Stub* kept_stub = current_stub_;
-  std::vector<StubExit>* kept_exits = stub_exits_;
-  current_map_ = plugin;
-  current_stub_ = stub;
-  stub_exits_ = exits.get();
+  const PluginScope kept = EnterPlugin(plugin, stub, exits.get());
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, task, plugin, start, following, exits, kept_map, kept_stub, kept_exits] {
-    current_map_ = kept_map;
-    current_stub_ = kept_stub;
-    stub_exits_ = kept_exits;
+  PushThen([this, stub, task, plugin, start, following, exits, kept] {
+    LeavePlugin(kept);
     if (exits->empty()) {
       LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
                plugin->Id(), plugin->GetName());
@@ -1391,10 +1398,8 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     // The body's latest activity replies, unless it makes a call of its own or cannot end the
     // body: then an activity after it does. A body that ended elsewhere gets its replies where
     // its ways end (MendReplies).
-    LqnActivity* closing = at_.activity;
-    if (!at_.sends || closing == nullptr || closing->Task() != body_task ||
-        closing->GetCallType() != LqnActivity::NOCALL ||
-        closing->GetConnection() != LqnActivity::SEQUENCE || !closing->Successors().empty()) {
+    LqnActivity* closing = FreeStep(body_task);
+    if (closing == nullptr) {
       const LqnPlacement placement = FindPlacement(body_task);
       closing =
           placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;

@@ -134,6 +134,9 @@ class LqnGenerator {
   // `pending`: the activity may send the next call and end the branch at a join.
   void StandAt(LqnActivity* activity, bool pending);
   void ComeInBy(LqnEntry* entry);
+  // The branch's latest activity when it is a plain step of `task` that may send the branch's
+  // next call and calls nobody yet; null otherwise.
+  LqnActivity* FreeStep(LqnTask* task) const;
   // The activity of `task` that sends the call of a path leaving it.
   LqnActivity* Departure(LqnTask* task);
   // Brings the branch into `task` through a new entry, which the pending call reaches.
@@ -184,6 +187,16 @@ class LqnGenerator {
   // meet in `join` (one made for a static stub) first.
   void GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
                      LqnActivity* join, const std::vector<Hyperedge*>& following);
+  // The map being walked, the stub it is a plug-in of and the ways out of that stub found so far.
+  struct PluginScope {
+    Map* map;
+    Stub* stub;
+    std::vector<StubExit>* exits;
+  };
+  // The walk goes into `plugin` of `stub`, gathering the ways out in `exits`; what it was in
+  // before is given back for LeavePlugin.
+  PluginScope EnterPlugin(Map* plugin, Stub* stub, std::vector<StubExit>* exits);
+  void LeavePlugin(const PluginScope& kept);
   // Whether the walk in a plug-in map stopped, without ending, in the stub's task: at elements
   // walked before, where the path is taken to go through the stub.
   bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);

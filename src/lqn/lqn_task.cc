@@ -103,10 +103,7 @@ void LqnTask::AddActivity(LqnActivity* activity, const LqnPlacement& placement) 
   }
   if (placement.entry != nullptr && placement.entry->Task() == this &&
       placement.entry->FirstActivity() == nullptr && activity->Predecessors().empty()) {
-    placement.entry->SetFirstActivity(activity);
-    activity->SetFirst();
-    activity->SetEntry(placement.entry);
-    List(activity);
+    Begin(placement.entry, activity);
     return;
   }
   LqnEntry* waiting = entries_.empty() ? nullptr : entries_.back().get();
@@ -128,12 +125,10 @@ void LqnTask::AddActivity(LqnActivity* activity, const LqnPlacement& placement) 
     } else {
       LinkActivities(activities_.back(), activity);
     }
+    List(activity);
   } else {
-    waiting->SetFirstActivity(activity);
-    activity->SetFirst();
-    activity->SetEntry(waiting);
+    Begin(waiting, activity);
   }
-  List(activity);
 }
 
 LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffix,
@@ -209,11 +204,15 @@ void LqnTask::StartIdleEntries() {
     LqnActivity* activity = NewActivity();
     LqnTrace("(Warning: entry '%s' was never reached by a path, starting it with '%s'.)\n",
              entry->Name().c_str(), activity->Name().c_str());
-    entry->SetFirstActivity(activity);
-    activity->SetFirst();
-    activity->SetEntry(entry.get());
-    List(activity);
+    Begin(entry.get(), activity);
   }
+}
+
+void LqnTask::Begin(LqnEntry* entry, LqnActivity* activity) {
+  entry->SetFirstActivity(activity);
+  activity->SetFirst();
+  activity->SetEntry(entry);
+  List(activity);
 }
 
 void LqnTask::List(LqnActivity* activity) {

@@ -81,6 +81,8 @@ class LqnTask {
  private:
   template <typename... Arguments>
   LqnActivity* Adopt(Arguments&&... arguments);
+  // The activity starts the entry's graph and goes in the activity list.
+  void Begin(LqnEntry* entry, LqnActivity* activity);
   // Appends the activity to the activity list.
   void List(LqnActivity* activity);
 

@@ -147,20 +147,16 @@ void ReplacingFile::Discard() {
 
 namespace {
 
-std::string ErrnoReason(const std::string& what, int error_number) {
-  return what + ": " + std::strerror(error_number);
-}
-
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
   FILE* in = std::fopen(from.c_str(), "rb");
   if (in == nullptr) {
-    *error = ErrnoReason("cannot read " + from, errno);
+    *error = Reason("cannot read " + from, errno);
     return false;
   }
   const int descriptor = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
   FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
   if (out == nullptr) {
-    *error = ErrnoReason("cannot create " + to, errno);
+    *error = Reason("cannot create " + to, errno);
     if (descriptor >= 0) close(descriptor);
     std::fclose(in);
     return false;
@@ -179,7 +175,7 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::
   std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
   if (!ok) {
-    *error = ErrnoReason("cannot write " + to, write_errno != 0 ? write_errno : EIO);
+    *error = Reason("cannot write " + to, write_errno);
     unlink(to.c_str());
   }
   return ok;
@@ -192,7 +188,7 @@ bool KeepBackup(const std::string& path, std::string* error) {
   if (stat(path.c_str(), &info) != 0) return true;  // nothing to keep
   const std::string backup = path + ".bak";
   if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-    *error = ErrnoReason("cannot replace " + backup, errno);
+    *error = Reason("cannot replace " + backup, errno);
     return false;
   }
   if (link(path.c_str(), backup.c_str()) == 0) return true;
@@ -213,7 +209,7 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
   if (!file.Open(path, error)) return false;
   errno = 0;
   if (!write(file.Stream())) {
-    *error = ErrnoReason("cannot write " + file.Target(), errno != 0 ? errno : EIO);
+    *error = Reason("cannot write " + file.Target(), errno);
     return false;
   }
   if (!file.Finish(error)) return false;
