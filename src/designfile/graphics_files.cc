@@ -45,14 +45,6 @@ std::string FailureTitle(const char* format_name) {
   return std::string(" Error: Creation of ") + format_name + " Files Failed  ";
 }
 
-std::string FileNamePart(const char* map_name) {
-  std::string part = map_name != nullptr ? map_name : "";
-  for (char& c : part) {
-    if (c == '/') c = '_';
-  }
-  return part;
-}
-
 std::string BaseName(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -105,7 +97,7 @@ std::unordered_map<const Map*, std::string> GraphicsFileNames(const std::string&
   std::unordered_set<std::string> taken;
   Cltn<Map*>* maps = gDisplayManager->GetMaps();
   for (int i = 0; i < maps->Size(); ++i) {
-    const std::string part = "-" + FileNamePart(maps->GetAt(i)->GetName());
+    const std::string part = "-" + SlashFreeName(maps->GetAt(i)->GetName());
     std::string name = SiblingFileName(design_path, part + extension);
     for (int n = 2; taken.count(name) != 0; ++n) {
       name = SiblingFileName(design_path, part + "-" + std::to_string(n) + extension);

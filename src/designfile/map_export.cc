@@ -13,6 +13,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
+#include "output/replacing_file.h"
 #include "paths/stub.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
@@ -23,13 +24,7 @@ namespace {
 
 // "<name>.ucm" for the file selector. A map or set name may hold any character; a "/" would make
 // the proposal point into another folder, so it becomes "_".
-std::string DefaultFileName(const char* name) {
-  std::string text = name != nullptr ? name : "";
-  for (char& c : text) {
-    if (c == '/') c = '_';
-  }
-  return text + ".ucm";
-}
+std::string DefaultFileName(const char* name) { return SlashFreeName(name) + ".ucm"; }
 
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;

@@ -216,3 +216,11 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
   if (keep_backup && !KeepBackup(file.Target(), error)) return false;
   return file.Replace(error);
 }
+
+std::string SlashFreeName(const char* name) {
+  std::string text = name != nullptr ? name : "";
+  for (char& c : text) {
+    if (c == '/') c = '_';
+  }
+  return text;
+}

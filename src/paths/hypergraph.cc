@@ -274,9 +274,7 @@ Hyperedge* Hypergraph::FindEdgeByLoadNumber(int load_number) {
     return nullptr;
   }
   SortNewEdges();
-  const auto found =
-      std::lower_bound(by_load_number_.begin(), by_load_number_.end(), load_number,
-                       [](const LoadNumbered& entry, int number) { return entry.number < number; });
+  const auto found = FirstWithNumber(load_number);
   return found != by_load_number_.end() && found->number == load_number ? found->edge : nullptr;
 }
 
@@ -309,6 +307,12 @@ void Hypergraph::SortNewEdges() {
   std::inplace_merge(by_load_number_.begin(), middle, by_load_number_.end(), by_number);
 }
 
+std::vector<Hypergraph::LoadNumbered>::iterator Hypergraph::FirstWithNumber(int number) {
+  return std::lower_bound(
+      by_load_number_.begin(), by_load_number_.end(), number,
+      [](const LoadNumbered& entry, int value) { return entry.number < value; });
+}
+
 void Hypergraph::ForgetLoadNumber(Hyperedge* edge) {
   if (!keep_load_numbers_) return;
   const auto waiting = std::find(unsorted_edges_.begin(), unsorted_edges_.end(), edge);
@@ -317,9 +321,7 @@ void Hypergraph::ForgetLoadNumber(Hyperedge* edge) {
     return;
   }
   const int number = edge->LoadNumber();
-  auto entry =
-      std::lower_bound(by_load_number_.begin(), by_load_number_.end(), number,
-                       [](const LoadNumbered& entry, int value) { return entry.number < value; });
+  auto entry = FirstWithNumber(number);
   for (; entry != by_load_number_.end() && entry->number == number; ++entry) {
     if (entry->edge != edge) continue;
     by_load_number_.erase(entry);

@@ -87,6 +87,8 @@ class Hypergraph {
     Hyperedge* edge;
   };
   void SortNewEdges();
+  // The first entry of `by_load_number_` numbered `number` or higher.
+  std::vector<LoadNumbered>::iterator FirstWithNumber(int number);
   void ForgetLoadNumber(Hyperedge* edge);
   bool keep_load_numbers_ = false;
   std::vector<Hyperedge*> unsorted_edges_;

@@ -3,6 +3,7 @@
 #include "collections/text_encoding.h"
 #include "design/map.h"
 #include "logic/boolean_variable.h"
+#include "output/replacing_file.h"
 #include "paths/node.h"
 #include "paths/stub.h"
 #include "paths/wait_synch.h"
@@ -27,10 +28,7 @@ std::string PassAgainRefusal(int visits, const std::string& what) {
 }
 
 std::string SafeFileBase(const std::string& name) {
-  std::string base = name;
-  for (char& c : base) {
-    if (c == '/') c = '_';
-  }
+  std::string base = SlashFreeName(name.c_str());
   if (!base.empty() && base[0] == '.') base[0] = '_';
   if (base.empty()) base = "_";
   return CutAtCharacter(base, ScenarioDefinition::kMaxNameLength);
