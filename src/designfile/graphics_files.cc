@@ -45,11 +45,6 @@ std::string FailureTitle(const char* format_name) {
   return std::string(" Error: Creation of ") + format_name + " Files Failed  ";
 }
 
-std::string BaseName(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::vector<Map*> MapsOfScope(int scope, Cltn<Map*>* maps) {
   std::vector<Map*> list;
   const std::unique_ptr<Cltn<Map*>> of_scope(scope == kScopeMapList ? nullptr
@@ -151,7 +146,7 @@ bool WriteGraphicsFiles(int scope, Cltn<Map*>* maps) {
     if (stub == nullptr) return "";
     Cltn<Map*>* plugins = stub->Plugins();
     for (int i = 0; i < plugins->Size(); ++i) {
-      if (written.count(plugins->GetAt(i)) != 0) return BaseName(names.at(plugins->GetAt(i)));
+      if (written.count(plugins->GetAt(i)) != 0) return BaseNameOf(names.at(plugins->GetAt(i)));
     }
     return "";
   };

@@ -1,12 +1,12 @@
 #include "display/ps_presentation.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "design/map.h"
 #include "display/colour_table.h"
+#include "output/replacing_file.h"
 #include "output/report_text.h"
 #include "paths/stub.h"
 
@@ -38,11 +38,7 @@ constexpr char kTextProcedures[] =
     "/c { 2 index stringwidth pop 2 div 3 -1 roll exch sub exch moveto show } bind def\n"
     "/r { 2 index stringwidth pop 3 -1 roll exch sub exch moveto show } bind def\n";
 
-std::string BaseName(const char* path) {
-  if (path == nullptr) return "";
-  const char* slash = std::strrchr(path, '/');
-  return slash != nullptr ? slash + 1 : path;
-}
+std::string BaseName(const char* path) { return path == nullptr ? "" : BaseNameOf(path); }
 
 // "Sun Dec 13 20:30:06 2026": the local time in the standard 24 characters.
 std::string LocalTimeText() {

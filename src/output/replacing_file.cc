@@ -24,11 +24,6 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Writing through a symbolic link replaces the file it points at and keeps the link.
 std::string FollowLink(const std::string& path) {
   struct stat info;
@@ -67,6 +62,11 @@ bool MayReplace(const std::string& path, std::string* error) {
 }
 
 }  // namespace
+
+std::string BaseNameOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 

@@ -51,6 +51,9 @@ class ReplacingFile {
 bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
                      bool keep_backup, std::string* error);
 
+// The last part of a path: what follows its last "/", the whole path when it has none.
+std::string BaseNameOf(const std::string& path);
+
 // A name (of a map, set or scenario, which may hold any character) made fit to be part of a file
 // name in one folder: each "/" becomes "_". A null name gives "".
 std::string SlashFreeName(const char* name);
