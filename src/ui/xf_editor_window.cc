@@ -78,15 +78,13 @@ void XfEditorWindow::ShowNavigationMode(const std::string& text) {
   fl_freeze_form(form_->form);
   fl_clear_browser(form_->navigation_mode);
   // A scenario's trace names the scenario and its group, which can be wider than the field: the
-  // line keeps its start and end around "...", and the whole text is the field's tooltip.
+  // line keeps its start and end around "...".
   FL_OBJECT* field = form_->navigation_mode;
-  const std::string whole = PlainLine(text);
   constexpr int kInnerMargin = 8;
   // The main window shows its browsers in bold at the normal size.
   const std::string shown =
-      ShortenInFont(whole, field->w - kInnerMargin, FL_BOLD_STYLE, FL_NORMAL_SIZE);
+      ShortenInFont(PlainLine(text), field->w - kInnerMargin, FL_BOLD_STYLE, FL_NORMAL_SIZE);
   fl_add_browser_line(field, shown.c_str());
-  fl_set_object_helper(field, shown == whole ? "" : ToolkitText(text).c_str());
   fl_unfreeze_form(form_->form);
 }
 

@@ -56,7 +56,7 @@ TEST_F(MainFormTest, TheNavigationLineHoldsItsUsualTextWhole) {
 }
 
 // A scenario's trace names the scenario and its group, each up to its longest name: the line
-// keeps both ends within the field and the whole text is its tooltip; a line that fits has none.
+// keeps both ends within the field; a line that fits is shown whole.
 TEST_F(MainFormTest, AScenarioTraceTooWideForTheNavigationLineKeepsBothEnds) {
   XfEditorWindow window(main_);
   const std::string name = WidestName(64, FL_BOLD_STYLE, FL_NORMAL_SIZE);
@@ -70,13 +70,9 @@ TEST_F(MainFormTest, AScenarioTraceTooWideForTheNavigationLineKeepsBothEnds) {
   EXPECT_LE(fl_get_string_width(FL_BOLD_STYLE, FL_NORMAL_SIZE, shown.c_str(),
                                 static_cast<int>(shown.size())),
             main_->navigation_mode->w);
-  ASSERT_NE(main_->navigation_mode->tooltip, nullptr);
-  EXPECT_EQ(std::string(main_->navigation_mode->tooltip), trace);
 
   window.ShowNavigationMode("Full UCM Design Navigation");
   EXPECT_STREQ(fl_get_browser_line(main_->navigation_mode, 1), "Full UCM Design Navigation");
-  const char* tip = main_->navigation_mode->tooltip;
-  EXPECT_TRUE(tip == nullptr || *tip == '\0');
 }
 
 }  // namespace
