@@ -27,6 +27,34 @@ int gNextComponentReferenceNumber = 0;
 namespace {
 
 constexpr float kProcessSlant = 10.0f;  // a process box leans by a tenth of its height
+// How near the map's edges a top-level box may come.
+constexpr float kLowLimit = 0.015f;
+constexpr float kHighLimit = 1.985f;
+
+// Along one axis, a top-level box at `at` reaches `lean` before it (a process's slant, else 0) and
+// `size` after it. It fits when some place keeps both ends within the limits; each limit is tested
+// as placing the box against the other one tests it.
+bool FitsWithinLimits(float lean, float size) {
+  return !(kHighLimit - size - lean < kLowLimit || lean + kLowLimit + size > kHighLimit);
+}
+
+// Where the box is put: moved inside the limits, and one too large for them kept against the low
+// limit, so that placing it again (as reading a saved design does) leaves it where it is.
+float WithinLimits(float at, float lean, float size) {
+  if (!FitsWithinLimits(lean, size) || at - lean < kLowLimit) return lean + kLowLimit;
+  if (at + size > kHighLimit) return kHighLimit - size;
+  return at;
+}
+
+// How far moving the box from `at` by `move` would take it beyond the limits: all of the move for
+// a box too large for them, which stays where it is.
+float BeyondLimits(float at, float move, float lean, float size) {
+  const float to = at + move;
+  if (!FitsWithinLimits(lean, size)) return std::fabs(move);
+  if (to - lean < kLowLimit) return lean + kLowLimit - to;
+  if (to + size > kHighLimit) return to + size - kHighLimit;
+  return 0.0f;
+}
 constexpr float kReplicaOffset = 0.008f;
 constexpr float kProtectedMargin = 0.007f;
 constexpr float kAgentProtectedMargin = 0.014f;
@@ -187,26 +215,8 @@ void ComponentReference::SetPosition(float x, float y) {
     x_ = (x - px) / parent_->Width();
     y_ = (y - py) / parent_->Height();
   } else {
-    const float width = Width();
-    const float height = Height();
-    if (ComponentKind() == kComponentProcess && component_ != nullptr) {
-      if (x - height / kProcessSlant < 0.015f) {
-        x = height / kProcessSlant + 0.015f;
-      } else if (x + width > 1.985f) {
-        x = 1.985f - width;
-      }
-    } else if (x < 0.015f) {
-      x = 0.015f;
-    } else if (x + width > 1.985f) {
-      x = 1.985f - width;
-    }
-    if (y < 0.015f) {
-      y = 0.015f;
-    } else if (y + height > 1.985f) {
-      y = 1.985f - height;
-    }
-    x_ = x;
-    y_ = y;
+    x_ = WithinLimits(x, LeftLean(), Width());
+    y_ = WithinLimits(y, 0.0f, Height());
   }
   RefileDependents();
   UpdateDependents();
@@ -450,25 +460,13 @@ void ComponentReference::ComputeOvershoot(float dx, float dy, float* over_x, flo
   if (parent_ != nullptr && parent_->IsSelected()) return;
   float x, y;
   GetPosition(&x, &y);
-  const float nx = x + dx;
-  const float ny = y + dy;
-  const float width = Width();
-  const float height = Height();
-  *over_x = 0.0f;
-  *over_y = 0.0f;
+  *over_x = BeyondLimits(x, dx, LeftLean(), Width());
+  *over_y = BeyondLimits(y, dy, 0.0f, Height());
+}
+
+float ComponentReference::LeftLean() const {
   const bool process = component_ != nullptr && component_->Kind() == kComponentProcess;
-  if (process && nx - height / kProcessSlant < 0.015f) {
-    *over_x = 0.015f + height / kProcessSlant - nx;
-  } else if (!process && nx < 0.015f) {
-    *over_x = 0.015f - nx;
-  } else if (nx + width > 1.985f) {
-    *over_x = nx + width - 1.985f;
-  }
-  if (ny < 0.015f) {
-    *over_y = 0.015f - ny;
-  } else if (ny + height > 1.985f) {
-    *over_y = ny + height - 1.985f;
-  }
+  return process ? Height() / kProcessSlant : 0.0f;
 }
 
 bool ComponentReference::IsPassiveTree() {

@@ -71,6 +71,9 @@ class ComponentReference {
   void SetWidth(float width, bool keep_children);
   void SetHeight(float height, bool keep_children);
   void MoveBy(float dx, float dy);
+  // How far moving by (dx, dy) would take a box beyond the limits SetPosition keeps a top-level
+  // box in (0 for an axis it stays within): what the move must give up. A box too large for the
+  // map along an axis gives up all of its move along it.
   void ComputeOvershoot(float dx, float dy, float* over_x, float* over_y) const;
   void Extent(float* top, float* bottom, float* left, float* right) const;
   void Normalize();
@@ -128,6 +131,8 @@ class ComponentReference {
   static void ResetCounter();
 
  private:
+  // What a top-level box leans out left of its x: a tenth of its height for a process, else 0.
+  float LeftLean() const;
   float x_ = 0.0f;
   float y_ = 0.0f;
   float width_ = 0.0f;

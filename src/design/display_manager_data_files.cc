@@ -14,6 +14,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/performance_data.h"
+#include "design/performance_text.h"
 #include "design/responsibility.h"
 #include "design/service_request.h"
 #include "paths/hypergraph.h"
@@ -124,7 +125,8 @@ std::string Counted(std::size_t count, const char* one, const char* more) {
 // ==== Performance data file ============================================================
 
 void DisplayManager::WritePerformanceData(FILE* file, const char* design_name) {
-  std::fprintf(file, "Performance Data for design \"%s\"\n\n", design_name);
+  std::fprintf(file, "Performance Data for design \"%s\"\n\n",
+               PerformanceText(design_name).c_str());
   for (int i = 0; i < maps_.Size(); ++i) maps_.GetAt(i)->WritePerformanceListing(file);
 }
 
@@ -226,7 +228,7 @@ std::string DisplayManager::ImportStartPerformanceData(Start* start,
   double parameters[2] = {0.0, 0.0};
   for (std::size_t i = 0; i < needed; ++i) {
     if (!ReadNumberText(block.arrival_values[i], &parameters[i], kLargestDesignNumber)) {
-      return ShownHeader(block) + " takes a number, not \"" + ShownText(block.arrival_values[i]) +
+      return ShownHeader(block) + " takes a number, not \"" + ShownName(block.arrival_values[i]) +
              "\".";
     }
   }
@@ -267,7 +269,7 @@ std::string DisplayManager::ImportStubPerformanceData(Stub* stub, const Performa
       if (!taken) match = binding;
     }
     if (match == nullptr) {
-      return ShownHeader(block) + " has no plug-in map \"" + ShownText(entry.label) + "\".";
+      return ShownHeader(block) + " has no plug-in map \"" + ShownName(entry.label) + "\".";
     }
     chosen.push_back(match);
   }

@@ -4,6 +4,7 @@
 #include "design/component_reference.h"
 #include "design/dxl_text.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "paths/hypergraph.h"
 #include "paths/responsibility_reference.h"
 
@@ -19,7 +20,7 @@ void Map::WritePerformanceListing(FILE* file) {
       {"\nLoops\n\n", kEdgeLoop},
       {"\nResponsibilities\n", kEdgeResponsibility},
   };
-  std::fprintf(file, "\nMap\t\"%s\"\n", name_);
+  std::fprintf(file, "\nMap\t\"%s\"\n", PerformanceText(name_).c_str());
   Cltn<Hyperedge*>* edges = hypergraph_->Edges();
   for (const Group& group : kGroups) {
     std::fputs(group.heading, file);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "collections/number_text.h"
+#include "design/performance_text.h"
 #include "paths/loop.h"
 #include "paths/start.h"
 
@@ -109,7 +110,7 @@ class Parser {
     PerformanceBlock block;
     block.kind = header.kind;
     block.line = static_cast<int>(index) + 1;
-    block.name = line.substr(prefix, line.size() - prefix - 1);
+    block.name = TextFromPerformanceFile(line.substr(prefix, line.size() - prefix - 1));
     if (block.name.find('\0') != std::string::npos)
       return Fail(index, "the name holds a zero byte");
     bool read = true;
@@ -170,7 +171,7 @@ class Parser {
       double number = 0.0;
       if (layout->kind != kArrivalExpert && !ReadNumberText(value, &number, kLargestDesignNumber))
         return Fail(at - 1, "\"" + ShownText(value) + "\" is not a number");
-      block->arrival_values.push_back(std::move(value));
+      block->arrival_values.push_back(TextFromPerformanceFile(value));
     }
     return true;
   }
@@ -178,6 +179,7 @@ class Parser {
   bool ReadLoopCount(std::size_t header, PerformanceBlock* block) {
     std::size_t at = 0;
     if (!ReadLabelled(header, "loop count", &block->loop_count, &at)) return false;
+    block->loop_count = TextFromPerformanceFile(block->loop_count);
     if (block->loop_count.size() > static_cast<std::size_t>(Loop::kMaxLoopCountLength)) {
       return Fail(at - 1, "the loop count is longer than " +
                               std::to_string(Loop::kMaxLoopCountLength) + " characters");
@@ -194,7 +196,7 @@ class Parser {
       if (label_at >= lines_.size() || !IsQuoted(lines_[label_at])) return true;
       const std::string& label_line = lines_[label_at];
       PerformanceEntry entry;
-      entry.label = label_line.substr(1, label_line.size() - 2);
+      entry.label = TextFromPerformanceFile(label_line.substr(1, label_line.size() - 2));
       if (entry.label.find('\0') != std::string::npos)
         return Fail(label_at, "the name holds a zero byte");
       // The value has no label of its own: it is the very next line (a request number may be
@@ -205,7 +207,7 @@ class Parser {
                                       : "the file ends before the request number of this line");
       }
       entry.line = static_cast<int>(value_at) + 1;
-      entry.text = lines_[value_at];
+      entry.text = numbers ? lines_[value_at] : TextFromPerformanceFile(lines_[value_at]);
       next_ = value_at + 1;
       if (numbers) {
         if (!ReadNumberText(entry.text, &entry.number, kLargestDesignNumber))
@@ -236,19 +238,21 @@ std::string ShownText(const std::string& text) {
   return text.substr(0, cut) + "...";
 }
 
+std::string ShownName(const std::string& name) { return ShownText(PerformanceText(name.c_str())); }
+
 std::string ShownHeader(const PerformanceBlock& block) {
   for (const HeaderKind& header : kHeaders) {
     if (header.kind == block.kind)
-      return std::string(header.word) + " \"" + ShownText(block.name) + "\"";
+      return std::string(header.word) + " \"" + ShownName(block.name) + "\"";
   }
-  return "\"" + ShownText(block.name) + "\"";
+  return "\"" + ShownName(block.name) + "\"";
 }
 
 std::string CutHeaderLine(const PerformanceBlock& block) {
   for (const HeaderKind& header : kHeaders) {
-    if (header.kind == block.kind) return header.prefix + ShownText(block.name);
+    if (header.kind == block.kind) return header.prefix + ShownName(block.name);
   }
-  return ShownText(block.name);
+  return ShownName(block.name);
 }
 
 bool ParsePerformanceData(const std::string& text, std::vector<PerformanceBlock>* blocks,

@@ -1,6 +1,7 @@
 // The text of a performance data file (".pfm"), read into its blocks before anything of the
 // design is touched: a file that is not understood changes nothing. Numbers are those a design
-// file holds (kLargestDesignNumber), so that what the export writes reads back.
+// file holds (kLargestDesignNumber), so that what the export writes reads back; names, labels and
+// texts come back from their escaped form in the file (performance_text.h).
 //
 // The file is line oriented: a map line, then the blocks of that map's elements, each a header
 // line naming the element and the value lines below it. Lines that are neither (the title, the
@@ -38,6 +39,10 @@ struct PerformanceBlock {
 // A text of the file as messages quote it: a long one is cut (at a character's start) and ends
 // in "...".
 std::string ShownText(const std::string& text);
+
+// A name, label or text read from the file, as messages quote it: written as in the file (its
+// line breaks escaped), cut as ShownText cuts.
+std::string ShownName(const std::string& name);
 
 // The header of a block as messages show it: the element word and the name in double quotes.
 std::string ShownHeader(const PerformanceBlock& block);

@@ -1,6 +1,7 @@
 #include "display/cgm_presentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "collections/text_encoding.h"
 #include "display/colour_table.h"
@@ -23,7 +24,12 @@ constexpr int kLongForm = 31;
 constexpr std::size_t kLongestString = 254;
 
 constexpr float kUnitsPerMapUnit = 10000.0f;
+// An office suite's import stretches the VDC extent, keeping its shape, over an area 280 mm wide
+// and 210 mm high, whatever the metric scale says, and shows it at the top left of a page 280 mm
+// wide and 157.5 mm high: a picture less wide than 16 to 9 would run past the page's foot.
+constexpr float kPageAcrossToDown = 16.0f / 9.0f;
 constexpr float kLargestVdc = 32767.0f;
+constexpr int kLargestVdcUnits = 32767;
 // The canvas's label fonts are 14 pixels, 12 in italics, at 660 pixels to the map unit across, and
 // do not shrink as a map grows. A CGM character height is the height of the capitals, about two
 // thirds of a Times font's size.
@@ -57,10 +63,14 @@ void AppendReal(std::string& out, int whole) {
 
 // A map value as VDC at `per_unit` VDC units to the map unit: negative values are 0, and a value
 // beyond what 16 bits hold stays at their largest rather than turning negative.
-void AppendVdc(std::string& out, float value, float per_unit) {
+int Vdc(float value, float per_unit) {
   if (value < 0) value = 0;
   const float units = value * per_unit;
-  AppendWord(out, units >= 32767.0f ? 32767 : static_cast<int>(units));
+  return units >= kLargestVdc ? kLargestVdcUnits : static_cast<int>(units);
+}
+
+void AppendVdc(std::string& out, float value, float per_unit) {
+  AppendWord(out, Vdc(value, per_unit));
 }
 
 void AppendString(std::string& out, const std::string& text) {
@@ -115,21 +125,29 @@ CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, f
   // A map drawn left of or above the origin is moved right or down so that nothing of it falls
   // below 0, and one reaching further than 16-bit VDC at 10000 to the unit holds is written at a
   // smaller scale: the reader shows the whole drawing, never a part squeezed against an edge. A
-  // map within those bounds is written as it always was.
+  // picture less wide than a page for its height gets blank room on its right, as much as makes it
+  // as wide as the page, so that an office suite shows it whole. A map within those bounds is
+  // written as it always was.
   shift_x_ = std::max(0.0f, -xmin);
   shift_y_ = std::max(0.0f, -ymin);
   xmin_ = std::max(xmin + shift_x_, kSmallestExtent);
   ymin_ = std::max(ymin + shift_y_, kSmallestExtent);
   xmax_ = xmax + shift_x_;
   ymax_ = ymax + shift_y_;
-  const float reach = std::max(xmax_, ymax_) + 2 * kMargin;
-  vdc_per_unit_ =
-      reach * kUnitsPerMapUnit > kLargestVdc ? kLargestVdc / reach : kUnitsPerMapUnit;
-  std::string extent;
-  AppendVdc(extent, xmin_, vdc_per_unit_);
-  AppendVdc(extent, ymin_, vdc_per_unit_);
-  AppendVdc(extent, xmax_ + 2 * kMargin, vdc_per_unit_);
-  AppendVdc(extent, ymax_ + 2 * kMargin, vdc_per_unit_);
+  const float top = ymax_ + 2 * kMargin;
+  const float right = std::max(xmax_ + 2 * kMargin, xmin_ + kPageAcrossToDown * (top - ymin_));
+  const float reach = std::max(right, top);
+  vdc_per_unit_ = reach * kUnitsPerMapUnit > kLargestVdc ? kLargestVdc / reach : kUnitsPerMapUnit;
+  const int extent_left = Vdc(xmin_, vdc_per_unit_);
+  const int extent_bottom = Vdc(ymin_, vdc_per_unit_);
+  const int extent_top = Vdc(top, vdc_per_unit_);
+  // At least as wide as the page for the extent's height as written.
+  const int page_right =
+      extent_left + static_cast<int>(std::ceil(kPageAcrossToDown * (extent_top - extent_bottom)));
+  const int extent_right =
+      std::min(std::max(Vdc(xmax_ + 2 * kMargin, vdc_per_unit_), page_right), kLargestVdcUnits);
+  const std::string extent =
+      Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
   Element(kPictureDescriptor, 6, extent);  // VDC EXTENT
 
   Element(kDelimiter, 4, "");      // BEGIN PICTURE BODY
@@ -243,8 +261,9 @@ void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
 void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
   std::string height;
-  AppendVdc(height, (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
-                        kCanvasPixelsPerUnit,
+  AppendVdc(height,
+            (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
+                kCanvasPixelsPerUnit,
             vdc_per_unit_);
   Element(kAttribute, 15, height);  // CHARACTER HEIGHT
   if (alignment >= 0 && alignment <= 2) {

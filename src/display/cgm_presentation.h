@@ -3,11 +3,12 @@
 //
 // Coordinates are 16-bit integer VDC, 10,000 to the map unit; reals are fixed point, 16 bits
 // whole and 16 bits fraction; colours are direct, one byte a component. The picture is the map's
-// bounding box, y turned upwards, with 0.03 map units around it. Texts are as tall against the
-// drawing as the canvas shows them, placed on their baseline, left of, centred on or right of
-// their point as on the canvas. Arcs are drawn as whole circles;
-// stipples and font sizes are not supported (a message on standard output says so). Texts are
-// written in Latin-1.
+// bounding box, y turned upwards, with 0.03 map units around it, and blank room on its right when
+// it is less wide than 16 to 9 (an office suite lays a picture on a page of that shape, and cuts
+// one less wide at the page's foot). Texts are as tall against the drawing as the canvas shows
+// them, placed on their baseline, left of, centred on or right of their point as on the canvas.
+// Arcs are drawn as whole circles; stipples and font sizes are not supported (a message on
+// standard output says so). Texts are written in Latin-1.
 #ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
 #define TARVIK_DISPLAY_CGM_PRESENTATION_H
 

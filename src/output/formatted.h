@@ -17,11 +17,12 @@ std::string Formatted(const char* format, Args... args) {
 }
 
 // A number in a C++ stream's default floating-point form ("0.5", "1", "1e-05": at most six
-// significant digits, as printf's "%g"), always with a decimal point whatever the process's
-// locale says, so that the files holding it read back anywhere.
-inline std::string ShortNumber(double value) {
+// significant digits, or `digits`, as printf's "%g"), always with a decimal point whatever the
+// process's locale says, so that the files holding it read back anywhere.
+inline std::string ShortNumber(double value, int digits = 6) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
   return std::string(text, result.ptr);
 }
 

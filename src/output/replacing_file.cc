@@ -218,9 +218,20 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
 }
 
 std::string SlashFreeName(const char* name) {
-  std::string text = name != nullptr ? name : "";
-  for (char& c : text) {
-    if (c == '/') c = '_';
+  std::string text;
+  if (name == nullptr) return text;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    const auto next = static_cast<unsigned char>(c[1]);
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      // A control character beyond ASCII, written in UTF-8 as two bytes.
+      text += '_';
+      ++c;
+    } else if (byte == '/' || byte < 0x20 || byte == 0x7F) {
+      text += '_';
+    } else {
+      text += *c;
+    }
   }
   return text;
 }

@@ -55,7 +55,8 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& 
 std::string BaseNameOf(const std::string& path);
 
 // A name (of a map, set or scenario, which may hold any character) made fit to be part of a file
-// name in one folder: each "/" becomes "_". A null name gives "".
+// name in one folder: each "/" and each control character (line breaks, tabs, those of ASCII and
+// those beyond it) becomes "_". A null name gives "".
 std::string SlashFreeName(const char* name);
 
 #endif

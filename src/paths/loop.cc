@@ -6,6 +6,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "display/loop_figure.h"
 #include "display/path.h"
 #include "output/report_text.h"
@@ -243,8 +244,8 @@ void Loop::SaveXMLDetails(FILE* file) {
 }
 
 void Loop::SavePerformanceData(FILE* file) {
-  std::fprintf(file, "Loop\t\"%s\"\n", name_);
-  std::fprintf(file, "loop count\t%s\n", loop_count_);
+  std::fprintf(file, "Loop\t\"%s\"\n", PerformanceText(name_).c_str());
+  std::fprintf(file, "loop count\t%s\n", PerformanceText(loop_count_).c_str());
   std::fflush(file);
 }
 

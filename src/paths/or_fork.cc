@@ -9,6 +9,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "display/or_figure.h"
 #include "display/path.h"
 #include "logic/boolean_variable.h"
@@ -331,7 +332,7 @@ void OrFork::SaveBranchSpecification(FILE* file) {
 }
 
 void OrFork::SavePerformanceData(FILE* file) {
-  std::fprintf(file, "\nOr Fork\t\"%s\"\n", name_);
+  std::fprintf(file, "\nOr Fork\t\"%s\"\n", PerformanceText(name_).c_str());
   SortBranchesByPosition();
   int number = 0;
   for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
@@ -341,11 +342,11 @@ void OrFork::SavePerformanceData(FILE* file) {
     if (label.empty() || label == "-") {
       std::fprintf(file, "\n\"Branch %d\"\n", number);
     } else {
-      std::fprintf(file, "\n\"%s\"\n", label.c_str());
+      std::fprintf(file, "\n\"%s\"\n", PerformanceText(label.c_str()).c_str());
     }
     // No line end: the next branch or block begins with one.
     BranchCharacteristic* branch = BranchOf(node);
-    std::fputs(ShortNumber(branch != nullptr ? branch->Probability() : 1.0).c_str(), file);
+    std::fputs(PerformanceNumber(branch != nullptr ? branch->Probability() : 1.0f).c_str(), file);
   }
 }
 

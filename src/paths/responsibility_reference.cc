@@ -14,6 +14,7 @@
 #include "design/dxl_text.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/service_request.h"
@@ -192,7 +193,8 @@ void ResponsibilityReference::SavePerformanceData(FILE* file) {
   if (responsibility_ == nullptr) return;
   Cltn<ServiceRequest*>* requests = responsibility_->ServiceRequests();
   if (requests->IsEmpty()) return;
-  std::fprintf(file, "\nResponsibility\t\"%s\"\n", responsibility_->Name());
+  std::fprintf(file, "\nResponsibility\t\"%s\"\n",
+               PerformanceText(responsibility_->Name()).c_str());
   DeviceDirectory* devices = DeviceDirectory::Instance();
   for (int i = 0; i < requests->Size(); ++i) {
     const ServiceRequest* request = requests->GetAtDirect(i);
@@ -202,12 +204,12 @@ void ResponsibilityReference::SavePerformanceData(FILE* file) {
       // A device deleted since keeps its id in the request; the line says so.
       const char* name = devices->DeviceName(request->DeviceId());
       if (name != nullptr) {
-        std::fprintf(file, "\"%s\"\n", name);
+        std::fprintf(file, "\"%s\"\n", PerformanceText(name).c_str());
       } else {
         std::fprintf(file, "\"missing device dv%d\"\n", request->DeviceId());
       }
     }
-    std::fprintf(file, "%s\n", request->RequestNumber());
+    std::fprintf(file, "%s\n", PerformanceText(request->RequestNumber()).c_str());
     std::fflush(file);
   }
 }

@@ -10,6 +10,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "display/path.h"
 #include "display/point_figure.h"
 #include "logic/boolean_variable.h"
@@ -397,25 +398,25 @@ void Start::SaveXMLDetails(FILE* file) {
 
 void Start::SavePerformanceData(FILE* file) {
   if (!HasArrival(arrival_kind_)) return;
-  std::fprintf(file, "Start\t\"%s\"\n", name_);
+  std::fprintf(file, "Start\t\"%s\"\n", PerformanceText(name_).c_str());
   std::fprintf(file, "Arrival Process\t%s\n", kArrivalNames[arrival_kind_]);
   switch (arrival_kind_) {
     case kArrivalExponential:
-      std::fprintf(file, "Mean\t%s\n", ShortNumber(parameter1_).c_str());
+      std::fprintf(file, "Mean\t%s\n", PerformanceNumber(parameter1_).c_str());
       break;
     case kArrivalDeterministic:
-      std::fprintf(file, "Value\t%s\n", ShortNumber(parameter1_).c_str());
+      std::fprintf(file, "Value\t%s\n", PerformanceNumber(parameter1_).c_str());
       break;
     case kArrivalUniform:
-      std::fprintf(file, "Low\t%s\nHigh\t%s\n", ShortNumber(parameter1_).c_str(),
-                   ShortNumber(parameter2_).c_str());
+      std::fprintf(file, "Low\t%s\nHigh\t%s\n", PerformanceNumber(parameter1_).c_str(),
+                   PerformanceNumber(parameter2_).c_str());
       break;
     case kArrivalErlang:
-      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", ShortNumber(parameter1_).c_str(),
-                   ShortNumber(parameter2_).c_str());
+      std::fprintf(file, "Mean\t%s\nKernel\t%s\n", PerformanceNumber(parameter1_).c_str(),
+                   PerformanceNumber(parameter2_).c_str());
       break;
     default:
-      std::fprintf(file, "Expert\t%s\n", expert_text_.c_str());
+      std::fprintf(file, "Expert\t%s\n", PerformanceText(expert_text_.c_str()).c_str());
       break;
   }
 }

@@ -10,6 +10,7 @@
 #include "design/editor_globals.h"
 #include "design/exported_maps.h"
 #include "design/map.h"
+#include "design/performance_text.h"
 #include "design/service_request.h"
 #include "display/hyperedge_figure.h"
 #include "display/stub_figure.h"
@@ -917,12 +918,13 @@ void Stub::GeneratePostScriptDescription(FILE* file) {
 
 void Stub::SavePerformanceData(FILE* file) {
   if (plugins_.Size() <= 1) return;
-  std::fprintf(file, "\nStub\t\"%s\"\n", name_);
+  std::fprintf(file, "\nStub\t\"%s\"\n", PerformanceText(name_).c_str());
   for (int i = 0; i < bindings_.Size(); ++i) {
     PluginBinding* binding = bindings_.GetAt(i);
-    std::fprintf(file, "\"%s\"\n%s\n",
-                 binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "",
-                 ShortNumber(binding->Probability()).c_str());
+    std::fprintf(
+        file, "\"%s\"\n%s\n",
+        PerformanceText(binding->Plugin() != nullptr ? binding->Plugin()->GetName() : "").c_str(),
+        PerformanceNumber(binding->Probability()).c_str());
   }
 }
 

@@ -106,6 +106,14 @@ std::string SafeName(const char* text) {
   return name.empty() ? "_" : name;
 }
 
+// `name`, or when `taken` says it is, the first of name_2, name_3, ... that is not.
+template <typename Taken>
+std::string UniqueName(const std::string& name, Taken taken) {
+  std::string unique = name;
+  for (int n = 2; taken(unique); ++n) unique = name + "_" + std::to_string(n);
+  return unique;
+}
+
 // Text inside the chart's comment: it cannot close the comment early.
 std::string CommentText(std::string text) {
   for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at))
@@ -474,17 +482,25 @@ std::string MscEngine::InstanceName(ComponentReference* reference) {
   const InstanceKey key = KeyOf(reference);
   const auto found = instance_names_.find(key);
   if (found != instance_names_.end()) return found->second;
-  std::string name = MscName(key.first->Name());
-  if (!key.second.empty()) name += "_" + MscName(key.second.c_str());
-  // The environment's name is taken from the start.
-  auto taken = [this](const std::string& candidate) {
-    return candidate == "Environment" || names_taken_.count(candidate) != 0;
-  };
-  if (taken(name)) {
-    const std::string base = name;
-    for (int n = 2; taken(name); ++n) name = base + "_" + std::to_string(n);
+  Component* component = key.first;
+  auto named = component_names_.find(component);
+  if (named == component_names_.end()) {
+    // The environment's name is taken from the start.
+    const std::string name = UniqueName(MscName(component->Name()), [this](const std::string& c) {
+      return c == "Environment" || names_taken_.count(c) != 0;
+    });
+    names_taken_.insert(name);
+    named = component_names_.emplace(component, name).first;
   }
-  names_taken_.insert(name);
+  std::string name = named->second;
+  if (!key.second.empty()) {
+    const std::string role =
+        UniqueName(MscName(key.second.c_str()), [this, component](const std::string& c) {
+          return roles_taken_.count({component, c}) != 0;
+        });
+    roles_taken_.insert({component, role});
+    name += "[" + role + "]";
+  }
   instance_names_.emplace(key, name);
   return name;
 }
@@ -819,7 +835,9 @@ bool MscEngine::WriteFile(const std::string& name) {
   out_.clear();
   declared_.clear();
   instance_names_.clear();
+  component_names_.clear();
   names_taken_.clear();
+  roles_taken_.clear();
   entry_counts_.clear();
   to_end_.clear();
   message_number_ = 0;

@@ -139,9 +139,11 @@ class MscEngine : public MscGenerator {
   using InstanceKey = std::pair<Component*, std::string>;
   static InstanceKey KeyOf(ComponentReference* reference);
   static bool SameInstance(ComponentReference* a, ComponentReference* b);
-  // The instance's name in the chart being written: the component's name, with "_" and the role
-  // when there is one, made an MSC name and then unique among the chart's instances and the words
-  // of the format ("_2", "_3", ... in the order the names are first asked for).
+  // The instance's name in the chart being written: the component's name, followed by the role in
+  // square brackets when there is one ("Name[role]"). The component's name and the role are each
+  // made an MSC name; the component's is then unique among the chart's components and the
+  // environment, the role among the roles of its component ("_2", "_3", ... in the order the names
+  // are first asked for).
   std::string InstanceName(ComponentReference* reference);
 
   // One run: everything reset, the start points given.
@@ -219,7 +221,10 @@ class MscEngine : public MscGenerator {
   std::vector<InlineExpression> inline_ops_;
   std::vector<ComponentReference*> declared_;
   std::map<InstanceKey, std::string> instance_names_;
+  // The names of the chart's components, and the roles each component's instances are named by.
+  std::map<Component*, std::string> component_names_;
   std::set<std::string> names_taken_;
+  std::set<InstanceKey> roles_taken_;
   std::map<InstanceKey, int> entry_counts_;
   std::vector<ComponentReference*> to_end_;
   int paths_counted_ = 0;

@@ -60,6 +60,11 @@ TEST_F(ComponentReferenceTest, TopLevelBoxesStayInsideTheMargins) {
       {"team above the top margin", kComponentTeam, 0.2f, 0.2f, 0.5f, 0.0f, 0.5f, 0.015f},
       {"team below the bottom margin", kComponentTeam, 0.2f, 0.3f, 0.5f, 1.9f, 0.5f, 1.685f},
       {"team left of the left margin", kComponentTeam, 0.2f, 0.2f, -0.3f, 0.5f, 0.015f, 0.5f},
+      // No place keeps a box larger than the map inside both margins: it stays at the left or
+      // top one, wherever it is put.
+      {"team wider than the map", kComponentTeam, 2.5f, 0.2f, 0.3f, 0.5f, 0.015f, 0.5f},
+      {"team taller than the map", kComponentTeam, 0.2f, 2.5f, 0.5f, -0.4f, 0.5f, 0.015f},
+      {"process too wide with its slant", kComponentProcess, 1.9f, 0.8f, 0.5f, 0.5f, 0.095f, 0.5f},
   };
   for (const MarginCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,6 +72,18 @@ TEST_F(ComponentReferenceTest, TopLevelBoxesStayInsideTheMargins) {
         Place(0.5f, 0.5f, c.width, c.height, nullptr, Define(c.kind, c.what));
     reference->SetPosition(c.to_x, c.to_y);
     ExpectAt(reference, c.x, c.y);
+  }
+}
+
+// A box larger than the map cannot move along that axis: the whole move is overshoot, so that a
+// selection holding it moves with it.
+TEST_F(ComponentReferenceTest, ABoxLargerThanTheMapOvershootsByTheWholeMove) {
+  ComponentReference* wide = Place(0.3f, 0.5f, 2.5f, 0.2f, nullptr, Define(kComponentTeam, "w"));
+  for (const float dx : {0.2f, -0.2f}) {
+    float over_x = -1.0f, over_y = -1.0f;
+    wide->ComputeOvershoot(dx, 0.1f, &over_x, &over_y);
+    EXPECT_NEAR(over_x, 0.2f, kTolerance);
+    EXPECT_EQ(over_y, 0.0f);
   }
 }
 

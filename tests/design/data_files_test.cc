@@ -102,6 +102,53 @@ std::string RequestsOf(Responsibility* responsibility) {
   return text;
 }
 
+// Every value the performance data file carries set to another, so that a file read back must
+// bring each one back.
+void ChangeEveryPerformanceValue() {
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (int m = 0; m < maps->Size(); ++m) {
+    Cltn<Hyperedge*>* edges = maps->GetAt(m)->GetHypergraph()->Edges();
+    for (int i = 0; i < edges->Size(); ++i) {
+      Hyperedge* element = edges->GetAt(i);
+      switch (element->EdgeType()) {
+        case kEdgeStart: {
+          auto* start = static_cast<Start*>(element);
+          start->SetArrivalParameter(77.0f, 1);
+          start->SetArrivalParameter(78.0f, 2);
+          if (start->ArrivalDistribution() == kArrivalExpert) start->SetExpertDistribution("77");
+          break;
+        }
+        case kEdgeOrFork: {
+          Cltn<BranchCharacteristic*>* branches = static_cast<OrFork*>(element)->Branches();
+          for (int b = 0; b < branches->Size(); ++b) branches->GetAt(b)->SetProbability(0.77f);
+          break;
+        }
+        case kEdgeStub: {
+          // A stub with one plug-in map writes no block.
+          auto* stub = static_cast<Stub*>(element);
+          Cltn<PluginBinding*>* bindings = stub->Bindings();
+          for (int b = 0; stub->HasMultiplePlugins() && b < bindings->Size(); ++b)
+            bindings->GetAt(b)->SetProbability(0.77f);
+          break;
+        }
+        case kEdgeLoop:
+          static_cast<Loop*>(element)->SetLoopCount("77");
+          break;
+        case kEdgeResponsibility: {
+          Responsibility* work =
+              static_cast<ResponsibilityReference*>(element)->GetResponsibility();
+          Cltn<ServiceRequest*>* requests = work != nullptr ? work->ServiceRequests() : nullptr;
+          for (int r = 0; requests != nullptr && r < requests->Size(); ++r)
+            requests->GetAt(r)->SetRequestNumber("77");
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+}
+
 class DataFilesTest : public writer_test::WriterScratchTest {
  protected:
   void SetUp() override {
@@ -126,6 +173,36 @@ class DataFilesTest : public writer_test::WriterScratchTest {
     CapturedFile file;
     gDisplayManager->WritePerformanceData(file.get(), "d");
     return file.Text();
+  }
+
+  // Reads a design of tests/data (named with its folder) as File Open does.
+  static void Load(const std::string& fixture) {
+    FILE* stream = std::fopen((std::string(TARVIK_TEST_DATA) + "/" + fixture).c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    std::string why;
+    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+  }
+
+  // The design as saved, but for the design's id, which each save draws anew.
+  std::string Saved(const std::string& file) {
+    std::string text = Save(nullptr, nullptr, file);
+    const std::size_t at = text.find(" design-id=\"");
+    if (at != std::string::npos) text.erase(at, text.find('"', at + 12) + 1 - at);
+    return text;
+  }
+
+  // Exports the design's performance data, changes every value, and reads the file back: the
+  // design must save as it did after the export (which orders or-fork branches by position).
+  // The file's text.
+  std::string ExportChangeAndImport() {
+    const std::string listing = Listing();
+    const std::string design = Saved("before.ucm");
+    ChangeEveryPerformanceValue();
+    Script().Reset();
+    EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+    EXPECT_EQ(LogLines(), std::vector<std::string>());
+    EXPECT_EQ(Saved("after.ucm"), design);
+    return listing;
   }
 
   // The scan-error log lines of the import, as "message|separator".
@@ -446,10 +523,7 @@ TEST_F(DataFilesTest, ValuesOfAnyDesignFileComeBackThroughTheFile) {
 
   // The project's own design with a branch probability of 3.
   gDisplayManager->ClearDesign();
-  FILE* stream = std::fopen((std::string(TARVIK_TEST_DATA) + "/lqn/or-fork.ucm").c_str(), "r");
-  ASSERT_NE(stream, nullptr);
-  std::string why;
-  ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+  ASSERT_NO_FATAL_FAILURE(Load("lqn/or-fork.ucm"));
   const std::string listing = Listing();
   ASSERT_NE(listing.find("\n3"), std::string::npos) << listing;
   EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
@@ -457,26 +531,52 @@ TEST_F(DataFilesTest, ValuesOfAnyDesignFileComeBackThroughTheFile) {
   EXPECT_EQ(Listing(), listing);
 }
 
-// Random designs of every shape: the file the export writes reads back into the unchanged design
-// without a complaint and leaves every value as it was. Their names lose their line breaks
-// first: such a name cannot be found again (see README).
+// Random designs of every shape, names and an expert text with line breaks among them, arrival
+// values with all six decimals of the design file: every value of the file the export writes
+// comes back, so the design saves as it did.
 TEST_F(DataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::string text = RandomDesign(seed);
-    for (std::size_t at = text.find("&#10;"); at != std::string::npos; at = text.find("&#10;", at))
-      text.replace(at, 5, " ");
-    WriteWholeFile(PathOf("random.ucm"), text);
-    FILE* stream = std::fopen(PathOf("random.ucm").c_str(), "r");
-    ASSERT_NE(stream, nullptr);
     std::string why;
-    ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
-    const std::string listing = Listing();
-    Script().Reset();
-    EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
-    ASSERT_EQ(LogLines(), std::vector<std::string>());
-    ASSERT_EQ(Listing(), listing);
+    ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
+    ExportChangeAndImport();
+    if (HasFailure()) return;
   }
+}
+
+// Every text the file holds with a line break in it (the design's and the maps' names, the
+// elements' names, a branch's path label, a plug-in map and a device, the expert text, a loop
+// count and a request number) is written on its line with the break escaped, and read back whole
+// to find its element.
+TEST_F(DataFilesTest, TextsWithLineBreaksStayOnTheirLineAndComeBackWhole) {
+  PerformanceDesign design = BuildPerformanceDesign();
+  gDisplayManager->SetDesignName("Rich\ndesign");
+  design.rich.root->SetName("Main\nmap");
+  design.rich.plug->SetName("C:\\new\nplug");
+  design.exponential->SetName("be\ngin");
+  design.expert->SetExpertDistribution("gamma(2, 0.5)\nper hour\n");
+  design.fork->SetName("cho\r\nice");
+  Element(design.rich.root, 5)->GetPathLabel()->SetLabel("fast\nlane");
+  design.rich.stub->SetName("sel\nect");
+  design.loop->SetName("re\npeat");
+  design.loop->SetLoopCount("3\ntimes");
+  design.work->SetName("wo\nrk");
+  design.work->ServiceRequests()->GetAt(1)->SetRequestNumber("1\nor 2");
+  DeviceDirectory::Instance()->FindDevice(1)->SetName("cpu\none");
+  SavedAs("breaks");
+  ExportPerformanceDataFile();
+  EXPECT_EQ(ReadWholeFile(PathOf("breaks.pfm")),
+            ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/pfm/line-breaks.pfm"));
+  ExportChangeAndImport();
+}
+
+// Arrival values of a design file, with all six decimals it keeps, come back exactly: the file
+// gives them the digits they need.
+TEST_F(DataFilesTest, StartPointValuesOfTheDesignFileComeBackExactly) {
+  ASSERT_NO_FATAL_FAILURE(Load("pfm/start-values.ucm"));
+  const std::string listing = ExportChangeAndImport();
+  EXPECT_NE(listing.find("Mean\t8.799472\nKernel\t3.141593\n"), std::string::npos) << listing;
+  EXPECT_NE(Save().find("kernel=\"3.141593\" mean=\"8.799472\""), std::string::npos);
 }
 
 TEST_F(DataFilesTest, ImportReadsTheChosenFile) {

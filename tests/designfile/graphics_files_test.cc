@@ -76,8 +76,10 @@ TEST_F(GraphicsFilesTest, NamesStayInTheDesignFolderAndTwoMapsNeverShareOne) {
   new Map("a/b", kPluginMap);
   new Map("a_b", kPluginMap);
   new Map("../up", kPluginMap);
+  // Control characters, of ASCII and beyond it (U+0085 in UTF-8), each become "_".
+  new Map("two\nlines\ttab\x7f\xc2\x85\xc3\xa9", kPluginMap);
   const auto names = GraphicsFileNames("/d/plan.ucm", kGraphicsEps);
-  ASSERT_EQ(names.size(), 4u);
+  ASSERT_EQ(names.size(), 5u);
   std::map<std::string, std::string> by_map;
   std::set<std::string> distinct;
   for (const auto& [map, name] : names) {
@@ -85,11 +87,12 @@ TEST_F(GraphicsFilesTest, NamesStayInTheDesignFolderAndTwoMapsNeverShareOne) {
     distinct.insert(name);
     EXPECT_EQ(std::filesystem::path(name).parent_path(), "/d") << name;
   }
-  EXPECT_EQ(distinct.size(), 4u);
+  EXPECT_EQ(distinct.size(), 5u);
   EXPECT_EQ(by_map["root"], "/d/plan-root.eps");
   EXPECT_EQ(by_map["a/b"], "/d/plan-a_b.eps");  // "a/b" sorts before "a_b" and keeps the name
   EXPECT_EQ(by_map["a_b"], "/d/plan-a_b-2.eps");
   EXPECT_EQ(by_map["../up"], "/d/plan-.._up.eps");
+  EXPECT_EQ(by_map["two\nlines\ttab\x7f\xc2\x85\xc3\xa9"], "/d/plan-two_lines_tab__\xc3\xa9.eps");
   EXPECT_EQ(GraphicsFileNames("/d/plan", kGraphicsSvg).at(gDisplayManager->FindMap("root")),
             "/d/plan-root.svg");
 }
@@ -182,13 +185,14 @@ TEST_F(GraphicsFilesTest, EveryFormatWritesEachMapBesideTheDesignAndItsReaderAcc
 }
 
 // A line break in a map's name must not end the EPS file's title comment and run the rest as
-// code, and an end point 1000 map units away shrinks the drawing to a speck that still prints.
+// code (nor stand in the file's name), and an end point 1000 map units away shrinks the drawing to
+// a speck that still prints.
 TEST_F(GraphicsFilesTest, NamesWithLineBreaksAndAFarOffElementGiveFilesTheirReadersAccept) {
   Open("graphics/line-breaks-and-a-far-point.ucm");
   for (const FormatCase& c : EveryFormat()) {
     SCOPED_TRACE(c.extension);
     ASSERT_TRUE(Write(c.format));
-    const std::string path = PathOf(std::string("plan-root\ninjectedcodeinthemap.") + c.extension);
+    const std::string path = PathOf(std::string("plan-root_injectedcodeinthemap.") + c.extension);
     EXPECT_EQ(c.problems(path, ReadWholeFile(path)), "");
   }
 }

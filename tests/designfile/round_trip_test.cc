@@ -500,6 +500,26 @@ TEST_F(RoundTripTest, ALatin1FileReadsAsItsUtf8Twin) {
   EXPECT_EQ(DtdProblems(PathOf("a.ucm")), "");
 }
 
+// A box too wide or too tall for the map (a process with its slant too) has no place within the
+// map's margins: it is kept against the left or top margin, so that what was opened is saved
+// again as it was, however often.
+TEST_F(RoundTripTest, ABoxLargerThanTheMapKeepsItsPlaceThroughSavesAndReopens) {
+  WriteWholeFile(PathOf("a.ucm"),
+                 ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/wide-component.ucm"));
+  const std::string first = LoadAndSave("a.ucm", "b.ucm");
+  // The team 198 map units wide at the left margin; the process of height 3 at the top margin and
+  // its slant (0.3) inside the left one.
+  EXPECT_NE(first.find("fx=\"0.007500\" fy=\"0.200000\" width=\"99.000000\""), std::string::npos)
+      << first;
+  EXPECT_NE(first.find("fx=\"0.157500\" fy=\"0.007500\" width=\"0.900000\" height=\"1.500000\""),
+            std::string::npos)
+      << first;
+  const std::string second = LoadAndSave("b.ucm", "c.ucm");
+  const std::string third = LoadAndSave("c.ucm", "d.ucm");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(first), WithoutDesignId(second)), "");
+  EXPECT_EQ(FirstDifference(WithoutDesignId(second), WithoutDesignId(third)), "");
+}
+
 // Random designs of every shape: what a read design saves describes the same design when it is
 // read and saved again, and from then on the text stays the same but for the design's id.
 TEST_F(RoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,6 @@ std::string Metafile(Draw draw) {
   return out.Text();
 }
 
-std::string Metafile() {
-  return Metafile([](CGMPresentation&) {});
-}
-
 // The bytes an element was written with, from its header on, found in the metafile.
 std::string ElementBytes(const std::string& metafile, const std::string& start, std::size_t size) {
   const std::string::size_type at = metafile.find(start);
@@ -48,6 +45,20 @@ std::string ElementBytes(const std::string& metafile, const std::string& start, 
 
 const std::string kName = HexText("Tarvik CGM");
 
+// The VDC values of every POLYLINE of the metafile, in order.
+std::vector<int> PolylineWords(const std::string& metafile) {
+  std::vector<int> words;
+  for (const CgmElement& element : CgmElements(metafile)) {
+    if (element.element_class != 4 || element.id != 1) continue;
+    for (std::size_t i = 0; i + 1 < element.parameters.size(); i += 2) {
+      words.push_back((static_cast<unsigned char>(element.parameters[i]) << 8) |
+                      static_cast<unsigned char>(element.parameters[i + 1]));
+    }
+  }
+  return words;
+}
+
+// A map at least as wide as a page for its height (16 to 9, margins included): here 1 by 0.5.
 TEST(CGMPresentationTest, AnEmptyMapIsAWholeMetafileByteForByte) {
   const std::string expected =
       // BEGIN METAFILE, VERSION 3, DESCRIPTION: strings with their count byte and a pad.
@@ -62,8 +73,8 @@ TEST(CGMPresentationTest, AnEmptyMapIsAWholeMetafileByteForByte) {
       kName +
       " 00 20 26 00 01 00 00 04 83 20 E3 FF FF FF 00 20 62 00 01 20 A2 00 01 54 E2 00 03 "
       "55 C2 00 03 20 42 00 01 "
-      // VDC EXTENT: 0.001 for the box's 0, 1.06 for its 1 and the margins.
-      "20 C8 00 0A 00 0A 29 67 29 67 "
+      // VDC EXTENT: 0.001 for the box's 0, 1.06 and 0.56 for its 1 and 0.5 and the margins.
+      "20 C8 00 0A 00 0A 29 67 15 E0 "
       // BEGIN PICTURE BODY, VDC INTEGER PRECISION, solid interior, visible edges.
       "00 80 30 22 00 10 52 C2 00 01 53 C2 00 01 "
       // Black lines, fills, edges and texts; widths 4 as 16.16 reals; caps and joins.
@@ -71,7 +82,9 @@ TEST(CGMPresentationTest, AnEmptyMapIsAWholeMetafileByteForByte) {
       "50 64 00 04 00 00 53 84 00 04 00 00 54 A4 00 04 00 03 54 C2 00 02 "
       // END PICTURE, END METAFILE.
       "00 A0 00 40";
-  const std::string metafile = Metafile();
+  CapturedFile out;
+  { CGMPresentation cgm(out.get(), "plan-root.cgm", 0.0f, 1.0f, 0.0f, 0.5f); }
+  const std::string metafile = out.Text();
   EXPECT_EQ(Hex(metafile), expected);
   EXPECT_EQ(CgmProblems(metafile), std::vector<std::string>{});
 }
@@ -165,14 +178,7 @@ TEST(CGMPresentationTest, AMapFarOutsideTheUnitSquareIsDrawnWhole) {
       ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
       int extent[4];
       ASSERT_TRUE(CgmExtent(metafile, extent));
-      std::vector<int> line;
-      for (const CgmElement& element : CgmElements(metafile)) {
-        if (element.element_class != 4 || element.id != 1) continue;
-        for (std::size_t i = 0; i + 1 < element.parameters.size(); i += 2) {
-          line.push_back((static_cast<unsigned char>(element.parameters[i]) << 8) |
-                         static_cast<unsigned char>(element.parameters[i + 1]));
-        }
-      }
+      const std::vector<int> line = PolylineWords(metafile);
       ASSERT_EQ(line.size(), 8u);
       const double width = extent[2] - extent[0];
       // The diagonal's ends lie a margin inside the extent's corners, its middle in the middle.
@@ -182,6 +188,49 @@ TEST(CGMPresentationTest, AMapFarOutsideTheUnitSquareIsDrawnWhole) {
       EXPECT_NEAR(line[4], (line[0] + line[2]) / 2.0, 2);
       EXPECT_LE(extent[2], 32767);
     }
+  }
+}
+
+// An office suite stretches the VDC extent, keeping its shape, over 280 x 210 mm and shows it
+// at the top left of a 280 x 157.5 mm page: a picture less wide than 16 to 9 gets blank room on its
+// right so that none of it runs past the page's foot; a wider one is written as it always was.
+TEST(CGMPresentationTest, APictureIsAtLeastAsWideAsThePageForItsHeight) {
+  const struct {
+    float left, right, bottom;  // of a map box from y 0
+    bool padded;
+  } cases[] = {
+      {0.0f, 1.0f, 0.5f, false}, {0.0f, 2.0f, 1.0f, false},  {0.2f, 1.4f, 0.3f, false},
+      {0.0f, 1.0f, 0.7f, true},  {0.0f, 2.0f, 2.0f, true},   {-0.5f, 0.5f, 1.0f, true},
+      {0.0f, 0.2f, 5.0f, true},  {0.0f, 0.1f, 900.0f, true}, {0.0f, 900.0f, 1.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + ".." + std::to_string(c.right) + " x " +
+                 std::to_string(c.bottom));
+    CapturedFile out;
+    {
+      CGMPresentation cgm(out.get(), "map.cgm", c.left, c.right, 0.0f, c.bottom);
+      // The box's bottom right corner.
+      cgm.DrawLine(c.right, c.bottom, c.right, c.bottom);
+    }
+    const std::string metafile = out.Text();
+    ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+    double scale = 0.0;
+    ASSERT_TRUE(CgmMetricScale(metafile, &scale));
+    EXPECT_EQ(scale, 0x0483 / 65536.0);
+    int extent[4];
+    ASSERT_TRUE(CgmExtent(metafile, extent));
+    const double width = extent[2] - extent[0];
+    const double height = extent[3] - extent[1];
+    // As the office suite lays it out (a VDC unit, a few thousandths of a millimetre, rounded away
+    // at the largest extent).
+    const double millimetres = std::min(280.0 / width, 210.0 / height);
+    EXPECT_LE(height * millimetres, 157.5 + 0.01);
+    // The corner lies inside the extent, and as far from its right edge as the room added there.
+    const std::vector<int> corner = PolylineWords(metafile);
+    ASSERT_EQ(corner.size(), 4u);
+    EXPECT_GE(corner[1], extent[1]);
+    EXPECT_LE(corner[0], extent[2]);
+    EXPECT_EQ(extent[2] - corner[0] > 0.05 * width, c.padded);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -78,11 +79,29 @@ TEST(MscCheckerTest, CatchesNamesAndTextsTheFormatCannotRead) {
        "text 's';", "line 7: bad instance name"},
       {"quote in the text", "mscdocument s;\nmsc s;\n", "A_2: instance;\n", "text 'it's';",
        "line 9: a quote ends the text early"},
+      // A component with a role: each of the two is a name.
+      {"role", "mscdocument s;\nmsc s;\n", "A_2: instance;\nData_Base[main_db]: instance;\n",
+       "text 's';", ""},
+      {"empty role", "mscdocument s;\nmsc s;\n", "A_2[]: instance;\n", "text 's';",
+       "line 7: bad instance name"},
+      {"role named like a word of the format", "mscdocument s;\nmsc s;\n", "A_2[end]: instance;\n",
+       "text 's';", "line 7: bad instance name"},
+      {"role with a blank", "mscdocument s;\nmsc s;\n", "A_2[main db]: instance;\n", "text 's';",
+       "line 7: bad instance name"},
+      {"role not closed", "mscdocument s;\nmsc s;\n", "A_2[main: instance;\n", "text 's';",
+       "line 7: bad instance name"},
+      {"role of no component", "mscdocument s;\nmsc s;\n", "[main]: instance;\n", "text 's';",
+       "line 7: bad instance name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Every declared instance ends.
+    std::string ends;
+    std::istringstream declared(c.declarations);
+    for (std::string line; std::getline(declared, line);)
+      ends += line.substr(0, line.find(": ")) + ": endinstance;\n";
     const std::string chart = std::string(c.head) + "\n/* UCM Design: d\n*/\n\n" + c.declarations +
-                              "\n" + c.text + "\n\nA_2: endinstance;\nendmsc;\n";
+                              "\n" + c.text + "\n\n" + ends + "endmsc;\n";
     const std::string problem = MscProblems(chart);
     if (std::string(c.problem).empty()) {
       EXPECT_EQ(problem, "");

@@ -190,6 +190,16 @@ bool CgmExtent(const std::string& bytes, int extent[4]) {
   return false;
 }
 
+bool CgmMetricScale(const std::string& bytes, double* millimetres) {
+  for (const CgmElement& element : Read(bytes).elements) {
+    if (element.element_class != 2 || element.id != 1 || element.parameters.size() != 6) continue;
+    if (Word(element.parameters, 0) != 1) return false;
+    *millimetres = Word(element.parameters, 2) + Word(element.parameters, 4) / 65536.0;
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> CgmProblems(const std::string& bytes) {
   Walk walk = Read(bytes);
   std::vector<std::string>& problems = walk.problems;

@@ -40,4 +40,8 @@ std::vector<CgmText> CgmTexts(const std::string& bytes);
 // The picture's VDC EXTENT: left, bottom, right, top; false when there is none.
 bool CgmExtent(const std::string& bytes, int extent[4]);
 
+// The millimetres to a VDC unit that the picture's SCALING MODE gives (a 16.16 fixed-point real);
+// false when there is none or its mode is not metric.
+bool CgmMetricScale(const std::string& bytes, double* millimetres);
+
 #endif

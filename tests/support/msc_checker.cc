@@ -36,6 +36,14 @@ bool IsName(const std::string& name) {
   return kWords.count(lower) == 0;
 }
 
+// An instance's name: a name, or a name and a role in square brackets, "Name[role]".
+bool IsInstanceName(const std::string& name) {
+  const std::size_t open = name.find('[');
+  if (open == std::string::npos) return IsName(name);
+  return name.back() == ']' && IsName(name.substr(0, open)) &&
+         IsName(name.substr(open + 1, name.size() - open - 2));
+}
+
 // A message's name and number: "<name>,<digits>".
 bool IsMessageLabel(const std::string& label) {
   const std::size_t comma = label.rfind(',');
@@ -124,7 +132,7 @@ class Checker {
       const std::string& line = lines_[i];
       if (!EndsWith(line, ": instance;")) return At(i, "not an instance declaration");
       const std::string name = line.substr(0, line.size() - 11);
-      if (!IsName(name)) return At(i, "bad instance name");
+      if (!IsInstanceName(name)) return At(i, "bad instance name");
       if (!declared_.insert(name).second) return At(i, "instance declared twice");
       live_.insert(name);
     }

@@ -533,18 +533,23 @@ int DesignMaker::Open(int from) {
 
 int DesignMaker::AddStart() {
   std::string body = "<start";
+  // Values with all six decimals the file keeps, some beyond six significant digits.
   switch (random_.Below(6)) {
     case 0:
-      body += Attr("arrival", "exponential") + Attr("mean", "2.500000");
+      body += Attr("arrival", "exponential") + Attr("mean", "8.799472");
       break;
     case 1:
-      body += Attr("arrival", "deterministic") + Attr("value", "1.000000");
+      body += Attr("arrival", "deterministic") + Attr("value", "1234.567871");
       break;
     case 2:
-      body += Attr("arrival", "uniform") + Attr("low", "0.500000") + Attr("high", "4.000000");
+      body += Attr("arrival", "uniform") + Attr("low", "0.500000") + Attr("high", "40.000001");
       break;
     case 3:
-      body += Attr("arrival", "erlang") + Attr("mean", "2.000000") + Attr("kernel", "3.000000");
+      body += Attr("arrival", "erlang") + Attr("mean", "2.718282") + Attr("kernel", "3.000000");
+      break;
+    case 4:
+      body += Attr("arrival", "expert") +
+              Attr("expert-distribution", "gamma(2, 0.5)\nper hour, C:\\new");
       break;
     default:
       break;

@@ -19,7 +19,9 @@
 //   (some groups empty, some definitions without start points);
 // - names with blanks, ";", line breaks, characters beyond ASCII, XML's special characters, empty
 //   names, one-character names and names that collide once made safe ("front desk" and
-//   "front_desk"); branch probabilities of 0 and above 1; positions far outside the map.
+//   "front_desk"); branch probabilities of 0 and above 1; positions far outside the map;
+// - start points with every arrival process, their values with all six decimals the file keeps,
+//   an expert text with a line break and a backslash.
 #ifndef TARVIK_TESTS_SUPPORT_RANDOM_DESIGN_H
 #define TARVIK_TESTS_SUPPORT_RANDOM_DESIGN_H
 
