@@ -113,7 +113,7 @@ MainForm* create_form_Main() {
   }
   fl_end_group();
 
-  record->decomposition_level = AddList(FL_HOLD_BROWSER, 409, 52, 277, 88, "Decomposition Level");
+  record->decomposition_level = AddList(FL_HOLD_BROWSER, 415, 52, 271, 88, "Decomposition Level");
   SetBoldLabel(record->decomposition_level);
   fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
   fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
@@ -154,7 +154,8 @@ MainForm* create_form_Main() {
   fl_set_object_gravity(record->vertical_scroll, FL_NorthEast, FL_SouthEast);
 
   record->scale = fl_add_choice(FL_NORMAL_CHOICE, 207, 115, 59, 25, "Scale");
-  record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
+  // Wide enough for its longest item, "Fix Components".
+  record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 140, 25, "Editing Mode");
   for (FL_OBJECT* choice : {record->scale, record->editing_mode}) {
     fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
     SetBoldLabel(choice);
@@ -163,6 +164,7 @@ MainForm* create_form_Main() {
   // The scale's items are larger than the other texts, as the menus' titles.
   MakeBoldChoice(record->scale, FL_MEDIUM_SIZE);
   MakeBoldChoice(record->editing_mode);
+  fl_addto_choice(record->editing_mode, " Full Editing | Fix Components | Fix All Positions ");
   fl_set_object_callback(record->scale, OnMainScale, 0);
   fl_set_object_callback(record->editing_mode, OnMainEditingMode, 0);
 

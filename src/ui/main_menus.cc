@@ -148,7 +148,7 @@ void SetupMainMenus(MainForm* form) {
              " 25%% | 35%% | 50%% | 75%% | 100%% | 125%% | 150%% | 200%% | 300%%%l | Fit Virtual "
              "Area | Fit Map ",
              5);
-  FillChoice(form->editing_mode, " Full Editing | Fix Components | Fix All Positions ", 1);
+  fl_set_choice(form->editing_mode, 1);
 
   fl_set_button(form->component_tool, 0);
   fl_set_button(form->path_tool, 0);
