@@ -108,7 +108,9 @@ void SelectMapDialog::Fill() {
     } else {
       form_.lines.push_back(BrowserLine("", map->GetName()));
     }
-    if (map == current) form_.selected_line = form_.top_line = static_cast<int>(listed_.size());
+    // The list opens at the current map, with no line highlighted: a highlighted line whose
+    // buttons are grey would seem chosen and yet offer nothing.
+    if (map == current) form_.top_line = static_cast<int>(listed_.size());
   }
   chosen_line_ = 0;
   form_.install_active = form_.rename_active = form_.delete_active = form_.convert_active = false;

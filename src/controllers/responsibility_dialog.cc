@@ -207,6 +207,9 @@ void ResponsibilityDialog::CreateNew() {
 }
 
 void ResponsibilityDialog::ChooseExisting(int line) {
+  // The line chosen already (the list reports a click more than once, and its scrolling): what
+  // the user typed since stays.
+  if (chosen_ != nullptr && line == existing_line_) return;
   chosen_ = ExistingAt(line);
   existing_line_ = chosen_ != nullptr ? line : 0;
   if (chosen_ != nullptr) Show(chosen_);

@@ -23,9 +23,9 @@ void ShowMessage(const std::string& line1, const std::string& line2 = "",
 // (or Return); false on Cancel, with answer untouched.
 bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer);
 
-// The three-button choice box titled through the toolkit resource "flChoice.title".
-// The message may hold line ends. default_button is 1, 2 or 3. Returns the button
-// pressed, 1 to 3.
+// The three-button choice box with its window title, centred on the screen and as large as its
+// texts need; every other window waits for it. The message may hold line ends. default_button
+// (1, 2 or 3) is the one Return presses. Returns the button pressed, 1 to 3.
 int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
                   const std::string& button2, const std::string& button3, int default_button = 1);
 

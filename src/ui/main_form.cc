@@ -4,6 +4,7 @@
 
 #include "ui/canvas.h"
 #include "ui/condition_panel_view.h"
+#include "ui/forms/form_parts.h"
 #include "ui/main_menus.h"
 #include "ui/responsibility_list_view.h"
 #include "ui/text_fields.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int kFormWidth = 952;
 constexpr int kFormHeight = 746;
-
-// Labels are 12-point bold unless said otherwise.
-void SetBoldLabel(FL_OBJECT* object, int size = FL_NORMAL_SIZE) {
-  fl_set_object_lsize(object, size);
-  fl_set_object_lstyle(object, FL_BOLD_STYLE);
-}
 
 // Keeps its place and size at the top left whatever the window does.
 void StayTopLeft(FL_OBJECT* object) { fl_set_object_gravity(object, FL_NorthWest, FL_NorthWest); }
@@ -41,15 +36,14 @@ FL_OBJECT* AddMenu(int x, int y, int w, int h, const char* label, const char* sh
   return menu;
 }
 
-FL_OBJECT* AddBoldButton(int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-  SetBoldLabel(button);
+FL_OBJECT* AddColumnButton(int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* button = AddBoldButton(x, y, w, h, label);
   RightColumn(button, false);
   return button;
 }
 
 FL_OBJECT* AddConditionList(int x, int y, int w, int h) {
-  FL_OBJECT* list = fl_add_browser(FL_MULTI_BROWSER, x, y, w, h, "");
+  FL_OBJECT* list = AddList(FL_MULTI_BROWSER, x, y, w, h, "");
   fl_set_object_lalign(list, FL_ALIGN_TOP);
   SetBoldLabel(list, FL_MEDIUM_SIZE);
   RightColumn(list, true);
@@ -84,14 +78,11 @@ MainForm* create_form_Main() {
   record->condition_frame = fl_add_frame(FL_ENGRAVED_FRAME, 700, 254, 249, 312, "");
   RightColumn(record->condition_frame, true);
 
-  record->responsibilities =
-      fl_add_browser(FL_MULTI_BROWSER, 705, 40, 230, 180, "Responsibilities");
+  record->responsibilities = AddList(FL_MULTI_BROWSER, 705, 40, 230, 180, "Responsibilities");
   fl_set_object_lalign(record->responsibilities, FL_ALIGN_TOP);
   SetBoldLabel(record->responsibilities, FL_MEDIUM_SIZE);
   RightColumn(record->responsibilities, true);
   fl_set_object_callback(record->responsibilities, OnMainResponsibilities, 0);
-  // Reported when the click ends: a quick click is not lost between press and release.
-  fl_set_object_return(record->responsibilities, FL_RETURN_END);
 
   record->map_title = AddTextField(FL_NORMAL_INPUT, 87, 52, 300, 26, "Map Title");
   SetBoldLabel(record->map_title);
@@ -122,27 +113,26 @@ MainForm* create_form_Main() {
   }
   fl_end_group();
 
-  record->decomposition_level =
-      fl_add_browser(FL_HOLD_BROWSER, 409, 52, 277, 88, "Decomposition Level");
+  record->decomposition_level = AddList(FL_HOLD_BROWSER, 415, 52, 271, 88, "Decomposition Level");
   SetBoldLabel(record->decomposition_level);
   fl_set_object_gravity(record->decomposition_level, FL_NorthWest, FL_NorthEast);
   fl_set_object_callback(record->decomposition_level, OnMainDecompositionLevel, 0);
 
   record->edit_group = fl_bgn_group();
-  record->delete_first = AddBoldButton(857, 384, 66, 25, "Delete");
-  record->edit_first = AddBoldButton(788, 384, 65, 25, "Edit");
-  record->delete_second = AddBoldButton(858, 534, 66, 25, "Delete");
-  record->edit_second = AddBoldButton(784, 534, 65, 25, "Edit");
+  record->delete_first = AddColumnButton(857, 384, 66, 25, "Delete");
+  record->edit_first = AddColumnButton(788, 384, 65, 25, "Edit");
+  record->delete_second = AddColumnButton(858, 534, 66, 25, "Delete");
+  record->edit_second = AddColumnButton(784, 534, 65, 25, "Edit");
   fl_end_group();
 
-  record->edit_responsibility = AddBoldButton(745, 226, 152, 22, "Edit Responsibility");
+  record->edit_responsibility = AddColumnButton(744, 226, 154, 22, "Edit Responsibility");
   fl_set_object_callback(record->edit_responsibility, OnMainEditResponsibility, 0);
 
   record->list_group = fl_bgn_group();
   record->first_condition_list = AddConditionList(706, 280, 237, 95);
-  record->add_first = AddBoldButton(714, 384, 66, 25, "Add");
+  record->add_first = AddColumnButton(714, 384, 66, 25, "Add");
   record->second_condition_list = AddConditionList(706, 432, 237, 95);
-  record->add_second = AddBoldButton(706, 534, 72, 25, "Add");
+  record->add_second = AddColumnButton(706, 534, 72, 25, "Add");
   fl_end_group();
   // The condition panel: the argument is the list, 0 for the first and 1 for the second.
   fl_set_object_callback(record->first_condition_list, OnMainConditionBrowser, 0);
@@ -164,21 +154,25 @@ MainForm* create_form_Main() {
   fl_set_object_gravity(record->vertical_scroll, FL_NorthEast, FL_SouthEast);
 
   record->scale = fl_add_choice(FL_NORMAL_CHOICE, 207, 115, 59, 25, "Scale");
-  record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 102, 25, "Editing Mode");
+  // Wide enough for its longest item, "Fix Components".
+  record->editing_mode = fl_add_choice(FL_NORMAL_CHOICE, 270, 115, 140, 25, "Editing Mode");
   for (FL_OBJECT* choice : {record->scale, record->editing_mode}) {
     fl_set_object_lalign(choice, FL_ALIGN_BOTTOM);
     SetBoldLabel(choice);
     StayTopLeft(choice);
   }
+  // The scale's items are larger than the other texts, as the menus' titles.
+  MakeBoldChoice(record->scale, FL_MEDIUM_SIZE);
+  MakeBoldChoice(record->editing_mode);
+  fl_addto_choice(record->editing_mode, " Full Editing | Fix Components | Fix All Positions ");
   fl_set_object_callback(record->scale, OnMainScale, 0);
   fl_set_object_callback(record->editing_mode, OnMainEditingMode, 0);
 
-  record->navigation_mode = fl_add_browser(FL_NORMAL_BROWSER, 147, 85, 254, 25, "Navigation Mode");
+  record->navigation_mode = AddList(FL_NORMAL_BROWSER, 147, 85, 254, 25, "Navigation Mode");
   fl_set_object_lalign(record->navigation_mode, FL_ALIGN_LEFT);
   SetBoldLabel(record->navigation_mode);
   StayTopLeft(record->navigation_mode);
-  fl_set_browser_hscrollbar(record->navigation_mode, FL_OFF);
-  fl_set_browser_vscrollbar(record->navigation_mode, FL_OFF);
+  MakeOneLineField(record->navigation_mode);
 
   record->file_menu = AddMenu(10, 18, 43, 20, "File", "#f#f", FileMenu);
   record->components_menu = AddMenu(53, 18, 114, 20, "Components", "#C#c", ComponentsMenu);

@@ -71,11 +71,9 @@ void FillMenu(FL_OBJECT* menu, const MenuItems& items) {
   }
 }
 
-void FillChoice(FL_OBJECT* choice, const char* items, int size, int shown) {
+void FillChoice(FL_OBJECT* choice, const char* items, int shown) {
   fl_clear_choice(choice);
   fl_addto_choice(choice, items);
-  fl_set_choice_fontsize(choice, size);
-  fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
   fl_set_choice(choice, shown);
 }
 
@@ -149,9 +147,8 @@ void SetupMainMenus(MainForm* form) {
   FillChoice(form->scale,
              " 25%% | 35%% | 50%% | 75%% | 100%% | 125%% | 150%% | 200%% | 300%%%l | Fit Virtual "
              "Area | Fit Map ",
-             FL_MEDIUM_SIZE, 5);
-  FillChoice(form->editing_mode, " Full Editing | Fix Components | Fix All Positions ",
-             FL_NORMAL_SIZE, 1);
+             5);
+  fl_set_choice(form->editing_mode, 1);
 
   fl_set_button(form->component_tool, 0);
   fl_set_button(form->path_tool, 0);

@@ -1,5 +1,5 @@
 // The boxes of toolkit.h: the toolkit's own, or ours where the toolkit's cannot show a long text
-// whole or guard a text field.
+// whole, guard a text field or stand where the program's other boxes stand.
 #include "seam/toolkit.h"
 
 #include <forms.h>
@@ -30,6 +30,31 @@ std::string PopUpItemText(const std::string& text) {
   return shown;
 }
 
+// A close request through the window manager is not an answer.
+int IgnoreClose(FL_FORM*, void*) { return FL_IGNORE; }
+
+// Shows our box of lines and buttons, the model's texts, placed as asked, and takes every other
+// window's input until one of its buttons is pressed: that button's number, from 1.
+int ShowBoxAndWait(MessageForm* box, int placement, const std::string& title,
+                   const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  std::vector<std::string> shown_lines;
+  for (const std::string& line : lines) shown_lines.push_back(ToolkitText(line));
+  std::vector<std::string> shown_buttons;
+  for (const std::string& button : buttons) shown_buttons.push_back(ToolkitText(button));
+  SetMessageText(box, shown_lines, shown_buttons);
+  fl_deactivate_all_forms();
+  fl_show_form(box->form, placement, FL_TRANSIENT, ToolkitText(title).c_str());
+  int pressed = 0;
+  while (pressed == 0) {
+    const FL_OBJECT* returned = fl_do_forms();
+    for (int i = 0; i < 3 && pressed == 0; ++i)
+      if (returned != nullptr && returned == box->buttons[i]) pressed = i + 1;
+  }
+  fl_hide_form(box->form);
+  fl_activate_all_forms();
+  return pressed;
+}
+
 // Our own box in place of the toolkit's alert and message boxes, which neither wrap a long line
 // nor let a test measure what they show. Like them it takes every other window's input while it
 // is shown and ends through its button, Return, or the window's close button.
@@ -41,15 +66,7 @@ void ShowLinesAndWait(const std::string& title, const std::vector<std::string>& 
     fl_set_object_shortcut(box->buttons[0], "^M", 0);
     fl_set_form_atclose(box->form, CancelOnClose, box->buttons[0]);
   }
-  std::vector<std::string> shown;
-  for (const std::string& line : lines) shown.push_back(ToolkitText(line));
-  SetMessageText(box, shown, {button});
-  fl_deactivate_all_forms();
-  fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, ToolkitText(title).c_str());
-  while (fl_do_forms() != box->buttons[0]) {
-  }
-  fl_hide_form(box->form);
-  fl_activate_all_forms();
+  ShowBoxAndWait(box, FL_PLACE_HOTSPOT, title, lines, {button});
 }
 
 }  // namespace
@@ -101,16 +118,21 @@ bool InputText(const std::string& prompt, const std::string& default_text, std::
   return true;
 }
 
+// Our own box in place of the toolkit's choice box, which stood at the pointer, far wider than its
+// texts: centred as the question, and as large as its texts need. Return presses the default
+// button; the box ends only through its buttons.
 int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
                   const std::string& button2, const std::string& button3, int default_button) {
-  const std::string shown_title = ToolkitText(title);
-  fl_set_resource("flChoice.title", shown_title.c_str());
-  const int pressed =
-      fl_show_choices(ToolkitText(message).c_str(), 3, ToolkitText(button1).c_str(),
-                      ToolkitText(button2).c_str(), ToolkitText(button3).c_str(), default_button);
-  // The box can only be left through a button; anything else is taken as the default.
-  if (pressed < 1 || pressed > 3) return default_button;
-  return pressed;
+  static MessageForm* box = nullptr;
+  if (box == nullptr) {
+    box = create_form_Choice();
+    fl_set_form_atclose(box->form, IgnoreClose, nullptr);
+  }
+  if (default_button < 1 || default_button > 3) default_button = 1;
+  for (int i = 0; i < 3; ++i)
+    fl_set_object_shortcut(box->buttons[i], i + 1 == default_button ? "^M" : "", 0);
+  // The box breaks the message at its own line ends.
+  return ShowBoxAndWait(box, FL_PLACE_CENTER, title, {message}, {button1, button2, button3});
 }
 
 int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) {

@@ -75,17 +75,9 @@ void XfEditorWindow::ReplaceHierarchyLine(int line, const std::string& text) {
 }
 
 void XfEditorWindow::ShowNavigationMode(const std::string& text) {
-  fl_freeze_form(form_->form);
-  fl_clear_browser(form_->navigation_mode);
   // A scenario's trace names the scenario and its group, which can be wider than the field: the
   // line keeps its start and end around "...".
-  FL_OBJECT* field = form_->navigation_mode;
-  constexpr int kInnerMargin = 8;
-  // The main window shows its browsers in bold at the normal size.
-  const std::string shown =
-      ShortenInFont(PlainLine(text), field->w - kInnerMargin, FL_BOLD_STYLE, FL_NORMAL_SIZE);
-  fl_add_browser_line(field, shown.c_str());
-  fl_unfreeze_form(form_->form);
+  ShowFittedLine(form_->navigation_mode, text);
 }
 
 void XfEditorWindow::FitMapToWindow() { ::FitMapToWindow(); }

@@ -67,8 +67,9 @@ TEST_F(MapSelectionTest, ListsTheRootOrThePluginMapsAndMarksThoseNoStubHolds) {
   EXPECT_EQ(Shown().title, "Select Map");
   EXPECT_TRUE(Shown().map_type_active);
   EXPECT_EQ(Shown().lines, (std::vector<std::string>{"Root2", "root"}));
-  EXPECT_EQ(Shown().selected_line, 2);  // the current map
+  // Scrolled to the current map, nothing chosen yet: no line highlighted, no button offered.
   EXPECT_EQ(Shown().top_line, 2);
+  EXPECT_EQ(Shown().selected_line, 0);
   EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(Shown().convert_label, "Convert To Plugin");
 

@@ -178,6 +178,10 @@ TEST_F(ResponsibilityDialogTest, InstallingAnExistingResponsibilityBindsTheChose
 
   dialog_.ChooseExisting(2);
   EXPECT_EQ(dialog_.Texts().name, "Send");
+  // The same line reported again leaves the fields to what the user types there.
+  const int shown = dialog_.TextsVersion();
+  dialog_.ChooseExisting(2);
+  EXPECT_EQ(dialog_.TextsVersion(), shown);
   ASSERT_TRUE(dialog_.Accept({"Send", "shared", ""}, kLabelUp));
   Responsibility* send = fresh->GetResponsibility();
   EXPECT_STREQ(send->Name(), "Send");

@@ -21,6 +21,7 @@
 #include "support/postscript_checks.h"
 #include "support/scratch_directory.h"
 #include "support/x_selection_owner.h"
+#include "support/x_window_text.h"
 
 namespace {
 
@@ -354,8 +355,20 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     ASSERT_TRUE(gui.CloseWindow(editor.Window()));
     const unsigned long question = gui.WaitForWindow("^Save Options$", 10);
     ASSERT_NE(question, 0UL) << "no save question";
-    gui.Xdotool({"mousemove", "--window", std::to_string(question), "127", "160"});  // "Save"
-    gui.Xdotool({"click", "1"});
+    Pause(300);
+    // The question shows its message and its buttons whole; "Save" is the first of the three
+    // buttons of one width in a row ("Save" alone would be found in "Don't Save" too).
+    int x = 0, y = 0, dont_save_x = 0, cancel_x = 0;
+    EXPECT_TRUE(FindTextInWindow(gui.Display(), question,
+                                 "Modifications to current file have not been saved!!",
+                                 kBoldLabelFont, x, y));
+    ASSERT_TRUE(
+        FindTextInWindow(gui.Display(), question, "Cancel Operation", kBoldLabelFont, cancel_x, y));
+    ASSERT_TRUE(
+        FindTextInWindow(gui.Display(), question, "Don't Save", kBoldLabelFont, dont_save_x, y));
+    const int save_x = 2 * dont_save_x - cancel_x;
+    gui.Xdotool({"mousemove", "--window", std::to_string(question), std::to_string(save_x),
+                 std::to_string(y), "click", "1"});
     int status = -1;
     ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the save question";
     EXPECT_EQ(status, 0);
@@ -582,18 +595,6 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
-// A browser line as a person picks it: the toolkit takes a press and release that come at once
-// as a selection without telling the program.
-void PickLine(GuiHarness& gui, unsigned long window, int x, int y) {
-  gui.Xdotool(
-      {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-  Pause(150);
-  gui.Xdotool({"mousedown", "1"});
-  Pause(150);
-  gui.Xdotool({"mouseup", "1"});
-  Pause(400);
-}
-
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
 constexpr int kAddStub = 5;          // an empty point's pop-up
 constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
@@ -613,6 +614,9 @@ constexpr int kRootLevelX = 450, kRootLevelY = 62;  // line 1 of "Decomposition 
 // Add Stub's dialog closed by the window manager takes the new stub away again; filled and
 // accepted it keeps it. Two plug-ins make the stub's double click open the plug-in chooser, whose
 // "Bind Plugin" leads to binding the first plug-in's start and end; all of it is in the file.
+// Every line of a list (the stub's inputs and outputs, "Decomposition Level", the chooser's maps,
+// the binding's entry and exit points) is picked with a quick click, its press and release
+// reaching the program together as from a touchpad's tap.
 TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
@@ -640,8 +644,8 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   editor.ClickIn(dialog, kSelectionPolicyX, kSelectionPolicyY);
   editor.Focus(dialog);
   gui.Xdotool({"type", "by load"});
-  PickLine(gui, dialog, kInputsX, kStubListY);
-  PickLine(gui, dialog, kOutputsX, kStubListY);
+  editor.ClickIn(dialog, kInputsX, kStubListY);
+  editor.ClickIn(dialog, kOutputsX, kStubListY);
   editor.ClickIn(dialog, kBindInputOutputX, kBindInputOutputY);
   editor.ClickIn(dialog, kStubAcceptX, kStubButtonsY);
   EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
@@ -658,7 +662,7 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
     editor.Keys({"Return"});
     Pause(500);
     if (std::string(name) == "alpha") editor.DrawPath();
-    PickLine(gui, editor.Window(), kRootLevelX, kRootLevelY);
+    editor.ClickIn(editor.Window(), kRootLevelX, kRootLevelY);
   }
 
   gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
@@ -667,7 +671,7 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   gui.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
   const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$", 10);
   ASSERT_NE(chooser, 0UL) << "no plug-in chooser";
-  PickLine(gui, chooser, kFirstPluginX, kFirstPluginY);
+  editor.ClickIn(chooser, kFirstPluginX, kFirstPluginY);
   editor.ClickIn(chooser, kProbabilityX, kProbabilityY);
   editor.Focus(chooser);
   editor.Keys({"End"});
@@ -679,8 +683,8 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   ASSERT_NE(binding, 0UL) << "no binding dialog";
   EXPECT_FALSE(editor.WindowShown("^Choose Plugin$"));
   for (const int y : {kEntriesY, kExitsY}) {
-    PickLine(gui, binding, kStubPointsX, y);
-    PickLine(gui, binding, kPluginPointsX, y);
+    editor.ClickIn(binding, kStubPointsX, y);
+    editor.ClickIn(binding, kPluginPointsX, y);
     editor.ClickIn(binding, kBindButtonsX, y == kEntriesY ? kBindEntriesY : kBindExitsY);
   }
   ASSERT_TRUE(gui.CloseWindow(binding));

@@ -101,9 +101,9 @@ TEST(CommonForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
   }
 }
 
-// The question and the alert with the longest lines and buttons the program gives them, a name at
-// its limit in the widest letter, and a long path.
-TEST(CommonForms, TheQuestionAndTheAlertShowTheirLongestTextsWhole) {
+// The save choice, the question and the alert with the longest lines and buttons the program gives
+// them, a name at its limit in the widest letter, and a long path.
+TEST(CommonForms, TheChoiceTheQuestionAndTheAlertShowTheirLongestTextsWhole) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   struct Box {
@@ -111,6 +111,9 @@ TEST(CommonForms, TheQuestionAndTheAlertShowTheirLongestTextsWhole) {
     std::vector<std::string> lines, buttons;
   };
   const Box boxes[] = {
+      {"save options",
+       {"Modifications to current file have not been saved!!", ""},
+       {"Save", "Don't Save", "Cancel Operation"}},
       {"import question",
        {"Name clashes between existing/importing elements have been detected.",
         "Do you wish to substitute existing elements in place of imported elements ?"},
@@ -135,8 +138,15 @@ TEST(CommonForms, TheQuestionAndTheAlertShowTheirLongestTextsWhole) {
   };
   for (const Box& box : boxes) {
     SCOPED_TRACE(box.name);
-    MessageForm* form = box.buttons.size() == 2 ? create_form_Question() : create_form_Alert();
+    MessageForm* form = box.buttons.size() == 3   ? create_form_Choice()
+                        : box.buttons.size() == 2 ? create_form_Question()
+                                                  : create_form_Alert();
     SetMessageText(form, box.lines, box.buttons);
+    // No larger than its texts need (the toolkit's own choice box was 690 x 195, mostly empty).
+    if (box.buttons.size() == 3) {
+      EXPECT_LT(form->form->w, 560);
+      EXPECT_LT(form->form->h, 120);
+    }
     const std::string shown = form->text->label;
     // A long path keeps its start and its end.
     if (box.lines[0].find(LongPath()) != std::string::npos || box.lines[1] == LongPath()) {

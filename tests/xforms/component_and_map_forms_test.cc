@@ -1,11 +1,13 @@
 // The forms of Component Attributes, Choose Plugin(s), Select Map and the parent maps dialog as
-// their builders make them: every label shown whole, every text field outliving a middle click.
+// their builders make them: every label shown whole, every list answering a quick click, every
+// text field outliving a middle click.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "controllers/map_selection.h"
 #include "ui/forms/component_attributes_form.h"
 #include "ui/forms/select_map_form.h"
 #include "xforms/form_walk.h"
@@ -31,7 +33,14 @@ TEST(ComponentAndMapForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEach
          fl_set_object_label(record->convert, "Convert To Root");
          return WalkAndFree(record);
        }},
-      {"parent maps", [] { return WalkAndFree(create_form_ParentMaps()); }},
+      {"parent maps with a stub's name at its limit",
+       [] {
+         return WalkAndFree<ParentMapsForm>(create_form_ParentMaps(), [](ParentMapsForm* form) {
+           // A map's name that fills its column, then the stub's name at its limit.
+           const std::string line = ParentMapLine(std::string(19, 'M'), std::string(40, 'S'));
+           fl_add_browser_line(form->parents, line.c_str());
+         });
+       }},
   };
   for (const auto& [name, walk] : forms) {
     SCOPED_TRACE(name);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/gui_harness.h"
+#include "ui/forms/form_parts.h"
 
 namespace {
 
@@ -21,8 +22,17 @@ namespace {
 // beside it; a label above or below an object starts at the object's edge.
 constexpr int kToolkitLabelMargin = 5;
 // What a label needs around it to read as a word of its own: this much free space on either side
-// before a border, a neighbour or another label.
+// before a border or a neighbour.
 constexpr int kClearance = 2;
+// A text drawn inside a box with a border keeps this much room from the border on either side:
+// closer, it seems to touch the border or run over it.
+constexpr int kInsideRoom = 3;
+// A label keeps this much room from the window's edges: closer, it seems to touch them.
+constexpr int kWindowMargin = 5;
+// Two labels side by side with no border between them, one of several words, stand this many
+// blanks of their font apart: closer, they read as one text ("Replace References To With
+// References To").
+constexpr int kBlanksBetweenLabels = 2;
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -157,13 +167,37 @@ std::string Name(const FL_OBJECT* object) {
   return text.str();
 }
 
+bool DrawsBorder(const FL_OBJECT* object) {
+  return object->boxtype != FL_NO_BOX && object->boxtype != FL_FLAT_BOX;
+}
+
+// The room inside an object for a text drawn in it, centred or from one side: clear of the
+// border, if it draws one.
+Rect RoomInside(const FL_OBJECT* object) {
+  return Inset(Box(object),
+               std::abs(object->bw) + (DrawsBorder(object) ? kInsideRoom : kClearance));
+}
+
+// A label that no border of its own object parts from a label beside it.
+bool FreeLabel(const FL_OBJECT* object) { return !LabelInside(object) || !DrawsBorder(object); }
+
+// How far apart two labels must stand side by side.
+int GapBetweenLabels(const FL_OBJECT* a, const FL_OBJECT* b) {
+  const bool words = std::string(a->label).find(' ') != std::string::npos ||
+                     std::string(b->label).find(' ') != std::string::npos;
+  if (!words || !FreeLabel(a) || !FreeLabel(b)) return kClearance;
+  const int blank = std::max(fl_get_string_width(a->lstyle, a->lsize, " ", 1),
+                             fl_get_string_width(b->lstyle, b->lsize, " ", 1));
+  return kBlanksBetweenLabels * blank;
+}
+
 void CheckLabel(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faults) {
   const Rect text = LabelRect(object);
   // The text itself with the clearance it needs on either side.
   const Rect needed = Widened(text, kClearance);
   if (LabelInside(object)) {
     const Rect box = Box(object);
-    const Rect room = Inset(box, std::abs(object->bw) + kClearance);
+    const Rect room = RoomInside(object);
     if (text.x < room.x || text.Right() > room.Right() || text.h > box.h) {
       std::ostringstream fault;
       fault << Describe(object) << ": " << text.w << " pixels of text, " << room.w
@@ -171,8 +205,8 @@ void CheckLabel(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faul
       faults.push_back(fault.str());
     }
   }
-  if (!Within(needed, {0, 0, form->w, form->h}))
-    faults.push_back(Describe(object) + ": runs off the form");
+  if (!Within(text, Inset({0, 0, form->w, form->h}, kWindowMargin)))
+    faults.push_back(Describe(object) + ": runs off the form or touches its edge");
 
   for (FL_OBJECT* other = form->first; other != nullptr; other = other->next) {
     if (other == object) continue;
@@ -180,8 +214,33 @@ void CheckLabel(FL_FORM* form, FL_OBJECT* object, std::vector<std::string>& faul
       const bool on_backdrop = IsBackdrop(other) && Within(needed, Interior(other));
       if (!on_backdrop) faults.push_back(Describe(object) + ": runs into " + Name(other));
     }
-    if (HasLabel(other) && other->visible && Intersect(needed, LabelRect(other)))
+    if (!HasLabel(other) || !other->visible) continue;
+    if (Intersect(Widened(text, GapBetweenLabels(object, other)), LabelRect(other)))
       faults.push_back(Describe(object) + ": runs into the label of " + Name(other));
+  }
+}
+
+// A choice shows its chosen item inside its box: every item must fit there, in the font its
+// items are drawn in.
+void CheckChoiceItems(FL_OBJECT* choice, std::vector<std::string>& faults) {
+  int style = 0, size = 0;
+  if (!ChoiceItemFont(choice, style, size)) {
+    faults.push_back(Name(choice) + ", a choice: its items' font was not set by MakeBoldChoice");
+    return;
+  }
+  const Rect room = RoomInside(choice);
+  for (int item = 1; item <= fl_get_choice_maxitems(choice); ++item) {
+    std::string text = fl_get_choice_item_text(choice, item);
+    // The blanks around an item only centre it.
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    const int width = fl_get_string_width(style, size, text.c_str(), static_cast<int>(text.size()));
+    if (width > room.w) {
+      std::ostringstream fault;
+      fault << Name(choice) << ", a choice " << choice->w << " pixels wide: its item \"" << text
+            << "\" takes " << width << " pixels of text, " << room.w << " of room inside";
+      faults.push_back(fault.str());
+    }
   }
 }
 
@@ -259,6 +318,13 @@ void HandleEvents(int milliseconds) {
     fl_check_forms();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+std::vector<int> SelectedLines(FL_OBJECT* browser) {
+  std::vector<int> lines;
+  for (int line = 1; line <= fl_get_browser_maxline(browser); ++line)
+    if (fl_isselected_browser_line(browser, line)) lines.push_back(line);
+  return lines;
 }
 
 // The browser's horizontal scroll bar, which the toolkit shows while a line is wider than the
@@ -354,6 +420,7 @@ std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {
   std::vector<std::string> faults;
   for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
     if (HasLabel(object) && object->visible) CheckLabel(form, object, faults);
+    if (object->objclass == FL_CHOICE && object->visible) CheckChoiceItems(object, faults);
     if (DrawsBox(object)) CheckPlace(form, object, faults);
   }
   CheckGroupFonts(form, faults);
@@ -386,6 +453,82 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form) {
   return faults;
 }
 
+namespace {
+
+int gListCalls = 0;
+void CountListCall(FL_OBJECT*, long) { ++gListCalls; }
+
+// The callbacks a click on the list's first line brings, with the line deselected first: quick,
+// the press and the release reach the toolkit together (a touchpad's tap); otherwise the button is
+// held a moment, as a hand holds it. Waits out the list's double-click time afterwards, so that
+// the next click is not taken for a second one.
+int CallsOfAClick(FL_FORM* form, FL_OBJECT* list, bool quick) {
+  int x = 0, y = 0, w = 0, h = 0;
+  fl_get_browser_dimension(list, &x, &y, &w, &h);
+  const std::string window = std::to_string(form->window);
+  const std::string at_x = std::to_string(x + std::min(w / 2, 20));
+  const std::string at_y = std::to_string(y + 4);
+  fl_deselect_browser(list);
+  HandleEvents(30);
+  gListCalls = 0;
+  if (quick) {
+    gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y, "click", "1"});
+  } else {
+    gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y});
+    HandleEvents(50);
+    gHarness->Xdotool({"mousedown", "1"});
+    HandleEvents(200);
+    gHarness->Xdotool({"mouseup", "1"});
+  }
+  HandleEvents(100);
+  const int calls = gListCalls;
+  // The list's lines are a part of it, which keeps the double-click time.
+  unsigned long double_click = list->click_timeout;
+  for (FL_OBJECT* part = list->child; part != nullptr; part = part->nc)
+    double_click = std::max(double_click, part->click_timeout);
+  HandleEvents(static_cast<int>(double_click) + 150);
+  return calls;
+}
+
+// A list that a slow click reaches and a quick one does not. The list is clicked on a line of the
+// walk's own, put on top for the while, active for the while and calling the walk back instead
+// of its dialog.
+void CheckQuickClick(FL_FORM* form, FL_OBJECT* list, std::vector<std::string>& faults) {
+  const int top = fl_get_browser_topline(list);
+  const std::vector<int> selected = SelectedLines(list);
+  const bool active = list->active > 0;
+  FL_CALLBACKPTR callback = list->object_callback;
+  const long argument = list->argument;
+  fl_insert_browser_line(list, 1, "line the walk clicks");
+  fl_set_browser_topline(list, 1);
+  if (!active) fl_activate_object(list);
+  fl_set_object_callback(list, CountListCall, 0);
+  const int slow = CallsOfAClick(form, list, false);
+  const int quick = CallsOfAClick(form, list, true);
+  fl_set_object_callback(list, callback, argument);
+  if (!active) fl_deactivate_object(list);
+  fl_deselect_browser(list);
+  fl_delete_browser_line(list, 1);
+  for (int line : selected) fl_select_browser_line(list, line);
+  if (top > 0) fl_set_browser_topline(list, top);
+  if (slow > 0 && quick == 0) {
+    faults.push_back(Name(list) +
+                     ", a list: a quick click (press and release at once) goes unnoticed, a "
+                     "slower one calls back");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form) {
+  std::vector<std::string> faults;
+  WhileShown(form, [&] {
+    for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
+      if (object->objclass == FL_BROWSER && object->visible) CheckQuickClick(form, object, faults);
+  });
+  return faults;
+}
+
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
   std::vector<std::string> clicked;
   WhileShown(form, [&] {
@@ -407,7 +550,8 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
 
 std::vector<std::string> WalkForm(FL_FORM* form) {
   MiddleClickEveryTextField(form);
-  std::vector<std::string> faults = BrowserLinesNotShownWhole(form);
+  std::vector<std::string> faults = ListsDeafToAQuickClick(form);
+  for (std::string& fault : BrowserLinesNotShownWhole(form)) faults.push_back(std::move(fault));
   for (std::string& fault : LabelsNotShownWhole(form)) faults.push_back(std::move(fault));
   return faults;
 }

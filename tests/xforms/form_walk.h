@@ -1,7 +1,9 @@
 // Walks the objects of one of the program's forms, built in the test process with the real
-// toolkit on the harness's X server, the way a person meets the form: every label and every line
-// of a list must be shown whole, no object may stand over another or partly out of its frame,
-// and a middle click in any text field must leave the program running.
+// toolkit on the harness's X server, the way a person meets the form: every label, every choice's
+// item and every line of a list must be shown whole, clear of the window's edges and apart from
+// the label beside it; no object may stand over another or partly out of its frame; every list
+// must answer a quick click as a slower one; and a middle click in any text field must leave the
+// program running.
 //
 // A dialog's test builds its form with its create_form_... function, gives it the longest texts
 // it shows at run time (names at their limits, the longest prompts, a long path) and calls
@@ -19,24 +21,33 @@
 // the reason in `error`) when that fails. Every test of this program calls it first.
 bool ToolkitReady(std::string& error);
 
-// One line for each label of the form that is not shown whole: cut by its own object's box, or
-// running into a neighbour's box or label, out of the frame it sits in, or off the form; and one
-// for each object drawn over another, standing partly out of the box or frame it sits on, or off
-// the form; and one for each button labelled in another font than a button of its kind in the
-// same group (on the same box or frame). The form need not be shown. Labels are measured in their
-// own font (style and size).
+// One line for each label of the form that is not shown whole: cut by its own object's box or
+// touching its border, running into a neighbour's box or label (labels of several words side by
+// side with no border between them stand two blanks apart), out of the frame it sits in, or off
+// the form or touching its edge; one for each
+// item of a choice that its box does not show whole; one for each object drawn over another,
+// standing partly out of the box or frame it sits on, or off the form; and one for each button
+// labelled in another font than a button of its kind in the same group (on the same box or
+// frame). The form need not be shown. Labels are measured in their own font (style and size), a
+// choice's items in the font MakeBoldChoice gave them.
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form);
 
 // One line for each browser of the form with a line it does not show whole, even once it has
 // more lines than it shows at once (and so its vertical scroll bar). Shows the form for the while.
 std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 
+// One line for each list (browser) of the form that a quick click, press and release reaching the
+// toolkit together as from a touchpad's tap, leaves unaware while a click held a moment calls it
+// back. Shows the form for the while; the lists keep their lines, selection and callbacks.
+std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form);
+
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
 // handle what follows, and hides the form again if it was hidden. Returns the labels of the
 // fields clicked, in form order.
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
 
-// All of the above: what is not shown whole, after every text field was middle-clicked.
+// All of the above: the lists deaf to a quick click and what is not shown whole, after every text
+// field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
 
 // A name of `length` characters, each the widest printable ASCII character in the font: the

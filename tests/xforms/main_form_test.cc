@@ -36,6 +36,12 @@ TEST_F(MainFormTest, ShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField)
   for (const std::string& fault : LabelsNotShownWhole(main_->form)) ADD_FAILURE() << fault;
 }
 
+// The Decomposition Level list, the responsibilities and the condition lists take a tap on a
+// touchpad as a click.
+TEST_F(MainFormTest, EveryListAnswersAQuickClick) {
+  for (const std::string& fault : ListsDeafToAQuickClick(main_->form)) ADD_FAILURE() << fault;
+}
+
 // The description field is labelled after what is selected.
 TEST_F(MainFormTest, EveryLabelOfTheDescriptionFieldIsShownWhole) {
   std::set<std::string> labels{kMapDescriptionLabel};

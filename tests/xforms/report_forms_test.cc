@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "controllers/print_dialogs.h"
+#include "design/map.h"
 #include "designfile/graphics_files.h"
 #include "seam/dialogs.h"
+#include "ui/forms/form_parts.h"
 #include "ui/forms/report_forms.h"
 #include "xforms/form_walk.h"
 
@@ -26,14 +28,25 @@ TEST(ReportForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField
            fl_set_object_label(form->prompt, "Specify Maps for File Export");
          });
        }},
-      {"set editor", [] { return WalkAndFree(create_form_UcmSetEditor()); }},
+      {"set editor of plug-in maps with a primary map's name at its limit",
+       [] {
+         return WalkAndFree<UcmSetEditorForm>(create_form_UcmSetEditor(), [](auto* form) {
+           fl_set_choice(form->map_type, 2);
+           ShowFittedLine(form->primary, WidestName(kMapNameLength, FL_BOLD_STYLE, FL_NORMAL_SIZE));
+         });
+       }},
       {"set chooser",
        [] {
          return WalkAndFree<UcmSetChooserForm>(
              create_form_UcmSetChooser(),
              [](UcmSetChooserForm* form) { fl_set_object_label(form->act, "Choose Set"); });
        }},
-      {"set membership", [] { return WalkAndFree(create_form_UcmSetMembership()); }},
+      {"set membership with a map's name at its limit",
+       [] {
+         return WalkAndFree<UcmSetMembershipForm>(create_form_UcmSetMembership(), [](auto* form) {
+           ShowFittedLine(form->map, WidestName(kMapNameLength, FL_BOLD_STYLE, FL_NORMAL_SIZE));
+         });
+       }},
   };
   for (const auto& [name, walk] : forms) {
     SCOPED_TRACE(name);

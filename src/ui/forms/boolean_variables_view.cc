@@ -90,7 +90,7 @@ BooleanVariablesForm* create_form_BooleanVariables() {
   fl_set_object_callback(record->remove, OnBooleanVariablesDelete, 0);
   record->cancel = AddBoldButton(131, 279, 68, 27, "Cancel");
   fl_set_object_callback(record->cancel, OnBooleanVariablesCancel, 0);
-  record->remove_dialog = AddBoldButton(57, 322, 126, 27, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(57, 322, 127, 27, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnBooleanVariablesRemoveDialog, 0);
   fl_end_form();
   return record;

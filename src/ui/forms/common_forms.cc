@@ -75,6 +75,8 @@ struct MessageLook {
 // The question as it was first drawn: two lines of 28 pixels, two buttons of 224 x 37.
 constexpr MessageLook kQuestionLook = {480, 224, 37, 59};
 constexpr MessageLook kAlertLook = {400, 100, 30, 28};
+// The three-button choice ("Save Options") as compact as the alert, its buttons alike.
+constexpr MessageLook kChoiceLook = {400, 110, 30, 28};
 
 // The room around the lines and between the buttons; the lines of a box grow no wider than this
 // (less on a narrower screen), longer ones are broken.
@@ -100,6 +102,7 @@ MessageForm* CreateMessageForm(int buttons, const MessageLook& look) {
 }
 
 const MessageLook& LookOf(const MessageForm* box) {
+  if (box->buttons[2] != nullptr) return kChoiceLook;
   return box->buttons[1] != nullptr ? kQuestionLook : kAlertLook;
 }
 
@@ -109,6 +112,8 @@ int LabelWidth(const FL_OBJECT* object, const std::string& text) {
 }
 
 }  // namespace
+
+MessageForm* create_form_Choice() { return CreateMessageForm(3, kChoiceLook); }
 
 MessageForm* create_form_Question() { return CreateMessageForm(2, kQuestionLook); }
 
@@ -183,7 +188,7 @@ ScanErrorLogForm* create_form_ScanErrorLog(FL_CALLBACKPTR on_clear_log, FL_CALLB
   auto* record = new ScanErrorLogForm;
   record->form = fl_bgn_form(FL_NO_BOX, 428, 203);
   fl_add_box(FL_UP_BOX, 0, 0, 428, 203, "");
-  record->browser = fl_add_browser(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
+  record->browser = AddList(FL_NORMAL_BROWSER, 14, 12, 400, 130, "");
   fl_set_object_callback(record->browser, IgnoreObjectEvent, 0);
   fl_set_browser_fontsize(record->browser, kLogFontSize);
   record->clear_log = AddBoldButton(64, 158, 120, 28, "Clear Log");
@@ -210,7 +215,7 @@ HelpForm* create_form_Help(FL_CALLBACKPTR on_close) {
   record->form = fl_bgn_form(FL_NO_BOX, kHelpWidth, 484);
   FL_OBJECT* background = fl_add_box(FL_UP_BOX, 0, 0, kHelpWidth, 484, "");
   fl_set_object_gravity(background, FL_NorthWest, FL_SouthEast);
-  record->text = fl_add_browser(FL_NORMAL_BROWSER, 19, 17, kHelpWidth - 37, 420, "");
+  record->text = AddList(FL_NORMAL_BROWSER, 19, 17, kHelpWidth - 37, 420, "");
   fl_set_object_gravity(record->text, FL_NorthWest, FL_SouthEast);
   fl_set_browser_fontsize(record->text, FL_NORMAL_SIZE);
   // The help text is laid out in columns.

@@ -31,13 +31,14 @@ struct InputForm {
   FL_OBJECT* clear = nullptr;
 };
 
-// Lines of text above a row of buttons: the two-button question, and the alert and message boxes
-// with their one button.
+// Lines of text above a row of buttons: the three-button choice, the two-button question, and the
+// alert and message boxes with their one button.
 struct MessageForm {
   FL_FORM* form = nullptr;
   FL_OBJECT* background = nullptr;
   FL_OBJECT* text = nullptr;   // every line, in one label
-  FL_OBJECT* buttons[2] = {};  // the second one in the question only
+  FL_OBJECT* buttons[3] = {};  // the second one in the question and the choice, the third in the
+                               // choice only
 };
 
 struct StringParagraphForm {
@@ -71,6 +72,7 @@ TwoFieldsForm* create_form_TwoFields();
 InputForm* create_form_Input();
 // Gives the input box its prompt, widening the box to show a long prompt whole.
 void SetInputPrompt(InputForm* box, const std::string& prompt);
+MessageForm* create_form_Choice();
 MessageForm* create_form_Question();
 MessageForm* create_form_Alert();
 // Gives the box its lines and its buttons' labels, toolkit texts: a line wider than the box may

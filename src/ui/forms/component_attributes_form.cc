@@ -214,10 +214,11 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   fl_add_frame(FL_ENGRAVED_FRAME, 18, 391, 173, 33, "");
   record->replication = LabelledObject(
       AddTextField(FL_NORMAL_INPUT, 406, 561, 84, 25, "Replication"), FL_ALIGN_LEFT, nullptr);
-  record->type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 400, 525, 90, 25, "Type"),
+  record->type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 390, 525, 100, 25, "Type"),
                                 FL_ALIGN_LEFT, nullptr);
-  record->pool_type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 400, 488, 90, 25, "Pool Type"),
-                                     FL_ALIGN_LEFT, OnComponentAttributesPoolType);
+  record->pool_type =
+      LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 390, 488, 100, 25, "Pool Type"), FL_ALIGN_LEFT,
+                     OnComponentAttributesPoolType);
   record->accept = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 126, 630, 90, 30, "Accept"),
                                   FL_ALIGN_CENTER, OnComponentAttributesAccept);
   fl_set_button_shortcut(record->accept, "^M", 1);
@@ -247,7 +248,7 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
                      FL_ALIGN_CENTER, nullptr);
   fl_end_group();
   record->choose_plugins =
-      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 355, 592, 135, 25, "Choose Plug-ins"),
+      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 353, 592, 137, 25, "Choose Plug-ins"),
                      FL_ALIGN_CENTER, OnComponentAttributesChoosePlugIns);
   record->fixed = LabelledObject(fl_add_lightbutton(FL_PUSH_BUTTON, 364, 355, 71, 30, "Fixed"),
                                  FL_ALIGN_CENTER, nullptr);
@@ -260,7 +261,7 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
       LabelledObject(fl_add_checkbutton(FL_PUSH_BUTTON, 267, 33, 225, 28, "Create New Component"),
                      FL_ALIGN_CENTER, OnComponentAttributesCreateNewComponent);
   record->existing_components =
-      LabelledObject(fl_add_browser(FL_HOLD_BROWSER, 13, 94, 484, 122, "Existing Components"),
+      LabelledObject(AddList(FL_HOLD_BROWSER, 13, 94, 484, 122, "Existing Components"),
                      FL_ALIGN_TOP_LEFT, OnComponentAttributesExistingComponents);
   fl_bgn_group();
   for (int entry = 0; entry < kComponentColourCount; ++entry) {
@@ -276,8 +277,8 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   record->colour_sample = fl_add_box(FL_FLAT_BOX, 28, 464, 344, 15, "");
   record->label = LabelledObject(AddTextField(FL_NORMAL_INPUT, 16, 249, 478, 30, "Component Label"),
                                  FL_ALIGN_TOP_LEFT, nullptr);
-  record->processor = LabelledObject(
-      fl_add_browser(FL_HOLD_BROWSER, 19, 504, 201, 115, "Processor"), FL_ALIGN_TOP_LEFT, nullptr);
+  record->processor = LabelledObject(AddList(FL_HOLD_BROWSER, 19, 504, 201, 115, "Processor"),
+                                     FL_ALIGN_TOP_LEFT, nullptr);
   fl_end_form();
 
   fl_addto_choice(record->component_type, kKindItems);
@@ -293,12 +294,12 @@ ChoosePluginsForm* create_form_ChoosePlugins() {
   auto* record = new ChoosePluginsForm;
   record->form = fl_bgn_form(FL_NO_BOX, 340, 220);
   fl_add_box(FL_UP_BOX, 0, 0, 340, 220, "");
-  record->maps = fl_add_browser(FL_MULTI_BROWSER, 10, 10, 320, 160, "");
+  record->maps = AddList(FL_MULTI_BROWSER, 10, 10, 320, 160, "");
   fl_set_object_callback(record->maps, OnChoosePluginsBrowser, 0);
 
   record->ok = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 10, 180, 70, 30, "OK"),
                               FL_ALIGN_CENTER, OnChoosePluginsOK);
-  record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 178, 180, 72, 30, "Rename"),
+  record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 178, 180, 73, 30, "Rename"),
                                   FL_ALIGN_CENTER, OnChoosePluginsRename);
   record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 260, 180, 70, 30, "Cancel"),
                                   FL_ALIGN_CENTER, OnChoosePluginsCancel);

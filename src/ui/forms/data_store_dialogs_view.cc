@@ -124,8 +124,7 @@ DataStoresForm* create_form_DataStores() {
   record->display = fl_add_choice(FL_NORMAL_CHOICE, 80, 20, 140, 30, "Display: ");
   SetBoldLabel(record->display);
   fl_addto_choice(record->display, " Data Stores | Access Modes ");
-  fl_set_choice_fontsize(record->display, FL_NORMAL_SIZE);
-  fl_set_choice_fontstyle(record->display, FL_BOLD_STYLE);
+  MakeBoldChoice(record->display);
   fl_set_object_callback(record->display, OnDataStoresDisplay, 0);
   record->list = AddListBrowser(30, 90, 270, 200, "Data Store Directory", FL_COL1);
   fl_set_object_callback(record->list, OnDataStoresList, 0);
@@ -141,7 +140,7 @@ DataStoresForm* create_form_DataStores() {
   fl_set_object_callback(record->accept, OnDataStoresAccept, 0);
   record->cancel = AddBoldButton(180, 430, 100, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnDataStoresCancel, 0);
-  record->remove_dialog = AddBoldButton(107, 480, 126, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(107, 480, 127, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnDataStoresRemoveDialog, 0);
   fl_end_form();
   return record;
@@ -177,7 +176,7 @@ DataStoreAccessesForm* create_form_DataStoreAccesses() {
   fl_set_object_callback(record->access_modes, OnAccessesAccessModes, 0);
   for (FL_OBJECT* list : {record->accesses, record->data_stores, record->access_modes})
     MakeFixedList(list);
-  record->remove_dialog = AddBoldButton(172, 527, 126, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(172, 527, 127, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnAccessesRemoveDialog, 0);
   fl_end_form();
   return record;

@@ -18,8 +18,7 @@ FL_OBJECT* AddTypeChoice(int x, int y, int w, int h, const char* label) {
   FL_OBJECT* choice = fl_add_choice(FL_NORMAL_CHOICE, x, y, w, h, label);
   SetBoldLabel(choice);
   fl_addto_choice(choice, kDeviceTypes);
-  fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
-  fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
+  MakeBoldChoice(choice);
   return choice;
 }
 
@@ -150,11 +149,11 @@ DevicesForm* create_form_Devices() {
   record->list = AddListBrowser(20, 100, 397, 160,
                                 "Device Name       Operation Time   Characteristics", FL_COL1);
   fl_set_object_callback(record->list, OnDevicesBrowser, 0);
-  record->type = AddTypeChoice(106, 30, 126, 34, "Device Type");
+  record->type = AddTypeChoice(112, 30, 126, 34, "Device Type");
   fl_set_object_callback(record->type, OnDevicesDeviceType, 0);
   record->add_device = AddBoldButton(76, 272, 102, 36, "Add Device");
   fl_set_object_callback(record->add_device, OnDevicesAddDevice, 0);
-  record->remove_dialog = AddBoldButton(126, 658, 126, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(126, 658, 127, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnDevicesRemoveDialog, 0);
   record->remove = AddBoldButton(196, 272, 98, 36, "Delete");
   fl_set_object_callback(record->remove, OnDevicesDelete, 0);
@@ -189,9 +188,9 @@ ServiceRequestsForm* create_form_ServiceRequests() {
   fl_set_object_callback(record->remove, OnServiceRequestsDelete, 0);
   record->cancel = AddBoldButton(131, 403, 72, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnServiceRequestsCancel, 0);
-  record->remove_dialog = AddBoldButton(112, 452, 126, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(112, 452, 127, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnServiceRequestsRemoveDialog, 0);
-  record->category = AddTypeChoice(160, 206, 86, 32, "Service Category");
+  record->category = AddTypeChoice(160, 206, 88, 32, "Service Category");
   fl_set_choice(record->category, 1);
   fl_set_object_callback(record->category, OnServiceRequestsServiceCategory, 0);
   record->quantity =

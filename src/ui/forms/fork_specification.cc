@@ -76,8 +76,9 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   record->form = fl_bgn_form(FL_NO_BOX, 382, 426);
   fl_add_box(FL_UP_BOX, 0, 0, 382, 426, "");
   record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 17, 109, 355, 258, "");
-  record->branch = fl_add_choice(FL_NORMAL_CHOICE, 165, 65, 79, 35, "Fork Output Branch");
+  record->branch = fl_add_choice(FL_NORMAL_CHOICE, 168, 65, 79, 35, "Fork Output Branch");
   SetBoldLabel(record->branch);
+  MakeBoldChoice(record->branch);
   fl_set_object_callback(record->branch, callbacks.branch, 0);
   record->selection = AddInput(FL_MULTILINE_INPUT, 26, 240, 332, 66, "Branch Selection");
   fl_set_input_return(record->selection, FL_RETURN_CHANGED);
@@ -88,15 +89,13 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   fl_set_object_callback(record->name, IgnoreObjectEvent, 0);
   record->accept = AddButtonCalling(71, 377, 105, 34, "Accept", callbacks.accept);
   record->cancel = AddButtonCalling(208, 377, 105, 34, "Cancel", callbacks.cancel);
-  record->condition =
-      fl_add_browser(FL_NORMAL_BROWSER, 28, 146, 330, 71, "Logical Selection Condition");
+  record->condition = AddList(FL_NORMAL_BROWSER, 28, 146, 330, 71, "Logical Selection Condition");
   LabelAbove(record->condition);
-  fl_set_browser_fontsize(record->condition, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->condition, FL_BOLD_STYLE);
+  MakeChoosableList(record->condition);
   fl_set_object_callback(record->condition, IgnoreObjectEvent, 0);
   // Right of the list's label and clear of the frame's lines.
   record->edit_condition =
-      AddButtonCalling(247, 116, 117, 24, "Edit Condition", callbacks.edit_condition);
+      AddButtonCalling(247, 116, 119, 24, "Edit Condition", callbacks.edit_condition);
   fl_end_form();
   return record;
 }

@@ -1,6 +1,7 @@
 #include "ui/forms/form_parts.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "controllers/name_list_dialog.h"
 #include "design/browser_line.h"
@@ -8,8 +9,8 @@
 #include "ui/text_layout.h"
 #include "ui/toolkit_text.h"
 
-void SetBoldLabel(FL_OBJECT* object) {
-  fl_set_object_lsize(object, FL_NORMAL_SIZE);
+void SetBoldLabel(FL_OBJECT* object, int size) {
+  fl_set_object_lsize(object, size);
   fl_set_object_lstyle(object, FL_BOLD_STYLE);
 }
 
@@ -47,23 +48,24 @@ FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
   return AddLabelledField(type, x, y, w, h, label, FL_ALIGN_TOP_LEFT);
 }
 
-FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background) {
-  FL_OBJECT* browser = fl_add_browser(FL_HOLD_BROWSER, x, y, w, h, label);
-  fl_set_object_color(browser, background, FL_DARKCYAN);
-  fl_set_object_lalign(browser, FL_ALIGN_TOP_LEFT);
-  SetBoldLabel(browser);
-  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
-  ReportEveryClick(browser);
+FL_OBJECT* AddList(int type, int x, int y, int w, int h, const char* label) {
+  FL_OBJECT* browser = fl_add_browser(type, x, y, w, h, label);
+  fl_set_object_return(browser, FL_RETURN_ALWAYS);
   return browser;
 }
 
-void ReportEveryClick(FL_OBJECT* browser) { fl_set_object_return(browser, FL_RETURN_ALWAYS); }
+FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background) {
+  FL_OBJECT* browser = AddList(FL_HOLD_BROWSER, x, y, w, h, label);
+  fl_set_object_color(browser, background, FL_DARKCYAN);
+  fl_set_object_lalign(browser, FL_ALIGN_TOP_LEFT);
+  SetBoldLabel(browser);
+  MakeChoosableList(browser);
+  return browser;
+}
 
 void MakeChoosableList(FL_OBJECT* browser, int style) {
   fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
   fl_set_browser_fontstyle(browser, style);
-  ReportEveryClick(browser);
 }
 
 void MakeFixedList(FL_OBJECT* browser) {
@@ -71,9 +73,29 @@ void MakeFixedList(FL_OBJECT* browser) {
   fl_set_browser_fontstyle(browser, FL_FIXEDBOLD_STYLE);
 }
 
-void MakeBoldChoice(FL_OBJECT* choice) {
-  fl_set_choice_fontsize(choice, FL_NORMAL_SIZE);
+namespace {
+
+// The items' font of each choice MakeBoldChoice saw, by the choice's address. A choice freed and
+// another made at its address gets its own entry when it is made.
+std::unordered_map<const FL_OBJECT*, std::pair<int, int>>& ChoiceFonts() {
+  static std::unordered_map<const FL_OBJECT*, std::pair<int, int>> fonts;
+  return fonts;
+}
+
+}  // namespace
+
+void MakeBoldChoice(FL_OBJECT* choice, int size) {
+  fl_set_choice_fontsize(choice, size);
   fl_set_choice_fontstyle(choice, FL_BOLD_STYLE);
+  ChoiceFonts()[choice] = {FL_BOLD_STYLE, size};
+}
+
+bool ChoiceItemFont(const FL_OBJECT* choice, int& style, int& size) {
+  const auto found = ChoiceFonts().find(choice);
+  if (found == ChoiceFonts().end()) return false;
+  style = found->second.first;
+  size = found->second.second;
+  return true;
 }
 
 void SetCallbacks(std::initializer_list<std::pair<FL_OBJECT*, FL_CALLBACKPTR>> callbacks) {
@@ -185,6 +207,25 @@ void AddLiteralLine(FL_OBJECT* browser, const std::string& model_text) {
 
 std::string ShortenInFont(const std::string& shown_text, int width, int style, int size) {
   return ShortenInMiddle(shown_text, width, MeasureInFont(style, size));
+}
+
+void MakeOneLineField(FL_OBJECT* browser) {
+  MakeChoosableList(browser);
+  fl_set_browser_hscrollbar(browser, FL_OFF);
+  fl_set_browser_vscrollbar(browser, FL_OFF);
+}
+
+void ShowFittedLine(FL_OBJECT* field, const std::string& model_text) {
+  // The room the browser leaves its line inside its border.
+  constexpr int kInnerMargin = 8;
+  fl_freeze_form(field->form);
+  fl_clear_browser(field);
+  if (!model_text.empty()) {
+    const std::string shown = ShortenInFont(LiteralLine(model_text), field->w - kInnerMargin,
+                                            FL_BOLD_STYLE, FL_NORMAL_SIZE);
+    fl_add_browser_line(field, shown.c_str());
+  }
+  fl_unfreeze_form(field->form);
 }
 
 void ShowWrappedLabel(FL_OBJECT* object, const std::string& model_text) {

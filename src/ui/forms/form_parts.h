@@ -18,8 +18,8 @@ class NameListDialog;
 
 // ---- Building
 
-// 12 point bold.
-void SetBoldLabel(FL_OBJECT* object);
+// Bold, 12 point unless another size is given.
+void SetBoldLabel(FL_OBJECT* object, int size = FL_NORMAL_SIZE);
 // The label above the object's left edge, 12 point bold.
 void LabelAbove(FL_OBJECT* object);
 // The label in the dialogs' font at `align`; a null callback does nothing.
@@ -30,20 +30,24 @@ FL_OBJECT* AddBoldButton(int type, int x, int y, int w, int h, const char* label
 FL_OBJECT* AddLabelledField(int type, int x, int y, int w, int h, const char* label, int align);
 // A text field (AddTextField) of the given input type with its bold label above its left edge.
 FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label);
-// The browser calls back on every click in it. With the toolkit's own setting a quick tap (press
-// and release at once) may select a line without a call, leaving the dialog unaware of the line
-// it shows chosen; the callback must therefore bear being called again for the same line.
-void ReportEveryClick(FL_OBJECT* browser);
-// A hold browser in 12 point bold with the colours the dialogs use, reporting every click.
+// Every list of the program (a browser of any type) is made here. It calls back on every click
+// in it, on its keys and on its scrolling: with the toolkit's own setting a quick click (press and
+// release at once, a touchpad's tap) selects a line without a call, leaving the program unaware of
+// the line it shows chosen. A list's callback therefore bears being called again for the same
+// line, and a nested event loop may get the list back more than once for one click.
+FL_OBJECT* AddList(int type, int x, int y, int w, int h, const char* label);
+// A hold browser (AddList) in 12 point bold with the colours the dialogs use.
 FL_OBJECT* AddListBrowser(int x, int y, int w, int h, const char* label, FL_COLOR background);
-// A browser of lines to choose from: its items in the dialogs' list font (12 point, bold unless
-// another style is given), reporting every click.
+// A browser's lines in the dialogs' list font (12 point, bold unless another style is given).
 void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
 // A list whose lines stand in columns, or must show names whole up to their limit: its items in
 // the fixed font, small and bold, in which every character takes the same room.
 void MakeFixedList(FL_OBJECT* browser);
-// A choice's items in the dialogs' list font.
-void MakeBoldChoice(FL_OBJECT* choice);
+// A choice's items in bold, 12 point unless another size is given. Every choice of the program
+// gets its items' font here, which ChoiceItemFont then tells (the toolkit keeps it to itself).
+void MakeBoldChoice(FL_OBJECT* choice, int size = FL_NORMAL_SIZE);
+// The style and size MakeBoldChoice gave the choice's items; false for a choice it never saw.
+bool ChoiceItemFont(const FL_OBJECT* choice, int& style, int& size);
 // Gives each object its callback.
 void SetCallbacks(std::initializer_list<std::pair<FL_OBJECT*, FL_CALLBACKPTR>> callbacks);
 
@@ -83,6 +87,12 @@ std::string LiteralLine(const std::string& model_text);
 void AddLiteralLine(FL_OBJECT* browser, const std::string& model_text);
 // The toolkit text whole when it fits `width` in that font, else its start and end around "...".
 std::string ShortenInFont(const std::string& shown_text, int width, int style, int size);
+// A field that shows one text on one line: a browser whose lines are in the lists' font (12 point
+// bold), made without scroll bars, which would cover a long text.
+void MakeOneLineField(FL_OBJECT* browser);
+// Shows the model text on the field's line, its start and end around "..." when it is wider than
+// the field; an empty text leaves the field empty.
+void ShowFittedLine(FL_OBJECT* field, const std::string& model_text);
 
 // The objects of a list of names with one input below it, and what its dialog shows in them.
 struct NameListObjects {

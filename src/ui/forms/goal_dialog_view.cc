@@ -108,8 +108,7 @@ GoalForm* create_form_Goal() {
                                {406, 200, 264, 110, "Postconditions", {409, 499, 587}, 314}};
   for (int list = 0; list < 2; ++list) {
     const ListPlace& place = places[list];
-    FL_OBJECT* browser =
-        fl_add_browser(FL_MULTI_BROWSER, place.x, place.y, place.w, place.h, place.label);
+    FL_OBJECT* browser = AddList(FL_MULTI_BROWSER, place.x, place.y, place.w, place.h, place.label);
     fl_set_object_color(browser, FL_COL1, FL_DARKCYAN);
     fl_set_object_lalign(browser, FL_ALIGN_TOP_LEFT);
     SetBoldLabel(browser);

@@ -31,10 +31,13 @@ void PlaceCursor(FL_OBJECT* input, int position) {
   fl_set_input_cursorpos(input, column, line);
 }
 
-// A click on a variable puts its name into the condition where the cursor stands.
+// A click on a variable puts its name into the condition where the cursor stands. The list comes
+// back more than once for one click (AddList): only a line still selected is new.
 void InsertChosenVariable() {
   const int line = fl_get_browser(gLogicalCondition->variables);
+  const bool chosen = line > 0 && fl_isselected_browser_line(gLogicalCondition->variables, line);
   fl_deselect_browser(gLogicalCondition->variables);
+  if (!chosen) return;
   const std::vector<std::string> names = LogicalConditionVariables();
   if (line < 1 || static_cast<std::size_t>(line) > names.size()) return;
   FL_OBJECT* input = gLogicalCondition->condition;
@@ -59,11 +62,10 @@ LogicalConditionForm* create_form_LogicalCondition() {
   fl_add_box(FL_UP_BOX, 0, 0, 485, 301, "");
   record->condition = AddInput(FL_MULTILINE_INPUT, 15, 25, 455, 92,
                                "Edit Selection Condition ( use variables, &,+,! ,= ,!=, ~, ( ) )");
-  record->variables = fl_add_browser(FL_SELECT_BROWSER, 14, 141, 451, 100,
-                                     "Global Boolean Variables (select to insert)");
+  record->variables =
+      AddList(FL_SELECT_BROWSER, 14, 141, 451, 100, "Global Boolean Variables (select to insert)");
   LabelAbove(record->variables);
-  fl_set_browser_fontsize(record->variables, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->variables, FL_BOLD_STYLE);
+  MakeChoosableList(record->variables);
   record->accept = AddBoldButton(108, 253, 96, 33, "Accept");
   record->cancel = AddBoldButton(277, 253, 96, 33, "Cancel");
   fl_end_form();

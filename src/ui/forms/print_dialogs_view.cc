@@ -191,7 +191,7 @@ MapScopeForm* create_form_MapScope() {
     fl_set_object_callback(record->scopes[place.scope], IgnoreObjectEvent, 0);
   }
   fl_end_group();
-  record->generate = AddBoldButton(80, 155, 79, 25, "Generate");
+  record->generate = AddBoldButton(80, 155, 81, 25, "Generate");
   fl_set_object_callback(record->generate, OnScopeGenerate, 0);
   record->cancel = AddBoldButton(184, 155, 67, 25, "Cancel");
   fl_set_object_callback(record->cancel, OnScopeCancel, 0);

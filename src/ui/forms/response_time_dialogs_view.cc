@@ -164,7 +164,7 @@ void AddRequirementControls(RequirementListForm* record, long which, const ListP
                                OnRequirementListDelete};
   FL_OBJECT** buttons[3] = {&record->accept, &record->cancel, &record->remove};
   for (int b = 0; b < 3; ++b) {
-    *buttons[b] = AddBoldButton(at.buttons_x[b], at.buttons_y, 62, 30, labels[b]);
+    *buttons[b] = AddBoldButton(at.buttons_x[b], at.buttons_y, 64, 30, labels[b]);
     fl_set_object_callback(*buttons[b], actions[b], which);
   }
   record->remove_dialog = AddBoldButton(at.remove_x, at.remove_y, at.remove_w, 30, "Remove Dialog");
@@ -271,7 +271,7 @@ RequirementListForm* create_form_ResponseTimeList() {
   SetBoldLabel(selected);
   record->browsers[0] = AddRequirementList(10, 40, 806, 180, ResponseTimeManager::ListHeading(), 0);
   AddRequirementControls(record, 0,
-                         {365, 543, 260, 246, 300, 357, {242, 393, 513}, 345, 350, 395, 126});
+                         {365, 543, 260, 246, 300, 357, {242, 393, 513}, 345, 350, 395, 127});
   fl_end_form();
   return record;
 }
@@ -288,7 +288,7 @@ RequirementListForm* create_form_TimestampRequirements() {
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
   AddRequirementControls(record, 1,
-                         {254, 432, 360, 254, 400, 258, {213, 314, 414}, 440, 288, 490, 126});
+                         {254, 432, 360, 254, 400, 258, {213, 314, 414}, 440, 288, 490, 127});
   record->browsers[0] = AddRequirementList(
       24, 78, 592, 100, ResponseTimeManager::TimestampListHeading(true), kTimestampList + 0);
   record->browsers[1] = AddRequirementList(

@@ -7,12 +7,9 @@
 namespace {
 
 FL_OBJECT* AddBrowser(int type, int x, int y, int w, int h, const char* label) {
-  FL_OBJECT* browser = fl_add_browser(type, x, y, w, h, label);
+  FL_OBJECT* browser = AddList(type, x, y, w, h, label);
   LabelAbove(browser);
-  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
-  // Reported when the click ends: a quick click is not lost between press and release.
-  fl_set_object_return(browser, FL_RETURN_END);
+  MakeChoosableList(browser);
   return browser;
 }
 
@@ -28,7 +25,7 @@ ResponsibilityForm* create_form_Responsibility() {
   record->characteristics =
       fl_add_box(FL_DOWN_BOX, 15, 197, 500, 347, "Selected Responsibility Characteristics");
   LabelAbove(record->characteristics);
-  record->pointer_frame = fl_add_frame(FL_ENGRAVED_FRAME, 98, 499, 158, 35, "");
+  record->pointer_frame = fl_add_frame(FL_ENGRAVED_FRAME, 98, 499, 160, 35, "");
   record->mode_frame = fl_add_box(FL_FRAME_BOX, 12, 10, 512, 165, "");
   record->placement_box = fl_add_box(FL_FRAME_BOX, 390, 220, 100, 100, "Label Placement");
   fl_set_object_lalign(record->placement_box, FL_ALIGN_TOP);
@@ -46,11 +43,11 @@ ResponsibilityForm* create_form_Responsibility() {
   fl_end_group();
 
   record->execution_sequence = AddInput(FL_MULTILINE_INPUT, 22, 438, 489, 53, "Execution Sequence");
-  record->add_arrow = AddBoldButton(FL_NORMAL_BUTTON, 102, 506, 39, 22, "Add");
-  record->edit_arrow = AddBoldButton(FL_NORMAL_BUTTON, 143, 506, 37, 22, "Edit");
-  record->remove_arrow = AddBoldButton(FL_NORMAL_BUTTON, 182, 506, 71, 22, "Remove");
-  record->data_stores = AddBoldButton(FL_NORMAL_BUTTON, 262, 506, 100, 28, "Data Stores");
-  record->service_requests = AddBoldButton(FL_NORMAL_BUTTON, 365, 506, 146, 27, "Service Requests");
+  record->add_arrow = AddBoldButton(FL_NORMAL_BUTTON, 101, 506, 40, 22, "Add");
+  record->edit_arrow = AddBoldButton(FL_NORMAL_BUTTON, 142, 506, 38, 22, "Edit");
+  record->remove_arrow = AddBoldButton(FL_NORMAL_BUTTON, 181, 506, 73, 22, "Remove");
+  record->data_stores = AddBoldButton(FL_NORMAL_BUTTON, 261, 506, 101, 28, "Data Stores");
+  record->service_requests = AddBoldButton(FL_NORMAL_BUTTON, 364, 506, 148, 27, "Service Requests");
   record->mode_box = fl_add_box(FL_DOWN_BOX, 20, 32, 500, 27, "Editing Mode");
   LabelAbove(record->mode_box);
   record->existing = AddBrowser(FL_HOLD_BROWSER, 21, 82, 490, 83, "Existing Responsibilities");
@@ -74,7 +71,7 @@ ResponsibilityForm* create_form_Responsibility() {
     SetBoldLabel(text);
   }
   record->edit_variable_operations =
-      AddBoldButton(FL_NORMAL_BUTTON, 315, 328, 196, 23, "Edit Variable Operations");
+      AddBoldButton(FL_NORMAL_BUTTON, 313, 328, 198, 23, "Edit Variable Operations");
   fl_end_form();
   return record;
 }
@@ -88,23 +85,23 @@ VariableOperationsForm* create_form_VariableOperations() {
   record->operations = AddBrowser(FL_HOLD_BROWSER, 15, 25, 621, 115, "Variable Operations");
   record->variables =
       AddBrowser(FL_HOLD_BROWSER, 15, 194, 207, 146, "Unreferenced Boolean Variables");
-  record->value_box = fl_add_box(FL_DOWN_BOX, 278, 197, 358, 41, "New Variable Value");
+  record->value_box = fl_add_box(FL_DOWN_BOX, 282, 197, 354, 41, "New Variable Value");
   LabelAbove(record->value_box);
   record->value_group = fl_bgn_group();
-  record->value_true = fl_add_round3dbutton(FL_RADIO_BUTTON, 284, 203, 66, 24, "True");
-  record->value_false = fl_add_round3dbutton(FL_RADIO_BUTTON, 352, 203, 72, 24, "False");
+  record->value_true = fl_add_round3dbutton(FL_RADIO_BUTTON, 287, 203, 66, 24, "True");
+  record->value_false = fl_add_round3dbutton(FL_RADIO_BUTTON, 355, 203, 72, 24, "False");
   record->value_expression =
-      fl_add_round3dbutton(FL_RADIO_BUTTON, 426, 203, 208, 24, "Expression Evaluation");
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 429, 203, 204, 24, "Expression Evaluation");
   for (FL_OBJECT* button : {record->value_true, record->value_false, record->value_expression})
     SetBoldLabel(button);
   fl_end_group();
-  record->expression = AddBrowser(FL_NORMAL_BROWSER, 278, 266, 358, 73, "Logical Expression");
+  record->expression = AddBrowser(FL_NORMAL_BROWSER, 282, 266, 354, 73, "Logical Expression");
   record->edit_expression = AddBoldButton(FL_NORMAL_BUTTON, 498, 243, 138, 20, "Edit Expression");
   record->remove_dialog = AddBoldButton(FL_NORMAL_BUTTON, 260, 348, 130, 28, "Remove Dialog");
   record->add_edit =
-      AddBoldButton(FL_NORMAL_BUTTON, 60, 147, 262, 22, "Add/Edit Variable Operation");
+      AddBoldButton(FL_NORMAL_BUTTON, 59, 147, 264, 22, "Add/Edit Variable Operation");
   record->delete_operation =
-      AddBoldButton(FL_NORMAL_BUTTON, 372, 147, 216, 22, "Delete Selected Operation");
+      AddBoldButton(FL_NORMAL_BUTTON, 371, 147, 218, 22, "Delete Selected Operation");
   fl_end_form();
   return record;
 }
@@ -137,8 +134,8 @@ DynamicArrowForm* create_form_DynamicArrow() {
 
   fl_bgn_group();
   // Moved left and widened from their first design, so that their labels show whole.
-  record->into_path = AddBoldButton(FL_RADIO_BUTTON, 130, 160, 77, 30, "Into Path");
-  record->out_of_path = AddBoldButton(FL_RADIO_BUTTON, 211, 160, 96, 30, "Out of path");
+  record->into_path = AddBoldButton(FL_RADIO_BUTTON, 130, 160, 79, 30, "Into Path");
+  record->out_of_path = AddBoldButton(FL_RADIO_BUTTON, 211, 160, 98, 30, "Out of path");
   fl_end_group();
 
   record->length = fl_add_valslider(FL_HOR_SLIDER, 50, 240, 250, 20, "Length");
@@ -151,16 +148,16 @@ DynamicArrowForm* create_form_DynamicArrow() {
 
 ReplaceReferencesForm* create_form_ReplaceReferences() {
   auto* record = new ReplaceReferencesForm;
-  // A little wider than its first design: the two lists' titles side by side and "Deselect
-  // References" show whole only so.
-  record->form = fl_bgn_form(FL_NO_BOX, 400, 358);
-  fl_add_box(FL_UP_BOX, 0, 0, 400, 358, "");
-  fl_add_frame(FL_ENGRAVED_FRAME, 10, 9, 381, 296, "");
+  // A little wider than its first design: the two lists' titles stand apart side by side and
+  // "Deselect References" shows whole only so.
+  record->form = fl_bgn_form(FL_NO_BOX, 406, 358);
+  fl_add_box(FL_UP_BOX, 0, 0, 406, 358, "");
+  fl_add_frame(FL_ENGRAVED_FRAME, 10, 9, 387, 296, "");
   record->replace_from = AddBrowser(FL_MULTI_BROWSER, 15, 29, 176, 235, "Replace References To");
-  record->replace_with = AddBrowser(FL_HOLD_BROWSER, 206, 29, 176, 235, "With References To");
-  record->deselect = AddBoldButton(FL_NORMAL_BUTTON, 17, 272, 173, 26, "Deselect References");
-  record->replace = AddBoldButton(FL_NORMAL_BUTTON, 223, 272, 143, 26, "Replace");
-  record->dismiss = AddBoldButton(FL_NORMAL_BUTTON, 151, 317, 98, 31, "Dismiss");
+  record->replace_with = AddBrowser(FL_HOLD_BROWSER, 212, 29, 176, 235, "With References To");
+  record->deselect = AddBoldButton(FL_NORMAL_BUTTON, 16, 272, 175, 26, "Deselect References");
+  record->replace = AddBoldButton(FL_NORMAL_BUTTON, 229, 272, 143, 26, "Replace");
+  record->dismiss = AddBoldButton(FL_NORMAL_BUTTON, 154, 317, 98, 31, "Dismiss");
   fl_end_form();
   return record;
 }

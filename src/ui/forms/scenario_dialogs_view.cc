@@ -306,9 +306,9 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   r->add_selected_start = AddBoldButton(20, 177, 199, 27, "Add Selected Path Start");
   r->group_to_msc = AddBoldButton(220, 177, 69, 27, "To MSC");
   r->group_to_xml = AddBoldButton(290, 177, 67, 27, "To XML");
-  r->group_description = LabelledObject(
-      fl_add_browser(FL_NORMAL_BROWSER, 21, 209, 335, 57, "Description of Scenario Group"),
-      FL_ALIGN_BOTTOM_LEFT, nullptr);
+  r->group_description =
+      LabelledObject(AddList(FL_NORMAL_BROWSER, 21, 209, 335, 57, "Description of Scenario Group"),
+                     FL_ALIGN_BOTTOM_LEFT, nullptr);
   fl_set_browser_fontsize(r->group_description, FL_NORMAL_SIZE);
 
   // The scenario half.
@@ -318,11 +318,11 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   MakeChoosableList(r->scenarios);
   r->scenario_add = AddBoldButton(383, 153, 59, 23, "Add");
   r->scenario_edit = AddBoldButton(444, 153, 60, 23, "Edit");
-  r->scenario_delete = AddBoldButton(507, 153, 59, 23, "Delete");
+  r->scenario_delete = AddBoldButton(507, 153, 60, 23, "Delete");
   r->change_group = AddBoldButton(568, 153, 122, 23, "Change Group");
-  r->scenario_description = LabelledObject(
-      fl_add_browser(FL_NORMAL_BROWSER, 380, 182, 496, 84, "Description of Scenario"),
-      FL_ALIGN_BOTTOM_LEFT, nullptr);
+  r->scenario_description =
+      LabelledObject(AddList(FL_NORMAL_BROWSER, 380, 182, 496, 84, "Description of Scenario"),
+                     FL_ALIGN_BOTTOM_LEFT, nullptr);
   fl_set_browser_fontsize(r->scenario_description, FL_NORMAL_SIZE);
 
   // The selected scenario.

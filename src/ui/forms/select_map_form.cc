@@ -109,26 +109,26 @@ void OnParentMapsDismiss(FL_OBJECT*, long) { Parents().Dismiss(); }
 
 SelectMapForm* create_form_SelectMap() {
   auto* record = new SelectMapForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 470, 241);
-  fl_add_box(FL_UP_BOX, 0, 0, 470, 241, "");
-  record->maps = LabelledObject(fl_add_browser(FL_HOLD_BROWSER, 12, 77, 446, 114, ""),
-                                FL_ALIGN_BOTTOM, OnSelectMapBrowser);
+  record->form = fl_bgn_form(FL_NO_BOX, 480, 241);
+  fl_add_box(FL_UP_BOX, 0, 0, 480, 241, "");
+  record->maps = LabelledObject(AddList(FL_HOLD_BROWSER, 12, 77, 456, 114, ""), FL_ALIGN_BOTTOM,
+                                OnSelectMapBrowser);
   fl_set_browser_dblclick_callback(record->maps, OnSelectMapDoubleClick, 0);
-  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 12, 201, 52, 26, "Install"),
+  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 12, 201, 54, 26, "Install"),
                                    FL_ALIGN_CENTER, OnSelectMapInstall);
-  record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 69, 201, 71, 26, "Rename"),
+  record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 71, 201, 73, 26, "Rename"),
                                   FL_ALIGN_CENTER, OnSelectMapRename);
   record->delete_map =
-      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 145, 201, 95, 26, "Delete Map"),
+      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 149, 201, 97, 26, "Delete Map"),
                      FL_ALIGN_CENTER, OnSelectMapDeleteMap);
   record->convert =
-      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 245, 201, 148, 26, "Convert To Plugin"),
+      LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 251, 201, 150, 26, "Convert To Plugin"),
                      FL_ALIGN_CENTER, OnSelectMapConvertToPlugin);
-  record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 398, 201, 60, 26, "Cancel"),
+  record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 406, 201, 62, 26, "Cancel"),
                                   FL_ALIGN_CENTER, OnSelectMapCancel);
   record->map_type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 151, 9, 102, 28, "Map Type"),
                                     FL_ALIGN_LEFT, OnSelectMapMapType);
-  record->map_name = LabelledObject(AddTextField(FL_NORMAL_INPUT, 100, 44, 358, 25, "Map Name"),
+  record->map_name = LabelledObject(AddTextField(FL_NORMAL_INPUT, 100, 44, 368, 25, "Map Name"),
                                     FL_ALIGN_LEFT, OnSelectMapMapName);
   fl_end_form();
   MakeChoosableList(record->maps);
@@ -140,18 +140,19 @@ SelectMapForm* create_form_SelectMap() {
 
 ParentMapsForm* create_form_ParentMaps() {
   auto* record = new ParentMapsForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 347, 194);
-  fl_add_box(FL_UP_BOX, 0, 0, 347, 194, "");
-  record->parents =
-      LabelledObject(fl_add_browser(FL_HOLD_BROWSER, 13, 30, 321, 116, kParentMapsTitles),
-                     FL_ALIGN_TOP_LEFT, OnParentMapsParentMapStub);
+  // Wider than its first drawing: a line shows whole the stub's name at its limit after a map's
+  // name that fills its column.
+  record->form = fl_bgn_form(FL_NO_BOX, 630, 194);
+  fl_add_box(FL_UP_BOX, 0, 0, 630, 194, "");
+  record->parents = LabelledObject(AddList(FL_HOLD_BROWSER, 13, 30, 604, 116, kParentMapsTitles),
+                                   FL_ALIGN_TOP_LEFT, OnParentMapsParentMapStub);
   fl_set_browser_dblclick_callback(record->parents, OnParentMapsInstall, 0);
-  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 59, 155, 78, 28, "Install"),
+  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 200, 155, 78, 28, "Install"),
                                    FL_ALIGN_CENTER, OnParentMapsInstall);
-  record->dismiss = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 208, 155, 78, 28, "Dismiss"),
+  record->dismiss = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 352, 155, 78, 28, "Dismiss"),
                                    FL_ALIGN_CENTER, OnParentMapsDismiss);
   fl_end_form();
-  MakeChoosableList(record->parents, FL_FIXEDBOLD_STYLE);
+  MakeFixedList(record->parents);
   return record;
 }
 

@@ -23,10 +23,9 @@ FL_OBJECT* AddQuietButton(int x, int y, int w, int h, const char* label) {
 
 // Labels stand above text fields (AddInput) and the larger browsers, below the small ones.
 FL_OBJECT* AddBrowser(int type, int x, int y, int w, int h, const char* label, int align) {
-  FL_OBJECT* browser = Quiet(Bold(fl_add_browser(type, x, y, w, h, label)));
+  FL_OBJECT* browser = Quiet(Bold(AddList(type, x, y, w, h, label)));
   fl_set_object_lalign(browser, align);
-  fl_set_browser_fontsize(browser, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(browser, FL_BOLD_STYLE);
+  MakeChoosableList(browser);
   return browser;
 }
 
@@ -52,13 +51,13 @@ StubForm* create_form_Stub() {
   fl_end_group();
   // A button of its own that a second click releases: a lone radio button could not be.
   record->shared = AddRoundButton(FL_PUSH_BUTTON, 273, 72, 84, 22, "Shared");
-  record->service_requests = AddQuietButton(360, 68, 146, 30, "Service Requests");
+  record->service_requests = AddQuietButton(358, 68, 148, 30, "Service Requests");
   FL_OBJECT* bindings_box = Bold(fl_add_box(FL_DOWN_BOX, 20, 130, 460, 122, "Enforce Bindings"));
   fl_set_object_lalign(bindings_box, FL_ALIGN_TOP_LEFT);
   record->continuity_paths =
       AddBrowser(FL_HOLD_BROWSER, 30, 138, 135, 92, "Continuity Paths", FL_ALIGN_BOTTOM);
   record->unbind_path = AddQuietButton(175, 152, 146, 30, "Unbind Path");
-  record->bind_input_output = AddQuietButton(175, 192, 146, 30, "Bind Input/Output");
+  record->bind_input_output = AddQuietButton(175, 192, 148, 30, "Bind Input/Output");
   record->inputs = AddBrowser(FL_HOLD_BROWSER, 331, 140, 66, 87, "Inputs", FL_ALIGN_BOTTOM);
   record->outputs = AddBrowser(FL_HOLD_BROWSER, 407, 140, 66, 87, "Outputs", FL_ALIGN_BOTTOM);
   record->selection_policy = AddInput(FL_MULTILINE_INPUT, 20, 280, 460, 102, "Selection Policy");
@@ -74,9 +73,9 @@ ChoosePluginForm* create_form_ChoosePlugin() {
   fl_add_box(FL_UP_BOX, 0, 0, 400, 483, "");
   record->maps = AddBrowser(FL_HOLD_BROWSER, 10, 10, 380, 160, "", FL_ALIGN_BOTTOM);
   record->action = AddQuietButton(10, 180, 71, 25, "Label");
-  record->bind_plugin = AddQuietButton(86, 180, 95, 25, "Bind Plugin");
-  record->rename = AddQuietButton(186, 180, 71, 25, "Rename");
-  record->remove_dialog = AddQuietButton(262, 180, 128, 25, "Remove Dialog");
+  record->bind_plugin = AddQuietButton(86, 180, 97, 25, "Bind Plugin");
+  record->rename = AddQuietButton(188, 180, 73, 25, "Rename");
+  record->remove_dialog = AddQuietButton(266, 180, 127, 25, "Remove Dialog");
   record->condition = AddBrowser(FL_NORMAL_BROWSER, 13, 225, 374, 82, "Logical Selection Condition",
                                  FL_ALIGN_TOP_LEFT);
   record->edit = AddQuietButton(311, 313, 76, 24, "Edit");
@@ -108,8 +107,8 @@ BindPluginForm* create_form_BindPlugin() {
   record->stub_entries =
       AddBrowser(FL_HOLD_BROWSER, 16, 270, 94, 90, "Entry Points", FL_ALIGN_BOTTOM);
   record->stub_exits = AddBrowser(FL_HOLD_BROWSER, 16, 380, 94, 90, "Exit Points", FL_ALIGN_BOTTOM);
-  record->bind_entries = AddQuietButton(125, 300, 101, 30, "Bind Entries");
-  record->bind_exits = AddQuietButton(125, 410, 101, 30, "Bind Exits");
+  record->bind_entries = AddQuietButton(124, 300, 103, 30, "Bind Entries");
+  record->bind_exits = AddQuietButton(124, 410, 103, 30, "Bind Exits");
   record->plugin_entries =
       AddBrowser(FL_HOLD_BROWSER, 240, 270, 208, 90, "Entry Points", FL_ALIGN_BOTTOM);
   record->plugin_exits =

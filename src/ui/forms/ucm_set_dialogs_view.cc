@@ -37,9 +37,7 @@ void ReadEditorFields() {
 void ShowEditor() {
   fl_freeze_form(gEditorForm->form);
   fl_set_choice(gEditorForm->map_type, Editor().ShowsPluginMaps() ? 2 : 1);
-  fl_clear_browser(gEditorForm->primary);
-  if (!Editor().PrimaryMapName().empty())
-    AddLiteralLine(gEditorForm->primary, Editor().PrimaryMapName());
+  ShowFittedLine(gEditorForm->primary, Editor().PrimaryMapName());
   ShowLines(gEditorForm->included, Editor().Included());
   ShowLines(gEditorForm->excluded, Editor().Excluded());
   if (!Editor().CanAdd()) fl_deselect_browser(gEditorForm->excluded);
@@ -153,8 +151,7 @@ void OpenChooser() {
 
 void ShowMembership() {
   fl_freeze_form(gMembershipForm->form);
-  fl_clear_browser(gMembershipForm->map);
-  AddLiteralLine(gMembershipForm->map, Membership().MapName());
+  ShowFittedLine(gMembershipForm->map, Membership().MapName());
   ShowLines(gMembershipForm->sets, Membership().Lines());
   SetUsable(gMembershipForm->add, Membership().CanAdd());
   SetUsable(gMembershipForm->remove, Membership().CanRemove());
@@ -184,42 +181,42 @@ void OnMembershipRemoveDialog(FL_OBJECT*, long) {
 
 UcmSetEditorForm* create_form_UcmSetEditor() {
   auto* record = new UcmSetEditorForm;
-  record->form = fl_bgn_form(FL_NO_BOX, 508, 570);
-  fl_add_box(FL_UP_BOX, 0, 0, 508, 570, "");
-  record->name = AddLabelledField(FL_NORMAL_INPUT, 130, 20, 363, 28, "UCM Set Name", FL_ALIGN_LEFT);
-  record->primary = fl_add_browser(FL_NORMAL_BROWSER, 104, 62, 276, 30, "Primary Map");
+  // Wider than its first drawing: the map type choice between the two lists shows "Plugin Map"
+  // whole, and the two list titles stand apart.
+  record->form = fl_bgn_form(FL_NO_BOX, 524, 570);
+  fl_add_box(FL_UP_BOX, 0, 0, 524, 570, "");
+  record->name = AddLabelledField(FL_NORMAL_INPUT, 130, 20, 379, 28, "UCM Set Name", FL_ALIGN_LEFT);
+  record->primary = AddList(FL_NORMAL_BROWSER, 110, 62, 282, 30, "Primary Map");
   fl_set_object_lalign(record->primary, FL_ALIGN_LEFT);
   SetBoldLabel(record->primary);
-  fl_set_browser_fontsize(record->primary, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->primary, FL_BOLD_STYLE);
-  record->set_primary = AddButton(384, 61, 112, 30, "Set Primary Map");
+  MakeOneLineField(record->primary);
+  record->set_primary = AddButton(396, 61, 113, 30, "Set Primary Map");
   fl_set_object_callback(record->set_primary, OnSetPrimary, 0);
   record->included = AddListBrowser(14, 127, 190, 192, "Include Maps", 11);
   fl_set_object_color(record->included, 11, 21);
   fl_set_object_callback(record->included, OnSetIncluded, 0);
   fl_set_browser_dblclick_callback(record->included, OnSetIncludedTwice, 0);
-  record->map_type = fl_add_choice(FL_NORMAL_CHOICE, 213, 127, 75, 32, "Map Type");
+  record->map_type = fl_add_choice(FL_NORMAL_CHOICE, 209, 127, 100, 32, "Map Type");
   fl_set_object_lalign(record->map_type, FL_ALIGN_TOP);
   SetBoldLabel(record->map_type);
-  fl_set_choice_fontsize(record->map_type, FL_NORMAL_SIZE);
-  fl_set_choice_fontstyle(record->map_type, FL_BOLD_STYLE);
+  MakeBoldChoice(record->map_type);
   fl_addto_choice(record->map_type, " Root Map | Plugin Map ");
   fl_set_object_callback(record->map_type, OnSetMapType, 0);
-  record->add = AddButton(214, 184, 74, 22, "@4->");
+  record->add = AddButton(222, 184, 74, 22, "@4->");
   fl_set_object_callback(record->add, OnSetAdd, 0);
-  record->remove = AddButton(214, 239, 74, 22, "@->");
+  record->remove = AddButton(222, 239, 74, 22, "@->");
   fl_set_object_callback(record->remove, OnSetRemove, 0);
-  record->excluded = AddListBrowser(298, 125, 190, 192, "Don't Include", 11);
+  record->excluded = AddListBrowser(314, 125, 190, 192, "Don't Include", 11);
   fl_set_object_color(record->excluded, 11, 21);
   fl_set_object_callback(record->excluded, OnSetExcluded, 0);
   fl_set_browser_dblclick_callback(record->excluded, OnSetExcludedTwice, 0);
   record->comment =
-      AddLabelledField(FL_MULTILINE_INPUT, 14, 348, 475, 76, "Map Comment", FL_ALIGN_TOP_LEFT);
-  record->description = AddLabelledField(FL_MULTILINE_INPUT, 14, 444, 475, 76,
+      AddLabelledField(FL_MULTILINE_INPUT, 14, 348, 490, 76, "Map Comment", FL_ALIGN_TOP_LEFT);
+  record->description = AddLabelledField(FL_MULTILINE_INPUT, 14, 444, 490, 76,
                                          "UCM Set Description", FL_ALIGN_TOP_LEFT);
-  record->accept = AddButton(110, 529, 114, 28, "Accept");
+  record->accept = AddButton(118, 529, 114, 28, "Accept");
   fl_set_object_callback(record->accept, OnSetAccept, 0);
-  record->remove_dialog = AddButton(262, 529, 114, 28, "Remove Dialog");
+  record->remove_dialog = AddButton(270, 529, 114, 28, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnSetRemoveDialog, 0);
   fl_end_form();
   return record;
@@ -236,9 +233,9 @@ UcmSetChooserForm* create_form_UcmSetChooser() {
   record->cancel = AddButton(310, 169, 65, 29, "Cancel");
   fl_set_object_callback(record->cancel, OnChooserCancel, 0);
   fl_bgn_group();
-  record->act = AddButton(14, 169, 80, 29, "Edit Set");
+  record->act = AddButton(14, 169, 82, 29, "Edit Set");
   fl_set_object_callback(record->act, OnChooserAct, 0);
-  record->restrict_navigation = AddButton(96, 169, 126, 29, "Restrict Navigation");
+  record->restrict_navigation = AddButton(98, 169, 127, 29, "Restrict Navigation");
   fl_set_object_callback(record->restrict_navigation, OnChooserRestrict, 0);
   record->remove = AddButton(228, 169, 75, 29, "Delete Set");
   fl_set_object_callback(record->remove, OnChooserDelete, 0);
@@ -251,20 +248,19 @@ UcmSetMembershipForm* create_form_UcmSetMembership() {
   auto* record = new UcmSetMembershipForm;
   record->form = fl_bgn_form(FL_NO_BOX, 386, 245);
   fl_add_box(FL_UP_BOX, 0, 0, 386, 245, "");
-  record->map = fl_add_browser(FL_NORMAL_BROWSER, 15, 25, 358, 28, "Current Map");
+  record->map = AddList(FL_NORMAL_BROWSER, 15, 25, 358, 28, "Current Map");
   fl_set_object_color(record->map, 7, 21);
   fl_set_object_lalign(record->map, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(record->map);
-  fl_set_browser_fontsize(record->map, FL_NORMAL_SIZE);
-  fl_set_browser_fontstyle(record->map, FL_BOLD_STYLE);
+  MakeOneLineField(record->map);
   record->sets = AddListBrowser(15, 77, 357, 114, "UCM Sets", 7);
   fl_set_object_color(record->sets, 7, 6);
   fl_set_object_callback(record->sets, OnMembershipSelect, 0);
-  record->add = AddButton(12, 201, 115, 29, "Add Current Map");
+  record->add = AddButton(10, 201, 116, 29, "Add Current Map");
   fl_set_object_callback(record->add, OnMembershipAdd, 0);
-  record->remove = AddButton(130, 201, 141, 29, "Remove Current Map");
+  record->remove = AddButton(129, 201, 143, 29, "Remove Current Map");
   fl_set_object_callback(record->remove, OnMembershipRemove, 0);
-  record->remove_dialog = AddButton(273, 201, 102, 29, "Remove Dialog");
+  record->remove_dialog = AddButton(275, 201, 104, 29, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnMembershipRemoveDialog, 0);
   fl_end_form();
   return record;

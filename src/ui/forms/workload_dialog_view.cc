@@ -83,15 +83,14 @@ WorkloadForm* create_form_Workload() {
   fl_set_object_callback(record->ok, OnWorkloadOK, 0);
   record->cancel = AddBoldButton(220, 283, 76, 32, "Cancel");
   fl_set_object_callback(record->cancel, OnWorkloadCancel, 0);
-  record->workload_type = fl_add_choice(FL_NORMAL_CHOICE, 125, 15, 277, 35, "Workload Type");
+  record->workload_type = fl_add_choice(FL_NORMAL_CHOICE, 130, 15, 305, 35, "Workload Type");
   SetBoldLabel(record->workload_type);
   fl_addto_choice(record->workload_type,
                   " Open Arrival Stream | Closed Arrivals with Finite Population ");
-  fl_set_choice_fontsize(record->workload_type, FL_NORMAL_SIZE);
-  fl_set_choice_fontstyle(record->workload_type, FL_BOLD_STYLE);
+  MakeBoldChoice(record->workload_type);
   fl_set_object_callback(record->workload_type, OnWorkloadWorkloadType, 0);
   record->population =
-      AddLabelledField(FL_INT_INPUT, 130, 62, 96, 28, "Population Size", FL_ALIGN_LEFT);
+      AddLabelledField(FL_INT_INPUT, 135, 62, 96, 28, "Population Size", FL_ALIGN_LEFT);
   // One group of radio buttons: one distribution is on at a time.
   fl_bgn_group();
   struct Place {
