@@ -318,12 +318,13 @@ LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
 
 LqnTask* LqnGenerator::WorkingTask(Hyperedge* element) {
   if (LqnTask* task = TaskOf(element)) return LoopBodyTask(task);
-  // The elements outside every component that a branch passes one after the other share one
-  // task; the first of them gets it, and the pending call reaches it.
-  LqnTask* here = PositionTask();
-  if (here != nullptr && here->IsOutside()) return here;
+  // Every element outside the components gets a task of its own, with an entry that the
+  // pending call goes to: from the second of such elements in a row on, the call that reached
+  // the one before turns to it.
   LqnTask* task = model_->NewDefaultTask();
-  EnterAnew(task);
+  LqnEntry* entry = task->NewEntry();
+  if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
+  ComeInBy(entry);
   return task;
 }
 

@@ -117,12 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
-        // Outside every component: the elements one after the other share one task, which the
-        // pending call reaches, with the or-fork and its join, the loop that calls its body and
-        // the end; a demand that is no usable number counts as 1.
+        // Outside every component: each element has a task of its own, the pending call
+        // turning from one to the next; the or-join, reached from two of them, goes on with the
+        // branch that came last; a demand that is no usable number counts as 1.
         GoldenCase{"all-outside", "",
                    "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
                    "are incorrectly specified as inf, using 1.0 instead.)"},
+        // Two responsibilities in a row outside every component: two tasks, the call from A
+        // turning from the first to the second, which replies when the path is back in A.
+        GoldenCase{"two-outside-in-a-row", "",
+                   "WARNING LqnMessage::SetTarget: message target entry is being changed from "
+                   "'DefaultTask1_E1' to 'DefaultTask2_E1'."},
         // A called component whose or-fork sends two branches back to the caller and ends the
         // third inside: the third way replies where it ends, and the caller goes on in two ways
         // as likely as the branches that came back.
