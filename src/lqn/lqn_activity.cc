@@ -5,6 +5,7 @@
 
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
+#include "paths/hyperedge.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ LqnActivity::LqnActivity(std::string name, LqnTask* task, bool verbose, Hyperedg
   LqnTrace("Activity '%s' for task '%s' created ", name_.c_str(),
            task_ != nullptr ? task_->Name().c_str() : "");
   LqnTrace("with service time %lf.\n", service_time_);
+}
+
+std::string LqnActivity::Description() const {
+  if (source_ == nullptr) return name_;
+  return name_ + " (h" + std::to_string(source_->Number()) + ")";
 }
 
 bool LqnActivity::AddPredecessor(LqnActivity* activity) {

@@ -69,6 +69,9 @@ class LqnActivity {
   LqnActivity& operator=(const LqnActivity&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The name and, for an activity made for a path element, the element's number, as the log
+  // names the activity.
+  std::string Description() const;
   LqnTask* Task() const { return task_; }
   Hyperedge* Source() const { return source_; }
   bool IsVerbose() const { return verbose_; }

@@ -15,6 +15,7 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_device.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph_mend.h"
 #include "lqn/lqn_message.h"
 #include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
@@ -167,8 +168,10 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   }
   LqnTrace("\n*** End Path Traversal ***");
   ShareOutWays();
+  const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
+  MendActivityGraphs(model_.get(), note);
   for (const auto& task : model_->Tasks()) task->StartIdleEntries();
-  MendReplies(model_.get(), [this](const std::string& change) { Log("%s\n", change.c_str()); });
+  MendReplies(model_.get(), note);
   const bool written = LqnWriter(*model_).Write(model);
   LqnTrace("\n==================== End Transmorgrify ===================\n\n");
   Cleanup();
@@ -184,7 +187,7 @@ void LqnGenerator::Reset() {
   last_stack_number_ = 1;
   root_starts_.clear();
   current_map_ = nullptr;
-  loop_bodies_.clear();
+  loop_scopes_.clear();
   current_stub_ = nullptr;
   stub_exits_ = nullptr;
   work_.clear();
@@ -299,31 +302,50 @@ LqnTask* LqnGenerator::TaskOf(Hyperedge* element) {
 }
 
 LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
-  if (loop_bodies_.empty()) return task;
+  if (loop_scopes_.empty()) return task;
   LqnTrace("Processing loop body, ");
   // The innermost body that the task's loops lead to: a loop of a loop body's task has a body
   // of its own, whose parent is that body task.
-  for (auto body = loop_bodies_.rbegin(); body != loop_bodies_.rend(); ++body) {
-    for (const LqnTask* parent = (*body)->Parent(); parent != nullptr; parent = parent->Parent()) {
+  LqnTask* chosen = nullptr;
+  for (auto scope = loop_scopes_.rbegin(); scope != loop_scopes_.rend() && !chosen; ++scope) {
+    for (const LqnTask* parent = scope->body->Parent(); parent != nullptr;
+         parent = parent->Parent()) {
       if (parent != task) continue;
-      LqnTrace("using loop body task '%s' for task '%s'.\n", (*body)->Name().c_str(),
+      LqnTrace("using loop body task '%s' for task '%s'.\n", scope->body->Name().c_str(),
                task->Name().c_str());
-      return *body;
+      chosen = scope->body;
+      break;
     }
   }
-  LqnTrace("no loop body task '%s' for task '%s'.\n", loop_bodies_.back()->Name().c_str(),
-           task->Name().c_str());
-  return task;
+  if (chosen == nullptr) {
+    LqnTrace("no loop body task '%s' for task '%s'.\n", loop_scopes_.back().body->Name().c_str(),
+             task->Name().c_str());
+    chosen = task;
+  }
+  LoopScope& scope = loop_scopes_.back();
+  if (scope.waiting.count(chosen) == 0) return chosen;
+  // A task that waits on the loop does the body's work in a task of its own.
+  LqnTask*& stand_in = scope.stand_ins[chosen];
+  if (stand_in == nullptr) {
+    stand_in = model_->NewLoopTask(chosen);
+    Log("Loop h%d: task %s waits on the calls that lead to the loop, so %s does its work in the "
+        "loop body.\n",
+        scope.loop->Number(), chosen->Name().c_str(), stand_in->Name().c_str());
+  }
+  LqnTrace("Task '%s' stands in for task '%s', which waits on the loop.\n",
+           stand_in->Name().c_str(), chosen->Name().c_str());
+  return stand_in;
 }
 
 LqnTask* LqnGenerator::WorkingTask(Hyperedge* element) {
   if (LqnTask* task = TaskOf(element)) return LoopBodyTask(task);
-  // The elements outside every component that a branch passes one after the other share one
-  // task; the first of them gets it, and the pending call reaches it.
-  LqnTask* here = PositionTask();
-  if (here != nullptr && here->IsOutside()) return here;
+  // Every element outside the components gets a task of its own, with an entry that the
+  // pending call goes to: from the second of such elements in a row on, the call that reached
+  // the one before turns to it.
   LqnTask* task = model_->NewDefaultTask();
-  EnterAnew(task);
+  LqnEntry* entry = task->NewEntry();
+  if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
+  ComeInBy(entry);
   return task;
 }
 
@@ -843,9 +865,11 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
   }
 
   // Each task of the chain replies to its own entry and its entry forwards to the next one.
+  // The chain ends at the task the path is back in: at the call it made, should the path have
+  // come into a task of the chain without a call (out of a stub's plug-in, say).
   LqnEntry* forwarded_to = stack->PopEntry();
   SendReply(replier, forwarded_to);
-  while (stack->MessageCount() > 1 && forwarded_to != nullptr &&
+  while (stack->MessageCount() > 1 && forwarded_to != nullptr && stack->GetLastTask() != task &&
          stack->GetTaskPreviousTo(stack->GetLastTask()) != task) {
     LqnActivity* sender = stack->PopActivity();
     LqnEntry* entry = stack->PopEntry();
@@ -854,7 +878,8 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
     entry->SetForwarding(forwarded_to);
     forwarded_to = entry;
   }
-  LqnActivity* sender = stack->MessageCount() > 0 ? stack->PopActivity() : nullptr;
+  const bool own_call = stack->MessageCount() > 0 && stack->GetLastTask() == task;
+  LqnActivity* sender = stack->MessageCount() > 0 && !own_call ? stack->PopActivity() : nullptr;
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
   if (call != nullptr && call->TargetEntry() != nullptr) {
     LqnEntry* called = call->TargetEntry();
@@ -1014,6 +1039,15 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     if (found == joins_.end()) return;
     state = &found->second;
     task = state->activity->Task();
+    if (!loop_scopes_.empty() && loop_scopes_.back().waiting.count(task) != 0) {
+      // The join is in a task that waits on the loop whose body the path is in: the body cannot
+      // come back into it, so the path ends where it is.
+      Log("Join h%d: the body of loop h%d comes to it in task %s, which waits on the loop; the "
+          "path ends before it.\n",
+          join->Number(), loop_scopes_.back().loop->Number(), task->Name().c_str());
+      DrainStack();
+      return;
+    }
     state->activity->CountArrival();
     // A join is in the task of its first arrival (for a join outside every component, the task
     // made for it); a later branch that stands elsewhere comes into that task through an entry
@@ -1386,7 +1420,11 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   const Position after_head = at_;
 
   LqnTask* body_task = model_->NewLoopTask(task);
-  loop_bodies_.push_back(body_task);
+  LoopScope scope{loop, body_task, {}, {}};
+  if (!loop_scopes_.empty()) scope.waiting = loop_scopes_.back().waiting;
+  scope.waiting.insert(task);
+  for (const LqnTask* waiting : current_stack_->SourceTasks()) scope.waiting.insert(waiting);
+  loop_scopes_.push_back(std::move(scope));
   LqnEntry* body = body_task->NewEntry();
   head->SetSyncCall(body);
 
@@ -1412,7 +1450,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     }
     at_ = after_head;
     current_stack_ = kept_stack;
-    loop_bodies_.pop_back();
+    loop_scopes_.pop_back();
     LqnTrace("Loop body processed.\n");
     PushTraverse(loop, exit);
   });

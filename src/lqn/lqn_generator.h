@@ -11,8 +11,9 @@
 // activities of one entry form one graph that every one of them is reached in. Where the design
 // has a shape the model cannot hold as the walk makes it (branches that reach one join through
 // two entries, two ways back from one call, a way through a synchronously called entry that ends
-// without its reply or replies twice), the generator writes the nearest model a solver reads and
-// says in the log what it changed.
+// without its reply or replies twice, a loop body that does work in a task waiting on the loop,
+// forks and joins that a solver does not match), the generator writes the nearest model a solver
+// reads and says in the log what it changed.
 //
 // The walk keeps its own stack of what is still to do, so that a path of any length is walked
 // without the program's stack growing with it.
@@ -25,6 +26,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -217,8 +219,17 @@ class LqnGenerator {
   Mstack* current_stack_ = nullptr;
   int last_stack_number_ = 1;
   Map* current_map_ = nullptr;
-  // The tasks of the loop bodies being walked, the innermost last.
-  std::vector<LqnTask*> loop_bodies_;
+  // A loop body being walked: the task standing in for the loop's task, the tasks that wait on
+  // the calls that led to the loop (its own task among them), and the tasks standing in for
+  // those in the body. A waiting task called from the body would call itself in the end.
+  struct LoopScope {
+    Hyperedge* loop;
+    LqnTask* body;
+    std::unordered_set<const LqnTask*> waiting;
+    std::unordered_map<const LqnTask*, LqnTask*> stand_ins;
+  };
+  // The loop bodies being walked, the innermost last.
+  std::vector<LoopScope> loop_scopes_;
   std::vector<Hyperedge*> root_starts_;
   Stub* current_stub_ = nullptr;
   // The ways out of the current stub's plug-ins found so far.

@@ -11,7 +11,6 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_task.h"
-#include "paths/hyperedge.h"
 
 LqnReplyCounts AddReplyCounts(LqnReplyCounts a, LqnReplyCounts b) {
   LqnReplyCounts sum = 0;
@@ -39,13 +38,6 @@ bool IsFork(const LqnActivity* activity) {
 // The activity the way goes on to when it does not fork: the first one, as the file shows it.
 LqnActivity* Next(const LqnActivity* activity) {
   return activity->Successors().empty() ? nullptr : activity->Successors().front();
-}
-
-std::string Describe(const LqnActivity* activity) {
-  std::string text = activity->Name();
-  if (activity->Source() != nullptr)
-    text += " (h" + std::to_string(activity->Source()->Number()) + ")";
-  return text;
 }
 
 // Mends the replies of one entry.
@@ -270,8 +262,9 @@ class ReplyMender {
          (connection == LqnActivity::SEQUENCE && activity->Successors().empty()));
     if (free) {
       activity->SetReply(entry_);
-      note_("Entry " + entry_->Name() + ": the way through it that ends at " + Describe(activity) +
-            " sent no reply to its synchronous call; " + activity->Name() + " replies.");
+      note_("Entry " + entry_->Name() + ": the way through it that ends at " +
+            activity->Description() + " sent no reply to its synchronous call; " +
+            activity->Name() + " replies.");
       return;
     }
     if (connection == LqnActivity::SEND_REPLY) return;  // it replies to another entry
@@ -283,8 +276,8 @@ class ReplyMender {
       activity->SetConnection(LqnActivity::SEQUENCE);
     task->InsertActivity(reply, activity);
     reply->SetReply(entry_);
-    note_("Entry " + entry_->Name() + ": the way through it that ends at " + Describe(activity) +
-          " sent no reply to its synchronous call; " + reply->Name() +
+    note_("Entry " + entry_->Name() + ": the way through it that ends at " +
+          activity->Description() + " sent no reply to its synchronous call; " + reply->Name() +
           ", added after it, replies.");
   }
 
@@ -295,7 +288,7 @@ class ReplyMender {
       if (activity == stop || !Replies(activity)) continue;
       counts_.clear();
       activity->DropReply();
-      note_("Entry " + entry_->Name() + ": " + Describe(activity) +
+      note_("Entry " + entry_->Name() + ": " + activity->Description() +
             " would send a second reply on one way through it; it no longer replies.");
     }
   }
@@ -330,6 +323,13 @@ void MendReplies(Lqn* model, const std::function<void(const std::string&)>& note
     for (const auto& entry : task->Entries()) {
       if (owing.count(entry.get()) != 0 && entry->FirstActivity() != nullptr)
         ReplyMender(entry.get(), note).Mend();
+    }
+    // A solver refuses a reply to an entry that no synchronous request reaches.
+    for (LqnActivity* activity : task->Activities()) {
+      if (activity->ReplyTo() == nullptr || owing.count(activity->ReplyTo()) != 0) continue;
+      note("Entry " + activity->ReplyTo()->Name() + " takes no synchronous request, so " +
+           activity->Description() + " does not reply to it.");
+      activity->DropReply();
     }
   }
 }

@@ -1,7 +1,7 @@
 // The replies of synchronous calls. An entry that is called synchronously, or that such a call
 // is forwarded to, replies exactly once on every way through its activities: an or-fork takes
 // one of its branches, an and-fork all of them, and what follows the point where the branches
-// meet again runs once.
+// meet again runs once. Any other entry takes no reply.
 #ifndef TARVIK_LQN_LQN_REPLIES_H
 #define TARVIK_LQN_LQN_REPLIES_H
 
@@ -20,7 +20,8 @@ constexpr LqnReplyCounts kOneReply = 2u;
 LqnReplyCounts AddReplyCounts(LqnReplyCounts a, LqnReplyCounts b);
 
 // Gives every way of such an entry that ends without a reply one at its end, and takes the
-// reply from an activity that would reply a second time; `note` is told each change.
+// reply from an activity that would reply a second time or that replies to an entry owing no
+// reply; `note` is told each change.
 void MendReplies(Lqn* model, const std::function<void(const std::string&)>& note);
 
 #endif

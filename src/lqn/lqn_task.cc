@@ -1,5 +1,6 @@
 #include "lqn/lqn_task.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -36,6 +37,13 @@ double ServiceTimeOf(Cltn<ServiceRequest*>* requests, const char* owner, const c
   LqnTrace("(LqnTask::%s: %s '%s' service requests ", owner, kind, what.c_str());
   LqnTrace("are incorrectly specified as %lf, using 1.0 instead.)\n", value);
   return 1.0;
+}
+
+// The activities a list of links holds, apart from it, so that the links may change.
+std::vector<LqnActivity*> LinkedTo(const LqnActivity::Links& links) {
+  std::vector<LqnActivity*> activities;
+  for (LqnActivity* activity : links) activities.push_back(activity);
+  return activities;
 }
 
 }  // namespace
@@ -205,6 +213,67 @@ void LqnTask::StartIdleEntries() {
     LqnTrace("(Warning: entry '%s' was never reached by a path, starting it with '%s'.)\n",
              entry->Name().c_str(), activity->Name().c_str());
     Begin(entry.get(), activity);
+  }
+}
+
+void LqnTask::Unlist(const std::vector<LqnActivity*>& activities) {
+  for (LqnActivity* activity : activities) {
+    for (LqnActivity* next : LinkedTo(activity->Successors())) {
+      next->DropPredecessor(activity);
+      activity->DropSuccessor(next);
+    }
+    for (LqnActivity* before : LinkedTo(activity->Predecessors())) {
+      before->DropSuccessor(activity);
+      activity->DropPredecessor(before);
+    }
+    activity->SetListIndex(-1);
+  }
+  std::vector<LqnActivity*> kept;
+  for (LqnActivity* activity : activities_) {
+    if (activity->IsConnected()) kept.push_back(activity);
+  }
+  activities_.clear();
+  for (LqnActivity* activity : kept) List(activity);
+}
+
+LqnActivity* LqnTask::GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches) {
+  LqnActivity* gathering = NewActivity(nullptr, "OrFork");
+  gathering->SetConnection(LqnActivity::OR_FORK);
+  double together = 0.0;
+  for (const LqnActivity* branch : branches) together += branch->BranchProbability();
+  const std::vector<LqnActivity*> successors = LinkedTo(fork->Successors());
+  for (LqnActivity* next : successors) {
+    fork->DropSuccessor(next);
+    next->DropPredecessor(fork);
+  }
+  bool placed = false;
+  for (LqnActivity* next : successors) {
+    if (std::find(branches.begin(), branches.end(), next) == branches.end()) {
+      LinkActivities(fork, next);
+    } else if (!placed) {
+      LinkActivities(fork, gathering);
+      placed = true;
+    }
+  }
+  for (LqnActivity* branch : branches) {
+    branch->SetBranchProbability(together > 0.0 ? branch->BranchProbability() / together
+                                                : 1.0 / static_cast<double>(branches.size()));
+    LinkActivities(gathering, branch);
+  }
+  gathering->SetBranchProbability(together);
+  List(gathering);
+  return gathering;
+}
+
+void LqnTask::PutFirst(LqnActivity* fork, LqnActivity* branch) {
+  const std::vector<LqnActivity*> successors = LinkedTo(fork->Successors());
+  for (LqnActivity* next : successors) {
+    fork->DropSuccessor(next);
+    next->DropPredecessor(fork);
+  }
+  LinkActivities(fork, branch);
+  for (LqnActivity* next : successors) {
+    if (next != branch) LinkActivities(fork, next);
   }
 }
 

@@ -73,6 +73,14 @@ class LqnTask {
   // Gives every entry still without a first activity one of its own, an empty one, so that no
   // entry of the model lacks a start.
   void StartIdleEntries();
+  // Takes the activities out of the activity graph and the activity list; they are not written.
+  void Unlist(const std::vector<LqnActivity*>& activities);
+  // A new or-fork in the place of the first of `branches` among the successors of `fork`, which
+  // the branches follow instead, each as likely as it was within them; it is as likely as they
+  // were together.
+  LqnActivity* GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches);
+  // Makes `branch` the first of the fork's branches, the others keeping their order.
+  static void PutFirst(LqnActivity* fork, LqnActivity* branch);
 
   // The linked activities in the order they were added.
   const std::vector<LqnActivity*>& Activities() const { return activities_; }

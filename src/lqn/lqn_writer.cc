@@ -1,6 +1,9 @@
 #include "lqn/lqn_writer.h"
 
+#include <cmath>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +21,41 @@ bool IsIdentifierCharacter(char c) {
 }
 
 }  // namespace
+
+long WrittenMillionths(double probability) {
+  if (!std::isfinite(probability)) return 0;
+  char text[512];
+  std::snprintf(text, sizeof text, "%lf", probability);
+  return std::lround(std::atof(text) * 1e6);
+}
+
+std::vector<long> WrittenShares(const std::vector<double>& probabilities) {
+  constexpr long kWhole = 1000000;
+  std::vector<long> shares;
+  long sum = 0;
+  for (double probability : probabilities) {
+    long share = WrittenMillionths(probability);
+    if (share < 1) share = 1;
+    shares.push_back(share);
+    sum += share;
+  }
+  // How far rounding took each share from its probability, in millionths.
+  const auto error = [&](std::size_t i) {
+    return probabilities[i] * kWhole - static_cast<double>(shares[i]);
+  };
+  while (sum != kWhole && !shares.empty()) {
+    std::size_t pick = shares.size();
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+      if (sum > kWhole && shares[i] <= 1) continue;
+      if (pick == shares.size() || (sum < kWhole ? error(i) > error(pick) : error(i) < error(pick)))
+        pick = i;
+    }
+    if (pick == shares.size()) break;
+    shares[pick] += sum < kWhole ? 1 : -1;
+    sum += sum < kWhole ? 1 : -1;
+  }
+  return shares;
+}
 
 // The text of every identifier the writer hands out, kept in large blocks, each text ending with
 // a NUL: no allocation per identifier, and a text never moves.
@@ -377,10 +415,25 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
     if (activity.IsVerbose()) {
       LqnTrace("Activity '%s' replies to entry '%s'.\n", name, NameOf(activity.ReplyTo()));
     }
-    Print("\n%s[ %s ]", name, NameOf(activity.ReplyTo()));
+  }
+  // A reply names its activity in the list before "->", as what follows it does: a solver takes
+  // an activity in one such list only, so a reply that goes on is one statement with what
+  // follows it.
+  const bool joins = activity.GetConnection() == LqnActivity::OR_JOIN ||
+                     activity.GetConnection() == LqnActivity::AND_JOIN;
+  const char* reply = activity.ReplyTo() != nullptr ? NameOf(activity.ReplyTo()) : nullptr;
+  if (reply != nullptr && (!HasPrecedence(activity) || (joins && successors.empty()))) {
+    Print("\n%s[ %s ]", name, reply);
     if (!HasPrecedence(activity)) return true;
     Print(";");
+    reply = nullptr;
   }
+  // The activity and its reply, before "->".
+  const auto lead = [this, name, reply] {
+    Print("\n%s", name);
+    if (reply != nullptr) Print("[ %s ]", reply);
+    Print(" -> ");
+  };
   switch (activity.GetConnection()) {
     case LqnActivity::SEQUENCE:
     case LqnActivity::SEND_REPLY:
@@ -388,14 +441,22 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
         Print("\n# Warning: %s has %d successors, showing only the first one", name,
               static_cast<int>(successors.size()));
       }
-      Print("\n%s -> %s", name, NameOf(successors.front()));
+      lead();
+      Print("%s", NameOf(successors.front()));
       break;
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK: {
       const bool alternatives = activity.GetConnection() == LqnActivity::OR_FORK;
-      Print("\n%s -> ", name);
+      std::vector<long> shares;
+      if (alternatives) {
+        std::vector<double> probabilities;
+        for (const LqnActivity* successor : successors)
+          probabilities.push_back(successor->BranchProbability());
+        shares = WrittenShares(probabilities);
+      }
+      lead();
       for (std::size_t i = 0; i < successors.size(); ++i) {
-        if (alternatives) Print("(%lf) ", successors[i]->BranchProbability());
+        if (alternatives) Print("(%ld.%06ld) ", shares[i] / 1000000, shares[i] % 1000000);
         Print("%s", NameOf(successors[i]));
         if (i + 1 < successors.size()) Print(alternatives ? " + " : " & ");
       }
@@ -403,7 +464,7 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
     }
     case LqnActivity::OR_JOIN:
     case LqnActivity::AND_JOIN:
-      WriteJoin(activity, activity.GetConnection() == LqnActivity::AND_JOIN);
+      WriteJoin(activity, activity.GetConnection() == LqnActivity::AND_JOIN, reply);
       break;
     default:
       return false;
@@ -411,7 +472,7 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
   return true;
 }
 
-void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join) {
+void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join, const char* reply) {
   const char* name = NameOf(&join);
   const char* separator = and_join ? " & " : " + ";
   const auto& predecessors = join.Predecessors();
@@ -431,5 +492,7 @@ void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join) {
     Print("\n# Warning: '%s' has %d successors, showing only the first one", name, count);
   if (count > 1 && !and_join)
     Print("\n# activity '%s' has %d successors, showing only the first one", name, count);
-  Print("\n%s -> %s", name, NameOf(successors.front()));
+  Print("\n%s", name);
+  if (reply != nullptr) Print("[ %s ]", reply);
+  Print(" -> %s", NameOf(successors.front()));
 }

@@ -22,6 +22,14 @@ class LqnEntry;
 class LqnTask;
 class LqnWriterTexts;
 
+// The probabilities of an or-fork's branches in millionths, as the model file gives them: each
+// as "%lf" rounds it, then the fewest of them moved by a millionth (those that rounding moved
+// furthest) so that they add up to exactly one million, and none is left at 0. A solver refuses
+// a fork whose written probabilities fall short of 1 by one in the last place.
+std::vector<long> WrittenShares(const std::vector<double>& probabilities);
+// What "%lf" writes of a probability, in millionths.
+long WrittenMillionths(double probability);
+
 class LqnWriter {
  public:
   // Names every object of the model; the model must not change while the writer is in use.
@@ -55,7 +63,8 @@ class LqnWriter {
   void WriteActivity(const LqnActivity& activity);
   // The activity's precedence statement; false when it has none.
   bool WriteConnections(const LqnActivity& activity);
-  void WriteJoin(const LqnActivity& join, bool and_join);
+  // `reply`: the entry the join replies to as it goes on, or null.
+  void WriteJoin(const LqnActivity& join, bool and_join, const char* reply);
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   const Lqn& model_;

@@ -91,6 +91,14 @@ LqnTask* Mstack::GetLastTask() const {
   return nullptr;
 }
 
+std::vector<LqnTask*> Mstack::SourceTasks() const {
+  std::vector<LqnTask*> tasks;
+  for (const auto& message : messages_) {
+    if (message->SourceTask() != nullptr) tasks.push_back(message->SourceTask());
+  }
+  return tasks;
+}
+
 int Mstack::FindTask(const LqnTask* task) const {
   if (task == nullptr) {
     LqnTrace("ERROR Mstack%d FindTask: cannot find NULL task!\n", number_);

@@ -37,6 +37,8 @@ class Mstack {
   int FindTask(const LqnTask* task) const;
   // The task the topmost message to `task` comes from.
   LqnTask* GetTaskPreviousTo(const LqnTask* task) const;
+  // The tasks the messages come from, the bottom one's first.
+  std::vector<LqnTask*> SourceTasks() const;
   std::unique_ptr<Mstack> Copy(int number) const;
   void Print() const;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "lqn/lqn_fixture.h"
 
@@ -117,12 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
-        // Outside every component: the elements one after the other share one task, which the
-        // pending call reaches, with the or-fork and its join, the loop that calls its body and
-        // the end; a demand that is no usable number counts as 1.
+        // Outside every component: each element has a task of its own, the pending call
+        // turning from one to the next; the or-join, reached from two of them, goes on with the
+        // branch that came last; a demand that is no usable number counts as 1.
         GoldenCase{"all-outside", "",
                    "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
                    "are incorrectly specified as inf, using 1.0 instead.)"},
+        // Two responsibilities in a row outside every component: two tasks, the call from A
+        // turning from the first to the second, which replies when the path is back in A.
+        GoldenCase{"two-outside-in-a-row", "",
+                   "WARNING LqnMessage::SetTarget: message target entry is being changed from "
+                   "'DefaultTask1_E1' to 'DefaultTask2_E1'."},
+        // A loop's body does work in A, which waits on the calls that lead to the loop: a task
+        // of its own stands in for A there, so that A never calls itself.
+        GoldenCase{"loop-body-back-in-caller",
+                   "Loop h3: task A waits on the calls that lead to the loop, so A_Loop1 does its "
+                   "work in the loop body.\n",
+                   "Task 'A_Loop1' stands in for task 'A', which waits on the loop."},
         // A called component whose or-fork sends two branches back to the caller and ends the
         // third inside: the third way replies where it ends, and the caller goes on in two ways
         // as likely as the branches that came back.
@@ -146,6 +158,36 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& c : name) c = c == '-' ? '_' : c;
       return name;
     });
+
+// Designs whose models a solver refused: each now gives one it takes, and the line a model
+// holds where it shows the mending (empty: none asked for).
+TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
+  const std::pair<const char*, const char*> cases[] = {
+      // The branch of probability 0 is left out; the fork is a step of the other.
+      {"or-fork-branch-never-taken", "\nA_A1_OrFork -> A_A2_OrBranch;\n"},
+      // Nine shares of 1/9 add up to 1 as written.
+      {"or-fork-nine-equal-branches",
+       "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch"},
+      // A reply that goes on, once into a fork, once after a stub, is one statement.
+      {"reply-before-or-fork",
+       "\nLqnTask1_A1_AndJoin_SyncCall_OrFork[ LqnTask1_E2 ] -> (0.500000) LqnTask1_A4 + "},
+      {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n"},
+      // A path that comes out of a plug-in into another task and back to the component that
+      // called on: that component's call is answered, no entry is forwarded to from one called
+      // asynchronously.
+      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask3_E3 1.000000\n"},
+      {"and-fork-into-or-join-in-loop-body", ""},
+      {"or-join-of-some-branches", ""},
+      {"nested-forks-beside-straight-branches", ""},
+      {"join-outside-reached-from-called-component", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Load(c.first);
+    const std::string model = Generate(c.first);
+    EXPECT_NE(model.find(c.second), std::string::npos) << model;
+  }
+}
 
 TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {
   Load("awkward-names");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -72,10 +73,22 @@ TEST(LqnModelCheckTest, FindsWhatASolverWouldRefuse) {
       {kValid, "t A_ f A_RefE -1  cpu\nt RefTask1 r RefTask1_RefE -1  P_Infinite\n", "",
        "the model has no task"},
       // Activity graphs stay within their entry.
-      {kServer, "other -> done", "left + other -> done",
+      {kServer, "right[ Server_E1 ];\nother -> done", "right + other -> done",
        "join done of Server is reached from entries Server_E1 and Server_E2"},
-      {kServer, "right[ Server_E1 ];\n", "right[ Server_E1 ];\nother[ Server_E1 ];\n",
+      {kServer, "other -> done", "other[ Server_E1 ] -> done",
        "other replies to Server_E1 from the graph of Server_E2"},
+      // A branch never taken, and shares that fall short of 1 in the last place written.
+      {kServer, "(0.5) left + (0.5) right", "(1.0) left + (0.000000) right",
+       "or-fork branch right has probability 0"},
+      {kServer, "(0.5) left + (0.5) right", "(0.5) left + (0.499999) right",
+       "or-fork probabilities add up to 0.999999"},
+      // An activity names the list before "->" of one statement only, its reply's included.
+      {kServer, "right[ Server_E1 ];\nother -> done", "right[ Server_E1 ];\nright -> done",
+       "activity right previously used in the join at line"},
+      // Only an entry that takes rendezvous requests replies.
+      {kServer, "other -> done", "other[ Server_E2 ] -> done",
+       "activity other makes an invalid reply for entry Server_E2 which does not accept "
+       "rendezvous requests"},
       // One reply on every way through an entry called synchronously.
       {kServer, "right[ Server_E1 ];\n", "",
        "entry Server_E1 is called synchronously but replies 0 or 1 times"},
@@ -87,6 +100,88 @@ TEST(LqnModelCheckTest, FindsWhatASolverWouldRefuse) {
     EXPECT_NE(LqnModelReport(text).find(c.problem), std::string::npos) << c.problem << " not in:\n"
                                                                        << LqnModelReport(text);
   }
+}
+
+// The server's first entry chooses among `branches`, defining `activities` besides those of
+// the server: the model a solver takes, or refuses for `problem`.
+struct GraphCase {
+  const char* branches;
+  const char* activities;
+  const char* problem;  // empty: taken
+};
+
+TEST(LqnModelCheckTest, ForksAndJoinsAsASolverWalksThem) {
+  const GraphCase cases[] = {
+      // An and-fork's branches meet at an and-join; an or-join does not match the and-fork,
+      // so the walk never comes to the reply after it.
+      {"choose -> left & right;\nleft & right -> met;\nmet[ Server_E1 ]", "f met 1\ns met 0\n", ""},
+      {"choose -> left & right;\nleft + right -> met;\nmet[ Server_E1 ]", "f met 1\ns met 0\n",
+       "entry Server_E1 must reply; the reply is not specified in the activity graph"},
+      // What follows an or-join runs as often as the or-fork it matches: with one branch
+      // replying apart, the branches that meet need a fork of their own.
+      {"choose -> (0.5) left + (0.5) both;\nboth -> (0.5) right + (0.5) third;\n"
+       "left[ Server_E1 ];\nright + third -> met;\nmet[ Server_E1 ]",
+       "f both 1\ns both 0\nf third 1\ns third 0\nf met 1\ns met 0\n", ""},
+      {"choose -> (0.5) left + (0.25) right + (0.25) third;\nleft[ Server_E1 ];\n"
+       "right + third -> met;\nmet[ Server_E1 ]",
+       "f third 1\ns third 0\nf met 1\ns met 0\n", "entry Server_E1 generates 1.5 replies"},
+      // The fork's first branch reaches the join it is matched to: it must pass the join of its
+      // own that another branch passes.
+      {"choose -> right & left;\nright -> inner;\ninner -> (0.5) up + (0.5) down;\n"
+       "up + down -> met;\nmet -> back;\nleft & back -> last;\nlast[ Server_E1 ]",
+       "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
+       "f back 1\ns back 0\nf last 1\ns last 0\n",
+       ""},
+      {"choose -> left & right;\nright -> inner;\ninner -> (0.5) up + (0.5) down;\n"
+       "up + down -> met;\nmet -> back;\nleft & back -> last;\nlast[ Server_E1 ]",
+       "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
+       "f back 1\ns back 0\nf last 1\ns last 0\n",
+       "task Server has a cycle in activity graph: the first branch of choose reaches join last"},
+      // A graph that runs in a circle.
+      {"choose -> (0.5) left + (0.5) right;\nleft[ Server_E1 ];\nright + again -> round;\n"
+       "round[ Server_E1 ] -> again",
+       "f round 1\ns round 0\nf again 1\ns again 0\n", "task Server has a cycle in activity graph"},
+  };
+  for (const GraphCase& c : cases) {
+    std::string text = Replaced(kServer,
+                                "choose -> (0.5) left + (0.5) right;\nleft[ Server_E1 ];\n"
+                                "right[ Server_E1 ]",
+                                c.branches);
+    text =
+        std::string(kGeneral) + Replaced(text, "f done 1", std::string(c.activities) + "f done 1");
+    const std::string report = LqnModelReport(text);
+    if (std::string(c.problem).empty()) {
+      EXPECT_EQ(report, "") << text;
+    } else {
+      EXPECT_NE(report.find(c.problem), std::string::npos) << c.problem << " not in:\n" << report;
+    }
+  }
+}
+
+// A chain of requests from a reference task that comes back to a task it passed, whatever the
+// kinds of the requests: the client calls the server, which calls a helper, which sends to the
+// server's other entry.
+TEST(LqnModelCheckTest, ChainOfRequestsBackToATaskIsACycle) {
+  std::string text = Replaced(kServer, "-1  P_Infinite\n-1\n\nE 0\n",
+                              "-1  P_Infinite\nt Helper f Helper_E1 -1  P_Infinite\n-1\n\nE 0\n");
+  text = Replaced(text, "A Server_E2 other\n", "A Server_E2 other\nA Helper_E1 help\n");
+  text = Replaced(text, "s left 1.0\n", "s left 1.0\ny left Helper_E1 1.0\n");
+  const std::string helper = "A Helper\nf help 1\ns help 1.0\n%s\n:\nhelp[ Helper_E1 ]\n-1\n\n";
+  char sends[256];
+  std::snprintf(sends, sizeof sends, helper.c_str(), "y help Other_E1 1.0");
+  // Without the way back the helper calls a task of its own.
+  std::string apart =
+      Replaced(text, "-1\n\nE 0\n", "t Other f Other_E1 -1  P_Infinite\n-1\n\nE 0\n");
+  apart = Replaced(apart, "A Helper_E1 help\n", "A Helper_E1 help\nA Other_E1 work\n");
+  apart += sends;
+  apart += "A Other\nf work 1\ns work 1.0\n:\nwork[ Other_E1 ]\n-1\n\n";
+  EXPECT_EQ(LqnModelReport(std::string(kGeneral) + apart), "") << apart;
+  std::snprintf(sends, sizeof sends, helper.c_str(), "z help Server_E2 1.0");
+  text += sends;
+  EXPECT_NE(
+      LqnModelReport(std::string(kGeneral) + text).find("activity help has a cycle in call graph"),
+      std::string::npos)
+      << LqnModelReport(std::string(kGeneral) + text);
 }
 
 // An or-join branch that no activity leads to and that starts no entry.

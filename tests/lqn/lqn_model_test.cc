@@ -175,6 +175,43 @@ TEST_F(LqnModelTest, NamesBecomeIdentifiers) {
   for (const auto& c : cases) EXPECT_EQ(LqnWriter::Identifier(c.first), c.second) << c.first;
 }
 
+// An or-fork's probabilities are written to add up to one million millionths, none of them 0:
+// the fewest shares that rounding moved furthest give or take a millionth.
+TEST_F(LqnModelTest, WrittenSharesAddUpToOne) {
+  const struct {
+    std::vector<double> probabilities;
+    std::vector<long> shares;
+  } cases[] = {
+      {{0.25, 0.75}, {250000, 750000}},
+      {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {333334, 333333, 333333}},
+      {std::vector<double>(9, 1.0 / 9),
+       {111112, 111111, 111111, 111111, 111111, 111111, 111111, 111111, 111111}},
+      {{0.1234566, 0.8765434}, {123457, 876543}},
+      {{1e-9, 1.0 - 1e-9}, {1, 999999}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrittenShares(c.probabilities), c.shares);
+}
+
+// A reply that goes on is one statement with what follows, and so is a join's: a solver takes
+// an activity in the list before "->" of one statement only.
+TEST_F(LqnModelTest, ReplyThatGoesOnIsOneStatement) {
+  LqnTask* client = model_->NewRefTask();
+  client->NewRefEntry();
+  LqnTask* server = model_->NewDefaultTask();
+  LqnEntry* entry = server->NewEntry();
+  client->AppendActivity()->SetSyncCall(entry);
+  LqnActivity* answer = server->AppendActivity(nullptr, "answer");
+  answer->SetReply(entry);
+  server->AppendActivity(nullptr, "after");
+  CapturedFile file;
+  ASSERT_TRUE(LqnWriter(*model_).Write(file.get()));
+  EXPECT_NE(file.Text().find("\nDefaultTask1_A1_answer_SendReply[ DefaultTask1_E1 ] -> "
+                             "DefaultTask1_A2_after\n"),
+            std::string::npos)
+      << file.Text();
+  EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
+}
+
 // An entry called synchronously ends up replying once on every way through it: a way without a
 // reply gets one where it ends, and of two branches side by side that both reply, one keeps it.
 TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -64,14 +65,25 @@ bool IsNumber(const std::string& text) {
 struct Activity {
   int defined = 0;  // "s" lines
   int kinds = 0;    // "f" lines
-  int as_predecessor = 0;
   int as_successor = 0;
+  // The line of the statement whose list before "->" (or whose reply) names the activity; a
+  // solver takes no second one.
+  int join_line = 0;
   std::vector<std::string> next;
+  // For an or-fork, the probability of each activity of `next`.
+  std::vector<double> shares;
   // How the activity leads to the ones after it: 0 one after the other, '+' or '&' a fork.
   char fork = 0;
-  // For a join, how it gathers the activities before it ('+' or '&').
+  // For a join, how it gathers the activities before it ('+' or '&'), and those activities.
   char join = 0;
+  std::vector<std::string> before;
   std::vector<std::string> replies;  // the entries it replies to
+};
+
+// A call of an activity, and the entry it calls.
+struct Call {
+  std::string activity;
+  std::string entry;
 };
 
 struct Task {
@@ -80,6 +92,7 @@ struct Task {
   std::vector<std::string> entries;
   int blocks = 0;
   std::map<std::string, Activity> activities;
+  std::vector<Call> calls;
 };
 
 // Counts of replies on the ways through an activity graph, as a set of 0, 1 and "2 or more".
@@ -249,7 +262,7 @@ class Checker {
     }
     Task& task = found->second;
     if (++task.blocks > 1) Problem("task " + name + " has two activity blocks");
-    std::vector<std::pair<std::string, std::string>> calls;
+    std::vector<Call> calls;
     std::vector<std::string> mentioned;
     while (Peek() == "f" || Peek() == "s" || Peek() == "y" || Peek() == "z") {
       const std::string kind = Peek();
@@ -267,21 +280,22 @@ class Checker {
         ++task.activities[activity].defined;
       } else {
         if (!Name(&entry) || !Number(&value)) return false;
-        calls.emplace_back(activity, entry);
+        calls.push_back(Call{activity, entry});
         called_.insert(entry);
         if (kind == "y") called_synchronously_.insert(entry);
       }
       mentioned.push_back(activity);
     }
     for (const std::string& activity : mentioned) Defined(task, activity);
-    for (const auto& call : calls) {
-      auto target = entry_task_.find(call.second);
+    for (const Call& call : calls) {
+      auto target = entry_task_.find(call.entry);
       if (target == entry_task_.end()) {
-        Problem("activity " + call.first + " calls undefined entry " + call.second);
+        Problem("activity " + call.activity + " calls undefined entry " + call.entry);
       } else if (tasks_[target->second].reference) {
-        Problem("activity " + call.first + " calls reference entry " + call.second);
+        Problem("activity " + call.activity + " calls reference entry " + call.entry);
       }
     }
+    task.calls.insert(task.calls.end(), calls.begin(), calls.end());
     for (const auto& activity : task.activities) {
       if (activity.second.kinds > 1) Problem("activity " + activity.first + " has two kinds");
     }
@@ -298,13 +312,15 @@ class Checker {
 
   // One precedence statement: a reply, or a list of activities before "->" and after it.
   bool Statement(const std::string& task_name, Task& task) {
+    const int line = tokens_[at_].line;
     std::vector<std::string> before;
     std::string name;
     if (!Name(&name)) return false;
     before.push_back(name);
-    bool reply = false;
     char joiner = 0;
+    bool reply = false;
     if (Peek() == "[") {
+      // A reply: the activity and the entries it replies to make the list before "->".
       ++at_;
       std::string entry;
       if (!Name(&entry) || !Expect("]")) return false;
@@ -321,48 +337,68 @@ class Checker {
         before.push_back(name);
       }
     }
-    if (Peek() != "->") {
-      if (!reply) return Expect("->");
+    for (const std::string& activity : before) {
+      if (Activity* defined = Defined(task, activity)) {
+        if (defined->join_line != 0) {
+          Problem("activity " + activity + " previously used in the join at line " +
+                  std::to_string(defined->join_line));
+        } else {
+          defined->join_line = line;
+        }
+      }
+    }
+    if (Peek() != "->") return reply || Expect("->");
+    ++at_;
+    std::vector<std::string> after;
+    std::vector<double> shares;
+    const char fork = Peek() == "(" ? '+' : '&';
+    if (Peek() == "(") {
+      double sum = 0.0;
+      do {
+        std::string probability;
+        if (!Expect("(") || !Probability(&probability) || !Expect(")") || !Name(&name))
+          return false;
+        const double share = std::atof(probability.c_str());
+        // A solver's reader fails on a branch that is never taken.
+        if (!(share > 0.0)) Problem("or-fork branch " + name + " has probability 0");
+        sum += share;
+        shares.push_back(share);
+        after.push_back(name);
+      } while (Peek() == "+" && ++at_ != 0);
+      // As a solver reads them: six decimals that fall short of 1 by one in the last place are
+      // refused.
+      if (std::fabs(sum - 1.0) > 1e-9) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", sum);
+        Problem(std::string("or-fork probabilities add up to ") + text);
+      }
     } else {
-      ++at_;
-      std::vector<std::string> after;
-      const char fork = Peek() == "(" ? '+' : '&';
-      if (Peek() == "(") {
-        double sum = 0.0;
-        do {
-          std::string probability;
-          if (!Expect("(") || !Probability(&probability) || !Expect(")") || !Name(&name))
-            return false;
-          sum += std::atof(probability.c_str());
-          after.push_back(name);
-        } while (Peek() == "+" && ++at_ != 0);
-        if (std::fabs(sum - 1.0) > 1e-5)
-          Problem("or-fork probabilities add up to " + std::to_string(sum));
-      } else {
+      if (!Name(&name)) return false;
+      after.push_back(name);
+      while (Peek() == "&") {
+        ++at_;
         if (!Name(&name)) return false;
         after.push_back(name);
-        while (Peek() == "&") {
-          ++at_;
-          if (!Name(&name)) return false;
-          after.push_back(name);
-        }
       }
-      for (const std::string& activity : after) {
-        if (Activity* defined = Defined(task, activity)) {
-          if (++defined->as_successor > 1) Problem("activity " + activity + " follows twice");
-          if (before.size() > 1) defined->join = joiner;
-        }
-      }
-      for (const std::string& activity : before) {
-        if (Activity* defined = Defined(task, activity)) {
-          if (++defined->as_predecessor > 1) Problem("activity " + activity + " leads twice");
-          defined->next.insert(defined->next.end(), after.begin(), after.end());
-          if (after.size() > 1 || fork == '+') defined->fork = fork;
-        }
-      }
-      return true;
     }
-    Defined(task, before.front());
+    for (const std::string& activity : after) {
+      if (Activity* defined = Defined(task, activity)) {
+        if (++defined->as_successor > 1) Problem("activity " + activity + " follows twice");
+        if (before.size() > 1) {
+          defined->join = joiner;
+          defined->before = before;
+        }
+      }
+    }
+    for (const std::string& activity : before) {
+      if (Activity* defined = Defined(task, activity)) {
+        defined->next.insert(defined->next.end(), after.begin(), after.end());
+        if (after.size() > 1 || fork == '+') {
+          defined->fork = fork;
+          defined->shares = shares;
+        }
+      }
+    }
     return true;
   }
 
@@ -371,6 +407,7 @@ class Checker {
       if (tasks_[entry_task_[forward.second]].reference)
         Problem("entry " + forward.first + " forwards to reference entry " + forward.second);
     }
+    FindRendezvousEntries();
     for (const std::string& task_name : task_order_) {
       Task& task = tasks_[task_name];
       // The entry whose graph each activity is in.
@@ -409,16 +446,41 @@ class Checker {
                     found->second);
         }
       }
+      if (HasCycle(task)) Problem("task " + task_name + " has a cycle in activity graph");
+      for (const auto& activity : task.activities) {
+        for (const std::string& entry : activity.second.replies) {
+          if (rendezvous_.count(entry) == 0)
+            Problem("activity " + activity.first + " makes an invalid reply for entry " + entry +
+                    " which does not accept rendezvous requests");
+        }
+      }
       if (!problems_.empty()) continue;
       for (const std::string& entry : task.entries) {
-        if (!RepliesToEveryCall(entry)) continue;
+        SolverWalk walk;
+        walk.task = &task;
+        walk.entry = entry;
+        Visit(&walk, starts_[entry], 1.0);
+        if (!walk.misplaced_join.empty()) {
+          Problem("task " + task_name + " has a cycle in activity graph: the first branch of " +
+                  walk.misplaced_join + " before the branches that pass a join");
+        }
+        if (rendezvous_.count(entry) == 0) continue;
         const Counts counts = Replies(task, entry, starts_[entry], "");
         if (counts != kOneReply) {
           Problem("entry " + entry + " is called synchronously but replies " + CountsText(counts) +
                   " times on some way through it");
         }
+        if (!walk.replied) {
+          Problem("entry " + entry +
+                  " must reply; the reply is not specified in the activity graph");
+        } else if (std::fabs(walk.replies - 1.0) > 1e-9) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%.6g", walk.replies);
+          Problem("entry " + entry + " generates " + text + " replies");
+        }
       }
     }
+    if (problems_.empty()) CheckCallCycles();
     for (const std::string& task_name : task_order_) {
       const Task& task = tasks_[task_name];
       if (task.reference) continue;
@@ -428,15 +490,173 @@ class Checker {
     }
   }
 
-  // Whether the entry owes a reply: it is called synchronously, or a request that was is
-  // forwarded to it.
-  bool RepliesToEveryCall(const std::string& entry) {
-    if (called_synchronously_.count(entry) != 0) return true;
-    for (const auto& forward : forwards_) {
-      if (forward.second == entry && forward.first != entry && RepliesToEveryCall(forward.first))
-        return true;
+  // The entries that owe a reply: those called synchronously, and those that such a request is
+  // forwarded to. A reply to any other entry is refused.
+  void FindRendezvousEntries() {
+    rendezvous_ = called_synchronously_;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const auto& forward : forwards_) {
+        if (rendezvous_.count(forward.first) != 0 && rendezvous_.insert(forward.second).second)
+          grew = true;
+      }
+    }
+  }
+
+  // Whether the precedence statements of the task lead round in a circle.
+  static bool HasCycle(Task& task) {
+    std::map<std::string, int> state;  // 1 while on the way walked, 2 once done
+    for (const auto& start : task.activities) {
+      if (state[start.first] != 0) continue;
+      std::vector<std::pair<std::string, std::size_t>> way{{start.first, 0}};
+      state[start.first] = 1;
+      while (!way.empty()) {
+        const std::vector<std::string>& next = task.activities[way.back().first].next;
+        if (way.back().second == next.size()) {
+          state[way.back().first] = 2;
+          way.pop_back();
+          continue;
+        }
+        const std::string& successor = next[way.back().second++];
+        if (state[successor] == 1) return true;
+        if (state[successor] == 0) {
+          state[successor] = 1;
+          way.emplace_back(successor, 0);
+        }
+      }
     }
     return false;
+  }
+
+  // How a solver goes through the activities of an entry counting its replies: an or-fork shares
+  // the rate it is reached at among its branches by their probabilities, an and-fork gives each
+  // branch the whole; a join is passed only from the innermost fork of its own kind whose
+  // branches lead to every activity it gathers, once those branches are done and at that fork's
+  // rate, so that a join without such a fork ends the way there. The solver matches the join
+  // to that fork as the fork's first branch reaches it, and finds a cycle in the graph when
+  // that branch goes to the join directly while another branch passes a join on its way.
+  struct SolverWalk {
+    Task* task = nullptr;
+    std::string entry;
+    double replies = 0.0;
+    bool replied = false;
+    std::vector<std::string> forks;
+    std::map<std::string, std::string> join_of;  // fork -> the join it goes on from
+    std::set<std::string> on_way;
+    std::string misplaced_join;  // "fork ... is reached by ..." when a join is matched too soon
+  };
+
+  void Visit(SolverWalk* walk, const std::string& name, double rate) {
+    // A way that runs in a circle is refused on its own.
+    if (!walk->on_way.insert(name).second) return;
+    const Activity& activity = walk->task->activities[name];
+    for (const std::string& replied : activity.replies) {
+      if (replied != walk->entry) continue;
+      walk->replies += rate;
+      walk->replied = true;
+    }
+    if (activity.next.size() > 1 || activity.fork == '+') {
+      walk->forks.push_back(name);
+      for (std::size_t i = 0; i < activity.next.size(); ++i) {
+        const bool shared = activity.fork == '+' && i < activity.shares.size();
+        Step(walk, activity.next[i], shared ? rate * activity.shares[i] : rate);
+      }
+      walk->forks.pop_back();
+      auto join = walk->join_of.find(name);
+      if (join != walk->join_of.end()) Visit(walk, join->second, rate);
+    } else if (!activity.next.empty()) {
+      Step(walk, activity.next.front(), rate);
+    }
+    walk->on_way.erase(name);
+  }
+
+  void Step(SolverWalk* walk, const std::string& to, double rate) {
+    const Activity& next = walk->task->activities[to];
+    if (next.before.size() < 2) {
+      Visit(walk, to, rate);
+      return;
+    }
+    for (auto fork = walk->forks.rbegin(); fork != walk->forks.rend(); ++fork) {
+      if (walk->task->activities[*fork].fork != next.join) continue;
+      std::set<std::string> reached;
+      for (const std::string& branch : walk->task->activities[*fork].next) {
+        for (const std::string& activity : Reach(*walk->task, branch, "")) reached.insert(activity);
+      }
+      bool gathers = true;
+      for (const std::string& activity : next.before) gathers = gathers && reached.count(activity);
+      if (!gathers) continue;
+      if (walk->join_of.emplace(*fork, to).second && walk->misplaced_join.empty()) {
+        const std::vector<std::string>& branches = walk->task->activities[*fork].next;
+        bool later = false;
+        for (std::size_t i = 1; i < branches.size(); ++i)
+          later = later || PassesJoin(*walk->task, branches[i], to);
+        if (later && !PassesJoin(*walk->task, branches.front(), to))
+          walk->misplaced_join = *fork + " reaches join " + to;
+      }
+      return;
+    }
+  }
+
+  // Whether the way from `branch` to `join` passes another join.
+  bool PassesJoin(Task& task, const std::string& branch, const std::string& join) {
+    for (const std::string& activity : Reach(task, branch, join)) {
+      if (activity == join || task.activities[activity].before.size() < 2) continue;
+      const std::vector<std::string> on = Reach(task, activity, join);
+      if (std::find(on.begin(), on.end(), join) != on.end()) return true;
+    }
+    return false;
+  }
+
+  // A solver follows the calls and forwardings from the entries of the reference tasks, entry by
+  // entry: a chain of them that comes back to a task it has passed is refused, whatever the
+  // kinds of the requests on it.
+  void CheckCallCycles() {
+    // The entries each entry's requests go to, with the activity that sends each ("" for a
+    // forwarding).
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> requests;
+    for (const std::string& task_name : task_order_) {
+      Task& task = tasks_[task_name];
+      for (const std::string& entry : task.entries) {
+        const std::vector<std::string> graph = Reach(task, starts_[entry], "");
+        const std::set<std::string> activities(graph.begin(), graph.end());
+        for (const Call& call : task.calls) {
+          if (activities.count(call.activity) != 0)
+            requests[entry].emplace_back(call.entry, call.activity);
+        }
+      }
+    }
+    for (const auto& forward : forwards_) requests[forward.first].emplace_back(forward.second, "");
+    std::vector<std::string> reached;
+    std::set<std::string> seen;
+    for (const std::string& task_name : task_order_) {
+      if (!tasks_[task_name].reference) continue;
+      for (const std::string& entry : tasks_[task_name].entries) {
+        if (seen.insert(entry).second) reached.push_back(entry);
+      }
+    }
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+      for (const auto& request : requests[reached[i]]) {
+        if (seen.insert(request.first).second) reached.push_back(request.first);
+      }
+    }
+    std::set<std::string> reported;
+    for (const std::string& from : reached) {
+      const std::string& task = entry_task_[from];
+      std::vector<std::string> chain{from};
+      std::set<std::string> passed{from};
+      for (std::size_t i = 0; i < chain.size(); ++i) {
+        for (const auto& request : requests[chain[i]]) {
+          if (entry_task_[request.first] == task) {
+            const std::string sender = request.second.empty()
+                                           ? "entry " + chain[i] + " forwarding to " + request.first
+                                           : "activity " + request.second;
+            if (reported.insert(sender).second) Problem(sender + " has a cycle in call graph");
+          } else if (passed.insert(request.first).second) {
+            chain.push_back(request.first);
+          }
+        }
+      }
+    }
   }
 
   // The activities reached from `from` in the order a breadth-first walk finds them, without
@@ -574,6 +794,7 @@ class Checker {
   std::vector<std::pair<std::string, std::string>> forwards_;
   std::set<std::string> called_;                // entries that some call or forwarding reaches
   std::set<std::string> called_synchronously_;  // entries of "y" calls
+  std::set<std::string> rendezvous_;            // entries that owe a reply
   std::map<std::string, Counts> replies_;
   std::set<std::string> in_progress_;
 
