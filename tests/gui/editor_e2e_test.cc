@@ -21,6 +21,7 @@
 #include "support/postscript_checks.h"
 #include "support/scratch_directory.h"
 #include "support/x_selection_owner.h"
+#include "support/x_window_text.h"
 
 namespace {
 
@@ -1201,19 +1202,32 @@ TEST_F(EditorE2E, ExportMapsAddsTheEndingToABareName) {
 
 // A quick click on a line of the Global Boolean Variables list chooses it: Delete then takes
 // the variable away.
+// Positions in the Global Boolean Variables dialog.
+constexpr int kVariableAddX = 59, kVariableAddY = 186;
+constexpr int kVariableFieldX = 129, kVariableFieldY = 257;
+constexpr int kVariableAcceptX = 63, kVariableAcceptY = 292;
+
+// Scenarios > View Boolean Variables, each name given through Add, the field and Accept; the
+// dialog's window, or 0.
+unsigned long AddVariables(Editor& editor, const std::vector<std::string>& names) {
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  if (variables == 0) return 0;
+  for (const std::string& name : names) {
+    editor.ClickIn(variables, kVariableAddX, kVariableAddY);
+    editor.TypeIn(variables, kVariableFieldX, kVariableFieldY, name);
+    editor.ClickIn(variables, kVariableAcceptX, kVariableAcceptY);
+  }
+  return variables;
+}
+
 TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
-  const unsigned long variables =
-      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  const unsigned long variables = AddVariables(editor, {"first", "second"});
   ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
-  for (const char* name : {"first", "second"}) {
-    editor.ClickIn(variables, 59, 186);  // Add
-    editor.TypeIn(variables, 129, 257, name);
-    editor.ClickIn(variables, 63, 292);  // Accept
-  }
   editor.ClickIn(variables, 100, 41);   // line 2, "second", pressed and released at once
   editor.ClickIn(variables, 173, 186);  // Delete
   editor.ClickIn(variables, 120, 335);  // Remove Dialog
@@ -1221,6 +1235,86 @@ TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
   const std::string saved = SaveNamed(editor, "variables");
   EXPECT_NE(saved.find("name=\"first\""), std::string::npos) << saved;
   EXPECT_EQ(saved.find("name=\"second\""), std::string::npos) << saved;
+}
+
+// Presses the button of `window` labelled `label`, read off the screen; false when the label is
+// not shown in black (a greyed button, or none).
+bool PressLabelled(GuiHarness& gui, unsigned long window, const std::string& label) {
+  int x = 0, y = 0;
+  if (!FindTextInWindow(gui.Display(), window, label, kBoldLabelFont, x, y)) return false;
+  PickLine(gui, window, x, y);
+  return true;
+}
+
+// A plug-in map converted to a root map is still its stub's plug-in: Select Map offers no
+// "Delete Map" for it, and the stub enters it afterwards as before.
+TEST_F(EditorE2E, APluginMapConvertedToARootMapStaysWhileItsStubHoldsIt) {
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm",
+                             Path("held.ucm"));
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"held.ucm"})) << "no main window";
+  const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
+  ASSERT_NE(select, 0UL) << "no Select Map dialog";
+  Pause(500);
+
+  // Plugin Map (the choice's right button goes to its next item), "standard", Convert To Root.
+  int x = 0, y = 0;
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Root Map", kBoldLabelFont, x, y));
+  editor.ClickIn(select, x, y, 3);
+  ASSERT_TRUE(PressLabelled(gui, select, "standard"));
+  ASSERT_TRUE(PressLabelled(gui, select, "Convert To Root"));
+
+  // Root Map: "standard" is listed there, and its "Delete Map" stays greyed and does nothing.
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Plugin Map", kBoldLabelFont, x, y));
+  editor.ClickIn(select, x, y, 3);
+  ASSERT_TRUE(PressLabelled(gui, select, "standard"));
+  int rename_x = 0, convert_x = 0;
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Rename", kBoldLabelFont, rename_x, y));
+  ASSERT_TRUE(
+      FindTextInWindow(gui.Display(), select, "Convert To Plugin", kBoldLabelFont, convert_x, y));
+  EXPECT_FALSE(FindTextInWindow(gui.Display(), select, "Delete Map", kBoldLabelFont, x, y));
+  PickLine(gui, select, (rename_x + convert_x) / 2, y);  // where "Delete Map" stands
+  ASSERT_TRUE(PressLabelled(gui, select, "Cancel"));
+  ASSERT_TRUE(editor.WaitUntilGone("^Select Map$"));
+
+  // The stub enters its plug-in map: View Sub Map.
+  constexpr int kStubX = 538, kStubY = 605;
+  constexpr int kViewSubMap = 3;
+  editor.Click(kStubX, kStubY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kStubX, kStubY, kTransformations, kViewSubMap));
+  Pause(500);
+  ASSERT_TRUE(gui.ProgramRunning()) << gui.ProgramOutput();
+
+  const std::string saved = SaveNamed(editor, "held-kept", kFileSaveAs);
+  EXPECT_NE(saved.find("model-name=\"standard\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("submap-id=\"m1\""), std::string::npos) << saved;
+}
+
+// An alert raised in a dialog leaves the character classes the fields rely on alone: a
+// variable's accented name still shows whole in the field afterwards, and an edit of it keeps
+// its accent in the saved design.
+TEST_F(EditorE2E, AccentedNamesStayWholeInTheFieldsAfterAnAlert) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long variables = AddVariables(editor, {"abc\u00e9def", "T"});
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  const unsigned long alert = gui.WaitForWindow("^Error: Invalid Variable Name Specified$", 10);
+  ASSERT_NE(alert, 0UL) << "no alert for the reserved name";
+  Pause(500);
+  ASSERT_TRUE(PressLabelled(gui, alert, "Dismiss"));
+  ASSERT_TRUE(editor.WaitUntilGone("^Error: Invalid Variable Name Specified$"));
+
+  PickLine(gui, variables, 60, 25);  // line 1, the accented name, into the field
+  editor.TypeIn(variables, kVariableFieldX + 100, kVariableFieldY, "x");  // at its end
+  editor.ClickIn(variables, kVariableAcceptX, kVariableAcceptY);
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+  ASSERT_TRUE(editor.WaitUntilGone("^Global Boolean Variables$"));
+  const std::string saved = SaveNamed(editor, "accents");
+  EXPECT_NE(saved.find("name=\"abc\u00e9defx\""), std::string::npos) << saved;
 }
 
 }  // namespace
