@@ -412,6 +412,54 @@ TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram) {
   EXPECT_EQ(status, 0);
 }
 
+// Where a window stands on the screen; false when xdotool cannot tell.
+bool WindowPosition(GuiHarness& gui, const std::string& window, int& x, int& y) {
+  const CommandResult geometry = gui.Xdotool({"getwindowgeometry", window});
+  const std::size_t at = geometry.output.find("Position: ");
+  return geometry.status == 0 && at != std::string::npos &&
+         std::sscanf(geometry.output.c_str() + at, "Position: %d,%d", &x, &y) == 2;
+}
+
+// The position of the menu pop-up on the screen (a top-level window without a name, the root
+// window aside); false when none is shown.
+bool MenuPopUpPosition(GuiHarness& gui, int& x, int& y) {
+  for (int i = 0; i < 30; ++i) {
+    std::istringstream windows(
+        gui.Xdotool({"search", "--onlyvisible", "--maxdepth", "1", "--name", "^$"}).output);
+    for (std::string window; windows >> window;) {
+      if (WindowPosition(gui, window, x, y) && (x != 0 || y != 0)) return true;
+    }
+    Pause(100);
+  }
+  return false;
+}
+
+// Alt+O opens the Options menu below its title, as Alt+C opens the Components menu below its
+// own, wherever the pointer is: not at the pointer, far from the window.
+TEST_F(EditorE2E, EachMenusAltKeyOpensItBelowItsTitle) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  int components_x = 0, components_y = 0, options_x = 0, options_y = 0;
+  for (const char* key : {"alt+c", "alt+o"}) {
+    gui.Xdotool({"mousemove", "1200", "1000"});  // the screen's corner, outside the window
+    editor.Focus(editor.Window());
+    gui.Xdotool({"key", key});
+    const bool components = std::string(key) == "alt+c";
+    ASSERT_TRUE(MenuPopUpPosition(gui, components ? components_x : options_x,
+                                  components ? components_y : options_y))
+        << key;
+    editor.Keys({"Escape"});
+    Pause(300);
+  }
+  int window_x = 0, window_y = 0;
+  ASSERT_TRUE(WindowPosition(gui, std::to_string(editor.Window()), window_x, window_y));
+  EXPECT_EQ(options_y, components_y);
+  EXPECT_GT(options_x, components_x);
+  EXPECT_LT(options_x, window_x + 300);  // below the title "Options", near the window's left
+}
+
 // While the file selector is open the main window's close button does nothing: quitting then
 // would pull the design away under the open selector.
 TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored) {
