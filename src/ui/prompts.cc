@@ -1,9 +1,9 @@
 // The program's own modal prompts and the scan-error log.
 //
-// The modal prompts run a nested event loop until one of their buttons comes back, so the caller
-// gets the answer in place. Each leaves the main window's activation and the dialog-open flag as
-// it found them: a question asked from an open dialog must not wake the main window or the
-// autosave under that dialog.
+// The modal prompts run a nested event loop until one of their buttons comes back (the window
+// manager's close button presses a prompt's Cancel), so the caller gets the answer in place.
+// Each leaves the main window's activation and the dialog-open flag as it found them: a question
+// asked from an open dialog must not wake the main window or the autosave under that dialog.
 #include "seam/prompts.h"
 
 #include <forms.h>
@@ -24,9 +24,15 @@ StringParagraphForm* gStringParagraph = nullptr;
 ScanErrorLogForm* gScanErrorLog = nullptr;
 bool gScanErrorLogShown = false;
 
-// A close request through the window manager is not an answer: the prompts end only through
-// their buttons.
+// A close request through the window manager is not an answer to a question: it ends only
+// through one of its buttons.
 int IgnoreWindowClose(FL_FORM*, void*) { return FL_IGNORE; }
+
+// A prompt for texts takes the window manager's close button as its Cancel, as every dialog does.
+int PressCancelOnClose(FL_FORM* form, void* cancel) {
+  if (fl_form_is_activated(form)) fl_trigger_object(static_cast<FL_OBJECT*>(cancel));
+  return FL_IGNORE;
+}
 
 // Deactivates the main window for the prompt's lifetime when asked to.
 class MainWindowInactive {
@@ -111,7 +117,7 @@ bool PromptTwoFields(const std::string& title, const std::string& label1, const 
   TopmostDialogInactive dialog_under_prompt;
   if (gTwoFields == nullptr) {
     gTwoFields = create_form_TwoFields();
-    fl_set_form_atclose(gTwoFields->form, IgnoreWindowClose, nullptr);
+    fl_set_form_atclose(gTwoFields->form, PressCancelOnClose, gTwoFields->cancel);
   }
   PrepareInput(gTwoFields->input1, label1, default1, kPromptFieldLength);
   PrepareInput(gTwoFields->input2, label2, default2, kPromptFieldLength);
@@ -133,7 +139,7 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
   TopmostDialogInactive dialog_under_prompt;
   if (gStringParagraph == nullptr) {
     gStringParagraph = create_form_StringParagraph();
-    fl_set_form_atclose(gStringParagraph->form, IgnoreWindowClose, nullptr);
+    fl_set_form_atclose(gStringParagraph->form, PressCancelOnClose, gStringParagraph->cancel);
   }
   PrepareInput(gStringParagraph->string, label1, default_string, kPromptFieldLength);
   PrepareInput(gStringParagraph->paragraph, label2, default_paragraph, kPromptParagraphLength);

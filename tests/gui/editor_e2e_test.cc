@@ -412,6 +412,28 @@ TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram) {
   EXPECT_EQ(status, 0);
 }
 
+// The window manager's close button on a prompt for two texts is its Cancel: the prompt goes,
+// nothing is added, and the dialog that asked is usable again.
+TEST_F(EditorE2E, ThePromptForTwoTextsClosesAsCancel) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long dialog = editor.OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
+  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    editor.ClickIn(dialog, 61, 164);  // the groups' Add
+    const unsigned long prompt = gui.WaitForWindow("^Add New Scenario Group$", 10);
+    ASSERT_NE(prompt, 0UL) << "no prompt, attempt " << attempt;
+    ASSERT_TRUE(gui.CloseWindow(prompt));
+    EXPECT_TRUE(editor.WaitUntilGone("^Add New Scenario Group$")) << "attempt " << attempt;
+  }
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  EXPECT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
+  const std::string saved = SaveNamed(editor, "no-groups");
+  EXPECT_EQ(saved.find("<scenario-group "), std::string::npos) << saved;
+}
+
 // Where a window stands on the screen; false when xdotool cannot tell.
 bool WindowPosition(GuiHarness& gui, const std::string& window, int& x, int& y) {
   const CommandResult geometry = gui.Xdotool({"getwindowgeometry", window});
