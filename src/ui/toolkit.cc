@@ -52,6 +52,16 @@ void ShowLinesAndWait(const std::string& title, const std::vector<std::string>& 
   fl_activate_all_forms();
 }
 
+// The toolkit's fl_popup_delete frees what each entry of the pop-up holds but not the entries
+// themselves; once the pop-up is gone they are freed here. A pop-up still shown stays whole.
+void DeletePopUp(FL_POPUP* popup) {
+  std::vector<FL_POPUP_ENTRY*> entries;
+  for (FL_POPUP_ENTRY* entry = popup->entries; entry != nullptr; entry = entry->next)
+    entries.push_back(entry);
+  if (fl_popup_delete(popup) != 0) return;
+  for (FL_POPUP_ENTRY* entry : entries) fl_free(entry);
+}
+
 }  // namespace
 
 void SetFieldText(FL_OBJECT* input, std::string_view model_text) {
@@ -147,7 +157,7 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
       ++position;
     }
   }
-  fl_popup_delete(popup);
+  DeletePopUp(popup);
   return result;
 }
 

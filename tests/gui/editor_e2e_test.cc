@@ -607,6 +607,36 @@ TEST_F(EditorE2E, SeveralPopUpChoicesInARowEachTakeEffect) {
   EXPECT_EQ(Occurrences(saved, "<component-ref"), 2);    // Copy, then Paste
 }
 
+// The transformation pop-up, opened and left again and again, leaves nothing behind: the program
+// runs here without the suppressions of what the toolkit keeps, so that what the pop-ups were
+// built from would be reported when it ends.
+TEST_F(EditorE2E, PopUpsOpenedOneAfterAnotherLeaveNoMemoryBehind) {
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("plain.ucm"));
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"plain.ucm"}, {"LSAN_OPTIONS=print_suppressions=0"}))
+      << "no main window";
+  constexpr int kEmptyPointX = 340, kEmptyPointY = 494;
+  editor.Click(kEmptyPointX, kEmptyPointY);
+  for (int i = 0; i < 3; ++i) {
+    gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
+                 std::to_string(kEmptyPointX), std::to_string(kEmptyPointY)});
+    gui.Xdotool({"mousedown", "2"});
+    ASSERT_NE(gui.WaitForWindow(kTransformations, 10), 0UL) << "no pop-up " << i;
+    gui.Xdotool({"mouseup", "2"});
+    Pause(300);
+    editor.Keys({"Escape"});
+    ASSERT_TRUE(editor.WaitUntilGone(kTransformations)) << "pop-up " << i << " stays";
+  }
+  // Nothing changed: the close button ends the program without a question.
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end";
+  EXPECT_EQ(status, 0);
+}
+
 // A middle click in a text field pastes the X selection when some program holds one and does
 // nothing when there is none; it never ends the program.
 TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgram) {
