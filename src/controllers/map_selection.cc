@@ -31,12 +31,6 @@ void PutBackRootMaps() { TheSelectMapDialog().ResetKind(); }
     AddResetStep(ResetScope::kDesignAndEditor, ForgetDialogs) &&
     AddResetStep(ResetScope::kSettings, PutBackRootMaps);
 
-std::size_t CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at += NextCharacter(text, at, nullptr)) ++count;
-  return count;
-}
-
 // A map chosen elsewhere becomes level 0 of a new navigation; the condition panel no longer
 // shows an element of the map left behind.
 void ShowMap(Map* map) {

@@ -8,6 +8,8 @@
 
 #include <forms.h>
 
+#include <algorithm>
+
 #include "seam/modal_state.h"
 #include "ui/forms/common_forms.h"
 #include "ui/forms/dialog_window.h"
@@ -68,11 +70,7 @@ void ShowModal(FL_FORM* form, int placement, const std::string& title) {
 void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text,
                   std::size_t limit) {
   fl_set_object_label(input, ToolkitText(label).c_str());
-  fl_set_input_maxchars(input, static_cast<int>(limit));
-  std::size_t end = 0;
-  for (std::size_t shown = 0; shown < limit && end < text.size(); ++shown)
-    end += NextCharacter(text, end, nullptr);
-  SetFieldText(input, std::string_view(text).substr(0, end));
+  SetBoundedFieldText(input, text, limit);
 }
 
 void OnScanErrorLogClearLog(FL_OBJECT*, long) {
@@ -111,7 +109,7 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
 
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
                      const std::string& default1, const std::string& default2, std::string& answer1,
-                     std::string& answer2) {
+                     std::string& answer2, std::size_t max1, std::size_t max2) {
   MainWindowInactive inactive(true);
   DialogOpenScope dialog_open;
   TopmostDialogInactive dialog_under_prompt;
@@ -119,8 +117,8 @@ bool PromptTwoFields(const std::string& title, const std::string& label1, const 
     gTwoFields = create_form_TwoFields();
     fl_set_form_atclose(gTwoFields->form, PressCancelOnClose, gTwoFields->cancel);
   }
-  PrepareInput(gTwoFields->input1, label1, default1, kPromptFieldLength);
-  PrepareInput(gTwoFields->input2, label2, default2, kPromptFieldLength);
+  PrepareInput(gTwoFields->input1, label1, default1, std::min(max1, kPromptFieldLength));
+  PrepareInput(gTwoFields->input2, label2, default2, std::min(max2, kPromptFieldLength));
   ShowModal(gTwoFields->form, FL_PLACE_CENTERFREE, title);
   FL_OBJECT* pressed = WaitForButton(gTwoFields->accept, gTwoFields->cancel);
   fl_hide_form(gTwoFields->form);

@@ -39,6 +39,9 @@ inline std::string ModelText(const char* typed, std::string_view shown_from = {}
 // keystroke keeps what the user has not touched.
 void SetFieldText(FL_OBJECT* input, std::string_view model_text);
 std::string FieldText(FL_OBJECT* input);
+// SetFieldText for a field that takes at most `max_characters` characters (0: any number), the
+// limit of what it stands for: the field is filled with at most as many and stops there.
+void SetBoundedFieldText(FL_OBJECT* input, std::string_view model_text, std::size_t max_characters);
 
 // The codeset of the LC_CTYPE locale the environment names (LC_ALL, LC_CTYPE, LANG), read once
 // without making that locale the program's own: the toolkit reads keys in the program's locale
