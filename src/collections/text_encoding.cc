@@ -169,32 +169,44 @@ std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) 
   return out;
 }
 
-std::size_t CharacterBoundary(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text.size();
-  std::size_t end = 0;
-  for (;;) {
-    const std::size_t next = end + NextCharacter(text, end, nullptr);
-    if (next > max_bytes) return end;
-    end = next;
-  }
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += NextCharacter(text, at, nullptr)) ++count;
+  return count;
 }
 
-std::string CutAtCharacter(std::string_view text, std::size_t max_bytes) {
-  return std::string(text.substr(0, CharacterBoundary(text, max_bytes)));
+namespace {
+
+// The length of the first `max_characters` characters of `text`, within `max_bytes` bytes.
+std::size_t CharactersEnd(std::string_view text, std::size_t max_characters,
+                          std::size_t max_bytes) {
+  std::size_t end = 0;
+  for (std::size_t count = 0; count < max_characters && end < text.size(); ++count) {
+    const std::size_t next = end + NextCharacter(text, end, nullptr);
+    if (next > max_bytes) break;
+    end = next;
+  }
+  return end;
+}
+
+}  // namespace
+
+std::string CutToCharacters(std::string_view text, std::size_t max_characters,
+                            std::size_t max_bytes) {
+  return std::string(text.substr(0, CharactersEnd(text, max_characters, max_bytes)));
 }
 
 std::string PaddedToColumn(std::string_view text, std::size_t width) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++characters) at += NextCharacter(text, at, nullptr);
+  const std::size_t characters = CharacterCount(text);
   std::string padded(text);
   if (characters < width) padded.append(width - characters, ' ');
   return padded;
 }
 
-void CopyBounded(char* target, std::size_t size, const char* source) {
+void CopyBounded(char* target, std::size_t size, std::size_t max_characters, const char* source) {
   if (target == nullptr || size == 0) return;
   const std::string_view text = source != nullptr ? source : "";
-  const std::size_t length = CharacterBoundary(text, size - 1);
+  const std::size_t length = CharactersEnd(text, max_characters, size - 1);
   // A name set from itself overlaps its field.
   std::memmove(target, text.data(), length);
   target[length] = '\0';

@@ -1,7 +1,7 @@
 // Text encodings. The model keeps every text as UTF-8, the way the design files hold it; these
 // are the conversions the edges need: to and from Latin-1 (what the toolkit shows and hands
-// back, what Latin-1 file formats and fonts hold) and the cut of a bounded text at a
-// character's boundary.
+// back, what Latin-1 file formats and fonts hold) and the cut of a bounded text, counted in
+// characters and made at a character's boundary.
 //
 // A byte that starts no well-formed UTF-8 sequence (a stray continuation byte, a cut or
 // overlong sequence, an encoded surrogate) counts as one character: the Latin-1 character of
@@ -53,25 +53,33 @@ std::string Latin1FromUtf8(std::string_view text);
 // them is taken from Latin-1. An unchanged field gives `before` byte for byte.
 std::string EditedUtf8(std::string_view before, std::string_view edited_latin1);
 
-// The length of the longest start of `text` of at most `max_bytes` bytes that ends at a
-// character's boundary.
-std::size_t CharacterBoundary(std::string_view text, std::size_t max_bytes);
+// How many characters `text` holds.
+std::size_t CharacterCount(std::string_view text);
 
-// `text` cut to at most `max_bytes` bytes, never inside a character.
-std::string CutAtCharacter(std::string_view text, std::size_t max_bytes);
+// `text` cut to at most `max_characters` characters, and to at most `max_bytes` bytes where a
+// file name needs that too. The limits of names and short texts are counted in characters,
+// whatever their bytes.
+std::string CutToCharacters(std::string_view text, std::size_t max_characters,
+                            std::size_t max_bytes = std::string_view::npos);
 
 // `text` followed by blanks up to `width` characters (characters, not bytes: a list shows one
 // per character), so that what follows it stands in a column; whole when it is that long already.
 std::string PaddedToColumn(std::string_view text, std::size_t width);
 
-// The one bounded copy of a name or short text into a fixed field of `size` bytes: at most
-// size - 1 bytes, cut at a character's boundary, then the terminator. A null source gives an
-// empty text.
-void CopyBounded(char* target, std::size_t size, const char* source);
+// The bytes a fixed field needs for a text of at most `characters` characters: four for each
+// (the longest character in UTF-8) and the terminator.
+constexpr std::size_t Utf8Room(std::size_t characters) { return 4 * characters + 1; }
 
-template <std::size_t N>
-void CopyBounded(char (&target)[N], const char* source) {
-  CopyBounded(target, N, source);
+// The one bounded copy of a name or short text into a fixed field of `size` bytes: at most
+// `max_characters` characters and at most size - 1 bytes, never a part of a character, then the
+// terminator. A null source gives an empty text.
+void CopyBounded(char* target, std::size_t size, std::size_t max_characters, const char* source);
+
+// The same into a fixed field of at most MaxCharacters characters, which has room for them.
+template <std::size_t MaxCharacters, std::size_t Size>
+void CopyBounded(char (&target)[Size], const char* source) {
+  static_assert(Size >= Utf8Room(MaxCharacters), "the field has no room for its characters");
+  CopyBounded(target, Size, MaxCharacters, source);
 }
 
 #endif

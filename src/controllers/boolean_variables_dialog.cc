@@ -66,7 +66,7 @@ void BooleanVariablesDialog::Add() {
 
 void BooleanVariablesDialog::Accept(const std::string& typed) {
   // What the variable would keep of a longer name is what is checked.
-  const std::string text = CutAtCharacter(typed, BooleanVariable::kMaxNameLength);
+  const std::string text = CutToCharacters(typed, BooleanVariable::kMaxNameLength);
   if (CurrentState() == State::kIdle || text.empty()) return;
   BooleanVariable* selected = Selected();
   const bool editing = CurrentState() == State::kEditing;

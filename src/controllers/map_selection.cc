@@ -31,12 +31,6 @@ void PutBackRootMaps() { TheSelectMapDialog().ResetKind(); }
     AddResetStep(ResetScope::kDesignAndEditor, ForgetDialogs) &&
     AddResetStep(ResetScope::kSettings, PutBackRootMaps);
 
-std::size_t CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at += NextCharacter(text, at, nullptr)) ++count;
-  return count;
-}
-
 // A map chosen elsewhere becomes level 0 of a new navigation; the condition panel no longer
 // shows an element of the map left behind.
 void ShowMap(Map* map) {
@@ -100,8 +94,9 @@ void SelectMapDialog::Fill() {
   for (maps->Reset(); !maps->IsDone(); maps->Advance()) {
     Map* map = maps->CurrentItem();
     if (map->Kind() != kind_ || !gDisplayManager->IsPluginVisible(nullptr, map)) continue;
-    // A root map cannot become a plug-in of a stub inside it.
-    if (stub_ != nullptr && (map == top || map == stub_map)) continue;
+    // A root map cannot become a plug-in of a stub inside it, nor a second time of a stub that
+    // holds it already (a plug-in map made a root map).
+    if (stub_ != nullptr && (map == top || map == stub_map || stub_->HasPlugin(map))) continue;
     listed_.push_back(map);
     if (map->IsPluginMap() && map->IsUnreferenced()) {
       form_.lines.push_back(BrowserLine("@C10", std::string(map->GetName()) + " (unreferenced)"));
@@ -139,12 +134,15 @@ void SelectMapDialog::LineChosen(int line) {
   if (stub_ != nullptr) return;
   Map* map = ChosenMap();
   form_.rename_active = true;
+  // A map that a stub holds stays while the stub holds it, whatever its kind: a plug-in map made
+  // a root map (Convert To Root, an import) is still the stub's plug-in.
   if (kind_ == kPluginMap) {
     form_.delete_active = map->IsUnreferenced();
     form_.convert_active = true;
   } else {
     // The last root map listed stays a root map.
-    form_.delete_active = form_.convert_active = listed_.size() > 1;
+    form_.convert_active = listed_.size() > 1;
+    form_.delete_active = form_.convert_active && map->IsUnreferenced();
   }
   form_.map_name = map->GetName();
 }

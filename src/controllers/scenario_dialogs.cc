@@ -198,7 +198,8 @@ bool ScenarioDefinitionsDialog::PromptName(bool group, bool adding, const std::s
     std::string answer_description;
     if (!PromptTwoFields(title, group ? "Group Name" : "Scenario Name",
                          group ? "Group Description" : "Scenario Description", shown_name,
-                         shown_description, answer, answer_description))
+                         shown_description, answer, answer_description,
+                         ScenarioGroup::kMaxNameLength))
       return false;
     shown_name = answer;
     shown_description = answer_description;
@@ -208,8 +209,8 @@ bool ScenarioDefinitionsDialog::PromptName(bool group, bool adding, const std::s
                 "Please enter a nonempty and unique name.", "");
       continue;
     }
-    // Names are kept to 64 bytes: two names alike in those are the same name.
-    const std::string kept = CutAtCharacter(answer, ScenarioGroup::kMaxNameLength);
+    // Names are kept to 64 characters: two names alike in those are the same name.
+    const std::string kept = CutToCharacters(answer, ScenarioGroup::kMaxNameLength);
     const bool unchanged = !adding && kept == name;
     const bool taken = group ? ScenarioList::HasGroup(kept.c_str())
                              : group_ != nullptr && group_->HasScenario(kept.c_str());

@@ -40,10 +40,10 @@ Component::Component(int load_id, const char* name, bool formal, int colour,
   actual_ = formal ? 0 : 1;
   if (description != nullptr) description_ = description;
   if (gComponentManager != nullptr) {
-    CopyBounded(name_, gComponentManager->UniqueName(name).c_str());
+    CopyBounded<kComponentNameLength>(name_, gComponentManager->UniqueName(name).c_str());
     gComponentManager->AddComponent(this);
   } else {
-    CopyBounded(name_, name);
+    CopyBounded<kComponentNameLength>(name_, name);
   }
 }
 
@@ -59,7 +59,7 @@ void Component::Release() {
 }
 
 void Component::SetName(const char* text) {
-  CopyBounded(name_, text);
+  CopyBounded<kComponentNameLength>(name_, text);
   if (gComponentManager != nullptr) gComponentManager->ResortComponent(this);
 }
 
@@ -84,7 +84,9 @@ void Component::GetFlags(int* slot, int* replicated, int* protect) const {
   *protect = protected_;
 }
 
-void Component::SetReplicationFactor(const char* text) { CopyBounded(replication_factor_, text); }
+void Component::SetReplicationFactor(const char* text) {
+  CopyBounded<kReplicationFactorLength>(replication_factor_, text);
+}
 
 int Component::ReplicationCount() const {
   const int count = std::atoi(replication_factor_);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include "collections/text_encoding.h"
 #include "design/dxl_text.h"
 
 #include "collections/cltn.h"
@@ -25,8 +26,9 @@ enum ComponentKind : int {
   kComponentOther = 6
 };
 
-// Longest component name; the name array holds one more character for the terminator.
+// Longest component name and replication factor, in characters.
 constexpr int kComponentNameLength = 64;
+constexpr int kReplicationFactorLength = 4;
 
 class Component {
  public:
@@ -119,13 +121,13 @@ class Component {
   int replicated_ = 0;
   int protected_ = 0;
   int kind_ = kComponentTeam;
-  char replication_factor_[5] = "2";
+  char replication_factor_[Utf8Room(kReplicationFactorLength)] = "2";
   int pool_role_ = 0;
   int pool_kind_ = 0;
   int reference_count_ = 0;
   int id_ = 0;
   int load_id_ = -1;
-  char name_[kComponentNameLength + 1] = {};
+  char name_[Utf8Room(kComponentNameLength)] = {};
   int processor_id_ = -1;
   std::string description_;  // empty = none
   Cltn<Map*> plugin_maps_;

@@ -125,19 +125,19 @@ bool ComponentManager::IsNameUsed(const std::string& name) { return name_counts_
 std::string ComponentManager::UniqueName(const char* name) {
   // Cut before testing: a name is stored with at most 64 characters, so a longer one that is
   // unique only beyond them would clash once stored.
-  const std::string wanted = CutAtCharacter(name != nullptr ? name : "", kComponentNameLength);
+  const std::string wanted = CutToCharacters(name != nullptr ? name : "", kComponentNameLength);
   std::string candidate = wanted;
   for (int n = 1; IsNameUsed(candidate); ++n) {
     const std::string suffix = "-" + std::to_string(n);
     const std::size_t room = static_cast<std::size_t>(kComponentNameLength) - suffix.size();
-    candidate = CutAtCharacter(wanted, std::min(kUniqueBaseLength, room)) + suffix;
+    candidate = CutToCharacters(wanted, std::min(kUniqueBaseLength, room)) + suffix;
   }
   return candidate;
 }
 
 int ComponentManager::CheckComponentName(const char* text, const char* current_name,
                                          std::string* name) {
-  *name = CompressBlanks(CutAtCharacter(text != nullptr ? text : "", kComponentNameLength));
+  *name = CompressBlanks(CutToCharacters(text != nullptr ? text : "", kComponentNameLength));
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
   return IsNameUsed(*name) ? 0 : 1;

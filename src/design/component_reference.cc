@@ -170,7 +170,7 @@ std::string ComponentReference::DisplayName() const {
   return name + ":" + role_;
 }
 
-void ComponentReference::SetRole(const char* role) { CopyBounded(role_, role); }
+void ComponentReference::SetRole(const char* role) { CopyBounded<kRoleLength>(role_, role); }
 
 void ComponentReference::SetFixed(bool fixed) {
   const bool was_fixed = fixed_ != 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class Component;
 class HyperedgeFigure;
@@ -20,6 +21,9 @@ constexpr float kMinimumComponentSize = 0.08f;
 
 class ComponentReference {
  public:
+  // Longest role, in characters.
+  static constexpr int kRoleLength = 40;
+
   // The editor's form (new box, copies): absolute geometry, made relative under a parent.
   ComponentReference(float x, float y, float width, float height, ComponentReference* parent);
   // The design reader's form: geometry stored as given (already relative when nested); the
@@ -138,7 +142,7 @@ class ComponentReference {
   float width_ = 0.0f;
   float height_ = 0.0f;
   Component* component_ = nullptr;
-  char role_[41] = {};
+  char role_[Utf8Room(kRoleLength)] = {};
   ComponentReference* parent_ = nullptr;
   Cltn<ComponentReference*> children_;
   Cltn<HyperedgeFigure*> dependents_;

@@ -26,15 +26,17 @@ DataStoreItem* FindItem(Cltn<DataStoreItem*>* items, int id) {
 
 }  // namespace
 
-DataStoreItem::DataStoreItem(const char* name) : id_(gNextItemId++) { CopyBounded(name_, name); }
+DataStoreItem::DataStoreItem(const char* name) : id_(gNextItemId++) {
+  CopyBounded<kDataStoreNameLength>(name_, name);
+}
 
 DataStoreItem::DataStoreItem(const char* name, int id) : id_(id) {
-  CopyBounded(name_, name);
+  CopyBounded<kDataStoreNameLength>(name_, name);
   // The largest id names no next one: it is kept, and later items count on from below it.
   if (id >= gNextItemId && id < INT_MAX) gNextItemId = id + 1;
 }
 
-void DataStoreItem::SetName(const char* name) { CopyBounded(name_, name); }
+void DataStoreItem::SetName(const char* name) { CopyBounded<kDataStoreNameLength>(name_, name); }
 
 int DataStoreItem::NextId() { return gNextItemId; }
 

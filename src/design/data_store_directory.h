@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 // Longest data-store or access-mode name; the name array holds one more character.
 constexpr int kDataStoreNameLength = 19;
@@ -31,7 +32,7 @@ class DataStoreItem {
   static void ResetIds();
 
  private:
-  char name_[kDataStoreNameLength + 1] = {};
+  char name_[Utf8Room(kDataStoreNameLength)] = {};
   int id_;
 };
 

@@ -40,7 +40,7 @@ Device::Device(int type, const char* name, double op_time, const char* descripti
       type_(ValidType(type)),
       description_(description != nullptr ? description : ""),
       op_time_(op_time) {
-  CopyBounded(name_, name);
+  CopyBounded<kDeviceNameLength>(name_, name);
 }
 
 Device::Device(int id, int type, const char* name, double op_time, const char* description)
@@ -48,12 +48,12 @@ Device::Device(int id, int type, const char* name, double op_time, const char* d
       type_(ValidType(type)),
       description_(description != nullptr ? description : ""),
       op_time_(op_time) {
-  CopyBounded(name_, name);
+  CopyBounded<kDeviceNameLength>(name_, name);
   // The largest id names no next one: it is kept, and later devices count on from below it.
   if (id >= gNextDeviceId && id < INT_MAX) gNextDeviceId = id + 1;
 }
 
-void Device::SetName(const char* name) { CopyBounded(name_, name); }
+void Device::SetName(const char* name) { CopyBounded<kDeviceNameLength>(name_, name); }
 
 const char* Device::TypeName() const { return kDeviceTypeNames[ValidType(type_)]; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 enum DeviceType : int { kDeviceProcessor = 0, kDeviceDisk = 1, kDeviceDsp = 2, kDeviceOther = 3 };
 constexpr int kDeviceTypeCount = 4;
@@ -42,7 +43,7 @@ class Device {
  private:
   int id_;
   int type_;
-  char name_[kDeviceNameLength + 1] = {};
+  char name_[Utf8Room(kDeviceNameLength)] = {};
   std::string description_;
   double op_time_;
 };

@@ -269,7 +269,9 @@ void DisplayManager::ShowFirstRootMap() {
   SetMap(chosen);
 }
 
-void DisplayManager::SetDesignName(const char* name) { CopyBounded(design_name_, name); }
+void DisplayManager::SetDesignName(const char* name) {
+  CopyBounded<kDesignNameLength>(design_name_, name);
+}
 
 void DisplayManager::SetDesignDescription(const char* text) {
   if (text == nullptr) return;
@@ -511,7 +513,9 @@ std::string DisplayManager::RequestUniqueMapName(const char* message, const char
   const std::string fallback = TextOrEmpty(default_name);
   for (;;) {
     std::string answer;
-    if (!InputText(TextOrEmpty(message), fallback, answer)) return "";
+    if (!InputText(TextOrEmpty(message), fallback, answer, kMapNameLength)) return "";
+    // Tested as it will be stored.
+    answer = CutToCharacters(answer, kMapNameLength);
     const bool names_other_map = MapNameExists(answer.c_str()) && answer != fallback;
     if (answer.empty() || names_other_map) {
       ShowAlert("Error: Duplicate Map Name Entered", "The name \"" + answer + "\"",

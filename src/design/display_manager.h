@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "paths/transformation.h"
 
 class Map;
@@ -36,6 +37,9 @@ class TransformationManager;
 
 // The deepest navigation level is kMaxNavigationLevel (100 levels, 0 to 99).
 constexpr int kMaxNavigationLevel = 99;
+
+// Longest design name, in characters.
+constexpr int kDesignNameLength = 64;
 
 // Map kinds (Map::Kind).
 constexpr int kRootMap = -2;
@@ -314,7 +318,7 @@ class DisplayManager {
   int deepest_level_ = 0;
   int shown_level_ = 0;
   int next_design_id_ = 0;
-  char design_name_[65] = {};
+  char design_name_[Utf8Room(kDesignNameLength)] = {};
   std::string design_description_;  // empty = none
   float rubber_x1_ = -1.0f;
   float rubber_y1_ = 0.0f;

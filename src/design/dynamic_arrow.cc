@@ -86,7 +86,9 @@ void DynamicArrow::SetTypeAndDirection(int type, int direction) {
   direction_ = direction == kArrowIntoPath ? kArrowIntoPath : kArrowOutOfPath;
 }
 
-void DynamicArrow::SetSourcePool(const char* name) { CopyBounded(source_pool_, name); }
+void DynamicArrow::SetSourcePool(const char* name) {
+  CopyBounded<kSourcePoolLength>(source_pool_, name);
+}
 
 void DynamicArrow::ComputeEnd(float x, float y, int position) {
   const int p = ValidPosition(position);

@@ -4,6 +4,8 @@
 #ifndef TARVIK_DESIGN_DYNAMIC_ARROW_H
 #define TARVIK_DESIGN_DYNAMIC_ARROW_H
 
+#include "collections/text_encoding.h"
+
 class HyperedgeFigure;
 class Presentation;
 
@@ -59,7 +61,7 @@ class DynamicArrow {
   float end_y_ = 0.0f;
   int type_ = kArrowMove;
   int direction_ = kArrowOutOfPath;
-  char source_pool_[kSourcePoolLength + 1] = {};
+  char source_pool_[Utf8Room(kSourcePoolLength)] = {};
   float length_ = 0.05f;
 };
 

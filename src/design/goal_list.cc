@@ -38,7 +38,7 @@ Goal::~Goal() {
   FreeAll(postconditions_);
 }
 
-void Goal::SetName(const char* text) { CopyBounded(name_, text); }
+void Goal::SetName(const char* text) { CopyBounded<kMaxNameLength>(name_, text); }
 
 const char* Goal::Description() const {
   return description_.empty() ? nullptr : description_.c_str();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class GoalTag;
 class Hyperedge;
@@ -61,7 +62,7 @@ class Goal {
   Hyperedge* start_;
   Hyperedge* end_;
   std::string description_;  // empty = none
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   Cltn<char*> preconditions_;
   Cltn<char*> postconditions_;
   unsigned char written_ = 0;

@@ -52,7 +52,7 @@ Map::Map(int load_id, const char* name, int kind, const char* title, const char*
 }
 
 void Map::Construct(const char* name, int kind) {
-  CopyBounded(name_, name);
+  CopyBounded<kMapNameLength>(name_, name);
   hypergraph_ = new Hypergraph();
   figures_ = new Cltn<HyperedgeFigure*>();
   paths_ = new Cltn<Path*>();
@@ -186,7 +186,7 @@ void Map::SetDescription(const char* text) {
 }
 
 void Map::SetName(const char* text) {
-  CopyBounded(name_, text);
+  CopyBounded<kMapNameLength>(name_, text);
   if (gDisplayManager != nullptr) gDisplayManager->ResortMap(this);
   for (ucm_sets_.Reset(); !ucm_sets_.IsDone(); ucm_sets_.Advance())
     ucm_sets_.CurrentItem()->ResortMap(this);
@@ -262,7 +262,7 @@ std::string Map::PromptPathLabel(const char* message, const char* default_text) 
     for (char c : answer) {
       if (c != ' ') label += c;
     }
-    label = CutAtCharacter(label, PathLabel::kMaxLabelLength);
+    label = CutToCharacters(label, PathLabel::kMaxLabelLength);
     if (label == fallback) return "";
     bool taken = false;
     for (path_labels_->Reset(); !path_labels_->IsDone(); path_labels_->Advance()) {
@@ -298,12 +298,12 @@ int Map::EditPathLabel(Hyperedge* element, const char* message) {
 // ---- Names and extent -----------------------------------------------------------------
 
 std::string Map::UniqueMapName(const char* name) {
-  const std::string base = CutAtCharacter(name != nullptr ? name : "", kMapNameLength);
+  const std::string base = CutToCharacters(name != nullptr ? name : "", kMapNameLength);
   if (gDisplayManager == nullptr || !gDisplayManager->MapNameExists(base.c_str())) return base;
   for (int n = 1;; ++n) {
     // The suffix always fits: the base gives way to it.
     const std::string suffix = "-" + std::to_string(n);
-    const std::string candidate = CutAtCharacter(base, kMapNameLength - suffix.size()) + suffix;
+    const std::string candidate = CutToCharacters(base, kMapNameLength - suffix.size()) + suffix;
     if (!gDisplayManager->MapNameExists(candidate.c_str())) return candidate;
   }
 }

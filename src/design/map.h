@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class FigureGrid;
 class Hypergraph;
@@ -187,7 +188,7 @@ class Map {
   bool has_title_ = false;
   std::string description_;
   bool has_description_ = false;
-  char name_[kMapNameLength + 1] = {};
+  char name_[Utf8Room(kMapNameLength)] = {};
   int number_ = 0;
   int load_id_ = 0;
   int parent_stub_count_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "collections/number_text.h"
+#include "collections/text_encoding.h"
 #include "design/performance_text.h"
 #include "paths/loop.h"
 #include "paths/start.h"
@@ -180,7 +181,7 @@ class Parser {
     std::size_t at = 0;
     if (!ReadLabelled(header, "loop count", &block->loop_count, &at)) return false;
     block->loop_count = TextFromPerformanceFile(block->loop_count);
-    if (block->loop_count.size() > static_cast<std::size_t>(Loop::kMaxLoopCountLength)) {
+    if (CharacterCount(block->loop_count) > static_cast<std::size_t>(Loop::kMaxLoopCountLength)) {
       return Fail(at - 1, "the loop count is longer than " +
                               std::to_string(Loop::kMaxLoopCountLength) + " characters");
     }

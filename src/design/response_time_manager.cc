@@ -64,7 +64,9 @@ ResponseTimeRequirement::ResponseTimeRequirement(Hyperedge* first, Hyperedge* se
   SetName(name);
 }
 
-void ResponseTimeRequirement::SetName(const char* name) { CopyBounded(name_, name); }
+void ResponseTimeRequirement::SetName(const char* name) {
+  CopyBounded<kMaxNameLength>(name_, name);
+}
 
 void ResponseTimeRequirement::Highlight() {
   SetFigureHighlight(first_, true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "seam/response_time_view.h"
 
 class Hyperedge;
@@ -45,7 +46,7 @@ class ResponseTimeRequirement {
   Hyperedge* second_;
   int response_time_;
   int percentage_;
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
 };
 
 // The lines of one list of the per-timestamp dialog and, line for line, the requirement each shows.

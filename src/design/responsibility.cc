@@ -34,7 +34,8 @@ Responsibility::Responsibility(int load_id, const char* name, const char* exec_s
                                const char* description)
     : id_(gNextResponsibilityNumber++), load_id_(load_id), conditions_(new ConditionManager()) {
   conditions_->SetOwnerKind(kResponsibilityConditions);
-  CopyBounded(name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
+  CopyBounded<kResponsibilityNameLength>(
+      name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
   if (exec_sequence != nullptr) SetExecSequence(exec_sequence);
   if (description != nullptr) SetDescription(description);
   ResponsibilityManager::Instance()->AddResponsibility(this);
@@ -54,7 +55,7 @@ void Responsibility::Release() {
 }
 
 void Responsibility::SetName(const char* text) {
-  CopyBounded(name_, text);
+  CopyBounded<kResponsibilityNameLength>(name_, text);
   // The directory stays sorted by name, as the dialogs list it.
   ResponsibilityManager::Instance()->Resort(this);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class ConditionManager;
 class DynamicArrow;
@@ -89,7 +90,7 @@ class Responsibility {
   static void ResetCounter();
 
  private:
-  char name_[kResponsibilityNameLength + 1] = {};
+  char name_[Utf8Room(kResponsibilityNameLength)] = {};
   std::string description_;    // empty = none
   std::string exec_sequence_;  // empty = none
   DynamicArrow* dynamic_arrow_ = nullptr;

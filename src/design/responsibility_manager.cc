@@ -68,7 +68,7 @@ void ResponsibilityManager::Remove(Responsibility* responsibility) {
 }
 
 std::string ResponsibilityManager::UniqueName(const char* name) {
-  const std::string base = CutAtCharacter(name != nullptr ? name : "", kResponsibilityNameLength);
+  const std::string base = CutToCharacters(name != nullptr ? name : "", kResponsibilityNameLength);
   std::string candidate = base;
   for (int n = 1;; ++n) {
     bool used = false;
@@ -81,7 +81,7 @@ std::string ResponsibilityManager::UniqueName(const char* name) {
     if (!used) return candidate;
     // The suffix must fit into the 31 characters of the name.
     const std::string suffix = "-" + std::to_string(n);
-    candidate = CutAtCharacter(base, kResponsibilityNameLength - suffix.size()) + suffix;
+    candidate = CutToCharacters(base, kResponsibilityNameLength - suffix.size()) + suffix;
   }
 }
 
@@ -133,7 +133,7 @@ void ResponsibilityManager::ClearMarks() {
 
 int ResponsibilityManager::IsNameAvailable(const char* text, const char* current_name,
                                            std::string* name) {
-  *name = CompressBlanks(CutAtCharacter(text != nullptr ? text : "", kResponsibilityNameLength));
+  *name = CompressBlanks(CutToCharacters(text != nullptr ? text : "", kResponsibilityNameLength));
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
   int id = 0;

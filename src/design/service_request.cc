@@ -11,7 +11,9 @@ ServiceRequest::ServiceRequest(int device_id, const char* request_number) : devi
   SetRequestNumber(request_number);
 }
 
-void ServiceRequest::SetRequestNumber(const char* text) { CopyBounded(request_number_, text); }
+void ServiceRequest::SetRequestNumber(const char* text) {
+  CopyBounded<kRequestNumberLength>(request_number_, text);
+}
 
 void SaveServiceRequests(Cltn<ServiceRequest*>* requests, FILE* file) {
   if (requests->IsEmpty()) return;

@@ -6,9 +6,13 @@
 #include <cstdio>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class ServiceRequest {
  public:
+  // Longest request number, in characters.
+  static constexpr int kRequestNumberLength = 29;
+
   ServiceRequest(int device_id, const char* request_number);
 
   int DeviceId() const { return device_id_; }
@@ -19,7 +23,7 @@ class ServiceRequest {
 
  private:
   int device_id_;
-  char request_number_[30] = {};
+  char request_number_[Utf8Room(kRequestNumberLength)] = {};
 };
 
 // The "service-request-spec" block of a list of requests; nothing for an empty list.

@@ -68,7 +68,7 @@ void UcmSetElement::SetComment(const char* text) { comment_ = HasNonBlank(text) 
 UcmSet::UcmSet() = default;
 
 UcmSet::UcmSet(const char* name, Map* primary, const char* description) : primary_(primary) {
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
   SetDescription(description);
 }
 
@@ -87,7 +87,7 @@ UcmSet::~UcmSet() {
 void UcmSet::SetName(const char* name) {
   char previous[sizeof name_];
   std::memcpy(previous, name_, sizeof name_);
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
   if (std::strcmp(previous, name_) != 0) Resort();
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class Map;
 
@@ -29,6 +30,9 @@ class UcmSetElement {
 
 class UcmSet {
  public:
+  // Longest set name, in characters.
+  static constexpr int kMaxNameLength = 64;
+
   UcmSet();
   UcmSet(const char* name, Map* primary, const char* description);
   // Deletes its elements and their comments.
@@ -87,7 +91,7 @@ class UcmSet {
   // Moves the set to its sorted place in the list of all sets (nothing when not listed).
   void Resort();
 
-  char name_[65] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   Map* primary_ = nullptr;
   Cltn<UcmSetElement*> roots_;
   Cltn<UcmSetElement*> plugins_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "collections/text_encoding.h"
 #include "design/component.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
@@ -292,7 +293,7 @@ void PostconditionsStart(const ElementAttributes& /*attributes*/) {
 BooleanVariable* VariableNamed(const char* name) {
   for (gBooleanVariables.Reset(); !gBooleanVariables.IsDone(); gBooleanVariables.Advance()) {
     BooleanVariable* variable = gBooleanVariables.CurrentItem();
-    if (std::strncmp(variable->Name(), name, BooleanVariable::kMaxNameLength) == 0) return variable;
+    if (CutToCharacters(name, BooleanVariable::kMaxNameLength) == variable->Name()) return variable;
   }
   return nullptr;
 }

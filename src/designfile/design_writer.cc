@@ -33,6 +33,7 @@
 #include "output/xml_output.h"
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
+#include "paths/stub.h"
 #include "scenarios/scenario_definition.h"
 
 namespace {
@@ -75,6 +76,19 @@ void WritePluginPools(FILE* file, const std::vector<Map*>& maps) {
       component->SaveXMLPluginPools(file);
     }
   }
+}
+
+// Whether a stub of a written map holds a written map: a root map too can be a stub's plug-in
+// (one converted from a plug-in map, or imported so), and its binding is written all the same.
+bool BindsWrittenMap(const std::vector<Map*>& maps) {
+  const std::unordered_set<Map*> written(maps.begin(), maps.end());
+  for (Map* map : maps) {
+    Cltn<Stub*>* parents = map->ParentStubs();
+    for (int i = 0; i < parents->Size(); ++i) {
+      if (written.count(parents->GetAt(i)->GetMap()) != 0) return true;
+    }
+  }
+  return false;
 }
 
 void WritePluginBindings(FILE* file, const std::vector<Map*>& maps) {
@@ -165,10 +179,8 @@ bool WriteDesignDocument(FILE* file, Cltn<Map*>* export_list, const char* name) 
   DeviceDirectory::Instance()->SaveXML(file);
   DataStoreDirectory::Instance()->SaveXML(file);
   WriteMapsOfKind(file, maps, kRootMap, "root-maps");
-  if (any_plugin) {
-    WriteMapsOfKind(file, maps, kPluginMap, "plugin-maps");
-    WritePluginBindings(file, maps);
-  }
+  if (any_plugin) WriteMapsOfKind(file, maps, kPluginMap, "plugin-maps");
+  if (any_plugin || BindsWrittenMap(maps)) WritePluginBindings(file, maps);
   if (exporting) {
     WriteExportedRequirements(file);
     WriteExportedGoals(file, maps);

@@ -31,7 +31,7 @@ void DrawBox(Presentation* presentation, float x, float y, float half_width, flo
 GoalFigure::GoalFigure(Hyperedge* element, bool ask) : HyperedgeFigure(element) {
   if (!ask || element == nullptr || element->EdgeType() != kEdgeGoalTag) return;
   std::string answer;
-  if (InputText("Enter the name for the goal tag", "", answer))
+  if (InputText("Enter the name for the goal tag", "", answer, GoalTag::kMaxNameLength))
     static_cast<GoalTag*>(element)->SetName(answer.c_str());
 }
 

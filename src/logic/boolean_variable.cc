@@ -116,7 +116,7 @@ BooleanVariable* BooleanVariable::CreateFromFile(int id, const char* name, int r
   return variable;
 }
 
-void BooleanVariable::CopyName(const char* name) { CopyBounded(name_, name); }
+void BooleanVariable::CopyName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 void BooleanVariable::InsertByName() {
   for (gBooleanVariables.Reset(); !gBooleanVariables.IsDone(); gBooleanVariables.Advance()) {

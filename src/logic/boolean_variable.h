@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 
 class VariableValue;
 
@@ -98,7 +99,7 @@ class BooleanVariable {
   void CopyName(const char* name);
   void InsertByName();
 
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   int value_ = 1;
   bool initialized_ = false;
   bool listed_ = false;

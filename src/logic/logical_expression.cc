@@ -98,7 +98,7 @@ class Scanner {
   }
 
   Token Undefined(const std::string& word) {
-    gUndefinedName = CutAtCharacter(word, kMaxUndefinedNameLength);
+    gUndefinedName = CutToCharacters(word, kMaxUndefinedNameLength);
     undefined_ = true;
     return Token();
   }

@@ -36,7 +36,7 @@ GoalTag::~GoalTag() { GoalList::Instance()->RemoveGoal(this); }
 
 void GoalTag::SetName(const char* name) {
   if (name == nullptr) return;
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
 }
 
 bool GoalTag::HasGoal() { return GoalList::Instance()->FindGoal(this) != nullptr; }
@@ -62,7 +62,7 @@ Applicability GoalTag::Perform(Transformation transformation, bool execute) {
 Applicability GoalTag::Rename(bool execute) {
   if (!execute) return Applicability::kYes;
   std::string answer;
-  if (InputText(kNamePrompt, name_, answer)) SetName(answer.c_str());
+  if (InputText(kNamePrompt, name_, answer, kMaxNameLength)) SetName(answer.c_str());
   return Applicability::kYes;
 }
 

@@ -2,6 +2,7 @@
 #ifndef TARVIK_PATHS_GOAL_TAG_H
 #define TARVIK_PATHS_GOAL_TAG_H
 
+#include "collections/text_encoding.h"
 #include "paths/hyperedge.h"
 
 class Empty;
@@ -36,7 +37,7 @@ class GoalTag : public Hyperedge {
   Applicability EditGoal(Hyperedge* other, bool execute);
 
  private:
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
 };
 
 // The empty point's "Add Goal Tag": applies unless the point leads to a connection; puts a new goal

@@ -43,17 +43,17 @@ Loop::Loop(int load_number, const char* name, float x, float y, const char* desc
   figure_ = new LoopFigure(this, orientation);
   figure_->SetPosition(x, y, true, true, true, true);
   if (description != nullptr) description_ = description;
-  CopyBounded(name_, name);
-  CopyBounded(loop_count_, loop_count != nullptr ? loop_count : "1");
+  CopyBounded<kMaxNameLength>(name_, name);
+  CopyBounded<kMaxLoopCountLength>(loop_count_, loop_count != nullptr ? loop_count : "1");
 }
 
 Loop::~Loop() = default;
 
 // ---- Texts
 
-void Loop::SetLoopCount(const char* text) { CopyBounded(loop_count_, text); }
+void Loop::SetLoopCount(const char* text) { CopyBounded<kMaxLoopCountLength>(loop_count_, text); }
 
-void Loop::SetName(const char* name) { CopyBounded(name_, name); }
+void Loop::SetName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 // ---- Nodes and neighbours
 
@@ -96,7 +96,7 @@ Applicability Loop::EditCharacteristics(bool execute) {
   std::string name;
   std::string count;
   if (PromptTwoFields("Edit Loop Characteristics", "Loop Name", "Loop Count", name_, loop_count_,
-                      name, count)) {
+                      name, count, kMaxNameLength, kMaxLoopCountLength)) {
     SetName(name.c_str());
     SetLoopCount(count.c_str());
   }

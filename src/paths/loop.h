@@ -3,6 +3,7 @@
 #ifndef TARVIK_PATHS_LOOP_H
 #define TARVIK_PATHS_LOOP_H
 
+#include "collections/text_encoding.h"
 #include "paths/hyperedge.h"
 
 class Empty;
@@ -55,8 +56,8 @@ class Loop : public Hyperedge {
   // cut into a piece ending at an end point and a piece starting at a start point.
   bool LoopBackHoldsOnlyEmptyPoints();
 
-  char name_[kMaxNameLength + 1] = {};
-  char loop_count_[kMaxLoopCountLength + 1] = {'1', '\0'};
+  char name_[Utf8Room(kMaxNameLength)] = {};
+  char loop_count_[Utf8Room(kMaxLoopCountLength)] = {'1', '\0'};
 };
 
 // The empty point's "Add Loop": a new loop takes the point's place and gets its loop-back

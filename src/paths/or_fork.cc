@@ -97,7 +97,7 @@ OrFork::~OrFork() {
   while (!branches_.IsEmpty()) delete branches_.DetachLast();
 }
 
-void OrFork::SetName(const char* name) { CopyBounded(name_, name); }
+void OrFork::SetName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 OrFigure* OrFork::ForkFigure() const { return static_cast<OrFigure*>(figure_); }
 

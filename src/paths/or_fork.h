@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "paths/multipath_edge.h"
 
 // One branch of an or-fork, owned by the fork and made and deleted with its output node.
@@ -101,7 +102,7 @@ class OrFork : public MultipathEdge {
   // Every path from one start point: each branch in turn from the same state.
   Hyperedge* TryEveryBranch(int mode);
 
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   Cltn<BranchCharacteristic*> branches_;  // owned
   bool annotations_complete_ = true;
   std::string kept_characteristic_;  // empty = none

@@ -8,7 +8,7 @@
 namespace {
 
 std::string Bounded(const char* text, std::size_t limit) {
-  return text == nullptr ? std::string() : CutAtCharacter(text, limit);
+  return text == nullptr ? std::string() : CutToCharacters(text, limit);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ PathLabel::~PathLabel() {
 
 bool PathLabel::SetLabel(const char* text) {
   if (text == nullptr) return false;
-  char copy[kMaxLabelLength + 1] = {};
-  CopyBounded(copy, text);
+  char copy[Utf8Room(kMaxLabelLength)] = {};
+  CopyBounded<kMaxLabelLength>(copy, text);
   if (std::strcmp(copy, label_) == 0) return false;
   std::memcpy(label_, copy, sizeof label_);
   return true;

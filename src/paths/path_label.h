@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "collections/text_encoding.h"
+
 class Map;
 
 class PathLabel {
@@ -39,7 +41,7 @@ class PathLabel {
   static void ResetCounter();
 
  private:
-  char label_[kMaxLabelLength + 1] = {};
+  char label_[Utf8Room(kMaxLabelLength)] = {};
   int id_ = 0;
   int load_id_ = -1;
   int reference_count_ = 0;

@@ -123,7 +123,7 @@ Result::~Result() {
 
 void Result::SetName(const char* name) {
   if (name == nullptr) return;
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
 }
 
 Hyperedge* Result::TriggeredWaitingPlace() {
@@ -154,7 +154,7 @@ Applicability Result::Perform(Transformation transformation, bool execute) {
 Applicability Result::EditEndName(bool execute) {
   if (!execute) return Applicability::kYes;
   std::string answer;
-  if (InputText("Enter the Path End Name", name_, answer)) SetName(answer.c_str());
+  if (InputText("Enter the Path End Name", name_, answer, kMaxNameLength)) SetName(answer.c_str());
   return Applicability::kYes;
 }
 

@@ -2,6 +2,7 @@
 #ifndef TARVIK_PATHS_RESULT_H
 #define TARVIK_PATHS_RESULT_H
 
+#include "collections/text_encoding.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
 
@@ -79,7 +80,7 @@ class Result : public Hyperedge {
   int JoinExistingBar(Hyperedge* join, bool or_join);
 
   ConditionManager conditions_;
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   unsigned char bound_ = 0;
   unsigned char label_centred_ = 1;
   unsigned char highlighted_ = 0;

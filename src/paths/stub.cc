@@ -135,7 +135,7 @@ Stub::~Stub() {
   while (!bindings_.IsEmpty()) delete bindings_.DetachLast();
 }
 
-void Stub::SetName(const char* name) { CopyBounded(name_, name); }
+void Stub::SetName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 void Stub::SetSelectionPolicy(const char* text) {
   selection_policy_ = text != nullptr ? text : "";
@@ -433,10 +433,9 @@ Applicability Stub::RenamePlugin(bool execute) {
 
 bool Stub::ConfirmDeletion() {
   if (!HasPlugins() && !(has_policy_ && HasText(selection_policy_))) return true;
-  char line[96];
-  std::snprintf(line, sizeof line, "Do you wish to delete the stub %s ?", name_);
-  return AskQuestion("Confirm Stub Deletion", line, "", "Yes, Delete Stub", "No, Cancel Operation",
-                     true) == 1;
+  return AskQuestion("Confirm Stub Deletion",
+                     std::string("Do you wish to delete the stub ") + name_ + " ?", "",
+                     "Yes, Delete Stub", "No, Cancel Operation", true) == 1;
 }
 
 Applicability Stub::DeleteStub(bool execute) {

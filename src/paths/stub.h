@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
 #include "paths/plugin_binding.h"
@@ -172,7 +173,7 @@ class Stub : public Hyperedge {
 
   int type_ = kStaticStub;
   unsigned char shared_ = 0;
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   Cltn<Map*> plugins_;                // not owned
   Cltn<PathBinding*> path_bindings_;  // owned
   ConditionManager conditions_;

@@ -156,13 +156,14 @@ bool Timer::RunDialog() {
     std::string entered_name;
     std::string entered_type;
     if (!PromptTwoFields("Edit Timer Characteristics", "Timer Name", "Type of Timer", default_name,
-                         default_type, entered_name, entered_type)) {
+                         default_type, entered_name, entered_type, kMaxNameLength,
+                         kMaxWaitTypeLength)) {
       return false;
     }
     // The name is tested as it will be stored, so that two names differing only after the
     // nineteenth character cannot both pass and then be stored alike.
     const std::string compressed = CompressBlanks(entered_name);
-    const std::string name = CutAtCharacter(compressed, kMaxNameLength);
+    const std::string name = CutToCharacters(compressed, kMaxNameLength);
     if (IsAcceptableName(name.c_str(), name_)) {
       SetName(name.c_str());
       SetWaitType(entered_type.c_str());
@@ -277,7 +278,7 @@ void Timer::MakeUniqueName() {
     std::string candidate;
     do {
       candidate = "timer" + std::to_string(++gUnnamedTimerCount);
-    } while (!IsAcceptableName(CutAtCharacter(candidate, kMaxNameLength).c_str(), nullptr));
+    } while (!IsAcceptableName(CutToCharacters(candidate, kMaxNameLength).c_str(), nullptr));
     SetName(candidate.c_str());
     return;
   }
@@ -286,7 +287,7 @@ void Timer::MakeUniqueName() {
   const std::string name = name_;
   for (int n = 0;; ++n) {
     const std::string suffix = "-" + std::to_string(n);
-    const std::string candidate = CutAtCharacter(name, kMaxNameLength - suffix.size()) + suffix;
+    const std::string candidate = CutToCharacters(name, kMaxNameLength - suffix.size()) + suffix;
     if (!OtherTimerHasName(this, candidate)) {
       SetName(candidate.c_str());
       return;

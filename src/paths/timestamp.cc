@@ -56,7 +56,7 @@ Timestamp::~Timestamp() {
 
 void Timestamp::SetName(const char* name) {
   if (name == nullptr) return;
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
 }
 
 // ---- Transformations

@@ -2,6 +2,7 @@
 #ifndef TARVIK_PATHS_TIMESTAMP_H
 #define TARVIK_PATHS_TIMESTAMP_H
 
+#include "collections/text_encoding.h"
 #include "paths/hyperedge.h"
 
 class Empty;
@@ -39,7 +40,7 @@ class Timestamp : public Hyperedge {
   Applicability DeleteRequirement(Hyperedge* other, bool execute);
 
  private:
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   int reference_ = 0;
 };
 

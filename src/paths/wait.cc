@@ -48,7 +48,7 @@ Applicability Wait::EditCharacteristics(bool execute) {
   std::string name;
   std::string type;
   if (PromptTwoFields("Edit Wait Characteristics", "Wait Name", "Type of Wait", name_, wait_type_,
-                      name, type)) {
+                      name, type, kMaxNameLength, kMaxWaitTypeLength)) {
     SetName(name.c_str());
     SetWaitType(type.c_str());
   }

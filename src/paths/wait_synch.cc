@@ -33,7 +33,7 @@ WaitSynch::~WaitSynch() {
   ReleaseSharedFigure();
 }
 
-void WaitSynch::SetWaitType(const char* text) { CopyBounded(wait_type_, text); }
+void WaitSynch::SetWaitType(const char* text) { CopyBounded<kMaxWaitTypeLength>(wait_type_, text); }
 
 void WaitSynch::SetLoadedFields(const char* name, float x, float y, const char* description,
                                 const char* wait_type, const char* logical_condition) {

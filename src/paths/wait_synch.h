@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "paths/node.h"
 #include "paths/waiting_place.h"
 
@@ -111,7 +112,7 @@ class WaitSynch : public WaitingPlace {
   virtual std::string SynchronizationMessage() const = 0;
 
   Cltn<SynchArrival*> arrival_records_;
-  char wait_type_[kMaxWaitTypeLength + 1] = {};
+  char wait_type_[Utf8Room(kMaxWaitTypeLength)] = {};
   Cltn<Path_data*> synchronization_nodes_;  // not owned
 
  private:

@@ -64,7 +64,7 @@ void WaitingPlace::TriggerArrival(bool) {}
 
 void WaitingPlace::SetName(const char* name) {
   if (name == nullptr) return;
-  CopyBounded(name_, name);
+  CopyBounded<kMaxNameLength>(name_, name);
 }
 
 void WaitingPlace::SetGuard(const char* stored_condition) {
@@ -157,7 +157,7 @@ Applicability WaitingPlace::EditName(bool execute) {
   if (!execute) return Applicability::kYes;
   const std::string prompt = std::string("Enter the ") + EdgeName() + " Name";
   std::string answer;
-  if (InputText(prompt, name_, answer)) SetName(answer.c_str());
+  if (InputText(prompt, name_, answer, kMaxNameLength)) SetName(answer.c_str());
   return Applicability::kYes;
 }
 

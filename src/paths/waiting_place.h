@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "collections/text_encoding.h"
 #include "paths/condition_manager.h"
 #include "paths/hyperedge.h"
 
@@ -55,7 +56,7 @@ class WaitingPlace : public Hyperedge {
   std::string GuardFailureMessage();
 
   ConditionManager conditions_;
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   std::string guard_;  // stored form; empty = no guard
 };
 

@@ -118,7 +118,7 @@ ScenarioDefinition::~ScenarioDefinition() {
   while (!start_points_.IsEmpty()) start_points_.DetachLast()->RemoveScenarioDefinition(this);
 }
 
-void ScenarioDefinition::SetName(const char* name) { CopyBounded(name_, name); }
+void ScenarioDefinition::SetName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 const char* ScenarioDefinition::Description() const { return OrNull(description_); }
 
@@ -216,7 +216,7 @@ ScenarioGroup::~ScenarioGroup() {
   while (!scenarios_.IsEmpty()) delete scenarios_.DetachLast();
 }
 
-void ScenarioGroup::SetName(const char* name) { CopyBounded(name_, name); }
+void ScenarioGroup::SetName(const char* name) { CopyBounded<kMaxNameLength>(name_, name); }
 
 const char* ScenarioGroup::Description() const { return OrNull(description_); }
 

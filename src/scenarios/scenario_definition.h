@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collections/cltn.h"
+#include "collections/text_encoding.h"
 #include "logic/boolean_variable.h"
 
 class Map;
@@ -24,7 +25,7 @@ class ScenarioDefinition {
   ScenarioDefinition& operator=(const ScenarioDefinition&) = delete;
 
   const char* GetName() const { return name_; }
-  void SetName(const char* name);  // the first 64 bytes
+  void SetName(const char* name);  // the first 64 characters
   ScenarioGroup* GetGroup() const { return group_; }
   void SetGroup(ScenarioGroup* group) { group_ = group; }
   const char* Description() const;  // null when none
@@ -58,7 +59,7 @@ class ScenarioDefinition {
   Cltn<VariableValue*> initialisations_;  // owned
   Cltn<VariableValue*> postconditions_;   // owned
   Cltn<Start*> start_points_;             // not owned
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   std::string description_;  // empty = none
   ScenarioGroup* group_ = nullptr;
 };
@@ -95,7 +96,7 @@ class ScenarioGroup {
 
  private:
   Cltn<ScenarioDefinition*> scenarios_;  // owned
-  char name_[kMaxNameLength + 1] = {};
+  char name_[Utf8Room(kMaxNameLength)] = {};
   std::string description_;
 };
 

@@ -31,7 +31,8 @@ std::string SafeFileBase(const std::string& name) {
   std::string base = SlashFreeName(name.c_str());
   if (!base.empty() && base[0] == '.') base[0] = '_';
   if (base.empty()) base = "_";
-  return CutAtCharacter(base, ScenarioDefinition::kMaxNameLength);
+  return CutToCharacters(base, ScenarioDefinition::kMaxNameLength,
+                         ScenarioDefinition::kMaxNameLength);
 }
 
 void CheckPostconditions(ScenarioDefinition* definition) {

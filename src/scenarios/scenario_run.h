@@ -29,7 +29,8 @@ std::string PassAgainRefusal(int visits, const std::string& what);
 
 // The base of a file written into the working folder, made from a scenario, group or start point
 // name: "/" and a leading "." become "_" so that the file cannot land elsewhere or hide, an empty
-// name becomes "_", and the result is cut to 64 bytes at a character's boundary.
+// name becomes "_", and the result is cut to 64 bytes at a character's boundary (a name of 64
+// characters may take four times as many, more than a file name holds).
 std::string SafeFileBase(const std::string& name);
 
 // Logs every postcondition of the definition that the variables do not meet now, under the

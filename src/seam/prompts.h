@@ -15,11 +15,13 @@ constexpr std::size_t kPromptParagraphLength = 2000;
 int AskQuestion(const std::string& title, const std::string& line1, const std::string& line2,
                 const std::string& button1, const std::string& button2, bool deactivate_main);
 
-// Two one-line inputs. True on Accept with both answers set (each at most kPromptFieldLength
-// characters); false on Cancel with both answers untouched.
+// Two one-line inputs, which take at most max1 and max2 characters (the limits of what they
+// stand for; kPromptFieldLength at most). True on Accept with both answers set; false on Cancel
+// with both answers untouched.
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
                      const std::string& default1, const std::string& default2, std::string& answer1,
-                     std::string& answer2);
+                     std::string& answer2, std::size_t max1 = kPromptFieldLength,
+                     std::size_t max2 = kPromptFieldLength);
 
 // One one-line input and one multi-line text. True on Accept with the string (at most
 // kPromptFieldLength characters) and the paragraph (at most kPromptParagraphLength); false on

@@ -6,6 +6,7 @@
 #ifndef TARVIK_SEAM_TOOLKIT_H
 #define TARVIK_SEAM_TOOLKIT_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ void ShowAlert(const std::string& title, const std::string& line1, const std::st
 void ShowMessage(const std::string& line1, const std::string& line2 = "",
                  const std::string& line3 = "");
 
-// The one-line input box with its prompt and default text. True and the typed text on OK
-// (or Return); false on Cancel, with answer untouched.
-bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer);
+// The one-line input box with its prompt and default text; its field takes at most
+// max_characters characters (0: any number), the limit of what is asked for. True and the typed
+// text on OK (or Return); false on Cancel, with answer untouched.
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
+               std::size_t max_characters = 0);
 
 // The three-button choice box with its window title, centred on the screen and as large as its
 // texts need; every other window waits for it. The message may hold line ends. default_button

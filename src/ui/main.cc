@@ -22,7 +22,6 @@
 #include "ui/main_menus.h"
 #include "ui/start_up_arguments.h"
 #include "ui/tool_bitmaps.h"
-#include "ui/toolkit_text.h"
 #include "ui/xf_editor_window.h"
 
 namespace {
@@ -74,7 +73,6 @@ Cursor gCanvasCursor = 0;
 int main(int argc, char* argv[]) {
   StartWithHugePageHeap(argv);
   const bool single_word = HasSingleWord(argc);
-  ClassifyLatin1AsPrintable();
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
 
   gMainForm = create_form_Main();

@@ -105,6 +105,15 @@ int ApplyOption(int item) {
   return item;
 }
 
+// The Options menu is a pop-up of its own (its entries carry callbacks and submenus), which the
+// toolkit shows where the pointer happens to be: opened with Alt+O it could appear anywhere on
+// the screen, far from the window. It opens below its title, as the other menus do.
+int PlaceOptionsBelowTitle(FL_OBJECT* menu, int event, FL_Coord, FL_Coord, int, void*) {
+  if (event == FL_SHORTCUT)
+    fl_setpup_position(menu->form->x + menu->x + 1, menu->form->y + menu->y + menu->h + 1);
+  return 0;
+}
+
 // The window's side of the menu commands.
 class XfMainMenuHost : public MainMenuHost {
  public:
@@ -192,6 +201,7 @@ void SetupOptionsMenu(MainForm* form) {
   }
   gOptionEntries.push_back(FL_PUP_ENTRY{});  // the end of the menu
   fl_set_menu_entries(form->options_menu, gOptionEntries.data());
+  fl_set_object_prehandler(form->options_menu, PlaceOptionsBelowTitle);
 }
 
 int OnOptionsToggle(int item) { return ApplyOption(item); }

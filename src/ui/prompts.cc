@@ -1,12 +1,14 @@
 // The program's own modal prompts and the scan-error log.
 //
-// The modal prompts run a nested event loop until one of their buttons comes back, so the caller
-// gets the answer in place. Each leaves the main window's activation and the dialog-open flag as
-// it found them: a question asked from an open dialog must not wake the main window or the
-// autosave under that dialog.
+// The modal prompts run a nested event loop until one of their buttons comes back (the window
+// manager's close button presses a prompt's Cancel), so the caller gets the answer in place.
+// Each leaves the main window's activation and the dialog-open flag as it found them: a question
+// asked from an open dialog must not wake the main window or the autosave under that dialog.
 #include "seam/prompts.h"
 
 #include <forms.h>
+
+#include <algorithm>
 
 #include "seam/modal_state.h"
 #include "ui/forms/common_forms.h"
@@ -24,9 +26,15 @@ StringParagraphForm* gStringParagraph = nullptr;
 ScanErrorLogForm* gScanErrorLog = nullptr;
 bool gScanErrorLogShown = false;
 
-// A close request through the window manager is not an answer: the prompts end only through
-// their buttons.
+// A close request through the window manager is not an answer to a question: it ends only
+// through one of its buttons.
 int IgnoreWindowClose(FL_FORM*, void*) { return FL_IGNORE; }
+
+// A prompt for texts takes the window manager's close button as its Cancel, as every dialog does.
+int PressCancelOnClose(FL_FORM* form, void* cancel) {
+  if (fl_form_is_activated(form)) fl_trigger_object(static_cast<FL_OBJECT*>(cancel));
+  return FL_IGNORE;
+}
 
 // Deactivates the main window for the prompt's lifetime when asked to.
 class MainWindowInactive {
@@ -62,11 +70,7 @@ void ShowModal(FL_FORM* form, int placement, const std::string& title) {
 void PrepareInput(FL_OBJECT* input, const std::string& label, const std::string& text,
                   std::size_t limit) {
   fl_set_object_label(input, ToolkitText(label).c_str());
-  fl_set_input_maxchars(input, static_cast<int>(limit));
-  std::size_t end = 0;
-  for (std::size_t shown = 0; shown < limit && end < text.size(); ++shown)
-    end += NextCharacter(text, end, nullptr);
-  SetFieldText(input, std::string_view(text).substr(0, end));
+  SetBoundedFieldText(input, text, limit);
 }
 
 void OnScanErrorLogClearLog(FL_OBJECT*, long) {
@@ -105,16 +109,16 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
 
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
                      const std::string& default1, const std::string& default2, std::string& answer1,
-                     std::string& answer2) {
+                     std::string& answer2, std::size_t max1, std::size_t max2) {
   MainWindowInactive inactive(true);
   DialogOpenScope dialog_open;
   TopmostDialogInactive dialog_under_prompt;
   if (gTwoFields == nullptr) {
     gTwoFields = create_form_TwoFields();
-    fl_set_form_atclose(gTwoFields->form, IgnoreWindowClose, nullptr);
+    fl_set_form_atclose(gTwoFields->form, PressCancelOnClose, gTwoFields->cancel);
   }
-  PrepareInput(gTwoFields->input1, label1, default1, kPromptFieldLength);
-  PrepareInput(gTwoFields->input2, label2, default2, kPromptFieldLength);
+  PrepareInput(gTwoFields->input1, label1, default1, std::min(max1, kPromptFieldLength));
+  PrepareInput(gTwoFields->input2, label2, default2, std::min(max2, kPromptFieldLength));
   ShowModal(gTwoFields->form, FL_PLACE_CENTERFREE, title);
   FL_OBJECT* pressed = WaitForButton(gTwoFields->accept, gTwoFields->cancel);
   fl_hide_form(gTwoFields->form);
@@ -133,7 +137,7 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
   TopmostDialogInactive dialog_under_prompt;
   if (gStringParagraph == nullptr) {
     gStringParagraph = create_form_StringParagraph();
-    fl_set_form_atclose(gStringParagraph->form, IgnoreWindowClose, nullptr);
+    fl_set_form_atclose(gStringParagraph->form, PressCancelOnClose, gStringParagraph->cancel);
   }
   PrepareInput(gStringParagraph->string, label1, default_string, kPromptFieldLength);
   PrepareInput(gStringParagraph->paragraph, label2, default_paragraph, kPromptParagraphLength);

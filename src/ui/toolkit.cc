@@ -69,11 +69,28 @@ void ShowLinesAndWait(const std::string& title, const std::vector<std::string>& 
   ShowBoxAndWait(box, FL_PLACE_HOTSPOT, title, lines, {button});
 }
 
+// The toolkit's fl_popup_delete frees what each entry of the pop-up holds but not the entries
+// themselves; once the pop-up is gone they are freed here. A pop-up still shown stays whole.
+void DeletePopUp(FL_POPUP* popup) {
+  std::vector<FL_POPUP_ENTRY*> entries;
+  for (FL_POPUP_ENTRY* entry = popup->entries; entry != nullptr; entry = entry->next)
+    entries.push_back(entry);
+  if (fl_popup_delete(popup) != 0) return;
+  for (FL_POPUP_ENTRY* entry : entries) fl_free(entry);
+}
+
 }  // namespace
 
 void SetFieldText(FL_OBJECT* input, std::string_view model_text) {
   gFieldTexts[input] = std::string(model_text);
   fl_set_input(input, ToolkitText(model_text).c_str());
+}
+
+void SetBoundedFieldText(FL_OBJECT* input, std::string_view model_text,
+                         std::size_t max_characters) {
+  fl_set_input_maxchars(input, static_cast<int>(max_characters));
+  SetFieldText(input, max_characters == 0 ? std::string(model_text)
+                                          : CutToCharacters(model_text, max_characters));
 }
 
 std::string FieldText(FL_OBJECT* input) {
@@ -94,14 +111,15 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
 // Our own input box in place of the toolkit's, whose text field we could not guard against a
 // middle click. It looks and answers as the toolkit's does: every other window is inactive while
 // it is shown, Return is Ok, Escape and the window's close button are Cancel.
-bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
+               std::size_t max_characters) {
   static InputForm* box = nullptr;
   if (box == nullptr) {
     box = create_form_Input();
     fl_set_form_atclose(box->form, CancelOnClose, box->cancel);
   }
   SetInputPrompt(box, ToolkitText(prompt));
-  SetFieldText(box->input, default_text);
+  SetBoundedFieldText(box->input, default_text, max_characters);
   fl_deactivate_all_forms();
   fl_set_form_hotobject(box->form, box->ok);
   fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, "Input");
@@ -169,7 +187,7 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
       ++position;
     }
   }
-  fl_popup_delete(popup);
+  DeletePopUp(popup);
   return result;
 }
 

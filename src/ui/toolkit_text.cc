@@ -83,14 +83,30 @@ std::string ToolkitText(std::string_view model_text) {
   return shown;
 }
 
-void ClassifyLatin1AsPrintable() {
-  // The table isprint() reads covers -128 to 255; the toolkit asks with unsigned bytes.
+namespace {
+
+// The C locale's classes, with the printable Latin-1 characters (0xA0 to 0xFF) printable too.
+// The table covers -128 to 255: the toolkit asks with unsigned bytes.
+const unsigned short* Latin1PrintableClasses() {
   static unsigned short classes[384];
-  const unsigned short* current = *__ctype_b_loc() - 128;
-  std::copy(current, current + 384, classes);
+  const unsigned short* c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))->__ctype_b;
+  std::copy(c_locale - 128, c_locale + 256, classes);
   for (int c = 0xA0; c <= 0xFF; ++c)
     classes[128 + c] |= static_cast<unsigned short>(_ISprint | (c > 0xA0 ? _ISgraph : 0));
-  *__ctype_b_loc() = classes + 128;
+  return classes + 128;
+}
+
+}  // namespace
+
+// The toolkit is C: its isprint() is the C library's macro, which reads the table that
+// __ctype_b_loc() points at. The C library's own pointer is a per-thread one that it sets again
+// from the locale whenever the thread's locale is switched, which the C++ library does on its
+// own (its first std::locale, every floating-point number put into a stream), so a table put
+// there would be lost at the first such switch. Defined here, __ctype_b_loc() gives the toolkit
+// this table for the whole run, and nothing switches it back.
+extern "C" const unsigned short** __ctype_b_loc() noexcept {
+  static const unsigned short* table = Latin1PrintableClasses();
+  return &table;
 }
 
 const std::string& SystemCodeset() {

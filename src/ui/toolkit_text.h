@@ -18,13 +18,12 @@ typedef struct FL_OBJECT_ FL_OBJECT;
 // Latin-1, or one of Latin-1's C1 controls). One character is always one byte.
 std::string ToolkitText(std::string_view model_text);
 
-// Lets the toolkit's input fields hold Latin-1. They keep only what isprint() accepts in the
-// program's LC_CTYPE, and the C locale the program runs in accepts ASCII alone: an "\u00e9"
-// put into a field or typed there would vanish. The program's character classes become the C
-// locale's with the printable Latin-1 characters (0xA0 to 0xFF) printable too; call it once,
-// before the toolkit starts. Nothing else changes: case, digits, blanks and the C locale of
-// numbers stay as they were.
-void ClassifyLatin1AsPrintable();
+// The toolkit's input fields keep only what isprint() accepts in the program's LC_CTYPE, and the
+// C locale the program runs in accepts ASCII alone: an "\u00e9" put into a field or typed there
+// would vanish. toolkit_text.cc therefore gives the program its character classes itself, for
+// the whole run, from the first call on: the C locale's, with the printable Latin-1 characters
+// (0xA0 to 0xFF) printable too. Nothing else changes: case, digits, blanks and the C locale of
+// numbers stay as they were, and no switch of the thread's locale puts the C table back.
 
 // What the model keeps of a text the user gave back. `shown_from` is the model text the field
 // was filled with: the characters the user left alone keep their model form, so a character
@@ -40,6 +39,9 @@ inline std::string ModelText(const char* typed, std::string_view shown_from = {}
 // keystroke keeps what the user has not touched.
 void SetFieldText(FL_OBJECT* input, std::string_view model_text);
 std::string FieldText(FL_OBJECT* input);
+// SetFieldText for a field that takes at most `max_characters` characters (0: any number), the
+// limit of what it stands for: the field is filled with at most as many and stops there.
+void SetBoundedFieldText(FL_OBJECT* input, std::string_view model_text, std::size_t max_characters);
 
 // The codeset of the LC_CTYPE locale the environment names (LC_ALL, LC_CTYPE, LANG), read once
 // without making that locale the program's own: the toolkit reads keys in the program's locale

@@ -83,37 +83,51 @@ TEST(TextEncodingTest, EveryLatin1CharacterGoesToUtf8AndBack) {
   EXPECT_EQ(encoded, E_ACUTE EURO EMOJI);
 }
 
-TEST(TextEncodingTest, CutsOnlyAtCharacterBoundaries) {
+// Limits count characters, whatever their bytes, and a cut never splits one.
+TEST(TextEncodingTest, CutsCountCharactersAndNeverSplitOne) {
   const struct {
     std::string text;
-    std::size_t max_bytes;
+    std::size_t max_characters;
     std::string cut;
   } cases[] = {
       {"abc", 5, "abc"},
       {"abc", 2, "ab"},
       {"abc", 0, ""},
-      {"caf" E_ACUTE, 4, "caf"},
-      {"caf" E_ACUTE, 5, "caf" E_ACUTE},
-      {EURO EURO, 5, EURO},
-      {EURO EURO, 2, ""},
-      {"a" EMOJI, 4, "a"},
-      {"a" CJK "b", 4, "a" CJK},
+      {"caf" E_ACUTE "s", 4, "caf" E_ACUTE},
+      {EURO EURO EURO, 2, EURO EURO},
+      {"a" EMOJI "b", 2, "a" EMOJI},
+      {CJK OMEGA, 1, CJK},
       {"caf\xE9x", 4, "caf\xE9"},  // a Latin-1 byte is a character of its own
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CutAtCharacter(c.text, c.max_bytes), c.cut) << c.text << " to " << c.max_bytes;
-    EXPECT_EQ(CharacterBoundary(c.text, c.max_bytes), c.cut.size());
+    EXPECT_EQ(CutToCharacters(c.text, c.max_characters), c.cut)
+        << c.text << " to " << c.max_characters;
+    EXPECT_EQ(CharacterCount(c.cut), std::min(CharacterCount(c.text), c.max_characters));
   }
+  // A file name's bound in bytes too.
+  EXPECT_EQ(CutToCharacters(EURO EURO, 5, 5), EURO);
+  EXPECT_EQ(CutToCharacters("ab" EURO, 5, 4), "ab");
 
-  char field[20];  // a 19-byte name
-  CopyBounded(field, (std::string(17, 'x') + E_ACUTE + "y").c_str());
-  EXPECT_EQ(std::string(field), std::string(17, 'x') + E_ACUTE);
-  CopyBounded(field, (std::string(18, 'x') + EURO).c_str());
-  EXPECT_EQ(std::string(field), std::string(18, 'x'));
-  CopyBounded(field, field);
-  EXPECT_EQ(std::string(field), std::string(18, 'x'));
-  CopyBounded(field, nullptr);
+  char field[Utf8Room(19)];  // a name of at most 19 characters
+  CopyBounded<19>(field, (std::string(18, 'x') + E_ACUTE + "y").c_str());
+  EXPECT_EQ(std::string(field), std::string(18, 'x') + E_ACUTE);
+  std::string accents, emoji;
+  for (int i = 0; i < 19; ++i) accents += E_ACUTE;
+  for (int i = 0; i < 25; ++i) emoji += EMOJI;
+  CopyBounded<19>(field, (accents + EURO).c_str());
+  EXPECT_EQ(std::string(field), accents);
+  CopyBounded<19>(field, emoji.c_str());
+  EXPECT_EQ(std::string(field), emoji.substr(0, 19 * 4));
+  CopyBounded<19>(field, field);
+  EXPECT_EQ(CharacterCount(field), 19u);
+  CopyBounded<19>(field, nullptr);
   EXPECT_EQ(std::string(field), "");
+  // A field smaller than its characters could need still never holds a part of one.
+  char small[6];
+  CopyBounded(small, sizeof small, 5, "ab" EURO "c");
+  EXPECT_EQ(std::string(small), "ab" EURO);
+  CopyBounded(small, sizeof small, 5, "abc" EURO);
+  EXPECT_EQ(std::string(small), "abc");
 }
 
 TEST(TextEncodingTest, AColumnIsPaddedByCharactersNotBytes) {

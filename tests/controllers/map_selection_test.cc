@@ -116,6 +116,40 @@ TEST_F(MapSelectionTest, EachLineOffersWhatMayBeDoneWithItsMap) {
   EXPECT_TRUE(map_->IsRootMap());
 }
 
+// A plug-in map converted to a root map is still its stub's plug-in: listed as a root map it
+// cannot be deleted (the stub would enter a freed map), nor offered again to the stub for a
+// transfer. Once the stub lets it go, it can be deleted.
+TEST_F(MapSelectionTest, AMapAStubHoldsStaysWhenListedAsARootMap) {
+  Stub* stub = AddStub(0.3f, "s");
+  Map* held = new Map("held", kPluginMap);
+  stub->InstallPlugin(held);
+  Select().Open(nullptr);
+  Select().MapTypeChosen(kPluginMapItem);
+  Select().LineChosen(1);
+  Select().Convert();
+  ASSERT_TRUE(held->IsRootMap());
+
+  Select().MapTypeChosen(kRootMapItem);
+  ASSERT_EQ(Shown().lines, (std::vector<std::string>{"held", "root"}));
+  Select().LineChosen(1);
+  EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true}));
+  Select().DeleteMap();
+  EXPECT_EQ(Maps(), (std::vector<Map*>{held, map_}));
+  EXPECT_TRUE(stub->HasPlugin(held));
+  Select().Cancel();
+
+  Select().Open(stub);
+  EXPECT_TRUE(Shown().lines.empty());
+  Select().Cancel();
+
+  stub->RemovePlugin(held);
+  Select().Open(nullptr);
+  Select().LineChosen(1);
+  EXPECT_TRUE(Shown().delete_active);
+  Select().DeleteMap();
+  EXPECT_EQ(Maps(), (std::vector<Map*>{map_}));
+}
+
 TEST_F(MapSelectionTest, TypingANameScrollsToTheFirstMapThatBeginsWithMostOfIt) {
   new Map("Alpha", kRootMap);
   new Map("Root2", kRootMap);

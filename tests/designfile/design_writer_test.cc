@@ -160,6 +160,17 @@ TEST_F(DesignWriterTest, ExportOfARootMapAloneHasNoPluginSections) {
   EXPECT_EQ(DtdProblems(PathOf("root.ucm")), "");
 }
 
+// Plug-in maps converted to root maps are still the stub's plug-ins: their bindings are saved.
+TEST_F(DesignWriterTest, RootMapsAStubHoldsKeepTheirBindings) {
+  const RichDesign design = BuildRichDesign();
+  design.plug->SetKind(kRootMap);
+  design.plug2->SetKind(kRootMap);
+  const std::string text = Save();
+  EXPECT_EQ(text.find("<plugin-maps>"), std::string::npos);
+  EXPECT_EQ(CountOf(text, "<plugin-binding "), 2);
+  EXPECT_EQ(DtdProblems(PathOf("saved.ucm")), "");
+}
+
 TEST_F(DesignWriterTest, WriteErrorsOfTheStreamAreReported) {
   new Map("root", kRootMap);
   FILE* full = std::fopen("/dev/full", "w");

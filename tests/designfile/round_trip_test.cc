@@ -443,9 +443,9 @@ TEST_F(RoundTripTest, TextsBeyondLatin1ComeBackByteForByte) {
   EXPECT_EQ(FirstDifference(WithoutDesignId(fixture), WithoutDesignId(saved)), "");
 }
 
-// A name longer than its bound is cut at a character's boundary, never inside one: a name one
-// byte short of its bound and followed by a euro sign (three bytes) keeps none of the sign.
-TEST_F(RoundTripTest, BoundedNamesAreCutAtACharacterBoundary) {
+// Each bound counts characters, whatever their bytes: a name of its bound in two- and three-byte
+// characters is kept whole, and what goes beyond the bound goes, never a part of a character.
+TEST_F(RoundTripTest, BoundedNamesKeepTheirBoundInCharacters) {
   const struct {
     const char* attribute;  // as it stands in the fixture
     std::size_t bound;
@@ -455,29 +455,41 @@ TEST_F(RoundTripTest, BoundedNamesAreCutAtACharacterBoundary) {
       {"component-name=\"Client \xE6\x97\xA5\"", 64},
       {"role=\"front \xC3\xA9\"", 40},
       {"hyperedge-name=\"handle\"", 40},  // the stub
+      {"label=\"inner\"", 40},            // a path label
       {"resp-name=\"store \xE2\x82\xAC\"", 31},
       {"name=\"ready\"", 30},  // a boolean variable
+      {"request-number=\"2\"", 29},
       {"device-name=\"cpu\"", 19},
+      {"data-store-item=\"orders\"", 19},
+      {"sourcepool=\"Plug-ins \xCE\xA9\"", 19},
       {"goal-name=\"confirm\"", 19},
       {"resptime-name=\"order to ship \xE6\x97\xA5\"", 19},
-      {"hyperedge-name=\"G1\"", 19},  // a goal tag
+      {"hyperedge-name=\"G1\"", 19},              // a goal tag
+      {"hyperedge-name=\"which \xCE\xA9\"", 19},  // the fork
+      {"hyperedge-name=\"order\"", 19},           // the start point
+      {"hyperedge-name=\"shipped\"", 19},         // an end point
+      {"hyperedge-name=\"T1\"", 19},              // a timestamp point
   };
   std::string text =
       ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/designs/texts-beyond-latin1.ucm");
   const auto named = [](const std::string& attribute, const std::string& name) {
     return attribute.substr(0, attribute.find('"') + 1) + name + "\"";
   };
+  // The bound in characters of two and three bytes, ending in a euro sign.
+  const auto at_bound = [](std::size_t bound) {
+    std::string name;
+    for (std::size_t i = 1; i < bound; ++i) name += "\xC3\xA9";
+    return name + "\xE2\x82\xAC";
+  };
   for (const auto& n : names) {
     const std::size_t at = text.find(n.attribute);
     ASSERT_NE(at, std::string::npos) << n.attribute;
-    text.replace(at, std::strlen(n.attribute),
-                 named(n.attribute, std::string(n.bound - 1, 'x') + "\xE2\x82\xAC"));
+    text.replace(at, std::strlen(n.attribute), named(n.attribute, at_bound(n.bound) + "\xCE\xA9z"));
   }
   WriteWholeFile(PathOf("long.ucm"), text);
   const std::string saved = LoadAndSave("long.ucm", "saved.ucm");
   for (const auto& n : names) {
-    EXPECT_NE(saved.find(" " + named(n.attribute, std::string(n.bound - 1, 'x'))),
-              std::string::npos)
+    EXPECT_NE(saved.find(" " + named(n.attribute, at_bound(n.bound))), std::string::npos)
         << n.attribute;
   }
   EXPECT_EQ(DtdProblems(PathOf("saved.ucm")), "");

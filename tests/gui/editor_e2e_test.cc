@@ -424,6 +424,76 @@ TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram) {
   EXPECT_EQ(status, 0);
 }
 
+// The window manager's close button on a prompt for two texts is its Cancel: the prompt goes,
+// nothing is added, and the dialog that asked is usable again.
+TEST_F(EditorE2E, ThePromptForTwoTextsClosesAsCancel) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long dialog = editor.OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
+  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    editor.ClickIn(dialog, 61, 164);  // the groups' Add
+    const unsigned long prompt = gui.WaitForWindow("^Add New Scenario Group$", 10);
+    ASSERT_NE(prompt, 0UL) << "no prompt, attempt " << attempt;
+    ASSERT_TRUE(gui.CloseWindow(prompt));
+    EXPECT_TRUE(editor.WaitUntilGone("^Add New Scenario Group$")) << "attempt " << attempt;
+  }
+  ASSERT_TRUE(gui.CloseWindow(dialog));
+  EXPECT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
+  const std::string saved = SaveNamed(editor, "no-groups");
+  EXPECT_EQ(saved.find("<scenario-group "), std::string::npos) << saved;
+}
+
+// Where a window stands on the screen; false when xdotool cannot tell.
+bool WindowPosition(GuiHarness& gui, const std::string& window, int& x, int& y) {
+  const CommandResult geometry = gui.Xdotool({"getwindowgeometry", window});
+  const std::size_t at = geometry.output.find("Position: ");
+  return geometry.status == 0 && at != std::string::npos &&
+         std::sscanf(geometry.output.c_str() + at, "Position: %d,%d", &x, &y) == 2;
+}
+
+// The position of the menu pop-up on the screen (a top-level window without a name, the root
+// window aside); false when none is shown.
+bool MenuPopUpPosition(GuiHarness& gui, int& x, int& y) {
+  for (int i = 0; i < 30; ++i) {
+    std::istringstream windows(
+        gui.Xdotool({"search", "--onlyvisible", "--maxdepth", "1", "--name", "^$"}).output);
+    for (std::string window; windows >> window;) {
+      if (WindowPosition(gui, window, x, y) && (x != 0 || y != 0)) return true;
+    }
+    Pause(100);
+  }
+  return false;
+}
+
+// Alt+O opens the Options menu below its title, as Alt+C opens the Components menu below its
+// own, wherever the pointer is: not at the pointer, far from the window.
+TEST_F(EditorE2E, EachMenusAltKeyOpensItBelowItsTitle) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  int components_x = 0, components_y = 0, options_x = 0, options_y = 0;
+  for (const char* key : {"alt+c", "alt+o"}) {
+    gui.Xdotool({"mousemove", "1200", "1000"});  // the screen's corner, outside the window
+    editor.Focus(editor.Window());
+    gui.Xdotool({"key", key});
+    const bool components = std::string(key) == "alt+c";
+    ASSERT_TRUE(MenuPopUpPosition(gui, components ? components_x : options_x,
+                                  components ? components_y : options_y))
+        << key;
+    editor.Keys({"Escape"});
+    Pause(300);
+  }
+  int window_x = 0, window_y = 0;
+  ASSERT_TRUE(WindowPosition(gui, std::to_string(editor.Window()), window_x, window_y));
+  EXPECT_EQ(options_y, components_y);
+  EXPECT_GT(options_x, components_x);
+  EXPECT_LT(options_x, window_x + 300);  // below the title "Options", near the window's left
+}
+
 // While the file selector is open the main window's close button does nothing: quitting then
 // would pull the design away under the open selector.
 TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored) {
@@ -547,6 +617,36 @@ TEST_F(EditorE2E, SeveralPopUpChoicesInARowEachTakeEffect) {
   EXPECT_EQ(Occurrences(saved, "<fork"), 1);             // Add Or Fork
   EXPECT_EQ(Occurrences(saved, "<synchronization"), 1);  // Add And Fork
   EXPECT_EQ(Occurrences(saved, "<component-ref"), 2);    // Copy, then Paste
+}
+
+// The transformation pop-up, opened and left again and again, leaves nothing behind: the program
+// runs here without the suppressions of what the toolkit keeps, so that what the pop-ups were
+// built from would be reported when it ends.
+TEST_F(EditorE2E, PopUpsOpenedOneAfterAnotherLeaveNoMemoryBehind) {
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("plain.ucm"));
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"plain.ucm"}, {"LSAN_OPTIONS=print_suppressions=0"}))
+      << "no main window";
+  constexpr int kEmptyPointX = 340, kEmptyPointY = 494;
+  editor.Click(kEmptyPointX, kEmptyPointY);
+  for (int i = 0; i < 3; ++i) {
+    gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
+                 std::to_string(kEmptyPointX), std::to_string(kEmptyPointY)});
+    gui.Xdotool({"mousedown", "2"});
+    ASSERT_NE(gui.WaitForWindow(kTransformations, 10), 0UL) << "no pop-up " << i;
+    gui.Xdotool({"mouseup", "2"});
+    Pause(300);
+    editor.Keys({"Escape"});
+    ASSERT_TRUE(editor.WaitUntilGone(kTransformations)) << "pop-up " << i << " stays";
+  }
+  // Nothing changed: the close button ends the program without a question.
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end";
+  EXPECT_EQ(status, 0);
 }
 
 // A middle click in a text field pastes the X selection when some program holds one and does
@@ -1205,19 +1305,32 @@ TEST_F(EditorE2E, ExportMapsAddsTheEndingToABareName) {
 
 // A quick click on a line of the Global Boolean Variables list chooses it: Delete then takes
 // the variable away.
+// Positions in the Global Boolean Variables dialog.
+constexpr int kVariableAddX = 59, kVariableAddY = 186;
+constexpr int kVariableFieldX = 129, kVariableFieldY = 257;
+constexpr int kVariableAcceptX = 63, kVariableAcceptY = 292;
+
+// Scenarios > View Boolean Variables, each name given through Add, the field and Accept; the
+// dialog's window, or 0.
+unsigned long AddVariables(Editor& editor, const std::vector<std::string>& names) {
+  const unsigned long variables =
+      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  if (variables == 0) return 0;
+  for (const std::string& name : names) {
+    editor.ClickIn(variables, kVariableAddX, kVariableAddY);
+    editor.TypeIn(variables, kVariableFieldX, kVariableFieldY, name);
+    editor.ClickIn(variables, kVariableAcceptX, kVariableAcceptY);
+  }
+  return variables;
+}
+
 TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
-  const unsigned long variables =
-      editor.OpenWindowFromMenu("alt+s", 1, "^Global Boolean Variables$");
+  const unsigned long variables = AddVariables(editor, {"first", "second"});
   ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
-  for (const char* name : {"first", "second"}) {
-    editor.ClickIn(variables, 59, 186);  // Add
-    editor.TypeIn(variables, 129, 257, name);
-    editor.ClickIn(variables, 63, 292);  // Accept
-  }
   editor.ClickIn(variables, 100, 41);   // line 2, "second", pressed and released at once
   editor.ClickIn(variables, 173, 186);  // Delete
   editor.ClickIn(variables, 120, 335);  // Remove Dialog
@@ -1225,6 +1338,86 @@ TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
   const std::string saved = SaveNamed(editor, "variables");
   EXPECT_NE(saved.find("name=\"first\""), std::string::npos) << saved;
   EXPECT_EQ(saved.find("name=\"second\""), std::string::npos) << saved;
+}
+
+// Presses the button of `window` labelled `label`, read off the screen; false when the label is
+// not shown in black (a greyed button, or none).
+bool PressLabelled(GuiHarness& gui, unsigned long window, const std::string& label) {
+  int x = 0, y = 0;
+  if (!FindTextInWindow(gui.Display(), window, label, kBoldLabelFont, x, y)) return false;
+  PickLine(gui, window, x, y);
+  return true;
+}
+
+// A plug-in map converted to a root map is still its stub's plug-in: Select Map offers no
+// "Delete Map" for it, and the stub enters it afterwards as before.
+TEST_F(EditorE2E, APluginMapConvertedToARootMapStaysWhileItsStubHoldsIt) {
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm",
+                             Path("held.ucm"));
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"held.ucm"})) << "no main window";
+  const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
+  ASSERT_NE(select, 0UL) << "no Select Map dialog";
+  Pause(500);
+
+  // Plugin Map (the choice's right button goes to its next item), "standard", Convert To Root.
+  int x = 0, y = 0;
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Root Map", kBoldLabelFont, x, y));
+  editor.ClickIn(select, x, y, 3);
+  ASSERT_TRUE(PressLabelled(gui, select, "standard"));
+  ASSERT_TRUE(PressLabelled(gui, select, "Convert To Root"));
+
+  // Root Map: "standard" is listed there, and its "Delete Map" stays greyed and does nothing.
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Plugin Map", kBoldLabelFont, x, y));
+  editor.ClickIn(select, x, y, 3);
+  ASSERT_TRUE(PressLabelled(gui, select, "standard"));
+  int rename_x = 0, convert_x = 0;
+  ASSERT_TRUE(FindTextInWindow(gui.Display(), select, "Rename", kBoldLabelFont, rename_x, y));
+  ASSERT_TRUE(
+      FindTextInWindow(gui.Display(), select, "Convert To Plugin", kBoldLabelFont, convert_x, y));
+  EXPECT_FALSE(FindTextInWindow(gui.Display(), select, "Delete Map", kBoldLabelFont, x, y));
+  PickLine(gui, select, (rename_x + convert_x) / 2, y);  // where "Delete Map" stands
+  ASSERT_TRUE(PressLabelled(gui, select, "Cancel"));
+  ASSERT_TRUE(editor.WaitUntilGone("^Select Map$"));
+
+  // The stub enters its plug-in map: View Sub Map.
+  constexpr int kStubX = 538, kStubY = 605;
+  constexpr int kViewSubMap = 3;
+  editor.Click(kStubX, kStubY);
+  ASSERT_TRUE(editor.ChooseFromPopUp(kStubX, kStubY, kTransformations, kViewSubMap));
+  Pause(500);
+  ASSERT_TRUE(gui.ProgramRunning()) << gui.ProgramOutput();
+
+  const std::string saved = SaveNamed(editor, "held-kept", kFileSaveAs);
+  EXPECT_NE(saved.find("model-name=\"standard\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("submap-id=\"m1\""), std::string::npos) << saved;
+}
+
+// An alert raised in a dialog leaves the character classes the fields rely on alone: a
+// variable's accented name still shows whole in the field afterwards, and an edit of it keeps
+// its accent in the saved design.
+TEST_F(EditorE2E, AccentedNamesStayWholeInTheFieldsAfterAnAlert) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long variables = AddVariables(editor, {"abc\u00e9def", "T"});
+  ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
+  const unsigned long alert = gui.WaitForWindow("^Error: Invalid Variable Name Specified$", 10);
+  ASSERT_NE(alert, 0UL) << "no alert for the reserved name";
+  Pause(500);
+  ASSERT_TRUE(PressLabelled(gui, alert, "Dismiss"));
+  ASSERT_TRUE(editor.WaitUntilGone("^Error: Invalid Variable Name Specified$"));
+
+  PickLine(gui, variables, 60, 25);  // line 1, the accented name, into the field
+  editor.TypeIn(variables, kVariableFieldX + 100, kVariableFieldY, "x");  // at its end
+  editor.ClickIn(variables, kVariableAcceptX, kVariableAcceptY);
+  editor.ClickIn(variables, 120, 335);  // Remove Dialog
+  ASSERT_TRUE(editor.WaitUntilGone("^Global Boolean Variables$"));
+  const std::string saved = SaveNamed(editor, "accents");
+  EXPECT_NE(saved.find("name=\"abc\u00e9defx\""), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -284,6 +284,14 @@ TEST_F(TimerTest, ANameIsTestedAsItWillBeStored) {
   EXPECT_EQ(TimerNames(), std::vector<std::string>{"abcdefghijklmnopqrs"});
 }
 
+// The bound counts characters: nineteen accented ones are kept, the twentieth goes.
+TEST_F(TimerTest, ANameKeepsNineteenCharactersWhateverTheirBytes) {
+  std::string accented;
+  for (int i = 0; i < 19; ++i) accented += "\xC3\xA9";
+  AddTimer(accented + "\xE2\x82\xAC");
+  EXPECT_EQ(TimerNames(), std::vector<std::string>{accented});
+}
+
 TEST_F(TimerTest, EditingRenamesTheTimeoutVariable) {
   Timer* timer = AddTimer("T");
   BooleanVariable* variable = timer->TimeoutVariable();

@@ -1,10 +1,12 @@
 #include "support/scripted_toolkit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "collections/text_encoding.h"
 #include "seam/dialogs.h"
 #include "seam/main_window.h"
 #include "seam/prompts.h"
@@ -143,6 +145,11 @@ void RecordObjects(const std::string& name, std::vector<const void*> objects,
 
 ScriptedToolkit::Answer Cancelled() { return ScriptedToolkit::Answer{}; }
 
+// A field that takes at most `max_characters` characters (0: any number) stops there.
+std::string Typed(const std::string& text, std::size_t max_characters) {
+  return max_characters == 0 ? text : CutToCharacters(text, max_characters);
+}
+
 }  // namespace
 
 // --- toolkit.h
@@ -156,11 +163,12 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
   Script().Record("ShowMessage", {line1, line2, line3});
 }
 
-bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer) {
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
+               std::size_t max_characters) {
   Script().Record("InputText", {prompt, default_text});
   const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
   if (!reply.accept) return false;
-  answer = reply.text1;
+  answer = Typed(reply.text1, max_characters);
   return true;
 }
 
@@ -205,12 +213,12 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
 
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
                      const std::string& default1, const std::string& default2, std::string& answer1,
-                     std::string& answer2) {
+                     std::string& answer2, std::size_t max1, std::size_t max2) {
   Script().Record("PromptTwoFields", {title, label1, label2, default1, default2});
   const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
   if (!reply.accept) return false;
-  answer1 = reply.text1.substr(0, kPromptFieldLength);
-  answer2 = reply.text2.substr(0, kPromptFieldLength);
+  answer1 = Typed(reply.text1, std::min(max1, kPromptFieldLength));
+  answer2 = Typed(reply.text2, std::min(max2, kPromptFieldLength));
   return true;
 }
 
@@ -222,8 +230,8 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
                                                default_paragraph, Flag(deactivate_main)});
   const ScriptedToolkit::Answer reply = Script().TakeAnswer(Cancelled());
   if (!reply.accept) return false;
-  string_answer = reply.text1.substr(0, kPromptFieldLength);
-  paragraph_answer = reply.text2.substr(0, kPromptParagraphLength);
+  string_answer = Typed(reply.text1, kPromptFieldLength);
+  paragraph_answer = Typed(reply.text2, kPromptParagraphLength);
   return true;
 }
 

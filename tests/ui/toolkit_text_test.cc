@@ -1,11 +1,13 @@
 #include "ui/toolkit_text.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -28,16 +30,28 @@ TEST(ToolkitTextTest, EachCharacterIsShownAsOneLatin1Byte) {
   for (const auto& c : cases) EXPECT_EQ(ToolkitText(c.model), c.shown) << c.model;
 }
 
-// Only the printable Latin-1 characters join the printable ones; nothing else changes.
-TEST(ToolkitTextTest, Latin1BecomesPrintableForTheToolkit) {
-  const unsigned short* before = *__ctype_b_loc();
-  ClassifyLatin1AsPrintable();
-  EXPECT_TRUE(std::isprint(0xE9) && std::isgraph(0xE9) && std::isprint(0xFF));
-  EXPECT_TRUE(std::isprint(0xA0) && !std::isgraph(0xA0));
-  EXPECT_FALSE(std::isprint(0x85) || std::isprint(0x9F) || std::isprint(EOF));
-  EXPECT_FALSE(std::isalpha(0xE9) || std::isspace(0xA0) || std::isupper(0xC9));
-  EXPECT_TRUE(std::isprint('a') && std::isalpha('a') && std::isdigit('7') && std::isspace(' '));
-  *__ctype_b_loc() = before;
+// A character class as the toolkit's C code asks for it (the C library's macros).
+bool HasClass(int c, unsigned short character_class) {
+  return ((*__ctype_b_loc())[c] & character_class) != 0;
+}
+
+// Only the printable Latin-1 characters join the printable ones; nothing else changes. The table
+// stays whatever switches the thread's locale: the C++ library's first locale, a number put into
+// a stream, a locale used and left.
+TEST(ToolkitTextTest, Latin1StaysPrintableForTheToolkit) {
+  std::istringstream words("two words");
+  std::string word;
+  words >> word;
+  std::ostringstream number;
+  number << 1.5;
+  const locale_t previous = uselocale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)));
+  uselocale(previous);
+  for (const int c : {0xE9, 0xFF, 0xA0}) EXPECT_TRUE(HasClass(c, _ISprint)) << c;
+  EXPECT_TRUE(HasClass(0xE9, _ISgraph) && !HasClass(0xA0, _ISgraph));
+  for (const int c : {0x85, 0x9F, EOF}) EXPECT_FALSE(HasClass(c, _ISprint)) << c;
+  EXPECT_FALSE(HasClass(0xE9, _ISalpha) || HasClass(0xA0, _ISspace) || HasClass(0xC9, _ISupper));
+  EXPECT_TRUE(HasClass('a', _ISprint) && HasClass('a', _ISalpha) && HasClass('7', _ISdigit) &&
+              HasClass(' ', _ISspace));
 }
 
 TEST(ToolkitTextTest, FileNamesAreShownFromTheSystemsEncoding) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/display_manager.h"
 #include "ui/forms/form_parts.h"
 
 namespace {
@@ -255,6 +256,7 @@ DesignInformationForm* create_form_DesignInformation(FL_CALLBACKPTR on_ok,
   fl_add_box(FL_UP_BOX, 0, 0, 501, 273, "");
   record->frame = fl_add_frame(FL_ENGRAVED_FRAME, 14, 16, 472, 192, "");
   record->design_name = AddInput(FL_NORMAL_INPUT, 24, 42, 450, 30, "Design Name");
+  fl_set_input_maxchars(record->design_name, kDesignNameLength);
   fl_set_object_callback(record->design_name, IgnoreObjectEvent, 0);
   record->description = AddInput(FL_MULTILINE_INPUT, 24, 98, 448, 99, "Description");
   fl_set_object_callback(record->description, IgnoreObjectEvent, 0);

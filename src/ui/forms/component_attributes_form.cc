@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "design/component.h"
+#include "design/component_reference.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/forms/form_parts.h"
@@ -214,6 +216,7 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   fl_add_frame(FL_ENGRAVED_FRAME, 18, 391, 173, 33, "");
   record->replication = LabelledObject(
       AddTextField(FL_NORMAL_INPUT, 406, 561, 84, 25, "Replication"), FL_ALIGN_LEFT, nullptr);
+  fl_set_input_maxchars(record->replication, kReplicationFactorLength);
   record->type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 390, 525, 100, 25, "Type"),
                                 FL_ALIGN_LEFT, nullptr);
   record->pool_type =
@@ -274,9 +277,11 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   fl_end_group();
   record->role = LabelledObject(AddTextField(FL_NORMAL_INPUT, 16, 302, 478, 30, "Component Role"),
                                 FL_ALIGN_TOP_LEFT, nullptr);
+  fl_set_input_maxchars(record->role, ComponentReference::kRoleLength);
   record->colour_sample = fl_add_box(FL_FLAT_BOX, 28, 464, 344, 15, "");
   record->label = LabelledObject(AddTextField(FL_NORMAL_INPUT, 16, 249, 478, 30, "Component Label"),
                                  FL_ALIGN_TOP_LEFT, nullptr);
+  fl_set_input_maxchars(record->label, kComponentNameLength);
   record->processor = LabelledObject(AddList(FL_HOLD_BROWSER, 19, 504, 201, 115, "Processor"),
                                      FL_ALIGN_TOP_LEFT, nullptr);
   fl_end_form();

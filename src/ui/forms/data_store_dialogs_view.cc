@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controllers/data_store_dialogs.h"
+#include "design/data_store_directory.h"
 #include "design/responsibility.h"
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
@@ -134,6 +135,7 @@ DataStoresForm* create_form_DataStores() {
   fl_set_object_callback(record->remove, OnDataStoresDelete, 0);
   fl_add_box(FL_DOWN_BOX, 20, 360, 290, 110, "");
   record->input = AddLabelledField(FL_NORMAL_INPUT, 36, 388, 260, 30, "", FL_ALIGN_TOP_LEFT);
+  fl_set_input_maxchars(record->input, kDataStoreNameLength);
   record->accept = AddBoldButton(50, 430, 100, 30, "Accept");
   // The Enter key in the input accepts too.
   fl_set_object_shortcut(record->accept, "^M", 0);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "controllers/device_dialogs.h"
+#include "design/device_directory.h"
+#include "design/service_request.h"
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
@@ -162,6 +164,7 @@ DevicesForm* create_form_Devices() {
   SetBoldLabel(record->group_box);
   record->name =
       AddLabelledField(FL_NORMAL_INPUT, 32, 366, 190, 34, "Device Name", FL_ALIGN_TOP_LEFT);
+  fl_set_input_maxchars(record->name, kDeviceNameLength);
   record->accept = AddBoldButton(79, 609, 88, 31, "Accept");
   fl_set_object_callback(record->accept, OnDevicesAccept, 0);
   record->cancel = AddBoldButton(194, 609, 88, 31, "Cancel");
@@ -195,6 +198,7 @@ ServiceRequestsForm* create_form_ServiceRequests() {
   fl_set_object_callback(record->category, OnServiceRequestsServiceCategory, 0);
   record->quantity =
       AddLabelledField(FL_NORMAL_INPUT, 163, 359, 170, 32, "Request Quantity", FL_ALIGN_LEFT);
+  fl_set_input_maxchars(record->quantity, ServiceRequest::kRequestNumberLength);
   record->requests = AddListBrowser(17, 38, 329, 130,
                                     "Service Type                               Quantity", FL_COL1);
   fl_set_object_callback(record->requests, OnServiceRequestsServiceTypeQuantity, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controllers/fork_specification.h"
+#include "paths/or_fork.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/forms/form_parts.h"
@@ -86,6 +87,7 @@ ForkSpecificationForm* create_form_ForkSpecification(const ForkSpecificationCall
   record->probability = AddInput(FL_FLOAT_INPUT, 26, 328, 129, 32, "Probability");
   fl_set_object_callback(record->probability, IgnoreObjectEvent, 0);
   record->name = AddInput(FL_NORMAL_INPUT, 16, 26, 354, 28, "Fork Name");
+  fl_set_input_maxchars(record->name, OrFork::kMaxNameLength);
   fl_set_object_callback(record->name, IgnoreObjectEvent, 0);
   record->accept = AddButtonCalling(71, 377, 105, 34, "Accept", callbacks.accept);
   record->cancel = AddButtonCalling(208, 377, 105, 34, "Cancel", callbacks.cancel);

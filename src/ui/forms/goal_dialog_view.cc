@@ -96,6 +96,7 @@ GoalForm* create_form_Goal() {
   fl_set_object_lalign(record->caption, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   SetBoldLabel(record->caption);
   record->name = AddLabelledField(FL_NORMAL_INPUT, 20, 90, 354, 30, "Goal Name", FL_ALIGN_TOP_LEFT);
+  fl_set_input_maxchars(record->name, Goal::kMaxNameLength);
   record->description = AddLabelledField(FL_MULTILINE_INPUT, 22, 148, 352, 176, "Goal Description",
                                          FL_ALIGN_TOP_LEFT);
   struct ListPlace {

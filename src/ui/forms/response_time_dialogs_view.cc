@@ -159,6 +159,7 @@ void AddRequirementControls(RequirementListForm* record, long which, const ListP
                                         "Percentage", FL_ALIGN_LEFT);
   record->name =
       AddLabelledField(FL_NORMAL_INPUT, at.name_x, at.name_y, at.name_w, 30, "Name", FL_ALIGN_LEFT);
+  fl_set_input_maxchars(record->name, ResponseTimeRequirement::kMaxNameLength);
   const char* labels[3] = {"Accept", "Cancel", "Delete"};
   FL_CALLBACKPTR actions[3] = {OnRequirementListAccept, OnRequirementListCancel,
                                OnRequirementListDelete};
@@ -211,6 +212,7 @@ TimestampPointForm* create_form_TimestampPoint() {
   fl_add_frame(FL_DOWN_FRAME, 30, 110, 250, 40, "");
   record->name = AddLabelledField(FL_NORMAL_INPUT, 30, 30, 250, 40,
                                   "Enter Label for Timestamp Point", FL_ALIGN_TOP_LEFT);
+  fl_set_input_maxchars(record->name, Timestamp::kMaxNameLength);
   fl_bgn_group();
   const int xs[4] = {40, 100, 170, 230};
   const char* arrows[4] = {"@8->", "@2->", "@->", "@4->"};
@@ -256,6 +258,7 @@ ResponseTimeForm* create_form_ResponseTime() {
   record->percentage =
       AddLabelledField(FL_INT_INPUT, 192, 140, 80, 30, "Percentage", FL_ALIGN_LEFT);
   record->name = AddLabelledField(FL_NORMAL_INPUT, 75, 60, 415, 30, "Name", FL_ALIGN_LEFT);
+  fl_set_input_maxchars(record->name, ResponseTimeRequirement::kMaxNameLength);
   fl_end_form();
   return record;
 }

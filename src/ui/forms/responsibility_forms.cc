@@ -2,6 +2,8 @@
 #include "ui/forms/responsibility_forms.h"
 
 #include "controllers/dynamic_arrow_dialog.h"
+#include "design/dynamic_arrow.h"
+#include "design/responsibility.h"
 #include "ui/forms/form_parts.h"
 
 namespace {
@@ -33,6 +35,7 @@ ResponsibilityForm* create_form_Responsibility() {
   record->ok = AddBoldButton(FL_NORMAL_BUTTON, 150, 550, 82, 30, "OK");
   record->cancel = AddBoldButton(FL_NORMAL_BUTTON, 313, 550, 82, 30, "Cancel");
   record->name = AddInput(FL_NORMAL_INPUT, 22, 220, 289, 29, "Name");
+  fl_set_input_maxchars(record->name, kResponsibilityNameLength);
   record->description = AddInput(FL_MULTILINE_INPUT, 22, 271, 288, 55, "Description");
 
   record->placement_group = fl_bgn_group();
@@ -142,6 +145,7 @@ DynamicArrowForm* create_form_DynamicArrow() {
   SetBoldLabel(record->length);
   fl_set_slider_bounds(record->length, kArrowLengthMinimum, kArrowLengthMaximum);
   record->source_pool = AddInput(FL_NORMAL_INPUT, 50, 310, 250, 30, "Source Pool Name");
+  fl_set_input_maxchars(record->source_pool, kSourcePoolLength);
   fl_end_form();
   return record;
 }

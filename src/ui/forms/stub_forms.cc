@@ -1,6 +1,7 @@
 // Builders of the stub dialogs' forms.
 #include "ui/forms/stub_forms.h"
 
+#include "paths/stub.h"
 #include "ui/forms/form_parts.h"
 
 namespace {
@@ -43,6 +44,7 @@ StubForm* create_form_Stub() {
   record->form = fl_bgn_form(FL_NO_BOX, 512, 434);
   fl_add_box(FL_UP_BOX, 0, 0, 512, 434, "");
   record->name = AddInput(FL_NORMAL_INPUT, 20, 30, 460, 30, "Stub Name");
+  fl_set_input_maxchars(record->name, Stub::kMaxNameLength);
   FL_OBJECT* type_box = Bold(fl_add_box(FL_DOWN_BOX, 95, 68, 176, 32, "Stub Type"));
   fl_set_object_lalign(type_box, FL_ALIGN_LEFT);
   record->type_group = fl_bgn_group();

@@ -186,6 +186,7 @@ UcmSetEditorForm* create_form_UcmSetEditor() {
   record->form = fl_bgn_form(FL_NO_BOX, 524, 570);
   fl_add_box(FL_UP_BOX, 0, 0, 524, 570, "");
   record->name = AddLabelledField(FL_NORMAL_INPUT, 130, 20, 379, 28, "UCM Set Name", FL_ALIGN_LEFT);
+  fl_set_input_maxchars(record->name, UcmSet::kMaxNameLength);
   record->primary = AddList(FL_NORMAL_BROWSER, 110, 62, 282, 30, "Primary Map");
   fl_set_object_lalign(record->primary, FL_ALIGN_LEFT);
   SetBoldLabel(record->primary);
