@@ -1345,7 +1345,9 @@ TEST_F(EditorE2E, AQuickClickInTheVariablesListChoosesTheLine) {
 bool PressLabelled(GuiHarness& gui, unsigned long window, const std::string& label) {
   int x = 0, y = 0;
   if (!FindTextInWindow(gui.Display(), window, label, kBoldLabelFont, x, y)) return false;
-  PickLine(gui, window, x, y);
+  gui.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+               std::to_string(y), "click", "1"});
+  Pause(500);
   return true;
 }
 
@@ -1378,7 +1380,7 @@ TEST_F(EditorE2E, APluginMapConvertedToARootMapStaysWhileItsStubHoldsIt) {
   ASSERT_TRUE(
       FindTextInWindow(gui.Display(), select, "Convert To Plugin", kBoldLabelFont, convert_x, y));
   EXPECT_FALSE(FindTextInWindow(gui.Display(), select, "Delete Map", kBoldLabelFont, x, y));
-  PickLine(gui, select, (rename_x + convert_x) / 2, y);  // where "Delete Map" stands
+  editor.ClickSteadilyIn(select, (rename_x + convert_x) / 2, y);  // where "Delete Map" stands
   ASSERT_TRUE(PressLabelled(gui, select, "Cancel"));
   ASSERT_TRUE(editor.WaitUntilGone("^Select Map$"));
 
@@ -1411,7 +1413,7 @@ TEST_F(EditorE2E, AccentedNamesStayWholeInTheFieldsAfterAnAlert) {
   ASSERT_TRUE(PressLabelled(gui, alert, "Dismiss"));
   ASSERT_TRUE(editor.WaitUntilGone("^Error: Invalid Variable Name Specified$"));
 
-  PickLine(gui, variables, 60, 25);  // line 1, the accented name, into the field
+  editor.ClickSteadilyIn(variables, 60, 25);  // line 1, the accented name, into the field
   editor.TypeIn(variables, kVariableFieldX + 100, kVariableFieldY, "x");  // at its end
   editor.ClickIn(variables, kVariableAcceptX, kVariableAcceptY);
   editor.ClickIn(variables, 120, 335);  // Remove Dialog
