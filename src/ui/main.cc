@@ -10,7 +10,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/autosave.h"
+#include "designfile/open_design_file.h"
 #include "display/canvas_view.h"
 #include "output/xml_output.h"
 #include "paths/transformation_manager.h"
@@ -103,7 +103,6 @@ int main(int argc, char* argv[]) {
 
   gDialogOpen = 0;
   ResetXMLIndentation();
-  PollAutosaveWhenIdle();
 
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);
