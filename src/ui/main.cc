@@ -6,7 +6,6 @@
 #include <X11/cursorfont.h>
 #include <forms.h>
 
-#include "collections/huge_page_heap.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -72,7 +71,6 @@ Cursor gCanvasCursor = 0;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  StartWithHugePageHeap(argv);
   const bool single_word = HasSingleWord(argc);
   ClassifyLatin1AsPrintable();
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
