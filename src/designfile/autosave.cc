@@ -75,8 +75,8 @@ bool Autosave() {
     gLastAutosaveTime = now;
   }
 
-  // The user sees the change at once and waits only for the copy; the caller's redraw after it
-  // finds the canvas as it is.
+  // The change is drawn first: the user sees it at once and then waits for the copy alone (the
+  // caller's own redraw afterwards draws the same).
   RedrawCanvas();
 
   const std::string copy = AutosaveFileName();
