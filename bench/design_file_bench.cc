@@ -6,8 +6,7 @@
 // process (this program run again with "--child-load FILE"), against one bare parse in a fresh
 // child process of its own ("--child-parse FILE"), the median of several such pairs; the load
 // child then opens the file once more over what it loaded and tells its peak memory, which is set
-// against the size of the file. The bench and its children run with the heap the program runs
-// with (huge pages). The file is written in a private temporary folder.
+// against the size of the file. The file is written in a private temporary folder.
 //
 // Each design holds many maps of a few hundred elements and one map with a tenth of all
 // elements on long paths through forks, joins and stubs; the first stub of every root map is
@@ -27,16 +26,15 @@
 #include <utility>
 #include <vector>
 
-#include "collections/huge_page_heap.h"
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/responsibility.h"
-#include "designfile/autosave.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
+#include "designfile/open_design_file.h"
 #include "paths/empty.h"
 #include "paths/hypergraph.h"
 #include "paths/node.h"
@@ -313,7 +311,6 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   std::string mode_text = mode;
   std::string path_text = path;
   char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
-  // The children inherit the heap this program restarted itself with, the program's.
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -354,8 +351,6 @@ long FileSize(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap the program runs with.
-  StartWithHugePageHeap(argv);
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
   // the design of N elements; "--keep" keeps the largest design's file; any other word is the file

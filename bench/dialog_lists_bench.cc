@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/huge_page_heap.h"
 #include "controllers/component_attributes.h"
 #include "controllers/map_selection.h"
 #include "controllers/replace_references_dialog.h"
@@ -136,9 +135,7 @@ void MapLists(const std::vector<int>& sizes, std::vector<std::vector<double>>& t
 
 }  // namespace
 
-int main(int, char** argv) {
-  // The heap the program runs with.
-  StartWithHugePageHeap(argv);
+int main() {
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   const std::vector<int> sizes = {100, 1000, 10000};
   const std::vector<std::string> lists = {"Select Map, root maps",

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/huge_page_heap.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"
@@ -420,8 +419,6 @@ struct Operation {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap the program runs with.
-  StartWithHugePageHeap(argv);
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
   gBenchQuestionAnswer = 1;
   gBenchEditResponsibility = AcceptNewResponsibility;

@@ -11,8 +11,11 @@
 //                     the first change and so makes the autosave copy.
 // One line per measure: the median milliseconds at each size and `ratio R`, 10,000 over 100.
 // Then the first edit and a later one on a design of 100,000 figures (or the size given with
-// "--largest N"), at the opening zoom. The server takes a free display number, or the one given
-// with "--display :N". "--keep" keeps the generated designs.
+// "--largest N"), at the opening zoom, and the start-up: from starting the program without a design
+// to the last drawing of its window. "--every-change" sets the autosave interval to "Every Change"
+// from the Options menu once a design is shown, so that every edit writes the autosave copy (at
+// the default interval only the first does). The server takes a free display number, or the one
+// given with "--display :N". "--keep" keeps the generated designs.
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=ON, target gui_latency (it needs the
 // XTest and XDamage libraries and builds the program too). Not run by the tests.
@@ -58,6 +61,9 @@ constexpr int kRepeats = 5;
 // The canvas of the main form and the first button of the question form, in their windows.
 constexpr int kCanvasX = 10, kCanvasY = 165, kCanvasWidth = 660, kCanvasHeight = 550;
 constexpr int kQuestionFirstX = 122, kQuestionFirstY = 99;
+// A spot of the main window's background, below the canvas: keys typed there reach the menus'
+// shortcuts.
+constexpr int kQuietX = 685, kQuietY = 732;
 // The screen counts as still once nothing was drawn for this long.
 constexpr int kQuietMs = 400;
 // An edit counts as answered once the screen stayed still this long (a larger design may keep
@@ -180,10 +186,28 @@ class XScreen {
     XFlush(display_);
   }
 
-  void Key(KeySym symbol) {
+  // The key, with `modifier` held when one is given (the toolkit sees it held only once the
+  // server has had a moment).
+  void Key(KeySym symbol, KeySym modifier = NoSymbol) {
+    const KeyCode held = modifier != NoSymbol ? XKeysymToKeycode(display_, modifier) : 0;
+    if (held != 0) {
+      XTestFakeKeyEvent(display_, held, True, CurrentTime);
+      XFlush(display_);
+      Pause(50);
+    }
     const KeyCode code = XKeysymToKeycode(display_, symbol);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+    if (held != 0) {
+      Pause(50);
+      XTestFakeKeyEvent(display_, held, False, CurrentTime);
+      XFlush(display_);
+    }
+  }
+
+  void Focus(Window window) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XFlush(display_);
   }
 
@@ -293,22 +317,7 @@ class Program {
 
   // Starts the editor on the design and waits until it shows it; false when it did not.
   bool Start(const std::string& file, double seconds) {
-    std::vector<std::string> args{program_, file};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::strncmp(*entry, "DISPLAY=", 8) != 0) environment.emplace_back(*entry);
-    }
-    environment.push_back("DISPLAY=" + display_);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, program_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-      pid_ = -1;
-      return false;
-    }
+    if (!Spawn({program_, file})) return false;
     const std::string title = "Tarvik : " + std::filesystem::path(file).filename().string();
     const Clock::time_point start = Clock::now();
     while (window_ == 0 && Ms(start, Clock::now()) < seconds * 1000) {
@@ -325,15 +334,49 @@ class Program {
     return canvas_ != 0;
   }
 
+  // Starts the editor without a design: the milliseconds from the start to the last drawing of
+  // its window before the screen stayed still; negative when nothing was drawn.
+  double StartUp() {
+    screen_.WaitUntilStill(kQuietMs, 5);  // what an earlier program left is over
+    const Clock::time_point start = Clock::now();
+    if (!Spawn({program_})) return -1.0;
+    return screen_.LastDrawingAfter(start, kQuietMs, 30);
+  }
+
   void Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+    window_ = 0;
+    canvas_ = 0;
   }
 
   Window Canvas() const { return canvas_; }
+
+  // Options, Autosave Interval, "Every Change", from the keyboard: the menu's shortcut with the
+  // pointer on the window's background, the tenth entry's submenu, its fifth entry.
+  void ChooseEveryChange() {
+    screen_.MoveTo(window_, kQuietX, kQuietY);
+    screen_.Focus(window_);
+    screen_.Key(XK_o, XK_Alt_L);
+    screen_.WaitUntilStill(kQuietMs, 2);
+    auto keys = [this](KeySym symbol, int times) {
+      for (int i = 0; i < times; ++i) {
+        screen_.Key(symbol);
+        Pause(50);
+      }
+    };
+    keys(XK_Home, 1);
+    keys(XK_Down, 9);
+    keys(XK_Right, 1);
+    screen_.WaitUntilStill(kQuietMs, 2);
+    keys(XK_Home, 1);
+    keys(XK_Down, 4);
+    keys(XK_Return, 1);
+    screen_.WaitUntilStill(kQuietMs, 2);
+  }
 
   // Canvas pixel of a map position at the scale shown.
   static void Pixel(std::pair<float, float> at, float scale, int* px, int* py) {
@@ -395,6 +438,26 @@ class Program {
   }
 
  private:
+  // Starts the program with `args` on the private server.
+  bool Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "DISPLAY=", 8) != 0) environment.emplace_back(*entry);
+    }
+    environment.push_back("DISPLAY=" + display_);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, program_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+      return false;
+    }
+    return true;
+  }
+
   XScreen& screen_;
   std::string program_;
   std::string display_;
@@ -412,12 +475,14 @@ struct Measures {
 // server at once, while the program may still be busy (writing the autosave copy) before it
 // draws its answer.
 bool Measure(XScreen& screen, const std::string& program, const std::string& display,
-             const Design& design, float scale, bool fit, int edit_quiet_ms, Measures* out) {
+             const Design& design, float scale, bool fit, bool every_change, int edit_quiet_ms,
+             Measures* out) {
   Program editor(screen, program, display);
   if (!editor.Start(design.file, 300)) {
     std::fprintf(stderr, "gui_latency: the program did not show %s\n", design.file.c_str());
     return false;
   }
+  if (every_change) editor.ChooseEveryChange();
   if (fit) editor.FitVirtualArea();
   // The starts a test uses lie in the window at the scale shown.
   std::vector<std::pair<float, float>> visible;
@@ -456,6 +521,13 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   out->click = Median(clicks);
   out->popup = Median(popups);
   out->delete_path = Median(deletions);
+  // With "Every Change" the edits leave the copy from before the last one beside the design.
+  const std::string previous_copy = design.file.substr(0, design.file.size() - 4) + "1.uas";
+  if (every_change && !std::filesystem::exists(previous_copy)) {
+    std::fprintf(stderr, "gui_latency: \"Every Change\" was not chosen for %s\n",
+                 design.file.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -472,6 +544,7 @@ int main(int argc, char** argv) {
   int largest = 100000;
   std::string display;
   bool keep = false;
+  bool every_change = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
@@ -479,12 +552,14 @@ int main(int argc, char** argv) {
       program = argv[++i];
     } else if (std::strcmp(argv[i], "--keep") == 0) {
       keep = true;
+    } else if (std::strcmp(argv[i], "--every-change") == 0) {
+      every_change = true;
     } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
       display = argv[++i];
     } else {
-      std::fprintf(
-          stderr,
-          "usage: gui_latency [--program PATH] [--largest FIGURES] [--display :N] [--keep]\n");
+      std::fprintf(stderr,
+                   "usage: gui_latency [--program PATH] [--largest FIGURES] [--every-change] "
+                   "[--display :N] [--keep]\n");
       return 2;
     }
   }
@@ -506,7 +581,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3 && ok; ++i) {
     const Design design = Generate(folder, sizes[i]);
     ok = !design.file.empty() && Measure(screen, program, server.display, design, 0.5f, true,
-                                         kSmallEditQuietMs, &measures[i]);
+                                         every_change, kSmallEditQuietMs, &measures[i]);
   }
   if (ok) {
     std::printf("%-26s %10s %10s %10s   (ms from the input to the end of the redraw)\n", "measure",
@@ -524,13 +599,22 @@ int main(int argc, char** argv) {
     // The large design at the opening zoom, where a quarter of the map area shows.
     const Design large = Generate(folder, largest);
     Measures big;
-    if (!large.file.empty() &&
-        Measure(screen, program, server.display, large, 1.0f, false, kLargeEditQuietMs, &big)) {
+    if (!large.file.empty() && Measure(screen, program, server.display, large, 1.0f, false,
+                                       every_change, kLargeEditQuietMs, &big)) {
       std::printf("%d figures: first edit after opening %.1f ms, Delete Path later %.1f ms\n",
                   largest, big.first_edit, big.delete_path);
     } else {
       ok = false;
     }
+  }
+  if (ok) {
+    std::vector<double> starts;
+    for (int i = 0; i < kRepeats && ok; ++i) {
+      Program editor(screen, program, server.display);
+      starts.push_back(editor.StartUp());
+      ok = starts.back() >= 0;
+    }
+    if (ok) std::printf("start-up without a design: %.1f ms\n", Median(starts));
   }
 
   screen.Close();

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/huge_page_heap.h"
 #include "controllers/canvas_input.h"
 #include "design/component_manager.h"
 #include "design/component_reference.h"
@@ -105,9 +104,7 @@ double TimeClicks(Display* display, Presentation* presentation, Map* map, int re
 
 }  // namespace
 
-int main(int, char** argv) {
-  // The heap the program runs with.
-  StartWithHugePageHeap(argv);
+int main() {
   PrivateXvfb server = StartXvfb();
   if (server.display.empty()) {
     std::fprintf(stderr, "redraw_bench: cannot start Xvfb\n");

@@ -44,10 +44,15 @@ std::uint32_t gLastPressTime = 0;
 
 namespace {
 
+// A left-button drag that moved a figure or a component is one change: the design-changed hook
+// runs once more as it ends, when the autosave copy may be written with what the drag did.
+bool gDragMoved = false;
+
 // A new design starts with no press, drag or earlier click to compare with.
 void ForgetPressesAndDrags() {
   gDragInProgress = false;
   gFirstDragMotion = false;
+  gDragMoved = false;
   gMoveDragInProgress = false;
   gTimestampPairSelected = false;
   gShiftClick = false;
@@ -166,6 +171,7 @@ void SelectPress(float x, float y, std::uint32_t time, bool shift, bool control)
   gPressY = y;
   gDragInProgress = true;
   gFirstDragMotion = true;
+  gDragMoved = false;
   gMoveDragInProgress = false;
   if (gSplineDetail < kDragSplineDetail) gSplineDetail = kDragSplineDetail;
 
@@ -280,13 +286,12 @@ void OtherPress(bool control) {
 
 void DragWithSelectTool(float x, float y) {
   if (gSelectedFigure != nullptr && gSelectedComponent == nullptr && !gFixAllPositions) {
+    // The first step marks the design; the copy waits for the end of the drag.
     if (gFirstDragMotion) {
-      // The first step of a drag may autosave; the later ones do not.
-      gDragInProgress = false;
       MarkDesignModified();
-      gDragInProgress = true;
       gFirstDragMotion = false;
     }
+    gDragMoved = true;
     gSelectedFigure->SetPosition(x, y, true, true, true, true);
     RedrawCanvas();
     return;
@@ -294,6 +299,7 @@ void DragWithSelectTool(float x, float y) {
   if (!gFixComponents && !gFixAllPositions && gSelectedComponent != nullptr &&
       gSelectedFigure == nullptr && !gSelectedComponent->IsFixed()) {
     MarkDesignModified();
+    gDragMoved = true;
     if (gComponentManager != nullptr) gComponentManager->Drag(x, y);  // redraws
     return;
   }
@@ -554,15 +560,18 @@ void HandleCanvasRelease(int button, int px, int py) {
   gSplineDetail = gSplineDetailSetting;
   if (gCanvasTool == kSelectTool && gComponentManager != nullptr) {
     gComponentManager->FinishDrag();
+    if (dragged && gDragMoved) MarkDesignModified();
+    gDragMoved = false;
   } else if (gCanvasTool == kComponentTool && dragged && gComponentManager != nullptr) {
     // A release whose press the canvas never saw (it came while a dialog was open) makes nothing.
     const int left = std::min(gNewComponentRect[0], gPointerPixelX);
     const int right = std::max(gNewComponentRect[0], gPointerPixelX);
     const int top = std::min(gNewComponentRect[1], gPointerPixelY);
     const int bottom = std::max(gNewComponentRect[1], gPointerPixelY);
-    MarkDesignModified();
     gComponentManager->CreateReference(static_cast<float>(left), static_cast<float>(top),
                                        static_cast<float>(right), static_cast<float>(bottom));
+    // After the reference exists: the autosave copy the hook may write holds it.
+    MarkDesignModified();
   }
   RedrawCanvas();
 }

@@ -310,9 +310,9 @@ void MapTitleEdited(const char* text) {
   // The field also reports keys that change nothing (Escape, a cursor key).
   if (map != nullptr && std::string(map->GetTitle() != nullptr ? map->GetTitle() : "") == text)
     return;
-  // Marked before the title is stored, so that the first keystroke already counts as a change.
-  MarkDesignModified();
   if (map != nullptr) map->SetTitle(text);
+  // After the title is stored: the autosave copy the hook may write holds it.
+  MarkDesignModified();
 }
 
 void DescriptionEdited(const char* text) {

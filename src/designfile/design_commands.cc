@@ -8,6 +8,7 @@
 #include "designfile/autosave.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
+#include "designfile/open_design_file.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"

@@ -151,8 +151,8 @@ void WriteExportedGoals(FILE* file, const std::vector<Map*>& maps) {
   PrintEndXMLBlock(file, "agent-annotations");
 }
 
-}  // namespace
-
+// Writes the design document (or the export list's, which stays the caller's) to the open stream
+// and leaves it open. Returns false when the stream reported an error.
 bool WriteDesignDocument(FILE* file, Cltn<Map*>* export_list, const char* name) {
   ExportScope scope(export_list);
   const bool exporting = export_list != nullptr;
@@ -194,6 +194,8 @@ bool WriteDesignDocument(FILE* file, Cltn<Map*>* export_list, const char* name) 
   PrintEndXMLBlock(file, "ucm-design");
   return std::ferror(file) == 0;
 }
+
+}  // namespace
 
 bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
   if (file == nullptr) {

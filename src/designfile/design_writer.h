@@ -16,10 +16,6 @@ class Map;
 // Returns whether every write and the close succeeded.
 bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name);
 
-// Writes the design document (or the export list's, which stays the caller's) to the open stream
-// and leaves it open. Returns false when the stream reported an error.
-bool WriteDesignDocument(FILE* file, Cltn<Map*>* maps, const char* name);
-
 // Writes the design (or the export list, owned and destroyed as above) to `path` safely: into a
 // new temporary file beside it, every write and the close checked, then, when `keep_backup`, the
 // previous file is kept as "<path>.bak", and the new file is renamed into place with the previous

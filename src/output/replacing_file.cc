@@ -132,12 +132,6 @@ bool ReplacingFile::Replace(std::string* error) {
   return true;
 }
 
-void ReplacingFile::ReleaseStream() {
-  // Nothing was written through this stream, so closing it writes nothing.
-  if (stream_ != nullptr) std::fclose(stream_);
-  stream_ = nullptr;
-}
-
 void ReplacingFile::Discard() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;

@@ -31,9 +31,6 @@ class ReplacingFile {
   bool Replace(std::string* error);
   // Finish, then Replace.
   bool Commit(std::string* error) { return Finish(error) && Replace(error); }
-  // Closes this process's stream to the temporary without finishing it, for a file that another
-  // process (a child given the open stream) writes and finishes; Replace or Discard follow here.
-  void ReleaseStream();
   // Closes and removes the temporary; the target stays untouched.
   void Discard();
 

@@ -11,7 +11,6 @@
 #include "controllers/canvas_input.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
-#include "designfile/autosave.h"
 #include "designfile/design_commands.h"
 #include "seam/main_window.h"
 #include "ui/forms/common_forms.h"
@@ -33,11 +32,6 @@ void OnDesignInformationOK(FL_OBJECT*, long) {
 }
 
 void OnDesignInformationCancel(FL_OBJECT*, long) { gDesignInformationWindow.Close(); }
-
-int OnIdle(XEvent*, void*) {
-  PollAutosave();
-  return 0;
-}
 
 }  // namespace
 
@@ -65,12 +59,8 @@ void EditDesignInformation() {
   gDesignInformationWindow.Open("Enter Design Information");
 }
 
-void PollAutosaveWhenIdle() { fl_set_idle_callback(OnIdle, nullptr); }
-
 void Quit(int status) {
   if (!ConfirmDiscardDesign()) return;
-  // A safety copy being written is finished first.
-  WaitForAutosave();
   if (gMainForm != nullptr && gMainForm->form != nullptr) {
     if (fl_form_is_visible(gMainForm->form)) fl_hide_form(gMainForm->form);
     fl_free_form(gMainForm->form);

@@ -11,7 +11,4 @@ void EditDesignInformation();
 // status; returns only when the user cancelled (or the save failed).
 void Quit(int status);
 
-// While the window is idle, a safety copy written meanwhile is taken (and one due begun).
-void PollAutosaveWhenIdle();
-
 #endif

@@ -6,11 +6,10 @@
 #include <X11/cursorfont.h>
 #include <forms.h>
 
-#include "collections/huge_page_heap.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
-#include "designfile/autosave.h"
+#include "designfile/open_design_file.h"
 #include "display/canvas_view.h"
 #include "output/xml_output.h"
 #include "paths/transformation_manager.h"
@@ -71,7 +70,6 @@ Cursor gCanvasCursor = 0;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  StartWithHugePageHeap(argv);
   const bool single_word = HasSingleWord(argc);
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
 
@@ -101,7 +99,6 @@ int main(int argc, char* argv[]) {
 
   gDialogOpen = 0;
   ResetXMLIndentation();
-  PollAutosaveWhenIdle();
 
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);

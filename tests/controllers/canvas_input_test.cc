@@ -213,6 +213,8 @@ TEST_F(CanvasInputTest, DraggingAFigureRedrawsOncePerMotion) {
   Release(0.7f, 0.45f);
   EXPECT_FALSE(gDragInProgress);
   EXPECT_FLOAT_EQ(gSplineDetail, gSplineDetailSetting);
+  // Once more as the drag ends, when the hook may write the autosave copy with the move in it.
+  EXPECT_EQ(Script().CountOf("MarkDesignModified"), 2);
 }
 
 TEST_F(CanvasInputTest, FixAllPositionsKeepsTheFigureWhereItIs) {

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "design/component_reference.h"
 #include "designfile/design_file_fixture.h"
 #include "designfile/design_writer.h"
+#include "designfile/open_design_file.h"
 #include "display/canvas_state.h"
 #include "display/canvas_view.h"
 #include "logic/boolean_variable.h"
@@ -51,7 +51,6 @@ TEST_F(AutosaveTest, IntervalCountsFromTheLastCopy) {
   NameDesign();
   gAutosaveInterval = 10;
   EXPECT_TRUE(Autosave());  // the first change after start-up always writes
-  EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Exists(Path("plan.uas")));
   gNow += 599;
   EXPECT_FALSE(Autosave());
@@ -74,7 +73,6 @@ TEST_F(AutosaveTest, NothingWhenDisabledOrWhileADialogIsOpen) {
 TEST_F(AutosaveTest, UnnamedDesignSavesAsNoName) {
   gAutosaveInterval = kAutosaveEveryChange;
   EXPECT_TRUE(Autosave());
-  EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Holds(Path("NoName.uas"), "design-name=\"NoName\""));
   EXPECT_FALSE(DesignModified());
   EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 0);
@@ -86,86 +84,69 @@ TEST_F(AutosaveTest, EveryChangeKeepsThePreviousCopy) {
   for (const char* name : {"first", "second", "third"}) {
     gDisplayManager->SetDesignName(name);
     EXPECT_TRUE(Autosave());
-    EXPECT_TRUE(WaitForAutosave());
   }
   EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
   EXPECT_TRUE(Holds(Path("plan1.uas"), "design-name=\"second\""));
   EXPECT_FALSE(Exists(Path("plan.ucm")));
 }
 
-// The copy is written beside the window, begun when it is idle: changes that come faster than a
-// copy is written end in a copy of the latest design.
-TEST_F(AutosaveTest, ChangesWhileACopyIsWrittenEndInACopyOfTheLatest) {
-  NameDesign();
-  gAutosaveInterval = kAutosaveEveryChange;
-  for (int i = 0; i < 300; ++i) new Map(("extra " + std::to_string(i)).c_str(), kRootMap);
-  for (const char* name : {"first", "second", "third"}) {
-    gDisplayManager->SetDesignName(name);
-    EXPECT_TRUE(Autosave());
-    PollAutosave();  // idle between the changes
-  }
-  EXPECT_TRUE(WaitForAutosave());
-  EXPECT_TRUE(Holds(Path("plan.uas"), "design-name=\"third\""));
-  EXPECT_TRUE(Holds(Path("plan.uas"), "extra 299"));
-  EXPECT_EQ(Script().CountOf("ShowAlert"), 0);
-}
-
-// A writer that dies (killed by the file size limit's signal) or that cannot write (the limit's
-// signal ignored: the disk is full) leaves the previous copy whole, no temporary file, and the
-// design in the window as it was.
-TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
-  NameDesign();
-  gAutosaveInterval = kAutosaveEveryChange;
-  gDisplayManager->SetDesignName("good");
-  ASSERT_TRUE(Autosave());
-  ASSERT_TRUE(WaitForAutosave());
-  const std::string good_copy = Read(Path("plan.uas"));
-  LimitFileSize();
-  for (bool writer_killed : {true, false}) {
-    SCOPED_TRACE(writer_killed ? "writer killed" : "disk full");
-    Script().Reset();
-    gDisplayManager->SetDesignName("bad");
-    EXPECT_TRUE(Autosave());
-    std::signal(SIGXFSZ, writer_killed ? SIG_DFL : SIG_IGN);
-    PollAutosave();                 // the window is idle: the writer starts
-    std::signal(SIGXFSZ, SIG_IGN);  // this process writes nothing meanwhile
-    EXPECT_FALSE(WaitForAutosave());
-    EXPECT_EQ(Read(Path("plan.uas")), good_copy);
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
-      files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"plan.uas", "plan1.uas"}));
-    EXPECT_EQ(Script().LastCall("ShowAlert"),
-              "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not be "
-              "performed.|"
-              "Check the permissions of the current directory|and edit designs in a writable "
-              "directory.)");
-    EXPECT_STREQ(gDisplayManager->DesignName(), "bad");
-    EXPECT_EQ(FirstMapName(), "mine");
-  }
-}
-
-TEST_F(AutosaveTest, RevertWithEveryChangeGoesBackOneChange) {
+// Each change is copied as it is made, however fast the changes come: after three, reverting
+// gives the design as it was after the second.
+TEST_F(AutosaveTest, RevertAfterThreeChangesGivesTheDesignAfterTheSecond) {
   NameDesign();
   gAutosaveInterval = kAutosaveEveryChange;
   for (const char* map : {"first", "second", "third"}) {
     gDisplayManager->ClearDesign(false);
     gDisplayManager->SetMap(new Map(map, kRootMap));
-    ASSERT_TRUE(Autosave());
-    ASSERT_TRUE(WaitForAutosave());
+    NoteDesignChanged(false);
   }
-  SetDesignModified(true);
   EXPECT_TRUE(RevertFromAutosave());
   EXPECT_EQ(FirstMapName(), "second");
   EXPECT_EQ(gDesignFilePath, Path("plan.ucm"));
   EXPECT_TRUE(DesignModified());
 }
 
+// A copy that cannot be written (the disk is full, or the old copy may not be replaced) is
+// alerted once the change has been drawn; the previous copy stays whole, no temporary file is
+// left, and the design in the window is as it was.
+TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
+  // The disk fills last: the limit on file sizes holds until the test ends.
+  for (const bool disk_full : {false, true}) {
+    SCOPED_TRACE(disk_full ? "disk full" : "copy write-protected");
+    NameDesign();
+    gAutosaveInterval = kAutosaveEveryChange;
+    gDisplayManager->SetDesignName("good");
+    ASSERT_TRUE(Autosave());
+    const std::string good_copy = Read(Path("plan.uas"));
+    if (disk_full)
+      LimitFileSize();
+    else
+      ASSERT_EQ(chmod(Path("plan.uas").c_str(), 0444), 0);
+    Script().Reset();
+    gDisplayManager->SetDesignName("bad");
+
+    EXPECT_FALSE(Autosave());
+    EXPECT_EQ(Read(Path("plan.uas")), good_copy);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"plan.uas", "plan1.uas"}));
+    EXPECT_EQ(Script().Calls(),
+              (std::vector<std::string>{
+                  "RedrawCanvas()",
+                  "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not "
+                  "be performed.|Check the permissions of the current directory|and edit designs "
+                  "in a writable directory.)"}));
+    EXPECT_STREQ(gDisplayManager->DesignName(), "bad");
+    EXPECT_EQ(FirstMapName(), "mine");
+    for (const char* name : {"plan.uas", "plan1.uas"}) std::filesystem::remove(Path(name));
+  }
+}
+
 TEST_F(AutosaveTest, RevertReadsTheCopyEvenWithAutosaveDisabled) {
   gAutosaveInterval = 10;
   ASSERT_TRUE(Autosave());
-  ASSERT_TRUE(WaitForAutosave());
   gDisplayManager->ClearDesign(false);
   gDisplayManager->SetMap(new Map("later", kRootMap));
   gAutosaveInterval = kAutosaveDisabled;
@@ -184,101 +165,6 @@ TEST_F(AutosaveTest, RevertWithoutAUsableCopyLeavesTheDesign) {
             "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
             "understood:|"
             "NoName.uas|)");
-}
-
-// The relative name and the full path are longer than any fixed name buffer would hold.
-TEST_F(AutosaveTest, LoadTakesNamesFromARelativePath) {
-  const std::string sub = std::string(200, 'd');
-  ASSERT_EQ(mkdir(Path(sub).c_str(), 0700), 0);
-  gDesignFilePath = Path(sub + "/plan.ucm");
-  ASSERT_TRUE(SaveDesignFile(false));
-  gDesignFileName.clear();
-  gDesignFilePath.clear();
-  gDisplayManager->ClearDesign(true);
-  SetDesignModified(true);
-  Script().Reset();
-
-  EXPECT_TRUE(LoadDesignFile(sub + "/plan.ucm"));
-  EXPECT_EQ(FirstMapName(), "mine");
-  EXPECT_EQ(gDesignFileName, "plan.ucm");
-  EXPECT_EQ(gDesignFilePath, Path(sub + "/plan.ucm"));
-  EXPECT_FALSE(DesignModified());
-  EXPECT_EQ(Script().CountOf("UpdateWindowTitle"), 1);
-  EXPECT_EQ(AutosaveFileName(), Path(sub + "/plan.uas"));
-}
-
-// Opening is a long piece of work for the window: it begins before the file is read, goes on as
-// the file is read and the old design goes, and ends before any alert.
-TEST_F(AutosaveTest, OpeningIsALongPieceOfWorkThatEndsBeforeTheAlert) {
-  gDesignFilePath = Path("plan.ucm");
-  ASSERT_TRUE(SaveDesignFile(false));
-  Write(Path("broken.ucm"), "<?xml version=\"1.0\"?>\n<ucm-design><nonsense/>");
-  for (const char* name : {"plan.ucm", "broken.ucm"}) {
-    Script().Reset();
-    LoadDesignFile(Path(name));
-    std::vector<std::string> calls;
-    for (const RecordedCall& call : Script().Records()) {
-      if (call.name.find("LongWork") == std::string::npos && call.name != "ShowAlert") continue;
-      const std::string line = call.name == "BeginLongWork" ? call.Line() : call.name;
-      if (calls.empty() || calls.back() != line) calls.push_back(line);
-    }
-    const bool refused = std::string(name) == "broken.ucm";
-    std::vector<std::string> expected{"BeginLongWork(Opening " + std::string(name) + ")",
-                                      "LongWorkGoesOn", "EndLongWork"};
-    if (refused) expected.push_back("ShowAlert");
-    EXPECT_EQ(calls, expected) << name;
-  }
-}
-
-TEST_F(AutosaveTest, LoadRefusalsAlertAndLeaveTheDesign) {
-  NameDesign();
-  SetDesignModified(true);
-  Write(Path("notes.ucm"), "plain text\n");
-  Write(Path("broken.ucm"), "<?xml version=\"1.0\"?>\n<ucm-design><nonsense/>");
-  struct Case {
-    std::string name;
-    std::string alert;
-  };
-  const Case cases[] = {
-      {Path("missing.ucm"), "ShowAlert(Error: File Load Failed|The file " + Path("missing.ucm") +
-                                " |could not be found.|)"},
-      {"notes.ucm",
-       "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
-       "understood:|"
-       "notes.ucm|)"},
-      {Path("broken.ucm"),
-       "ShowAlert(Error: File Format Not Understood|The format of the following file was not "
-       "understood:|" +
-           Path("broken.ucm") + "|)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(LoadDesignFile(c.name));
-    EXPECT_EQ(Script().LastCall("ShowAlert"), c.alert);
-    EXPECT_EQ(FirstMapName(), "mine");
-    EXPECT_EQ(gDesignFilePath, Path("plan.ucm"));
-    EXPECT_TRUE(DesignModified());
-  }
-}
-
-TEST_F(AutosaveTest, OpenReplacesTheDesignOnlyWhenRead) {
-  gDesignFilePath = Path("plan.ucm");
-  ASSERT_TRUE(SaveDesignFile(false));
-  gDisplayManager->ClearDesign(false);
-  gDisplayManager->SetMap(new Map("unsaved", kRootMap));
-  SetDesignModified(true);
-
-  Script().QueueChooseOfThree(2);
-  Script().QueueChooseFile(false);
-  EXPECT_FALSE(OpenDesign());
-  EXPECT_EQ(FirstMapName(), "unsaved");
-  EXPECT_EQ(gDialogOpen, 0);
-
-  Script().QueueChooseOfThree(2);
-  Script().QueueChooseFile(true, Path("plan.ucm"));
-  EXPECT_TRUE(OpenDesign());
-  EXPECT_EQ(FirstMapName(), "mine");
-  EXPECT_FALSE(DesignModified());
-  EXPECT_EQ(gDialogOpen, 0);
 }
 
 // New, and Open of a file the reader accepts, start from nothing: the old design's variables,

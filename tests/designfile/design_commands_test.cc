@@ -44,7 +44,6 @@ TEST_F(DesignCommandsTest, ChangeDuringADragMarksButDoesNotAutosave) {
   EXPECT_TRUE(DesignModified());
   EXPECT_FALSE(Exists(Path("NoName.uas")));
   NoteDesignChanged(false);
-  EXPECT_TRUE(WaitForAutosave());
   EXPECT_TRUE(Exists(Path("NoName.uas")));
 }
 

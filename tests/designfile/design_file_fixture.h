@@ -42,8 +42,6 @@ class ScratchDesignTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    // A safety copy still being written belongs to this test's design and directory.
-    WaitForAutosave();
     // The limit belongs to the process: the tests after this one write files again.
     if (file_size_limited_) {
       setrlimit(RLIMIT_FSIZE, &saved_file_size_limit_);

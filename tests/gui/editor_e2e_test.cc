@@ -38,6 +38,7 @@ constexpr int kQuietX = 685, kQuietY = 732;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
+constexpr int kFileRevertFromAutosave = 5;
 constexpr int kFilePrint = 6;
 constexpr int kFileExportMaps = 7;
 constexpr int kCreateSvgGraphics = 12;
@@ -70,6 +71,15 @@ std::vector<int> ElementCounts(const std::string& text) {
                           "<responsibility-ref", "<component-ref", "<model "})
     counts.push_back(Occurrences(text, tag));
   return counts;
+}
+
+// The start tags of the component references in a design file, in order.
+std::vector<std::string> ComponentReferenceTags(const std::string& text) {
+  std::vector<std::string> tags;
+  for (std::size_t at = text.find("<component-ref "); at != std::string::npos;
+       at = text.find("<component-ref ", at + 1))
+    tags.push_back(text.substr(at, text.find('>', at) - at));
+  return tags;
 }
 
 bool ValidDesignFile(const std::string& file) {
@@ -142,6 +152,22 @@ class Editor {
     // Home goes to the first item whatever the menu remembers from its last use.
     Keys({"Home"});
     Keys(std::vector<std::string>(static_cast<std::size_t>(item - 1), "Down"));
+    Keys({"Return"});
+    Pause(300);
+  }
+
+  // Options, Autosave Interval, "Every Change": the tenth entry's submenu, its fifth entry.
+  void ChooseEveryChangeAutosave() {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
+    Focus(window_);
+    gui_.Xdotool({"key", "alt+o"});
+    Pause(400);
+    Keys({"Home"});
+    Keys(std::vector<std::string>(9, "Down"));
+    Keys({"Right"});
+    Pause(300);
+    Keys({"Home"});
+    Keys(std::vector<std::string>(4, "Down"));
     Keys({"Return"});
     Pause(300);
   }
@@ -400,6 +426,45 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
         << "an unmodified design must close without a question";
     EXPECT_EQ(status, 0);
   }
+}
+
+// With "Every Change" each change is copied with what it did, as it is made: two new components
+// and a move of the first, each copied at once; Revert From Autosave then goes back one change,
+// to the first component where it was drawn.
+TEST_F(EditorE2E, EveryChangeCopiesEachChangeAndRevertGoesBackOne) {
+  std::ofstream(Path("plan.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"plan.ucm"})) << "no main window";
+  EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm"), "Tarvik : plan.ucm");
+  editor.ChooseEveryChangeAutosave();
+
+  editor.DrawComponent(60, 215, 160, 285);
+  EXPECT_EQ(ComponentReferenceTags(ReadText(Path("plan.uas"))).size(), 2u);
+  editor.DrawComponent(200, 215, 300, 285);
+  const std::string after_second = ReadText(Path("plan.uas"));
+  EXPECT_EQ(ComponentReferenceTags(after_second).size(), 3u);
+  ASSERT_TRUE(std::filesystem::exists(Path("plan1.uas"))) << "\"Every Change\" was not chosen";
+  editor.Drag(110, 250, 110, 330);  // the first component, lower down
+  const std::string after_move = ReadText(Path("plan.uas"));
+  EXPECT_EQ(ComponentReferenceTags(ReadText(Path("plan1.uas"))),
+            ComponentReferenceTags(after_second));
+  EXPECT_NE(ComponentReferenceTags(after_move), ComponentReferenceTags(after_second));
+  EXPECT_TRUE(ValidDesignFile(Path("plan.uas")));
+
+  // Revert keeps the title and its star; the save that follows shows what it read.
+  editor.ChooseMenuItem("alt+f", kFileRevertFromAutosave, 800);
+  ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileSave,
+                                         [&] { return editor.Title() == "Tarvik : plan.ucm"; }));
+  EXPECT_EQ(ComponentReferenceTags(ReadText(Path("plan.ucm"))),
+            ComponentReferenceTags(after_second));
+
+  ASSERT_TRUE(gui.CloseWindow(editor.Window()));
+  int status = -1;
+  ASSERT_TRUE(gui.WaitForExit(20, status));
+  EXPECT_EQ(status, 0);
 }
 
 // Choosing an Options entry makes the toolkit's loop return the menu (its entries carry the
