@@ -475,7 +475,8 @@ void Start::GeneratePostScriptDescription(FILE* file) {
 // A path that leads back into its own start point (through a connect) runs round for ever: the
 // engine stops it there.
 Hyperedge* Start::ScanMSC(int /*mode*/) {
-  return MscGenerator::Instance()->PassAgain(this, Where()) ? EvaluateGuard() : nullptr;
+  return MscGenerator::Instance()->PassAgain(this, [this] { return Where(); }) ? EvaluateGuard()
+                                                                               : nullptr;
 }
 
 Hyperedge* Start::ScanHighlight() { return ScanMSC(kScanHighlight); }
@@ -487,7 +488,7 @@ int Start::EvaluateGuardScenarioXML() {
 }
 
 Hyperedge* Start::ScanScenarioXML() {
-  if (!ScenarioGenerator::Instance()->PassAgain(this, Where())) return nullptr;
+  if (!ScenarioGenerator::Instance()->PassAgain(this, [this] { return Where(); })) return nullptr;
   if (!EvaluateGuardScenarioXML()) return nullptr;
   Action* action = new Action(number_, name_, IsConnected() ? kActionConnectStart : kActionStart);
   Result::GiveActionComponent(this, action);
