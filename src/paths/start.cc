@@ -90,11 +90,13 @@ bool LiesAhead(Hyperedge* from, Hyperedge* target) {
 // not see.
 bool JoinedToOtherStart(Hyperedge* start) {
   std::vector<Hyperedge*> pending{start};
-  std::unordered_set<Hyperedge*> seen;
+  // The elements reached carry the visited mark of a round of this walk's own.
+  Hyperedge::ClearAllVisited();
   while (!pending.empty()) {
     Hyperedge* element = pending.back();
     pending.pop_back();
-    if (element == nullptr || !seen.insert(element).second) continue;
+    if (element == nullptr || element->IsVisited()) continue;
+    element->SetVisited();
     if (element != start && element->EdgeType() == kEdgeStart) return true;
     for (Cltn<Node*>* nodes : {element->TargetNodes(), element->SourceNodes()}) {
       for (int i = 0; i < nodes->Size(); ++i) {
