@@ -16,6 +16,7 @@
 
 #include "collections/flat_table.h"
 #include "collections/number_text.h"
+#include "designfile/element_name_table.h"
 
 namespace {
 
@@ -125,9 +126,9 @@ constexpr long long kMaxWidth = 66000;
 constexpr int kLastOldComponentVersion = 16;
 
 struct ElementTable {
-  std::unordered_map<std::string_view, Kind> kinds;  // the names are the literals below
-  std::vector<std::vector<Kind>> parents;            // by kind
-  std::vector<const char*> names;                    // by kind
+  ElementNameTable<Kind> kinds;            // the names are the literals below
+  std::vector<std::vector<Kind>> parents;  // by kind
+  std::vector<const char*> names;          // by kind
 };
 
 bool IsPathKind(int kind) { return kind >= kStart && kind <= kLoop; }
@@ -138,7 +139,7 @@ const ElementTable& Table() {
     t->parents.resize(kKindCount);
     t->names.resize(kKindCount, "");
     auto add = [t](const char* name, Kind kind, std::vector<Kind> parents) {
-      t->kinds.emplace(name, kind);
+      if (!t->kinds.Contains(name)) t->kinds.At(name) = kind;
       if (t->names[kind][0] == '\0') t->names[kind] = name;
       t->parents[kind] = std::move(parents);
     };
@@ -682,12 +683,12 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
 
 void DesignFileCheck::State::StartElement(const char* name, const char** attributes) {
   const ElementTable& table = Table();
-  const auto found = table.kinds.find(name);
-  if (found == table.kinds.end()) {
+  const Kind* found = table.kinds.Find(name);
+  if (found == nullptr) {
     Refuse("element \"" + Shown(name) + "\" is not part of the design file format");
     return;
   }
-  const Kind kind = found->second;
+  const Kind kind = *found;
   const int parent = stack.empty() ? kRoot : Top().kind;
   bool allowed = false;
   for (Kind candidate : table.parents[kind]) allowed = allowed || candidate == parent;
