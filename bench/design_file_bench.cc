@@ -11,7 +11,11 @@
 // Each design holds many maps of a few hundred elements and one map with a tenth of all
 // elements on long paths through forks, joins and stubs; the first stub of every root map is
 // bound to a plug-in map. Build: cmake -DCMAKE_BUILD_TYPE=Release, target design_file_bench.
+//
+// The first load in a fresh process is also set against xmllint --noout reading the same file.
+// "--largest 1000000" goes on to a design of a million elements.
 #include <expat.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -334,6 +338,28 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   return read >= 2;
 }
 
+// The seconds `xmllint --noout FILE` takes, from its start to its end; negative when it could not
+// be run.
+double XmllintSeconds(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = "xmllint";
+  std::string option = "--noout";
+  std::string file = path;
+  char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+  const Clock::time_point start = Clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "xmllint", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1.0;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = SecondsSince(start);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
 double MedianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -470,6 +496,7 @@ int main(int argc, char** argv) {
     if (!largest_size) continue;
     std::vector<double> cold_ratios;
     std::vector<double> cold_loads;
+    std::vector<double> xmllint_runs;
     std::vector<double> cold_parses;
     std::vector<double> peaks;
     std::vector<double> reload_peaks;
@@ -485,6 +512,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       cold_loads.push_back(load_seconds);
+      const double xmllint = XmllintSeconds(path);
+      if (xmllint > 0.0) xmllint_runs.push_back(xmllint);
       cold_parses.push_back(parse_seconds);
       cold_ratios.push_back(load_seconds / parse_seconds);
       peaks.push_back(static_cast<double>(load_kb));
@@ -498,7 +527,7 @@ int main(int argc, char** argv) {
     std::snprintf(
         line, sizeof line,
         "first load in a fresh process, %d elements (%.2f MB): load %.3f s, bare parse "
-        "%.4f s, ratio %.2fx (goal 4x)\n"
+        "%.4f s, ratio %.2fx\n"
         "open over the loaded design in that process: ratio %.2fx over a second bare parse "
         "(goal 3x)\n"
         "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
@@ -507,6 +536,12 @@ int main(int argc, char** argv) {
         MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb, reload_peak_mb,
         reload_peak_mb / file_mb);
     cold_line += line;
+    if (!xmllint_runs.empty()) {
+      std::snprintf(line, sizeof line,
+                    "xmllint --noout on the same file: %.3f s, %.1f times the first load's\n",
+                    MedianOf(xmllint_runs), MedianOf(xmllint_runs) / MedianOf(cold_loads));
+      cold_line += line;
+    }
   }
   if (keep) {
     std::printf("the largest design is kept as %s\n", path.c_str());

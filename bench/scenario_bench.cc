@@ -1,7 +1,7 @@
 // Time of a scenario run (the traversal, the two writing passes and the MSC file), of a scenario
 // highlight and of a scenario file (the traversal building the scenario graph, and the file) over
-// generated maps of about 1,000, 10,000 and 100,000 path elements, per element visited, and the
-// ratio of the largest to the smallest.
+// generated maps of about 1,000, 10,000 and 100,000 path elements, per element visited, and for
+// each the ratio of the largest to the smallest.
 //
 // Each map is one long path of sections in turn: a run of responsibilities, a wide and-fork whose
 // eight branches meet at an and-join, and a stub whose plug-in holds a stub whose plug-in holds a
@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
   std::printf("%9s %9s %8s %11s %15s %11s\n", "elements", "visited", "MSC KB", "run ns/el",
               "highlight ns/el", "XML ns/el");
   std::vector<double> run_per_element;
+  std::vector<double> highlight_per_element;
   std::vector<double> xml_per_element;
   int serial = 0;
   for (int target : sizes) {
@@ -277,6 +278,7 @@ int main(int argc, char** argv) {
     const double per = 1e9 / static_cast<double>(visited);
     const double xml_per = 1e9 / static_cast<double>(xml_visited);
     run_per_element.push_back(run * per);
+    highlight_per_element.push_back(highlight * per);
     xml_per_element.push_back(file * xml_per);
     std::printf("%9d %9lld %8.0f %11.1f %15.1f %11.1f\n", design.elements, visited,
                 std::filesystem::file_size("bench.msc") / 1024.0, run * per, highlight * per,
@@ -284,6 +286,10 @@ int main(int argc, char** argv) {
   }
   std::printf("time per element visited, %d to %d elements: %.2f (goal: at most 1.5)\n",
               sizes.back(), sizes.front(), run_per_element.back() / run_per_element.front());
+  std::printf(
+      "highlight time per element visited, %d to %d elements: ratio %.2f (goal: at most "
+      "1.5)\n",
+      sizes.back(), sizes.front(), highlight_per_element.back() / highlight_per_element.front());
   std::printf("the same for the scenario file: %.2f\n",
               xml_per_element.back() / xml_per_element.front());
   // The design is left to the end of the process: deleting a map of 100,000 elements is not what

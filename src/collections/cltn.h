@@ -20,12 +20,14 @@
 // prints one line on standard error naming the operation, changes nothing and
 // yields a default-constructed item.
 //
-// A list of pointers, numbers or enumerators that is searched once it holds
-// kIndexFrom items or more keeps a hash index from item to node beside its
-// chain from then on, until it is emptied: Includes, Remove, Replace,
-// AddBefore, AddAfter, Before and Contains then find an item without walking
-// the list, so removing a known element from a long list costs the same as
-// from a short one. The index changes no answer: an item held more than once
+// A list of pointers, numbers or enumerators of kIndexFrom items or more whose
+// searches have walked far into it, as many nodes in all as it holds, keeps a
+// hash index from item to node beside its chain from then on, until it is
+// emptied: Includes, Remove, Replace, AddBefore, AddAfter, Before and
+// Contains then find an item without walking the list, so removing a known
+// element from a long list costs the same as from a short one. A list whose
+// searches find their items near its front (one emptied in its order) never
+// pays for an index. The index changes no answer: an item held more than once
 // is still found at its first occurrence.
 
 #include <cstddef>
@@ -436,11 +438,16 @@ class Cltn {
     CltnNode<T>* found_node = nullptr;
     int found_index = 0;
     std::unique_ptr<Index> index;
+    long long walked = 0;  // nodes the searches have walked far in while there was no index
   };
 
  public:
-  // The length from which a searched list keeps its index.
+  // The length from which a searched list keeps its index, once its searches
+  // have walked as many nodes as it holds, counting only the nodes of a search
+  // past kShortWalk: the walking then has cost about what making the index
+  // does, and a short walk costs about what a look-up in the index does.
   static constexpr int kIndexFrom = 32;
+  static constexpr int kShortWalk = 16;
   // The length from which positional access remembers the node it found.
   static constexpr int kRememberFrom = 16;
 
@@ -460,17 +467,36 @@ class Cltn {
   // The first node holding the item, or null.
   CltnNode<T>* FindNode(const T& item) const {
     if constexpr (kIndexable) {
-      if (ItemIndexOrNull() == nullptr && count_ >= kIndexFrom) BuildIndex();
       if (Index* index = ItemIndexOrNull()) {
         CltnNode<T>* found = index->Find(item);
         // Held more than once: the chain knows which comes first.
         if (found != Index::Several()) return found;
+        return WalkTo(item, nullptr);
+      }
+      if (count_ >= kIndexFrom) {
+        long long steps = 0;
+        CltnNode<T>* found = WalkTo(item, &steps);
+        if (steps <= kShortWalk) return found;
+        Side* side = TakeSide();
+        side->walked += steps - kShortWalk;
+        if (side->walked >= count_) BuildIndex();
+        return found;
       }
     }
-    for (CltnNode<T>* node = first_; node != nullptr; node = node->next) {
-      if (node->item == item) return node;
+    return WalkTo(item, nullptr);
+  }
+
+  // The first node holding the item, or null, found from the front; `steps`, when given, is
+  // raised by the nodes passed.
+  CltnNode<T>* WalkTo(const T& item, long long* steps) const {
+    long long passed = 0;
+    CltnNode<T>* node = first_;
+    for (; node != nullptr; node = node->next) {
+      ++passed;
+      if (node->item == item) break;
     }
-    return nullptr;
+    if (steps != nullptr) *steps += passed;
+    return node;
   }
 
   void BuildIndex() const {

@@ -43,14 +43,6 @@ std::string TopLevelLine(Map* map) {
 
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
-// The list is kept in the order of the names (a rename sorts the map again), so a name after
-// the last one's goes at the end and is no other map's: the maps of a design read in that order
-// (as it saves its root maps, then its plug-ins) are neither searched for nor inserted through
-// the whole list one by one.
-bool NameAfterLastMap(const Cltn<Map*>& maps, const char* name) {
-  return maps.IsEmpty() || std::strcmp(maps.LastItem()->GetName(), name) < 0;
-}
-
 }  // namespace
 
 DisplayManager::DisplayManager(TransformationManager* transformations)
@@ -64,6 +56,7 @@ DisplayManager::DisplayManager(TransformationManager* transformations)
 DisplayManager::~DisplayManager() {
   gClearingDesign = true;
   while (!maps_.IsEmpty()) delete maps_.DetachLast();
+  maps_by_name_.clear();
   gClearingDesign = false;
   if (transformations_ != nullptr && transformations_->GetDisplayManager() == this) {
     transformations_->SetDisplayManager(nullptr);
@@ -82,25 +75,40 @@ void DisplayManager::AddMap(Map* map) {
 }
 
 void DisplayManager::InsertMapSorted(Map* map) {
-  if (NameAfterLastMap(maps_, map->GetName())) {
+  // The index gives the first map whose name is greater, which the new one goes before.
+  const auto after = maps_by_name_.upper_bound(map->GetName());
+  if (after == maps_by_name_.end()) {
     maps_.Add(map);
-    return;
+  } else {
+    maps_.AddBefore(map, after->second);
   }
-  for (maps_.Reset(); !maps_.IsDone(); maps_.Advance()) {
-    Map* listed = maps_.CurrentItem();
-    if (std::strcmp(listed->GetName(), map->GetName()) > 0) {
-      maps_.AddBefore(map, listed);
-      return;
-    }
-  }
-  maps_.Add(map);
+  maps_by_name_.emplace_hint(after, map->GetName(), map);
 }
 
-void DisplayManager::RemoveMap(Map* map) { maps_.Remove(map); }
+void DisplayManager::UnindexMap(Map* map) {
+  const auto [first, last] = maps_by_name_.equal_range(map->GetName());
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second != map) continue;
+    maps_by_name_.erase(entry);
+    return;
+  }
+  // Renamed since it was indexed.
+  for (auto entry = maps_by_name_.begin(); entry != maps_by_name_.end(); ++entry) {
+    if (entry->second != map) continue;
+    maps_by_name_.erase(entry);
+    return;
+  }
+}
+
+void DisplayManager::RemoveMap(Map* map) {
+  maps_.Remove(map);
+  UnindexMap(map);
+}
 
 void DisplayManager::ResortMap(Map* map) {
   if (!maps_.Includes(map)) return;
   maps_.Remove(map);
+  UnindexMap(map);
   InsertMapSorted(map);
 }
 
@@ -111,12 +119,10 @@ void DisplayManager::AddMapToUcmSet(Map* map) {
 bool DisplayManager::MapNameExists(const char* name) const { return FindMap(name) != nullptr; }
 
 Map* DisplayManager::FindMap(const char* name) const {
-  if (name == nullptr || NameAfterLastMap(maps_, name)) return nullptr;
-  for (int i = 0; i < maps_.Size(); ++i) {
-    Map* map = maps_.GetAt(i);
-    if (std::strcmp(map->GetName(), name) == 0) return map;
-  }
-  return nullptr;
+  if (name == nullptr) return nullptr;
+  // The first of the maps of that name.
+  const auto found = maps_by_name_.lower_bound(name);
+  return found != maps_by_name_.end() && found->first == name ? found->second : nullptr;
 }
 
 bool DisplayManager::HasOtherRootMap() const {
@@ -227,6 +233,7 @@ void DisplayManager::ClearDesign(bool create_root) {
     delete maps_.DetachLast();
     LongWorkGoesOn();
   }
+  maps_by_name_.clear();
   gClearingDesign = false;
 
   selection_.Clear();

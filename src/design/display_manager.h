@@ -10,6 +10,8 @@
 #define TARVIK_DESIGN_DISPLAY_MANAGER_H
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -291,8 +293,12 @@ class DisplayManager {
   void WriteDXL(FILE* file, const char* design_name);
 
  private:
-  // Sorted insert into the map list (equal names after the existing ones).
+  // Sorted insert into the map list (equal names after the existing ones), and into the index by
+  // name.
   void InsertMapSorted(Map* map);
+  // Takes the map out of the index by name (under the name it was indexed with, which a rename
+  // has changed since).
+  void UnindexMap(Map* map);
   // A new and-fork or and-join splits the path through it; `lone_side` is the bar's side with
   // one path (a fork's input, a join's output) and `branch` the path added on the other side.
   void AddAndBarGeometry(Hyperedge* element, Hyperedge* branch, SynchSide lone_side);
@@ -303,6 +309,10 @@ class DisplayManager {
   };
 
   Cltn<Map*> maps_;
+  // The maps by name, in the order of the list (equal names in the order they were added): a map
+  // is found by its name, and a new one its place, without a walk of the list. A map is listed
+  // under the name it had when it was inserted; a rename takes it out and inserts it again.
+  std::multimap<std::string, Map*, std::less<>> maps_by_name_;
   Cltn<HyperedgeFigure*>* figures_ = nullptr;
   Cltn<HyperedgeFigure*> selection_;
   Cltn<Path*>* paths_ = nullptr;

@@ -161,8 +161,10 @@ void DisplayManager::EditFigureAt(float x, float y) {
 
 namespace {
 
-// Deletes the selected elements whose type is wanted; the sum of their Delete results.
-int DeleteSelectedOfKind(Cltn<HyperedgeFigure*>& selection, bool (*wanted)(int type)) {
+// Deletes the selected elements whose type is wanted; the sum of their Delete results. With
+// `responsibility_seen`, it is set when a selected element is a responsibility reference.
+int DeleteSelectedOfKind(Cltn<HyperedgeFigure*>& selection, bool (*wanted)(int type),
+                         bool* responsibility_seen = nullptr) {
   // The figures are collected first: each deletion changes the selection (and may delete other
   // selected elements along with its own, a whole path for a start point), so before each
   // deletion the figure must still be selected and still belong to the element noted for it. A
@@ -175,7 +177,10 @@ int DeleteSelectedOfKind(Cltn<HyperedgeFigure*>& selection, bool (*wanted)(int t
   for (selection.Reset(); !selection.IsDone(); selection.Advance()) {
     HyperedgeFigure* figure = selection.CurrentItem();
     Hyperedge* element = figure->GetHyperedge();
-    if (element != nullptr && wanted(element->EdgeType())) pending.push_back({figure, element});
+    if (element == nullptr) continue;
+    const int type = element->EdgeType();
+    if (responsibility_seen != nullptr && type == kEdgeResponsibility) *responsibility_seen = true;
+    if (wanted(type)) pending.push_back({figure, element});
   }
 
   int deleted = 0;
@@ -191,16 +196,12 @@ int DeleteSelectedOfKind(Cltn<HyperedgeFigure*>& selection, bool (*wanted)(int t
 void DisplayManager::DeleteSelection() {
   if (selection_.IsEmpty()) return;
 
-  bool responsibility_selected = false;
-  for (selection_.Reset(); !selection_.IsDone(); selection_.Advance()) {
-    Hyperedge* element = selection_.CurrentItem()->GetHyperedge();
-    if (element != nullptr && element->EdgeType() == kEdgeResponsibility)
-      responsibility_selected = true;
-  }
-
   // Start points go first (each takes its path with it), empty points last, so that the points
-  // between the other elements are still there while those are deleted.
-  int count = DeleteSelectedOfKind(selection_, [](int type) { return type == kEdgeStart; });
+  // between the other elements are still there while those are deleted. The first walk of the
+  // selection also notes whether a responsibility reference is selected.
+  bool responsibility_selected = false;
+  int count = DeleteSelectedOfKind(
+      selection_, [](int type) { return type == kEdgeStart; }, &responsibility_selected);
   count += DeleteSelectedOfKind(selection_,
                                 [](int type) { return type != kEdgeEmpty && type != kEdgeStart; });
   count += DeleteSelectedOfKind(selection_, [](int type) { return type == kEdgeEmpty; });

@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "collections/hash_mix.h"
+#include "collections/flat_table.h"
 #include "collections/number_text.h"
+#include "designfile/element_name_table.h"
 
 namespace {
 
@@ -125,9 +126,9 @@ constexpr long long kMaxWidth = 66000;
 constexpr int kLastOldComponentVersion = 16;
 
 struct ElementTable {
-  std::unordered_map<std::string_view, Kind> kinds;  // the names are the literals below
-  std::vector<std::vector<Kind>> parents;            // by kind
-  std::vector<const char*> names;                    // by kind
+  ElementNameTable<Kind> kinds;            // the names are the literals below
+  std::vector<std::vector<Kind>> parents;  // by kind
+  std::vector<const char*> names;          // by kind
 };
 
 bool IsPathKind(int kind) { return kind >= kStart && kind <= kLoop; }
@@ -138,7 +139,7 @@ const ElementTable& Table() {
     t->parents.resize(kKindCount);
     t->names.resize(kKindCount, "");
     auto add = [t](const char* name, Kind kind, std::vector<Kind> parents) {
-      t->kinds.emplace(name, kind);
+      if (!t->kinds.Contains(name)) t->kinds.At(name) = kind;
       if (t->names[kind][0] == '\0') t->names[kind] = name;
       t->parents[kind] = std::move(parents);
     };
@@ -267,72 +268,9 @@ const char* FirstAttribute(const char** attributes) {
   return attributes != nullptr && attributes[0] != nullptr ? attributes[1] : nullptr;
 }
 
-// What the check records of every element and connection of a design, in one flat table per map:
-// one allocation per record would cost more than the check itself. Keys are ids and pairs of ids,
-// never ~0; nothing is ever taken out.
-template <class Value>
-class FlatTable {
- public:
-  Value* Find(std::uint64_t key) {
-    for (std::size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_.empty() || slots_[at].key == kFree) return nullptr;
-      if (slots_[at].key == key) return &slots_[at].value;
-    }
-  }
-
-  // The key's value, made (value-initialised) when it was absent; `made` tells which. Only making
-  // a value may move the others: a reference to a value that stands outlives finding another.
-  Value& At(std::uint64_t key, bool* made = nullptr) {
-    Value* found = Find(key);
-    if (made != nullptr) *made = found == nullptr;
-    if (found != nullptr) return *found;
-    if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
-    std::size_t at = Home(key);
-    while (slots_[at].key != kFree) at = (at + 1) & (slots_.size() - 1);
-    slots_[at].key = key;
-    ++size_;
-    return slots_[at].value;
-  }
-
-  std::size_t Size() const { return size_; }
-
-  // Calls `visit(key, value)` for every entry, in no particular order.
-  template <class Visit>
-  void ForEach(Visit visit) const {
-    for (const Slot& slot : slots_) {
-      if (slot.key != kFree) visit(slot.key, slot.value);
-    }
-  }
-
-  // Empty again, its memory given back.
-  void Release() {
-    std::vector<Slot>().swap(slots_);
-    size_ = 0;
-  }
-
- private:
-  static constexpr std::uint64_t kFree = ~0ull;
-  struct Slot {
-    std::uint64_t key = kFree;
-    Value value{};
-  };
-
-  std::size_t Home(std::uint64_t key) const {
-    return slots_.empty() ? 0 : static_cast<std::size_t>(MixBits(key) & (slots_.size() - 1));
-  }
-
-  void Grow() {
-    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
-    old.swap(slots_);
-    size_ = 0;
-    for (const Slot& slot : old) {
-      if (slot.key != kFree) At(slot.key) = slot.value;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t size_ = 0;
-};
+// What the check records of every element and connection of a design is kept in one flat table
+// per map (collections/flat_table.h): one allocation per record would cost more than the check
+// itself.
 
 std::uint64_t PairKey(int a, int b) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
@@ -745,12 +683,12 @@ void DesignFileCheck::State::StartPathElement(Kind kind, const char* name,
 
 void DesignFileCheck::State::StartElement(const char* name, const char** attributes) {
   const ElementTable& table = Table();
-  const auto found = table.kinds.find(name);
-  if (found == table.kinds.end()) {
+  const Kind* found = table.kinds.Find(name);
+  if (found == nullptr) {
     Refuse("element \"" + Shown(name) + "\" is not part of the design file format");
     return;
   }
-  const Kind kind = found->second;
+  const Kind kind = *found;
   const int parent = stack.empty() ? kRoot : Top().kind;
   bool allowed = false;
   for (Kind candidate : table.parents[kind]) allowed = allowed || candidate == parent;

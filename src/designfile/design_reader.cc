@@ -28,6 +28,7 @@
 #include "designfile/design_file_check.h"
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
+#include "designfile/element_name_table.h"
 #include "paths/hypergraph.h"
 #include "seam/main_window.h"
 
@@ -39,8 +40,7 @@ constexpr char kClosingTag[] = "</ucm-design>";
 constexpr int kCurrentVersion = 23;
 constexpr int kLastOldTextVersion = 14;
 
-// The handlers by element name. Looked up for every element of both passes, so by a view of the
-// parser's name: no text is made for a lookup. The names looked up by are kept here.
+// The handlers by element name (element_name_table.h). The names looked up by are kept here.
 std::string_view KeptName(const char* element) {
   static auto* names = new std::deque<std::string>();
   for (const std::string& name : *names) {
@@ -56,15 +56,15 @@ struct ElementHandlers {
   EndHandler end = nullptr;
 };
 
-std::unordered_map<std::string_view, ElementHandlers>& Handlers() {
-  static auto* handlers = new std::unordered_map<std::string_view, ElementHandlers>();
+ElementNameTable<ElementHandlers>& Handlers() {
+  static auto* handlers = new ElementNameTable<ElementHandlers>();
   return *handlers;
 }
 
 // The start handler of the element, or null.
 StartHandler StartHandlerOf(const char* name) {
-  const auto found = Handlers().find(name);
-  return found != Handlers().end() ? found->second.start : nullptr;
+  const ElementHandlers* found = Handlers().Find(name);
+  return found != nullptr ? found->start : nullptr;
 }
 
 bool gHandlersReady = false;
@@ -92,8 +92,8 @@ using OpenElements = std::vector<EndHandler>;
 
 // Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
 void XMLCALL SecondPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  const auto found = Handlers().find(name);
-  const ElementHandlers handlers = found != Handlers().end() ? found->second : ElementHandlers();
+  const ElementHandlers* found = Handlers().Find(name);
+  const ElementHandlers handlers = found != nullptr ? *found : ElementHandlers();
   static_cast<OpenElements*>(data)->push_back(handlers.end);
   if (handlers.start != nullptr) handlers.start(ElementAttributes(attributes));
 }
@@ -427,11 +427,11 @@ std::size_t ElementAttributes::Count() const {
 }
 
 void RegisterStartHandler(const char* element, StartHandler handler) {
-  Handlers()[KeptName(element)].start = handler;
+  Handlers().At(KeptName(element)).start = handler;
 }
 
 void RegisterEndHandler(const char* element, EndHandler handler) {
-  Handlers()[KeptName(element)].end = handler;
+  Handlers().At(KeptName(element)).end = handler;
 }
 
 int ReadId(const char* value, int prefix_length) {

@@ -91,11 +91,13 @@ bool LiesAhead(Hyperedge* from, Hyperedge* target) {
 // not see.
 bool JoinedToOtherStart(Hyperedge* start) {
   std::vector<Hyperedge*> pending{start};
-  std::unordered_set<Hyperedge*> seen;
+  // The elements reached carry the visited mark of a round of this walk's own.
+  Hyperedge::ClearAllVisited();
   while (!pending.empty()) {
     Hyperedge* element = pending.back();
     pending.pop_back();
-    if (element == nullptr || !seen.insert(element).second) continue;
+    if (element == nullptr || element->IsVisited()) continue;
+    element->SetVisited();
     if (element != start && element->EdgeType() == kEdgeStart) return true;
     for (Cltn<Node*>* nodes : {element->TargetNodes(), element->SourceNodes()}) {
       for (int i = 0; i < nodes->Size(); ++i) {
@@ -476,7 +478,8 @@ void Start::GeneratePostScriptDescription(FILE* file) {
 // A path that leads back into its own start point (through a connect) runs round for ever: the
 // engine stops it there.
 Hyperedge* Start::ScanMSC(int /*mode*/) {
-  return MscGenerator::Instance()->PassAgain(this, Where()) ? EvaluateGuard() : nullptr;
+  return MscGenerator::Instance()->PassAgain(this, [this] { return Where(); }) ? EvaluateGuard()
+                                                                               : nullptr;
 }
 
 Hyperedge* Start::ScanHighlight() { return ScanMSC(kScanHighlight); }
@@ -488,7 +491,7 @@ int Start::EvaluateGuardScenarioXML() {
 }
 
 Hyperedge* Start::ScanScenarioXML() {
-  if (!ScenarioGenerator::Instance()->PassAgain(this, Where())) return nullptr;
+  if (!ScenarioGenerator::Instance()->PassAgain(this, [this] { return Where(); })) return nullptr;
   if (!EvaluateGuardScenarioXML()) return nullptr;
   Action* action = new Action(number_, name_, IsConnected() ? kActionConnectStart : kActionStart);
   Result::GiveActionComponent(this, action);

@@ -89,7 +89,7 @@ Map* Stub::ChoosePlugin(bool scenario_xml) {
 Hyperedge* Stub::ScanStep(int mode) {
   RefreshHighlightedPlugins();
   MscGenerator* msc = MscGenerator::Instance();
-  if (!msc->PassAgain(this, "Stub " + Where(name_, map_))) return nullptr;
+  if (!msc->PassAgain(this, [this] { return "Stub " + Where(name_, map_); })) return nullptr;
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
     FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), false);
@@ -191,7 +191,7 @@ Hyperedge* Stub::ScanScenarioXML() {
   ScenarioGenerator* generator = ScenarioGenerator::Instance();
   generator->SetCurrentStub(this);
   RefreshHighlightedPlugins();
-  if (!generator->PassAgain(this, "Stub " + Where(name_, map_))) return nullptr;
+  if (!generator->PassAgain(this, [this] { return "Stub " + Where(name_, map_); })) return nullptr;
   if (plugins_.IsEmpty()) {
     if (target_nodes_.Size() == 1) return AfterFirst(&target_nodes_);
     FailTraversal(NoPluginMessage(name_, map_, target_nodes_.Size()), true);

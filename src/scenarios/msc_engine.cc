@@ -183,10 +183,11 @@ void MscEngine::BeginRun(ScenarioDefinition* definition, std::vector<Hyperedge*>
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
-  visits_.clear();
+  visits_.Clear();
   walk_depth_ = 0;
-  branch_flags_.clear();
-  join_decisions_.clear();
+  branch_flags_.Clear();
+  join_decisions_.Clear();
+  contexts_.Clear();
   environment_used_ = false;
   gLastJoinEmitted = nullptr;
   files_written_.clear();
@@ -298,9 +299,9 @@ bool MscEngine::CountStep() {
   return false;
 }
 
-int MscEngine::CountArrival(Hyperedge* element) { return ++visits_[{element, StubPathIds()}]; }
+int MscEngine::CountArrival(Hyperedge* element) { return ++visits_[{element, StubContext()}]; }
 
-bool MscEngine::PassAgain(Hyperedge* element, const std::string& what) {
+bool MscEngine::PassAgain(Hyperedge* element, const std::function<std::string()>& what) {
   const std::string refused = PassAgainRefusal(CountArrival(element), what);
   if (refused.empty()) return true;
   Fail(refused);
@@ -349,6 +350,8 @@ void MscEngine::PushStub(Stub* stub) {
 Stub* MscEngine::PopStub() { return LeaveStub(stub_path_); }
 
 std::vector<int> MscEngine::StubPathIds() const { return StubNumbers(stub_path_); }
+
+int MscEngine::StubContext() const { return contexts_.Of(stub_path_); }
 
 bool MscEngine::MapOnStubPath(Map* map) const {
   if (map == nullptr) return false;
@@ -440,24 +443,20 @@ Hyperedge* MscEngine::FindTriggeringPath(Hyperedge* element) {
 }
 
 void MscEngine::SetTriggeredByBranch(Hyperedge* element, bool flag) {
-  branch_flags_[{element, StubPathIds()}] = flag;
+  branch_flags_[{element, StubContext()}] = flag;
 }
 
 bool MscEngine::TriggeredByBranch(Hyperedge* element) const {
-  const auto found = branch_flags_.find({element, StubPathIds()});
-  return found != branch_flags_.end() && found->second;
+  const bool* flag = branch_flags_.Find({element, StubContext()});
+  return flag != nullptr && *flag;
 }
 
 void MscEngine::RecordJoinDecision(Hyperedge* join, int decision) {
-  join_decisions_[{join, StubPathIds()}].push_back(decision);
+  join_decisions_.Record({join, StubContext()}, decision);
 }
 
 int MscEngine::ReplayJoinDecision(Hyperedge* join) {
-  const ElementInContext key{join, StubPathIds()};
-  const auto found = join_decisions_.find(key);
-  if (found == join_decisions_.end()) return kJoinUnknown;
-  std::size_t& read = joins_replayed_[key];
-  return read < found->second.size() ? found->second[read++] : kJoinUnknown;
+  return join_decisions_.ReadNext({join, StubContext()}, &joins_replayed_);
 }
 
 // ---- Instances
@@ -776,7 +775,7 @@ void MscEngine::TraversePaths(int pass) {
   stop_branch_ = false;
   stub_path_.clear();
   forks_.clear();
-  joins_replayed_.clear();
+  joins_replayed_.Clear();
   ++run_number_;
   TakeArrivals(visited_.Elements());  // each pass pairs the arrivals afresh
   BooleanVariable::InitializeVariables(scenario_ != nullptr ? scenario_->VariableInits() : nullptr);

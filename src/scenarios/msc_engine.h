@@ -79,7 +79,7 @@ class MscEngine : public MscGenerator {
   void LeaveNestedWalk() override;
   bool CountStep() override;
   int CountArrival(Hyperedge* element) override;
-  bool PassAgain(Hyperedge* element, const std::string& what) override;
+  bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) override;
   void AddVisitedElement(Hyperedge* element) override;
   int RunNumber() const override { return run_number_; }
 
@@ -89,6 +89,8 @@ class MscEngine : public MscGenerator {
   std::vector<Stub*> CopyStubPath() const override { return stub_path_; }
   void RestoreStubPath(const std::vector<Stub*>& copy) override { stub_path_ = copy; }
   std::vector<int> StubPathIds() const override;
+  // The number of the current stub path (StubContexts).
+  int StubContext() const;
   bool MapOnStubPath(Map* map) const override;
   ComponentReference* StubComponent() const override;
 
@@ -194,17 +196,19 @@ class MscEngine : public MscGenerator {
   WaitingPlace* waited_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
+  // Numbered as they are met (also by a query), for the whole run, the writing passes included.
+  mutable StubContexts contexts_;
   VisitCounts visits_;
   int walk_depth_ = 0;
   bool replaying_ = false;      // in a writing pass
   long long replay_steps_ = 0;  // of the writing pass
   VisitedElements visited_;
   // Triggered-by-branch flags by element and stub context, for the whole run.
-  std::map<ElementInContext, bool> branch_flags_;
+  ByElementInContext<bool> branch_flags_;
   // The and-joins' decisions along the path (saved and restored with the context), and how many
   // of them the writing pass has read.
   JoinDecisions join_decisions_;
-  std::map<ElementInContext, std::size_t> joins_replayed_;
+  JoinDecisions::ReadPlaces joins_replayed_;
 
   // MSC output.
   std::string out_;  // the file being written

@@ -21,9 +21,9 @@ std::string EndlessRunMessage() {
          " path elements without ending: a path may run round for ever.";
 }
 
-std::string PassAgainRefusal(int visits, const std::string& what) {
+std::string PassAgainRefusal(int visits, const std::function<std::string()>& what) {
   if (visits < kLoopLimit) return "";
-  return "Possibly endless path loop: the " + what + " has been reached " +
+  return "Possibly endless path loop: the " + what() + " has been reached " +
          std::to_string(kLoopLimit) + " times in the same context.";
 }
 
@@ -61,6 +61,9 @@ void CheckPostconditions(ScenarioDefinition* definition) {
 
 std::string OpenArrivalMessage(const std::vector<Hyperedge*>& visited) {
   for (Hyperedge* element : visited) {
+    // Only waits and timers hold arrivals: the others are passed over without a cast.
+    const int type = element->EdgeType();
+    if (type != kEdgeWait && type != kEdgeTimer) continue;
     auto* synch = dynamic_cast<WaitSynch*>(element);
     if (synch == nullptr || synch->ArrivalRecords()->IsEmpty()) continue;
     const char* name = synch->HyperedgeName();
@@ -106,6 +109,23 @@ std::vector<int> StubNumbers(const std::vector<Stub*>& path) {
   return numbers;
 }
 
+int StubContexts::Of(const std::vector<Stub*>& path) {
+  if (path == last_path_) return last_number_;
+  int context = 0;
+  for (Stub* stub : path) {
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(context))
+                                  << 32 |
+                              static_cast<std::uint32_t>(stub->Number());
+    bool made = false;
+    int& number = numbers_.At(key, &made);
+    if (made) number = static_cast<int>(numbers_.Size());
+    context = number;
+  }
+  last_path_ = path;
+  last_number_ = context;
+  return context;
+}
+
 bool StubInMap(const std::vector<Stub*>& path, Map* map) {
   if (map == nullptr) return false;
   for (Stub* stub : path) {
@@ -115,8 +135,10 @@ bool StubInMap(const std::vector<Stub*>& path, Map* map) {
 }
 
 void VisitedElements::Add(Hyperedge* element) {
-  if (element == nullptr || !listed_.insert(element).second) return;
-  elements_.push_back(element);
+  if (element == nullptr) return;
+  bool made = false;
+  listed_.At(reinterpret_cast<std::uintptr_t>(element), &made);
+  if (made) elements_.push_back(element);
 }
 
 void VisitedElements::ClearScanData() {
@@ -125,5 +147,5 @@ void VisitedElements::ClearScanData() {
     elements_.pop_back();
     element->ClearScanData();
   }
-  listed_.clear();
+  listed_.Clear();
 }

@@ -4,11 +4,13 @@
 #ifndef TARVIK_SCENARIOS_SCENARIO_RUN_H
 #define TARVIK_SCENARIOS_SCENARIO_RUN_H
 
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "collections/flat_table.h"
 #include "paths/hyperedge.h"
 
 class Map;
@@ -23,9 +25,9 @@ std::string EndlessRunMessage();
 
 // Arrivals at one element in one stub context along one path before the path is taken to run round
 // for ever (as at an or-join): the element's count of visits, and whether it may be passed again
-// (else the message that stops the run, naming the element as `what`).
+// (else the message that stops the run, naming the element as `what`, which is asked only then).
 constexpr int kLoopLimit = 100;
-std::string PassAgainRefusal(int visits, const std::string& what);
+std::string PassAgainRefusal(int visits, const std::function<std::string()>& what);
 
 // The base of a file written into the working folder, made from a scenario, group or start point
 // name: "/" and a leading "." become "_" so that the file cannot land elsewhere or hide, an empty
@@ -49,6 +51,27 @@ std::string EnterStub(std::vector<Stub*>& path, Stub* stub, int limit);
 Stub* LeaveStub(std::vector<Stub*>& path);
 // The stubs' numbers, outermost first: the context of a per-stub flag.
 std::vector<int> StubNumbers(const std::vector<Stub*>& path);
+
+// The numbers a run gives its stub paths, so that a record per element and stub context is found
+// by a number (ElementInContext) instead of by comparing lists of stubs. The empty path is 0; a
+// longer one is numbered by the path without its innermost stub and that stub's element number,
+// so equal paths get equal numbers, different paths different ones, until Clear.
+class StubContexts {
+ public:
+  int Of(const std::vector<Stub*>& path);
+  void Clear() {
+    numbers_.Clear();
+    last_path_.clear();
+    last_number_ = 0;
+  }
+
+ private:
+  // (number of the shorter path, stub number) -> number of the path
+  FlatTable<int> numbers_;
+  // The path asked for last and its number: the elements of one plug-in map ask for the same.
+  std::vector<Stub*> last_path_;
+  int last_number_ = 0;
+};
 // Some stub of the path lies in the map.
 bool StubInMap(const std::vector<Stub*>& path, Map* map);
 
@@ -110,7 +133,7 @@ class VisitedElements {
 
  private:
   std::vector<Hyperedge*> elements_;
-  std::unordered_set<Hyperedge*> listed_;
+  FlatTable<bool> listed_;  // by address
 };
 
 #endif  // TARVIK_SCENARIOS_SCENARIO_RUN_H

@@ -154,7 +154,8 @@ void ScenarioXmlGenerator::BeginScenario(ScenarioDefinition* definition) {
   current_stub_ = nullptr;
   stub_path_.clear();
   forks_.clear();
-  visits_.clear();
+  visits_.Clear();
+  contexts_.Clear();
   steps_ = 0;
 }
 
@@ -185,10 +186,10 @@ void ScenarioXmlGenerator::Walk(Hyperedge* element) {
 }
 
 int ScenarioXmlGenerator::CountArrival(Hyperedge* element) {
-  return ++visits_[{element, StubPathIds()}];
+  return ++visits_[{element, contexts_.Of(stub_path_)}];
 }
 
-bool ScenarioXmlGenerator::PassAgain(Hyperedge* element, const std::string& what) {
+bool ScenarioXmlGenerator::PassAgain(Hyperedge* element, const std::function<std::string()>& what) {
   const std::string refused = PassAgainRefusal(CountArrival(element), what);
   if (refused.empty()) return true;
   Fail(refused);

@@ -51,7 +51,7 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   Hyperedge* PreviousEdge() const override { return previous_edge_; }
   void SetPreviousEdge(Hyperedge* element) override { previous_edge_ = element; }
   int CountArrival(Hyperedge* element) override;
-  bool PassAgain(Hyperedge* element, const std::string& what) override;
+  bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) override;
   Stub* CurrentStub() const override { return current_stub_; }
   void SetCurrentStub(Stub* stub) override { current_stub_ = stub; }
 
@@ -120,6 +120,7 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
   Stub* current_stub_ = nullptr;
   std::vector<Stub*> stub_path_;
   std::vector<ForkContext> forks_;
+  StubContexts contexts_;  // of the scenario
   VisitCounts visits_;
   long long steps_ = 0;  // of the scenario
   VisitedElements visited_;

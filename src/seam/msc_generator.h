@@ -7,12 +7,16 @@
 #ifndef TARVIK_SEAM_MSC_GENERATOR_H
 #define TARVIK_SEAM_MSC_GENERATOR_H
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "collections/cltn.h"
+#include "collections/flat_table.h"
+#include "collections/hash_mix.h"
 
 class ComponentReference;
 class Hyperedge;
@@ -37,10 +41,21 @@ struct ForkContext {
   std::vector<Stub*> stub_path;
 };
 
-// An element in a stub context (the stubs' numbers).
-using ElementInContext = std::pair<Hyperedge*, std::vector<int>>;
+// An element in a stub context. The context is the number a generator gives the stub path for
+// the run (equal paths, equal numbers), so that what is kept per element and context is found
+// without comparing lists of stubs.
+using ElementInContext = std::pair<Hyperedge*, int>;
+struct ElementInContextHash {
+  std::size_t operator()(const ElementInContext& key) const {
+    return static_cast<std::size_t>(
+        MixBits(MixBits(reinterpret_cast<std::uintptr_t>(key.first)) +
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.second))));
+  }
+};
+template <class Value>
+using ByElementInContext = FlatTable<Value, ElementInContext, ElementInContextHash>;
 // How often each element has been reached, by element and stub context.
-using VisitCounts = std::map<ElementInContext, int>;
+using VisitCounts = ByElementInContext<int>;
 
 // What an and-join did with a path that reached it in the scan: let it through (all its inputs
 // had arrived), or kept it waiting while the scan went on with the next branch of a fork (or
@@ -55,8 +70,77 @@ enum JoinDecision : int {
   kJoinWaitedForStart,
   kForkMetAgain
 };
-// The decisions of each and-join, by stub context, in the order the scan made them.
-using JoinDecisions = std::map<ElementInContext, std::vector<int>>;
+// The decisions of each and-join, by stub context, in the order the scan made them: one log for
+// all of them, each decision linked to the next of its join and context, so that noting one
+// costs no allocation of its own. A writing pass reads each join's decisions in turn, keeping its
+// place in ReadPlaces.
+class JoinDecisions {
+ public:
+  struct ReadPlace {
+    int read = 0;  // decisions read
+    int at = -1;   // the log position of the next one; -1 when it is not known
+  };
+  using ReadPlaces = ByElementInContext<ReadPlace>;
+
+  void Record(const ElementInContext& key, int decision) {
+    bool made = false;
+    Chain& chain = chains_.At(key, &made);
+    const int at = static_cast<int>(log_.size());
+    log_.push_back({key, decision, chain.count, -1});
+    if (made) {
+      chain.first = at;
+    } else {
+      log_[static_cast<std::size_t>(chain.last)].next = at;
+    }
+    chain.last = at;
+    ++chain.count;
+  }
+
+  // The next decision of the join in the context that `places` has not read: kJoinUnknown when
+  // it has read them all, or there are none.
+  int ReadNext(const ElementInContext& key, ReadPlaces* places) const {
+    const Chain* chain = chains_.Find(key);
+    if (chain == nullptr) return kJoinUnknown;
+    ReadPlace& place = (*places)[key];
+    if (place.read >= chain->count) return kJoinUnknown;
+    // A place not known (all read before more came, or a log put back since) is found again.
+    if (!Holds(place.at, key, place.read)) {
+      place.at = chain->first;
+      for (int i = 0; i < place.read; ++i) place.at = log_[static_cast<std::size_t>(place.at)].next;
+    }
+    const Entry& entry = log_[static_cast<std::size_t>(place.at)];
+    place.at = entry.next;
+    ++place.read;
+    return entry.decision;
+  }
+
+  void Clear() {
+    log_.clear();
+    chains_.Clear();
+  }
+
+ private:
+  struct Entry {
+    ElementInContext key;
+    int decision;
+    int ordinal;  // among the decisions of its key
+    int next;     // the log position of the key's next decision; -1 for its last
+  };
+  struct Chain {
+    int first = -1;
+    int last = -1;
+    int count = 0;
+  };
+
+  bool Holds(int at, const ElementInContext& key, int ordinal) const {
+    if (at < 0 || at >= static_cast<int>(log_.size())) return false;
+    const Entry& entry = log_[static_cast<std::size_t>(at)];
+    return entry.key == key && entry.ordinal == ordinal;
+  }
+
+  std::vector<Entry> log_;
+  ByElementInContext<Chain> chains_;
+};
 
 // A saved traversal state: the fork contexts, the stub path, the visits counted along the path
 // (MscGenerator::CountArrival) and the and-joins' decisions along it, as values (a trial run
@@ -122,9 +206,10 @@ class MscGenerator {
   // from where it stood, so that the alternatives tried from one point do not add up.
   virtual int CountArrival(Hyperedge* element) = 0;
   // CountArrival with the limit of stubs and start points (`what` names the element in the
-  // message: `Stub "s" in Map "m"`): true to go on; false (logged, the run aborted) when the path
-  // has reached it so often that it must be running round for ever.
-  virtual bool PassAgain(Hyperedge* element, const std::string& what) = 0;
+  // message: `Stub "s" in Map "m"`; asked only for the message): true to go on; false (logged,
+  // the run aborted) when the path has reached it so often that it must be running round for
+  // ever.
+  virtual bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) = 0;
   // Elements that keep per-run data; their ClearScanData runs when the run ends. Listed once.
   virtual void AddVisitedElement(Hyperedge* element) = 0;
   // A number of its own for every run (and for every writing pass): an element that keeps data

@@ -7,6 +7,7 @@
 #ifndef TARVIK_SEAM_SCENARIO_GENERATOR_H
 #define TARVIK_SEAM_SCENARIO_GENERATOR_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,9 @@ class ScenarioGenerator {
   // scenario has.
   virtual int CountArrival(Hyperedge* element) = 0;
   // CountArrival with the limit of stubs and start points (`what` names the element in
-  // messages): true to go on; false (logged, the run aborted) when this scenario has reached it
-  // so often that its path must be running round for ever.
-  virtual bool PassAgain(Hyperedge* element, const std::string& what) = 0;
+  // messages; asked only for a message): true to go on; false (logged, the run aborted) when this
+  // scenario has reached it so often that its path must be running round for ever.
+  virtual bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) = 0;
   virtual Stub* CurrentStub() const = 0;
   virtual void SetCurrentStub(Stub* stub) = 0;
 

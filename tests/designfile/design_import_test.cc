@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "design/service_request.h"
 #include "design/variable_operation.h"
 #include "designfile/design_reader_test_support.h"
+#include "designfile/map_duplicate.h"
 #include "paths/condition_manager.h"
 
 namespace {
@@ -266,6 +271,54 @@ TEST_F(ImportTest, IdsAtTheEndOfTheRangeDoNotWrap) {
   DataStoreDirectory::Instance()->AddNamedItem("new");
   EXPECT_EQ(Names(ReferencedResponsibilities(original_)),
             (std::vector<std::string>{"handle", "reply"}));
+}
+
+// The editor finds a map by its name through an index kept beside its sorted list: after every
+// way a map comes, goes or changes its name, each name finds the first map of that name in the
+// list, and a name no map has finds none.
+TEST_F(ImportTest, FindingAMapByNameFollowsEveryChangeOfTheMaps) {
+  const std::string two_maps = DesignText(RootMaps(MapText(0, "b", {}) + MapText(1, "a", {})));
+  std::set<std::string> names_seen;
+  const auto expect_index_true = [&names_seen](const std::string& step) {
+    std::vector<std::string> listed;
+    Cltn<Map*>* maps = gDisplayManager->GetMaps();
+    for (maps->Reset(); !maps->IsDone(); maps->Advance())
+      listed.push_back(maps->CurrentItem()->GetName());
+    for (const std::string& name : listed) names_seen.insert(name);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (i > 0) {
+        EXPECT_LE(std::strcmp(listed[i - 1].c_str(), listed[i].c_str()), 0) << step;
+        if (listed[i - 1] == listed[i]) continue;
+      }
+      EXPECT_EQ(gDisplayManager->FindMap(listed[i].c_str()), maps->GetAt(static_cast<int>(i)))
+          << step << ": " << listed[i];
+    }
+    for (const std::string& name : names_seen) {
+      const bool listed_now = std::find(listed.begin(), listed.end(), name) != listed.end();
+      EXPECT_EQ(gDisplayManager->MapNameExists(name.c_str()), listed_now) << step << ": " << name;
+    }
+  };
+  const auto map_named = [](const char* name) { return gDisplayManager->FindMap(name); };
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"read", [&] { ASSERT_EQ(LoadText(two_maps), 0); }},
+      {"new map of a name in use", [] { new Map("a", kPluginMap); }},
+      {"import a map of a name in use",
+       [&] { ASSERT_EQ(LoadText(DesignText(RootMaps(MapText(0, "a", {}))), true), 0); }},
+      {"rename to the front", [&] { map_named("b")->SetName("0"); }},
+      {"rename the first of two", [&] { gDisplayManager->RenameMap(map_named("a"), "zz"); }},
+      {"convert", [&] { map_named("zz")->SetKind(kPluginMap); }},
+      {"import", [&] { ASSERT_EQ(LoadText(two_maps, true), 0); }},
+      {"refused read", [&] { EXPECT_NE(LoadText(DesignText(RootMaps("<model"))), 0); }},
+      {"delete", [&] { delete map_named("a-1"); }},
+      {"duplicate", [&] { ASSERT_NE(DuplicateMap(map_named("0"), "a-1"), nullptr); }},
+      {"clear design", [] { gDisplayManager->ClearDesign(true); }},
+      {"read over the design", [&] { ASSERT_EQ(LoadText(two_maps), 0); }},
+  };
+  for (const auto& [step, action] : steps) {
+    action();
+    expect_index_true(step);
+  }
+  EXPECT_EQ(MapNames(), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

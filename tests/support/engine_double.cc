@@ -57,6 +57,12 @@ std::string EngineLabel(ComponentReference* reference) {
 
 namespace {
 
+// The number of a stub context, as the generators number them.
+int ContextOf(const std::vector<int>& stub_numbers) {
+  std::map<std::vector<int>, int>& contexts = Engine().contexts;
+  return contexts.emplace(stub_numbers, static_cast<int>(contexts.size())).first->second;
+}
+
 // Answers from the fields of Engine(), and writes down what acts on the run.
 class ScriptedMscGenerator : public MscGenerator {
  public:
@@ -81,14 +87,12 @@ class ScriptedMscGenerator : public MscGenerator {
   }
 
   void RecordJoinDecision(Hyperedge* join, int decision) override {
-    Engine().msc_joins[{join, StubPathIds()}].push_back(decision);
+    Engine().msc_joins.Record({join, ContextOf(StubPathIds())}, decision);
   }
 
   int ReplayJoinDecision(Hyperedge* join) override {
-    const ElementInContext key{join, StubPathIds()};
-    const std::vector<int>& decisions = Engine().msc_joins[key];
-    std::size_t& read = Engine().msc_joins_replayed[key];
-    return read < decisions.size() ? decisions[read++] : kJoinUnknown;
+    return Engine().msc_joins.ReadNext({join, ContextOf(StubPathIds())},
+                                       &Engine().msc_joins_replayed);
   }
 
   bool ScenarioMode() const override { return Engine().scenario_mode; }
@@ -117,11 +121,11 @@ class ScriptedMscGenerator : public MscGenerator {
   void LeaveNestedWalk() override {}
   bool CountStep() override { return !Engine().msc_aborted; }
   int CountArrival(Hyperedge* element) override {
-    return ++Engine().msc_visits[{element, StubPathIds()}];
+    return ++Engine().msc_visits[{element, ContextOf(StubPathIds())}];
   }
-  bool PassAgain(Hyperedge* element, const std::string& what) override {
+  bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) override {
     if (CountArrival(element) < 100) return true;
-    Fail("Possibly endless path loop: the " + what + " has been reached 100 times.");
+    Fail("Possibly endless path loop: the " + what() + " has been reached 100 times.");
     return false;
   }
   void AddVisitedElement(Hyperedge* element) override { Engine().msc_visited.push_back(element); }
@@ -319,11 +323,12 @@ class ScriptedScenarioGenerator : public ScenarioGenerator {
   Hyperedge* PreviousEdge() const override { return Engine().xml_previous_edge; }
   void SetPreviousEdge(Hyperedge* element) override { Engine().xml_previous_edge = element; }
   int CountArrival(Hyperedge* element) override {
-    return ++Engine().xml_visits[{element, StubPathIds()}];
+    return ++Engine().xml_visits[{element, ContextOf(StubPathIds())}];
   }
-  bool PassAgain(Hyperedge* element, const std::string& what) override {
+  bool PassAgain(Hyperedge* element, const std::function<std::string()>& what) override {
     if (CountArrival(element) < 100) return true;
-    LogScanError("Possibly endless path loop: the " + what + " has been reached 100 times.", true);
+    LogScanError("Possibly endless path loop: the " + what() + " has been reached 100 times.",
+                 true);
     Abort();
     return false;
   }

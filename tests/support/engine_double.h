@@ -43,7 +43,7 @@ struct EngineDouble {
   std::vector<ForkContext> msc_forks;  // the top is the back
   VisitCounts msc_visits;              // CountArrival's, saved and restored with the context
   JoinDecisions msc_joins;             // RecordJoinDecision's, saved and restored too
-  std::map<ElementInContext, std::size_t> msc_joins_replayed;
+  JoinDecisions::ReadPlaces msc_joins_replayed;
   std::deque<Hyperedge*> msc_branches;      // what NextForkBranch hands out in turn, then null
   std::deque<Hyperedge*> triggering_paths;  // what FindTriggeringPath hands out in turn, then null
   bool environment_needed = false;
@@ -80,6 +80,8 @@ struct EngineDouble {
   // Per-run data the generator keeps for the elements.
   int run_number = 0;
   std::map<std::pair<Hyperedge*, std::vector<int>>, bool> branch_flags;
+  // The numbers of the stub contexts (the stubs' numbers) met, for ElementInContext.
+  std::map<std::vector<int>, int> contexts;
 
   std::vector<std::string> calls;
 
