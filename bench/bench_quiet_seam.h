@@ -25,7 +25,7 @@ std::vector<PopUpEntry>* gBenchPopUpEntries = nullptr;
 
 void ShowAlert(const std::string&, const std::string&, const std::string&, const std::string&) {}
 void ShowMessage(const std::string&, const std::string&, const std::string&) {}
-bool InputText(const std::string&, const std::string&, std::string&) { return false; }
+bool InputText(const std::string&, const std::string&, std::string&, std::size_t) { return false; }
 int ChooseOfThree(const std::string&, const std::string&, const std::string&, const std::string&,
                   const std::string&, int default_button) {
   return default_button;
@@ -44,7 +44,7 @@ int AskQuestion(const std::string&, const std::string&, const std::string&, cons
   return gBenchQuestionAnswer;
 }
 bool PromptTwoFields(const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&, std::string&, std::string&) {
+                     const std::string&, std::string&, std::string&, std::size_t, std::size_t) {
   return false;
 }
 bool PromptStringAndParagraph(const std::string&, const std::string&, const std::string&,
