@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 bool* gProbeFoundText = nullptr;
@@ -12,10 +15,21 @@ int ProbeSelection(FL_OBJECT*, long, const void* data, long size) {
   return 0;
 }
 
+// The toolkit keeps what its fields copy in cut buffer 0 and pastes from there whenever the
+// selection is its own or has no owner. A word or line chosen with a double or triple click is
+// copied with the byte after it, which at the end of a field's text is the text's terminating
+// zero; pasted, that byte leaves the field's cursor past the end of its text, and the next keys
+// typed write beyond it. The buffer is therefore cut at its first zero byte before a paste.
+// Whether any text is left.
 bool CutBufferHasText(Display* display) {
   int size = 0;
   char* bytes = XFetchBuffer(display, &size, 0);
   if (bytes == nullptr) return false;
+  const void* zero = std::memchr(bytes, '\0', static_cast<std::size_t>(size));
+  if (zero != nullptr) {
+    size = static_cast<int>(static_cast<const char*>(zero) - bytes);
+    XStoreBuffer(display, bytes, size, 0);
+  }
   XFree(bytes);
   return size > 0;
 }
@@ -30,6 +44,7 @@ bool SelectionHasText(FL_OBJECT* field) {
   if (fl_win_to_form(owner) == nullptr) return true;
   // Our own selection: the toolkit answers a request for it at once from what it keeps. An
   // answer that has not come by the time the request returns counts as nothing.
+  if (!CutBufferHasText(display)) return false;
   bool found = false;
   gProbeFoundText = &found;
   fl_request_clipboard(field, XA_STRING, ProbeSelection);

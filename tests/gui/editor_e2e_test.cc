@@ -760,6 +760,37 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
 }
 
+// A double click past the end of a field's text (here an empty field) chooses the end itself;
+// what it copies was once the text's terminating zero byte, which a paste put into the other field
+// with its cursor past the end: the next keys typed wrote beyond the text and ended the program.
+TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTypedAfterIt) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+
+  editor.DoubleClick(kMapTitleX, kMapTitleY);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Focus(editor.Window());
+  gui.Xdotool({"type", "ab"});
+  Pause(300);
+  ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
+
+  // Then a word chosen by a double click at the end of the title pastes as itself.
+  editor.Click(kMapTitleX, kMapTitleY);
+  editor.Focus(editor.Window());
+  gui.Xdotool({"type", "plan"});
+  Pause(300);
+  editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Focus(editor.Window());
+  gui.Xdotool({"type", "cd"});
+  Pause(300);
+  ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
+  const std::string saved = SaveNamed(editor, "pasted");
+  EXPECT_NE(saved.find("title=\"plan\" description=\"abplancd\""), std::string::npos) << saved;
+}
+
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
 constexpr int kAddStub = 5;          // an empty point's pop-up
 constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
