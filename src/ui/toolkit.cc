@@ -191,11 +191,39 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
   return result;
 }
 
+namespace {
+
+// The file selector's Directory and Pattern buttons each ask for their text in the toolkit's input
+// box, of which there is one. Both pressed before the first box appears (the two presses waiting
+// together while the program was busy) showed the second box in the first one's place, and the
+// first, once answered, read the box that was gone. A press while one of them asks is dropped.
+std::unordered_map<const FL_OBJECT*, FL_CALLBACKPTR> gSelectorAskers;
+bool gSelectorAsking = false;
+
+void AskOneAtATime(FL_OBJECT* button, long argument) {
+  const auto asker = gSelectorAskers.find(button);
+  if (gSelectorAsking || asker == gSelectorAskers.end()) return;
+  gSelectorAsking = true;
+  asker->second(button, argument);
+  gSelectorAsking = false;
+}
+
+void GuardSelectorAskers(FD_FSELECTOR* selector) {
+  if (selector == nullptr) return;
+  for (FL_OBJECT* button : {selector->dirbutt, selector->patbutt}) {
+    if (button == nullptr || gSelectorAskers.count(button) != 0) continue;
+    gSelectorAskers[button] = fl_set_object_callback(button, AskOneAtATime, button->argument);
+  }
+}
+
+}  // namespace
+
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen) {
   const std::string shown_title = ToolkitText(title);
   fl_set_fselector_title(shown_title.c_str());
   GuardTextFields(fl_get_fselector_form());
+  GuardSelectorAskers(fl_get_fselector_fdstruct());
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),

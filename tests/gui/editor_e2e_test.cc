@@ -791,6 +791,35 @@ TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTyped
   EXPECT_NE(saved.find("title=\"plan\" description=\"abplancd\""), std::string::npos) << saved;
 }
 
+// The file selector's Directory and Pattern buttons each ask in the toolkit's input box, of which
+// there is one: both pressed while the program is busy for a moment opened the second box in the
+// first one's place, and the first, answered, read the box that was gone when the selector's
+// Cancel came: the program ended.
+TEST_F(EditorE2E, TheFileSelectorsDirectoryAndPatternPressedAtOnceAskOnce) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long selector = editor.OpenWindowFromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+
+  const std::string id = std::to_string(selector);
+  gui.HoldProgram();
+  gui.Xdotool({"mousemove", "--window", id, "271", "38", "click", "1"});  // Directory
+  gui.Xdotool({"mousemove", "--window", id, "271", "75", "click", "1"});  // Pattern
+  gui.ReleaseProgram();
+  const unsigned long box = gui.WaitForWindow("^Input$", 10);
+  ASSERT_NE(box, 0UL) << "no input box";
+  editor.Focus(box);
+  editor.Keys({"Escape"});
+  ASSERT_TRUE(editor.WaitUntilGone("^Input$"));
+
+  editor.ClickIn(selector, 368, 318);  // Cancel
+  EXPECT_TRUE(editor.WaitUntilGone("^Open File$"));
+  EXPECT_TRUE(gui.ProgramRunning()) << "the selector's Cancel ended the program";
+  EXPECT_EQ(editor.Title(), "Tarvik");
+}
+
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
 constexpr int kAddStub = 5;          // an empty point's pop-up
 constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
