@@ -820,6 +820,38 @@ TEST_F(EditorE2E, TheFileSelectorsDirectoryAndPatternPressedAtOnceAskOnce) {
   EXPECT_EQ(editor.Title(), "Tarvik");
 }
 
+// A button pressed twice while the program is busy for a moment asks once: the second press,
+// reaching its callback while the first one's prompt waited, showed the same prompt again, and
+// its answer hid the prompt the first still waited for behind an inactive main window.
+TEST_F(EditorE2E, AConditionsAddPressedTwiceAtOnceAsksOnce) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+  editor.Click(kPathStartX, kPathStartY);
+
+  const std::string id = std::to_string(editor.Window());
+  constexpr int kAddX = 747, kAddY = 396;  // the first condition list's Add
+  gui.HoldProgram();
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kAddX), std::to_string(kAddY)});
+  gui.Xdotool({"click", "1"});
+  Pause(400);  // apart: not a double click
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kAddX + 8), std::to_string(kAddY)});
+  gui.Xdotool({"click", "1"});
+  gui.ReleaseProgram();
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  ASSERT_NE(prompt, 0UL) << "no prompt shows, and the main window is inactive";
+  editor.Focus(prompt);
+  gui.Xdotool({"type", "ready"});
+  ASSERT_TRUE(gui.CloseWindow(prompt));  // Cancel
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Path Precondition$"));
+
+  // The main window answers again: Add asks as before.
+  editor.Click(kAddX, kAddY);
+  EXPECT_NE(gui.WaitForWindow("^Enter Path Precondition$", 10), 0UL);
+}
+
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
 constexpr int kAddStub = 5;          // an empty point's pop-up
 constexpr int kCreateNewSubMap = 2;  // a dynamic stub's pop-up
