@@ -235,6 +235,14 @@ class Editor {
     return ChooseFromPopUpOf(std::to_string(window), x, y, 1, title_pattern, item);
   }
 
+  // Types at the end of the main window's Map Title field.
+  void TypeInMapTitle(const std::string& text) {
+    Click(kMapTitleX, kMapTitleY);
+    Focus(window_);
+    gui_.Xdotool({"type", text});
+    Pause(300);
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
@@ -777,10 +785,7 @@ TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTyped
   ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
 
   // Then a word chosen by a double click at the end of the title pastes as itself.
-  editor.Click(kMapTitleX, kMapTitleY);
-  editor.Focus(editor.Window());
-  gui.Xdotool({"type", "plan"});
-  Pause(300);
+  editor.TypeInMapTitle("plan");
   editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
   editor.Click(kDescriptionX, kDescriptionY, 2);
   editor.Focus(editor.Window());
@@ -789,6 +794,27 @@ TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTyped
   ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
   const std::string saved = SaveNamed(editor, "pasted");
   EXPECT_NE(saved.find("title=\"plan\" description=\"abplancd\""), std::string::npos) << saved;
+}
+
+// What one window of the program copied pastes into another of its windows: the title's word
+// goes into the design's name.
+TEST_F(EditorE2E, AWordCopiedInTheMainWindowPastesIntoADialog) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.TypeInMapTitle("plan");
+  editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
+
+  constexpr int kSpecifyDesignInformation = 13;
+  const unsigned long dialog =
+      editor.OpenWindowFromMenu("alt+f", kSpecifyDesignInformation, "^Enter Design Information$");
+  ASSERT_NE(dialog, 0UL) << "no design information dialog";
+  editor.ClickIn(dialog, 249, 57, 2);  // Design Name
+  editor.ClickIn(dialog, 150, 235);    // OK
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Design Information$"));
+  const std::string saved = SaveNamed(editor, "copied");
+  EXPECT_NE(saved.find("design-name=\"plan\""), std::string::npos) << saved;
 }
 
 // The file selector's Directory and Pattern buttons each ask in the toolkit's input box, of which
