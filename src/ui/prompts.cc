@@ -23,6 +23,10 @@ const char kSeparatorLine[] = "<------------------------------------------>";
 TwoFieldsForm* gTwoFields = nullptr;
 MessageForm* gQuestion = nullptr;
 StringParagraphForm* gStringParagraph = nullptr;
+// Whether each prompt is waiting for its answer.
+bool gTwoFieldsAsking = false;
+bool gQuestionAsking = false;
+bool gStringParagraphAsking = false;
 ScanErrorLogForm* gScanErrorLog = nullptr;
 bool gScanErrorLogShown = false;
 
@@ -92,6 +96,8 @@ int OnScanErrorLogWindowClose(FL_FORM*, void*) {
 
 int AskQuestion(const std::string& title, const std::string& line1, const std::string& line2,
                 const std::string& button1, const std::string& button2, bool deactivate_main) {
+  const AskingOnce asking(gQuestionAsking);
+  if (!asking.First()) return 0;
   MainWindowInactive inactive(deactivate_main);
   DialogOpenScope dialog_open;
   TopmostDialogInactive dialog_under_prompt;
@@ -110,6 +116,8 @@ int AskQuestion(const std::string& title, const std::string& line1, const std::s
 bool PromptTwoFields(const std::string& title, const std::string& label1, const std::string& label2,
                      const std::string& default1, const std::string& default2, std::string& answer1,
                      std::string& answer2, std::size_t max1, std::size_t max2) {
+  const AskingOnce asking(gTwoFieldsAsking);
+  if (!asking.First()) return false;
   MainWindowInactive inactive(true);
   DialogOpenScope dialog_open;
   TopmostDialogInactive dialog_under_prompt;
@@ -132,6 +140,8 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
                               const std::string& label2, const std::string& default_string,
                               const std::string& default_paragraph, std::string& string_answer,
                               std::string& paragraph_answer, bool deactivate_main) {
+  const AskingOnce asking(gStringParagraphAsking);
+  if (!asking.First()) return false;
   MainWindowInactive inactive(deactivate_main);
   DialogOpenScope dialog_open;
   TopmostDialogInactive dialog_under_prompt;

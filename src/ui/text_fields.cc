@@ -3,24 +3,31 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
-bool* gProbeFoundText = nullptr;
-
-int ProbeSelection(FL_OBJECT*, long, const void* data, long size) {
-  if (gProbeFoundText != nullptr) *gProbeFoundText = data != nullptr && size > 0;
-  return 0;
-}
-
+// The toolkit keeps what its fields copy in cut buffer 0 and pastes from there whenever the
+// selection is its own or has no owner. A word or line chosen with a double or triple click is
+// copied with the byte after it, which at the end of a field's text is the text's terminating
+// zero; pasted, that byte leaves the field's cursor past the end of its text, and the next keys
+// typed write beyond it. The buffer is therefore cut at its first zero byte before a paste.
+// Whether any text is left.
 bool CutBufferHasText(Display* display) {
   int size = 0;
   char* bytes = XFetchBuffer(display, &size, 0);
   if (bytes == nullptr) return false;
+  const void* zero = std::memchr(bytes, '\0', static_cast<std::size_t>(size));
+  if (zero != nullptr) {
+    size = static_cast<int>(static_cast<const char*>(zero) - bytes);
+    XStoreBuffer(display, bytes, size, 0);
+  }
   XFree(bytes);
   return size > 0;
 }
 
-bool SelectionHasText(FL_OBJECT* field) {
+bool SelectionHasText() {
   Display* display = fl_get_display();
   const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
   // Without an owner the toolkit pastes the cut buffer.
@@ -28,18 +35,14 @@ bool SelectionHasText(FL_OBJECT* field) {
   // Another program's selection: the toolkit asks that program and pastes what comes back,
   // which may be nothing.
   if (fl_win_to_form(owner) == nullptr) return true;
-  // Our own selection: the toolkit answers a request for it at once from what it keeps. An
-  // answer that has not come by the time the request returns counts as nothing.
-  bool found = false;
-  gProbeFoundText = &found;
-  fl_request_clipboard(field, XA_STRING, ProbeSelection);
-  gProbeFoundText = nullptr;
-  return found;
+  // Our own selection, made in this window or another of the program's: the toolkit answers for
+  // it from the cut buffer, where it keeps what its fields copy.
+  return CutBufferHasText(display);
 }
 
-int GuardPaste(FL_OBJECT* field, int event, FL_Coord, FL_Coord, int key, void*) {
+int GuardPaste(FL_OBJECT*, int event, FL_Coord, FL_Coord, int key, void*) {
   if (event != FL_PUSH || key != FL_MIDDLE_MOUSE) return 0;
-  return SelectionHasText(field) ? 0 : FL_PREEMPT;
+  return SelectionHasText() ? 0 : FL_PREEMPT;
 }
 
 }  // namespace

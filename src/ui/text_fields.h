@@ -3,8 +3,11 @@
 // A middle click (the X paste button) in a text field asks the toolkit to paste the X selection.
 // When there is nothing to paste (no program owns the selection and the cut buffer is empty, or
 // this program owns an empty selection) the toolkit hands its own field a null text and the
-// program dies. Every text field of the program therefore carries one pre-handler that lets the
-// click through only when there is text to paste; otherwise the click does nothing.
+// program dies; a copy the toolkit made of a double-clicked word at the end of a field holds the
+// text's terminating zero byte, which pasted leaves the field's cursor past its text. Every text
+// field of the program therefore carries one pre-handler that drops such a zero byte and what
+// follows it from the toolkit's copy and lets the click through only when there is text to
+// paste; otherwise the click does nothing.
 #ifndef TARVIK_UI_TEXT_FIELDS_H
 #define TARVIK_UI_TEXT_FIELDS_H
 

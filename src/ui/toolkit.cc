@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/forms/common_forms.h"
+#include "ui/forms/dialog_window.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
 
@@ -60,6 +61,9 @@ int ShowBoxAndWait(MessageForm* box, int placement, const std::string& title,
 // is shown and ends through its button, Return, or the window's close button.
 void ShowLinesAndWait(const std::string& title, const std::vector<std::string>& lines,
                       const std::string& button) {
+  static bool asking = false;
+  const AskingOnce once(asking);
+  if (!once.First()) return;
   static MessageForm* box = nullptr;
   if (box == nullptr) {
     box = create_form_Alert();
@@ -113,6 +117,9 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
 // it is shown, Return is Ok, Escape and the window's close button are Cancel.
 bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
                std::size_t max_characters) {
+  static bool asking = false;
+  const AskingOnce once(asking);
+  if (!once.First()) return false;
   static InputForm* box = nullptr;
   if (box == nullptr) {
     box = create_form_Input();
@@ -141,6 +148,9 @@ bool InputText(const std::string& prompt, const std::string& default_text, std::
 // button; the box ends only through its buttons.
 int ChooseOfThree(const std::string& title, const std::string& message, const std::string& button1,
                   const std::string& button2, const std::string& button3, int default_button) {
+  static bool asking = false;
+  const AskingOnce once(asking);
+  if (!once.First()) return 3;  // the third button, the way out of the question
   static MessageForm* box = nullptr;
   if (box == nullptr) {
     box = create_form_Choice();
@@ -191,11 +201,42 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
   return result;
 }
 
+namespace {
+
+// The file selector's Directory and Pattern buttons each ask for their text in the toolkit's input
+// box, of which there is one. Both pressed before the first box appears (the two presses waiting
+// together while the program was busy) showed the second box in the first one's place, and the
+// first, once answered, read the box that was gone. A press while one of them asks is dropped.
+std::unordered_map<const FL_OBJECT*, FL_CALLBACKPTR> gSelectorAskers;
+bool gSelectorAsking = false;
+
+void AskOneAtATime(FL_OBJECT* button, long argument) {
+  const auto asker = gSelectorAskers.find(button);
+  if (gSelectorAsking || asker == gSelectorAskers.end()) return;
+  gSelectorAsking = true;
+  asker->second(button, argument);
+  gSelectorAsking = false;
+}
+
+void GuardSelectorAskers(FD_FSELECTOR* selector) {
+  if (selector == nullptr) return;
+  for (FL_OBJECT* button : {selector->dirbutt, selector->patbutt}) {
+    if (button == nullptr || gSelectorAskers.count(button) != 0) continue;
+    gSelectorAskers[button] = fl_set_object_callback(button, AskOneAtATime, button->argument);
+  }
+}
+
+}  // namespace
+
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen) {
+  static bool asking = false;
+  const AskingOnce once(asking);
+  if (!once.First()) return false;
   const std::string shown_title = ToolkitText(title);
   fl_set_fselector_title(shown_title.c_str());
   GuardTextFields(fl_get_fselector_form());
+  GuardSelectorAskers(fl_get_fselector_fdstruct());
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),

@@ -235,6 +235,14 @@ class Editor {
     return ChooseFromPopUpOf(std::to_string(window), x, y, 1, title_pattern, item);
   }
 
+  // Types at the end of the main window's Map Title field.
+  void TypeInMapTitle(const std::string& text) {
+    Click(kMapTitleX, kMapTitleY);
+    Focus(window_);
+    gui_.Xdotool({"type", text});
+    Pause(300);
+  }
+
   void DrawComponent(int x1, int y1, int x2, int y2) {
     Click(kComponentToolX, kToolY);
     Drag(x1, y1, x2, y2);
@@ -758,6 +766,116 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   editor.Click(kMapTitleX, kMapTitleY, 2);
   const std::string saved = SaveNamed(editor, "pasted");
   EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
+}
+
+// A double click past the end of a field's text (here an empty field) chooses the end itself;
+// what it copies was once the text's terminating zero byte, which a paste put into the other field
+// with its cursor past the end: the next keys typed wrote beyond the text and ended the program.
+TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTypedAfterIt) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+
+  editor.DoubleClick(kMapTitleX, kMapTitleY);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Focus(editor.Window());
+  gui.Xdotool({"type", "ab"});
+  Pause(300);
+  ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
+
+  // Then a word chosen by a double click at the end of the title pastes as itself.
+  editor.TypeInMapTitle("plan");
+  editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
+  editor.Click(kDescriptionX, kDescriptionY, 2);
+  editor.Focus(editor.Window());
+  gui.Xdotool({"type", "cd"});
+  Pause(300);
+  ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
+  const std::string saved = SaveNamed(editor, "pasted");
+  EXPECT_NE(saved.find("title=\"plan\" description=\"abplancd\""), std::string::npos) << saved;
+}
+
+// What one window of the program copied pastes into another of its windows: the title's word
+// goes into the design's name.
+TEST_F(EditorE2E, AWordCopiedInTheMainWindowPastesIntoADialog) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.TypeInMapTitle("plan");
+  editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
+
+  constexpr int kSpecifyDesignInformation = 13;
+  const unsigned long dialog =
+      editor.OpenWindowFromMenu("alt+f", kSpecifyDesignInformation, "^Enter Design Information$");
+  ASSERT_NE(dialog, 0UL) << "no design information dialog";
+  editor.ClickIn(dialog, 249, 57, 2);  // Design Name
+  editor.ClickIn(dialog, 150, 235);    // OK
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Design Information$"));
+  const std::string saved = SaveNamed(editor, "copied");
+  EXPECT_NE(saved.find("design-name=\"plan\""), std::string::npos) << saved;
+}
+
+// The file selector's Directory and Pattern buttons each ask in the toolkit's input box, of which
+// there is one: both pressed while the program is busy for a moment opened the second box in the
+// first one's place, and the first, answered, read the box that was gone when the selector's
+// Cancel came: the program ended.
+TEST_F(EditorE2E, TheFileSelectorsDirectoryAndPatternPressedAtOnceAskOnce) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  const unsigned long selector = editor.OpenWindowFromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+
+  const std::string id = std::to_string(selector);
+  gui.HoldProgram();
+  gui.Xdotool({"mousemove", "--window", id, "271", "38", "click", "1"});  // Directory
+  gui.Xdotool({"mousemove", "--window", id, "271", "75", "click", "1"});  // Pattern
+  gui.ReleaseProgram();
+  const unsigned long box = gui.WaitForWindow("^Input$", 10);
+  ASSERT_NE(box, 0UL) << "no input box";
+  editor.Focus(box);
+  editor.Keys({"Escape"});
+  ASSERT_TRUE(editor.WaitUntilGone("^Input$"));
+
+  editor.ClickIn(selector, 368, 318);  // Cancel
+  EXPECT_TRUE(editor.WaitUntilGone("^Open File$"));
+  EXPECT_TRUE(gui.ProgramRunning()) << "the selector's Cancel ended the program";
+  EXPECT_EQ(editor.Title(), "Tarvik");
+}
+
+// A button pressed twice while the program is busy for a moment asks once: the second press,
+// reaching its callback while the first one's prompt waited, showed the same prompt again, and
+// its answer hid the prompt the first still waited for behind an inactive main window.
+TEST_F(EditorE2E, AConditionsAddPressedTwiceAtOnceAsksOnce) {
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start()) << "no main window";
+  editor.DrawPath();
+  editor.Click(kPathStartX, kPathStartY);
+
+  const std::string id = std::to_string(editor.Window());
+  constexpr int kAddX = 747, kAddY = 396;  // the first condition list's Add
+  gui.HoldProgram();
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kAddX), std::to_string(kAddY)});
+  gui.Xdotool({"click", "1"});
+  Pause(400);  // apart: not a double click
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kAddX + 8), std::to_string(kAddY)});
+  gui.Xdotool({"click", "1"});
+  gui.ReleaseProgram();
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  ASSERT_NE(prompt, 0UL) << "no prompt shows, and the main window is inactive";
+  editor.Focus(prompt);
+  gui.Xdotool({"type", "ready"});
+  ASSERT_TRUE(gui.CloseWindow(prompt));  // Cancel
+  ASSERT_TRUE(editor.WaitUntilGone("^Enter Path Precondition$"));
+
+  // The main window answers again: Add asks as before.
+  editor.Click(kAddX, kAddY);
+  EXPECT_NE(gui.WaitForWindow("^Enter Path Precondition$", 10), 0UL);
 }
 
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.

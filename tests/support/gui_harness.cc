@@ -317,6 +317,14 @@ bool GuiHarness::ReapProgram(bool block) {
 
 bool GuiHarness::ProgramRunning() { return program_pid_ > 0 && !ReapProgram(false); }
 
+void GuiHarness::HoldProgram() {
+  if (ProgramRunning()) kill(program_pid_, SIGSTOP);
+}
+
+void GuiHarness::ReleaseProgram() {
+  if (program_pid_ > 0 && !program_exited_) kill(program_pid_, SIGCONT);
+}
+
 void GuiHarness::StopProgram() {
   if (ProgramRunning()) {
     kill(program_pid_, SIGTERM);

@@ -63,6 +63,11 @@ class GuiHarness {
   bool WaitForExit(double timeout_seconds, int& status);
   bool ProgramRunning();
 
+  // Holds the program still (as a program busy for a moment is) and lets it go on: what is sent
+  // to it meanwhile waits for it all at once.
+  void HoldProgram();
+  void ReleaseProgram();
+
   // A PNG of the whole screen.
   bool Screenshot(const std::string& file);
 

@@ -72,4 +72,24 @@ class TopmostDialogInactive {
   DialogWindow* dialog_;
 };
 
+// Marks a modal prompt's one form as asking for its lifetime. A press queued before the prompt
+// took the windows away still reaches its callback while the prompt waits, and may ask again: the
+// form cannot be shown twice (the inner answer would hide it while the outer call still waits for
+// it, behind inactive windows). A second asking gets the prompt's Cancel answer at once.
+class AskingOnce {
+ public:
+  explicit AskingOnce(bool& asking) : asking_(asking), first_(!asking) { asking_ = true; }
+  ~AskingOnce() {
+    if (first_) asking_ = false;
+  }
+  AskingOnce(const AskingOnce&) = delete;
+  AskingOnce& operator=(const AskingOnce&) = delete;
+  // False for a second asking, which must return Cancel without touching the form.
+  bool First() const { return first_; }
+
+ private:
+  bool& asking_;
+  bool first_;
+};
+
 #endif
