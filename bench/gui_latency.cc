@@ -17,6 +17,21 @@
 // the default interval only the first does). The server takes a free display number, or the one
 // given with "--display :N". "--keep" keeps the generated designs.
 //
+// "--interactions FILE..." times instead the common interactions on each design file given (or,
+// for "map:N", a generated design of one map of N figures), one column per design: the map the
+// design opens on is shown whole; a select click on a point, a Control rubber band (a motion and
+// the release), zoom in and out, opening and closing each dialog that lists the design's elements
+// (Select Map, Global Boolean Variables, Scenario Definitions, Component Attributes, Edit
+// Responsibility; each closed with its Cancel button), a click in the Responsibilities list and
+// on the Decomposition Level, another map through Select Map, dragging a point and a component
+// (a motion and the release), the Delete key on a point, a point added with the path tool, and
+// at 300 % a scroll step and a zoom step. The bench raises a dialog once it is mapped, as a
+// window manager would: without one the toolkit may map it under the main window, where it is
+// never drawn. File Save is not timed here: it draws nothing, so the screen would show only the
+// menu closing (design_file_bench times the save). "--only WORD..." keeps the
+// interactions whose names hold one of the words. Designs with many maps, responsibilities and
+// components: "design_file_bench --scaled --save-only --keep --largest N FILE".
+//
 // Build: cmake -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=ON, target gui_latency (it needs the
 // XTest and XDamage libraries and builds the program too). Not run by the tests.
 #include <X11/Xlib.h>
@@ -38,10 +53,12 @@
 #include <thread>
 #include <vector>
 
+#include "design/component_reference.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "designfile/design_writer.h"
+#include "designfile/open_design_file.h"
 #include "display/hyperedge_figure.h"
 #include "paths/hypergraph.h"
 #include "paths/transformation_manager.h"
@@ -162,6 +179,21 @@ class XScreen {
   }
 
   bool WindowShown(const char* text) { return FindWindow(text) != 0; }
+
+  // The window named `title`, once it shows, raised over the others as a window manager would
+  // (without one the toolkit's dialogs may be mapped under the main window and never drawn).
+  Window RaiseWhenShown(const char* title, double seconds) {
+    const Clock::time_point start = Clock::now();
+    while (Ms(start, Clock::now()) < seconds * 1000) {
+      if (Window found = FindWindow(title)) {
+        XRaiseWindow(display_, found);
+        XFlush(display_);
+        return found;
+      }
+      Pause(1);
+    }
+    return 0;
+  }
 
   // The child window at (x, y) of `parent` with the given size.
   Window ChildAt(Window parent, int x, int y, int w, int h) {
@@ -385,12 +417,15 @@ class Program {
   }
 
   // A left click at (px, py) of the canvas; the milliseconds until the screen is still.
-  double Click(int px, int py) {
-    screen_.MoveTo(canvas_, px, py);
+  double Click(int px, int py) { return ClickAt(canvas_, px, py, kQuietMs, 10); }
+
+  // A left click at (x, y) of the window: the milliseconds until the screen is still for quiet_ms.
+  double ClickAt(Window window, int x, int y, int quiet_ms, double seconds) {
+    screen_.MoveTo(window, x, y);
     const Clock::time_point input = Clock::now();
     screen_.Button(1, true);
     screen_.Button(1, false);
-    return screen_.LastDrawingAfter(input, kQuietMs, 10);
+    return screen_.LastDrawingAfter(input, quiet_ms, seconds);
   }
 
   // The middle button at (px, py) until the pop-up shows; it is left open on its title.
@@ -423,12 +458,110 @@ class Program {
     screen_.Key(XK_Return);
     const Window question = screen_.WaitForWindow(kConfirmDeletion, 10);
     if (question == 0) return -1.0;
-    screen_.MoveTo(question, kQuestionFirstX, kQuestionFirstY);
+    return ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120);
+  }
+
+  // A key typed with the pointer at (px, py) of the canvas (Shift held for "+", which shares its
+  // key with "="); the milliseconds until the screen is still.
+  double CanvasKey(int px, int py, KeySym symbol, int quiet_ms = kQuietMs, double seconds = 30) {
+    screen_.MoveTo(canvas_, px, py);
+    Display* display = screen_.Handle();
+    const KeyCode shift = symbol == XK_plus ? XKeysymToKeycode(display, XK_Shift_L) : 0;
+    if (shift != 0) {
+      XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      XFlush(display);
+      Pause(50);
+    }
+    const Clock::time_point input = Clock::now();
+    screen_.Key(symbol);
+    if (shift != 0) {
+      XTestFakeKeyEvent(display, shift, False, CurrentTime);
+      XFlush(display);
+    }
+    return screen_.LastDrawingAfter(input, quiet_ms, seconds);
+  }
+
+  // A drag with the left button from (px, py) over `steps` motions of (dx, dy) each, Control held
+  // when asked: the median milliseconds of a motion until the screen is still, and of the
+  // release.
+  void Drag(int px, int py, int dx, int dy, int steps, bool control, double* motion,
+            double* release) {
+    screen_.MoveTo(canvas_, px, py);
+    const KeyCode held = control ? XKeysymToKeycode(screen_.Handle(), XK_Control_L) : 0;
+    if (held != 0) {
+      XTestFakeKeyEvent(screen_.Handle(), held, True, CurrentTime);
+      XFlush(screen_.Handle());
+      Pause(50);
+    }
+    screen_.Button(1, true);
+    screen_.WaitUntilStill(kQuietMs, 10);
+    std::vector<double> motions;
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(screen_.Handle(), canvas_, DefaultRootWindow(screen_.Handle()), px, py,
+                          &rx, &ry, &child);
+    for (int i = 1; i <= steps; ++i) {
+      const Clock::time_point input = Clock::now();
+      XTestFakeMotionEvent(screen_.Handle(), -1, rx + dx * i, ry + dy * i, CurrentTime);
+      XFlush(screen_.Handle());
+      motions.push_back(screen_.LastDrawingAfter(input, kQuietMs, 30));
+    }
+    const Clock::time_point input = Clock::now();
+    screen_.Button(1, false);
+    *release = screen_.LastDrawingAfter(input, kQuietMs, 30);
+    if (held != 0) {
+      XTestFakeKeyEvent(screen_.Handle(), held, False, CurrentTime);
+      XFlush(screen_.Handle());
+    }
+    *motion = Median(motions);
+  }
+
+  // A menu of the main window opened with Alt and its key, its `entry`th item (from 1) chosen
+  // from the keyboard: the milliseconds from the Return until the screen is still.
+  double MenuEntry(KeySym menu, int entry, int quiet_ms = kQuietMs, double seconds = 120,
+                   const char* dialog = nullptr) {
+    screen_.MoveTo(window_, kQuietX, kQuietY);
+    screen_.Focus(window_);
+    screen_.Key(menu, XK_Alt_L);
+    screen_.WaitUntilStill(kQuietMs, 5);
+    screen_.Key(XK_Home);
+    for (int i = 1; i < entry; ++i) {
+      Pause(30);
+      screen_.Key(XK_Down);
+    }
+    screen_.WaitUntilStill(kQuietMs, 5);
+    const Clock::time_point input = Clock::now();
+    screen_.Key(XK_Return);
+    if (dialog != nullptr && screen_.RaiseWhenShown(dialog, seconds) == 0) return -1.0;
+    return screen_.LastDrawingAfter(input, quiet_ms, seconds);
+  }
+
+  // A left click at (x, y) of the top-level window named `title`: the milliseconds until the
+  // screen is still; negative when there is no such window.
+  double ClickIn(const char* title, int x, int y, int quiet_ms = kQuietMs) {
+    const Window window = screen_.RaiseWhenShown(title, 5);
+    if (window == 0) return -1.0;
+    return ClickAt(window, x, y, quiet_ms, 120);
+  }
+
+  // Two left clicks at (px, py) of the canvas, the second within the double-click time: the
+  // milliseconds from the second until the screen is still.
+  double DoubleClick(int px, int py, const char* dialog = nullptr) {
+    screen_.MoveTo(canvas_, px, py);
+    screen_.Button(1, true);
+    screen_.Button(1, false);
+    Pause(60);
     const Clock::time_point input = Clock::now();
     screen_.Button(1, true);
     screen_.Button(1, false);
-    return screen_.LastDrawingAfter(input, quiet_ms, 120);
+    if (dialog != nullptr && screen_.RaiseWhenShown(dialog, 10) == 0) return -1.0;
+    return screen_.LastDrawingAfter(input, kQuietMs, 120);
   }
+
+  // A left click at (x, y) of the main window: the milliseconds until the screen is still.
+  double ClickWindow(int x, int y) { return ClickAt(window_, x, y, kQuietMs, 30); }
+
+  bool Shown(const char* title) { return screen_.WaitForWindow(title, 5) != 0; }
 
   // "v": the whole virtual area in the window (25 % in the 660 x 550 canvas).
   void FitVirtualArea() {
@@ -531,6 +664,268 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   return true;
 }
 
+// ---- The interactions of "--interactions FILE...": each design is opened, the map it opens on
+// shown whole (Fit Virtual Area), and every common interaction timed on it, from the input to the
+// end of the redraw (the median of kRepeats where it repeats).
+
+// Positions in the map the program opens on, read from the file by this bench.
+struct Spots {
+  std::vector<std::pair<float, float>> empties, responsibilities;
+  std::pair<float, float> free_spot{-1.0f, -1.0f};  // inside a component, off every figure
+  int maps = 0;
+};
+
+bool FindSpots(const std::string& file, float scale, Spots* spots) {
+  if (!LoadDesignFile(file)) return false;
+  Map* map = gDisplayManager->CurrentMap();
+  if (map == nullptr) return false;
+  spots->maps = gDisplayManager->GetMaps()->Size();
+  const auto visible = [&](float x, float y) {
+    return x * scale > 0.05f && x * scale < 0.95f && y * scale > 0.05f && y * scale < 0.95f;
+  };
+  Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
+  for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
+    Hyperedge* edge = edges->CurrentItem();
+    if (edge->GetFigure() == nullptr) continue;
+    float x = 0.0f, y = 0.0f;
+    edge->GetFigure()->GetPosition(&x, &y);
+    if (!visible(x, y)) continue;
+    if (edge->EdgeType() == kEdgeEmpty) spots->empties.emplace_back(x, y);
+    if (edge->EdgeType() == kEdgeResponsibility) spots->responsibilities.emplace_back(x, y);
+  }
+  Cltn<ComponentReference*>* boxes = map->ComponentReferences();
+  for (boxes->Reset(); !boxes->IsDone(); boxes->Advance()) {
+    ComponentReference* box = boxes->CurrentItem();
+    float x = 0.0f, y = 0.0f;
+    box->GetPosition(&x, &y);
+    // Just inside the top edge, a little right of the corner: above the paths in it.
+    const float fx = x + std::min(0.3f * box->Width(), 0.1f), fy = y + 0.004f / scale;
+    if (visible(fx, fy)) {
+      spots->free_spot = {fx, fy};
+      break;
+    }
+  }
+  std::fprintf(stderr, "%s: map %s, %zu points, %zu responsibilities in view\n", file.c_str(),
+               map->GetName(), spots->empties.size(), spots->responsibilities.size());
+  return spots->empties.size() > kRepeats * 4;
+}
+
+// With "--only WORD...", only the interactions whose names hold one of the words.
+std::vector<std::string> gOnly;
+
+bool Wanted(const std::string& name) {
+  if (gOnly.empty()) return true;
+  return std::any_of(gOnly.begin(), gOnly.end(),
+                     [&](const std::string& word) { return name.find(word) != std::string::npos; });
+}
+
+struct Line {
+  std::string name;
+  std::vector<double> ms;  // one per design
+};
+
+void Note(std::vector<Line>& lines, std::size_t design, const std::string& name, double ms) {
+  auto found =
+      std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.name == name; });
+  if (found == lines.end()) {
+    lines.push_back({name, {}});
+    found = lines.end() - 1;
+  }
+  found->ms.resize(design + 1, -1.0);
+  found->ms[design] = ms;
+  std::fprintf(stderr, "  %-36s %10.1f\n", name.c_str(), ms);
+}
+
+bool MeasureInteractions(XScreen& screen, const std::string& program, const std::string& display,
+                         const std::string& file, std::size_t design, std::vector<Line>& lines) {
+  constexpr float kScale = 0.5f;  // the whole map, after Fit Virtual Area
+  Spots spots;
+  if (!FindSpots(file, kScale, &spots)) {
+    std::fprintf(stderr, "gui_latency: no usable map in %s\n", file.c_str());
+    return false;
+  }
+  Program editor(screen, program, display);
+  if (!editor.Start(file, 600)) {
+    std::fprintf(stderr, "gui_latency: the program did not show %s\n", file.c_str());
+    return false;
+  }
+  editor.FitVirtualArea();
+  const auto pixel = [&](std::pair<float, float> at) {
+    int px = 0, py = 0;
+    Program::Pixel(at, kScale, &px, &py);
+    return std::make_pair(px, py);
+  };
+  const auto empty = [&](std::size_t i) {
+    return pixel(spots.empties[(i * 7919) % spots.empties.size()]);
+  };
+  const auto repeat = [&](const std::string& name, const std::function<double(int)>& once) {
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) times.push_back(once(i));
+    Note(lines, design, name, Median(times));
+  };
+  if (Wanted("select click"))
+    repeat("select click", [&](int i) {
+      const auto at = empty(static_cast<std::size_t>(i));
+      return editor.Click(at.first, at.second);
+    });
+  const auto free_at = spots.free_spot.first >= 0 ? pixel(spots.free_spot) : std::make_pair(5, 5);
+  // Drags with the left button from where `start` says (after what it does first), three
+  // motions of (dx, dy), the other way round every second time when `back_and_forth`.
+  const auto drags = [&](const std::string& name, bool control,
+                         const std::function<std::pair<int, int>(int)>& start, int dx, int dy,
+                         bool back_and_forth) {
+    if (!Wanted(name)) return;
+    std::vector<double> motions, releases;
+    for (int i = 0; i < kRepeats; ++i) {
+      const auto at = start(i);
+      const int sign = back_and_forth && i % 2 == 1 ? -1 : 1;
+      double motion = 0, release = 0;
+      editor.Drag(at.first, at.second, sign * dx, sign * dy, 3, control, &motion, &release);
+      motions.push_back(motion);
+      releases.push_back(release);
+    }
+    Note(lines, design, name + ", motion", Median(motions));
+    Note(lines, design, name + ", release", Median(releases));
+  };
+  drags(
+      "rubber band", true, [&](int) { return free_at; }, 25, 20, false);
+  editor.Click(free_at.first, free_at.second);
+  if (Wanted("zoom in"))
+    repeat("zoom in, out (+, -)", [&](int i) {
+      return editor.CanvasKey(free_at.first, free_at.second, i % 2 == 0 ? XK_plus : XK_minus);
+    });
+  // The dialogs that list the design's elements: opened, then closed with their Cancel button.
+  struct Dialog {
+    const char* name;
+    const char* title;
+    int close_x, close_y;
+    std::function<double()> open;
+  };
+  const std::vector<Dialog> dialogs = {
+      {"Select Map", "Select Map", 437, 214,
+       [&] { return editor.MenuEntry(XK_m, 1, kQuietMs, 10, "Select Map"); }},
+      {"Global Boolean Variables", "Global Boolean Variables", 165, 292,
+       [&] { return editor.MenuEntry(XK_s, 1, kQuietMs, 10, "Global Boolean Variables"); }},
+      {"Scenario Definitions", "Scenario Definitions", 449, 603,
+       [&] { return editor.MenuEntry(XK_s, 2, kQuietMs, 10, "Scenario Definitions"); }},
+      {"Component Attributes", "Component Attributes", 311, 645,
+       [&] { return editor.DoubleClick(free_at.first, free_at.second, "Component Attributes"); }},
+      {"Edit Responsibility", "Edit Responsibility", 354, 565,
+       [&] {
+         if (spots.responsibilities.empty()) return -1.0;
+         const auto at = pixel(spots.responsibilities[spots.responsibilities.size() / 2]);
+         return editor.DoubleClick(at.first, at.second, "Edit Responsibility");
+       }},
+  };
+  for (const Dialog& dialog : dialogs) {
+    if (!Wanted(dialog.name)) continue;
+    std::vector<double> opens, closes;
+    for (int i = 0; i < 3; ++i) {
+      editor.Click(free_at.first, free_at.second);
+      const double open = dialog.open();
+      if (open < 0 || !editor.Shown(dialog.title)) {
+        editor.CanvasKey(free_at.first, free_at.second, XK_Escape);
+        break;
+      }
+      opens.push_back(open);
+      closes.push_back(editor.ClickIn(dialog.title, dialog.close_x, dialog.close_y));
+    }
+    Note(lines, design, std::string(dialog.name) + ", open", opens.empty() ? -1 : Median(opens));
+    Note(lines, design, std::string(dialog.name) + ", close", closes.empty() ? -1 : Median(closes));
+  }
+  // The main window's Responsibilities list: a click on its first entry, then on another.
+  if (Wanted("Responsibilities list"))
+    repeat("Responsibilities list click",
+           [&](int i) { return editor.ClickWindow(780, i % 2 == 0 ? 50 : 85); });
+  // Decomposition Level: its first line clicked.
+  if (Wanted("Decomposition"))
+    repeat("Decomposition Level click", [&](int) { return editor.ClickWindow(500, 60); });
+  // Another map through Select Map: its second line, then Install; back the same way.
+  {
+    std::vector<double> switches;
+    for (int i = 0; i < 4 && spots.maps > 1 && Wanted("switch map"); ++i) {
+      if (editor.MenuEntry(XK_m, 1) < 0 || !editor.Shown("Select Map")) break;
+      editor.ClickIn("Select Map", 200, i % 2 == 0 ? 101 : 86);
+      switches.push_back(editor.ClickIn("Select Map", 39, 214));
+    }
+    if (Wanted("switch map"))
+      Note(lines, design, "switch map (Select Map, Install)",
+           switches.empty() ? -1 : Median(switches));
+  }
+  // Edits.
+  drags(
+      "drag a point", false,
+      [&](int i) {
+        const auto at = empty(static_cast<std::size_t>(100 + i));
+        editor.Click(at.first, at.second);
+        return at;
+      },
+      4, 3, false);
+  drags(
+      "drag a component", false,
+      [&](int) {
+        editor.Click(free_at.first, free_at.second);
+        return free_at;
+      },
+      3, 3, true);
+  if (Wanted("Delete key"))
+    repeat("Delete key on a point", [&](int i) {
+      const auto at = empty(static_cast<std::size_t>(200 + i));
+      editor.Click(at.first, at.second);
+      return editor.CanvasKey(at.first, at.second, XK_Delete, kSmallEditQuietMs);
+    });
+  if (Wanted("path tool")) {
+    editor.Click(free_at.first, free_at.second);
+    editor.CanvasKey(free_at.first, free_at.second, XK_p);
+    editor.Click(free_at.first, free_at.second);
+    std::vector<double> adds;
+    for (int i = 1; i <= kRepeats; ++i)
+      adds.push_back(editor.Click(free_at.first + 6 * i, free_at.second + (i % 2) * 3));
+    Note(lines, design, "path tool, add a point", Median(adds));
+    editor.CanvasKey(free_at.first, free_at.second, XK_s);
+  }
+  // Zoomed in as far as the presets go (300 %), where a small part of the map shows: a scroll
+  // step and a select click off every figure, each a redraw of that part.
+  if (!Wanted("300 %")) return true;
+  for (int i = 0; i < 10 && editor.CanvasKey(5, 5, XK_plus, kQuietMs, 2) >= 0; ++i) {
+  }
+  repeat("at 300 %: scroll (Down, Up)",
+         [&](int i) { return editor.CanvasKey(330, 275, i % 2 == 0 ? XK_Down : XK_Up); });
+  repeat("at 300 %: zoom out, in (-, +)",
+         [&](int i) { return editor.CanvasKey(330, 275, i % 2 == 0 ? XK_minus : XK_plus); });
+  return true;
+}
+
+bool RunInteractions(XScreen& screen, const std::string& program, const std::string& display,
+                     const std::vector<std::string>& files) {
+  std::vector<Line> lines;
+  bool ok = true;
+  // "map:N" stands for a generated design of one map of N figures.
+  std::string folder;
+  for (std::size_t i = 0; i < files.size() && ok; ++i) {
+    std::string file = files[i];
+    if (file.rfind("map:", 0) == 0) {
+      if (folder.empty()) folder = MakePrivateFolder("tarvik-gui-latency");
+      file = Generate(folder, std::atoi(file.c_str() + 4)).file;
+    }
+    ok = !file.empty() && MeasureInteractions(screen, program, display, file, i, lines);
+  }
+  if (!folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::printf("%-36s", "ms from the input to the redraw's end");
+  for (const std::string& file : files)
+    std::printf(" %12.12s", std::filesystem::path(file).filename().string().c_str());
+  std::printf("\n");
+  for (const Line& line : lines) {
+    std::printf("%-36s", line.name.c_str());
+    for (double ms : line.ms) std::printf(" %12.1f", ms);
+    std::printf("\n");
+  }
+  return ok;
+}
+
 std::string DefaultProgram() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -545,6 +940,7 @@ int main(int argc, char** argv) {
   std::string display;
   bool keep = false;
   bool every_change = false;
+  std::vector<std::string> interaction_files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
@@ -556,6 +952,10 @@ int main(int argc, char** argv) {
       every_change = true;
     } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
       display = argv[++i];
+    } else if (std::strcmp(argv[i], "--only") == 0) {
+      while (i + 1 < argc && argv[i + 1][0] != '-') gOnly.push_back(argv[++i]);
+    } else if (std::strcmp(argv[i], "--interactions") == 0) {
+      while (i + 1 < argc && argv[i + 1][0] != '-') interaction_files.push_back(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: gui_latency [--program PATH] [--largest FIGURES] [--every-change] "
@@ -563,9 +963,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string folder = MakePrivateFolder("tarvik-gui-latency");
-  if (folder.empty()) return 1;
-
   PrivateXvfb server = StartXvfb(display);
   XScreen screen;
   if (server.display.empty() || !screen.Open(server.display)) {
@@ -574,6 +971,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  if (!interaction_files.empty()) {
+    const bool measured = RunInteractions(screen, program, server.display, interaction_files);
+    screen.Close();
+    StopXvfb(server);
+    return measured ? 0 : 1;
+  }
+  const std::string folder = MakePrivateFolder("tarvik-gui-latency");
+  if (folder.empty()) {
+    screen.Close();
+    StopXvfb(server);
+    return 1;
+  }
 
   const int sizes[] = {100, 1000, 10000};
   Measures measures[3];

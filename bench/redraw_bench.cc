@@ -190,6 +190,36 @@ int main() {
   std::printf("a select click on the 10,000-figure map: %.2f plain redraws (goal: at most 4)\n",
               click[2] / plain[2]);
 
+  // Zoomed in as far as the presets go (300 %), on the top-left corner of maps of 1,000, 10,000
+  // and 100,000 figures: a redraw should cost what is in view, which is about the same share of
+  // each map, so the time per figure in view should stay flat.
+  gScale = std::sqrt(3.0f);
+  gVisibleLeft = 0.0f;
+  gVisibleTop = 0.0f;
+  gVisibleRight = 1.0f / gScale;
+  gVisibleBottom = 1.0f / gScale;
+  presentation->SelectFontForScale(gScale);
+  const int zoomed_sizes[] = {1000, 10000, 100000};
+  double zoomed_per_figure[3] = {0, 0, 0};
+  std::printf("\nat 300 %%, the top-left corner:\n%8s %16s %16s %18s\n", "figures", "in view",
+              "plain redraw ms", "us / figure in view");
+  for (int i = 0; i < 3; ++i) {
+    Map* map = MakeMap(*editor, zoomed_sizes[i], "zoomed" + std::to_string(zoomed_sizes[i]));
+    gSplineDetail = gSplineDetailSetting;
+    int in_view = 0;
+    Cltn<HyperedgeFigure*>* figures = map->Figures();
+    for (figures->Reset(); !figures->IsDone(); figures->Advance())
+      in_view += figures->CurrentItem()->IsNearWindow() ? 1 : 0;
+    TimeFirstRedraw(display, presentation.get());
+    const double redraw =
+        TimeRedraw(display, presentation.get(), zoomed_sizes[i] >= 100000 ? 20 : 100);
+    zoomed_per_figure[i] = redraw / std::max(1, in_view);
+    std::printf("%8d %16d %16.3f %18.3f\n", figures->Size(), in_view, redraw * 1e3,
+                zoomed_per_figure[i] * 1e6);
+  }
+  std::printf("per-figure-in-view time of a redraw at 300 %% at 100,000 / at 1,000: %.2f\n",
+              zoomed_per_figure[2] / zoomed_per_figure[0]);
+
   delete editor;
   gPresentation = nullptr;
   presentation.reset();
