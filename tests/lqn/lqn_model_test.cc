@@ -212,6 +212,48 @@ TEST_F(LqnModelTest, ReplyThatGoesOnIsOneStatement) {
   EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
 }
 
+// A branch that replies and ends in a join names its reply in the join's list: as a statement of
+// its own as well, the branch would stand in two lists before "->", which a solver refuses.
+TEST_F(LqnModelTest, ABranchThatRepliesIntoAJoinRepliesInTheJoinsList) {
+  for (const int kind : {LqnActivity::OR_FORK, LqnActivity::AND_FORK}) {
+    SCOPED_TRACE(kind);
+    const bool alternatives = kind == LqnActivity::OR_FORK;
+    Lqn model;
+    LqnTask* client = model.NewRefTask();
+    client->NewRefEntry();
+    LqnTask* server = model.NewDefaultTask();
+    LqnEntry* entry = server->NewEntry();
+    client->AppendActivity()->SetSyncCall(entry);
+    LqnActivity* choose = server->AppendActivity(nullptr, "choose");
+    choose->SetConnection(kind);
+    LqnActivity* meet = server->NewActivity(nullptr, "meet");
+    meet->SetConnection(alternatives ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+    for (const char* name : {"left", "right"}) {
+      LqnActivity* branch = server->NewActivity(nullptr, name);
+      LqnTask::LinkActivities(choose, branch);
+      server->AddActivity(branch);
+      branch->SetBranchProbability(0.5);
+      branch->SetConnection(LqnActivity::BRANCH_END);
+      LqnTask::LinkActivities(branch, meet);
+      // Alternatives reply on each way; side by side, one branch replies.
+      if (alternatives || std::string(name) == "left") branch->SetReply(entry);
+    }
+    server->AddActivity(meet);
+    LqnActivity* after = server->NewActivity(nullptr, "after");
+    LqnTask::LinkActivities(meet, after);
+    server->AddActivity(after);
+    CapturedFile file;
+    ASSERT_TRUE(LqnWriter(model).Write(file.get()));
+    const std::string joined =
+        alternatives ? "\nDefaultTask1_A3_left[ DefaultTask1_E1 ] + DefaultTask1_A4_right[ "
+                       "DefaultTask1_E1 ] -> DefaultTask1_A2_meet_OrJoin;"
+                     : "\nDefaultTask1_A3_left[ DefaultTask1_E1 ] & DefaultTask1_A4_right -> "
+                       "DefaultTask1_A2_meet_AndJoin;";
+    EXPECT_NE(file.Text().find(joined), std::string::npos) << file.Text();
+    EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
+  }
+}
+
 // An entry called synchronously ends up replying once on every way through it: a way without a
 // reply gets one where it ends, and of two branches side by side that both reply, one keeps it.
 TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {
