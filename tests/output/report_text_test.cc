@@ -44,7 +44,9 @@ TEST(PostScriptCommentTextTest, TheTextStopsBeforeItsFirstLineBreakAndIsLatin1) 
       {"a\fb", "a"},
       {"\nall gone", ""},
       {"tab\tstays (50%)", "tab\tstays (50%)"},
-      {"plan-Gr\u00F6\u00DFe.eps", "plan-Gr\xF6\xDF" "e.eps"},
+      {"plan-Gr\u00F6\u00DFe.eps",
+       "plan-Gr\xF6\xDF"
+       "e.eps"},
       {"caf\u00E9 \u20AC\n\u00E9", "caf\xE9 ?"},
   };
   for (const auto& [text, comment] : cases) EXPECT_EQ(PostScriptCommentText(text), comment) << text;
