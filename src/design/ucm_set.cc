@@ -231,7 +231,12 @@ void UcmSet::SaveAllXML(FILE* file, Cltn<Map*>* maps) {
   Cltn<UcmSet*>& sets = Sets().sets;
   std::vector<UcmSet*> written;
   for (int i = 0; i < sets.Size(); ++i) {
-    if (maps == nullptr || sets.GetAt(i)->AllMapsIn(maps)) written.push_back(sets.GetAt(i));
+    UcmSet* set = sets.GetAt(i);
+    // An export takes a set whose maps it all holds, its primary map too: a file may have given
+    // the set one outside its members, and a file naming a map it lacks does not open.
+    if (maps == nullptr || (set->AllMapsIn(maps) &&
+                            (set->PrimaryMap() == nullptr || maps->Includes(set->PrimaryMap()))))
+      written.push_back(set);
   }
   if (written.empty()) return;
   PrintNewXMLBlock(file, "ucm-sets");

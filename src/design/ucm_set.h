@@ -80,7 +80,7 @@ class UcmSet {
   // False for a blank name or one that another set has.
   static bool IsNameUnique(const char* name, UcmSet* set);
   // The "ucm-sets" section and the empty line after it; with `maps` (an export) only the sets
-  // whose members are all in that list. Nothing when no set is written.
+  // whose members and primary map are all in that list. Nothing when no set is written.
   static void SaveAllXML(FILE* file, Cltn<Map*>* maps);
   // The report's "UCM Sets" section, nothing when there are no sets. The report's writer of
   // section headings is passed in, as the report owns the heading's layout settings.

@@ -19,12 +19,14 @@ constexpr int kGrey = 11;
 constexpr float kGreyLevel = 0.45f;
 
 // The standard fonts hold PostScript's standard encoding; ours are the same fonts re-encoded
-// for the Latin-1 that every text is written in, with the hyphen in place of the minus sign that
-// PostScript's Latin-1 table has at the hyphen's code.
+// for the Latin-1 that every text is written in, with the hyphen, the apostrophe and the grave
+// accent in place of the minus sign and the curly quotes that PostScript's Latin-1 table has at
+// their codes.
 constexpr char kLatin1Fonts[] =
     "/latin1font { findfont dup length dict begin\n"
     " { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
-    " /Encoding ISOLatin1Encoding 256 array copy dup 45 /hyphen put def\n"
+    " /Encoding ISOLatin1Encoding 256 array copy dup 45 /hyphen put\n"
+    " dup 39 /quotesingle put dup 96 /grave put def\n"
     " currentdict end definefont pop } bind def\n"
     "/Times-Roman-Latin1 /Times-Roman latin1font\n"
     "/Times-Bold-Latin1 /Times-Bold latin1font\n"

@@ -181,6 +181,12 @@ bool HasConnections(const LqnActivity& activity) {
   return activity.ReplyTo() != nullptr || HasPrecedence(activity);
 }
 
+// An activity a join gathers that leads nowhere else stands in the join's list before "->": its
+// reply is written there, as a solver takes an activity in one such list only.
+bool RepliesInJoin(const LqnActivity& activity) {
+  return activity.ReplyTo() != nullptr && !HasPrecedence(activity);
+}
+
 }  // namespace
 
 template <typename Object>
@@ -361,12 +367,24 @@ void LqnWriter::WriteEntries() {
   LqnTrace("\n");
 }
 
+bool LqnWriter::WritesStatement(const LqnActivity& activity) const {
+  return HasConnections(activity) && replies_in_joins_.count(&activity) == 0;
+}
+
 void LqnWriter::WriteActivities(const LqnTask& task) {
   Print("A %s\n", NameOf(&task));
+  replies_in_joins_.clear();
+  for (const LqnActivity* activity : task.Activities()) {
+    const int connection = activity->GetConnection();
+    if (connection != LqnActivity::OR_JOIN && connection != LqnActivity::AND_JOIN) continue;
+    for (const LqnActivity* gathered : activity->Predecessors()) {
+      if (RepliesInJoin(*gathered)) replies_in_joins_.insert(gathered);
+    }
+  }
   bool connected = false;
   for (const LqnActivity* activity : task.Activities()) {
     WriteActivity(*activity);
-    connected = connected || HasConnections(*activity);
+    connected = connected || WritesStatement(*activity);
   }
   // Even a single activity has its statement written: a reply must not be lost. Without any
   // statement the list is left out whole, as the format has no empty one.
@@ -374,7 +392,7 @@ void LqnWriter::WriteActivities(const LqnTask& task) {
     Print(":");
     bool first = true;
     for (const LqnActivity* activity : task.Activities()) {
-      if (!HasConnections(*activity)) continue;
+      if (!WritesStatement(*activity)) continue;
       if (!first) Print(";");
       first = false;
       WriteConnections(*activity);
@@ -478,7 +496,9 @@ void LqnWriter::WriteJoin(const LqnActivity& join, bool and_join, const char* re
   const auto& predecessors = join.Predecessors();
   Print("\n");
   for (std::size_t i = 0; i < predecessors.size(); ++i) {
-    Print("%s%s", NameOf(predecessors[i]), i + 1 < predecessors.size() ? separator : "");
+    Print("%s", NameOf(predecessors[i]));
+    if (RepliesInJoin(*predecessors[i])) Print("[ %s ]", NameOf(predecessors[i]->ReplyTo()));
+    if (i + 1 < predecessors.size()) Print("%s", separator);
   }
   const auto& successors = join.Successors();
   // A join the path leaves at once has no step after it: its statement then stands alone.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Lqn;
@@ -63,8 +64,11 @@ class LqnWriter {
   void WriteActivity(const LqnActivity& activity);
   // The activity's precedence statement; false when it has none.
   bool WriteConnections(const LqnActivity& activity);
-  // `reply`: the entry the join replies to as it goes on, or null.
+  // `reply`: the entry the join replies to as it goes on, or null. A gathered activity that
+  // replies and leads nowhere else names its reply in the join's list.
   void WriteJoin(const LqnActivity& join, bool and_join, const char* reply);
+  // Whether the activity's statement is written: not when its reply is in a join's list.
+  bool WritesStatement(const LqnActivity& activity) const;
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   const Lqn& model_;
@@ -85,6 +89,9 @@ class LqnWriter {
   std::unique_ptr<LqnWriterTexts> texts_;
   std::unordered_map<const LqnDevice*, const char*> devices_;
   std::unordered_map<const LqnTask*, TaskNames> tasks_;
+  // The activities of the task being written whose reply is written in the list of the join that
+  // gathers them.
+  std::unordered_set<const LqnActivity*> replies_in_joins_;
   mutable const LqnTask* last_task_ = nullptr;
   mutable const TaskNames* last_names_ = nullptr;
 };

@@ -76,7 +76,8 @@ std::string PostScriptCommentText(const char* text) {
 }
 
 std::string PostScriptCommentText(std::string_view text) {
-  return std::string(text.substr(0, text.find_first_of("\n\r\f")));
+  // Latin-1 as the document's texts, so that a reader showing the title reads the same letters.
+  return Latin1FromUtf8(text.substr(0, text.find_first_of("\n\r\f")));
 }
 
 bool HasText(const char* text) { return text != nullptr && HasText(std::string_view(text)); }

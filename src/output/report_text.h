@@ -58,7 +58,8 @@ std::string EscapePostScript(std::string_view text, int keep);
 
 // `text` as it may follow a comment's keyword ("%%Title: "): cut before its first line break
 // (line feed, carriage return or form feed), which would end the comment and let the rest run as
-// PostScript. A null text gives "".
+// PostScript, and in Latin-1 as the document's texts ("?" for a character beyond it). A null text
+// gives "".
 std::string PostScriptCommentText(const char* text);
 std::string PostScriptCommentText(std::string_view text);
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "design/map.h"
+#include "design/ucm_set.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_file_test_support.h"
+#include "designfile/design_reader.h"
 #include "designfile/rich_design.h"
 #include "output/xml_output.h"
 
@@ -149,6 +151,25 @@ TEST_F(DesignWriterTest, ExportCarriesOnlyWhatItsMapsUse) {
   EXPECT_EQ(DtdProblems(PathOf("two.ucm")), "");
 
   EXPECT_EQ(IsMapExported(design.plug2), 1);  // no export in progress any more
+}
+
+// A set that a file gave a primary map outside its members goes into an export only with that
+// map: the file would otherwise name a map it does not define, and refuse to open.
+TEST_F(DesignWriterTest, ExportCarriesASetOnlyWithItsPrimaryMap) {
+  const RichDesign design = BuildRichDesign();
+  auto* set = new UcmSet("Plug led from the root", design.root, nullptr);
+  UcmSet::InsertSorted(set);
+  set->AddMap(design.plug, nullptr);
+
+  const std::string two = Save(ListOf({design.root, design.plug}), nullptr, "two.ucm");
+  EXPECT_EQ(CountOf(two, "<ucm-set "), 2);
+  const std::string plug_only = Save(ListOf({design.plug}), "plug", "plug.ucm");
+  EXPECT_EQ(plug_only.find("<ucm-sets>"), std::string::npos);
+  EXPECT_EQ(DtdProblems(PathOf("plug.ucm")), "");
+  FILE* file = std::fopen(PathOf("plug.ucm").c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string why;
+  EXPECT_EQ(LoadDesign(file, false, &why), 0) << why;
 }
 
 TEST_F(DesignWriterTest, ExportOfARootMapAloneHasNoPluginSections) {

@@ -21,6 +21,8 @@
 #include "designfile/graphics_files.h"
 #include "designfile/whole_map.h"
 #include "display/presentation.h"
+#include "paths/hypergraph.h"
+#include "paths/stub.h"
 #include "seam/dialogs.h"
 #include "support/cgm_checker.h"
 #include "support/graphics_readers.h"
@@ -317,6 +319,22 @@ TEST_F(GraphicsFilesTest, TextsAreLatin1ExceptInSvg) {
     EXPECT_EQ(content.find("\xE6\x97\xA5"), std::string::npos) << latin1;
   }
   EXPECT_NE(ReadWholeFile(PathOf(root + "svg")).find("Client \xE6\x97\xA5"), std::string::npos);
+}
+
+// An EPS file's texts read as they were typed: the apostrophe and the grave accent stay straight,
+// as do the hyphen and the accents.
+TEST_F(GraphicsFilesTest, EpsTextsReadAsTypedWithTheirQuotesHyphensAndAccents) {
+  Open("stub-and-plugin.ucm");
+  const std::string name = "l'\u00E9t\u00E9 `x` a-b";
+  Cltn<Hyperedge*>* elements = gDisplayManager->GetMaps()->GetAt(0)->GetHypergraph()->Edges();
+  for (int i = 0; i < elements->Size(); ++i) {
+    if (elements->GetAt(i)->EdgeType() == kEdgeStub)
+      static_cast<Stub*>(elements->GetAt(i))->SetName(name.c_str());
+  }
+  ASSERT_TRUE(Write(kGraphicsEps, kScopeCurrentMap));
+  const PdfView pdf = ViewAsPdf(PathOf("plan-root.eps"));
+  ASSERT_EQ(pdf.problems, "");
+  EXPECT_NE(pdf.text.find(name), std::string::npos) << pdf.text;
 }
 
 TEST_F(GraphicsFilesTest, SvgStubsLinkToTheFileOfTheirPluginWhenTheBatchWritesIt) {

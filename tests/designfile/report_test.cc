@@ -196,6 +196,21 @@ TEST_F(ReportTest, NamesWithLineBreaksAndAFarOffElementGiveAReportThatRuns) {
   EXPECT_NE(pdf.text.find("injectedcodeinthemap"), std::string::npos) << pdf.text;
 }
 
+// A name reads in the report as it was typed: the apostrophe and the grave accent stay straight
+// (PostScript's own Latin-1 table has curly quotes at their codes), as do the hyphen and accents,
+// in the drawing of the map and in the text.
+TEST_F(ReportTest, NamesReadAsTypedWithTheirQuotesHyphensAndAccents) {
+  const RichDesign design = SavedRichDesign();
+  const std::string name = "l'\u00E9t\u00E9 `x` a-b";
+  design.stub->SetName(name.c_str());
+  const std::string path = PathOf("rich.ps");
+  ASSERT_TRUE(WriteReport(path, nullptr));
+  const PdfView pdf = ViewAsPdf(path);
+  ASSERT_EQ(pdf.problems, "");
+  // The stub in the root map's drawing, its section and the parent listings of its two plug-ins.
+  EXPECT_EQ(CountOf(pdf.text, name), 4) << pdf.text;
+}
+
 // Whatever names, shapes and positions a design holds, its report runs in Ghostscript, becomes a
 // PDF, and every link leads to a destination the PDF has.
 TEST_F(ReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {

@@ -212,25 +212,77 @@ TEST_F(LqnModelTest, ReplyThatGoesOnIsOneStatement) {
   EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
 }
 
+// A reference task calling the entry of a server whose first activity "choose" forks (`fork`)
+// into "left" and "right", each taken half the time.
+struct ForkingServer {
+  LqnTask* server = nullptr;
+  LqnEntry* entry = nullptr;
+  LqnActivity* choose = nullptr;
+  LqnActivity* left = nullptr;
+  LqnActivity* right = nullptr;
+};
+ForkingServer MakeForkingServer(Lqn* model, int fork) {
+  ForkingServer made;
+  LqnTask* client = model->NewRefTask();
+  client->NewRefEntry();
+  made.server = model->NewDefaultTask();
+  made.entry = made.server->NewEntry();
+  client->AppendActivity()->SetSyncCall(made.entry);
+  made.choose = made.server->AppendActivity(nullptr, "choose");
+  made.choose->SetConnection(fork);
+  made.left = made.server->NewActivity(nullptr, "left");
+  made.right = made.server->NewActivity(nullptr, "right");
+  for (LqnActivity* branch : {made.left, made.right}) {
+    LqnTask::LinkActivities(made.choose, branch);
+    made.server->AddActivity(branch);
+    branch->SetBranchProbability(0.5);
+  }
+  return made;
+}
+
+// A branch that replies and ends in a join names its reply in the join's list: as a statement of
+// its own as well, the branch would stand in two lists before "->", which a solver refuses.
+TEST_F(LqnModelTest, ABranchThatRepliesIntoAJoinRepliesInTheJoinsList) {
+  for (const int kind : {LqnActivity::OR_FORK, LqnActivity::AND_FORK}) {
+    SCOPED_TRACE(kind);
+    const bool alternatives = kind == LqnActivity::OR_FORK;
+    Lqn model;
+    const ForkingServer made = MakeForkingServer(&model, kind);
+    LqnTask* server = made.server;
+    LqnActivity* meet = server->NewActivity(nullptr, "meet");
+    meet->SetConnection(alternatives ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+    for (LqnActivity* branch : {made.left, made.right}) {
+      branch->SetConnection(LqnActivity::BRANCH_END);
+      LqnTask::LinkActivities(branch, meet);
+    }
+    // Alternatives reply on each way; side by side, one branch replies.
+    made.left->SetReply(made.entry);
+    if (alternatives) made.right->SetReply(made.entry);
+    server->AddActivity(meet);
+    LqnActivity* after = server->NewActivity(nullptr, "after");
+    LqnTask::LinkActivities(meet, after);
+    server->AddActivity(after);
+    CapturedFile file;
+    ASSERT_TRUE(LqnWriter(model).Write(file.get()));
+    const std::string joined =
+        alternatives ? "\nDefaultTask1_A2_left[ DefaultTask1_E1 ] + DefaultTask1_A3_right[ "
+                       "DefaultTask1_E1 ] -> DefaultTask1_A4_meet_OrJoin;"
+                     : "\nDefaultTask1_A2_left[ DefaultTask1_E1 ] & DefaultTask1_A3_right -> "
+                       "DefaultTask1_A4_meet_AndJoin;";
+    EXPECT_NE(file.Text().find(joined), std::string::npos) << file.Text();
+    EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
+  }
+}
+
 // An entry called synchronously ends up replying once on every way through it: a way without a
 // reply gets one where it ends, and of two branches side by side that both reply, one keeps it.
 TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {
   for (const int fork : {LqnActivity::OR_FORK, LqnActivity::AND_FORK}) {
     Lqn model;
-    LqnTask* client = model.NewRefTask();
-    client->NewRefEntry();
-    LqnTask* server = model.NewDefaultTask();
-    LqnEntry* entry = server->NewEntry();
-    client->AppendActivity()->SetSyncCall(entry);
-    LqnActivity* choose = server->AppendActivity(nullptr, "choose");
-    choose->SetConnection(fork);
-    LqnActivity* left = server->NewActivity(nullptr, "left");
-    LqnActivity* right = server->NewActivity(nullptr, "right");
-    for (LqnActivity* branch : {left, right}) {
-      LqnTask::LinkActivities(choose, branch);
-      server->AddActivity(branch);
-      branch->SetBranchProbability(0.5);
-    }
+    const ForkingServer made = MakeForkingServer(&model, fork);
+    LqnEntry* entry = made.entry;
+    LqnActivity* left = made.left;
+    LqnActivity* right = made.right;
     left->SetReply(entry);
     // Side by side, both branches reply; as alternatives, only one does.
     if (fork == LqnActivity::AND_FORK) right->SetReply(entry);

@@ -34,11 +34,20 @@ TEST(EscapePostScriptTest, BothModes) {
   EXPECT_EQ(EscapePostScript(static_cast<const char*>(nullptr), 1), "");
 }
 
-// A comment ends at a line break: what follows it would run as PostScript.
-TEST(PostScriptCommentTextTest, TheTextStopsBeforeItsFirstLineBreak) {
+// A comment ends at a line break: what follows it would run as PostScript. It is in Latin-1 as
+// the document's texts, so that a PDF made of the file shows the title's accents.
+TEST(PostScriptCommentTextTest, TheTextStopsBeforeItsFirstLineBreakAndIsLatin1) {
   const std::pair<const char*, const char*> cases[] = {
-      {"plan", "plan"}, {"plan\nshowpage", "plan"}, {"plan\r(x) show", "plan"},
-      {"a\fb", "a"},    {"\nall gone", ""},         {"tab\tstays (50%)", "tab\tstays (50%)"},
+      {"plan", "plan"},
+      {"plan\nshowpage", "plan"},
+      {"plan\r(x) show", "plan"},
+      {"a\fb", "a"},
+      {"\nall gone", ""},
+      {"tab\tstays (50%)", "tab\tstays (50%)"},
+      {"plan-Gr\u00F6\u00DFe.eps",
+       "plan-Gr\xF6\xDF"
+       "e.eps"},
+      {"caf\u00E9 \u20AC\n\u00E9", "caf\xE9 ?"},
   };
   for (const auto& [text, comment] : cases) EXPECT_EQ(PostScriptCommentText(text), comment) << text;
   EXPECT_EQ(PostScriptCommentText(static_cast<const char*>(nullptr)), "");

@@ -318,22 +318,25 @@ class Checker {
     if (!Name(&name)) return false;
     before.push_back(name);
     char joiner = 0;
-    bool reply = false;
-    if (Peek() == "[") {
-      // A reply: the activity and the entries it replies to make the list before "->".
+    // A reply: an activity of the list before "->" with the entry it replies to.
+    const auto reply_of = [&](const std::string& activity) {
+      if (Peek() != "[") return true;
       ++at_;
       std::string entry;
       if (!Name(&entry) || !Expect("]")) return false;
       auto owner = entry_task_.find(entry);
       if (owner == entry_task_.end() || owner->second != task_name)
-        Problem("activity " + name + " replies to " + entry + ", not an entry of " + task_name);
-      task.activities[name].replies.push_back(entry);
-      reply = true;
-    } else if (Peek() == "+" || Peek() == "&") {
+        Problem("activity " + activity + " replies to " + entry + ", not an entry of " + task_name);
+      task.activities[activity].replies.push_back(entry);
+      return true;
+    };
+    const bool reply = Peek() == "[";
+    if (!reply_of(name)) return false;
+    if (Peek() == "+" || Peek() == "&") {
       joiner = Peek()[0];
       while (Peek()[0] == joiner) {
         ++at_;
-        if (!Name(&name)) return false;
+        if (!Name(&name) || !reply_of(name)) return false;
         before.push_back(name);
       }
     }
@@ -347,7 +350,7 @@ class Checker {
         }
       }
     }
-    if (Peek() != "->") return reply || Expect("->");
+    if (Peek() != "->") return (reply && before.size() == 1) || Expect("->");
     ++at_;
     std::vector<std::string> after;
     std::vector<double> shares;
