@@ -281,15 +281,17 @@ std::string DisplayManager::ImportStubPerformanceData(Stub* stub, const Performa
 std::string DisplayManager::ImportResponsibilityPerformanceData(ResponsibilityReference* reference,
                                                                 const PerformanceBlock& block) {
   Responsibility* responsibility = reference->GetResponsibility();
-  Cltn<ServiceRequest*>* requests =
-      responsibility != nullptr ? responsibility->ServiceRequests() : nullptr;
-  const std::size_t count = requests != nullptr ? static_cast<std::size_t>(requests->Size()) : 0;
+  // The file holds the requests the writers write: those of deleted devices are not in it.
+  const std::vector<ServiceRequest*> requests =
+      responsibility != nullptr ? WrittenServiceRequests(responsibility->ServiceRequests())
+                                : std::vector<ServiceRequest*>();
+  const std::size_t count = requests.size();
   if (count != block.entries.size()) {
     return ShownHeader(block) + " has " + Counted(count, "service request", "service requests") +
            " in the design, not " + std::to_string(block.entries.size()) + ".";
   }
   for (std::size_t i = 0; i < count; ++i)
-    requests->GetAt(static_cast<int>(i))->SetRequestNumber(block.entries[i].text.c_str());
+    requests[i]->SetRequestNumber(block.entries[i].text.c_str());
   return "";
 }
 

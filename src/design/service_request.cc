@@ -15,19 +15,22 @@ void ServiceRequest::SetRequestNumber(const char* text) {
   CopyBounded<kRequestNumberLength>(request_number_, text);
 }
 
+std::vector<ServiceRequest*> WrittenServiceRequests(Cltn<ServiceRequest*>* requests) {
+  std::vector<ServiceRequest*> written;
+  for (int i = 0; i < requests->Size(); ++i) {
+    ServiceRequest* request = requests->GetAtDirect(i);
+    if (request->DeviceId() == -1 || DeviceDirectory::Instance()->DeviceExists(request->DeviceId()))
+      written.push_back(request);
+  }
+  return written;
+}
+
 void SaveServiceRequests(Cltn<ServiceRequest*>* requests, FILE* file) {
   if (requests->IsEmpty()) return;
   PrintNewXMLBlock(file, "service-request-spec");
-  for (int i = 0; i < requests->Size(); ++i) {
-    const ServiceRequest* request = requests->GetAtDirect(i);
-    std::string service;
-    if (request->DeviceId() == -1) {
-      service = "pr";
-    } else if (DeviceDirectory::Instance()->DeviceExists(request->DeviceId())) {
-      service = "dv" + std::to_string(request->DeviceId());
-    } else {
-      continue;  // the device was deleted
-    }
+  for (const ServiceRequest* request : WrittenServiceRequests(requests)) {
+    const std::string service =
+        request->DeviceId() == -1 ? "pr" : "dv" + std::to_string(request->DeviceId());
     PrintXML(file, "service-request service-type=\"" + service + "\" request-number=\"" +
                        EscapeXML(request->RequestNumber()) + "\" /");
   }

@@ -4,6 +4,7 @@
 #define TARVIK_DESIGN_SERVICE_REQUEST_H
 
 #include <cstdio>
+#include <vector>
 
 #include "collections/cltn.h"
 #include "collections/text_encoding.h"
@@ -25,6 +26,11 @@ class ServiceRequest {
   int device_id_;
   char request_number_[Utf8Room(kRequestNumberLength)] = {};
 };
+
+// The requests of `requests` that the files write, in list order: a request for a device deleted
+// since keeps its id in the design but is left out of the design file and the performance data
+// file alike, so that a file read back pairs its lines with the same requests.
+std::vector<ServiceRequest*> WrittenServiceRequests(Cltn<ServiceRequest*>* requests);
 
 // The "service-request-spec" block of a list of requests; nothing for an empty list.
 void SaveServiceRequests(Cltn<ServiceRequest*>* requests, FILE* file);

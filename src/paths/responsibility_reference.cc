@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "design/arrow_position.h"
 #include "design/component.h"
@@ -191,23 +192,18 @@ Hyperedge* ResponsibilityReference::ScanScenarioXML() {
 
 void ResponsibilityReference::SavePerformanceData(FILE* file) {
   if (responsibility_ == nullptr) return;
-  Cltn<ServiceRequest*>* requests = responsibility_->ServiceRequests();
-  if (requests->IsEmpty()) return;
+  const std::vector<ServiceRequest*> requests =
+      WrittenServiceRequests(responsibility_->ServiceRequests());
+  if (requests.empty()) return;
   std::fprintf(file, "\nResponsibility\t\"%s\"\n",
                PerformanceText(responsibility_->Name()).c_str());
   DeviceDirectory* devices = DeviceDirectory::Instance();
-  for (int i = 0; i < requests->Size(); ++i) {
-    const ServiceRequest* request = requests->GetAtDirect(i);
+  for (const ServiceRequest* request : requests) {
     if (request->DeviceId() == -1) {
       std::fputs("\"unbound processor\"\n", file);
     } else {
-      // A device deleted since keeps its id in the request; the line says so.
-      const char* name = devices->DeviceName(request->DeviceId());
-      if (name != nullptr) {
-        std::fprintf(file, "\"%s\"\n", PerformanceText(name).c_str());
-      } else {
-        std::fprintf(file, "\"missing device dv%d\"\n", request->DeviceId());
-      }
+      std::fprintf(file, "\"%s\"\n",
+                   PerformanceText(devices->DeviceName(request->DeviceId())).c_str());
     }
     std::fprintf(file, "%s\n", PerformanceText(request->RequestNumber()).c_str());
     std::fflush(file);

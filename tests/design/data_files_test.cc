@@ -531,6 +531,29 @@ TEST_F(DataFilesTest, ValuesOfAnyDesignFileComeBackThroughTheFile) {
   EXPECT_EQ(Listing(), listing);
 }
 
+// A request for a device deleted since stays in the design but is in neither file, so the
+// performance data exported before a save reads back into the design as reopened.
+TEST_F(DataFilesTest, ARequestOfADeletedDeviceIsInNeitherFile) {
+  PerformanceDesign design = BuildPerformanceDesign();
+  ASSERT_FALSE(RequestsOf(design.work).empty());
+  design.work->AddServiceRequest(8, "4");  // no device 8 is left
+  const std::string listing = Listing();
+  EXPECT_EQ(listing.find("dv8"), std::string::npos) << listing;
+  EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+  EXPECT_EQ(LogLines(), std::vector<std::string>());
+
+  Saved("kept.ucm");
+  gDisplayManager->ClearDesign();
+  FILE* stream = std::fopen(PathOf("kept.ucm").c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  std::string why;
+  ASSERT_EQ(LoadDesign(stream, false, &why), 0) << why;
+  Script().Reset();
+  EXPECT_TRUE(gDisplayManager->ReadPerformanceData(listing));
+  EXPECT_EQ(LogLines(), std::vector<std::string>());
+  EXPECT_EQ(Listing(), listing);
+}
+
 // Random designs of every shape, names and an expert text with line breaks among them, arrival
 // values with all six decimals of the design file: every value of the file the export writes
 // comes back, so the design saves as it did.

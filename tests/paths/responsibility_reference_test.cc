@@ -252,13 +252,12 @@ TEST_F(ResponsibilityReferenceTest, PerformanceDataHasOneBlockPerReference) {
 
   responsibility->AddServiceRequest(-1, "2");
   responsibility->AddServiceRequest(3, "0.5");
-  responsibility->AddServiceRequest(8, "1");  // its device was deleted
+  responsibility->AddServiceRequest(8, "1");  // its device was deleted: left out
   CapturedFile file;
   first->SavePerformanceData(file.get());
   other->SavePerformanceData(file.get());
   const std::string block =
-      "\nResponsibility\t\"Store\"\n\"unbound processor\"\n2\n\"disk\"\n0.5\n\"missing device "
-      "dv8\"\n1\n";
+      "\nResponsibility\t\"Store\"\n\"unbound processor\"\n2\n\"disk\"\n0.5\n";
   EXPECT_EQ(file.Text(), block + block);
 }
 
