@@ -212,10 +212,8 @@ bool gSelectorAsking = false;
 
 void AskOneAtATime(FL_OBJECT* button, long argument) {
   const auto asker = gSelectorAskers.find(button);
-  if (gSelectorAsking || asker == gSelectorAskers.end()) return;
-  gSelectorAsking = true;
-  asker->second(button, argument);
-  gSelectorAsking = false;
+  const AskingOnce once(gSelectorAsking);
+  if (once.First() && asker != gSelectorAskers.end()) asker->second(button, argument);
 }
 
 void GuardSelectorAskers(FD_FSELECTOR* selector) {

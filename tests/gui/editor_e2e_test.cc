@@ -777,20 +777,20 @@ TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTyped
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
 
-  editor.DoubleClick(kMapTitleX, kMapTitleY);
-  editor.Click(kDescriptionX, kDescriptionY, 2);
-  editor.Focus(editor.Window());
-  gui.Xdotool({"type", "ab"});
-  Pause(300);
+  // A double click at `x` in the title, a paste into the description, then `typed`.
+  const auto copy_paste_and_type = [&](int x, const std::string& typed) {
+    editor.DoubleClick(x, kMapTitleY);
+    editor.Click(kDescriptionX, kDescriptionY, 2);
+    editor.Focus(editor.Window());
+    gui.Xdotool({"type", typed});
+    Pause(300);
+  };
+  copy_paste_and_type(kMapTitleX, "ab");
   ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
 
   // Then a word chosen by a double click at the end of the title pastes as itself.
   editor.TypeInMapTitle("plan");
-  editor.DoubleClick(kMapTitleX - 100, kMapTitleY);
-  editor.Click(kDescriptionX, kDescriptionY, 2);
-  editor.Focus(editor.Window());
-  gui.Xdotool({"type", "cd"});
-  Pause(300);
+  copy_paste_and_type(kMapTitleX - 100, "cd");
   ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
   const std::string saved = SaveNamed(editor, "pasted");
   EXPECT_NE(saved.find("title=\"plan\" description=\"abplancd\""), std::string::npos) << saved;
@@ -1368,7 +1368,8 @@ TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
   ASSERT_FALSE(pdf.links.empty());
   for (const PdfLink& link : pdf.links)
     EXPECT_NE(pdf.destinations.find('"' + link.destination + '"'), std::string::npos)
-        << link.destination << "\n" << pdf.destinations;
+        << link.destination << "\n"
+        << pdf.destinations;
 }
 
 }  // namespace
