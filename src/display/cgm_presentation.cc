@@ -23,17 +23,21 @@ constexpr int kLongForm = 31;
 // comes near this.
 constexpr std::size_t kLongestString = 254;
 
-constexpr float kUnitsPerMapUnit = 10000.0f;
+// VDC units to the map unit down the page; across, as many more as the canvas's 660 pixels to the
+// map unit are more than its 550 down.
+constexpr float kUnitsDown = 10000.0f;
+constexpr float kAcrossToDown = 660.0f / 550.0f;
+constexpr float kUnitsAcross = kUnitsDown * kAcrossToDown;
 // An office suite's import stretches the VDC extent, keeping its shape, over an area 280 mm wide
 // and 210 mm high, whatever the metric scale says, and shows it at the top left of a page 280 mm
 // wide and 157.5 mm high: a picture less wide than 16 to 9 would run past the page's foot.
 constexpr float kPageAcrossToDown = 16.0f / 9.0f;
 constexpr float kLargestVdc = 32767.0f;
 constexpr int kLargestVdcUnits = 32767;
-// The canvas's label fonts are 14 pixels, 12 in italics, at 660 pixels to the map unit across, and
+// The canvas's label fonts are 14 pixels, 12 in italics, at 550 pixels to the map unit down, and
 // do not shrink as a map grows. A CGM character height is the height of the capitals, about two
 // thirds of a Times font's size.
-constexpr float kCanvasPixelsPerUnit = 660.0f;
+constexpr float kCanvasPixelsDown = 550.0f;
 constexpr float kRegularFontPixels = 14.0f;
 constexpr float kItalicFontPixels = 12.0f;
 constexpr float kCapitalsOfFontSize = 0.66f;
@@ -55,22 +59,24 @@ void AppendWord(std::string& out, int value) {
   AppendByte(out, value);
 }
 
+void SetWord(std::string& out, std::size_t at, int value) {
+  out[at] = static_cast<char>((value >> 8) & 0xff);
+  out[at + 1] = static_cast<char>(value & 0xff);
+}
+
 // A fixed-point real of 16 bits whole and 16 bits fraction.
 void AppendReal(std::string& out, int whole) {
   AppendWord(out, whole);
   AppendWord(out, 0);
 }
 
-// A map value as VDC at `per_unit` VDC units to the map unit: negative values are 0, and a value
-// beyond what 16 bits hold stays at their largest rather than turning negative.
+// A map value as VDC at `per_unit` VDC units to the map unit: negative values (and a value that
+// is no number) are 0, and a value beyond what 16 bits hold stays at their largest rather than
+// turning negative.
 int Vdc(float value, float per_unit) {
-  if (value < 0) value = 0;
+  if (!(value > 0)) return 0;
   const float units = value * per_unit;
   return units >= kLargestVdc ? kLargestVdcUnits : static_cast<int>(units);
-}
-
-void AppendVdc(std::string& out, float value, float per_unit) {
-  AppendWord(out, Vdc(value, per_unit));
 }
 
 void AppendString(std::string& out, const std::string& text) {
@@ -91,65 +97,30 @@ std::string Word(int value) {
   return out;
 }
 
+// One element: its header (the long form past 30 bytes of parameters), the parameters, and a pad
+// byte after an odd count. Where the parameters begin.
+std::size_t AppendElement(std::string& out, int element_class, int id,
+                          const std::string& parameters) {
+  const int length = static_cast<int>(parameters.size());
+  const int head = (element_class << 12) | (id << 5);
+  if (length <= kShortFormLimit) {
+    AppendWord(out, head | length);
+  } else {
+    AppendWord(out, head | kLongForm);
+    AppendWord(out, length);
+  }
+  const std::size_t at = out.size();
+  out += parameters;
+  if (length % 2 != 0) AppendByte(out, 0);
+  return at;
+}
+
 }  // namespace
 
 CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, float xmax,
                                  float ymin, float ymax)
-    : file_(file) {
-  std::string name;
-  AppendString(name, kMetafileName);
-  Element(kDelimiter, 1, name);                            // BEGIN METAFILE
-  Element(kDescriptor, 1, Word(3));                        // METAFILE VERSION
-  Element(kDescriptor, 2, name);                           // METAFILE DESCRIPTION
-  Element(kDescriptor, 4, Word(16));                       // INTEGER PRECISION
-  Element(kDescriptor, 5, Word(1) + Word(16) + Word(16));  // REAL PRECISION: fixed, 16 + 16
-  Element(kDescriptor, 7, Word(8));                        // COLOUR PRECISION
-  std::string fonts;
-  AppendString(fonts, "Arial");
-  AppendString(fonts, "Arial Italic");
-  Element(kDescriptor, 13, fonts);  // FONT LIST
-  Element(kDelimiter, 3, name);     // BEGIN PICTURE
-  std::string scaling = Word(1);    // metric, 0x0483 / 65536 millimetres to the unit
-  AppendWord(scaling, 0);
-  AppendWord(scaling, 0x0483);
-  Element(kPictureDescriptor, 1, scaling);  // SCALING MODE
-  std::string white;
-  AppendColour(white, 255, 255, 255);
-  Element(kPictureDescriptor, 7, white);    // BACKGROUND COLOUR
-  Element(kPictureDescriptor, 3, Word(1));  // LINE WIDTH SPECIFICATION MODE: scaled
-  Element(kPictureDescriptor, 5, Word(1));  // EDGE WIDTH SPECIFICATION MODE: scaled
-  Element(kAttribute, 39, Word(3));         // LINE TYPE CONTINUATION
-  Element(kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
-  Element(kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
-
-  // A map drawn left of or above the origin is moved right or down so that nothing of it falls
-  // below 0, and one reaching further than 16-bit VDC at 10000 to the unit holds is written at a
-  // smaller scale: the reader shows the whole drawing, never a part squeezed against an edge. A
-  // picture less wide than a page for its height gets blank room on its right, as much as makes it
-  // as wide as the page, so that an office suite shows it whole. A map within those bounds is
-  // written as it always was.
-  shift_x_ = std::max(0.0f, -xmin);
-  shift_y_ = std::max(0.0f, -ymin);
-  xmin_ = std::max(xmin + shift_x_, kSmallestExtent);
-  ymin_ = std::max(ymin + shift_y_, kSmallestExtent);
-  xmax_ = xmax + shift_x_;
-  ymax_ = ymax + shift_y_;
-  const float top = ymax_ + 2 * kMargin;
-  const float right = std::max(xmax_ + 2 * kMargin, xmin_ + kPageAcrossToDown * (top - ymin_));
-  const float reach = std::max(right, top);
-  vdc_per_unit_ = reach * kUnitsPerMapUnit > kLargestVdc ? kLargestVdc / reach : kUnitsPerMapUnit;
-  const int extent_left = Vdc(xmin_, vdc_per_unit_);
-  const int extent_bottom = Vdc(ymin_, vdc_per_unit_);
-  const int extent_top = Vdc(top, vdc_per_unit_);
-  // At least as wide as the page for the extent's height as written.
-  const int page_right =
-      extent_left + static_cast<int>(std::ceil(kPageAcrossToDown * (extent_top - extent_bottom)));
-  const int extent_right =
-      std::min(std::max(Vdc(xmax_ + 2 * kMargin, vdc_per_unit_), page_right), kLargestVdcUnits);
-  const std::string extent =
-      Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
-  Element(kPictureDescriptor, 6, extent);  // VDC EXTENT
-
+    : file_(file), left_(xmin), right_(xmax), top_(ymin), bottom_(ymax) {
+  // The picture's body; its head, which gives the extent of all that is drawn, comes at the end.
   Element(kDelimiter, 4, "");      // BEGIN PICTURE BODY
   Element(kControl, 1, Word(16));  // VDC INTEGER PRECISION
   InteriorStyle(kSolid);
@@ -163,37 +134,133 @@ CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, f
 CGMPresentation::~CGMPresentation() { Finish(); }
 
 bool CGMPresentation::EndDocument() {
-  Element(kDelimiter, 5, "");  // END PICTURE
-  Element(kDelimiter, 2, "");  // END METAFILE
+  const std::string head = HeadAndScale();
+  std::fwrite(head.data(), 1, head.size(), file_);
+  std::fwrite(body_.data(), 1, body_.size(), file_);
+  std::string end;
+  AppendElement(end, kDelimiter, 5, "");  // END PICTURE
+  AppendElement(end, kDelimiter, 2, "");  // END METAFILE
+  std::fwrite(end.data(), 1, end.size(), file_);
   return std::ferror(file_) == 0;
 }
 
-void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
-  const int length = static_cast<int>(parameters.size());
-  std::string out;
-  const int head = (element_class << 12) | (id << 5);
-  if (length <= kShortFormLimit) {
-    AppendWord(out, head | length);
-  } else {
-    AppendWord(out, head | kLongForm);
-    AppendWord(out, length);
+std::string CGMPresentation::HeadAndScale() {
+  std::string head;
+  std::string name;
+  AppendString(name, kMetafileName);
+  AppendElement(head, kDelimiter, 1, name);                            // BEGIN METAFILE
+  AppendElement(head, kDescriptor, 1, Word(3));                        // METAFILE VERSION
+  AppendElement(head, kDescriptor, 2, name);                           // METAFILE DESCRIPTION
+  AppendElement(head, kDescriptor, 4, Word(16));                       // INTEGER PRECISION
+  AppendElement(head, kDescriptor, 5, Word(1) + Word(16) + Word(16));  // REAL PRECISION
+  AppendElement(head, kDescriptor, 7, Word(8));                        // COLOUR PRECISION
+  std::string fonts;
+  AppendString(fonts, "Arial");
+  AppendString(fonts, "Arial Italic");
+  AppendElement(head, kDescriptor, 13, fonts);  // FONT LIST
+  AppendElement(head, kDelimiter, 3, name);     // BEGIN PICTURE
+  std::string scaling = Word(1);                // metric, 0x0483 / 65536 millimetres to the unit
+  AppendWord(scaling, 0);
+  AppendWord(scaling, 0x0483);
+  AppendElement(head, kPictureDescriptor, 1, scaling);  // SCALING MODE
+  std::string white;
+  AppendColour(white, 255, 255, 255);
+  AppendElement(head, kPictureDescriptor, 7, white);    // BACKGROUND COLOUR
+  AppendElement(head, kPictureDescriptor, 3, Word(1));  // LINE WIDTH SPECIFICATION MODE: scaled
+  AppendElement(head, kPictureDescriptor, 5, Word(1));  // EDGE WIDTH SPECIFICATION MODE: scaled
+  AppendElement(head, kAttribute, 39, Word(3));         // LINE TYPE CONTINUATION
+  AppendElement(head, kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
+  AppendElement(head, kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
+
+  // The map's box widened to all that was drawn. A drawing left of or above the origin is moved
+  // right or down so that nothing of it falls below 0, and one reaching further than 16-bit VDC
+  // holds at the full scale is written at a smaller one: the reader shows the whole drawing, never
+  // a part squeezed against an edge. A picture less wide than a page for its height gets blank
+  // room on its right, as much as makes it as wide as the page, so that an office suite shows it
+  // whole.
+  const float shift_x = std::max(0.0f, -left_);
+  const float shift_y = std::max(0.0f, -top_);
+  const float xmin = std::max(left_ + shift_x, kSmallestExtent);
+  const float ymin = std::max(top_ + shift_y, kSmallestExtent);
+  const float xmax = right_ + shift_x;
+  const float ymax = bottom_ + shift_y;
+  const float top = (ymax + 2 * kMargin) * kUnitsDown;
+  const float right = std::max((xmax + 2 * kMargin) * kUnitsAcross,
+                               xmin * kUnitsAcross + kPageAcrossToDown * (top - ymin * kUnitsDown));
+  const float reach = std::max(right, top);
+  const float scale = reach > kLargestVdc ? kLargestVdc / reach : 1.0f;
+  const float across = kUnitsAcross * scale;
+  const float down = kUnitsDown * scale;
+  const int extent_left = Vdc(xmin, across);
+  const int extent_bottom = Vdc(ymin, down);
+  const int extent_top = Vdc(ymax + 2 * kMargin, down);
+  // At least as wide as the page for the extent's height as written.
+  const int page_right =
+      extent_left + static_cast<int>(std::ceil(kPageAcrossToDown * (extent_top - extent_bottom)));
+  const int extent_right =
+      std::min(std::max(Vdc(xmax + 2 * kMargin, across), page_right), kLargestVdcUnits);
+  const std::string extent =
+      Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
+  AppendElement(head, kPictureDescriptor, 6, extent);  // VDC EXTENT
+
+  // The body's points, y turned upwards inside the extent, and its lengths.
+  for (const Slot& slot : slots_) {
+    switch (slot.measure) {
+      case Measure::kPoint:
+        SetWord(body_, slot.at, Vdc(slot.x + shift_x + kMargin, across));
+        SetWord(body_, slot.at + 2, Vdc(ymax - (slot.y + shift_y) + ymin + kMargin, down));
+        break;
+      case Measure::kAcross:
+        SetWord(body_, slot.at, Vdc(slot.x, across));
+        break;
+      case Measure::kDown:
+        SetWord(body_, slot.at, Vdc(slot.x, down));
+        break;
+    }
   }
-  out += parameters;
-  if (length % 2 != 0) AppendByte(out, 0);
-  std::fwrite(out.data(), 1, out.size(), file_);
+  return head;
 }
 
-std::string CGMPresentation::Point(float x, float y) const {
-  std::string out;
-  AppendVdc(out, x + shift_x_ + kMargin, vdc_per_unit_);
-  AppendVdc(out, ymax_ - (y + shift_y_) + ymin_ + kMargin, vdc_per_unit_);
-  return out;
+void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
+  AppendElement(body_, element_class, id, parameters);
+}
+
+void CGMPresentation::Element(int element_class, int id, const Parameters& parameters) {
+  const std::size_t at = AppendElement(body_, element_class, id, parameters.bytes);
+  for (Slot slot : parameters.slots) {
+    slot.at += at;
+    slots_.push_back(slot);
+  }
+}
+
+void CGMPresentation::Widen(float x, float y) {
+  // A point that is no number, or infinitely far, is written at an edge rather than shrinking the
+  // whole picture to nothing.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  left_ = std::min(left_, x);
+  right_ = std::max(right_, x);
+  top_ = std::min(top_, y);
+  bottom_ = std::max(bottom_, y);
+}
+
+void CGMPresentation::AddPoint(Parameters& parameters, float x, float y) {
+  parameters.slots.push_back({parameters.bytes.size(), Measure::kPoint, x, y});
+  parameters.bytes.append(4, '\0');
+  Widen(x, y);
+}
+
+void CGMPresentation::AddLength(Parameters& parameters, Measure measure, float length) {
+  parameters.slots.push_back({parameters.bytes.size(), measure, length, 0.0f});
+  parameters.bytes.append(2, '\0');
 }
 
 void CGMPresentation::InteriorStyle(int style) { Element(kAttribute, 22, Word(style)); }
 
 void CGMPresentation::DrawLine(float x1, float y1, float x2, float y2) {
-  Element(kPrimitive, 1, Point(x1, y1) + Point(x2, y2));  // POLYLINE
+  Parameters points;
+  AddPoint(points, x1, y1);
+  AddPoint(points, x2, y2);
+  Element(kPrimitive, 1, points);  // POLYLINE
 }
 
 void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
@@ -203,8 +270,8 @@ void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
                       : "DrawPoly: Untested multiple-point polygon requested!\n",
                stdout);
   }
-  std::string points;
-  for (int i = 0; i < n; ++i) points += Point(xs[i], ys[i]);
+  Parameters points;
+  for (int i = 0; i < n; ++i) AddPoint(points, xs[i], ys[i]);
   Element(kPrimitive, 7, points);  // POLYGON
 }
 
@@ -219,9 +286,14 @@ void CGMPresentation::Circle(float x, float y, float r, int start, int sweep, bo
                stdout);
   }
   InteriorStyle(filled ? kSolid : kHollow);
-  std::string parameters = Point(x, y);
-  AppendVdc(parameters, r, vdc_per_unit_);
+  // Round as in the EPS file: the radius is measured across, and reaches further down in map
+  // units.
+  Parameters parameters;
+  AddPoint(parameters, x, y);
+  AddLength(parameters, Measure::kAcross, r);
   Element(kPrimitive, 12, parameters);  // CIRCLE
+  Widen(x - r, y - r * kAcrossToDown);
+  Widen(x + r, y + r * kAcrossToDown);
 }
 
 void CGMPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
@@ -235,23 +307,24 @@ void CGMPresentation::DrawFilledCircle(float x, float y, float r, int start, int
 void CGMPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour,
                                            bool /*filled*/) {
   const float r = 0.2f * std::min(w, h);
+  const float rd = r * kAcrossToDown;  // the corners' radius, in map units down
   SetColour(colour);
-  DrawCircle(x + r, y + r, r, 0, kFullCircle);
-  DrawCircle(x + w - r, y + r, r, 0, kFullCircle);
-  DrawCircle(x + r, y + h - r, r, 0, kFullCircle);
-  DrawCircle(x + w - r, y + h - r, r, 0, kFullCircle);
+  DrawCircle(x + r, y + rd, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + rd, r, 0, kFullCircle);
+  DrawCircle(x + r, y + h - rd, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + h - rd, r, 0, kFullCircle);
   SetColour(kWhite);
   float across_xs[4] = {x, x, x + w, x + w};
-  float across_ys[4] = {y + r, y + h - r, y + h - r, y + r};
+  float across_ys[4] = {y + rd, y + h - rd, y + h - rd, y + rd};
   DrawFilledPoly(across_xs, across_ys, 4);
   float down_xs[4] = {x + r, x + r, x + w - r, x + w - r};
   float down_ys[4] = {y, y + h, y + h, y};
   DrawFilledPoly(down_xs, down_ys, 4);
   SetColour(colour);
   DrawLine(x + r, y, x + w - r, y);
-  DrawLine(x + w, y + r, x + w, y + h - r);
+  DrawLine(x + w, y + rd, x + w, y + h - rd);
   DrawLine(x + w - r, y + h, x + r, y + h);
-  DrawLine(x, y + h - r, x, y + r);
+  DrawLine(x, y + h - rd, x, y + rd);
 }
 
 void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
@@ -260,11 +333,10 @@ void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
 
 void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
-  std::string height;
-  AppendVdc(height,
-            (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
-                kCanvasPixelsPerUnit,
-            vdc_per_unit_);
+  Parameters height;
+  AddLength(
+      height, Measure::kDown,
+      (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize / kCanvasPixelsDown);
   Element(kAttribute, 15, height);  // CHARACTER HEIGHT
   if (alignment >= 0 && alignment <= 2) {
     // Left, centre or right; vertically normal; no continuous alignment.
@@ -273,8 +345,10 @@ void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, 
     AppendReal(parameters, 0);
     Element(kAttribute, 18, parameters);  // TEXT ALIGNMENT
   }
-  std::string parameters = Point(x, y) + Word(1);  // final text
-  AppendString(parameters, Latin1FromUtf8(text != nullptr ? text : ""));
+  Parameters parameters;
+  AddPoint(parameters, x, y);
+  parameters.bytes += Word(1);  // final text
+  AppendString(parameters.bytes, Latin1FromUtf8(text != nullptr ? text : ""));
   Element(kPrimitive, 4, parameters);  // TEXT
 }
 

@@ -1,19 +1,24 @@
 // The CGM back-end: one map as a Computer Graphics Metafile in the binary encoding, one picture
 // per file.
 //
-// Coordinates are 16-bit integer VDC, 10,000 to the map unit; reals are fixed point, 16 bits
-// whole and 16 bits fraction; colours are direct, one byte a component. The picture is the map's
-// bounding box, y turned upwards, with 0.03 map units around it, and blank room on its right when
-// it is less wide than 16 to 9 (an office suite lays a picture on a page of that shape, and cuts
-// one less wide at the page's foot). Texts are as tall against the drawing as the canvas shows
-// them, placed on their baseline, left of, centred on or right of their point as on the canvas.
-// Arcs are drawn as whole circles; stipples and font sizes are not supported (a message on
-// standard output says so). Texts are written in Latin-1.
+// Coordinates are 16-bit integer VDC, 12,000 to the map unit across and 10,000 down, the
+// canvas's 660 to 550 pixels; reals are fixed point, 16 bits whole and 16 bits fraction; colours
+// are direct, one byte a component. The picture is the map's bounding box, widened to every point
+// drawn (a curve is drawn as its control polygon, whose corners may lie beyond the map's
+// elements), y turned upwards, with 0.03 map units around it, and blank room on its right when it
+// is less wide than 16 to 9 (an office suite lays a picture on a page of that shape, and cuts one
+// less wide at the page's foot). So the picture's extent, written at its head, is known only once
+// everything is drawn: the body is kept until the end. Texts are as tall against the drawing as
+// the canvas shows them, placed on their baseline, left of, centred on or right of their point as
+// on the canvas. Arcs are drawn as whole circles; stipples and font sizes are not supported (a
+// message on standard output says so). Texts are written in Latin-1.
 #ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
 #define TARVIK_DISPLAY_CGM_PRESENTATION_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/file_presentation.h"
 
@@ -30,7 +35,8 @@ class CGMPresentation : public FilePresentation {
   void DrawCircle(float x, float y, float r, int start, int sweep) override;
   void DrawFilledCircle(float x, float y, float r, int start, int sweep) override;
   // Four whole circles at the corners, two white bands over their inner parts and the four
-  // sides; `filled` is not used.
+  // sides; `filled` is not used. The circles are round in the file, as the EPS file's corners:
+  // a corner reaches as far down in map units as a circle of its radius across.
   void DrawRoundedRectangle(float x, float y, float w, float h, int colour, bool filled) override;
   // The segment's control polygon as three lines.
   void CurveSegment(float xs[4], float ys[4]) override;
@@ -53,20 +59,41 @@ class CGMPresentation : public FilePresentation {
   bool EndDocument() override;
 
  private:
-  // One element: its header (the long form past 30 bytes of parameters), the parameters, and a
-  // pad byte after an odd count.
+  // What a VDC value of the body stands for until the picture's scale is known: a point, or a
+  // length across or down.
+  enum class Measure { kPoint, kAcross, kDown };
+  struct Slot {
+    std::size_t at;  // of its first byte
+    Measure measure;
+    float x, y;  // a length is x
+  };
+  // The parameters of one element of the body, with the places of its points and lengths.
+  struct Parameters {
+    std::string bytes;
+    std::vector<Slot> slots;
+  };
+
+  // One element of the body: its header (the long form past 30 bytes of parameters), the
+  // parameters, and a pad byte after an odd count.
   void Element(int element_class, int id, const std::string& parameters);
+  void Element(int element_class, int id, const Parameters& parameters);
+  // A point drawn, and a length across or down, in map units.
+  void Widen(float x, float y);
+  void AddPoint(Parameters& parameters, float x, float y);
+  static void AddLength(Parameters& parameters, Measure measure, float length);
   void Polygon(float* xs, float* ys, int n, bool filled);
   void Circle(float x, float y, float r, int start, int sweep, bool filled);
   void InteriorStyle(int style);
-  std::string Point(float x, float y) const;
+  // The metafile's head up to the picture's body, with the extent of everything drawn, and the
+  // body's points and lengths at the picture's scale.
+  std::string HeadAndScale();
 
   FILE* file_;
   int line_width_ = 0;
-  float xmin_, xmax_, ymin_, ymax_;
-  // What the drawing is moved by so that nothing lies below 0, and the VDC units to a map unit.
-  float shift_x_ = 0, shift_y_ = 0;
-  float vdc_per_unit_ = 0;
+  // The map's bounding box, then every point drawn.
+  float left_, right_, top_, bottom_;
+  std::string body_;
+  std::vector<Slot> slots_;
 };
 
 #endif
