@@ -16,12 +16,22 @@ constexpr int kControl = 3;
 constexpr int kPrimitive = 4;
 constexpr int kAttribute = 5;
 
+// The elements whose parameters hold points or lengths.
+constexpr int kPolyline = 1;
+constexpr int kText = 4;
+constexpr int kPolygon = 7;
+constexpr int kCircle = 12;
+constexpr int kCharacterHeight = 15;
+
 // The longest parameter list of the short form, and the marker of the long form.
 constexpr int kShortFormLimit = 30;
 constexpr int kLongForm = 31;
 // A string's count is one byte; longer texts would need the long string form. No text of a map
 // comes near this.
 constexpr std::size_t kLongestString = 254;
+// The size of a block of the body: small enough to be taken from and given back to the heap as it
+// stands, large enough to hold many elements.
+constexpr std::size_t kBodyBlock = 64 * 1024;
 
 // VDC units to the map unit down the page; across, as many more as the canvas's 660 pixels to the
 // map unit are more than its 550 down.
@@ -57,6 +67,10 @@ void AppendByte(std::string& out, int value) { out += static_cast<char>(value & 
 void AppendWord(std::string& out, int value) {
   AppendByte(out, value >> 8);
   AppendByte(out, value);
+}
+
+int WordAt(const std::string& bytes, std::size_t at) {
+  return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
 }
 
 void SetWord(std::string& out, std::size_t at, int value) {
@@ -136,7 +150,7 @@ CGMPresentation::~CGMPresentation() { Finish(); }
 bool CGMPresentation::EndDocument() {
   const std::string head = HeadAndScale();
   std::fwrite(head.data(), 1, head.size(), file_);
-  std::fwrite(body_.data(), 1, body_.size(), file_);
+  for (const std::string& block : body_) std::fwrite(block.data(), 1, block.size(), file_);
   std::string end;
   AppendElement(end, kDelimiter, 5, "");  // END PICTURE
   AppendElement(end, kDelimiter, 2, "");  // END METAFILE
@@ -203,34 +217,48 @@ std::string CGMPresentation::HeadAndScale() {
       Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
   AppendElement(head, kPictureDescriptor, 6, extent);  // VDC EXTENT
 
-  // The body's points, y turned upwards inside the extent, and its lengths.
-  for (const Slot& slot : slots_) {
-    switch (slot.measure) {
-      case Measure::kPoint:
-        SetWord(body_, slot.at, Vdc(slot.x + shift_x + kMargin, across));
-        SetWord(body_, slot.at + 2, Vdc(ymax - (slot.y + shift_y) + ymin + kMargin, down));
-        break;
-      case Measure::kAcross:
-        SetWord(body_, slot.at, Vdc(slot.x, across));
-        break;
-      case Measure::kDown:
-        SetWord(body_, slot.at, Vdc(slot.x, down));
-        break;
+  // The body's points, y turned upwards inside the extent, and its lengths: across for a circle's
+  // radius, down for the characters' height. An element lies whole in one block.
+  auto next = values_.cbegin();
+  for (std::string& block : body_) {
+    const auto point = [&](std::size_t at) {
+      SetWord(block, at, Vdc(*next++ + shift_x + kMargin, across));
+      SetWord(block, at + 2, Vdc(ymax - (*next++ + shift_y) + ymin + kMargin, down));
+    };
+    for (std::size_t at = 0; at + 2 <= block.size();) {
+      const int header = WordAt(block, at);
+      at += 2;
+      std::size_t length = static_cast<std::size_t>(header & kLongForm);
+      if (length == kLongForm) {
+        length = static_cast<std::size_t>(WordAt(block, at));
+        at += 2;
+      }
+      const int element_class = header >> 12;
+      const int id = (header >> 5) & 0x7f;
+      if (element_class == kPrimitive && (id == kPolyline || id == kPolygon)) {
+        for (std::size_t i = 0; i < length / 4; ++i) point(at + 4 * i);
+      } else if (element_class == kPrimitive && id == kText) {
+        point(at);
+      } else if (element_class == kPrimitive && id == kCircle) {
+        point(at);
+        SetWord(block, at + 4, Vdc(*next++, across));
+      } else if (element_class == kAttribute && id == kCharacterHeight) {
+        SetWord(block, at, Vdc(*next++, down));
+      }
+      at += length + length % 2;
     }
   }
   return head;
 }
 
 void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
-  AppendElement(body_, element_class, id, parameters);
-}
-
-void CGMPresentation::Element(int element_class, int id, const Parameters& parameters) {
-  const std::size_t at = AppendElement(body_, element_class, id, parameters.bytes);
-  for (Slot slot : parameters.slots) {
-    slot.at += at;
-    slots_.push_back(slot);
+  // The header, the long form's length word and a pad byte at most.
+  const std::size_t size = parameters.size() + 5;
+  if (body_.empty() || body_.back().size() + size > body_.back().capacity()) {
+    body_.emplace_back();
+    body_.back().reserve(std::max(kBodyBlock, size));
   }
+  AppendElement(body_.back(), element_class, id, parameters);
 }
 
 void CGMPresentation::Widen(float x, float y) {
@@ -243,24 +271,25 @@ void CGMPresentation::Widen(float x, float y) {
   bottom_ = std::max(bottom_, y);
 }
 
-void CGMPresentation::AddPoint(Parameters& parameters, float x, float y) {
-  parameters.slots.push_back({parameters.bytes.size(), Measure::kPoint, x, y});
-  parameters.bytes.append(4, '\0');
+void CGMPresentation::AddPoint(float x, float y) {
+  parameters_.append(4, '\0');
+  values_.push_back(x);
+  values_.push_back(y);
   Widen(x, y);
 }
 
-void CGMPresentation::AddLength(Parameters& parameters, Measure measure, float length) {
-  parameters.slots.push_back({parameters.bytes.size(), measure, length, 0.0f});
-  parameters.bytes.append(2, '\0');
+void CGMPresentation::AddLength(float length) {
+  parameters_.append(2, '\0');
+  values_.push_back(length);
 }
 
 void CGMPresentation::InteriorStyle(int style) { Element(kAttribute, 22, Word(style)); }
 
 void CGMPresentation::DrawLine(float x1, float y1, float x2, float y2) {
-  Parameters points;
-  AddPoint(points, x1, y1);
-  AddPoint(points, x2, y2);
-  Element(kPrimitive, 1, points);  // POLYLINE
+  parameters_.clear();
+  AddPoint(x1, y1);
+  AddPoint(x2, y2);
+  Element(kPrimitive, kPolyline, parameters_);
 }
 
 void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
@@ -270,9 +299,9 @@ void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
                       : "DrawPoly: Untested multiple-point polygon requested!\n",
                stdout);
   }
-  Parameters points;
-  for (int i = 0; i < n; ++i) AddPoint(points, xs[i], ys[i]);
-  Element(kPrimitive, 7, points);  // POLYGON
+  parameters_.clear();
+  for (int i = 0; i < n; ++i) AddPoint(xs[i], ys[i]);
+  Element(kPrimitive, kPolygon, parameters_);
 }
 
 void CGMPresentation::DrawPoly(float* xs, float* ys, int n) { Polygon(xs, ys, n, false); }
@@ -288,10 +317,10 @@ void CGMPresentation::Circle(float x, float y, float r, int start, int sweep, bo
   InteriorStyle(filled ? kSolid : kHollow);
   // Round as in the EPS file: the radius is measured across, and reaches further down in map
   // units.
-  Parameters parameters;
-  AddPoint(parameters, x, y);
-  AddLength(parameters, Measure::kAcross, r);
-  Element(kPrimitive, 12, parameters);  // CIRCLE
+  parameters_.clear();
+  AddPoint(x, y);
+  AddLength(r);
+  Element(kPrimitive, kCircle, parameters_);
   Widen(x - r, y - r * kAcrossToDown);
   Widen(x + r, y + r * kAcrossToDown);
 }
@@ -333,11 +362,10 @@ void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
 
 void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
-  Parameters height;
-  AddLength(
-      height, Measure::kDown,
-      (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize / kCanvasPixelsDown);
-  Element(kAttribute, 15, height);  // CHARACTER HEIGHT
+  parameters_.clear();
+  AddLength((italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
+            kCanvasPixelsDown);
+  Element(kAttribute, kCharacterHeight, parameters_);
   if (alignment >= 0 && alignment <= 2) {
     // Left, centre or right; vertically normal; no continuous alignment.
     std::string parameters = Word(alignment + 1) + Word(0);
@@ -345,11 +373,11 @@ void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, 
     AppendReal(parameters, 0);
     Element(kAttribute, 18, parameters);  // TEXT ALIGNMENT
   }
-  Parameters parameters;
-  AddPoint(parameters, x, y);
-  parameters.bytes += Word(1);  // final text
-  AppendString(parameters.bytes, Latin1FromUtf8(text != nullptr ? text : ""));
-  Element(kPrimitive, 4, parameters);  // TEXT
+  parameters_.clear();
+  AddPoint(x, y);
+  AppendWord(parameters_, 1);  // final text
+  AppendString(parameters_, Latin1FromUtf8(text != nullptr ? text : ""));
+  Element(kPrimitive, kText, parameters_);
 }
 
 void CGMPresentation::SetLineStyle(int style) {

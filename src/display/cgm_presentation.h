@@ -15,8 +15,8 @@
 #ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
 #define TARVIK_DISPLAY_CGM_PRESENTATION_H
 
-#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,41 +59,31 @@ class CGMPresentation : public FilePresentation {
   bool EndDocument() override;
 
  private:
-  // What a VDC value of the body stands for until the picture's scale is known: a point, or a
-  // length across or down.
-  enum class Measure { kPoint, kAcross, kDown };
-  struct Slot {
-    std::size_t at;  // of its first byte
-    Measure measure;
-    float x, y;  // a length is x
-  };
-  // The parameters of one element of the body, with the places of its points and lengths.
-  struct Parameters {
-    std::string bytes;
-    std::vector<Slot> slots;
-  };
-
   // One element of the body: its header (the long form past 30 bytes of parameters), the
   // parameters, and a pad byte after an odd count.
   void Element(int element_class, int id, const std::string& parameters);
-  void Element(int element_class, int id, const Parameters& parameters);
-  // A point drawn, and a length across or down, in map units.
+  // To the parameters of the element being made, a point drawn or a length, in map units: it holds
+  // its place in the body (two VDC values, or one) until the picture's scale is known, and its
+  // value waits in values_, in the order of the body.
+  void AddPoint(float x, float y);
+  void AddLength(float length);
   void Widen(float x, float y);
-  void AddPoint(Parameters& parameters, float x, float y);
-  static void AddLength(Parameters& parameters, Measure measure, float length);
   void Polygon(float* xs, float* ys, int n, bool filled);
   void Circle(float x, float y, float r, int start, int sweep, bool filled);
   void InteriorStyle(int style);
-  // The metafile's head up to the picture's body, with the extent of everything drawn, and the
-  // body's points and lengths at the picture's scale.
+  // The metafile's head up to the picture's body, with the extent of everything drawn; the body's
+  // points and lengths are written at the picture's scale.
   std::string HeadAndScale();
 
   FILE* file_;
   int line_width_ = 0;
-  // The map's bounding box, then every point drawn.
+  // The map's bounding box, widened to every point drawn.
   float left_, right_, top_, bottom_;
-  std::string body_;
-  std::vector<Slot> slots_;
+  // The body in blocks that stay where they are once made, and the values of its points and
+  // lengths: a drawing of any size costs the same for each thing drawn.
+  std::vector<std::string> body_;
+  std::deque<float> values_;
+  std::string parameters_;  // of the element being made
 };
 
 #endif
