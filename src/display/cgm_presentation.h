@@ -24,9 +24,10 @@
 
 class CGMPresentation : public FilePresentation {
  public:
-  // Writes the metafile's head and opens its picture body; `name` is not used.
+  // Begins the picture's body for a map of that bounding box; `name` is not used.
   CGMPresentation(FILE* file, const char* name, float xmin, float xmax, float ymin, float ymax);
-  // Ends the picture and the metafile.
+  // Writes the metafile, if nobody finished it: its head with the picture's extent, the body
+  // drawn, and the end of the picture and of the metafile.
   ~CGMPresentation() override;
 
   void DrawLine(float x1, float y1, float x2, float y2) override;
