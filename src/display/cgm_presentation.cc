@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "collections/text_encoding.h"
 #include "display/colour_table.h"
@@ -29,9 +30,9 @@ constexpr int kLongForm = 31;
 // A string's count is one byte; longer texts would need the long string form. No text of a map
 // comes near this.
 constexpr std::size_t kLongestString = 254;
-// The size of a block of the body: small enough to be taken from and given back to the heap as it
-// stands, large enough to hold many elements.
-constexpr std::size_t kBodyBlock = 64 * 1024;
+// The blocks that bodies and their values are kept in, and how many are kept for the next file.
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kSpareBlocksKept = 128;
 
 // VDC units to the map unit down the page; across, as many more as the canvas's 660 pixels to the
 // map unit are more than its 550 down.
@@ -62,11 +63,22 @@ constexpr int kSolid = 1;
 
 const char kMetafileName[] = "Tarvik CGM";
 
+std::vector<std::string>& SpareBlocks() {
+  static std::vector<std::string> spare;
+  return spare;
+}
+
 void AppendByte(std::string& out, int value) { out += static_cast<char>(value & 0xff); }
 
 void AppendWord(std::string& out, int value) {
   AppendByte(out, value >> 8);
   AppendByte(out, value);
+}
+
+void AppendFloat(std::string& out, float value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  out.append(bytes, sizeof value);
 }
 
 int WordAt(const std::string& bytes, std::size_t at) {
@@ -150,7 +162,7 @@ CGMPresentation::~CGMPresentation() { Finish(); }
 bool CGMPresentation::EndDocument() {
   const std::string head = HeadAndScale();
   std::fwrite(head.data(), 1, head.size(), file_);
-  for (const std::string& block : body_) std::fwrite(block.data(), 1, block.size(), file_);
+  for (const std::string& block : body_.All()) std::fwrite(block.data(), 1, block.size(), file_);
   std::string end;
   AppendElement(end, kDelimiter, 5, "");  // END PICTURE
   AppendElement(end, kDelimiter, 2, "");  // END METAFILE
@@ -219,11 +231,23 @@ std::string CGMPresentation::HeadAndScale() {
 
   // The body's points, y turned upwards inside the extent, and its lengths: across for a circle's
   // radius, down for the characters' height. An element lies whole in one block.
-  auto next = values_.cbegin();
-  for (std::string& block : body_) {
+  const std::vector<std::string>& values = values_.All();
+  std::size_t value_block = 0;
+  std::size_t value_at = 0;
+  const auto next = [&] {
+    while (value_at + sizeof(float) > values[value_block].size()) {
+      ++value_block;
+      value_at = 0;
+    }
+    float value = 0;
+    std::memcpy(&value, values[value_block].data() + value_at, sizeof value);
+    value_at += sizeof value;
+    return value;
+  };
+  for (std::string& block : body_.All()) {
     const auto point = [&](std::size_t at) {
-      SetWord(block, at, Vdc(*next++ + shift_x + kMargin, across));
-      SetWord(block, at + 2, Vdc(ymax - (*next++ + shift_y) + ymin + kMargin, down));
+      SetWord(block, at, Vdc(next() + shift_x + kMargin, across));
+      SetWord(block, at + 2, Vdc(ymax - (next() + shift_y) + ymin + kMargin, down));
     };
     for (std::size_t at = 0; at + 2 <= block.size();) {
       const int header = WordAt(block, at);
@@ -241,9 +265,9 @@ std::string CGMPresentation::HeadAndScale() {
         point(at);
       } else if (element_class == kPrimitive && id == kCircle) {
         point(at);
-        SetWord(block, at + 4, Vdc(*next++, across));
+        SetWord(block, at + 4, Vdc(next(), across));
       } else if (element_class == kAttribute && id == kCharacterHeight) {
-        SetWord(block, at, Vdc(*next++, down));
+        SetWord(block, at, Vdc(next(), down));
       }
       at += length + length % 2;
     }
@@ -253,12 +277,31 @@ std::string CGMPresentation::HeadAndScale() {
 
 void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
   // The header, the long form's length word and a pad byte at most.
-  const std::size_t size = parameters.size() + 5;
-  if (body_.empty() || body_.back().size() + size > body_.back().capacity()) {
-    body_.emplace_back();
-    body_.back().reserve(std::max(kBodyBlock, size));
+  AppendElement(body_.Room(parameters.size() + 5), element_class, id, parameters);
+}
+
+CGMPresentation::Blocks::~Blocks() {
+  std::vector<std::string>& spare = SpareBlocks();
+  for (std::string& block : blocks_) {
+    if (spare.size() >= kSpareBlocksKept) break;
+    if (block.capacity() > 2 * kBlockSize) continue;  // made for one long element
+    block.clear();
+    spare.push_back(std::move(block));
   }
-  AppendElement(body_.back(), element_class, id, parameters);
+}
+
+std::string& CGMPresentation::Blocks::Room(std::size_t size) {
+  if (blocks_.empty() || blocks_.back().size() + size > blocks_.back().capacity()) {
+    std::vector<std::string>& spare = SpareBlocks();
+    if (!spare.empty() && size <= kBlockSize) {
+      blocks_.push_back(std::move(spare.back()));
+      spare.pop_back();
+    } else {
+      blocks_.emplace_back();
+    }
+    blocks_.back().reserve(std::max(kBlockSize, size));
+  }
+  return blocks_.back();
 }
 
 void CGMPresentation::Widen(float x, float y) {
@@ -273,14 +316,14 @@ void CGMPresentation::Widen(float x, float y) {
 
 void CGMPresentation::AddPoint(float x, float y) {
   parameters_.append(4, '\0');
-  values_.push_back(x);
-  values_.push_back(y);
+  AppendFloat(values_.Room(sizeof x), x);
+  AppendFloat(values_.Room(sizeof y), y);
   Widen(x, y);
 }
 
 void CGMPresentation::AddLength(float length) {
   parameters_.append(2, '\0');
-  values_.push_back(length);
+  AppendFloat(values_.Room(sizeof length), length);
 }
 
 void CGMPresentation::InteriorStyle(int style) { Element(kAttribute, 22, Word(style)); }

@@ -15,8 +15,8 @@
 #ifndef TARVIK_DISPLAY_CGM_PRESENTATION_H
 #define TARVIK_DISPLAY_CGM_PRESENTATION_H
 
+#include <cstddef>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -80,10 +80,26 @@ class CGMPresentation : public FilePresentation {
   int line_width_ = 0;
   // The map's bounding box, widened to every point drawn.
   float left_, right_, top_, bottom_;
-  // The body in blocks that stay where they are once made, and the values of its points and
-  // lengths: a drawing of any size costs the same for each thing drawn.
-  std::vector<std::string> body_;
-  std::deque<float> values_;
+  // Bytes in blocks that stay where they are once made, taken from the blocks of the files written
+  // before and given back for the next: a drawing of any size costs the same for each thing drawn,
+  // and a file after another takes little memory afresh.
+  class Blocks {
+   public:
+    Blocks() = default;
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    ~Blocks();
+    // The block to append `size` bytes to.
+    std::string& Room(std::size_t size);
+    std::vector<std::string>& All() { return blocks_; }
+
+   private:
+    std::vector<std::string> blocks_;
+  };
+
+  // The body, and the values of its points and lengths as floats in the order of the body.
+  Blocks body_;
+  Blocks values_;
   std::string parameters_;  // of the element being made
 };
 
