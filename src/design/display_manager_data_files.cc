@@ -98,8 +98,11 @@ class ListingIndex {
     }
   }
 
-  // The element of the next block of that kind and name; null when the map has none left.
-  Hyperedge* Next(int type, const std::string& name) {
+  // The element of the next block of that kind and name; null when the map has none left. A file
+  // of the first form wrote names without escapes: a name the map lacks as read is taken as
+  // written.
+  Hyperedge* Next(int type, const std::string& read, const std::string& written) {
+    const std::string& name = Has(type, read) ? read : written;
     const Key key{type, name};
     const std::size_t n = taken_[key]++;
     const auto found = elements_.find(key);
@@ -111,6 +114,11 @@ class ListingIndex {
 
  private:
   using Key = std::pair<int, std::string>;
+
+  bool Has(int type, const std::string& name) const {
+    return elements_.count({type, name}) != 0 || map_->FindElement(type, name.c_str()) != nullptr;
+  }
+
   Map* map_ = nullptr;
   std::map<Key, std::vector<Hyperedge*>> elements_;
   std::map<Key, std::size_t> taken_;
@@ -164,6 +172,7 @@ bool DisplayManager::ReadPerformanceData(const std::string& text) {
   for (const PerformanceBlock& block : blocks) {
     if (block.kind == PerformanceBlockKind::kMap) {
       map = FindMap(block.name.c_str());
+      if (map == nullptr) map = FindMap(block.written_name.c_str());
       if (map == nullptr) {
         stop = CutHeaderLine(block) + " not found.";
         break;
@@ -171,7 +180,9 @@ bool DisplayManager::ReadPerformanceData(const std::string& text) {
       index.Build(map);
       continue;
     }
-    Hyperedge* element = map != nullptr ? index.Next(EdgeTypeOf(block.kind), block.name) : nullptr;
+    Hyperedge* element = map != nullptr
+                             ? index.Next(EdgeTypeOf(block.kind), block.name, block.written_name)
+                             : nullptr;
     if (element == nullptr) {
       stop = CutHeaderLine(block) + " not found.";
       break;
@@ -257,13 +268,21 @@ std::string DisplayManager::ImportOrForkPerformanceData(OrFork* fork,
 std::string DisplayManager::ImportStubPerformanceData(Stub* stub, const PerformanceBlock& block) {
   // Each probability goes to the binding of the plug-in map the file names; all or none.
   Cltn<PluginBinding*>* bindings = stub->Bindings();
+  const auto names = [](const PluginBinding* binding, const std::string& name) {
+    const Map* plugin = binding->Plugin();
+    return plugin != nullptr && name == plugin->GetName();
+  };
   std::vector<PluginBinding*> chosen;
   for (const PerformanceEntry& entry : block.entries) {
+    // A plug-in map the stub lacks as read is taken as written (the first form of the file).
+    bool read = false;
+    for (int i = 0; i < bindings->Size() && !read; ++i)
+      read = names(bindings->GetAt(i), entry.label);
+    const std::string& label = read ? entry.label : entry.written_label;
     PluginBinding* match = nullptr;
     for (int i = 0; i < bindings->Size() && match == nullptr; ++i) {
       PluginBinding* binding = bindings->GetAt(i);
-      const Map* plugin = binding->Plugin();
-      if (plugin == nullptr || entry.label != plugin->GetName()) continue;
+      if (!names(binding, label)) continue;
       bool taken = false;
       for (PluginBinding* used : chosen) taken = taken || used == binding;
       if (!taken) match = binding;

@@ -111,7 +111,8 @@ class Parser {
     PerformanceBlock block;
     block.kind = header.kind;
     block.line = static_cast<int>(index) + 1;
-    block.name = TextFromPerformanceFile(line.substr(prefix, line.size() - prefix - 1));
+    block.written_name = line.substr(prefix, line.size() - prefix - 1);
+    block.name = TextFromPerformanceFile(block.written_name);
     if (block.name.find('\0') != std::string::npos)
       return Fail(index, "the name holds a zero byte");
     bool read = true;
@@ -197,7 +198,8 @@ class Parser {
       if (label_at >= lines_.size() || !IsQuoted(lines_[label_at])) return true;
       const std::string& label_line = lines_[label_at];
       PerformanceEntry entry;
-      entry.label = TextFromPerformanceFile(label_line.substr(1, label_line.size() - 2));
+      entry.written_label = label_line.substr(1, label_line.size() - 2);
+      entry.label = TextFromPerformanceFile(entry.written_label);
       if (entry.label.find('\0') != std::string::npos)
         return Fail(label_at, "the name holds a zero byte");
       // The value has no label of its own: it is the very next line (a request number may be
@@ -251,9 +253,9 @@ std::string ShownHeader(const PerformanceBlock& block) {
 
 std::string CutHeaderLine(const PerformanceBlock& block) {
   for (const HeaderKind& header : kHeaders) {
-    if (header.kind == block.kind) return header.prefix + ShownName(block.name);
+    if (header.kind == block.kind) return header.prefix + ShownText(block.written_name);
   }
-  return ShownName(block.name);
+  return ShownText(block.written_name);
 }
 
 bool ParsePerformanceData(const std::string& text, std::vector<PerformanceBlock>* blocks,

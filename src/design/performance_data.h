@@ -1,7 +1,9 @@
 // The text of a performance data file (".pfm"), read into its blocks before anything of the
 // design is touched: a file that is not understood changes nothing. Numbers are those a design
 // file holds (kLargestDesignNumber), so that what the export writes reads back; names, labels and
-// texts come back from their escaped form in the file (performance_text.h).
+// texts come back from their escaped form in the file (performance_text.h). Files of the format's
+// first form wrote names without escapes, so each name is kept as written too: a name that the
+// design lacks once read with the escapes is looked up as written.
 //
 // The file is line oriented: a map line, then the blocks of that map's elements, each a header
 // line naming the element and the value lines below it. Lines that are neither (the title, the
@@ -20,14 +22,16 @@ enum class PerformanceBlockKind { kMap, kStart, kOrFork, kStub, kLoop, kResponsi
 struct PerformanceEntry {
   int line = 0;  // of the value
   std::string label;
-  std::string text;     // the value line as written
-  double number = 0.0;  // its number, for probabilities
+  std::string written_label;  // as the file holds it
+  std::string text;           // the value line as written
+  double number = 0.0;        // its number, for probabilities
 };
 
 struct PerformanceBlock {
   PerformanceBlockKind kind = PerformanceBlockKind::kMap;
   int line = 0;  // of the header
   std::string name;
+  std::string written_name;  // as the file holds it
   // The values of a start point's arrival process, as written below its "Arrival Process" line:
   // one or two numbers, or the expert text.
   std::vector<std::string> arrival_values;
@@ -47,8 +51,8 @@ std::string ShownName(const std::string& name);
 // The header of a block as messages show it: the element word and the name in double quotes.
 std::string ShownHeader(const PerformanceBlock& block);
 
-// The header line of a block without its closing double quote, as a message that the design has
-// no such map or element quotes it.
+// The header line of a block without its closing double quote, as the file holds it, as a message
+// that the design has no such map or element quotes it.
 std::string CutHeaderLine(const PerformanceBlock& block);
 
 // Reads the whole text. False when a line is not understood: `error_line` is its number

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "collections/text_encoding.h"
 #include "display/colour_table.h"
@@ -16,24 +17,38 @@ constexpr int kControl = 3;
 constexpr int kPrimitive = 4;
 constexpr int kAttribute = 5;
 
+// The elements whose parameters hold points or lengths.
+constexpr int kPolyline = 1;
+constexpr int kText = 4;
+constexpr int kPolygon = 7;
+constexpr int kCircle = 12;
+constexpr int kCharacterHeight = 15;
+
 // The longest parameter list of the short form, and the marker of the long form.
 constexpr int kShortFormLimit = 30;
 constexpr int kLongForm = 31;
 // A string's count is one byte; longer texts would need the long string form. No text of a map
 // comes near this.
 constexpr std::size_t kLongestString = 254;
+// The blocks that bodies and their values are kept in, and how many are kept for the next file.
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kSpareBlocksKept = 128;
 
-constexpr float kUnitsPerMapUnit = 10000.0f;
+// VDC units to the map unit down the page; across, as many more as the canvas's 660 pixels to the
+// map unit are more than its 550 down.
+constexpr float kUnitsDown = 10000.0f;
+constexpr float kAcrossToDown = 660.0f / 550.0f;
+constexpr float kUnitsAcross = kUnitsDown * kAcrossToDown;
 // An office suite's import stretches the VDC extent, keeping its shape, over an area 280 mm wide
 // and 210 mm high, whatever the metric scale says, and shows it at the top left of a page 280 mm
 // wide and 157.5 mm high: a picture less wide than 16 to 9 would run past the page's foot.
 constexpr float kPageAcrossToDown = 16.0f / 9.0f;
 constexpr float kLargestVdc = 32767.0f;
 constexpr int kLargestVdcUnits = 32767;
-// The canvas's label fonts are 14 pixels, 12 in italics, at 660 pixels to the map unit across, and
+// The canvas's label fonts are 14 pixels, 12 in italics, at 550 pixels to the map unit down, and
 // do not shrink as a map grows. A CGM character height is the height of the capitals, about two
 // thirds of a Times font's size.
-constexpr float kCanvasPixelsPerUnit = 660.0f;
+constexpr float kCanvasPixelsDown = 550.0f;
 constexpr float kRegularFontPixels = 14.0f;
 constexpr float kItalicFontPixels = 12.0f;
 constexpr float kCapitalsOfFontSize = 0.66f;
@@ -48,11 +63,31 @@ constexpr int kSolid = 1;
 
 const char kMetafileName[] = "Tarvik CGM";
 
+std::vector<std::string>& SpareBlocks() {
+  static std::vector<std::string> spare;
+  return spare;
+}
+
 void AppendByte(std::string& out, int value) { out += static_cast<char>(value & 0xff); }
 
 void AppendWord(std::string& out, int value) {
   AppendByte(out, value >> 8);
   AppendByte(out, value);
+}
+
+void AppendFloat(std::string& out, float value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  out.append(bytes, sizeof value);
+}
+
+int WordAt(const std::string& bytes, std::size_t at) {
+  return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+}
+
+void SetWord(std::string& out, std::size_t at, int value) {
+  out[at] = static_cast<char>((value >> 8) & 0xff);
+  out[at + 1] = static_cast<char>(value & 0xff);
 }
 
 // A fixed-point real of 16 bits whole and 16 bits fraction.
@@ -61,16 +96,13 @@ void AppendReal(std::string& out, int whole) {
   AppendWord(out, 0);
 }
 
-// A map value as VDC at `per_unit` VDC units to the map unit: negative values are 0, and a value
-// beyond what 16 bits hold stays at their largest rather than turning negative.
+// A map value as VDC at `per_unit` VDC units to the map unit: negative values (and a value that
+// is no number) are 0, and a value beyond what 16 bits hold stays at their largest rather than
+// turning negative.
 int Vdc(float value, float per_unit) {
-  if (value < 0) value = 0;
+  if (!(value > 0)) return 0;
   const float units = value * per_unit;
   return units >= kLargestVdc ? kLargestVdcUnits : static_cast<int>(units);
-}
-
-void AppendVdc(std::string& out, float value, float per_unit) {
-  AppendWord(out, Vdc(value, per_unit));
 }
 
 void AppendString(std::string& out, const std::string& text) {
@@ -91,65 +123,30 @@ std::string Word(int value) {
   return out;
 }
 
+// One element: its header (the long form past 30 bytes of parameters), the parameters, and a pad
+// byte after an odd count. Where the parameters begin.
+std::size_t AppendElement(std::string& out, int element_class, int id,
+                          const std::string& parameters) {
+  const int length = static_cast<int>(parameters.size());
+  const int head = (element_class << 12) | (id << 5);
+  if (length <= kShortFormLimit) {
+    AppendWord(out, head | length);
+  } else {
+    AppendWord(out, head | kLongForm);
+    AppendWord(out, length);
+  }
+  const std::size_t at = out.size();
+  out += parameters;
+  if (length % 2 != 0) AppendByte(out, 0);
+  return at;
+}
+
 }  // namespace
 
 CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, float xmax,
                                  float ymin, float ymax)
-    : file_(file) {
-  std::string name;
-  AppendString(name, kMetafileName);
-  Element(kDelimiter, 1, name);                            // BEGIN METAFILE
-  Element(kDescriptor, 1, Word(3));                        // METAFILE VERSION
-  Element(kDescriptor, 2, name);                           // METAFILE DESCRIPTION
-  Element(kDescriptor, 4, Word(16));                       // INTEGER PRECISION
-  Element(kDescriptor, 5, Word(1) + Word(16) + Word(16));  // REAL PRECISION: fixed, 16 + 16
-  Element(kDescriptor, 7, Word(8));                        // COLOUR PRECISION
-  std::string fonts;
-  AppendString(fonts, "Arial");
-  AppendString(fonts, "Arial Italic");
-  Element(kDescriptor, 13, fonts);  // FONT LIST
-  Element(kDelimiter, 3, name);     // BEGIN PICTURE
-  std::string scaling = Word(1);    // metric, 0x0483 / 65536 millimetres to the unit
-  AppendWord(scaling, 0);
-  AppendWord(scaling, 0x0483);
-  Element(kPictureDescriptor, 1, scaling);  // SCALING MODE
-  std::string white;
-  AppendColour(white, 255, 255, 255);
-  Element(kPictureDescriptor, 7, white);    // BACKGROUND COLOUR
-  Element(kPictureDescriptor, 3, Word(1));  // LINE WIDTH SPECIFICATION MODE: scaled
-  Element(kPictureDescriptor, 5, Word(1));  // EDGE WIDTH SPECIFICATION MODE: scaled
-  Element(kAttribute, 39, Word(3));         // LINE TYPE CONTINUATION
-  Element(kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
-  Element(kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
-
-  // A map drawn left of or above the origin is moved right or down so that nothing of it falls
-  // below 0, and one reaching further than 16-bit VDC at 10000 to the unit holds is written at a
-  // smaller scale: the reader shows the whole drawing, never a part squeezed against an edge. A
-  // picture less wide than a page for its height gets blank room on its right, as much as makes it
-  // as wide as the page, so that an office suite shows it whole. A map within those bounds is
-  // written as it always was.
-  shift_x_ = std::max(0.0f, -xmin);
-  shift_y_ = std::max(0.0f, -ymin);
-  xmin_ = std::max(xmin + shift_x_, kSmallestExtent);
-  ymin_ = std::max(ymin + shift_y_, kSmallestExtent);
-  xmax_ = xmax + shift_x_;
-  ymax_ = ymax + shift_y_;
-  const float top = ymax_ + 2 * kMargin;
-  const float right = std::max(xmax_ + 2 * kMargin, xmin_ + kPageAcrossToDown * (top - ymin_));
-  const float reach = std::max(right, top);
-  vdc_per_unit_ = reach * kUnitsPerMapUnit > kLargestVdc ? kLargestVdc / reach : kUnitsPerMapUnit;
-  const int extent_left = Vdc(xmin_, vdc_per_unit_);
-  const int extent_bottom = Vdc(ymin_, vdc_per_unit_);
-  const int extent_top = Vdc(top, vdc_per_unit_);
-  // At least as wide as the page for the extent's height as written.
-  const int page_right =
-      extent_left + static_cast<int>(std::ceil(kPageAcrossToDown * (extent_top - extent_bottom)));
-  const int extent_right =
-      std::min(std::max(Vdc(xmax_ + 2 * kMargin, vdc_per_unit_), page_right), kLargestVdcUnits);
-  const std::string extent =
-      Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
-  Element(kPictureDescriptor, 6, extent);  // VDC EXTENT
-
+    : file_(file), left_(xmin), right_(xmax), top_(ymin), bottom_(ymax) {
+  // The picture's body; its head, which gives the extent of all that is drawn, comes at the end.
   Element(kDelimiter, 4, "");      // BEGIN PICTURE BODY
   Element(kControl, 1, Word(16));  // VDC INTEGER PRECISION
   InteriorStyle(kSolid);
@@ -163,37 +160,179 @@ CGMPresentation::CGMPresentation(FILE* file, const char* /*name*/, float xmin, f
 CGMPresentation::~CGMPresentation() { Finish(); }
 
 bool CGMPresentation::EndDocument() {
-  Element(kDelimiter, 5, "");  // END PICTURE
-  Element(kDelimiter, 2, "");  // END METAFILE
+  const std::string head = HeadAndScale();
+  std::fwrite(head.data(), 1, head.size(), file_);
+  for (const std::string& block : body_.All()) std::fwrite(block.data(), 1, block.size(), file_);
+  std::string end;
+  AppendElement(end, kDelimiter, 5, "");  // END PICTURE
+  AppendElement(end, kDelimiter, 2, "");  // END METAFILE
+  std::fwrite(end.data(), 1, end.size(), file_);
   return std::ferror(file_) == 0;
 }
 
-void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
-  const int length = static_cast<int>(parameters.size());
-  std::string out;
-  const int head = (element_class << 12) | (id << 5);
-  if (length <= kShortFormLimit) {
-    AppendWord(out, head | length);
-  } else {
-    AppendWord(out, head | kLongForm);
-    AppendWord(out, length);
+std::string CGMPresentation::HeadAndScale() {
+  std::string head;
+  std::string name;
+  AppendString(name, kMetafileName);
+  AppendElement(head, kDelimiter, 1, name);                            // BEGIN METAFILE
+  AppendElement(head, kDescriptor, 1, Word(3));                        // METAFILE VERSION
+  AppendElement(head, kDescriptor, 2, name);                           // METAFILE DESCRIPTION
+  AppendElement(head, kDescriptor, 4, Word(16));                       // INTEGER PRECISION
+  AppendElement(head, kDescriptor, 5, Word(1) + Word(16) + Word(16));  // REAL PRECISION
+  AppendElement(head, kDescriptor, 7, Word(8));                        // COLOUR PRECISION
+  std::string fonts;
+  AppendString(fonts, "Arial");
+  AppendString(fonts, "Arial Italic");
+  AppendElement(head, kDescriptor, 13, fonts);  // FONT LIST
+  AppendElement(head, kDelimiter, 3, name);     // BEGIN PICTURE
+  std::string scaling = Word(1);                // metric, 0x0483 / 65536 millimetres to the unit
+  AppendWord(scaling, 0);
+  AppendWord(scaling, 0x0483);
+  AppendElement(head, kPictureDescriptor, 1, scaling);  // SCALING MODE
+  std::string white;
+  AppendColour(white, 255, 255, 255);
+  AppendElement(head, kPictureDescriptor, 7, white);    // BACKGROUND COLOUR
+  AppendElement(head, kPictureDescriptor, 3, Word(1));  // LINE WIDTH SPECIFICATION MODE: scaled
+  AppendElement(head, kPictureDescriptor, 5, Word(1));  // EDGE WIDTH SPECIFICATION MODE: scaled
+  AppendElement(head, kAttribute, 39, Word(3));         // LINE TYPE CONTINUATION
+  AppendElement(head, kAttribute, 46, Word(3));         // EDGE TYPE CONTINUATION
+  AppendElement(head, kPictureDescriptor, 2, Word(1));  // COLOUR SELECTION MODE: direct
+
+  // The map's box widened to all that was drawn. A drawing left of or above the origin is moved
+  // right or down so that nothing of it falls below 0, and one reaching further than 16-bit VDC
+  // holds at the full scale is written at a smaller one: the reader shows the whole drawing, never
+  // a part squeezed against an edge. A picture less wide than a page for its height gets blank
+  // room on its right, as much as makes it as wide as the page, so that an office suite shows it
+  // whole.
+  const float shift_x = std::max(0.0f, -left_);
+  const float shift_y = std::max(0.0f, -top_);
+  const float xmin = std::max(left_ + shift_x, kSmallestExtent);
+  const float ymin = std::max(top_ + shift_y, kSmallestExtent);
+  const float xmax = right_ + shift_x;
+  const float ymax = bottom_ + shift_y;
+  const float top = (ymax + 2 * kMargin) * kUnitsDown;
+  const float right = std::max((xmax + 2 * kMargin) * kUnitsAcross,
+                               xmin * kUnitsAcross + kPageAcrossToDown * (top - ymin * kUnitsDown));
+  const float reach = std::max(right, top);
+  const float scale = reach > kLargestVdc ? kLargestVdc / reach : 1.0f;
+  const float across = kUnitsAcross * scale;
+  const float down = kUnitsDown * scale;
+  const int extent_left = Vdc(xmin, across);
+  const int extent_bottom = Vdc(ymin, down);
+  const int extent_top = Vdc(ymax + 2 * kMargin, down);
+  // At least as wide as the page for the extent's height as written.
+  const int page_right =
+      extent_left + static_cast<int>(std::ceil(kPageAcrossToDown * (extent_top - extent_bottom)));
+  const int extent_right =
+      std::min(std::max(Vdc(xmax + 2 * kMargin, across), page_right), kLargestVdcUnits);
+  const std::string extent =
+      Word(extent_left) + Word(extent_bottom) + Word(extent_right) + Word(extent_top);
+  AppendElement(head, kPictureDescriptor, 6, extent);  // VDC EXTENT
+
+  // The body's points, y turned upwards inside the extent, and its lengths: across for a circle's
+  // radius, down for the characters' height. An element lies whole in one block.
+  const std::vector<std::string>& values = values_.All();
+  std::size_t value_block = 0;
+  std::size_t value_at = 0;
+  const auto next = [&] {
+    while (value_at + sizeof(float) > values[value_block].size()) {
+      ++value_block;
+      value_at = 0;
+    }
+    float value = 0;
+    std::memcpy(&value, values[value_block].data() + value_at, sizeof value);
+    value_at += sizeof value;
+    return value;
+  };
+  for (std::string& block : body_.All()) {
+    const auto point = [&](std::size_t at) {
+      SetWord(block, at, Vdc(next() + shift_x + kMargin, across));
+      SetWord(block, at + 2, Vdc(ymax - (next() + shift_y) + ymin + kMargin, down));
+    };
+    for (std::size_t at = 0; at + 2 <= block.size();) {
+      const int header = WordAt(block, at);
+      at += 2;
+      std::size_t length = static_cast<std::size_t>(header & kLongForm);
+      if (length == kLongForm) {
+        length = static_cast<std::size_t>(WordAt(block, at));
+        at += 2;
+      }
+      const int element_class = header >> 12;
+      const int id = (header >> 5) & 0x7f;
+      if (element_class == kPrimitive && (id == kPolyline || id == kPolygon)) {
+        for (std::size_t i = 0; i < length / 4; ++i) point(at + 4 * i);
+      } else if (element_class == kPrimitive && id == kText) {
+        point(at);
+      } else if (element_class == kPrimitive && id == kCircle) {
+        point(at);
+        SetWord(block, at + 4, Vdc(next(), across));
+      } else if (element_class == kAttribute && id == kCharacterHeight) {
+        SetWord(block, at, Vdc(next(), down));
+      }
+      at += length + length % 2;
+    }
   }
-  out += parameters;
-  if (length % 2 != 0) AppendByte(out, 0);
-  std::fwrite(out.data(), 1, out.size(), file_);
+  return head;
 }
 
-std::string CGMPresentation::Point(float x, float y) const {
-  std::string out;
-  AppendVdc(out, x + shift_x_ + kMargin, vdc_per_unit_);
-  AppendVdc(out, ymax_ - (y + shift_y_) + ymin_ + kMargin, vdc_per_unit_);
-  return out;
+void CGMPresentation::Element(int element_class, int id, const std::string& parameters) {
+  // The header, the long form's length word and a pad byte at most.
+  AppendElement(body_.Room(parameters.size() + 5), element_class, id, parameters);
+}
+
+CGMPresentation::Blocks::~Blocks() {
+  std::vector<std::string>& spare = SpareBlocks();
+  for (std::string& block : blocks_) {
+    if (spare.size() >= kSpareBlocksKept) break;
+    if (block.capacity() > 2 * kBlockSize) continue;  // made for one long element
+    block.clear();
+    spare.push_back(std::move(block));
+  }
+}
+
+std::string& CGMPresentation::Blocks::Room(std::size_t size) {
+  if (blocks_.empty() || blocks_.back().size() + size > blocks_.back().capacity()) {
+    std::vector<std::string>& spare = SpareBlocks();
+    if (!spare.empty() && size <= kBlockSize) {
+      blocks_.push_back(std::move(spare.back()));
+      spare.pop_back();
+    } else {
+      blocks_.emplace_back();
+    }
+    blocks_.back().reserve(std::max(kBlockSize, size));
+  }
+  return blocks_.back();
+}
+
+void CGMPresentation::Widen(float x, float y) {
+  // A point that is no number, or infinitely far, is written at an edge rather than shrinking the
+  // whole picture to nothing.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  left_ = std::min(left_, x);
+  right_ = std::max(right_, x);
+  top_ = std::min(top_, y);
+  bottom_ = std::max(bottom_, y);
+}
+
+void CGMPresentation::AddPoint(float x, float y) {
+  parameters_.append(4, '\0');
+  AppendFloat(values_.Room(sizeof x), x);
+  AppendFloat(values_.Room(sizeof y), y);
+  Widen(x, y);
+}
+
+void CGMPresentation::AddLength(float length) {
+  parameters_.append(2, '\0');
+  AppendFloat(values_.Room(sizeof length), length);
 }
 
 void CGMPresentation::InteriorStyle(int style) { Element(kAttribute, 22, Word(style)); }
 
 void CGMPresentation::DrawLine(float x1, float y1, float x2, float y2) {
-  Element(kPrimitive, 1, Point(x1, y1) + Point(x2, y2));  // POLYLINE
+  parameters_.clear();
+  AddPoint(x1, y1);
+  AddPoint(x2, y2);
+  Element(kPrimitive, kPolyline, parameters_);
 }
 
 void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
@@ -203,9 +342,9 @@ void CGMPresentation::Polygon(float* xs, float* ys, int n, bool filled) {
                       : "DrawPoly: Untested multiple-point polygon requested!\n",
                stdout);
   }
-  std::string points;
-  for (int i = 0; i < n; ++i) points += Point(xs[i], ys[i]);
-  Element(kPrimitive, 7, points);  // POLYGON
+  parameters_.clear();
+  for (int i = 0; i < n; ++i) AddPoint(xs[i], ys[i]);
+  Element(kPrimitive, kPolygon, parameters_);
 }
 
 void CGMPresentation::DrawPoly(float* xs, float* ys, int n) { Polygon(xs, ys, n, false); }
@@ -219,9 +358,14 @@ void CGMPresentation::Circle(float x, float y, float r, int start, int sweep, bo
                stdout);
   }
   InteriorStyle(filled ? kSolid : kHollow);
-  std::string parameters = Point(x, y);
-  AppendVdc(parameters, r, vdc_per_unit_);
-  Element(kPrimitive, 12, parameters);  // CIRCLE
+  // Round as in the EPS file: the radius is measured across, and reaches further down in map
+  // units.
+  parameters_.clear();
+  AddPoint(x, y);
+  AddLength(r);
+  Element(kPrimitive, kCircle, parameters_);
+  Widen(x - r, y - r * kAcrossToDown);
+  Widen(x + r, y + r * kAcrossToDown);
 }
 
 void CGMPresentation::DrawCircle(float x, float y, float r, int start, int sweep) {
@@ -235,23 +379,24 @@ void CGMPresentation::DrawFilledCircle(float x, float y, float r, int start, int
 void CGMPresentation::DrawRoundedRectangle(float x, float y, float w, float h, int colour,
                                            bool /*filled*/) {
   const float r = 0.2f * std::min(w, h);
+  const float rd = r * kAcrossToDown;  // the corners' radius, in map units down
   SetColour(colour);
-  DrawCircle(x + r, y + r, r, 0, kFullCircle);
-  DrawCircle(x + w - r, y + r, r, 0, kFullCircle);
-  DrawCircle(x + r, y + h - r, r, 0, kFullCircle);
-  DrawCircle(x + w - r, y + h - r, r, 0, kFullCircle);
+  DrawCircle(x + r, y + rd, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + rd, r, 0, kFullCircle);
+  DrawCircle(x + r, y + h - rd, r, 0, kFullCircle);
+  DrawCircle(x + w - r, y + h - rd, r, 0, kFullCircle);
   SetColour(kWhite);
   float across_xs[4] = {x, x, x + w, x + w};
-  float across_ys[4] = {y + r, y + h - r, y + h - r, y + r};
+  float across_ys[4] = {y + rd, y + h - rd, y + h - rd, y + rd};
   DrawFilledPoly(across_xs, across_ys, 4);
   float down_xs[4] = {x + r, x + r, x + w - r, x + w - r};
   float down_ys[4] = {y, y + h, y + h, y};
   DrawFilledPoly(down_xs, down_ys, 4);
   SetColour(colour);
   DrawLine(x + r, y, x + w - r, y);
-  DrawLine(x + w, y + r, x + w, y + h - r);
+  DrawLine(x + w, y + rd, x + w, y + h - rd);
   DrawLine(x + w - r, y + h, x + r, y + h);
-  DrawLine(x, y + h - r, x, y + r);
+  DrawLine(x, y + h - rd, x, y + rd);
 }
 
 void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
@@ -260,12 +405,10 @@ void CGMPresentation::CurveSegment(float xs[4], float ys[4]) {
 
 void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, int alignment) {
   Element(kAttribute, 10, Word(italic ? 2 : 1));  // TEXT FONT INDEX
-  std::string height;
-  AppendVdc(height,
-            (italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
-                kCanvasPixelsPerUnit,
-            vdc_per_unit_);
-  Element(kAttribute, 15, height);  // CHARACTER HEIGHT
+  parameters_.clear();
+  AddLength((italic ? kItalicFontPixels : kRegularFontPixels) * kCapitalsOfFontSize /
+            kCanvasPixelsDown);
+  Element(kAttribute, kCharacterHeight, parameters_);
   if (alignment >= 0 && alignment <= 2) {
     // Left, centre or right; vertically normal; no continuous alignment.
     std::string parameters = Word(alignment + 1) + Word(0);
@@ -273,9 +416,11 @@ void CGMPresentation::DrawText(float x, float y, const char* text, bool italic, 
     AppendReal(parameters, 0);
     Element(kAttribute, 18, parameters);  // TEXT ALIGNMENT
   }
-  std::string parameters = Point(x, y) + Word(1);  // final text
-  AppendString(parameters, Latin1FromUtf8(text != nullptr ? text : ""));
-  Element(kPrimitive, 4, parameters);  // TEXT
+  parameters_.clear();
+  AddPoint(x, y);
+  AppendWord(parameters_, 1);  // final text
+  AppendString(parameters_, Latin1FromUtf8(text != nullptr ? text : ""));
+  Element(kPrimitive, kText, parameters_);
 }
 
 void CGMPresentation::SetLineStyle(int style) {

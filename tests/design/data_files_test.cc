@@ -593,6 +593,32 @@ TEST_F(DataFilesTest, TextsWithLineBreaksStayOnTheirLineAndComeBackWhole) {
   ExportChangeAndImport();
 }
 
+// A file of the format's first form holds names as they are, backslashes and all: a name that
+// the design lacks once its "\n", "\r" or "\\" are read as escapes is found as written, and the
+// file's values come back; written again, the names take their escapes and read back as well.
+TEST_F(DataFilesTest, AFileOfTheFirstFormWithBackslashesInNamesReadsBack) {
+  PerformanceDesign design = BuildPerformanceDesign();
+  design.exponential->SetName("C:\\new");
+  design.work->SetName("x\\ry");
+  design.rich.plug->SetName("p\\\\q");
+  const std::string first_form =
+      ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/pfm/first-form.pfm");
+  ASSERT_FALSE(first_form.empty());
+  EXPECT_TRUE(gDisplayManager->ReadPerformanceData(first_form));
+  EXPECT_EQ(LogLines(), std::vector<std::string>());
+  std::string escaped = first_form;
+  for (const auto& [as_written, with_escapes] :
+       {std::pair<std::string, std::string>{"\"C:\\new\"", "\"C:\\\\new\""},
+        {"\"x\\ry\"", "\"x\\\\ry\""},
+        {"\"p\\\\q\"", "\"p\\\\\\q\""}}) {
+    for (std::size_t at = 0; (at = escaped.find(as_written, at)) != std::string::npos;
+         at += with_escapes.size())
+      escaped.replace(at, as_written.size(), with_escapes);
+  }
+  EXPECT_EQ(Listing(), escaped);
+  ExportChangeAndImport();
+}
+
 // Arrival values of a design file, with all six decimals it keeps, come back exactly: the file
 // gives them the digits they need.
 TEST_F(DataFilesTest, StartPointValuesOfTheDesignFileComeBackExactly) {

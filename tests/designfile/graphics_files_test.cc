@@ -273,7 +273,7 @@ TEST_F(GraphicsFilesTest, SvgLabelsStandWhereTheCanvasPutsThem) {
 
 // Each CGM text stands on its baseline at the canvas's point, aligned as on the canvas, and as
 // tall against the drawing as the canvas shows it: capitals of two thirds of the canvas font's
-// 14 pixels, at 660 pixels to the map unit, whatever the map's size.
+// 14 pixels, at 660 pixels to the map unit across (12,000 VDC), whatever the map's size.
 TEST_F(GraphicsFilesTest, CgmTextsStandAsOnTheCanvas) {
   Open("graphics/labels.ucm");
   ASSERT_TRUE(Write(kGraphicsCgm));
@@ -283,7 +283,7 @@ TEST_F(GraphicsFilesTest, CgmTextsStandAsOnTheCanvas) {
   top = std::max(top, 0.001f);
   int extent[4] = {};
   ASSERT_TRUE(CgmExtent(cgm, extent));
-  const double drawing_width = (extent[2] - extent[0]) / 10000.0;
+  const double drawing_width = (extent[2] - extent[0]) / 12000.0;
 
   std::vector<CgmText> texts;
   for (const CgmText& text : CgmTexts(cgm)) {
@@ -295,14 +295,158 @@ TEST_F(GraphicsFilesTest, CgmTextsStandAsOnTheCanvas) {
     SCOPED_TRACE(labels[i].text);
     const CgmText& text = texts[i];
     EXPECT_EQ(text.text, labels[i].text);
-    EXPECT_NEAR(text.x, (labels[i].x + 0.03) * 10000, 1);
+    EXPECT_NEAR(text.x, (labels[i].x + 0.03) * 12000, 1);
     EXPECT_NEAR(text.y, (bottom - labels[i].y + top + 0.03) * 10000, 1);
     EXPECT_EQ(text.horizontal, labels[i].alignment + 1);
     EXPECT_TRUE(text.vertical == 0 || text.vertical == 4) << "on the baseline";
     const double canvas_capitals = (text.font == 2 ? 12 : 14) * 0.66;
     const double drawing_on_canvas = drawing_width * 660;
-    EXPECT_NEAR(text.height / (drawing_width * 10000), canvas_capitals / drawing_on_canvas,
+    EXPECT_NEAR(text.height / (drawing_width * 12000), canvas_capitals / drawing_on_canvas,
                 0.1 * canvas_capitals / drawing_on_canvas);
+  }
+}
+
+// The canvas's calls for the current map, curves as Bezier segments, as the CGM back-end takes
+// them.
+std::vector<RecordingPresentation::Call> CanvasCallsWithCurves() {
+  RecordingPresentation canvas;
+  canvas.SetSupportsCurves(1);
+  Presentation* screen = gPresentation;
+  gPresentation = &canvas;
+  DrawWholeMap();
+  gPresentation = screen;
+  return canvas.Records();
+}
+
+struct MapPoint {
+  float x, y;
+};
+struct VdcPoint {
+  int x, y;
+};
+
+// The points of the canvas's lines and polygons in the order a CGM file writes them: a curve
+// segment as its control polygon, three lines.
+std::vector<MapPoint> LinePointsOf(const std::vector<RecordingPresentation::Call>& calls) {
+  std::vector<MapPoint> points;
+  for (const RecordingPresentation::Call& call : calls) {
+    const std::vector<float>& n = call.numbers;
+    if (call.operation == "DrawLine" || call.operation == "DrawPoly" ||
+        call.operation == "DrawFilledPoly") {
+      for (std::size_t i = 0; i + 1 < n.size(); i += 2) points.push_back({n[i], n[i + 1]});
+    } else if (call.operation == "CurveSegment") {
+      for (std::size_t i = 0; i < 3; ++i) {
+        points.push_back({n[2 * i], n[2 * i + 1]});
+        points.push_back({n[2 * i + 2], n[2 * i + 3]});
+      }
+    }
+  }
+  return points;
+}
+
+// The points of a CGM POLYLINE or POLYGON element.
+std::vector<VdcPoint> CgmLinePoints(const CgmElement& element) {
+  const auto word = [&element](std::size_t at) {
+    return (static_cast<unsigned char>(element.parameters[at]) << 8) |
+           static_cast<unsigned char>(element.parameters[at + 1]);
+  };
+  std::vector<VdcPoint> points;
+  for (std::size_t i = 0; i + 3 < element.parameters.size(); i += 4)
+    points.push_back({word(i), word(i + 2)});
+  return points;
+}
+
+// The points of a CGM file's POLYLINE and POLYGON elements, in order.
+std::vector<VdcPoint> CgmLinePoints(const std::string& cgm) {
+  std::vector<VdcPoint> points;
+  for (const CgmElement& element : CgmElements(cgm)) {
+    if (element.element_class != 4 || (element.id != 1 && element.id != 7)) continue;
+    const std::vector<VdcPoint> more = CgmLinePoints(element);
+    points.insert(points.end(), more.begin(), more.end());
+  }
+  return points;
+}
+
+// A box of the CGM file is as wide against its height as the canvas shows it, 660 pixels to the
+// map unit across and 550 down: the component, twice as wide as high in map units, is 2.4 times
+// as wide as high on the canvas and in the file.
+TEST_F(GraphicsFilesTest, CgmBoxesHaveTheCanvasProportions) {
+  Open("graphics/curves-beyond-the-elements.ucm");
+  ASSERT_TRUE(Write(kGraphicsCgm));
+  const std::string cgm = ReadWholeFile(PathOf("plan-root.cgm"));
+  ASSERT_EQ(CgmProblems(cgm), std::vector<std::string>{});
+  // The component's outline: the first polygon drawn hollow.
+  std::vector<float> canvas;
+  for (const RecordingPresentation::Call& call : CanvasCallsWithCurves()) {
+    if (call.operation == "DrawPoly") {
+      canvas = call.numbers;
+      break;
+    }
+  }
+  ASSERT_EQ(canvas.size(), 8u);
+  std::vector<VdcPoint> file;
+  bool hollow = false;
+  for (const CgmElement& element : CgmElements(cgm)) {
+    if (element.element_class == 5 && element.id == 22) hollow = element.parameters[1] == 0;
+    if (element.element_class == 4 && element.id == 7 && hollow) {
+      file = CgmLinePoints(element);
+      break;
+    }
+  }
+  ASSERT_EQ(file.size(), 4u);
+  const auto [left, right] = std::minmax({canvas[0], canvas[2], canvas[4], canvas[6]});
+  const auto [top, bottom] = std::minmax({canvas[1], canvas[3], canvas[5], canvas[7]});
+  const double on_canvas = (right - left) * 660 / ((bottom - top) * 550);
+  EXPECT_NEAR(on_canvas, 2.4, 0.01);
+  const auto [file_left, file_right] = std::minmax({file[0].x, file[1].x, file[2].x, file[3].x});
+  const auto [file_low, file_high] = std::minmax({file[0].y, file[1].y, file[2].y, file[3].y});
+  EXPECT_NEAR(static_cast<double>(file_right - file_left) / (file_high - file_low), on_canvas,
+              0.005 * on_canvas);
+}
+
+// A curve is drawn in a CGM file as its control polygon, whose corners lie beyond the elements the
+// curve passes through, here above and left of the map's top left corner: the picture holds every
+// point drawn, each where the canvas's drawing puts it, none pushed against an edge.
+TEST_F(GraphicsFilesTest, CgmPicturesHoldEveryPointOfTheirCurvesControlPolygons) {
+  Open("graphics/curves-beyond-the-elements.ucm");
+  float top = 0, bottom = 0, left = 0, right = 0;
+  gDisplayManager->CurrentMap()->BoundingBox(&top, &bottom, &left, &right);
+  const std::vector<MapPoint> canvas = LinePointsOf(CanvasCallsWithCurves());
+  bool beyond_top = false, beyond_left = false;
+  for (const MapPoint& p : canvas) {
+    beyond_top = beyond_top || p.y < std::min(top, 0.0f);
+    beyond_left = beyond_left || p.x < std::min(left, 0.0f);
+  }
+  ASSERT_TRUE(beyond_top && beyond_left) << "control points above and left of the map";
+
+  ASSERT_TRUE(Write(kGraphicsCgm));
+  const std::string cgm = ReadWholeFile(PathOf("plan-root.cgm"));
+  ASSERT_EQ(CgmProblems(cgm), std::vector<std::string>{});
+  int extent[4] = {};
+  ASSERT_TRUE(CgmExtent(cgm, extent));
+  const std::vector<VdcPoint> file = CgmLinePoints(cgm);
+  ASSERT_EQ(file.size(), canvas.size());
+  // The file's points are the canvas's moved and scaled, y turned upwards: a line through the two
+  // points furthest apart across, and through the two furthest apart down.
+  std::size_t low_x = 0, high_x = 0, low_y = 0, high_y = 0;
+  for (std::size_t i = 0; i < canvas.size(); ++i) {
+    if (canvas[i].x < canvas[low_x].x) low_x = i;
+    if (canvas[i].x > canvas[high_x].x) high_x = i;
+    if (canvas[i].y < canvas[low_y].y) low_y = i;
+    if (canvas[i].y > canvas[high_y].y) high_y = i;
+  }
+  const double across = (file[high_x].x - file[low_x].x) / (canvas[high_x].x - canvas[low_x].x);
+  const double down = (file[high_y].y - file[low_y].y) / (canvas[high_y].y - canvas[low_y].y);
+  EXPECT_NEAR(across / -down, 660.0 / 550.0, 0.001);
+  for (std::size_t i = 0; i < canvas.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i) + " at " + std::to_string(canvas[i].x) + ", " +
+                 std::to_string(canvas[i].y));
+    EXPECT_GT(file[i].x, extent[0]);
+    EXPECT_LT(file[i].x, extent[2]);
+    EXPECT_GT(file[i].y, extent[1]);
+    EXPECT_LT(file[i].y, extent[3]);
+    EXPECT_NEAR(file[i].x, file[low_x].x + across * (canvas[i].x - canvas[low_x].x), 1.5);
+    EXPECT_NEAR(file[i].y, file[low_y].y + down * (canvas[i].y - canvas[low_y].y), 1.5);
   }
 }
 

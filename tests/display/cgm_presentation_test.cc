@@ -73,8 +73,9 @@ TEST(CGMPresentationTest, AnEmptyMapIsAWholeMetafileByteForByte) {
       kName +
       " 00 20 26 00 01 00 00 04 83 20 E3 FF FF FF 00 20 62 00 01 20 A2 00 01 54 E2 00 03 "
       "55 C2 00 03 20 42 00 01 "
-      // VDC EXTENT: 0.001 for the box's 0, 1.06 and 0.56 for its 1 and 0.5 and the margins.
-      "20 C8 00 0A 00 0A 29 67 15 E0 "
+      // VDC EXTENT: 0.001 for the box's 0, 1.06 and 0.56 for its 1 and 0.5 and the margins, at
+      // 12,000 VDC to the map unit across and 10,000 down.
+      "20 C8 00 0C 00 0A 31 AF 15 E0 "
       // BEGIN PICTURE BODY, VDC INTEGER PRECISION, solid interior, visible edges.
       "00 80 30 22 00 10 52 C2 00 01 53 C2 00 01 "
       // Black lines, fills, edges and texts; widths 4 as 16.16 reals; caps and joins.
@@ -113,7 +114,7 @@ TEST(CGMPresentationTest, TextsTakeTheShortFormUpTo23CharactersAndPadEvenLengths
     ASSERT_NE(text, nullptr);
     // The point (0.53, 0.781) (the box's top of 0 is taken as 0.001), final text, the count and
     // the characters.
-    EXPECT_EQ(Hex(text->parameters), "14 B3 1E 81 00 01 " +
+    EXPECT_EQ(Hex(text->parameters), "18 D7 1E 81 00 01 " +
                                          Hex(std::string(1, static_cast<char>(c.text.size()))) +
                                          " " + HexText(c.text));
     const std::string::size_type at = metafile.find(c.text);
@@ -155,45 +156,56 @@ TEST(CGMPresentationTest, PolygonsPastSevenPointsAndArcsAreWrittenWithAMessage) 
       << "hollow, 7 points in the short form";
   EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x01\x40\xFF\x00\x20", 8)), std::string::npos)
       << "solid, 8 points in the long form";
-  // A whole solid circle at (0.53, 0.531), radius 0.1.
-  EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x01\x41\x86\x14\xB3\x14\xBD\x03\xE8", 12)),
+  // A whole solid circle at (0.53, 0.531), radius 0.1 measured across.
+  EXPECT_NE(metafile.find(std::string("\x52\xC2\x00\x01\x41\x86\x18\xD7\x14\xBD\x04\xB0", 12)),
             std::string::npos)
       << Hex(metafile);
 }
 
-// A map reaching left of the origin and far beyond 16-bit VDC at 10000 to the unit is drawn
-// whole: the diagonal of its box runs from corner to corner of the extent, nothing squeezed
-// against an edge.
-TEST(CGMPresentationTest, AMapFarOutsideTheUnitSquareIsDrawnWhole) {
+// A drawing reaching left of the origin and far beyond 16-bit VDC at 12,000 to the unit is drawn
+// whole, whether the map's box holds it or only the drawing reaches so far (a curve's control
+// polygon): the diagonal runs from corner to corner of the extent, nothing squeezed against an
+// edge.
+TEST(CGMPresentationTest, ADrawingFarOutsideTheUnitSquareIsDrawnWhole) {
   for (const float left : {-0.5f, 0.0f}) {
     for (const float right : {5.0f, 900.0f}) {
-      SCOPED_TRACE(std::to_string(left) + " to " + std::to_string(right));
-      CapturedFile out;
-      {
-        CGMPresentation cgm(out.get(), "far.cgm", left, right, 0.0f, 1.0f);
-        cgm.DrawLine(left, 0.0f, right, 1.0f);
-        cgm.DrawLine((left + right) / 2, 0.5f, (left + right) / 2, 0.5f);
+      for (const bool box_holds_it : {true, false}) {
+        SCOPED_TRACE(std::to_string(left) + " to " + std::to_string(right) +
+                     (box_holds_it ? " in the box" : " beyond the box"));
+        CapturedFile out;
+        {
+          CGMPresentation cgm(out.get(), "far.cgm", box_holds_it ? left : 0.2f,
+                              box_holds_it ? right : 0.8f, box_holds_it ? 0.0f : 0.2f,
+                              box_holds_it ? 1.0f : 0.8f);
+          cgm.DrawLine(left, 0.0f, right, 1.0f);
+          cgm.DrawLine((left + right) / 2, 0.5f, (left + right) / 2, 0.5f);
+        }
+        const std::string metafile = out.Text();
+        ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+        int extent[4];
+        ASSERT_TRUE(CgmExtent(metafile, extent));
+        const std::vector<int> line = PolylineWords(metafile);
+        ASSERT_EQ(line.size(), 8u);
+        const double width = extent[2] - extent[0];
+        // The diagonal's ends lie a margin inside the extent's corners, its middle in the middle.
+        EXPECT_GT(line[0], extent[0]);
+        EXPECT_LT(line[0] - extent[0], 0.05 * width);
+        EXPECT_LT(line[2], extent[2]);
+        EXPECT_LT(extent[2] - line[2], 0.05 * width);
+        EXPECT_GT(line[1], line[3]) << "the map's top is the picture's top";
+        EXPECT_LE(line[1], extent[3]);
+        EXPECT_GE(line[3], extent[1]);
+        EXPECT_NEAR(line[4], (line[0] + line[2]) / 2.0, 2);
+        EXPECT_LE(extent[2], 32767);
       }
-      const std::string metafile = out.Text();
-      ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
-      int extent[4];
-      ASSERT_TRUE(CgmExtent(metafile, extent));
-      const std::vector<int> line = PolylineWords(metafile);
-      ASSERT_EQ(line.size(), 8u);
-      const double width = extent[2] - extent[0];
-      // The diagonal's ends lie a margin inside the extent's corners, its middle in the middle.
-      EXPECT_LT(line[0] - extent[0], 0.05 * width);
-      EXPECT_LT(extent[2] - line[2], 0.05 * width);
-      EXPECT_GT(line[1], line[3]) << "the map's top is the picture's top";
-      EXPECT_NEAR(line[4], (line[0] + line[2]) / 2.0, 2);
-      EXPECT_LE(extent[2], 32767);
     }
   }
 }
 
 // An office suite stretches the VDC extent, keeping its shape, over 280 x 210 mm and shows it
 // at the top left of a 280 x 157.5 mm page: a picture less wide than 16 to 9 gets blank room on its
-// right so that none of it runs past the page's foot; a wider one is written as it always was.
+// right so that none of it runs past the page's foot; a wider one gets none. The picture is what
+// is drawn: a map's box or, as well, a drawing that reaches beyond it.
 TEST(CGMPresentationTest, APictureIsAtLeastAsWideAsThePageForItsHeight) {
   const struct {
     float left, right, bottom;  // of a map box from y 0
@@ -204,33 +216,38 @@ TEST(CGMPresentationTest, APictureIsAtLeastAsWideAsThePageForItsHeight) {
       {0.0f, 0.2f, 5.0f, true},  {0.0f, 0.1f, 900.0f, true}, {0.0f, 900.0f, 1.0f, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.left) + ".." + std::to_string(c.right) + " x " +
-                 std::to_string(c.bottom));
-    CapturedFile out;
-    {
-      CGMPresentation cgm(out.get(), "map.cgm", c.left, c.right, 0.0f, c.bottom);
-      // The box's bottom right corner.
-      cgm.DrawLine(c.right, c.bottom, c.right, c.bottom);
+    for (const bool box_holds_it : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.left) + ".." + std::to_string(c.right) + " x " +
+                   std::to_string(c.bottom) + (box_holds_it ? " in the box" : " beyond the box"));
+      CapturedFile out;
+      {
+        // The box, or its top left quarter.
+        const float across = box_holds_it ? c.right - c.left : (c.right - c.left) / 2;
+        CGMPresentation cgm(out.get(), "map.cgm", c.left, c.left + across, 0.0f,
+                            box_holds_it ? c.bottom : c.bottom / 2);
+        // The drawing's bottom right corner.
+        cgm.DrawLine(c.right, c.bottom, c.right, c.bottom);
+      }
+      const std::string metafile = out.Text();
+      ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
+      double scale = 0.0;
+      ASSERT_TRUE(CgmMetricScale(metafile, &scale));
+      EXPECT_EQ(scale, 0x0483 / 65536.0);
+      int extent[4];
+      ASSERT_TRUE(CgmExtent(metafile, extent));
+      const double width = extent[2] - extent[0];
+      const double height = extent[3] - extent[1];
+      // As the office suite lays it out (a VDC unit, a few thousandths of a millimetre, rounded
+      // away at the largest extent).
+      const double millimetres = std::min(280.0 / width, 210.0 / height);
+      EXPECT_LE(height * millimetres, 157.5 + 0.01);
+      // The corner lies inside the extent, and as far from its right edge as the room added there.
+      const std::vector<int> corner = PolylineWords(metafile);
+      ASSERT_EQ(corner.size(), 4u);
+      EXPECT_GE(corner[1], extent[1]);
+      EXPECT_LE(corner[0], extent[2]);
+      EXPECT_EQ(extent[2] - corner[0] > 0.05 * width, c.padded);
     }
-    const std::string metafile = out.Text();
-    ASSERT_EQ(CgmProblems(metafile), std::vector<std::string>{});
-    double scale = 0.0;
-    ASSERT_TRUE(CgmMetricScale(metafile, &scale));
-    EXPECT_EQ(scale, 0x0483 / 65536.0);
-    int extent[4];
-    ASSERT_TRUE(CgmExtent(metafile, extent));
-    const double width = extent[2] - extent[0];
-    const double height = extent[3] - extent[1];
-    // As the office suite lays it out (a VDC unit, a few thousandths of a millimetre, rounded away
-    // at the largest extent).
-    const double millimetres = std::min(280.0 / width, 210.0 / height);
-    EXPECT_LE(height * millimetres, 157.5 + 0.01);
-    // The corner lies inside the extent, and as far from its right edge as the room added there.
-    const std::vector<int> corner = PolylineWords(metafile);
-    ASSERT_EQ(corner.size(), 4u);
-    EXPECT_GE(corner[1], extent[1]);
-    EXPECT_LE(corner[0], extent[2]);
-    EXPECT_EQ(extent[2] - corner[0] > 0.05 * width, c.padded);
   }
 }
 

@@ -207,6 +207,7 @@ std::vector<std::string> CgmProblems(const std::string& bytes) {
   // picture's body, after the metafile.
   enum class Place { kBefore, kMetafile, kPicture, kBody, kAfter } place = Place::kBefore;
   int pictures = 0;
+  int extent[4] = {0, 0, 0, 0};
   for (const CgmElement& element : walk.elements) {
     const auto found = Kinds().find({element.element_class, element.id});
     if (found == Kinds().end()) {
@@ -217,6 +218,23 @@ std::vector<std::string> CgmProblems(const std::string& bytes) {
     const Kind& kind = found->second;
     const std::string shape = ShapeProblem(kind, element.parameters);
     if (!shape.empty()) problems.push_back(shape);
+    const std::string& p = element.parameters;
+    if (kind.shape == Shape::kFixed && element.element_class == 2 && element.id == 6 &&
+        shape.empty()) {
+      for (int i = 0; i < 4; ++i) extent[i] = Word(p, 2 * static_cast<std::size_t>(i));
+    }
+    // The points of the lines and polygons, where a text or a circle stands: inside the picture.
+    if (element.element_class == 4 && shape.empty()) {
+      const std::size_t points = kind.shape == Shape::kPoints ? p.size() / 4 : 1;
+      for (std::size_t i = 0; i < points; ++i) {
+        const int x = Word(p, 4 * i);
+        const int y = Word(p, 4 * i + 2);
+        if (x < extent[0] || x > extent[2] || y < extent[1] || y > extent[3]) {
+          problems.push_back(std::string(kind.name) + ": the point " + std::to_string(x) + ", " +
+                             std::to_string(y) + " lies outside the VDC extent");
+        }
+      }
+    }
     const std::string name = kind.name;
     const auto misplaced = [&] { problems.push_back(name + " out of place"); };
     if (place == Place::kAfter) {

@@ -6,7 +6,8 @@
 // gives, and an odd parameter list must be followed by a zero pad byte. The metafile must begin
 // with BEGIN METAFILE and end with END METAFILE with nothing after; every picture must be
 // BEGIN PICTURE, its descriptor, BEGIN PICTURE BODY, its body, END PICTURE, with drawing
-// elements only in a body.
+// elements only in a body, and every point of a line or polygon, and where each text and circle
+// stands, inside the picture's VDC EXTENT (written left, bottom, right, top).
 #ifndef TARVIK_TESTS_SUPPORT_CGM_CHECKER_H
 #define TARVIK_TESTS_SUPPORT_CGM_CHECKER_H
 
