@@ -455,8 +455,26 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form) {
 
 namespace {
 
+// The list being clicked, and how often it reached its dialog with the clicked line (its first)
+// chosen: through its callback, or, a list without one, as the object the toolkit's loop returns.
+// A call that finds no line chosen (a select browser lets go of its line at the release, before a
+// quick click reaches the dialog) tells the dialog nothing.
+FL_OBJECT* gClickedList = nullptr;
 int gListCalls = 0;
-void CountListCall(FL_OBJECT*, long) { ++gListCalls; }
+void CountListCall(FL_OBJECT* list, long) {
+  if (list == gClickedList && fl_isselected_browser_line(list, 1)) ++gListCalls;
+}
+
+// Lets the toolkit handle what the X server sent for a while, counting the clicked list's returns.
+void HandleListEvents(int milliseconds) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) {
+    XSync(fl_get_display(), False);
+    FL_OBJECT* returned = fl_check_forms();
+    if (returned != nullptr) CountListCall(returned, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // The callbacks a click on the list's first line brings, with the line deselected first: quick,
 // the press and the release reach the toolkit together (a touchpad's tap); otherwise the button is
@@ -471,16 +489,18 @@ int CallsOfAClick(FL_FORM* form, FL_OBJECT* list, bool quick) {
   fl_deselect_browser(list);
   HandleEvents(30);
   gListCalls = 0;
+  gClickedList = list;
   if (quick) {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y, "click", "1"});
   } else {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y});
-    HandleEvents(50);
+    HandleListEvents(50);
     gHarness->Xdotool({"mousedown", "1"});
-    HandleEvents(200);
+    HandleListEvents(200);
     gHarness->Xdotool({"mouseup", "1"});
   }
-  HandleEvents(100);
+  HandleListEvents(100);
+  gClickedList = nullptr;
   const int calls = gListCalls;
   // The list's lines are a part of it, which keeps the double-click time.
   unsigned long double_click = list->click_timeout;
@@ -502,10 +522,11 @@ void CheckQuickClick(FL_FORM* form, FL_OBJECT* list, std::vector<std::string>& f
   fl_insert_browser_line(list, 1, "line the walk clicks");
   fl_set_browser_topline(list, 1);
   if (!active) fl_activate_object(list);
-  fl_set_object_callback(list, CountListCall, 0);
+  // A list with a callback calls the walk's instead; one without is returned by the loop.
+  if (callback != nullptr) fl_set_object_callback(list, CountListCall, 0);
   const int slow = CallsOfAClick(form, list, false);
   const int quick = CallsOfAClick(form, list, true);
-  fl_set_object_callback(list, callback, argument);
+  if (callback != nullptr) fl_set_object_callback(list, callback, argument);
   if (!active) fl_deactivate_object(list);
   fl_deselect_browser(list);
   fl_delete_browser_line(list, 1);
@@ -514,7 +535,7 @@ void CheckQuickClick(FL_FORM* form, FL_OBJECT* list, std::vector<std::string>& f
   if (slow > 0 && quick == 0) {
     faults.push_back(Name(list) +
                      ", a list: a quick click (press and release at once) goes unnoticed, a "
-                     "slower one calls back");
+                     "slower one calls back with its line chosen");
   }
 }
 

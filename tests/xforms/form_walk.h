@@ -38,7 +38,8 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 
 // One line for each list (browser) of the form that a quick click, press and release reaching the
 // toolkit together as from a touchpad's tap, leaves unaware while a click held a moment calls it
-// back. Shows the form for the while; the lists keep their lines, selection and callbacks.
+// back (or, a list without a callback, comes back from the toolkit's loop) with the clicked line
+// chosen. Shows the form for the while; the lists keep their lines, selection and callbacks.
 std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form);
 
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
