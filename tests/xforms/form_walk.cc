@@ -3,6 +3,7 @@
 
 #include "xforms/form_walk.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "support/gui_harness.h"
 #include "ui/forms/form_parts.h"
@@ -550,8 +552,18 @@ std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form) {
   return faults;
 }
 
+void ForgetEveryCopy() {
+  Display* display = fl_get_display();
+  XSetSelectionOwner(display, XA_PRIMARY, None, CurrentTime);
+  XDeleteProperty(display, DefaultRootWindow(display), XA_CUT_BUFFER0);
+  XSync(display, False);
+}
+
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
   std::vector<std::string> clicked;
+  // As on a display where nothing was ever copied: no program owns the selection and the cut
+  // buffer is not there.
+  ForgetEveryCopy();
   WhileShown(form, [&] {
     // Twice round, so that each field is also clicked after every other one: a click in one
     // field can change what the next click finds to paste.
@@ -567,6 +579,125 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
     }
   });
   return clicked;
+}
+
+namespace {
+
+// The box the walk waits for, and what it found there.
+struct BoxWalk {
+  FL_FORM* under = nullptr;  // the form whose button opened the box
+  std::function<void(FL_FORM*)> answer;
+  bool done = false;
+  std::vector<std::string> faults;
+};
+
+BoxWalk* gBoxWalk = nullptr;
+
+// What RunFromTheLoop runs next, and the button of a form never shown whose callback runs it.
+std::function<void()> gLoopSteps;
+FL_OBJECT* gStepsButton = nullptr;
+
+void RunLoopSteps(FL_OBJECT*, long) {
+  const std::function<void()> steps = std::move(gLoopSteps);
+  gLoopSteps = nullptr;
+  if (steps) steps();
+}
+
+void PressStepsButton(int, void*) { fl_trigger_object(gStepsButton); }
+
+// The shown form of the program's whose window is under the pointer, and the pointer's place in
+// it.
+FL_FORM* FormUnderPointer(int& x, int& y) {
+  Display* display = fl_get_display();
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
+                     &mask) ||
+      child == None)
+    return nullptr;
+  FL_FORM* form = fl_win_to_form(child);
+  if (form == nullptr) return nullptr;
+  Window ignored = 0;
+  XTranslateCoordinates(display, DefaultRootWindow(display), form->window, root_x, root_y, &x, &y,
+                        &ignored);
+  return form;
+}
+
+// Run by the toolkit's timer while the box waits for its answer: walks the box once it is there.
+void WalkTheBoxWhenShown(int, void*) {
+  BoxWalk* walk = gBoxWalk;
+  if (walk == nullptr || walk->done) return;
+  int x = 0, y = 0;
+  FL_FORM* box = FormUnderPointer(x, y);
+  if (box == nullptr || box == walk->under || !Viewable(box)) {
+    fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);  // not shown yet
+    return;
+  }
+  walk->done = true;
+  RunFromTheLoop([walk, box, x, y] {
+    bool field_under_pointer = false;
+    for (FL_OBJECT* object = box->first; object != nullptr; object = object->next) {
+      if (object->objclass == FL_INPUT && object->visible && x >= object->x &&
+          x < object->x + object->w && y >= object->y && y < object->y + object->h)
+        field_under_pointer = true;
+    }
+    if (!field_under_pointer) {
+      std::ostringstream fault;
+      fault << "the box opens with no text field under the pointer (at " << x << "," << y
+            << "): a double click that opens it presses what is there";
+      walk->faults.push_back(fault.str());
+    }
+    MiddleClickEveryTextField(box);
+    if (walk->answer) {
+      walk->answer(box);
+    } else if (FL_OBJECT* cancel = ObjectLabelled(box, "Cancel")) {
+      fl_trigger_object(cancel);
+    } else {
+      walk->faults.push_back("the box has no \"Cancel\"");
+    }
+  });
+}
+
+}  // namespace
+
+void RunFromTheLoop(std::function<void()> steps) {
+  if (gStepsButton == nullptr) {
+    fl_bgn_form(FL_NO_BOX, 10, 10);
+    gStepsButton = fl_add_button(FL_NORMAL_BUTTON, 0, 0, 10, 10, "");
+    fl_set_object_callback(gStepsButton, RunLoopSteps, 0);
+    fl_end_form();
+  }
+  gLoopSteps = std::move(steps);
+  fl_add_timeout(20, PressStepsButton, nullptr);
+}
+
+FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label) {
+  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
+    if (object->label != nullptr && label == object->label) return object;
+  return nullptr;
+}
+
+std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
+                                         const std::function<void(FL_FORM*)>& answer) {
+  BoxWalk walk;
+  walk.under = form;
+  walk.answer = answer;
+  gBoxWalk = &walk;
+  fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);
+  gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
+                     std::to_string(button->x + button->w / 2),
+                     std::to_string(button->y + button->h / 2), "click", "1"});
+  // The box waits for its answer inside the toolkit's handling of the click, and is walked there.
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+  while (!walk.done && Clock::now() < end) {
+    XSync(fl_get_display(), False);
+    fl_check_forms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  gBoxWalk = nullptr;
+  if (!walk.done) walk.faults.push_back("no box opened");
+  return walk.faults;
 }
 
 std::vector<std::string> WalkForm(FL_FORM* form) {

@@ -43,9 +43,28 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form);
 
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
-// handle what follows, and hides the form again if it was hidden. Returns the labels of the
-// fields clicked, in form order.
+// handle what follows, and hides the form again if it was hidden. The first click comes as on a
+// display where nothing was ever copied: no program owns the selection and the cut buffer is not
+// there. Returns the labels of the fields clicked, in form order.
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
+
+// The first object of the form labelled `label`, or null.
+FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label);
+
+// Runs `steps` soon, from the toolkit's loop running then (a prompt's, a file selector's), as the
+// toolkit runs the callback of a button pressed there: the steps may wait in loops of their own,
+// as a test that walks a form or presses its buttons does. (A timer's callback may not: the
+// toolkit's timers are not re-entrant.)
+void RunFromTheLoop(std::function<void()> steps);
+
+// Clicks `button` of the shown `form` through the X server and walks the box it opens (a prompt
+// that waits for its answer in a loop of its own) as a person meets it: the box must open with a
+// text field under the pointer, so that the second click of a double click lands there, not on
+// a button; every text field of it is middle-clicked (MiddleClickEveryTextField); then `answer`
+// is given the box (to type into it and press a button), or else its "Cancel" is pressed. The
+// faults found; one when no box opens.
+std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
+                                         const std::function<void(FL_FORM*)>& answer = nullptr);
 
 // All of the above: the lists deaf to a quick click and what is not shown whole, after every text
 // field was middle-clicked.
