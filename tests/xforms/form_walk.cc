@@ -552,6 +552,15 @@ std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form) {
   return faults;
 }
 
+void ClickInForm(FL_FORM* form, int x, int y, int button, bool twice) {
+  std::vector<std::string> arguments = {
+      "mousemove",       "--window",        std::to_string(form->window),
+      std::to_string(x), std::to_string(y), "click"};
+  if (twice) arguments.insert(arguments.end(), {"--repeat", "2", "--delay", "80"});
+  arguments.push_back(std::to_string(button));
+  gHarness->Xdotool(arguments);
+}
+
 void ForgetEveryCopy() {
   Display* display = fl_get_display();
   XSetSelectionOwner(display, XA_PRIMARY, None, CurrentTime);
@@ -570,9 +579,7 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
     for (int round = 0; round < 2; ++round) {
       for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
         if (object->objclass != FL_INPUT || !object->visible || IsGroupMarkOrPart(object)) continue;
-        gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
-                           std::to_string(object->x + object->w / 2),
-                           std::to_string(object->y + object->h / 2), "click", "2"});
+        ClickInForm(form, object->x + object->w / 2, object->y + object->h / 2, 2);
         HandleEvents(150);
         if (round == 0) clicked.push_back(object->label != nullptr ? object->label : "");
       }
@@ -685,9 +692,7 @@ std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
   walk.answer = answer;
   gBoxWalk = &walk;
   fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);
-  gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
-                     std::to_string(button->x + button->w / 2),
-                     std::to_string(button->y + button->h / 2), "click", "1"});
+  ClickInForm(form, button->x + button->w / 2, button->y + button->h / 2, 1);
   // The box waits for its answer inside the toolkit's handling of the click, and is walked there.
   const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
   while (!walk.done && Clock::now() < end) {

@@ -42,6 +42,10 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 // chosen. Shows the form for the while; the lists keep their lines, selection and callbacks.
 std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form);
 
+// As on a display where nothing was ever copied: no program owns the selection and the cut buffer
+// is not there.
+void ForgetEveryCopy();
+
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
 // handle what follows, and hides the form again if it was hidden. The first click comes as on a
 // display where nothing was ever copied: no program owns the selection and the cut buffer is not
@@ -56,6 +60,10 @@ FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label);
 // as a test that walks a form or presses its buttons does. (A timer's callback may not: the
 // toolkit's timers are not re-entrant.)
 void RunFromTheLoop(std::function<void()> steps);
+
+// A click of `button` (1 left, 2 middle), or a double click, at (x, y) of the shown form through
+// the X server.
+void ClickInForm(FL_FORM* form, int x, int y, int button, bool twice = false);
 
 // Clicks `button` of the shown `form` through the X server and walks the box it opens (a prompt
 // that waits for its answer in a loop of its own) as a person meets it: the box must open with a
