@@ -6,6 +6,7 @@
 #include "controllers/browser_lines.h"
 #include "design/editor_reset.h"
 #include "logic/boolean_variable.h"
+#include "logic/logical_expression.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -25,7 +26,7 @@ void ForgetDialogState() { TheBooleanVariablesDialog() = BooleanVariablesDialog(
 }  // namespace
 
 bool BooleanVariablesDialog::AcceptsCharacter(const std::string& before, char typed) {
-  if (typed == '\0' || std::strchr("() +&!=~", typed) != nullptr) return false;
+  if (!HoldsInVariableName(typed)) return false;
   if (before.empty() && std::strchr("0123456789-_", typed) != nullptr) return false;
   return true;
 }
@@ -78,6 +79,16 @@ void BooleanVariablesDialog::Accept(const std::string& typed) {
               "The specified name \"" + text + "\" is not allowed.",
               "The letters \"T\" and \"F\" are reserved to represent true and false values",
               "in logical expressions. Please choose another name.");
+    return;
+  }
+  // The field takes no blank or operator and no digit, "-" or "_" first, but a name may still
+  // begin with a letter beyond ASCII, or come otherwise than typed: a condition could never name
+  // it.
+  if (!IsReadableVariableName(text)) {
+    ShowAlert("Error: Invalid Variable Name Specified",
+              "The specified name \"" + text + "\" is not allowed.",
+              "A variable name must start with a letter from A to Z or a to z (no accent)",
+              "and hold no blank and none of ( ) + & ! = ~. Please choose another name.");
     return;
   }
   if (BooleanVariable::IsDefined(text.c_str())) {

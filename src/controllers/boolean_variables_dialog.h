@@ -18,7 +18,9 @@ class BooleanVariablesDialog : public NameListDialog {
   // the line chosen already (the list reports every click), whose typed changes then stay.
   bool SelectLine(int line);
   void Add();
-  // Accept with the input's text.
+  // Accept with the input's text. "T" and "F", a name taken, and a name that a condition could not
+  // name (IsReadableVariableName: one starting with a letter beyond ASCII, "été") are refused with
+  // an alert.
   void Accept(const std::string& text);
   void Cancel();
   void Delete();

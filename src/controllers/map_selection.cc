@@ -103,13 +103,31 @@ void SelectMapDialog::Fill() {
     } else {
       form_.lines.push_back(BrowserLine("", map->GetName()));
     }
-    // The list opens at the current map, with no line highlighted: a highlighted line whose
-    // buttons are grey would seem chosen and yet offer nothing.
     if (map == current) form_.top_line = static_cast<int>(listed_.size());
   }
   chosen_line_ = 0;
   form_.install_active = form_.rename_active = form_.delete_active = form_.convert_active = false;
   form_.map_name.clear();
+  // The list opens at the current map, its line chosen with the buttons it allows.
+  if (form_.top_line > 0) Choose(form_.top_line);
+}
+
+void SelectMapDialog::Choose(int line) {
+  chosen_line_ = form_.selected_line = line;
+  form_.install_active = true;
+  if (stub_ != nullptr) return;
+  Map* map = ChosenMap();
+  form_.rename_active = true;
+  // A map that a stub holds stays while the stub holds it, whatever its kind: a plug-in map made
+  // a root map (Convert To Root, an import) is still the stub's plug-in.
+  if (kind_ == kPluginMap) {
+    form_.delete_active = map->IsUnreferenced();
+    form_.convert_active = true;
+  } else {
+    // The last root map listed stays a root map.
+    form_.convert_active = listed_.size() > 1;
+    form_.delete_active = form_.convert_active && map->IsUnreferenced();
+  }
 }
 
 Map* SelectMapDialog::ChosenMap() const {
@@ -127,24 +145,12 @@ void SelectMapDialog::MapTypeChosen(int item) {
 
 void SelectMapDialog::LineChosen(int line) {
   form_.top_line = 0;
-  // The line chosen already: a name typed in Map Name stays.
-  if (!open_ || line < 1 || line > static_cast<int>(listed_.size()) || line == chosen_line_) return;
-  chosen_line_ = form_.selected_line = line;
-  form_.install_active = true;
-  if (stub_ != nullptr) return;
-  Map* map = ChosenMap();
-  form_.rename_active = true;
-  // A map that a stub holds stays while the stub holds it, whatever its kind: a plug-in map made
-  // a root map (Convert To Root, an import) is still the stub's plug-in.
-  if (kind_ == kPluginMap) {
-    form_.delete_active = map->IsUnreferenced();
-    form_.convert_active = true;
-  } else {
-    // The last root map listed stays a root map.
-    form_.convert_active = listed_.size() > 1;
-    form_.delete_active = form_.convert_active && map->IsUnreferenced();
-  }
-  form_.map_name = map->GetName();
+  if (!open_ || line < 1 || line > static_cast<int>(listed_.size())) return;
+  // The line chosen already (the list reports every click): a name typed in Map Name stays. The
+  // current map's line, chosen as the dialog opened, shows its name at the first click.
+  if (line == chosen_line_ && !form_.map_name.empty()) return;
+  Choose(line);
+  if (stub_ == nullptr) form_.map_name = ChosenMap()->GetName();
 }
 
 void SelectMapDialog::MapNameTyped(const std::string& text) {

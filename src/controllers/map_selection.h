@@ -71,7 +71,10 @@ class SelectMapDialog {
 
  private:
   void SetKind(int kind);
+  // Lists the maps of the kind shown; the current map's line is chosen.
   void Fill();
+  // Line n becomes the chosen one, with the buttons its map allows.
+  void Choose(int line);
   Map* ChosenMap() const;
   void Close();
 

@@ -22,10 +22,6 @@ struct Token {
   char symbol = 0;  // kChar
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EndsIdentifier(char c) { return c == '\0' || std::strchr(" \t\n!&()+~=", c) != nullptr; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Scanner {
@@ -41,7 +37,7 @@ class Scanner {
     while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n') ++p_;
     if (*p_ == '\0') return token;
     // A name may also begin with "_" (a timer's variable made from a name that began otherwise).
-    if (IsAsciiLetter(*p_) || *p_ == '_') return Word();
+    if (StartsVariableName(*p_) || *p_ == '_') return Word();
     if (p_[0] == '!' && p_[1] == '=') {
       p_ += 2;
       token.kind = kNotEqual;
@@ -58,7 +54,7 @@ class Scanner {
   Token Word() {
     const char* start = p_;
     const char* end = p_ + 1;
-    while (!EndsIdentifier(*end)) ++end;
+    while (HoldsInVariableName(*end)) ++end;
     p_ = end;
     const std::size_t length = static_cast<std::size_t>(end - start);
     Token token;
@@ -215,6 +211,17 @@ int Evaluate(const char* text, bool stored_form, bool strict_references) {
 }
 
 }  // namespace
+
+bool StartsVariableName(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool HoldsInVariableName(char c) { return c != '\0' && std::strchr(" \t\n!&()+~=", c) == nullptr; }
+
+bool IsReadableVariableName(std::string_view name) {
+  if (name.empty() || !StartsVariableName(name[0])) return false;
+  for (char c : name)
+    if (!HoldsInVariableName(c)) return false;
+  return true;
+}
 
 int EvaluateLogicalExpression(const char* text, bool stored_form) {
   return Evaluate(text, stored_form, false);

@@ -10,6 +10,7 @@
 #define TARVIK_LOGIC_LOGICAL_EXPRESSION_H
 
 #include <string>
+#include <string_view>
 
 enum ExpressionResult {
   kExpressionFalse = 0,
@@ -17,6 +18,15 @@ enum ExpressionResult {
   kExpressionSyntaxError = 2,
   kExpressionUndefinedVariable = 3
 };
+
+// A variable's name as the reader reads it in a condition: from an ASCII letter to the next blank,
+// tab, line end or operator character ("!", "&", "(", ")", "+", "~", "="). The variables dialog
+// asks the same of every name it gives. (The reader also reads a name that starts with "_", which
+// only a timer's own variable has: one made from a timer's name that starts otherwise.)
+bool StartsVariableName(char c);
+bool HoldsInVariableName(char c);
+// Whether a condition can name a variable of that name: it starts and goes on as above.
+bool IsReadableVariableName(std::string_view name);
 
 // Nesting deeper than this (open parentheses, "!" and pending operators together) is refused as
 // a syntax error.

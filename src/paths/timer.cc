@@ -14,6 +14,7 @@
 #include "display/path.h"
 #include "display/point_figure.h"
 #include "logic/boolean_variable.h"
+#include "logic/logical_expression.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
 #include "paths/abort.h"
@@ -46,8 +47,8 @@ std::string ExpressionSafeName(const std::string& text) {
     while (c >= 0x80 && i + length < text.size() &&
            (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
       ++length;
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    const bool held = c > ' ' && c < 0x7F && std::strchr("!&()+~=", c) == nullptr;
+    const bool letter = StartsVariableName(static_cast<char>(c)) || c == '_';
+    const bool held = c < 0x7F && HoldsInVariableName(static_cast<char>(c)) && c > ' ';
     safe += letter || (held && !safe.empty()) ? static_cast<char>(c) : '_';
     i += length;
   }

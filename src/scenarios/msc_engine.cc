@@ -144,7 +144,9 @@ std::string MscName(const char* text) {
   return IsFormatWord(name) ? name + "_" : name;
 }
 
-std::string MscFileBase(const char* name) { return SafeFileBase(SafeName(name)); }
+std::string MscFileBase(const char* name) {
+  return CutToCharacters(SafeFileBase(SafeName(name)), ScenarioDefinition::kMaxNameLength);
+}
 
 // ---- The one generator
 

@@ -31,8 +31,7 @@ std::string SafeFileBase(const std::string& name) {
   std::string base = SlashFreeName(name.c_str());
   if (!base.empty() && base[0] == '.') base[0] = '_';
   if (base.empty()) base = "_";
-  return CutToCharacters(base, ScenarioDefinition::kMaxNameLength,
-                         ScenarioDefinition::kMaxNameLength);
+  return CutToCharacters(base, base.size(), kMaxFileBaseBytes);
 }
 
 void CheckPostconditions(ScenarioDefinition* definition) {

@@ -4,6 +4,7 @@
 #ifndef TARVIK_SCENARIOS_SCENARIO_RUN_H
 #define TARVIK_SCENARIOS_SCENARIO_RUN_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,8 +32,10 @@ std::string PassAgainRefusal(int visits, const std::function<std::string()>& wha
 
 // The base of a file written into the working folder, made from a scenario, group or start point
 // name: "/" and a leading "." become "_" so that the file cannot land elsewhere or hide, an empty
-// name becomes "_", and the result is cut to 64 bytes at a character's boundary (a name of 64
-// characters may take four times as many, more than a file name holds).
+// name becomes "_". A name keeps every character up to kMaxFileBaseBytes bytes (a name of 64
+// characters of three bytes each, all of Unicode's first plane, whole) and is cut there at a
+// character's boundary, leaving room in the 255 bytes of a file name for an ending and a number.
+constexpr std::size_t kMaxFileBaseBytes = 235;
 std::string SafeFileBase(const std::string& name);
 
 // Logs every postcondition of the definition that the variables do not meet now, under the

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <unordered_set>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
@@ -66,7 +67,37 @@ void LogNoStartPoint(ScenarioDefinition* definition) {
                true);
 }
 
+// The file name of the scenario or group `wanted` (ScenarioXmlFileName): the design's scenarios
+// and then its groups take their names in turn until it comes.
+std::string FileNameInDesign(const void* wanted, const char* name) {
+  std::unordered_set<std::string> taken;
+  std::string file;
+  const auto take = [&](const void* named, const char* its_name) {
+    const std::string base = SafeFileBase(its_name);
+    file = base + ".xml";
+    for (int n = 2; !taken.insert(file).second; ++n) file = base + "-" + std::to_string(n) + ".xml";
+    return named == wanted;
+  };
+  Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
+  for (int i = 1; i <= groups->Size(); ++i) {
+    Cltn<ScenarioDefinition*>* scenarios = groups->Get(i)->Scenarios();
+    for (int j = 1; j <= scenarios->Size(); ++j)
+      if (take(scenarios->Get(j), scenarios->Get(j)->GetName())) return file;
+  }
+  for (int i = 1; i <= groups->Size(); ++i)
+    if (take(groups->Get(i), groups->Get(i)->GetName())) return file;
+  return SafeFileBase(name) + ".xml";  // not part of the design
+}
+
 }  // namespace
+
+std::string ScenarioXmlFileName(const ScenarioDefinition* scenario) {
+  return FileNameInDesign(scenario, scenario->GetName());
+}
+
+std::string ScenarioXmlFileName(const ScenarioGroup* group) {
+  return FileNameInDesign(group, group->GetName());
+}
 
 // ---- The one generator
 
@@ -105,7 +136,7 @@ void ScenarioXmlGenerator::GenerateScenario(ScenarioDefinition* definition) {
       WriteTail(stream.File());
     }
     if (whole) {
-      WriteFile(SafeFileBase(definition->GetName()) + ".xml", stream.Take());
+      WriteFile(ScenarioXmlFileName(definition), stream.Take());
     } else {
       FailTooDeep();
     }
@@ -137,7 +168,7 @@ void ScenarioXmlGenerator::GenerateGroup(ScenarioGroup* group) {
     if (stopped) break;
   }
   if (file != nullptr) WriteTail(file);
-  WriteFile(SafeFileBase(group->GetName()) + ".xml", stream.Take());
+  WriteFile(ScenarioXmlFileName(group), stream.Take());
   scenario_ = nullptr;
 }
 

@@ -20,6 +20,17 @@
 
 class ScenarioGroup;
 
+// The file, in the working folder, that a scenario's XML or a group's goes into: its name made
+// safe for a file name (SafeFileBase) and ".xml". Names that two of the design's scenarios and
+// groups would share (scenarios of one name in two groups, names that differ only in characters a
+// file name cannot hold or beyond what it holds, a group named as a scenario) are told apart, so
+// that no export replaces another's file: in the design's order, its scenarios first (group by
+// group) and then its groups, the first keeps the name and each later one gets "-2", "-3", ...
+// before ".xml", the first that no earlier one has. A scenario or group keeps its file name from
+// one export to the next while the design's names stay.
+std::string ScenarioXmlFileName(const ScenarioDefinition* scenario);
+std::string ScenarioXmlFileName(const ScenarioGroup* group);
+
 class ScenarioXmlGenerator : public ScenarioGenerator {
  public:
   // Stacks deeper than these end the run with a message (a design that nests so deep is broken).
@@ -28,9 +39,11 @@ class ScenarioXmlGenerator : public ScenarioGenerator {
 
   static ScenarioXmlGenerator* Instance();
 
-  // "<scenario>.xml" with the one scenario; written only when every start point was begun.
+  // "<scenario>.xml" (ScenarioXmlFileName) with the one scenario; written only when every start
+  // point was begun.
   void GenerateScenario(ScenarioDefinition* definition);
-  // "<group>.xml" with every scenario of the group, up to the first that fails.
+  // "<group>.xml" (ScenarioXmlFileName) with every scenario of the group, up to the first that
+  // fails.
   void GenerateGroup(ScenarioGroup* group);
 
   // What the latest run did: the files written (names as created) and the elements visited.

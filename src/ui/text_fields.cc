@@ -40,9 +40,36 @@ bool SelectionHasText() {
   return CutBufferHasText(display);
 }
 
-int GuardPaste(FL_OBJECT*, int event, FL_Coord, FL_Coord, int key, void*) {
+int GuardPaste(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key, void* xevent) {
   if (event != FL_PUSH || key != FL_MIDDLE_MOUSE) return 0;
-  return SelectionHasText() ? 0 : FL_PREEMPT;
+  if (!SelectionHasText()) return FL_PREEMPT;
+  // The toolkit pastes at the field's cursor, over the text chosen in the field. A paste goes
+  // where the middle button is clicked and replaces nothing, as X users expect: the toolkit's own
+  // handling of a left press there puts the cursor at the click and lets go of the chosen text
+  // (the copy stays), and the paste follows.
+  field->handle(field, FL_PUSH, x, y, FL_LEFT_MOUSE, xevent);
+  return 0;
+}
+
+// A word or line chosen with a double or triple click is copied by the toolkit with the byte
+// after it: a blank, a line end, or the text's terminating zero. The copy becomes the chosen text
+// alone.
+int CopyChosenTextAlone(FL_OBJECT* field, int event, FL_Coord, FL_Coord, int, void*) {
+  if (event != FL_DBLCLICK && event != FL_TRPLCLICK) return 0;
+  int begin = -1;
+  int end = -1;
+  fl_get_input_selected_range(field, &begin, &end);
+  const char* text = fl_get_input(field);
+  if (text == nullptr || begin < 0 || end <= begin ||
+      static_cast<std::size_t>(end) > std::strlen(text))
+    return 0;
+  XStoreBuffer(fl_get_display(), text + begin, end - begin, 0);
+  return 0;
+}
+
+void Guard(FL_OBJECT* field) {
+  fl_set_object_prehandler(field, GuardPaste);
+  fl_set_object_posthandler(field, CopyChosenTextAlone);
 }
 
 }  // namespace
@@ -50,12 +77,12 @@ int GuardPaste(FL_OBJECT*, int event, FL_Coord, FL_Coord, int key, void*) {
 FL_OBJECT* AddTextField(int type, FL_Coord x, FL_Coord y, FL_Coord w, FL_Coord h,
                         const char* label) {
   FL_OBJECT* field = fl_add_input(type, x, y, w, h, label);
-  fl_set_object_prehandler(field, GuardPaste);
+  Guard(field);
   return field;
 }
 
 void GuardTextFields(FL_FORM* form) {
   if (form == nullptr) return;
   for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
-    if (object->objclass == FL_INPUT) fl_set_object_prehandler(object, GuardPaste);
+    if (object->objclass == FL_INPUT) Guard(object);
 }

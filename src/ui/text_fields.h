@@ -7,7 +7,10 @@
 // text's terminating zero byte, which pasted leaves the field's cursor past its text. Every text
 // field of the program therefore carries one pre-handler that drops such a zero byte and what
 // follows it from the toolkit's copy and lets the click through only when there is text to
-// paste; otherwise the click does nothing.
+// paste; otherwise the click does nothing. Where there is text to paste, it goes where the click
+// is and replaces nothing, as in X programs (the toolkit pasted at the field's cursor, over the
+// text chosen there). And a word or line chosen with a double or triple click is copied alone:
+// the toolkit's copy took the byte after it too, a blank or a line end, into the next paste.
 #ifndef TARVIK_UI_TEXT_FIELDS_H
 #define TARVIK_UI_TEXT_FIELDS_H
 

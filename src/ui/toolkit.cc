@@ -4,6 +4,7 @@
 
 #include <forms.h>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -112,11 +113,15 @@ void ShowMessage(const std::string& line1, const std::string& line2, const std::
   ShowLinesAndWait("Message", {line1, line2, line3}, "Ok");
 }
 
+namespace {
+
 // Our own input box in place of the toolkit's, whose text field we could not guard against a
 // middle click. It looks and answers as the toolkit's does: every other window is inactive while
-// it is shown, Return is Ok, Escape and the window's close button are Cancel.
-bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
-               std::size_t max_characters) {
+// it is shown, Return is Ok, Escape and the window's close button are Cancel. It opens with its
+// text field under the pointer, so that the second click of a double click that opened it lands
+// in the field, not on Ok. `fill` puts the text into the field; `read` takes it back after Ok.
+bool AskInInputBox(const std::string& prompt, const std::function<void(FL_OBJECT*)>& fill,
+                   const std::function<void(FL_OBJECT*)>& read) {
   static bool asking = false;
   const AskingOnce once(asking);
   if (!once.First()) return false;
@@ -126,9 +131,9 @@ bool InputText(const std::string& prompt, const std::string& default_text, std::
     fl_set_form_atclose(box->form, CancelOnClose, box->cancel);
   }
   SetInputPrompt(box, ToolkitText(prompt));
-  SetBoundedFieldText(box->input, default_text, max_characters);
+  fill(box->input);
   fl_deactivate_all_forms();
-  fl_set_form_hotobject(box->form, box->ok);
+  fl_set_form_hotobject(box->form, box->input);
   fl_show_form(box->form, FL_PLACE_HOTSPOT, FL_TRANSIENT, "Input");
   fl_set_focus_object(box->form, box->input);
   FL_OBJECT* pressed = nullptr;
@@ -139,8 +144,17 @@ bool InputText(const std::string& prompt, const std::string& default_text, std::
   fl_hide_form(box->form);
   fl_activate_all_forms();
   if (pressed != box->ok) return false;
-  answer = FieldText(box->input);
+  read(box->input);
   return true;
+}
+
+}  // namespace
+
+bool InputText(const std::string& prompt, const std::string& default_text, std::string& answer,
+               std::size_t max_characters) {
+  return AskInInputBox(
+      prompt, [&](FL_OBJECT* field) { SetBoundedFieldText(field, default_text, max_characters); },
+      [&](FL_OBJECT* field) { answer = FieldText(field); });
 }
 
 // Our own box in place of the toolkit's choice box, which stood at the pointer, far wider than its
@@ -203,25 +217,36 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
 
 namespace {
 
-// The file selector's Directory and Pattern buttons each ask for their text in the toolkit's input
-// box, of which there is one. Both pressed before the first box appears (the two presses waiting
-// together while the program was busy) showed the second box in the first one's place, and the
-// first, once answered, read the box that was gone. A press while one of them asks is dropped.
-std::unordered_map<const FL_OBJECT*, FL_CALLBACKPTR> gSelectorAskers;
-bool gSelectorAsking = false;
-
-void AskOneAtATime(FL_OBJECT* button, long argument) {
-  const auto asker = gSelectorAskers.find(button);
-  const AskingOnce once(gSelectorAsking);
-  if (once.First() && asker != gSelectorAskers.end()) asker->second(button, argument);
+// The file selector's Directory and Pattern buttons ask for the selector's directory and pattern
+// in our input box, not in the toolkit's, whose text field ended the program at a middle click
+// with nothing to paste: the field is guarded as the program's own, the box opens with it under
+// the pointer, and a press while the box asks (both buttons pressed while the program was busy)
+// is dropped. Texts are file names, in the system's encoding.
+bool AskForFileName(const std::string& prompt, const char* current, std::string& answer) {
+  return AskInInputBox(
+      prompt,
+      [current](FL_OBJECT* field) {
+        fl_set_input_maxchars(field, 0);
+        fl_set_input(field, ToolkitFileName(current != nullptr ? current : "").c_str());
+      },
+      [&answer](FL_OBJECT* field) { answer = SystemFileName(fl_get_input(field)); });
 }
 
-void GuardSelectorAskers(FD_FSELECTOR* selector) {
+void AskForDirectory(FL_OBJECT*, long) {
+  std::string directory;
+  if (AskForFileName("Enter New Directory:", fl_get_directory(), directory))
+    fl_set_directory(directory.c_str());
+}
+
+void AskForPattern(FL_OBJECT*, long) {
+  std::string pattern;
+  if (AskForFileName("New Pattern", fl_get_pattern(), pattern)) fl_set_pattern(pattern.c_str());
+}
+
+void AskInOurBox(FD_FSELECTOR* selector) {
   if (selector == nullptr) return;
-  for (FL_OBJECT* button : {selector->dirbutt, selector->patbutt}) {
-    if (button == nullptr || gSelectorAskers.count(button) != 0) continue;
-    gSelectorAskers[button] = fl_set_object_callback(button, AskOneAtATime, button->argument);
-  }
+  if (selector->dirbutt != nullptr) fl_set_object_callback(selector->dirbutt, AskForDirectory, 0);
+  if (selector->patbutt != nullptr) fl_set_object_callback(selector->patbutt, AskForPattern, 0);
 }
 
 }  // namespace
@@ -234,7 +259,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   const std::string shown_title = ToolkitText(title);
   fl_set_fselector_title(shown_title.c_str());
   GuardTextFields(fl_get_fselector_form());
-  GuardSelectorAskers(fl_get_fselector_fdstruct());
+  AskInOurBox(fl_get_fselector_fdstruct());
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/boolean_variable.h"
+#include "logic/logical_expression.h"
 #include "support/scripted_toolkit.h"
 
 namespace {
@@ -43,6 +44,55 @@ TEST(BooleanVariablesDialog, TheNameFieldRefusesBlanksOperatorsAndALeadingDigitH
                                          {"", 'T', true}}) {
     EXPECT_EQ(BooleanVariablesDialog::AcceptsCharacter(c.before, c.typed), c.accepted)
         << "'" << c.typed << "' after \"" << c.before << "\"";
+  }
+}
+
+// The dialog gives no name that a condition cannot name: each name below is offered to Add, and
+// then, given to a variable whatever the dialog said, named in a condition.
+TEST(BooleanVariablesDialog, TakesNoNameThatAConditionCannotName) {
+  struct Case {
+    const char* name;
+    bool taken;  // by the dialog
+    bool read;   // in a condition, by the expression reader
+  };
+  for (const Case& c : std::vector<Case>{{"paid", true, true},
+                                         {"\u00e9t\u00e9_pay\u00e9", false, false},
+                                         {"\u00c9t\u00e9", false, false},
+                                         {"\u00dfeta", false, false},
+                                         {"pay\u00e9", true, true},
+                                         {"x1.b-c_\u00e9", true, true},
+                                         {"TF", true, true},
+                                         {"Z", true, true},
+                                         {"1a", false, false},
+                                         {"-a", false, false},
+                                         {"a b", false, false},
+                                         {"a&b", false, false},
+                                         {"a=b", false, false},
+                                         {"a\tb", false, false},
+                                         // Read, as a timer's own variable may be so named.
+                                         {"_x", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Script().Reset();
+    BooleanVariablesDialog dialog;
+    dialog.Open();
+    dialog.Add();
+    dialog.Accept(c.name);
+    const bool taken = BooleanVariable::IsDefined(c.name);
+    EXPECT_EQ(taken, c.taken);
+    if (!taken) {
+      EXPECT_EQ(Script().LastCall("ShowAlert"),
+                "ShowAlert(Error: Invalid Variable Name Specified|The specified name \"" +
+                    std::string(c.name) +
+                    "\" is not allowed.|A variable name must start with a letter from A to Z or a "
+                    "to z (no accent)|and hold no blank and none of ( ) + & ! = ~. Please choose "
+                    "another name.)");
+      new BooleanVariable(c.name, false);
+    }
+    const int result =
+        EvaluateLogicalExpression((std::string("!") + c.name + " + F").c_str(), false);
+    EXPECT_EQ(result == kExpressionTrue, c.read) << "result " << result;
+    EXPECT_TRUE(!taken || c.read) << "the dialog took a name no condition can name";
+    BooleanVariable::DeleteAll();
   }
 }
 

@@ -67,17 +67,32 @@ TEST_F(MapSelectionTest, ListsTheRootOrThePluginMapsAndMarksThoseNoStubHolds) {
   EXPECT_EQ(Shown().title, "Select Map");
   EXPECT_TRUE(Shown().map_type_active);
   EXPECT_EQ(Shown().lines, (std::vector<std::string>{"Root2", "root"}));
-  // Scrolled to the current map, nothing chosen yet: no line highlighted, no button offered.
+  // Opened at the current map, its line chosen with what may be done with it.
   EXPECT_EQ(Shown().top_line, 2);
-  EXPECT_EQ(Shown().selected_line, 0);
-  EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(Shown().selected_line, 2);
+  EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(Shown().map_name, "");
   EXPECT_EQ(Shown().convert_label, "Convert To Plugin");
+  // The first click on it shows its name; a name typed then stays through another click on it.
+  Select().LineChosen(2);
+  EXPECT_EQ(Shown().map_name, "root");
+  Select().MapNameTyped("Ro");
+  Select().LineChosen(2);
+  EXPECT_EQ(Shown().map_name, "Ro");
+  // Install shows the chosen map at once.
+  Select().Install();
+  EXPECT_EQ(closed_, 1);
+  EXPECT_EQ(gDisplayManager->CurrentMap(), map_);
+  Select().Open(nullptr);
 
   Select().MapTypeChosen(kPluginMapItem);
   EXPECT_EQ(Shown().lines, (std::vector<std::string>{"held", "@C10loose (unreferenced)"}));
   EXPECT_EQ(Shown().convert_label, "Convert To Root");
+  // No plug-in map is current: none chosen, no button offered.
+  EXPECT_EQ(Shown().selected_line, 0);
+  EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, false}));
   Select().Cancel();
-  EXPECT_EQ(closed_, 1);
+  EXPECT_EQ(closed_, 2);
 
   // The kind shown stays from one opening to the next.
   Select().Open(nullptr);
@@ -187,9 +202,13 @@ TEST(PrefixMatchNoCase, ComparesTheFirstCharactersIgnoringCase) {
 
 TEST_F(MapSelectionTest, InstallShowsTheChosenMapAsANewNavigation) {
   Map* other = new Map("other", kRootMap);
+  new Map("loose", kPluginMap);
   Select().Open(nullptr);
+  Select().MapTypeChosen(kPluginMapItem);
   Select().Install();  // no line chosen: nothing
   EXPECT_EQ(closed_, 0);
+  Select().MapTypeChosen(kRootMapItem);
+  EXPECT_EQ(Shown().selected_line, 2);  // root, the map shown
   Select().LineChosen(1);
   Select().Install();
   EXPECT_EQ(closed_, 1);
@@ -208,7 +227,9 @@ TEST_F(MapSelectionTest, DeletingTheMapAtLevelZeroShowsTheFirstMapLeftInTheList)
   EXPECT_EQ(gDisplayManager->TopMap(), alpha);
   EXPECT_EQ(Script().CountOf("MarkDesignModified"), 1);
   EXPECT_EQ(Shown().lines, (std::vector<std::string>{"alpha"}));
-  EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, false}));
+  // The map shown now is chosen; the last root map is neither deleted nor converted.
+  EXPECT_EQ(Shown().selected_line, 1);
+  EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(closed_, 0);  // the dialog stays
 }
 

@@ -817,7 +817,7 @@ TEST_F(EditorE2E, AWordCopiedInTheMainWindowPastesIntoADialog) {
   EXPECT_NE(saved.find("design-name=\"plan\""), std::string::npos) << saved;
 }
 
-// The file selector's Directory and Pattern buttons each ask in the toolkit's input box, of which
+// The file selector's Directory and Pattern buttons each ask in the input box, of which
 // there is one: both pressed while the program is busy for a moment opened the second box in the
 // first one's place, and the first, answered, read the box that was gone when the selector's
 // Cancel came: the program ended.

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "collections/text_encoding.h"
+#include "output/xml_output.h"
 #include "paths/path_data.h"
 #include "paths/start.h"
 #include "scenarios/path_data_xml.h"
@@ -237,6 +240,77 @@ TEST_F(ScenarioXmlTest, NamesAreEscapedAndFileNamesCannotLeaveTheWorkingFolder) 
   EXPECT_EQ(ScenarioXmlGenerator::Instance()->FilesWritten(), Lines{"_.xml"});
   CollectXml();
   EXPECT_EQ(FolderContents(), Lines{});
+}
+
+// Two scenarios of 64 accented characters that differ only at their ends once wrote one file (the
+// name was cut at 64 bytes), the second replacing the first. Every scenario and group of a design
+// now has a file of its own, whatever order they are exported in, and keeps it.
+TEST_F(ScenarioXmlTest, EachScenarioAndGroupOfADesignWritesAFileOfItsOwn) {
+  Load("basic");
+  ScenarioDefinition* linear = Scenario("linear");
+  // A scenario that runs as "linear" runs, in a group of its own.
+  const auto add = [linear](ScenarioGroup* group, const std::string& name) {
+    ScenarioDefinition* scenario = group->AddScenario(name.c_str(), nullptr);
+    scenario->CopyFrom(linear);
+    return scenario;
+  };
+  const std::string stem =
+      "R\u00e9servation d'un s\u00e9jour d'\u00e9t\u00e9 \u00e0 l'h\u00f4tel, r\u00e9gl\u00e9e "
+      "avec paiement c";
+  ASSERT_EQ(CharacterCount(stem), 63u);
+  linear->SetName((stem + "a").c_str());
+  ScenarioGroup* other = ScenarioList::AddGroup("others", nullptr);
+  add(other, stem + "b");
+  // One name in two groups; names alike but for a character a file name cannot hold; a group
+  // named as a scenario.
+  add(other, "linear");
+  ScenarioDefinition* copy = add(linear->GetGroup(), "linear");
+  add(other, "a/b");
+  add(other, "a_b");
+  ScenarioGroup* named_as_scenario = ScenarioList::AddGroup("a_b", nullptr);
+  // Names of 64 characters of four bytes each, more than a file name holds, alike in their
+  // first 58.
+  const std::string clefs = [] {
+    std::string text;
+    for (int i = 0; i < 63; ++i) text += "\U0001D11E";
+    return text;
+  }();
+  add(other, clefs + "1");
+  add(other, clefs + "2");
+
+  EXPECT_EQ(ScenarioXmlFileName(linear), stem + "a.xml");
+  EXPECT_EQ(ScenarioXmlFileName(Scenario(stem + "b")), stem + "b.xml");
+  EXPECT_EQ(ScenarioXmlFileName(copy), "linear.xml");
+  EXPECT_EQ(ScenarioXmlFileName(other->Scenarios()->Get(2)), "linear-2.xml");
+  EXPECT_EQ(ScenarioXmlFileName(Scenario("a/b")), "a_b.xml");
+  EXPECT_EQ(ScenarioXmlFileName(Scenario("a_b")), "a_b-2.xml");
+  EXPECT_EQ(ScenarioXmlFileName(named_as_scenario), "a_b-3.xml");
+  const std::string clefs_file = ScenarioXmlFileName(Scenario(clefs + "1"));
+  EXPECT_EQ(ScenarioXmlFileName(Scenario(clefs + "2")),
+            clefs_file.substr(0, clefs_file.size() - 4) + "-2.xml");
+  EXPECT_LE(clefs_file.size() + 2, 255u);
+
+  // Exported in any order, each keeps its file and no file replaces another.
+  for (const std::string& name :
+       {stem + "b", stem + "a", std::string("a_b"), std::string("a/b"), clefs + "2", clefs + "1"})
+    ScenarioXmlGenerator::Instance()->GenerateScenario(Scenario(name));
+  ScenarioXmlGenerator::Instance()->GenerateGroup(named_as_scenario);
+  Lines files = FolderContents();
+  std::sort(files.begin(), files.end());
+  Lines expected = {stem + "a.xml",
+                    stem + "b.xml",
+                    "a_b.xml",
+                    "a_b-2.xml",
+                    "a_b-3.xml",
+                    clefs_file,
+                    clefs_file.substr(0, clefs_file.size() - 4) + "-2.xml"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+  for (const std::string& name : {stem + "a", stem + "b", std::string("a/b")}) {
+    const std::string text = ReadWholeFile(ScenarioXmlFileName(Scenario(name)));
+    EXPECT_EQ(ScenarioNames(text), Lines{EscapeXML(name)}) << name;
+  }
+  EXPECT_TRUE(TakeLog().empty());
 }
 
 TEST_F(ScenarioXmlTest, AnUnnamedDesignIsNamedAsTheWindowNamesIt) {

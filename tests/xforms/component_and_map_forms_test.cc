@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "controllers/map_selection.h"
+#include "design/display_manager.h"
+#include "design/editor_globals.h"
+#include "design/map.h"
+#include "display/canvas_view.h"
+#include "paths/transformation_manager.h"
+#include "seam/dialogs.h"
 #include "ui/forms/component_attributes_form.h"
+#include "ui/forms/dialog_window.h"
 #include "ui/forms/select_map_form.h"
 #include "xforms/form_walk.h"
 
@@ -46,6 +53,38 @@ TEST(ComponentAndMapForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEach
     SCOPED_TRACE(name);
     for (const std::string& fault : walk()) ADD_FAILURE() << fault;
   }
+}
+
+// Select Map opens at the current map with its line highlighted, and the buttons that line allows
+// active: no line seemed chosen with every button grey, nor one highlighted that offered nothing.
+TEST(ComponentAndMapForms, SelectMapOpensWithTheCurrentMapsLineChosenAndItsButtonsActive) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  auto* editor = new DisplayManager(TransformationManager::Instance());
+  SetCurrentDisplayManager(editor);
+  Map* root = new Map("root", kRootMap);
+  new Map("alpha", kRootMap);
+  editor->SetMap(root);
+
+  SelectMap(nullptr);
+  ASSERT_NE(DialogWindow::Topmost(), nullptr);
+  FL_FORM* form = DialogWindow::Topmost()->Form();
+  FL_OBJECT* list = nullptr;
+  for (FL_OBJECT* object = form->first; object != nullptr && list == nullptr; object = object->next)
+    if (object->objclass == FL_BROWSER) list = object;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(fl_get_browser_maxline(list), 2);
+  EXPECT_STREQ(fl_get_browser_line(list, 2), "root");
+  EXPECT_TRUE(fl_isselected_browser_line(list, 2));
+  EXPECT_FALSE(fl_isselected_browser_line(list, 1));
+  for (const char* button : {"Install", "Rename", "Delete Map", "Convert To Plugin", "Cancel"})
+    EXPECT_TRUE(fl_object_is_active(ObjectLabelled(form, button))) << button;
+
+  fl_call_object_callback(ObjectLabelled(form, "Cancel"));
+  EXPECT_EQ(DialogWindow::Topmost(), nullptr);
+  editor->ClearDesign(false);
+  delete editor;
+  SetCurrentDisplayManager(nullptr);
 }
 
 }  // namespace

@@ -35,13 +35,6 @@ TEST(ConditionForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextFi
 
 // ---- The logical condition editor, driven from inside its own event loop
 
-FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label) {
-  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
-    if (object->label != nullptr && label == object->label) return object;
-  }
-  return nullptr;
-}
-
 // Steps run one after another from the toolkit's loop while the editor waits for its answer.
 std::vector<std::function<void(FL_FORM*)>> gSteps;
 std::size_t gNextStep = 0;

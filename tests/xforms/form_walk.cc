@@ -3,6 +3,7 @@
 
 #include "xforms/form_walk.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "support/gui_harness.h"
 #include "ui/forms/form_parts.h"
@@ -455,8 +457,26 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form) {
 
 namespace {
 
+// The list being clicked, and how often it reached its dialog with the clicked line (its first)
+// chosen: through its callback, or, a list without one, as the object the toolkit's loop returns.
+// A call that finds no line chosen (a select browser lets go of its line at the release, before a
+// quick click reaches the dialog) tells the dialog nothing.
+FL_OBJECT* gClickedList = nullptr;
 int gListCalls = 0;
-void CountListCall(FL_OBJECT*, long) { ++gListCalls; }
+void CountListCall(FL_OBJECT* list, long) {
+  if (list == gClickedList && fl_isselected_browser_line(list, 1)) ++gListCalls;
+}
+
+// Lets the toolkit handle what the X server sent for a while, counting the clicked list's returns.
+void HandleListEvents(int milliseconds) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) {
+    XSync(fl_get_display(), False);
+    FL_OBJECT* returned = fl_check_forms();
+    if (returned != nullptr) CountListCall(returned, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // The callbacks a click on the list's first line brings, with the line deselected first: quick,
 // the press and the release reach the toolkit together (a touchpad's tap); otherwise the button is
@@ -471,16 +491,18 @@ int CallsOfAClick(FL_FORM* form, FL_OBJECT* list, bool quick) {
   fl_deselect_browser(list);
   HandleEvents(30);
   gListCalls = 0;
+  gClickedList = list;
   if (quick) {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y, "click", "1"});
   } else {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y});
-    HandleEvents(50);
+    HandleListEvents(50);
     gHarness->Xdotool({"mousedown", "1"});
-    HandleEvents(200);
+    HandleListEvents(200);
     gHarness->Xdotool({"mouseup", "1"});
   }
-  HandleEvents(100);
+  HandleListEvents(100);
+  gClickedList = nullptr;
   const int calls = gListCalls;
   // The list's lines are a part of it, which keeps the double-click time.
   unsigned long double_click = list->click_timeout;
@@ -502,10 +524,11 @@ void CheckQuickClick(FL_FORM* form, FL_OBJECT* list, std::vector<std::string>& f
   fl_insert_browser_line(list, 1, "line the walk clicks");
   fl_set_browser_topline(list, 1);
   if (!active) fl_activate_object(list);
-  fl_set_object_callback(list, CountListCall, 0);
+  // A list with a callback calls the walk's instead; one without is returned by the loop.
+  if (callback != nullptr) fl_set_object_callback(list, CountListCall, 0);
   const int slow = CallsOfAClick(form, list, false);
   const int quick = CallsOfAClick(form, list, true);
-  fl_set_object_callback(list, callback, argument);
+  if (callback != nullptr) fl_set_object_callback(list, callback, argument);
   if (!active) fl_deactivate_object(list);
   fl_deselect_browser(list);
   fl_delete_browser_line(list, 1);
@@ -514,7 +537,7 @@ void CheckQuickClick(FL_FORM* form, FL_OBJECT* list, std::vector<std::string>& f
   if (slow > 0 && quick == 0) {
     faults.push_back(Name(list) +
                      ", a list: a quick click (press and release at once) goes unnoticed, a "
-                     "slower one calls back");
+                     "slower one calls back with its line chosen");
   }
 }
 
@@ -529,23 +552,157 @@ std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form) {
   return faults;
 }
 
+void ClickInForm(FL_FORM* form, int x, int y, int button, bool twice) {
+  std::vector<std::string> arguments = {
+      "mousemove",       "--window",        std::to_string(form->window),
+      std::to_string(x), std::to_string(y), "click"};
+  if (twice) arguments.insert(arguments.end(), {"--repeat", "2", "--delay", "80"});
+  arguments.push_back(std::to_string(button));
+  gHarness->Xdotool(arguments);
+}
+
+void ForgetEveryCopy() {
+  Display* display = fl_get_display();
+  XSetSelectionOwner(display, XA_PRIMARY, None, CurrentTime);
+  XDeleteProperty(display, DefaultRootWindow(display), XA_CUT_BUFFER0);
+  XSync(display, False);
+}
+
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
   std::vector<std::string> clicked;
+  // As on a display where nothing was ever copied: no program owns the selection and the cut
+  // buffer is not there.
+  ForgetEveryCopy();
   WhileShown(form, [&] {
     // Twice round, so that each field is also clicked after every other one: a click in one
     // field can change what the next click finds to paste.
     for (int round = 0; round < 2; ++round) {
       for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
         if (object->objclass != FL_INPUT || !object->visible || IsGroupMarkOrPart(object)) continue;
-        gHarness->Xdotool({"mousemove", "--window", std::to_string(form->window),
-                           std::to_string(object->x + object->w / 2),
-                           std::to_string(object->y + object->h / 2), "click", "2"});
+        ClickInForm(form, object->x + object->w / 2, object->y + object->h / 2, 2);
         HandleEvents(150);
         if (round == 0) clicked.push_back(object->label != nullptr ? object->label : "");
       }
     }
   });
   return clicked;
+}
+
+namespace {
+
+// The box the walk waits for, and what it found there.
+struct BoxWalk {
+  FL_FORM* under = nullptr;  // the form whose button opened the box
+  std::function<void(FL_FORM*)> answer;
+  bool done = false;
+  std::vector<std::string> faults;
+};
+
+BoxWalk* gBoxWalk = nullptr;
+
+// What RunFromTheLoop runs next, and the button of a form never shown whose callback runs it.
+std::function<void()> gLoopSteps;
+FL_OBJECT* gStepsButton = nullptr;
+
+void RunLoopSteps(FL_OBJECT*, long) {
+  const std::function<void()> steps = std::move(gLoopSteps);
+  gLoopSteps = nullptr;
+  if (steps) steps();
+}
+
+void PressStepsButton(int, void*) { fl_trigger_object(gStepsButton); }
+
+// The shown form of the program's whose window is under the pointer, and the pointer's place in
+// it.
+FL_FORM* FormUnderPointer(int& x, int& y) {
+  Display* display = fl_get_display();
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
+                     &mask) ||
+      child == None)
+    return nullptr;
+  FL_FORM* form = fl_win_to_form(child);
+  if (form == nullptr) return nullptr;
+  Window ignored = 0;
+  XTranslateCoordinates(display, DefaultRootWindow(display), form->window, root_x, root_y, &x, &y,
+                        &ignored);
+  return form;
+}
+
+// Run by the toolkit's timer while the box waits for its answer: walks the box once it is there.
+void WalkTheBoxWhenShown(int, void*) {
+  BoxWalk* walk = gBoxWalk;
+  if (walk == nullptr || walk->done) return;
+  int x = 0, y = 0;
+  FL_FORM* box = FormUnderPointer(x, y);
+  if (box == nullptr || box == walk->under || !Viewable(box)) {
+    fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);  // not shown yet
+    return;
+  }
+  walk->done = true;
+  RunFromTheLoop([walk, box, x, y] {
+    bool field_under_pointer = false;
+    for (FL_OBJECT* object = box->first; object != nullptr; object = object->next) {
+      if (object->objclass == FL_INPUT && object->visible && x >= object->x &&
+          x < object->x + object->w && y >= object->y && y < object->y + object->h)
+        field_under_pointer = true;
+    }
+    if (!field_under_pointer) {
+      std::ostringstream fault;
+      fault << "the box opens with no text field under the pointer (at " << x << "," << y
+            << "): a double click that opens it presses what is there";
+      walk->faults.push_back(fault.str());
+    }
+    MiddleClickEveryTextField(box);
+    if (walk->answer) {
+      walk->answer(box);
+    } else if (FL_OBJECT* cancel = ObjectLabelled(box, "Cancel")) {
+      fl_trigger_object(cancel);
+    } else {
+      walk->faults.push_back("the box has no \"Cancel\"");
+    }
+  });
+}
+
+}  // namespace
+
+void RunFromTheLoop(std::function<void()> steps) {
+  if (gStepsButton == nullptr) {
+    fl_bgn_form(FL_NO_BOX, 10, 10);
+    gStepsButton = fl_add_button(FL_NORMAL_BUTTON, 0, 0, 10, 10, "");
+    fl_set_object_callback(gStepsButton, RunLoopSteps, 0);
+    fl_end_form();
+  }
+  gLoopSteps = std::move(steps);
+  fl_add_timeout(20, PressStepsButton, nullptr);
+}
+
+FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label) {
+  for (FL_OBJECT* object = form->first; object != nullptr; object = object->next)
+    if (object->label != nullptr && label == object->label) return object;
+  return nullptr;
+}
+
+std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
+                                         const std::function<void(FL_FORM*)>& answer) {
+  BoxWalk walk;
+  walk.under = form;
+  walk.answer = answer;
+  gBoxWalk = &walk;
+  fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);
+  ClickInForm(form, button->x + button->w / 2, button->y + button->h / 2, 1);
+  // The box waits for its answer inside the toolkit's handling of the click, and is walked there.
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+  while (!walk.done && Clock::now() < end) {
+    XSync(fl_get_display(), False);
+    fl_check_forms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  gBoxWalk = nullptr;
+  if (!walk.done) walk.faults.push_back("no box opened");
+  return walk.faults;
 }
 
 std::vector<std::string> WalkForm(FL_FORM* form) {

@@ -38,13 +38,41 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 
 // One line for each list (browser) of the form that a quick click, press and release reaching the
 // toolkit together as from a touchpad's tap, leaves unaware while a click held a moment calls it
-// back. Shows the form for the while; the lists keep their lines, selection and callbacks.
+// back (or, a list without a callback, comes back from the toolkit's loop) with the clicked line
+// chosen. Shows the form for the while; the lists keep their lines, selection and callbacks.
 std::vector<std::string> ListsDeafToAQuickClick(FL_FORM* form);
 
+// As on a display where nothing was ever copied: no program owns the selection and the cut buffer
+// is not there.
+void ForgetEveryCopy();
+
 // Shows the form, middle-clicks every text field on it through the X server, lets the toolkit
-// handle what follows, and hides the form again if it was hidden. Returns the labels of the
-// fields clicked, in form order.
+// handle what follows, and hides the form again if it was hidden. The first click comes as on a
+// display where nothing was ever copied: no program owns the selection and the cut buffer is not
+// there. Returns the labels of the fields clicked, in form order.
 std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form);
+
+// The first object of the form labelled `label`, or null.
+FL_OBJECT* ObjectLabelled(FL_FORM* form, const std::string& label);
+
+// Runs `steps` soon, from the toolkit's loop running then (a prompt's, a file selector's), as the
+// toolkit runs the callback of a button pressed there: the steps may wait in loops of their own,
+// as a test that walks a form or presses its buttons does. (A timer's callback may not: the
+// toolkit's timers are not re-entrant.)
+void RunFromTheLoop(std::function<void()> steps);
+
+// A click of `button` (1 left, 2 middle), or a double click, at (x, y) of the shown form through
+// the X server.
+void ClickInForm(FL_FORM* form, int x, int y, int button, bool twice = false);
+
+// Clicks `button` of the shown `form` through the X server and walks the box it opens (a prompt
+// that waits for its answer in a loop of its own) as a person meets it: the box must open with a
+// text field under the pointer, so that the second click of a double click lands there, not on
+// a button; every text field of it is middle-clicked (MiddleClickEveryTextField); then `answer`
+// is given the box (to type into it and press a button), or else its "Cancel" is pressed. The
+// faults found; one when no box opens.
+std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
+                                         const std::function<void(FL_FORM*)>& answer = nullptr);
 
 // All of the above: the lists deaf to a quick click and what is not shown whole, after every text
 // field was middle-clicked.

@@ -62,8 +62,10 @@ LogicalConditionForm* create_form_LogicalCondition() {
   fl_add_box(FL_UP_BOX, 0, 0, 485, 301, "");
   record->condition = AddInput(FL_MULTILINE_INPUT, 15, 25, 455, 92,
                                "Edit Selection Condition ( use variables, &,+,! ,= ,!=, ~, ( ) )");
+  // A list that holds the line clicked until its name is in: a select browser lets go of it at
+  // the release, before a quick click (press and release at once) comes back from the loop.
   record->variables =
-      AddList(FL_SELECT_BROWSER, 14, 141, 451, 100, "Global Boolean Variables (select to insert)");
+      AddList(FL_HOLD_BROWSER, 14, 141, 451, 100, "Global Boolean Variables (select to insert)");
   LabelAbove(record->variables);
   MakeChoosableList(record->variables);
   record->accept = AddBoldButton(108, 253, 96, 33, "Accept");

@@ -1,0 +1,233 @@
+// The program under the sanitizers, driven as a newcomer drives it: the boxes that the file
+// selector's Directory and Pattern buttons open, and the scenario files of two scenarios whose
+// long names differ only at their ends. Every wait is for something the program shows or writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/gui_harness.h"
+#include "support/scratch_directory.h"
+#include "support/x_window_text.h"
+
+namespace {
+
+// Places in the main window, the file selector and the input box. Keys typed over the quiet spot
+// of the main window reach the menus' shortcuts, not a field.
+constexpr int kMapTitleWordX = 100, kMapTitleY = 65;
+constexpr int kQuietX = 685, kQuietY = 732;
+constexpr int kSelectorDirectoryX = 271, kSelectorDirectoryY = 38;
+constexpr int kSelectorPatternX = 271, kSelectorPatternY = 75;
+constexpr int kSelectorFileNameX = 200, kSelectorFileNameY = 445;
+constexpr int kSelectorCancelX = 368, kSelectorCancelY = 318;
+constexpr int kBoxFieldX = 205, kBoxFieldY = 48;
+constexpr int kBoxFieldTop = 34, kBoxFieldBottom = 62;  // the field's edges in the box
+constexpr int kBoxClearX = 340, kBoxButtonsY = 97;
+// File menu items, Scenarios menu items.
+constexpr int kFileOpen = 2;
+constexpr int kViewScenarioDefinitions = 2;
+
+class PromptsAndFilesE2E : public InScratchDirectory {
+ protected:
+  // Polls `done` until it holds; false when it does not within `seconds`.
+  static bool WaitUntil(const std::function<bool()>& done, double seconds = 10) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (done()) return true;
+      Pause(50);
+    }
+    return done();
+  }
+
+  int WindowsNamed(const std::string& pattern) {
+    const CommandResult found = gui_.Xdotool({"search", "--onlyvisible", "--name", pattern});
+    if (found.status != 0) return 0;
+    std::istringstream lines(found.output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) ++count;
+    return count;
+  }
+
+  bool Gone(const std::string& pattern) {
+    return WaitUntil([&] { return WindowsNamed(pattern) == 0; });
+  }
+
+  // Opens the menu of `menu_key` over the main window, once it is shown chooses its n-th item
+  // from the keyboard, and waits for the window named `pattern`.
+  unsigned long FromMenu(const std::string& menu_key, int item, const std::string& pattern) {
+    // A menu's pop-up is a window without a name.
+    const int unnamed = WindowsNamed("^$");
+    gui_.Xdotool({"mousemove", "--window", std::to_string(main_), std::to_string(kQuietX),
+                  std::to_string(kQuietY)});
+    Focus(main_);
+    gui_.Xdotool({"key", menu_key});
+    if (!WaitUntil([&] { return WindowsNamed("^$") > unnamed; })) return 0;
+    std::vector<std::string> keys = {"key", "Home"};
+    for (int i = 1; i < item; ++i) keys.push_back("Down");
+    keys.push_back("Return");
+    gui_.Xdotool(keys);
+    return gui_.WaitForWindow(pattern, 10);
+  }
+
+  void Focus(unsigned long window) {
+    gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
+  }
+
+  void ClickIn(unsigned long window, int x, int y, const std::string& button = "1") {
+    gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                  std::to_string(y), "click", button});
+  }
+
+  void DoubleClickIn(unsigned long window, int x, int y) {
+    gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                  std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
+  }
+
+  void TypeIn(unsigned long window, const std::string& text) {
+    Focus(window);
+    gui_.Xdotool({"type", text});
+  }
+
+  // The window under the pointer and the pointer's height in it.
+  bool PointerIn(unsigned long window, int& y) {
+    const CommandResult pointer = gui_.Xdotool({"getmouselocation", "--shell"});
+    const CommandResult place =
+        gui_.Xdotool({"getwindowgeometry", "--shell", std::to_string(window)});
+    const auto value = [](const std::string& text, const std::string& key) {
+      const std::size_t at = text.find(key + "=");
+      return at == std::string::npos ? -1L : std::stol(text.substr(at + key.size() + 1));
+    };
+    y = static_cast<int>(value(pointer.output, "Y") - value(place.output, "Y"));
+    return value(pointer.output, "WINDOW") == static_cast<long>(window);
+  }
+
+  // Ends the program through the main window's close button, "Don't Save" answering the save
+  // question of a changed design; its exit status.
+  int Quit() {
+    if (!gui_.CloseWindow(main_)) return -1;
+    const unsigned long question = gui_.WaitForWindow("^Save Options$", 10);
+    int x = 0, y = 0;
+    if (question != 0 && WaitUntil([&] {
+          return FindTextInWindow(gui_.Display(), question, "Don't Save", kBoldLabelFont, x, y);
+        }))
+      ClickIn(question, x, y);
+    int status = -1;
+    if (!gui_.WaitForExit(20, status)) return -1;
+    return status;
+  }
+
+  GuiHarness gui_;
+  unsigned long main_ = 0;
+};
+
+// The issue's steps: the box "Enter New Directory" that the selector's Directory button opens
+// ended the program at a middle click in its field, on a display where nothing had been copied
+// and also after a word was copied in the Map Title field; and it opened with its Ok button under
+// the pointer, so that a double click on the button answered it at once.
+TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickAndAnswerAsAsked) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::create_directory(Path("sub"));
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("sub/in-sub.ucm"));
+  ASSERT_TRUE(gui_.StartProgram()) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  // Nothing copied on this display yet. A double click opens the box, which stays, its field under
+  // the pointer.
+  unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  DoubleClickIn(selector, kSelectorDirectoryX, kSelectorDirectoryY);
+  unsigned long box = gui_.WaitForWindow("^Input$", 10);
+  ASSERT_NE(box, 0UL) << "no box for the directory";
+  int y = 0;
+  EXPECT_TRUE(PointerIn(box, y)) << "the box opened away from the pointer";
+  EXPECT_TRUE(y >= kBoxFieldTop && y < kBoxFieldBottom) << "the pointer is not on the field: " << y;
+  ClickIn(box, kBoxFieldX, kBoxFieldY, "2");
+  // The box answers as asked: Clear, the folder's name and Return. Had the double click answered
+  // the box, or the middle click ended the program, the design in that folder would not open.
+  ClickIn(box, kBoxClearX, kBoxButtonsY);
+  TypeIn(box, "sub");
+  gui_.Xdotool({"key", "Return"});
+  ASSERT_TRUE(Gone("^Input$"));
+  ASSERT_TRUE(gui_.ProgramRunning()) << "a middle click in the directory box ended the program";
+  ClickIn(selector, kSelectorFileNameX, kSelectorFileNameY);
+  TypeIn(selector, "in-sub.ucm");
+  gui_.Xdotool({"key", "Return"});
+  ASSERT_NE(gui_.WaitForWindow("^Tarvik : in-sub.ucm$", 10), 0UL) << "the design was not opened";
+
+  // The map's title copied with a double click in the Map Title field, then the Pattern box: the
+  // middle click pastes the word.
+  DoubleClickIn(main_, kMapTitleWordX, kMapTitleY);
+  selector = FromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  ClickIn(selector, kSelectorPatternX, kSelectorPatternY);
+  box = gui_.WaitForWindow("^Input$", 10);
+  ASSERT_NE(box, 0UL) << "no box for the pattern";
+  ClickIn(box, kBoxFieldX, kBoxFieldY, "2");
+  Focus(box);
+  gui_.Xdotool({"key", "Escape"});
+  ASSERT_TRUE(Gone("^Input$"));
+  ASSERT_TRUE(gui_.ProgramRunning()) << "a middle click in the pattern box ended the program";
+  ClickIn(selector, kSelectorCancelX, kSelectorCancelY);
+  ASSERT_TRUE(Gone("^Open File$"));
+
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Two scenarios of one group whose names of 64 accented characters differ only in their last one,
+// each written with the dialog's "To XML": two files, each of its own scenario. (The file name was
+// cut at 64 bytes, and the second file replaced the first.)
+TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFiles) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/long-scenario-names.ucm",
+                             Path("stays.ucm"));
+  ASSERT_TRUE(gui_.StartProgram({"stays.ucm"})) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik : stays.ucm$");
+  ASSERT_NE(main_, 0UL) << "the design was not opened";
+
+  const unsigned long dialog =
+      FromMenu("alt+s", kViewScenarioDefinitions, "^Scenario Definitions$");
+  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
+  constexpr int kGroupX = 60, kScenarioX = 420, kFirstLineY = 57, kLineHeight = 18;
+  constexpr int kToXmlX = 824, kToXmlY = 498;
+  ClickIn(dialog, kGroupX, kFirstLineY);
+  ClickIn(dialog, kScenarioX, kFirstLineY);
+  ClickIn(dialog, kToXmlX, kToXmlY);
+  ClickIn(dialog, kScenarioX, kFirstLineY + kLineHeight);
+  ClickIn(dialog, kToXmlX, kToXmlY);
+
+  const std::string stem =
+      "R\u00e9servation d'un s\u00e9jour d'\u00e9t\u00e9 \u00e0 l'h\u00f4tel, r\u00e9gl\u00e9e "
+      "avec paiement c";
+  for (const char last : {'a', 'b'}) {
+    const std::string name = stem + last;
+    const std::string file = Path(name + ".xml");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+    const CommandResult valid =
+        RunCommand({"xmllint", "--noout", "--dtdvalid",
+                    std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd", file},
+                   {}, 30);
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("<scenario name = \"" +
+                        std::string("R\u00e9servation d&apos;un s\u00e9jour d&apos;\u00e9t\u00e9 "
+                                    "\u00e0 l&apos;h\u00f4tel, r\u00e9gl\u00e9e avec paiement c") +
+                        last + "\""),
+              std::string::npos)
+        << text;
+  }
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    if (entry.path().extension() == ".xml") ++files;
+  EXPECT_EQ(files, 2);
+
+  ASSERT_TRUE(gui_.CloseWindow(dialog));
+  ASSERT_TRUE(Gone("^Scenario Definitions$"));
+  EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace
