@@ -370,13 +370,19 @@ LqnWriter::~LqnWriter() = default;
 void LqnWriter::Print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  if (std::vfprintf(file_, format, arguments) < 0) failed_ = true;
+  const int written = std::vfprintf(file_, format, arguments);
   va_end(arguments);
+  if (written < 0) {
+    failed_ = true;
+  } else {
+    size_ += static_cast<unsigned long>(written);
+  }
 }
 
 bool LqnWriter::Write(FILE* file) {
   file_ = file;
   failed_ = false;
+  size_ = 0;
   Print("# LqnGenerator output\n\n");
   Print("G\n\"\"\n1e-05\n50\n5\n0.9\n-1\n\n");
   WriteProcessors();
@@ -388,6 +394,9 @@ bool LqnWriter::Write(FILE* file) {
     if (!task->Activities().empty()) WriteActivities(*task);
   }
   LqnTrace("\n");
+  // A solver's reader fails at the end of a file whose size is a whole number of 4,096-byte
+  // blocks: such a model gets one more line end.
+  if (size_ % kReaderBlock == 0) Print("\n");
   if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed_ = true;
   file_ = nullptr;
   return !failed_;

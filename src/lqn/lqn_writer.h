@@ -86,6 +86,8 @@ class LqnWriter {
   const Lqn& model_;
   FILE* file_ = nullptr;
   bool failed_ = false;
+  unsigned long size_ = 0;  // bytes written
+  static constexpr unsigned long kReaderBlock = 4096;
   // The identifiers of a task and of its entries and listed activities, by their places.
   struct TaskNames {
     const char* task;

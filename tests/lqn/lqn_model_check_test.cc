@@ -233,6 +233,16 @@ TEST(LqnModelCheckTest, RepliesAfterBranchesMeetCountOnce) {
   EXPECT_EQ(LqnModelReport(defined), "") << defined;
 }
 
+// A solver's reader fails at the end of a file of whole 4,096-byte blocks.
+TEST(LqnModelCheckTest, FileOfWholeBlocksIsRefused) {
+  const std::string model = std::string(kGeneral) + kValid;
+  const std::string padded = "#" + std::string(4096 - model.size() - 2, ' ') + "\n" + model;
+  ASSERT_EQ(padded.size(), 4096u);
+  EXPECT_EQ(LqnModelReport(padded + "\n"), "");
+  EXPECT_NE(LqnModelReport(padded).find("the file is 4096 bytes long: syntax error at its end"),
+            std::string::npos);
+}
+
 TEST(LqnModelCheckTest, EntriesThatNoRequestReachesAreListed) {
   EXPECT_TRUE(CheckLqnModel(std::string(kGeneral) + kServer).unrequested_entries.empty());
   std::string idle =

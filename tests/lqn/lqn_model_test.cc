@@ -308,6 +308,28 @@ TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {
   }
 }
 
+// A solver's reader fails at the end of a file of whole 4,096-byte blocks: a model that would
+// have that size gets one more line end. A processor no task runs on is written once, so each
+// character more of its name makes the model a byte longer.
+TEST_F(LqnModelTest, NoModelFileIsAWholeNumberOfBlocks) {
+  std::size_t previous = 0;
+  bool grew_by_two = false;
+  for (std::size_t length = 1; length <= 4200; ++length) {
+    Lqn model;
+    LqnTask* client = model.NewRefTask();
+    client->NewRefEntry();
+    client->AppendActivity();
+    model.AddDevice(std::string(length, 'P'), 0, 1.0);
+    CapturedFile file;
+    ASSERT_TRUE(LqnWriter(model).Write(file.get()));
+    const std::string text = file.Text();
+    ASSERT_NE(text.size() % 4096, 0u) << length;
+    grew_by_two = grew_by_two || (previous != 0 && text.size() == previous + 2);
+    previous = text.size();
+  }
+  EXPECT_TRUE(grew_by_two);
+}
+
 // Names longer than any fixed buffer would hold stay whole, so that two never become one.
 TEST_F(LqnModelTest, LongNamesStayWhole) {
   const std::string component(90, 'x');

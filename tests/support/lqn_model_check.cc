@@ -894,6 +894,10 @@ LqnModelCheck CheckLqnModel(const std::string& text) {
   Checker checker(text);
   LqnModelCheck check;
   check.problems = checker.Run();
+  // A solver's reader fails at the end of a file of whole 4,096-byte blocks.
+  if (!text.empty() && text.size() % 4096 == 0)
+    check.problems.push_back("the file is " + std::to_string(text.size()) +
+                             " bytes long: syntax error at its end");
   check.unrequested_entries = checker.unrequested_entries_;
   return check;
 }
