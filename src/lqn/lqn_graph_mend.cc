@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -66,6 +67,51 @@ std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const Lq
   }
   return reached;
 }
+
+// The requests each entry of the model sends, found in one walk of each entry's graph as the
+// file gives it, with one mark per activity of a task in place of a set per walk.
+class EntryRequests {
+ public:
+  struct Sent {
+    const LqnEntry* to;
+    int kind;  // the call type of a call; -1 for a forwarding
+  };
+
+  template <typename Visit>
+  void ForEach(const LqnEntry& entry, Visit visit) {
+    if (entry.Forwards() && entry.ForwardTarget() != nullptr)
+      visit(Sent{entry.ForwardTarget(), -1});
+    std::vector<unsigned>& marks = marks_[entry.Task()];
+    marks.resize(entry.Task()->Activities().size(), 0);
+    ++stamp_;
+    ahead_.clear();
+    Push(entry.FirstActivity(), &marks);
+    while (!ahead_.empty()) {
+      const LqnActivity* activity = ahead_.back();
+      ahead_.pop_back();
+      if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
+        visit(Sent{activity->CallTarget(), activity->GetCallType()});
+      if (IsFork(activity)) {
+        for (const LqnActivity* next : activity->Successors()) Push(next, &marks);
+      } else if (!activity->Successors().empty()) {
+        Push(activity->Successors().front(), &marks);
+      }
+    }
+  }
+
+ private:
+  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
+    if (activity == nullptr || activity->ListIndex() < 0) return;
+    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
+    if (mark == stamp_) return;
+    mark = stamp_;
+    ahead_.push_back(activity);
+  }
+
+  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
+  unsigned stamp_ = 0;
+  std::vector<const LqnActivity*> ahead_;
+};
 
 // Whether the fork's branches lead to every activity the join gathers.
 bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
@@ -231,13 +277,27 @@ std::vector<LqnActivity*> SolverOrder(const LqnActivity* fork) {
 // it goes on from after each fork, and the forks each activity lies in a branch of.
 class SolverWalk {
  public:
-  explicit SolverWalk(LqnActivity* first) : first_(first) { Walk(first, {}); }
+  explicit SolverWalk(LqnActivity* first) : first_(first) { Walk(nullptr, first, nullptr); }
 
   using Forks = std::vector<const LqnActivity*>;
 
-  bool Walked(const LqnActivity* activity) const { return forks_of_.count(activity) != 0; }
-  // The forks the activity lies in a branch of, the innermost last.
-  const Forks& ForksOf(const LqnActivity* activity) const { return forks_of_.at(activity); }
+  // The activities the walk passes that reply to `entry`, in the order it passed them.
+  std::vector<LqnActivity*> Repliers(const LqnEntry* entry) const {
+    std::vector<LqnActivity*> repliers;
+    for (LqnActivity* activity : walked_) {
+      if (activity->ReplyTo() == entry) repliers.push_back(activity);
+    }
+    return repliers;
+  }
+  bool Walked(const LqnActivity* activity) const { return fork_of_.count(activity) != 0; }
+  // The forks the activity, which the walk passed, lies in a branch of, the innermost last.
+  Forks ForksOf(const LqnActivity* activity) const {
+    Forks forks;
+    for (const LqnActivity* fork = fork_of_.at(activity); fork != nullptr; fork = fork_of_.at(fork))
+      forks.push_back(fork);
+    std::reverse(forks.begin(), forks.end());
+    return forks;
+  }
   LqnActivity* JoinOf(const LqnActivity* fork) const {
     auto found = join_of_.find(fork);
     return found != join_of_.end() ? found->second : nullptr;
@@ -249,8 +309,8 @@ class SolverWalk {
   // The or-forks the walk passes.
   std::vector<LqnActivity*> OrForks() const {
     std::vector<LqnActivity*> forks;
-    for (const auto& walked : forks_of_) {
-      if (IsOrFork(walked.first)) forks.push_back(const_cast<LqnActivity*>(walked.first));
+    for (LqnActivity* activity : walked_) {
+      if (IsOrFork(activity)) forks.push_back(activity);
     }
     return forks;
   }
@@ -313,43 +373,46 @@ class SolverWalk {
   }
 
  private:
-  void Walk(LqnActivity* activity, const Forks& forks) {
-    // A graph that runs in a circle is walked once round.
-    if (!forks_of_.emplace(activity, forks).second) return;
-    if (IsFork(activity)) {
-      Forks inner = forks;
-      inner.push_back(activity);
-      for (LqnActivity* branch : SolverOrder(activity)) Step(activity, branch, inner);
-      if (LqnActivity* join = JoinOf(activity)) Walk(join, forks);
-    } else if (!activity->Successors().empty()) {
-      Step(activity, activity->Successors().front(), forks);
+  // Walks on from `next`, reached from `from` (null: not by a step), in a branch of `fork`: along
+  // a path in a loop, so that a path of any length takes no more of the program's stack, and into
+  // the branches of each fork.
+  void Walk(const LqnActivity* from, LqnActivity* next, const LqnActivity* fork) {
+    while (next != nullptr) {
+      if (from != nullptr && IsJoin(next) && !Matches(from, next, fork)) return;
+      // A graph that runs in a circle is walked once round.
+      if (!fork_of_.emplace(next, fork).second) return;
+      walked_.push_back(next);
+      if (IsFork(next)) {
+        for (LqnActivity* branch : SolverOrder(next)) Walk(next, branch, next);
+        from = nullptr;
+        next = JoinOf(next);
+      } else {
+        from = next;
+        next = next->Successors().empty() ? nullptr : next->Successors().front();
+      }
     }
   }
 
-  void Step(const LqnActivity* from, LqnActivity* next, const Forks& forks) {
-    if (!IsJoin(next)) {
-      Walk(next, forks);
-      return;
-    }
-    // A join matched to its fork already is gone on from by that fork alone.
-    for (const auto& matched : join_of_) {
-      if (matched.second == next) return;
-    }
+  // A branch of `fork` comes to a join from `from`: false when the way ends there (the join
+  // belongs to a fork, which goes on from it), true when it goes on through the join (branches
+  // that meet at an and-join of no fork wait for each other there and go on).
+  bool Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork) {
+    if (matched_.count(join) != 0) return false;
     // To match it, a solver goes up the graph from each of the join's other activities.
-    for (const LqnActivity* other : next->Predecessors()) {
+    for (const LqnActivity* other : join->Predecessors()) {
       std::unordered_set<const LqnActivity*> joins;
       const LqnActivity* twice = nullptr;
       if (other != from && met_twice_.first == nullptr && GoesUpTwice(other, &joins, &twice))
-        met_twice_ = {next, twice};
+        met_twice_ = {join, twice};
     }
     // The innermost fork of the join's kind whose branches lead to everything it gathers.
-    for (auto fork = forks.rbegin(); fork != forks.rend(); ++fork) {
-      if (IsOrFork(*fork) != IsOrJoin(next) || !Gathers(*fork, next)) continue;
-      join_of_.emplace(*fork, next);
-      return;
+    for (const LqnActivity* at = fork; at != nullptr; at = fork_of_.at(at)) {
+      if (IsOrFork(at) != IsOrJoin(join) || !Gathers(at, join)) continue;
+      join_of_.emplace(at, join);
+      matched_.insert(join);
+      return false;
     }
-    // Branches that meet at an and-join of no fork wait for each other and go on.
-    if (!IsOrJoin(next)) Walk(next, forks);
+    return !IsOrJoin(join);
   }
 
   // Whether going up the graph from `activity` as a solver does meets one join twice: each join
@@ -379,47 +442,49 @@ class SolverWalk {
     double count = 0.0;
     double rate = 1.0;
   };
-  void Count(const LqnEntry* entry, const LqnActivity* activity, Tally* tally,
+  // Counts the replies on from `at`: along a path in a loop, into the branches of each fork.
+  void Count(const LqnEntry* entry, const LqnActivity* at, Tally* tally,
              std::unordered_set<const LqnActivity*>* on_way) const {
-    if (!on_way->insert(activity).second) return;
-    if (activity->ReplyTo() == entry) tally->count += tally->rate;
-    if (IsFork(activity)) {
-      const std::vector<double> shares =
-          IsOrFork(activity) ? ReadShares(*activity) : std::vector<double>();
-      double added = 0.0;
-      // A solver reads an or-fork's first branch last.
-      const auto& branches = activity->Successors();
-      const std::size_t first = shares.empty() ? 0 : 1;
-      for (std::size_t k = 0; k < branches.size(); ++k) {
-        const std::size_t i = (first + k) % branches.size();
-        Tally way{tally->count, shares.empty() ? tally->rate : tally->rate * shares[i]};
-        CountOn(entry, branches[i], &way, on_way);
-        added += way.count - tally->count;
+    std::vector<const LqnActivity*> passed;
+    while (at != nullptr && on_way->insert(at).second) {
+      passed.push_back(at);
+      if (at->ReplyTo() == entry) tally->count += tally->rate;
+      if (IsFork(at)) {
+        const std::vector<double> shares = IsOrFork(at) ? ReadShares(*at) : std::vector<double>();
+        double added = 0.0;
+        // A solver reads an or-fork's first branch last.
+        const auto& branches = at->Successors();
+        const std::size_t first = shares.empty() ? 0 : 1;
+        for (std::size_t k = 0; k < branches.size(); ++k) {
+          const std::size_t i = (first + k) % branches.size();
+          Tally way{tally->count, shares.empty() ? tally->rate : tally->rate * shares[i]};
+          if (GoesOnTo(branches[i])) Count(entry, branches[i], &way, on_way);
+          added += way.count - tally->count;
+        }
+        tally->count = added;
+        at = JoinOf(at);
+      } else {
+        const LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+        at = next != nullptr && GoesOnTo(next) ? next : nullptr;
       }
-      tally->count = added;
-      if (const LqnActivity* join = JoinOf(activity)) Count(entry, join, tally, on_way);
-    } else if (!activity->Successors().empty()) {
-      CountOn(entry, activity->Successors().front(), tally, on_way);
     }
-    on_way->erase(activity);
+    for (const LqnActivity* activity : passed) on_way->erase(activity);
   }
-  void CountOn(const LqnEntry* entry, const LqnActivity* next, Tally* tally,
-               std::unordered_set<const LqnActivity*>* on_way) const {
-    if (!IsJoin(next)) {
-      Count(entry, next, tally, on_way);
-      return;
-    }
-    for (const auto& matched : join_of_) {
-      if (matched.second == next) return;
-    }
-    if (!IsOrJoin(next)) Count(entry, next, tally, on_way);
+
+  // Whether the way goes on to `next` by a step: not to a join gone on from by its fork, nor to
+  // an or-join of no fork.
+  bool GoesOnTo(const LqnActivity* next) const {
+    return !IsJoin(next) || (matched_.count(next) == 0 && !IsOrJoin(next));
   }
 
   LqnActivity* first_;
   // A join whose matching goes up to another join twice, and that other join.
   std::pair<const LqnActivity*, const LqnActivity*> met_twice_{nullptr, nullptr};
-  std::unordered_map<const LqnActivity*, Forks> forks_of_;
+  // The innermost fork each activity walked lies in a branch of (null: none).
+  std::unordered_map<const LqnActivity*, const LqnActivity*> fork_of_;
+  std::vector<LqnActivity*> walked_;
   std::unordered_map<const LqnActivity*, LqnActivity*> join_of_;
+  std::unordered_set<const LqnActivity*> matched_;  // the joins in join_of_
 };
 
 // Sends the replies of one entry that a solver would drop at a fork after them from the head of
@@ -428,24 +493,22 @@ class SolverWalk {
 // same work on the same ways, as often.
 class ReplyMover {
  public:
-  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note)
-      : task_(task), entry_(entry), note_(note), walk_(entry->FirstActivity()) {}
+  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk)
+      : task_(task), entry_(entry), note_(note), walk_(walk) {}
 
-  void MoveAll() {
-    std::vector<LqnActivity*> repliers;
-    for (const LqnActivity* activity : Reached(entry_->FirstActivity(), nullptr)) {
-      if (activity->ReplyTo() == entry_ && walk_.Walked(activity))
-        repliers.push_back(const_cast<LqnActivity*>(activity));
-    }
-    for (LqnActivity* replier : repliers) Move(replier);
+  // True when a reply moved.
+  bool MoveAll() {
+    bool moved = false;
+    for (LqnActivity* replier : walk_.Repliers(entry_)) moved = Move(replier) || moved;
+    return moved;
   }
 
  private:
   using Steps = std::vector<const LqnActivity*>;
 
-  void Move(LqnActivity* replier) {
+  bool Move(LqnActivity* replier) {
     const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
-    if (ahead.fork == nullptr) return;
+    if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
     if (!counted) {
       note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
@@ -453,7 +516,7 @@ class ReplyMover {
             " on its way, and a solver counts no reply made before a fork; no model that replies "
             "at the same moment has the reply after every fork, so it stays there and a solver "
             "refuses the model.");
-      return;
+      return false;
     }
     replier->DropReply();
     heads_.clear();
@@ -474,6 +537,7 @@ class ReplyMover {
           ahead.fork->Description() + " on its way, and a solver counts no reply made before a " +
           "fork; " + names + ", of no service time at the head of the fork's branches, reply at " +
           "the same moment instead.");
+    return true;
   }
 
   // Whether a reply at the head of the fork's branches, after `idle` (false: after some work
@@ -492,6 +556,7 @@ class ReplyMover {
   }
 
   bool Counted(LqnActivity* branch, bool idle) const {
+    if (!walk_.Walked(branch)) return false;
     const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
     if (ahead.fork == nullptr) return true;
     return ahead.same_branch && Branches(ahead.fork, idle && ahead.idle);
@@ -569,7 +634,7 @@ class ReplyMover {
   LqnTask* task_;
   LqnEntry* entry_;
   const Note& note_;
-  SolverWalk walk_;
+  const SolverWalk& walk_;
   std::vector<std::string> heads_;
 };
 
@@ -580,9 +645,7 @@ void MendForSolver(Lqn* model, const Note& note) {
   for (const auto& task : model->Tasks()) task->StartIdleEntries();
   LeaveOutUnrequested(model, note);
   MendReplies(model, note);
-  MoveRepliesPastForks(model, note);
-  PadShares(model, note);
-  NoteActivityCycles(*model, note);
+  MendRepliesAsSolverCounts(model, note);
   NoteCallCycles(*model, note);
 }
 
@@ -607,19 +670,11 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
     if (!task->IsReference()) continue;
     for (const auto& entry : task->Entries()) request(entry.get());
   }
+  EntryRequests requests;
   while (!ahead.empty()) {
     const LqnEntry* entry = ahead.back();
     ahead.pop_back();
-    if (entry->Forwards()) request(entry->ForwardTarget());
-    if (entry->FirstActivity() == nullptr) continue;
-    std::vector<const LqnActivity*> graph{entry->FirstActivity()};
-    std::unordered_set<const LqnActivity*> seen{entry->FirstActivity()};
-    for (std::size_t i = 0; i < graph.size(); ++i) {
-      if (graph[i]->GetCallType() != LqnActivity::NOCALL) request(graph[i]->CallTarget());
-      for (const LqnActivity* next : graph[i]->Successors()) {
-        if (seen.insert(next).second) graph.push_back(next);
-      }
-    }
+    requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { request(sent.to); });
   }
   std::vector<LqnTask*> tasks;
   for (const auto& task : model->Tasks()) tasks.push_back(task.get());
@@ -639,43 +694,30 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
   }
 }
 
-void PadShares(Lqn* model, const Note& note) {
+void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
   for (const auto& task : model->Tasks()) {
     for (const auto& entry : task->Entries()) {
       if (entry->FirstActivity() == nullptr) continue;
-      const SolverWalk walk(entry->FirstActivity());
-      const double replies = walk.Replies(entry.get());
+      auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      if (ReplyMover(task.get(), entry.get(), note, *walk).MoveAll())
+        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const auto met = walk->JoinMetTwice();
+      if (met.first != nullptr) {
+        note("Entry " + entry->Name() + ": to match join " + met.first->Description() +
+             " to its fork a solver goes up its graph and meets join " + met.second->Description() +
+             " twice, and refuses the graph as a cycle in the activity graph; branches meet "
+             "again three times in a row there, and the model keeps them.");
+      }
+      const double replies = walk->Replies(entry.get());
       // Only a count a hair below 1: a way without its reply is no matter of rounding.
       if (replies == 1.0 || replies < 0.99 || replies > 1.0) continue;
-      const std::vector<LqnActivity*> forks = walk.OrForks();
+      const std::vector<LqnActivity*> forks = walk->OrForks();
       for (LqnActivity* fork : forks) fork->SetPadsShares();
-      const double padded = SolverWalk(entry->FirstActivity()).Replies(entry.get());
+      const double padded = walk->Replies(entry.get());
       note("Entry " + entry->Name() + ": its replies, as a solver adds the shares of its " +
            "or-forks in doubles, come a hair short of 1; the largest share of each of its " +
            std::to_string(forks.size()) + " or-forks is written a billionth above its six " +
            "decimals" + (padded == 1.0 ? "." : ", which is still not enough."));
-    }
-  }
-}
-
-void MoveRepliesPastForks(Lqn* model, const Note& note) {
-  for (const auto& task : model->Tasks()) {
-    for (const auto& entry : task->Entries()) {
-      if (entry->FirstActivity() != nullptr) ReplyMover(task.get(), entry.get(), note).MoveAll();
-    }
-  }
-}
-
-void NoteActivityCycles(const Lqn& model, const Note& note) {
-  for (const auto& task : model.Tasks()) {
-    for (const auto& entry : task->Entries()) {
-      if (entry->FirstActivity() == nullptr) continue;
-      const auto met = SolverWalk(entry->FirstActivity()).JoinMetTwice();
-      if (met.first == nullptr) continue;
-      note("Entry " + entry->Name() + ": to match join " + met.first->Description() +
-           " to its fork a solver goes up its graph and meets join " + met.second->Description() +
-           " twice, and refuses the graph as a cycle in the activity graph; branches meet again "
-           "three times in a row there, and the model keeps them.");
     }
   }
 }
@@ -695,20 +737,16 @@ void NoteCallCycles(const Lqn& model, const Note& note) {
     ++task_number;
   }
   graph.requests.resize(entries.size());
+  EntryRequests requests;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const LqnEntry* entry = entries[i];
-    if (entry->FirstActivity() != nullptr) {
-      for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr)) {
-        const int type = activity->GetCallType();
-        auto target = number.find(activity->CallTarget());
-        if (type == LqnActivity::NOCALL || target == number.end()) continue;
-        graph.requests[i].push_back(LqnRequest{
-            target->second, type == LqnActivity::SYNC ? LqnRequest::SYNC : LqnRequest::ASYNC});
-      }
-    }
-    auto forwarded = number.find(entry->ForwardTarget());
-    if (entry->Forwards() && forwarded != number.end())
-      graph.requests[i].push_back(LqnRequest{forwarded->second, LqnRequest::FORWARD});
+    requests.ForEach(*entries[i], [&](const EntryRequests::Sent& sent) {
+      auto target = number.find(sent.to);
+      if (target == number.end()) return;
+      graph.requests[i].push_back(LqnRequest{target->second, sent.kind == -1 ? LqnRequest::FORWARD
+                                                             : sent.kind == LqnActivity::SYNC
+                                                                 ? LqnRequest::SYNC
+                                                                 : LqnRequest::ASYNC});
+    });
   }
   const std::vector<std::size_t> chain = RefusedCallChain(graph);
   if (chain.empty()) return;

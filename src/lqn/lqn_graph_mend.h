@@ -16,39 +16,35 @@
 
 class Lqn;
 
-// Every mend below, in turn, of a model whose walk is done: what a solver is given.
+// Every mend below, in turn, of a model whose walk is done, with the replies' (MendReplies) after
+// the entries that no request reaches are left out: what a solver is given.
 void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // `note` is told each change.
 void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)>& note);
 
-// A solver counts an entry's replies along its graph, but at each fork it takes only what the
-// fork's branches send, so a reply made before a fork on the same way counts as none. Such a
-// reply that reaches the fork through activities that take no time and make no call is sent
-// instead from a new activity of no service time at the head of each branch of an or-fork (of
-// one branch of an and-fork), which replies at the same moment: unless a later fork on the way
-// would drop it again, when it stays where it is. `note` is told each reply moved or kept.
-void MoveRepliesPastForks(Lqn* model, const std::function<void(const std::string&)>& note);
-
-// A solver adds up an entry's replies in doubles, the share of each or-fork on the way times the
-// rate the fork was reached at, and floors the sum at five decimals: shares that add up to
-// exactly 1 in decimals can give 0.99999. Every or-fork of such an entry then writes its largest
-// share a billionth above its six decimals, which no rounding of the sums undoes. `note` is told
-// each entry whose shares are so written.
-void PadShares(Lqn* model, const std::function<void(const std::string&)>& note);
-
 // Leaves out every entry that no request reaches from the reference tasks (following every call
 // and forwarding), with the activities of its graph, and every task left with no entry: they
-// carry no throughput, and a solver stops on a request sent from such an entry. A task that had
-// no entry before stays. `note` is told each one left out.
+// carry no throughput, and a solver stops on some models whose such entries send requests. A task
+// that had no entry before stays. `note` is told each one left out.
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
 
-// A solver matches each join to its fork by going up the graph from the join's other branches,
-// and refuses the graph as a cycle should it meet one join twice on the way up from one of them:
-// as it does when branches that meet again follow a join and are followed by another join (three
-// forks whose branches meet again, one after the other). Tells `note` of each entry so refused,
-// which no mend here undoes.
-void NoteActivityCycles(const Lqn& model, const std::function<void(const std::string&)>& note);
+// A solver counts an entry's replies along its graph, in doubles, but at each fork it takes only
+// what the fork's branches add, so a reply made before a fork on the same way counts as none. Of
+// each entry:
+// - a reply made just before a fork is sent instead from new activities of no service time at
+//   the head of each branch of an or-fork (of one branch of an and-fork), at the same moment; an
+//   or-fork that the way reaches after some work chooses at the reply instead, each branch doing
+//   that work first. Where a later fork on the way would drop the reply again, it stays;
+// - where the replies, the shares of the or-forks on the way multiplied and added in doubles as
+//   the solver does, come a hair short of 1 (floored at five decimals, 0.99999), every or-fork of
+//   the entry writes its largest share a billionth above its six decimals;
+// - a solver matches each join to its fork by going up the graph from the join's other branches,
+//   and refuses the graph as a cycle should it meet one join twice on the way up from one of them
+//   (as it does where branches meet again three times in a row): the entry is named.
+// `note` is told each reply moved or kept, each entry whose shares are so written and each entry
+// so refused.
+void MendRepliesAsSolverCounts(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Tells `note` of the first chain of requests that a solver refuses as a cycle in the call
 // graph (lqn_call_graph.h), which no mend here undoes.

@@ -1,7 +1,9 @@
 #include "lqn/lqn_trace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -9,7 +11,31 @@ namespace {
 FILE* gTraceStream = stdout;
 FILE* gWarningLog = nullptr;
 
-bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// The part of a warning written to the account as `text` that the log gets after "Warning: ":
+// without the parentheses around it or the name of the operation that warns.
+std::string_view LogPart(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  if (StartsWith(text, "(")) {
+    text.remove_prefix(1);
+    if (!text.empty() && text.back() == ')') text.remove_suffix(1);
+  }
+  if (StartsWith(text, "WARNING ")) text.remove_prefix(8);
+  // As in "LqnTask::AddLoopHeadActivity: ...".
+  const std::string_view::size_type colon = text.find(": ");
+  if (colon != std::string_view::npos) {
+    const std::string_view operation = text.substr(0, colon);
+    const bool named = std::all_of(operation.begin(), operation.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':';
+    });
+    if (named && operation.find("::") != std::string_view::npos) text.remove_prefix(colon + 2);
+  }
+  if (StartsWith(text, "Warning: ")) text.remove_prefix(9);
+  return text;
+}
 
 }  // namespace
 
@@ -27,43 +53,31 @@ FILE* SetLqnTraceStream(FILE* stream) {
   return previous;
 }
 
-std::string LqnWarningLine(const std::string& text) {
-  std::string line = text;
-  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-  if (StartsWith(line, "(")) {
-    line.erase(0, 1);
-    if (!line.empty() && line.back() == ')') line.pop_back();
-  }
-  if (StartsWith(line, "WARNING ")) line.erase(0, 8);
-  // "LqnTask::AddLoopHeadActivity: ..." names the operation that warns; the log does not.
-  const std::string::size_type colons = line.find("::");
-  const std::string::size_type colon = line.find(": ");
-  if (colons != std::string::npos && colon != std::string::npos && colons < colon) {
-    bool identifier = true;
-    for (std::string::size_type i = 0; i < colon; ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
-      identifier = identifier && (std::isalnum(c) || c == '_' || c == ':');
-    }
-    if (identifier) line.erase(0, colon + 2);
-  }
-  if (!StartsWith(line, "Warning: ")) line.insert(0, "Warning: ");
-  return line;
-}
-
 void LqnWarning(const char* format, ...) {
   if (gTraceStream == nullptr && gWarningLog == nullptr) return;
+  // Most warnings fit the buffer on the stack; a longer one is formatted again on the heap.
+  char buffer[512];
+  std::vector<char> longer;
+  char* text = buffer;
   va_list arguments;
   va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  const int size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
-  std::vsnprintf(text.data(), text.size(), format, arguments);
+  va_list again;
+  va_copy(again, arguments);
+  int size = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  if (size >= 0 && static_cast<std::size_t>(size) >= sizeof buffer) {
+    longer.resize(static_cast<std::size_t>(size) + 1);
+    text = longer.data();
+    size = std::vsnprintf(text, longer.size(), format, again);
+  }
+  va_end(again);
   va_end(arguments);
-  if (gTraceStream != nullptr) std::fputs(text.data(), gTraceStream);
-  if (gWarningLog != nullptr)
-    std::fprintf(gWarningLog, "%s\n", LqnWarningLine(text.data()).c_str());
+  if (size < 0) return;
+  const std::string_view whole(text, static_cast<std::size_t>(size));
+  if (gTraceStream != nullptr) std::fwrite(whole.data(), 1, whole.size(), gTraceStream);
+  if (gWarningLog != nullptr) {
+    const std::string_view line = LogPart(whole);
+    std::fprintf(gWarningLog, "Warning: %.*s\n", static_cast<int>(line.size()), line.data());
+  }
 }
 
 FILE* SetLqnWarningLog(FILE* log) {

@@ -5,7 +5,6 @@
 #define TARVIK_LQN_LQN_TRACE_H
 
 #include <cstdio>
-#include <string>
 
 // Writes one piece of the account; nothing while the stream is null.
 void LqnTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -17,9 +16,6 @@ FILE* SetLqnTraceStream(FILE* stream);
 // line "Warning: ...", without the parentheses or the name of the operation that the account
 // shows around it.
 void LqnWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// The line the log gets for a warning written to the account as `text`.
-std::string LqnWarningLine(const std::string& text);
 
 // Points the warnings' log at `log` (null: none) and returns the log they went to before.
 FILE* SetLqnWarningLog(FILE* log);
