@@ -115,6 +115,6 @@ LqnDevice* Lqn::GetDevice(int id) const {
   for (auto device = devices_.rbegin(); device != devices_.rend(); ++device) {
     if ((*device)->Id() == id) return device->get();
   }
-  LqnTrace("(Lqn::GetDevice: no device with id %d, using infinite processor.)\n\n", id);
+  LqnWarning("(Lqn::GetDevice: no device with id %d, using infinite processor.)\n\n", id);
   return infinite_processor_.get();
 }
