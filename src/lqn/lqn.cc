@@ -1,5 +1,6 @@
 #include "lqn/lqn.h"
 
+#include <iterator>
 #include <utility>
 
 #include "design/component.h"
@@ -93,6 +94,18 @@ LqnTask* Lqn::NewRefTask() {
 
 LqnTask* Lqn::NewLoopTask(LqnTask* task) { return Append(task->NewLoopTask()); }
 
+void Lqn::LeaveOut(LqnTask* task) {
+  for (auto listed = tasks_.begin(); listed != tasks_.end(); ++listed) {
+    if (listed->get() != task) continue;
+    left_out_.push_back(std::move(*listed));
+    tasks_.erase(listed);
+    break;
+  }
+  for (auto key = task_by_key_.begin(); key != task_by_key_.end();) {
+    key = key->second == task ? task_by_key_.erase(key) : std::next(key);
+  }
+}
+
 LqnDevice* Lqn::AddDevice(const std::string& name, int id, double speed_factor) {
   devices_.push_back(std::make_unique<LqnDevice>(name, id, speed_factor));
   return devices_.back().get();
@@ -102,6 +115,6 @@ LqnDevice* Lqn::GetDevice(int id) const {
   for (auto device = devices_.rbegin(); device != devices_.rend(); ++device) {
     if ((*device)->Id() == id) return device->get();
   }
-  LqnTrace("(Lqn::GetDevice: no device with id %d, using infinite processor.)\n\n", id);
+  LqnWarning("(Lqn::GetDevice: no device with id %d, using infinite processor.)\n\n", id);
   return infinite_processor_.get();
 }

@@ -37,6 +37,9 @@ class Lqn {
   LqnTask* NewDefaultTask();
   LqnTask* NewRefTask();
   LqnTask* NewLoopTask(LqnTask* task);
+  // Takes the task out of the model: it is no longer listed or written, and lives on, unchanged,
+  // until the model goes.
+  void LeaveOut(LqnTask* task);
 
   LqnDevice* AddDevice(const std::string& name, int id, double speed_factor);
   // The latest processor made with that id; the infinite processor when there is none.
@@ -66,6 +69,7 @@ class Lqn {
   LqnTask* AddNamedTask(ComponentReference* reference, LqnDevice* processor, bool infinite_call);
 
   std::vector<std::unique_ptr<LqnTask>> tasks_;
+  std::vector<std::unique_ptr<LqnTask>> left_out_;
   std::vector<std::unique_ptr<LqnDevice>> devices_;
   std::unique_ptr<LqnDevice> infinite_processor_;
   std::unordered_map<TaskKey, LqnTask*, TaskKeyHash> task_by_key_;

@@ -67,8 +67,8 @@ std::string LqnActivity::Description() const {
 
 bool LqnActivity::AddPredecessor(LqnActivity* activity) {
   if (predecessors_.Holds(activity)) {
-    LqnTrace("(Warning: activity '%s' already has a predecessor '%s'.)\n", name_.c_str(),
-             activity->Name().c_str());
+    LqnWarning("(Warning: activity '%s' already has a predecessor '%s'.)\n", name_.c_str(),
+               activity->Name().c_str());
     return false;
   }
   if (first_) {
@@ -82,8 +82,8 @@ bool LqnActivity::AddPredecessor(LqnActivity* activity) {
 
 bool LqnActivity::AddSuccessor(LqnActivity* activity) {
   if (successors_.Holds(activity)) {
-    LqnTrace("(Warning: activity '%s' already has a successor '%s'.\n", name_.c_str(),
-             activity->Name().c_str());
+    LqnWarning("(Warning: activity '%s' already has a successor '%s'.\n", name_.c_str(),
+               activity->Name().c_str());
     return false;
   }
   if (connection_ == END_ACTIVITY) {
@@ -107,8 +107,8 @@ bool LqnActivity::SetCallType(int type) {
     return false;
   }
   if ((call_type_ == UNRESOLVED && type == NOCALL) || (call_type_ == ASYNC && type == SYNC)) {
-    LqnTrace("(Warning: call type for %s changed ", name_.c_str());
-    LqnTrace("from %s to %s.)\n", CallTypeName(call_type_), CallTypeName(type));
+    LqnWarning("(Warning: call type for %s changed from %s to %s.)\n", name_.c_str(),
+               CallTypeName(call_type_), CallTypeName(type));
   }
   call_type_ = type;
   return true;

@@ -102,6 +102,7 @@ class LqnActivity {
   // The loop head's call of the loop body, `mean_calls` times per execution.
   void SetLoopCalls(double mean_calls);
   double MeanCalls() const { return mean_calls_; }
+  void SetMeanCalls(double mean_calls) { mean_calls_ = mean_calls; }
 
   double ServiceTime() const { return service_time_; }
   void SetServiceTime(double time) { service_time_ = time; }
@@ -115,6 +116,10 @@ class LqnActivity {
   void CountArrival() { ++arrivals_; }
   double BranchProbability() const { return branch_probability_; }
   void SetBranchProbability(double probability) { branch_probability_ = probability; }
+  // For an or-fork: its largest share is written a billionth above its six decimals, so that
+  // the shares, added in doubles, are never a hair below 1 whatever the rate they share out.
+  bool PadsShares() const { return pads_shares_; }
+  void SetPadsShares() { pads_shares_ = true; }
 
   // The entry whose graph the activity is in: the one it starts, or that of the activity it
   // follows. Null while it is in none.
@@ -140,6 +145,7 @@ class LqnActivity {
   int list_index_ = -1;
   int arrivals_ = 1;
   double branch_probability_ = 1.0;
+  bool pads_shares_ = false;
   double mean_calls_ = 1.0;
   int call_type_ = NOCALL;
   LqnEntry* call_target_ = nullptr;

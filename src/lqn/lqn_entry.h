@@ -19,6 +19,7 @@ class LqnEntry {
   const std::string& Name() const { return name_; }
   LqnTask* Task() const { return task_; }
   int Index() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
   LqnActivity* FirstActivity() const { return first_activity_; }
   void SetFirstActivity(LqnActivity* activity) { first_activity_ = activity; }
   bool Forwards() const { return forwards_; }

@@ -17,7 +17,6 @@
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_graph_mend.h"
 #include "lqn/lqn_message.h"
-#include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -128,6 +127,8 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
                                                   const std::string& design_path, FILE* model,
                                                   FILE* log) {
   log_ = log;
+  // Every warning of the run is in the log as well.
+  FILE* const previous_warning_log = SetLqnWarningLog(log);
   LqnTrace("==================== Begin Transmorgrify ===================\n\n");
   Reset();
   CreateDevices(devices);
@@ -154,6 +155,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     LqnTrace("No path starts in a top-level root map: there is nothing to model.\n");
     Cleanup();
     log_ = nullptr;
+    SetLqnWarningLog(previous_warning_log);
     return NOTHING_TO_MODEL;
   }
 
@@ -169,13 +171,12 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   LqnTrace("\n*** End Path Traversal ***");
   ShareOutWays();
   const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
-  MendActivityGraphs(model_.get(), note);
-  for (const auto& task : model_->Tasks()) task->StartIdleEntries();
-  MendReplies(model_.get(), note);
+  MendForSolver(model_.get(), note);
   const bool written = LqnWriter(*model_).Write(model);
   LqnTrace("\n==================== End Transmorgrify ===================\n\n");
   Cleanup();
   log_ = nullptr;
+  SetLqnWarningLog(previous_warning_log);
   return written ? WRITTEN : WRITE_FAILED;
 }
 
@@ -232,21 +233,21 @@ void LqnGenerator::CreateDevices(DeviceDirectory* directory) {
   LqnTrace("CreateDevices: %d devices.\n", devices->Size());
   for (Device* device : ListOf(devices)) {
     if (device->Type() != kDeviceProcessor) {
-      LqnTrace("(Warning: device '%s' is not a processor.)\n", device->Name());
+      LqnWarning("(Warning: device '%s' is not a processor.)\n", device->Name());
       continue;
     }
     std::string name = device->Name();
     if (name.empty()) {
       name = "P" + std::to_string(device->Id());
-      LqnTrace("(Warning: processor (id %d) has no name, using '%s'.)\n", device->Id(),
-               name.c_str());
+      LqnWarning("(Warning: processor (id %d) has no name, using '%s'.)\n", device->Id(),
+                 name.c_str());
     }
     const double op_time = device->OpTime();
     float speed_factor = 1.0f / static_cast<float>(op_time);
     // A time the model cannot turn into a rate (none, or so small that the rate overflows) is
     // taken as 1.
     if (!(op_time > 0.0) || !std::isfinite(speed_factor)) {
-      LqnTrace(
+      LqnWarning(
           "(Warning: processor '%s' (id %d): op time improperly specified as %lf, using 1.0.)\n",
           name.c_str(), device->Id(), op_time);
       speed_factor = 1.0f;
@@ -262,18 +263,18 @@ void LqnGenerator::CreateTasks(Cltn<ComponentReference*>* references) {
     if (model_->GetTask(reference) != nullptr) continue;
     Component* component = reference->ReferencedComponent();
     if (component == nullptr) {
-      LqnTrace(
+      LqnWarning(
           "(Warning: component reference '%s' (id %d) does not point to a logical component.)\n",
           reference->DisplayName().c_str(), reference->Id());
       model_->AddTaskInfProc(reference);
       continue;
     }
     if (component->Kind() != kComponentProcess) {
-      LqnTrace("(Warning: component '%s' (id %d) is not defined as a process.)\n",
-               component->Name(), component->Id());
+      LqnWarning("(Warning: component '%s' (id %d) is not defined as a process.)\n",
+                 component->Name(), component->Id());
     }
     if (component->ProcessorId() == -1) {
-      LqnTrace(
+      LqnWarning(
           "(Warning: component '%s' (id %d) has no processor specified, assigning to infinite "
           "processor.)\n",
           component->Name(), component->Id());
@@ -490,16 +491,12 @@ std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* 
     sum += weight;
   }
   if (below_zero) {
-    LqnTrace("(Warning: %s '%s' h%d has a probability below 0, taken as 0.)\n", what,
-             NameOf(element), element->Number());
-    Log("Warning: %s '%s' h%d has a probability below 0, taken as 0.\n", what, NameOf(element),
-        element->Number());
+    LqnWarning("(Warning: %s '%s' h%d has a probability below 0, taken as 0.)\n", what,
+               NameOf(element), element->Number());
   }
   if (!(sum > 0.0f) || !std::isfinite(sum)) {
-    LqnTrace("(Warning: %s '%s' h%d has probabilities that add up to 0, split equally.)\n", what,
-             NameOf(element), element->Number());
-    Log("Warning: %s '%s' h%d has probabilities that add up to 0, split equally.\n", what,
-        NameOf(element), element->Number());
+    LqnWarning("(Warning: %s '%s' h%d has probabilities that add up to 0, split equally.)\n", what,
+               NameOf(element), element->Number());
     for (float& weight : weights) weight = 1.0f / static_cast<float>(weights.size());
     return weights;
   }
@@ -614,16 +611,16 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
   const double parameter = start->ArrivalParameter(1);
   switch (start->ArrivalDistribution()) {
     case kArrivalNone:
-      LqnTrace("(Warning: start '%s' h%d has an UNDEFINED arrival rate.)\n", name, number);
+      LqnWarning("(Warning: start '%s' h%d has an UNDEFINED arrival rate.)\n", name, number);
       break;
     case kArrivalExponential:
       if (parameter < 0.0) {
-        LqnTrace(
+        LqnWarning(
             "(Warning: start '%s' h%d has an EXPONENTIAL arrival rate with negative mean, using "
             "1.0 instead.)\n",
             name, number);
       } else if (parameter == 0.0) {
-        LqnTrace(
+        LqnWarning(
             "(Warning: start '%s' h%d has an EXPONENTIAL arrival rate with 0 mean, using 1.0 "
             "instead.)\n",
             name, number);
@@ -633,12 +630,12 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
       break;
     case kArrivalDeterministic:
       if (parameter < 0.0) {
-        LqnTrace(
+        LqnWarning(
             "(Warning: start '%s' h%d has a DETERMINISTIC arrival rate with a negative value, "
             "using 1.0 instead.)\n",
             name, number);
       } else if (parameter == 0.0) {
-        LqnTrace(
+        LqnWarning(
             "(Warning: start '%s' h%d has a DETERMINISTIC arrival rate with zero value, using 1.0 "
             "instead.)\n",
             name, number);
@@ -650,7 +647,7 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
     case kArrivalErlang:
     case kArrivalExpert: {
       static const char* const kKinds[] = {"UNIFORM", "ERLANG", "EXPERT"};
-      LqnTrace(
+      LqnWarning(
           "(Warning: start '%s' h%d cannot use %s arrivals, using exponential arrivals with mean "
           "1.0.)\n",
           name, number, kKinds[start->ArrivalDistribution() - kArrivalUniform]);
@@ -660,7 +657,7 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
       break;
   }
   if (start->StreamType() == 1 && start->PopulationSize() < 1) {
-    LqnTrace(
+    LqnWarning(
         "(Warning: start '%s' h%d has Closed Arrivals with a population size of %d, using 1 "
         "instead.)\n",
         name, number, start->PopulationSize());
@@ -703,7 +700,7 @@ void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
   const bool may_return = type == kEdgeLoop || type == kEdgeStub || type == kEdgeOrJoin ||
                           (type == kEdgeSynchronization && SynchronizationKind(to) == 6);
   if (to->IsVisited() && !may_return) {
-    LqnTrace("(Warning: h%d has already been visited - traversal stopped.)\n", to->Number());
+    LqnWarning("(Warning: h%d has already been visited - traversal stopped.)\n", to->Number());
     if (HyperedgeFigure* figure = FigureOf(to)) figure->SetSelected();
     return;
   }
@@ -812,7 +809,7 @@ void LqnGenerator::ReturnTo(const LqnMessage* call, LqnTask* task) {
     return;
   }
   // The pending calls did not lead back to the task: the path comes into it anew.
-  LqnTrace("(Warning: no call of task '%s' was found to come back to.)\n", task->Name().c_str());
+  LqnWarning("(Warning: no call of task '%s' was found to come back to.)\n", task->Name().c_str());
   ComeInBy(task->NewEntry());
 }
 
@@ -821,8 +818,9 @@ void LqnGenerator::SendReply(LqnActivity* replier, LqnEntry* entry) {
   // A reply comes from the graph of the entry it answers; a way that came into the task through
   // another entry leaves it to MendReplies to answer the call where its ways end.
   if (replier->Entry() != entry) {
-    LqnTrace("(Warning: activity '%s' is not in the graph of entry '%s' and cannot reply to it.)\n",
-             replier->Name().c_str(), entry->Name().c_str());
+    LqnWarning(
+        "(Warning: activity '%s' is not in the graph of entry '%s' and cannot reply to it.)\n",
+        replier->Name().c_str(), entry->Name().c_str());
     return;
   }
   replier->SetReply(entry);
@@ -1155,8 +1153,8 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   // A stub reached again from the element it was reached from before lies on a path that runs
   // round in a circle (no loop element on it): walking on would never end.
   if (!stub_arrivals_.emplace(stub, from).second) {
-    LqnTrace("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
-             stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
+    LqnWarning("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
+               stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
     if (HyperedgeFigure* figure = FigureOf(stub)) figure->SetSelected();
     return;
   }
@@ -1212,8 +1210,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   current_stack_ = last ? walk->stack : NewStack(walk->stack);
   Start* start = stub->BoundPluginStart(walk->from, plugin);
   if (start == nullptr) {
-    LqnTrace("(Warning: plugin map%d %s is not bound to ", plugin->Id(), plugin->GetName());
-    LqnTrace("dynamic stub %s h%d.)\n", stub->GetName(), stub->Number());
+    LqnWarning("(Warning: plugin map%d %s is not bound to dynamic stub %s h%d.)\n", plugin->Id(),
+               plugin->GetName(), stub->GetName(), stub->Number());
     LqnActivity* stand_in = task->CreateStubActivity(stub);
     stand_in->SetBranchProbability(walk->shares[index]);
     LqnTask::LinkActivities(walk->fork, stand_in);
@@ -1267,8 +1265,8 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   Map* plugin = stub->Plugins()->FirstItem();
   Start* start = stub->DefaultPluginStart(from);
   if (start == nullptr) {
-    LqnTrace("(Warning: plugin map%d %s is not bound ", plugin->Id(), plugin->GetName());
-    LqnTrace("to static stub %s h%d.\n", stub->GetName(), stub->Number());
+    LqnWarning("(Warning: plugin map%d %s is not bound to static stub %s h%d.\n", plugin->Id(),
+               plugin->GetName(), stub->GetName(), stub->Number());
     LqnActivity* activity = task->CreateStubActivity(stub);
     const LqnPlacement placement = PlacementIn(task);
     task->AddActivity(activity, placement);

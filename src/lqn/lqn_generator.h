@@ -11,9 +11,10 @@
 // activities of one entry form one graph that every one of them is reached in. Where the design
 // has a shape the model cannot hold as the walk makes it (branches that reach one join through
 // two entries, two ways back from one call, a way through a synchronously called entry that ends
-// without its reply or replies twice, a loop body that does work in a task waiting on the loop,
-// forks and joins that a solver does not match), the generator writes the nearest model a solver
-// reads and says in the log what it changed.
+// without its reply, replies twice or replies where a solver does not count it, a loop body that
+// does work in a task waiting on the loop, forks and joins that a solver does not match, entries
+// that no request reaches), the generator writes the nearest model a solver reads and says in the
+// log what it changed, and what a solver would still refuse. Every warning goes to the log too.
 //
 // The walk keeps its own stack of what is still to do, so that a path of any length is walked
 // without the program's stack growing with it.

@@ -1,13 +1,17 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_call_graph.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_writer.h"
 
@@ -15,8 +19,9 @@ namespace {
 
 using Note = std::function<void(const std::string&)>;
 
+// A fork of one branch is written as a step.
 bool IsOrFork(const LqnActivity* activity) {
-  return activity->GetConnection() == LqnActivity::OR_FORK && !activity->Successors().empty();
+  return activity->GetConnection() == LqnActivity::OR_FORK && activity->Successors().size() > 1;
 }
 
 // An activity whose statement leads to several at once or to alternatives, as the file gives it.
@@ -61,6 +66,63 @@ std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const Lq
     }
   }
   return reached;
+}
+
+// The requests each entry of the model sends, found in one walk of each entry's graph as the
+// file gives it, with one mark per activity of a task in place of a set per walk.
+class EntryRequests {
+ public:
+  struct Sent {
+    const LqnEntry* to;
+    int kind;  // the call type of a call; -1 for a forwarding
+  };
+
+  template <typename Visit>
+  void ForEach(const LqnEntry& entry, Visit visit) {
+    if (entry.Forwards() && entry.ForwardTarget() != nullptr)
+      visit(Sent{entry.ForwardTarget(), -1});
+    std::vector<unsigned>& marks = marks_[entry.Task()];
+    marks.resize(entry.Task()->Activities().size(), 0);
+    ++stamp_;
+    ahead_.clear();
+    Push(entry.FirstActivity(), &marks);
+    while (!ahead_.empty()) {
+      const LqnActivity* activity = ahead_.back();
+      ahead_.pop_back();
+      if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
+        visit(Sent{activity->CallTarget(), activity->GetCallType()});
+      if (IsFork(activity)) {
+        for (const LqnActivity* next : activity->Successors()) Push(next, &marks);
+      } else if (!activity->Successors().empty()) {
+        Push(activity->Successors().front(), &marks);
+      }
+    }
+  }
+
+ private:
+  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
+    if (activity == nullptr || activity->ListIndex() < 0) return;
+    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
+    if (mark == stamp_) return;
+    mark = stamp_;
+    ahead_.push_back(activity);
+  }
+
+  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
+  unsigned stamp_ = 0;
+  std::vector<const LqnActivity*> ahead_;
+};
+
+// Whether the fork's branches lead to every activity the join gathers.
+bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
+  std::unordered_set<const LqnActivity*> reached;
+  for (LqnActivity* branch : Listed(fork->Successors())) {
+    for (const LqnActivity* activity : Reached(branch, join)) reached.insert(activity);
+  }
+  for (const LqnActivity* before : join->Predecessors()) {
+    if (reached.count(before) == 0) return false;
+  }
+  return true;
 }
 
 // Leaves out the branches of the task's or-forks that are never taken, and what only they lead
@@ -161,14 +223,7 @@ class JoinMender {
     // The innermost fork whose branches lead to everything the join gathers.
     LqnActivity* fork = nullptr;
     for (auto at = forks_.rbegin(); at != forks_.rend() && fork == nullptr; ++at) {
-      std::unordered_set<const LqnActivity*> reached;
-      for (LqnActivity* branch : Listed((*at)->Successors())) {
-        for (const LqnActivity* activity : Reached(branch, next)) reached.insert(activity);
-      }
-      bool gathers = true;
-      for (const LqnActivity* before : next->Predecessors())
-        gathers = gathers && reached.count(before) != 0;
-      if (gathers) fork = *at;
+      if (Gathers(*at, next)) fork = *at;
     }
     // A join no fork leads to entirely is left as it is: the way ends there.
     if (fork == nullptr) return false;
@@ -200,29 +255,7 @@ class JoinMender {
         return true;
       }
     }
-    // A solver matches the join to its fork from the fork's first branch: should that branch
-    // reach it without passing another join while another branch passes one, the solver finds
-    // a cycle. A branch that passes one goes first.
-    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
-    if (!PassesJoin(branches.front(), next)) {
-      for (LqnActivity* branch : branches) {
-        if (!PassesJoin(branch, next)) continue;
-        LqnTask::PutFirst(fork, branch);
-        note_("Fork " + fork->Description() + ": its branch to " + branch->Description() +
-              " passes a join before join " + next->Description() + ", so it is written first.");
-        return true;
-      }
-    }
     join_of_.emplace(fork, next);
-    return false;
-  }
-
-  // Whether the way from `branch` to `join` passes another join.
-  static bool PassesJoin(const LqnActivity* branch, const LqnActivity* join) {
-    for (const LqnActivity* activity : Reached(branch, join)) {
-      if (activity == join || !IsJoin(activity)) continue;
-      if (Reached(activity, join).count(join) != 0) return true;
-    }
     return false;
   }
 
@@ -233,7 +266,388 @@ class JoinMender {
   std::unordered_set<const LqnActivity*> on_way_;
 };
 
+// The branches of a fork in the order a solver reads them: an or-fork's first branch last.
+std::vector<LqnActivity*> SolverOrder(const LqnActivity* fork) {
+  std::vector<LqnActivity*> branches = Listed(fork->Successors());
+  if (IsOrFork(fork)) std::rotate(branches.begin(), branches.begin() + 1, branches.end());
+  return branches;
+}
+
+// A solver's walk through the graph of one entry, as it counts the entry's replies: the joins
+// it goes on from after each fork, and the forks each activity lies in a branch of.
+class SolverWalk {
+ public:
+  explicit SolverWalk(LqnActivity* first) : first_(first) { Walk(nullptr, first, nullptr); }
+
+  using Forks = std::vector<const LqnActivity*>;
+
+  // The activities the walk passes that reply to `entry`, in the order it passed them.
+  std::vector<LqnActivity*> Repliers(const LqnEntry* entry) const {
+    std::vector<LqnActivity*> repliers;
+    for (LqnActivity* activity : walked_) {
+      if (activity->ReplyTo() == entry) repliers.push_back(activity);
+    }
+    return repliers;
+  }
+  bool Walked(const LqnActivity* activity) const { return fork_of_.count(activity) != 0; }
+  // The forks the activity, which the walk passed, lies in a branch of, the innermost last.
+  Forks ForksOf(const LqnActivity* activity) const {
+    Forks forks;
+    for (const LqnActivity* fork = fork_of_.at(activity); fork != nullptr; fork = fork_of_.at(fork))
+      forks.push_back(fork);
+    std::reverse(forks.begin(), forks.end());
+    return forks;
+  }
+  LqnActivity* JoinOf(const LqnActivity* fork) const {
+    auto found = join_of_.find(fork);
+    return found != join_of_.end() ? found->second : nullptr;
+  }
+  // A join that a solver, matching it to its fork, finds a cycle at, and the join it meets twice
+  // going up the graph; null when there is none.
+  std::pair<const LqnActivity*, const LqnActivity*> JoinMetTwice() const { return met_twice_; }
+
+  // The or-forks the walk passes.
+  std::vector<LqnActivity*> OrForks() const {
+    std::vector<LqnActivity*> forks;
+    for (LqnActivity* activity : walked_) {
+      if (IsOrFork(activity)) forks.push_back(activity);
+    }
+    return forks;
+  }
+
+  // The replies to `entry` as a solver counts them: in doubles along the way, each fork's
+  // branches starting from the count it was reached with and leaving what they added; floored
+  // at five decimals.
+  double Replies(const LqnEntry* entry) const {
+    Tally tally;
+    std::unordered_set<const LqnActivity*> on_way;
+    Count(entry, first_, &tally, &on_way);
+    return std::floor(tally.count * 100000.0) / 100000.0;
+  }
+
+  // What a reply sent at `at` (after its work when `done` is set, else before it) meets on the
+  // solver's way on to the end of the entry: the first fork, where the solver drops it; whether
+  // that fork is on the reply's own branch, and whether nothing there takes time or calls.
+  struct Ahead {
+    LqnActivity* fork = nullptr;
+    bool same_branch = true;
+    bool idle = true;
+  };
+  Ahead AheadOf(LqnActivity* at, bool done) const {
+    Ahead ahead;
+    Forks forks = ForksOf(at);
+    std::unordered_set<const LqnActivity*> seen;
+    for (bool first = true; at != nullptr && seen.insert(at).second; first = false) {
+      if (!(first && done) &&
+          (at->ServiceTime() != 0.0 || at->GetCallType() != LqnActivity::NOCALL))
+        ahead.idle = false;
+      if (IsFork(at)) {
+        ahead.fork = at;
+        return ahead;
+      }
+      LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+      at = nullptr;
+      if (next != nullptr && !IsJoin(next)) {
+        at = next;
+        continue;
+      }
+      ahead.same_branch = false;
+      // The branch ends: at the join of a fork it lies in, or where it has no successor, so the
+      // way goes on after the join of the innermost fork that has one.
+      const auto matched = std::find_if(forks.begin(), forks.end(), [&](const LqnActivity* fork) {
+        return next != nullptr && JoinOf(fork) == next;
+      });
+      if (matched != forks.end()) {
+        forks.erase(matched, forks.end());
+        at = next;
+      } else if (next != nullptr && next->GetConnection() == LqnActivity::AND_JOIN) {
+        at = next;  // branches that only wait for each other there
+      } else {
+        while (!forks.empty() && at == nullptr) {
+          at = JoinOf(forks.back());
+          forks.pop_back();
+        }
+      }
+    }
+    return ahead;
+  }
+
+ private:
+  // Walks on from `next`, reached from `from` (null: not by a step), in a branch of `fork`: along
+  // a path in a loop, so that a path of any length takes no more of the program's stack, and into
+  // the branches of each fork.
+  void Walk(const LqnActivity* from, LqnActivity* next, const LqnActivity* fork) {
+    while (next != nullptr) {
+      if (from != nullptr && IsJoin(next) && !Matches(from, next, fork)) return;
+      // A graph that runs in a circle is walked once round.
+      if (!fork_of_.emplace(next, fork).second) return;
+      walked_.push_back(next);
+      if (IsFork(next)) {
+        for (LqnActivity* branch : SolverOrder(next)) Walk(next, branch, next);
+        from = nullptr;
+        next = JoinOf(next);
+      } else {
+        from = next;
+        next = next->Successors().empty() ? nullptr : next->Successors().front();
+      }
+    }
+  }
+
+  // A branch of `fork` comes to a join from `from`: false when the way ends there (the join
+  // belongs to a fork, which goes on from it), true when it goes on through the join (branches
+  // that meet at an and-join of no fork wait for each other there and go on).
+  bool Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork) {
+    if (matched_.count(join) != 0) return false;
+    // To match it, a solver goes up the graph from each of the join's other activities.
+    for (const LqnActivity* other : join->Predecessors()) {
+      std::unordered_set<const LqnActivity*> joins;
+      const LqnActivity* twice = nullptr;
+      if (other != from && met_twice_.first == nullptr && GoesUpTwice(other, &joins, &twice))
+        met_twice_ = {join, twice};
+    }
+    // The innermost fork of the join's kind whose branches lead to everything it gathers.
+    for (const LqnActivity* at = fork; at != nullptr; at = fork_of_.at(at)) {
+      if (IsOrFork(at) != IsOrJoin(join) || !Gathers(at, join)) continue;
+      join_of_.emplace(at, join);
+      matched_.insert(join);
+      return false;
+    }
+    return !IsOrJoin(join);
+  }
+
+  // Whether going up the graph from `activity` as a solver does meets one join twice: each join
+  // met joins those met so far, which its activities, gone up from one after the other, share.
+  static bool GoesUpTwice(const LqnActivity* activity,
+                          std::unordered_set<const LqnActivity*>* joins,
+                          const LqnActivity** twice) {
+    std::unordered_set<const LqnActivity*> passed;
+    for (const LqnActivity* at = activity; at != nullptr && passed.insert(at).second;) {
+      if (IsJoin(at)) {
+        if (!joins->insert(at).second) {
+          *twice = at;
+          return true;
+        }
+        std::unordered_set<const LqnActivity*> shared = *joins;
+        for (const LqnActivity* before : at->Predecessors()) {
+          if (GoesUpTwice(before, &shared, twice)) return true;
+        }
+        return false;
+      }
+      at = at->Predecessors().empty() ? nullptr : at->Predecessors().front();
+    }
+    return false;
+  }
+
+  struct Tally {
+    double count = 0.0;
+    double rate = 1.0;
+  };
+  // Counts the replies on from `at`: along a path in a loop, into the branches of each fork.
+  void Count(const LqnEntry* entry, const LqnActivity* at, Tally* tally,
+             std::unordered_set<const LqnActivity*>* on_way) const {
+    std::vector<const LqnActivity*> passed;
+    while (at != nullptr && on_way->insert(at).second) {
+      passed.push_back(at);
+      if (at->ReplyTo() == entry) tally->count += tally->rate;
+      if (IsFork(at)) {
+        const std::vector<double> shares = IsOrFork(at) ? ReadShares(*at) : std::vector<double>();
+        double added = 0.0;
+        // A solver reads an or-fork's first branch last.
+        const auto& branches = at->Successors();
+        const std::size_t first = shares.empty() ? 0 : 1;
+        for (std::size_t k = 0; k < branches.size(); ++k) {
+          const std::size_t i = (first + k) % branches.size();
+          Tally way{tally->count, shares.empty() ? tally->rate : tally->rate * shares[i]};
+          if (GoesOnTo(branches[i])) Count(entry, branches[i], &way, on_way);
+          added += way.count - tally->count;
+        }
+        tally->count = added;
+        at = JoinOf(at);
+      } else {
+        const LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+        at = next != nullptr && GoesOnTo(next) ? next : nullptr;
+      }
+    }
+    for (const LqnActivity* activity : passed) on_way->erase(activity);
+  }
+
+  // Whether the way goes on to `next` by a step: not to a join gone on from by its fork, nor to
+  // an or-join of no fork.
+  bool GoesOnTo(const LqnActivity* next) const {
+    return !IsJoin(next) || (matched_.count(next) == 0 && !IsOrJoin(next));
+  }
+
+  LqnActivity* first_;
+  // A join whose matching goes up to another join twice, and that other join.
+  std::pair<const LqnActivity*, const LqnActivity*> met_twice_{nullptr, nullptr};
+  // The innermost fork each activity walked lies in a branch of (null: none).
+  std::unordered_map<const LqnActivity*, const LqnActivity*> fork_of_;
+  std::vector<LqnActivity*> walked_;
+  std::unordered_map<const LqnActivity*, LqnActivity*> join_of_;
+  std::unordered_set<const LqnActivity*> matched_;  // the joins in join_of_
+};
+
+// Sends the replies of one entry that a solver would drop at a fork after them from the head of
+// that fork's branches instead, at the same moment. An or-fork that the way reaches only after
+// some work is chosen at the reply instead, each of its branches doing that work first: the
+// same work on the same ways, as often.
+class ReplyMover {
+ public:
+  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk)
+      : task_(task), entry_(entry), note_(note), walk_(walk) {}
+
+  // True when a reply moved.
+  bool MoveAll() {
+    bool moved = false;
+    for (LqnActivity* replier : walk_.Repliers(entry_)) moved = Move(replier) || moved;
+    return moved;
+  }
+
+ private:
+  using Steps = std::vector<const LqnActivity*>;
+
+  bool Move(LqnActivity* replier) {
+    const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
+    if (ahead.fork == nullptr) return false;
+    const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
+    if (!counted) {
+      note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
+            ahead.fork->Description() +
+            " on its way, and a solver counts no reply made before a fork; no model that replies "
+            "at the same moment has the reply after every fork, so it stays there and a solver "
+            "refuses the model.");
+      return false;
+    }
+    replier->DropReply();
+    heads_.clear();
+    if (ahead.fork == replier || ahead.idle) {
+      PlaceInBranches(ahead.fork, {});
+    } else {
+      // The way from the reply to the or-fork does work: the fork chooses at the reply.
+      const Steps path = PathTo(replier->Successors().front(), ahead.fork);
+      LqnActivity* choice = task_->NewActivity(nullptr, "OrFork");
+      choice->SetConnection(LqnActivity::OR_FORK);
+      LqnTask::Unlink(replier, replier->Successors().front());
+      task_->AddActivity(choice, LqnPlacement{replier, nullptr});
+      Hoist(ahead.fork, choice, path);
+    }
+    std::string names;
+    for (const std::string& head : heads_) names += (names.empty() ? "" : ", ") + head;
+    note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
+          ahead.fork->Description() + " on its way, and a solver counts no reply made before a " +
+          "fork; " + names + ", of no service time at the head of the fork's branches, reply at " +
+          "the same moment instead.");
+    return true;
+  }
+
+  // Whether a reply at the head of the fork's branches, after `idle` (false: after some work
+  // each branch then does first), is counted: at the head of every branch of an or-fork, of one
+  // branch of an and-fork.
+  bool Branches(const LqnActivity* fork, bool idle) const {
+    if (!IsOrFork(fork) && !idle) return false;
+    bool any = false;
+    bool all = true;
+    for (LqnActivity* branch : Listed(fork->Successors())) {
+      const bool counted = Counted(branch, idle);
+      any = any || counted;
+      all = all && counted;
+    }
+    return IsOrFork(fork) ? all : any;
+  }
+
+  bool Counted(LqnActivity* branch, bool idle) const {
+    if (!walk_.Walked(branch)) return false;
+    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
+    if (ahead.fork == nullptr) return true;
+    return ahead.same_branch && Branches(ahead.fork, idle && ahead.idle);
+  }
+
+  // The activities from `from` to `fork`, the fork included, one after the other.
+  static Steps PathTo(const LqnActivity* from, const LqnActivity* fork) {
+    Steps path;
+    for (const LqnActivity* at = from; at != nullptr;
+         at = at == fork || at->Successors().empty() ? nullptr : at->Successors().front())
+      path.push_back(at);
+    return path;
+  }
+
+  // The reply goes at the head of the fork's branches, after `carried`: the work each of them
+  // does first.
+  void PlaceInBranches(LqnActivity* fork, const Steps& carried) {
+    const bool idle = carried.empty();
+    for (LqnActivity* branch : Listed(fork->Successors())) {
+      if (!Counted(branch, idle)) continue;
+      Place(fork, branch, carried);
+      if (!IsOrFork(fork)) return;
+    }
+  }
+
+  void Place(LqnActivity* fork, LqnActivity* branch, const Steps& carried) {
+    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
+    if (ahead.fork == nullptr) {
+      LqnActivity* head = task_->NewBranchHead(fork, branch);
+      head->SetReply(entry_);
+      heads_.push_back(head->Name());
+      LqnActivity* last = head;
+      for (const LqnActivity* step : carried) {
+        // A step that takes no time and makes no call has nothing to do again.
+        if (step->ServiceTime() == 0.0 && step->GetCallType() == LqnActivity::NOCALL) continue;
+        LqnActivity* copy = task_->CopyStep(*step);
+        task_->InsertActivity(copy, last);
+        last = copy;
+      }
+      return;
+    }
+    if (ahead.idle && carried.empty()) {
+      PlaceInBranches(ahead.fork, {});
+      return;
+    }
+    // The branch does work before its or-fork: the fork chooses at the head of the branch.
+    LqnActivity* choice = task_->NewBranchHead(fork, branch);
+    choice->SetConnection(LqnActivity::OR_FORK);
+    LqnTask::Unlink(choice, branch);
+    Steps path = carried;
+    const Steps own = PathTo(branch, ahead.fork);
+    path.insert(path.end(), own.begin(), own.end());
+    Hoist(ahead.fork, choice, path);
+  }
+
+  // `choice` takes the branches of `fork` and each of them does the work of `path` first; the
+  // activities of the path that were in the graph leave it.
+  void Hoist(LqnActivity* fork, LqnActivity* choice, const Steps& path) {
+    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+    for (LqnActivity* branch : branches) {
+      LqnTask::Unlink(fork, branch);
+      LqnTask::LinkActivities(choice, branch);
+    }
+    for (LqnActivity* branch : branches) {
+      if (Counted(branch, false)) Place(choice, branch, path);
+    }
+    std::vector<LqnActivity*> left;
+    for (const LqnActivity* step : path) {
+      if (step->IsConnected() && step->Task() == task_)
+        left.push_back(const_cast<LqnActivity*>(step));
+    }
+    task_->Unlist(left);
+  }
+
+  LqnTask* task_;
+  LqnEntry* entry_;
+  const Note& note_;
+  const SolverWalk& walk_;
+  std::vector<std::string> heads_;
+};
+
 }  // namespace
+
+void MendForSolver(Lqn* model, const Note& note) {
+  MendActivityGraphs(model, note);
+  for (const auto& task : model->Tasks()) task->StartIdleEntries();
+  LeaveOutUnrequested(model, note);
+  MendReplies(model, note);
+  MendRepliesAsSolverCounts(model, note);
+  NoteCallCycles(*model, note);
+}
 
 void MendActivityGraphs(Lqn* model, const Note& note) {
   for (const auto& task : model->Tasks()) {
@@ -244,4 +658,101 @@ void MendActivityGraphs(Lqn* model, const Note& note) {
          ++changes) {
     }
   }
+}
+
+void LeaveOutUnrequested(Lqn* model, const Note& note) {
+  std::unordered_set<const LqnEntry*> requested;
+  std::vector<const LqnEntry*> ahead;
+  const auto request = [&](const LqnEntry* entry) {
+    if (entry != nullptr && requested.insert(entry).second) ahead.push_back(entry);
+  };
+  for (const auto& task : model->Tasks()) {
+    if (!task->IsReference()) continue;
+    for (const auto& entry : task->Entries()) request(entry.get());
+  }
+  EntryRequests requests;
+  while (!ahead.empty()) {
+    const LqnEntry* entry = ahead.back();
+    ahead.pop_back();
+    requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { request(sent.to); });
+  }
+  std::vector<LqnTask*> tasks;
+  for (const auto& task : model->Tasks()) tasks.push_back(task.get());
+  for (LqnTask* task : tasks) {
+    std::vector<LqnEntry*> unrequested;
+    for (const auto& entry : task->Entries()) {
+      if (requested.count(entry.get()) != 0) continue;
+      unrequested.push_back(entry.get());
+      note("Entry " + entry->Name() + ": no request from a reference task reaches it, so it is " +
+           "left out with its activities.");
+    }
+    if (unrequested.empty()) continue;
+    task->LeaveOut(unrequested);
+    if (!task->Entries().empty()) continue;
+    note("Task " + task->Name() + ": no entry of it is left, so it is left out.");
+    model->LeaveOut(task);
+  }
+}
+
+void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
+  for (const auto& task : model->Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      if (entry->FirstActivity() == nullptr) continue;
+      auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      if (ReplyMover(task.get(), entry.get(), note, *walk).MoveAll())
+        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const auto met = walk->JoinMetTwice();
+      if (met.first != nullptr) {
+        note("Entry " + entry->Name() + ": to match join " + met.first->Description() +
+             " to its fork a solver goes up its graph and meets join " + met.second->Description() +
+             " twice, and refuses the graph as a cycle in the activity graph; branches meet "
+             "again three times in a row there, and the model keeps them.");
+      }
+      const double replies = walk->Replies(entry.get());
+      // Only a count a hair below 1: a way without its reply is no matter of rounding.
+      if (replies == 1.0 || replies < 0.99 || replies > 1.0) continue;
+      const std::vector<LqnActivity*> forks = walk->OrForks();
+      for (LqnActivity* fork : forks) fork->SetPadsShares();
+      const double padded = walk->Replies(entry.get());
+      note("Entry " + entry->Name() + ": its replies, as a solver adds the shares of its " +
+           "or-forks in doubles, come a hair short of 1; the largest share of each of its " +
+           std::to_string(forks.size()) + " or-forks is written a billionth above its six " +
+           "decimals" + (padded == 1.0 ? "." : ", which is still not enough."));
+    }
+  }
+}
+
+void NoteCallCycles(const Lqn& model, const Note& note) {
+  LqnCallGraph graph;
+  std::unordered_map<const LqnEntry*, std::size_t> number;
+  std::vector<const LqnEntry*> entries;
+  std::size_t task_number = 0;
+  for (const auto& task : model.Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      number[entry.get()] = entries.size();
+      entries.push_back(entry.get());
+      graph.task_of.push_back(task_number);
+      if (task->IsReference()) graph.roots.push_back(number[entry.get()]);
+    }
+    ++task_number;
+  }
+  graph.requests.resize(entries.size());
+  EntryRequests requests;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    requests.ForEach(*entries[i], [&](const EntryRequests::Sent& sent) {
+      auto target = number.find(sent.to);
+      if (target == number.end()) return;
+      graph.requests[i].push_back(LqnRequest{target->second, sent.kind == -1 ? LqnRequest::FORWARD
+                                                             : sent.kind == LqnActivity::SYNC
+                                                                 ? LqnRequest::SYNC
+                                                                 : LqnRequest::ASYNC});
+    });
+  }
+  const std::vector<std::size_t> chain = RefusedCallChain(graph);
+  if (chain.empty()) return;
+  std::string names;
+  for (std::size_t entry : chain) names += (names.empty() ? "" : ", ") + entries[entry]->Name();
+  note("Entry " + entries[chain.back()]->Name() + ": the chain of requests " + names +
+       " comes back to its task, a cycle in the call graph that a solver refuses; the paths of " +
+       "the design run in rings between components.");
 }

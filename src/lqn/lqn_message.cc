@@ -49,7 +49,7 @@ LqnMessage::LqnMessage(const LqnMessage& other)
 
 void LqnMessage::SetTarget(LqnEntry* entry) {
   if (target_entry_ != nullptr) {
-    LqnTrace(
+    LqnWarning(
         "WARNING LqnMessage::SetTarget: message target entry is being changed from '%s' to "
         "'%s'.\n",
         target_entry_->Name().c_str(), entry->Name().c_str());

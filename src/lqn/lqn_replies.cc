@@ -302,22 +302,19 @@ class ReplyMender {
 }  // namespace
 
 void MendReplies(Lqn* model, const std::function<void(const std::string&)>& note) {
-  // The entries owing a reply: those called synchronously, and those their requests are
-  // forwarded to.
+  // The entries owing a reply: those called synchronously, and those that requests are
+  // forwarded to (a solver takes a forwarded request as one that waits for its reply, whatever
+  // the request that reached the forwarding entry).
   std::unordered_set<const LqnEntry*> owing;
   for (const auto& task : model->Tasks()) {
     for (const LqnActivity* activity : task->Activities()) {
       if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() != nullptr)
         owing.insert(activity->CallTarget());
     }
-  }
-  std::vector<const LqnEntry*> forwarding(owing.begin(), owing.end());
-  while (!forwarding.empty()) {
-    const LqnEntry* entry = forwarding.back();
-    forwarding.pop_back();
-    if (entry->Forwards() && entry->ForwardTarget() != nullptr &&
-        owing.insert(entry->ForwardTarget()).second)
-      forwarding.push_back(entry->ForwardTarget());
+    for (const auto& entry : task->Entries()) {
+      if (entry->Forwards() && entry->ForwardTarget() != nullptr)
+        owing.insert(entry->ForwardTarget());
+    }
   }
   for (const auto& task : model->Tasks()) {
     for (const auto& entry : task->Entries()) {

@@ -1,5 +1,5 @@
-// The replies of synchronous calls. An entry that is called synchronously, or that such a call
-// is forwarded to, replies exactly once on every way through its activities: an or-fork takes
+// The replies of synchronous calls. An entry that is called synchronously, or that a request is
+// forwarded to, replies exactly once on every way through its activities: an or-fork takes
 // one of its branches, an and-fork all of them, and what follows the point where the branches
 // meet again runs once. Any other entry takes no reply.
 #ifndef TARVIK_LQN_LQN_REPLIES_H

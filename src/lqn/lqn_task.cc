@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 #include "design/responsibility.h"
@@ -28,14 +29,16 @@ bool Usable(double value) { return value > 0.0 && std::isfinite(value); }
 double ServiceTimeOf(Cltn<ServiceRequest*>* requests, const char* owner, const char* kind,
                      const std::string& what) {
   if (requests == nullptr || requests->IsEmpty()) {
-    LqnTrace("(LqnTask::%s: %s '%s' ", owner, kind, what.c_str());
-    LqnTrace("has no service requests specified, using 1.0.)\n");
+    LqnWarning("(LqnTask::%s: %s '%s' has no service requests specified, using 1.0.)\n", owner,
+               kind, what.c_str());
     return 1.0;
   }
   const double value = TextValue(requests->FirstItem()->RequestNumber());
   if (Usable(value)) return value;
-  LqnTrace("(LqnTask::%s: %s '%s' service requests ", owner, kind, what.c_str());
-  LqnTrace("are incorrectly specified as %lf, using 1.0 instead.)\n", value);
+  LqnWarning(
+      "(LqnTask::%s: %s '%s' service requests are incorrectly specified as %lf, using 1.0 "
+      "instead.)\n",
+      owner, kind, what.c_str(), value);
   return 1.0;
 }
 
@@ -196,8 +199,8 @@ LqnActivity* LqnTask::AddLoopHeadActivity(Loop* loop, const LqnPlacement& placem
   if (loop->HasLoopCount()) {
     double count = TextValue(loop->LoopCount());
     if (!Usable(count)) {
-      LqnTrace("(LqnTask::AddLoopHeadActivity: loop count of %lf is incorrect, using 1.0.)\n",
-               count);
+      LqnWarning("(LqnTask::AddLoopHeadActivity: loop count of %lf is incorrect, using 1.0.)\n",
+                 count);
       count = 1.0;
     }
     head->SetLoopCalls(count);
@@ -210,10 +213,35 @@ void LqnTask::StartIdleEntries() {
   for (const auto& entry : entries_) {
     if (entry->FirstActivity() != nullptr) continue;
     LqnActivity* activity = NewActivity();
-    LqnTrace("(Warning: entry '%s' was never reached by a path, starting it with '%s'.)\n",
-             entry->Name().c_str(), activity->Name().c_str());
+    LqnWarning("(Warning: entry '%s' was never reached by a path, starting it with '%s'.)\n",
+               entry->Name().c_str(), activity->Name().c_str());
     Begin(entry.get(), activity);
   }
+}
+
+void LqnTask::LeaveOut(const std::vector<LqnEntry*>& entries) {
+  std::vector<LqnActivity*> graphs;
+  std::unordered_set<const LqnActivity*> seen;
+  for (const LqnEntry* entry : entries) {
+    if (entry->FirstActivity() != nullptr && seen.insert(entry->FirstActivity()).second)
+      graphs.push_back(entry->FirstActivity());
+  }
+  for (std::size_t i = 0; i < graphs.size(); ++i) {
+    for (LqnActivity* next : graphs[i]->Successors()) {
+      if (seen.insert(next).second) graphs.push_back(next);
+    }
+  }
+  Unlist(graphs);
+  std::vector<std::unique_ptr<LqnEntry>> kept;
+  for (auto& entry : entries_) {
+    if (std::find(entries.begin(), entries.end(), entry.get()) != entries.end()) {
+      left_out_.push_back(std::move(entry));
+    } else {
+      entry->SetIndex(static_cast<int>(kept.size()));
+      kept.push_back(std::move(entry));
+    }
+  }
+  entries_.swap(kept);
 }
 
 void LqnTask::Unlist(const std::vector<LqnActivity*>& activities) {
@@ -265,16 +293,35 @@ LqnActivity* LqnTask::GatherBranches(LqnActivity* fork, const std::vector<LqnAct
   return gathering;
 }
 
-void LqnTask::PutFirst(LqnActivity* fork, LqnActivity* branch) {
+void LqnTask::Unlink(LqnActivity* before, LqnActivity* after) {
+  before->DropSuccessor(after);
+  after->DropPredecessor(before);
+}
+
+LqnActivity* LqnTask::CopyStep(const LqnActivity& activity) {
+  LqnActivity* copy =
+      Adopt(activity.Name(), this, false, activity.Source(), activity.ServiceTime());
+  if (activity.IsStochastic()) copy->SetStochastic();
+  if (activity.GetCallType() != LqnActivity::NOCALL) {
+    copy->SetCallTarget(activity.CallTarget());
+    copy->SetMeanCalls(activity.MeanCalls());
+    copy->SetCallType(activity.GetCallType());
+  }
+  return copy;
+}
+
+LqnActivity* LqnTask::NewBranchHead(LqnActivity* fork, LqnActivity* branch) {
+  LqnActivity* head = NewActivity();
+  head->SetBranchProbability(branch->BranchProbability());
   const std::vector<LqnActivity*> successors = LinkedTo(fork->Successors());
   for (LqnActivity* next : successors) {
     fork->DropSuccessor(next);
     next->DropPredecessor(fork);
   }
-  LinkActivities(fork, branch);
-  for (LqnActivity* next : successors) {
-    if (next != branch) LinkActivities(fork, next);
-  }
+  for (LqnActivity* next : successors) LinkActivities(fork, next == branch ? head : next);
+  LinkActivities(head, branch);
+  List(head);
+  return head;
 }
 
 void LqnTask::Begin(LqnEntry* entry, LqnActivity* activity) {

@@ -48,6 +48,9 @@ class LqnTask {
   LqnEntry* NewEntry();
   LqnEntry* NewRefEntry();
   const std::vector<std::unique_ptr<LqnEntry>>& Entries() const { return entries_; }
+  // Takes the entries out of the task, with the activities of their graphs: they are no longer
+  // listed or written, and live on until the task goes.
+  void LeaveOut(const std::vector<LqnEntry*>& entries);
 
   // A new activity named after the task and its activity counter (then "_" and the suffix),
   // not yet in the activity graph.
@@ -63,6 +66,7 @@ class LqnTask {
   // Links both ways, or not at all when either activity refuses the link; the later activity
   // joins the graph of the entry the earlier one is in.
   static void LinkActivities(LqnActivity* before, LqnActivity* after);
+  static void Unlink(LqnActivity* before, LqnActivity* after);
   // The activity of a responsibility, with the demand of its first service request. A walk
   // reaches each element once, so no earlier activity is looked for: one found would be a fork
   // branch's that starts at the element, and it would stand in for the element's own work.
@@ -79,8 +83,12 @@ class LqnTask {
   // the branches follow instead, each as likely as it was within them; it is as likely as they
   // were together.
   LqnActivity* GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches);
-  // Makes `branch` the first of the fork's branches, the others keeping their order.
-  static void PutFirst(LqnActivity* fork, LqnActivity* branch);
+  // A new activity of no service time between the fork and its branch, in the branch's place
+  // among the fork's branches and as likely as it was.
+  LqnActivity* NewBranchHead(LqnActivity* fork, LqnActivity* branch);
+  // A new activity, not yet in the graph, that does the work of `activity` as a plain step:
+  // named as it is, with its service time and its call.
+  LqnActivity* CopyStep(const LqnActivity& activity);
 
   // The linked activities in the order they were added.
   const std::vector<LqnActivity*>& Activities() const { return activities_; }
@@ -100,6 +108,7 @@ class LqnTask {
   int loop_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
+  std::vector<std::unique_ptr<LqnEntry>> left_out_;
   LqnStore<LqnActivity> owned_;  // every activity, linked or not
   std::vector<LqnActivity*> activities_;
   LqnDevice* processor_;

@@ -1,5 +1,6 @@
 // The running account that the LQN model and generator keep of a run: one stream for every
 // diagnostic line, the standard output unless a caller (a test, the bench) points it elsewhere.
+// A warning also goes to the log of the run, when one is set, as a line of its own.
 #ifndef TARVIK_LQN_LQN_TRACE_H
 #define TARVIK_LQN_LQN_TRACE_H
 
@@ -10,5 +11,13 @@ void LqnTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Points the account at `stream` (null: silent) and returns the stream it went to before.
 FILE* SetLqnTraceStream(FILE* stream);
+
+// Writes one whole warning to the account as the format gives it, and to the warning log as a
+// line "Warning: ...", without the parentheses or the name of the operation that the account
+// shows around it.
+void LqnWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Points the warnings' log at `log` (null: none) and returns the log they went to before.
+FILE* SetLqnWarningLog(FILE* log);
 
 #endif

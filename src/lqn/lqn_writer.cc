@@ -1,5 +1,6 @@
 #include "lqn/lqn_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -54,7 +55,77 @@ std::vector<long> WrittenShares(const std::vector<double>& probabilities) {
     shares[pick] += sum < kWhole ? 1 : -1;
     sum += sum < kWhole ? 1 : -1;
   }
+  if (sum != kWhole || SharesReachOne(shares)) return shares;
+  // The shares add up to one million, but not to 1 as read into doubles and added: a millionth
+  // moves from one share to another, the pairs that rounding favours most tried first.
+  std::vector<std::size_t> givers(shares.size());
+  for (std::size_t i = 0; i < givers.size(); ++i) givers[i] = i;
+  std::stable_sort(givers.begin(), givers.end(),
+                   [&](std::size_t a, std::size_t b) { return error(a) < error(b); });
+  for (std::size_t giver : givers) {
+    if (shares[giver] <= 1) continue;
+    for (auto taker = givers.rbegin(); taker != givers.rend(); ++taker) {
+      if (*taker == giver) continue;
+      --shares[giver];
+      ++shares[*taker];
+      if (SharesReachOne(shares)) return shares;
+      ++shares[giver];
+      --shares[*taker];
+    }
+  }
   return shares;
+}
+
+std::size_t PaddedShare(const std::vector<long>& shares) {
+  return static_cast<std::size_t>(std::max_element(shares.begin(), shares.end()) - shares.begin());
+}
+
+std::vector<double> ReadShares(const LqnActivity& fork) {
+  std::vector<double> probabilities;
+  for (const LqnActivity* branch : fork.Successors())
+    probabilities.push_back(branch->BranchProbability());
+  const std::vector<long> shares = WrittenShares(probabilities);
+  std::vector<double> read;
+  for (long share : shares) read.push_back(static_cast<double>(share) / 1e6);
+  if (fork.PadsShares() && !shares.empty()) {
+    const std::size_t padded = PaddedShare(shares);
+    read[padded] = static_cast<double>(shares[padded] * 1000 + 1) / 1e9;
+  }
+  return read;
+}
+
+bool SharesReachOne(const std::vector<long>& shares) {
+  // What a solver reads: each share's six decimals as the nearest double.
+  std::vector<double> read;
+  for (long share : shares) read.push_back(static_cast<double>(share) / 1e6);
+  const auto reaches = [](const std::vector<double>& values) {
+    double sum = 0.0;
+    for (double value : values) sum += value;
+    return sum >= 1.0 && sum <= 1.0 + 1e-6;
+  };
+  // Every order for a few branches; for more, the order written, the order a solver reads (the
+  // first last), their reverses and both sorted orders.
+  constexpr std::size_t kEveryOrder = 5;
+  if (read.size() <= kEveryOrder) {
+    std::vector<double> order = read;
+    std::sort(order.begin(), order.end());
+    do {
+      if (!reaches(order)) return false;
+    } while (std::next_permutation(order.begin(), order.end()));
+    return true;
+  }
+  if (!reaches(read)) return false;
+  std::vector<double> order(read.rbegin(), read.rend());
+  if (!reaches(order)) return false;
+  order.assign(read.begin() + 1, read.end());
+  order.push_back(read.front());
+  if (!reaches(order)) return false;
+  std::reverse(order.begin(), order.end());
+  if (!reaches(order)) return false;
+  std::sort(order.begin(), order.end());
+  if (!reaches(order)) return false;
+  std::reverse(order.begin(), order.end());
+  return reaches(order);
 }
 
 // The text of every identifier the writer hands out, kept in large blocks, each text ending with
@@ -299,13 +370,19 @@ LqnWriter::~LqnWriter() = default;
 void LqnWriter::Print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  if (std::vfprintf(file_, format, arguments) < 0) failed_ = true;
+  const int written = std::vfprintf(file_, format, arguments);
   va_end(arguments);
+  if (written < 0) {
+    failed_ = true;
+  } else {
+    size_ += static_cast<unsigned long>(written);
+  }
 }
 
 bool LqnWriter::Write(FILE* file) {
   file_ = file;
   failed_ = false;
+  size_ = 0;
   Print("# LqnGenerator output\n\n");
   Print("G\n\"\"\n1e-05\n50\n5\n0.9\n-1\n\n");
   WriteProcessors();
@@ -317,6 +394,9 @@ bool LqnWriter::Write(FILE* file) {
     if (!task->Activities().empty()) WriteActivities(*task);
   }
   LqnTrace("\n");
+  // A solver's reader fails at the end of a file whose size is a whole number of 4,096-byte
+  // blocks: such a model gets one more line end.
+  if (size_ % kReaderBlock == 0) Print("\n");
   if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed_ = true;
   file_ = nullptr;
   return !failed_;
@@ -464,7 +544,9 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
       break;
     case LqnActivity::OR_FORK:
     case LqnActivity::AND_FORK: {
-      const bool alternatives = activity.GetConnection() == LqnActivity::OR_FORK;
+      // A fork left with one branch is a step: the format has no or-fork of one branch.
+      const bool alternatives =
+          activity.GetConnection() == LqnActivity::OR_FORK && successors.size() > 1;
       std::vector<long> shares;
       if (alternatives) {
         std::vector<double> probabilities;
@@ -473,8 +555,12 @@ bool LqnWriter::WriteConnections(const LqnActivity& activity) {
         shares = WrittenShares(probabilities);
       }
       lead();
+      const std::size_t padded =
+          alternatives && activity.PadsShares() ? PaddedShare(shares) : successors.size();
       for (std::size_t i = 0; i < successors.size(); ++i) {
-        if (alternatives) Print("(%ld.%06ld) ", shares[i] / 1000000, shares[i] % 1000000);
+        if (alternatives)
+          Print(i == padded ? "(%ld.%06ld001) " : "(%ld.%06ld) ", shares[i] / 1000000,
+                shares[i] % 1000000);
         Print("%s", NameOf(successors[i]));
         if (i + 1 < successors.size()) Print(alternatives ? " + " : " & ");
       }

@@ -25,9 +25,21 @@ class LqnWriterTexts;
 
 // The probabilities of an or-fork's branches in millionths, as the model file gives them: each
 // as "%lf" rounds it, then the fewest of them moved by a millionth (those that rounding moved
-// furthest) so that they add up to exactly one million, and none is left at 0. A solver refuses
-// a fork whose written probabilities fall short of 1 by one in the last place.
+// furthest) so that they add up to exactly one million, and none is left at 0; and when the
+// shares so read into doubles add up to less than 1, a millionth moved from one to another so
+// that they do not. A solver refuses a fork whose written probabilities fall short of 1 by one
+// in the last place, and counts an entry's replies through the fork by adding its shares in
+// doubles: a count a hair below 1 is no reply.
 std::vector<long> WrittenShares(const std::vector<double>& probabilities);
+// The index of the share that an or-fork that pads its shares writes a billionth above its six
+// decimals: the largest, the first of equals.
+std::size_t PaddedShare(const std::vector<long>& shares);
+// The shares of the or-fork's branches as a solver reads them from the model file.
+std::vector<double> ReadShares(const LqnActivity& fork);
+
+// Whether the shares, read as a solver reads them and added in any order, reach 1 and stay within
+// 1 + 0.000001.
+bool SharesReachOne(const std::vector<long>& shares);
 // What "%lf" writes of a probability, in millionths.
 long WrittenMillionths(double probability);
 
@@ -74,6 +86,8 @@ class LqnWriter {
   const Lqn& model_;
   FILE* file_ = nullptr;
   bool failed_ = false;
+  unsigned long size_ = 0;  // bytes written
+  static constexpr unsigned long kReaderBlock = 4096;
   // The identifiers of a task and of its entries and listed activities, by their places.
   struct TaskNames {
     const char* task;

@@ -67,16 +67,15 @@ class LqnDesignTest : public ::testing::Test {
   void Load(const std::string& name) { LoadFile(FixturePath(name + ".ucm")); }
 
   // Create LQN for the design saved as <name>.ucm in the scratch directory: the model file's
-  // text, checked for every problem a solver would find and for tasks that no request reaches.
-  // Only a task made for an element outside every component may receive none: the pending call
-  // went on from it to the next such element.
+  // text, checked for every problem a solver would find and for tasks that no request reaches
+  // (the model leaves them out).
   std::string Generate(const std::string& name) {
     EXPECT_TRUE(CreateLqnFiles(Path(name + ".ucm"))) << Script().LastCall("ShowAlert");
     const std::string model = ReadWholeFile(Path(name + ".lqn"));
     const LqnModelCheck check = CheckLqnModel(model);
     EXPECT_EQ(LqnModelReport(model), "") << model;
-    for (const std::string& task : check.tasks_without_requests)
-      EXPECT_EQ(task.rfind("DefaultTask", 0), 0u) << task << " receives no request:\n" << model;
+    for (const std::string& entry : check.unrequested_entries)
+      ADD_FAILURE() << entry << " receives no request:\n" << model;
     return model;
   }
 

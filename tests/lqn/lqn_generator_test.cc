@@ -106,9 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "(Warning: or-fork 'choose' h2 has a probability below 0, taken as 0.)"},
         GoldenCase{"dynamic-stub", "Plug-in map1 'fast' has:\n",
                    "(Warning: plugin map2 slow is not bound to dynamic stub pick h4.)\n"},
-        GoldenCase{"loops", "",
+        // Every warning of the run is in the log as well.
+        GoldenCase{"loops", "Warning: loop count of 0.000000 is incorrect, using 1.0.\n",
                    "(LqnTask::AddLoopHeadActivity: loop count of 0.000000 is incorrect"},
-        GoldenCase{"device-op-time-zero", "",
+        GoldenCase{"device-op-time-zero",
+                   "Warning: processor 'zero' (id 0): op time improperly specified as 0.000000, "
+                   "using 1.0.\n",
                    "(Warning: processor 'zero' (id 0): op time improperly specified as 0.000000, "
                    "using 1.0.)\n"},
         // Coming back from a task made for an element outside every component: that task
@@ -119,14 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
         // Outside every component: each element has a task of its own, the pending call
-        // turning from one to the next; the or-join, reached from two of them, goes on with the
-        // branch that came last; a demand that is no usable number counts as 1.
-        GoldenCase{"all-outside", "",
+        // turning from one to the next, and the tasks it turned away from, which no request
+        // reaches, are left out; a demand that is no usable number counts as 1.
+        GoldenCase{"all-outside",
+                   "Entry DefaultTask2_E1: no request from a reference task reaches it, so it is "
+                   "left out with its activities.\n",
                    "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
                    "are incorrectly specified as inf, using 1.0 instead.)"},
         // Two responsibilities in a row outside every component: two tasks, the call from A
-        // turning from the first to the second, which replies when the path is back in A.
-        GoldenCase{"two-outside-in-a-row", "",
+        // turning from the first, which is left out, to the second, which replies when the path
+        // is back in A.
+        GoldenCase{"two-outside-in-a-row",
+                   "Task DefaultTask1: no entry of it is left, so it is left "
+                   "out.\n",
                    "WARNING LqnMessage::SetTarget: message target entry is being changed from "
                    "'DefaultTask1_E1' to 'DefaultTask2_E1'."},
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
@@ -159,33 +167,61 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// Designs whose models a solver refused: each now gives one it takes, and the line a model
-// holds where it shows the mending (empty: none asked for).
+// Designs whose models a solver refused: each now gives one it takes, with the lines its model
+// and its log hold where they show the mending (empty: none asked for).
 TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
-  const std::pair<const char*, const char*> cases[] = {
+  const struct {
+    const char* design;
+    const char* model_line;
+    const char* log_line;
+  } cases[] = {
       // The branch of probability 0 is left out; the fork is a step of the other.
-      {"or-fork-branch-never-taken", "\nA_A1_OrFork -> A_A2_OrBranch;\n"},
+      {"or-fork-branch-never-taken", "\nA_A1_OrFork -> A_A2_OrBranch;\n", ""},
       // Nine shares of 1/9 add up to 1 as written.
       {"or-fork-nine-equal-branches",
-       "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch"},
-      // A reply that goes on, once into a fork, once after a stub, is one statement.
+       "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch", ""},
+      // Four shares that add up to 1 in six decimals but not in doubles: a millionth moves.
+      {"or-fork-shares-short-of-one-in-doubles",
+       "(0.218668) DefaultTask6_A2_OrBranch_SendReply + (0.007343) "
+       "DefaultTask6_A3_OrBranch_SendReply + (0.566270) DefaultTask6_A4_OrBranch_SendReply",
+       ""},
+      // A reply made as an or-fork begins is sent from the head of each of its branches.
       {"reply-before-or-fork",
-       "\nLqnTask1_A1_AndJoin_SyncCall_OrFork[ LqnTask1_E2 ] -> (0.500000) LqnTask1_A4 + "},
-      {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n"},
+       "\nLqnTask1_A1_AndJoin_SyncCall_OrFork -> (0.500000) LqnTask1_A6_SendReply + (0.500000) "
+       "LqnTask1_A7_SendReply;\nLqnTask1_A6_SendReply[ LqnTask1_E2 ] -> LqnTask1_A4;\n",
+       "LqnTask1_A6, LqnTask1_A7, of no service time at the head of the fork's branches, reply at "
+       "the same moment instead."},
+      // ...and a branch that calls before its own or-fork chooses at its head, each way making
+      // the call.
+      {"reply-before-or-fork-nested-after-work",
+       "\n_A11_OrFork -> (0.802177) _A12_SendReply + (0.197823) _A13_SendReply;\n"
+       "_A12_SendReply[ _E3 ] -> _A7_SyncCall;\n",
+       "_A10, _A12, _A13, of no service time at the head of the fork's branches, reply at the "
+       "same moment instead."},
+      // Entries that no request reaches, which call, are left out.
+      {"entry-no-request-reaches-calls", "",
+       "Task DefaultTask1: no entry of it is left, so it is left out.\n"},
+      {"reply-before-fork-of-unrequested-entry", "",
+       "Entry LqnTask2_E1: no request from a reference task reaches it, so it is left out with "
+       "its activities.\n"},
+      // A reply that goes on, after a stub, is one statement.
+      {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n", ""},
       // A path that comes out of a plug-in into another task and back to the component that
       // called on: that component's call is answered, no entry is forwarded to from one called
       // asynchronously.
-      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask3_E3 1.000000\n"},
-      {"and-fork-into-or-join-in-loop-body", ""},
-      {"or-join-of-some-branches", ""},
-      {"nested-forks-beside-straight-branches", ""},
-      {"join-outside-reached-from-called-component", ""},
+      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask3_E3 1.000000\n",
+       ""},
+      {"and-fork-into-or-join-in-loop-body", "", ""},
+      {"or-join-of-some-branches", "", ""},
+      {"nested-forks-beside-straight-branches", "", ""},
+      {"join-outside-reached-from-called-component", "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.first);
-    Load(c.first);
-    const std::string model = Generate(c.first);
-    EXPECT_NE(model.find(c.second), std::string::npos) << model;
+    SCOPED_TRACE(c.design);
+    Load(c.design);
+    const std::string model = Generate(c.design);
+    EXPECT_NE(model.find(c.model_line), std::string::npos) << model;
+    EXPECT_NE(Log(c.design).find(c.log_line), std::string::npos) << Log(c.design);
   }
 }
 

@@ -13,7 +13,6 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
-#include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -71,12 +70,11 @@ class LqnGraphMendTest : public ::testing::Test {
     EXPECT_TRUE(LqnWriter(*model_).Write(file.get()));
     return file.Text();
   }
-  // Mends the graphs and then the replies, as a generation run does: what the log is told.
+  // Mends the model as a generation run does: what the log is told.
   std::string Mend() {
     std::string notes;
     const auto note = [&notes](const std::string& change) { notes += change + "\n"; };
-    MendActivityGraphs(model_.get(), note);
-    MendReplies(model_.get(), note);
+    MendForSolver(model_.get(), note);
     return notes;
   }
   // The model before the mending has `problem` (when one is given), and none after it; the log
@@ -137,7 +135,7 @@ TEST_F(LqnGraphMendTest, OrJoinOfSomeBranchesGetsAForkOfItsOwn) {
   LqnActivity* join =
       Join("met", LqnActivity::OR_JOIN, {After(choose, "slow", 0.2), After(choose, "slower", 0.3)});
   Reply(After(join, "answer"));
-  ExpectMended("generates 1.5 replies", "gathers 2 of the 3 branches of or-fork");
+  ExpectMended("generates 1.50 replies", "gathers 2 of the 3 branches of or-fork");
   ASSERT_EQ(choose->Successors().size(), 2u);
   const LqnActivity* gathering = choose->Successors()[1];
   EXPECT_EQ(gathering->GetConnection(), LqnActivity::OR_FORK);
@@ -148,17 +146,100 @@ TEST_F(LqnGraphMendTest, OrJoinOfSomeBranchesGetsAForkOfItsOwn) {
       << Written();
 }
 
-// The fork's first branch goes straight to the join while the second passes a join of its own:
-// the second is written first.
-TEST_F(LqnGraphMendTest, BranchThatPassesAJoinIsWrittenFirst) {
-  LqnActivity* both = Start("both", LqnActivity::AND_FORK);
-  LqnActivity* straight = After(both, "straight");
-  LqnActivity* inner = After(both, "inner", 1.0, LqnActivity::OR_FORK);
+// A reply made as an or-fork begins counts as none for a solver: it is sent from the head of each
+// branch instead, at the same moment.
+TEST_F(LqnGraphMendTest, ReplyBeforeAForkIsSentFromTheHeadOfItsBranches) {
+  LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+  Reply(choose);
+  After(choose, "left", 0.5);
+  After(choose, "right", 0.5);
+  ExpectMended("must reply", "reply at the same moment instead");
+  EXPECT_EQ(choose->ReplyTo(), nullptr);
+  EXPECT_NE(
+      Written().find("DefaultTask1_A1_choose_OrFork -> (0.500000) DefaultTask1_A4_SendReply + "
+                     "(0.500000) DefaultTask1_A5_SendReply;\nDefaultTask1_A4_SendReply[ "
+                     "DefaultTask1_E1 ] -> DefaultTask1_A2_left;"),
+      std::string::npos)
+      << Written();
+}
+
+// The reply comes before some work and an or-fork: the fork chooses at the reply, and each
+// branch does the work first.
+TEST_F(LqnGraphMendTest, OrForkAfterWorkChoosesAtTheReply) {
+  LqnActivity* answer = Start("answer", LqnActivity::SEQUENCE);
+  Reply(answer);
+  LqnActivity* work = After(answer, "work");
+  work->SetServiceTime(2.0);
+  LqnActivity* choose = After(work, "choose", 1.0, LqnActivity::OR_FORK);
+  After(choose, "left", 0.25);
+  After(choose, "right", 0.75);
+  ExpectMended("must reply", "reply at the same moment instead");
+  EXPECT_FALSE(work->IsConnected());
+  const std::string written = Written();
+  EXPECT_NE(written.find("(0.250000) DefaultTask1_A7_SendReply + (0.750000) "
+                         "DefaultTask1_A8_SendReply;"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("s DefaultTask1_A2_work 2.000000\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("s DefaultTask1_A2_work_2 2.000000\n"), std::string::npos) << written;
+}
+
+// A fork after the join of the fork the reply was made before would drop it again: no model
+// replies at the same moment, so the reply stays and the log says why a solver refuses it.
+TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
+  LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+  Reply(choose);
   LqnActivity* met =
-      Join("met", LqnActivity::OR_JOIN, {After(inner, "up", 0.5), After(inner, "down", 0.5)});
-  Reply(After(Join("last", LqnActivity::AND_JOIN, {straight, After(met, "back")}), "answer"));
-  ExpectMended("has a cycle in activity graph", "is written first");
-  EXPECT_EQ(both->Successors().front(), inner);
+      Join("met", LqnActivity::OR_JOIN, {After(choose, "left", 0.5), After(choose, "right", 0.5)});
+  LqnActivity* again = After(met, "again", 1.0, LqnActivity::OR_FORK);
+  After(again, "up", 0.5);
+  After(again, "down", 0.5);
+  Mend();
+  EXPECT_EQ(choose->ReplyTo(), entry_);
+  EXPECT_NE(LqnModelReport(Written()).find("must reply"), std::string::npos);
+  EXPECT_NE(Mend().find("so it stays there and a solver refuses the model"), std::string::npos);
+}
+
+// Shares that add up to 1 in six decimals give a count of replies a hair below 1 as a solver
+// multiplies and adds them in doubles: the largest share of each or-fork is written a billionth
+// above.
+TEST_F(LqnGraphMendTest, SharesAHairShortOfOneArePadded) {
+  LqnActivity* outer = Start("outer", LqnActivity::OR_FORK);
+  Reply(After(outer, "quick", 0.166667));
+  LqnActivity* inner = After(outer, "inner", 0.833333, LqnActivity::OR_FORK);
+  Reply(After(inner, "fetch", 0.189189));
+  LqnActivity* third = After(inner, "third", 0.810811, LqnActivity::OR_FORK);
+  for (const char* name : {"one", "two", "three"}) Reply(After(third, name, 1.0 / 3));
+  ExpectMended("generates 1.00 replies", "written a billionth above its six decimals.");
+  EXPECT_NE(Written().find("(0.833333001)"), std::string::npos) << Written();
+}
+
+// An entry that no request reaches from a reference task goes, with its activities, and so does
+// its task once it has no entry left.
+TEST_F(LqnGraphMendTest, EntryNoRequestReachesIsLeftOut) {
+  Reply(Start("serve", LqnActivity::SEQUENCE));
+  LqnTask* idle = model_->NewDefaultTask();
+  idle->NewEntry();
+  idle->AppendActivity(nullptr, "wander")->SetCallTarget(entry_);
+  EXPECT_NE(Written().find("DefaultTask2"), std::string::npos);
+  const std::string notes = Mend();
+  EXPECT_NE(notes.find("Task DefaultTask2: no entry of it is left, so it is left out."),
+            std::string::npos)
+      << notes;
+  EXPECT_EQ(Written().find("DefaultTask2"), std::string::npos) << Written();
+}
+
+// Three forks whose branches meet again, one after the other: a solver matching the last join
+// meets the first twice going up and refuses the graph; the log says so.
+TEST_F(LqnGraphMendTest, ForksThatMeetThreeTimesInARowAreNamed) {
+  LqnActivity* at = Start("start", LqnActivity::SEQUENCE);
+  for (int pair = 0; pair < 3; ++pair) {
+    LqnActivity* fork = After(at, "fork", 1.0, LqnActivity::AND_FORK);
+    at = Join("join", LqnActivity::AND_JOIN, {After(fork, "left"), After(fork, "right")});
+  }
+  Reply(After(at, "answer"));
+  EXPECT_NE(LqnModelReport(Written()).find("has a cycle in activity graph"), std::string::npos);
+  EXPECT_NE(Mend().find("refuses the graph as a cycle in the activity graph"), std::string::npos);
 }
 
 }  // namespace

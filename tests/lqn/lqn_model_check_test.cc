@@ -94,6 +94,15 @@ TEST(LqnModelCheckTest, FindsWhatASolverWouldRefuse) {
        "entry Server_E1 is called synchronously but replies 0 or 1 times"},
       {kServer, "choose -> (0.5) left + (0.5) right", "choose -> left & right",
        "entry Server_E1 is called synchronously but replies 2 or more times"},
+      // An entry takes requests that wait for its reply or requests that do not, not both; a
+      // forwarded request waits.
+      {kServer, "y ask Server_E1 1.0\n", "y ask Server_E1 1.0\nz ask Server_E1 1.0\n",
+       "entry Server_E1 accepts both rendezvous and send-no-reply messages"},
+      {kServer, "A Server_E2 other\n", "A Server_E2 other\nF Server_E1 Server_E2 1.0 -1\n",
+       "entry Server_E2 accepts both rendezvous and send-no-reply messages"},
+      // The format has no or-fork of one branch.
+      {kServer, "choose -> (0.5) left + (0.5) right", "choose -> (1.0) left",
+       "syntax error: or-fork to left alone"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(kGeneral) + Replaced(c.model, c.from, c.to);
@@ -124,19 +133,34 @@ TEST(LqnModelCheckTest, ForksAndJoinsAsASolverWalksThem) {
        "f both 1\ns both 0\nf third 1\ns third 0\nf met 1\ns met 0\n", ""},
       {"choose -> (0.5) left + (0.25) right + (0.25) third;\nleft[ Server_E1 ];\n"
        "right + third -> met;\nmet[ Server_E1 ]",
-       "f third 1\ns third 0\nf met 1\ns met 0\n", "entry Server_E1 generates 1.5 replies"},
-      // The fork's first branch reaches the join it is matched to: it must pass the join of its
-      // own that another branch passes.
-      {"choose -> right & left;\nright -> inner;\ninner -> (0.5) up + (0.5) down;\n"
-       "up + down -> met;\nmet -> back;\nleft & back -> last;\nlast[ Server_E1 ]",
+       "f third 1\ns third 0\nf met 1\ns met 0\n", "entry Server_E1 generates 1.50 replies"},
+      // Going up from a join's other branch to match it, a solver must not meet one join twice:
+      // it does after two forks in a row whose branches meet again.
+      {"choose -> left & right;\nleft & right -> met;\nmet -> (0.5) up + (0.5) down;\n"
+       "up + down -> back;\nback -> inner & third;\ninner & third -> last;\nlast[ Server_E1 ]",
        "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
-       "f back 1\ns back 0\nf last 1\ns last 0\n",
+       "f back 1\ns back 0\nf third 1\ns third 0\nf last 1\ns last 0\n",
+       "task Server has a cycle in activity graph: matching join last passes join met twice"},
+      {"choose -> left & right;\nleft & right -> met;\nmet -> (0.5) up + (0.5) down;\n"
+       "up + down -> back;\nback -> inner & third;\ninner[ Server_E1 ]",
+       "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
+       "f back 1\ns back 0\nf third 1\ns third 0\n",
        ""},
-      {"choose -> left & right;\nright -> inner;\ninner -> (0.5) up + (0.5) down;\n"
-       "up + down -> met;\nmet -> back;\nleft & back -> last;\nlast[ Server_E1 ]",
-       "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
-       "f back 1\ns back 0\nf last 1\ns last 0\n",
-       "task Server has a cycle in activity graph: the first branch of choose reaches join last"},
+      // A reply made before a fork counts as none: each fork leaves only what its branches add.
+      {"choose[ Server_E1 ] -> (0.5) left + (0.5) right", "",
+       "entry Server_E1 must reply; the reply is not specified in the activity graph"},
+      {"choose -> (0.5) left + (0.5) right;\nleft[ Server_E1 ] -> (0.5) up + (0.5) down;\n"
+       "right[ Server_E1 ]",
+       "f up 1\ns up 0\nf down 1\ns down 0\n", "entry Server_E1 generates 0.50 replies"},
+      {"choose[ Server_E1 ] -> (0.5) left + (0.5) right;\nleft -> (0.5) up + (0.5) down",
+       "f up 1\ns up 0\nf down 1\ns down 0\n", "entry Server_E1 generates -1.00 replies"},
+      // Shares that add up to 1 in six decimals, not in doubles: the count falls a hair short.
+      {"choose -> (0.218668) left + (0.007342) right + (0.566271) up + (0.207719) down;\n"
+       "left[ Server_E1 ];\nright[ Server_E1 ];\nup[ Server_E1 ];\ndown[ Server_E1 ]",
+       "f up 1\ns up 0\nf down 1\ns down 0\n", "entry Server_E1 generates 1.00 replies"},
+      {"choose -> (0.218668) left + (0.007343) right + (0.566270) up + (0.207719) down;\n"
+       "left[ Server_E1 ];\nright[ Server_E1 ];\nup[ Server_E1 ];\ndown[ Server_E1 ]",
+       "f up 1\ns up 0\nf down 1\ns down 0\n", ""},
       // A graph that runs in a circle.
       {"choose -> (0.5) left + (0.5) right;\nleft[ Server_E1 ];\nright + again -> round;\n"
        "round[ Server_E1 ] -> again",
@@ -158,30 +182,33 @@ TEST(LqnModelCheckTest, ForksAndJoinsAsASolverWalksThem) {
   }
 }
 
-// A chain of requests from a reference task that comes back to a task it passed, whatever the
-// kinds of the requests: the client calls the server, which calls a helper, which sends to the
-// server's other entry.
-TEST(LqnModelCheckTest, ChainOfRequestsBackToATaskIsACycle) {
+// A chain of requests from a reference task that comes back to a task it passed: the client
+// calls the server, which calls a helper, which requests the server's other entry. Refused when
+// both requests to the server wait for their replies and none below them on the chain does not;
+// taken when one of them does not wait.
+TEST(LqnModelCheckTest, ChainOfRequestsBackToATaskIsACycleWhenItWouldWait) {
   std::string text = Replaced(kServer, "-1  P_Infinite\n-1\n\nE 0\n",
                               "-1  P_Infinite\nt Helper f Helper_E1 -1  P_Infinite\n-1\n\nE 0\n");
   text = Replaced(text, "A Server_E2 other\n", "A Server_E2 other\nA Helper_E1 help\n");
   text = Replaced(text, "s left 1.0\n", "s left 1.0\ny left Helper_E1 1.0\n");
   const std::string helper = "A Helper\nf help 1\ns help 1.0\n%s\n:\nhelp[ Helper_E1 ]\n-1\n\n";
-  char sends[256];
-  std::snprintf(sends, sizeof sends, helper.c_str(), "y help Other_E1 1.0");
-  // Without the way back the helper calls a task of its own.
-  std::string apart =
-      Replaced(text, "-1\n\nE 0\n", "t Other f Other_E1 -1  P_Infinite\n-1\n\nE 0\n");
-  apart = Replaced(apart, "A Helper_E1 help\n", "A Helper_E1 help\nA Other_E1 work\n");
-  apart += sends;
-  apart += "A Other\nf work 1\ns work 1.0\n:\nwork[ Other_E1 ]\n-1\n\n";
-  EXPECT_EQ(LqnModelReport(std::string(kGeneral) + apart), "") << apart;
-  std::snprintf(sends, sizeof sends, helper.c_str(), "z help Server_E2 1.0");
-  text += sends;
-  EXPECT_NE(
-      LqnModelReport(std::string(kGeneral) + text).find("activity help has a cycle in call graph"),
-      std::string::npos)
-      << LqnModelReport(std::string(kGeneral) + text);
+  const struct {
+    const char* request;
+    bool refused;
+  } cases[] = {{"y help Server_E2 1.0", true}, {"z help Server_E2 1.0", false}};
+  for (const auto& c : cases) {
+    char sends[256];
+    std::snprintf(sends, sizeof sends, helper.c_str(), c.request);
+    // Only the helper requests the server's other entry, which replies when it is called.
+    std::string model = Replaced(std::string(kGeneral) + text + sends, "z ask Server_E2 1.0\n", "");
+    if (c.refused) model = Replaced(model, "other -> done", "other -> done;\ndone[ Server_E2 ]");
+    const std::string report = LqnModelReport(model);
+    EXPECT_EQ(report.find("entry Server_E2 has a cycle in call graph: Client_RefE, Server_E1, "
+                          "Helper_E1, Server_E2") != std::string::npos,
+              c.refused)
+        << c.request << "\n"
+        << report << model;
+  }
 }
 
 // An or-join branch that no activity leads to and that starts no entry.
@@ -206,15 +233,25 @@ TEST(LqnModelCheckTest, RepliesAfterBranchesMeetCountOnce) {
   EXPECT_EQ(LqnModelReport(defined), "") << defined;
 }
 
-TEST(LqnModelCheckTest, TasksThatNoRequestReachesAreWarnedOf) {
-  EXPECT_TRUE(CheckLqnModel(std::string(kGeneral) + kServer).tasks_without_requests.empty());
+// A solver's reader fails at the end of a file of whole 4,096-byte blocks.
+TEST(LqnModelCheckTest, FileOfWholeBlocksIsRefused) {
+  const std::string model = std::string(kGeneral) + kValid;
+  const std::string padded = "#" + std::string(4096 - model.size() - 2, ' ') + "\n" + model;
+  ASSERT_EQ(padded.size(), 4096u);
+  EXPECT_EQ(LqnModelReport(padded + "\n"), "");
+  EXPECT_NE(LqnModelReport(padded).find("the file is 4096 bytes long: syntax error at its end"),
+            std::string::npos);
+}
+
+TEST(LqnModelCheckTest, EntriesThatNoRequestReachesAreListed) {
+  EXPECT_TRUE(CheckLqnModel(std::string(kGeneral) + kServer).unrequested_entries.empty());
   std::string idle =
       Replaced(kServer, "-1\n\nE 0\n", "t Idle f Idle_E1 -1  P_Infinite\n-1\n\nE 0\n");
   idle = Replaced(idle, "A Server_E2 other\n", "A Server_E2 other\nA Idle_E1 nap\n");
-  idle += "A Idle\nf nap 1\ns nap 1.0\n\n-1\n\n";
+  idle += "A Idle\nf nap 1\ns nap 1.0\nz nap Server_E2 1.0\n-1\n\n";
   const LqnModelCheck check = CheckLqnModel(std::string(kGeneral) + idle);
   EXPECT_TRUE(check.problems.empty()) << LqnModelReport(std::string(kGeneral) + idle);
-  EXPECT_EQ(check.tasks_without_requests, std::vector<std::string>{"Idle"});
+  EXPECT_EQ(check.unrequested_entries, std::vector<std::string>{"Idle_E1"});
 }
 
 }  // namespace

@@ -176,20 +176,29 @@ TEST_F(LqnModelTest, NamesBecomeIdentifiers) {
 }
 
 // An or-fork's probabilities are written to add up to one million millionths, none of them 0:
-// the fewest shares that rounding moved furthest give or take a millionth.
+// the fewest shares that rounding moved furthest give or take a millionth; and shares that, read
+// into doubles, add up to less than 1 in some order pass a millionth from one to another where
+// that mends it (nine shares of a ninth do not).
 TEST_F(LqnModelTest, WrittenSharesAddUpToOne) {
   const struct {
     std::vector<double> probabilities;
     std::vector<long> shares;
+    bool reach_one_in_doubles;
   } cases[] = {
-      {{0.25, 0.75}, {250000, 750000}},
-      {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {333334, 333333, 333333}},
+      {{0.25, 0.75}, {250000, 750000}, true},
+      {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {333334, 333333, 333333}, true},
       {std::vector<double>(9, 1.0 / 9),
-       {111112, 111111, 111111, 111111, 111111, 111111, 111111, 111111, 111111}},
-      {{0.1234566, 0.8765434}, {123457, 876543}},
-      {{1e-9, 1.0 - 1e-9}, {1, 999999}},
+       {111112, 111111, 111111, 111111, 111111, 111111, 111111, 111111, 111111},
+       false},
+      {{0.1234566, 0.8765434}, {123457, 876543}, true},
+      {{1e-9, 1.0 - 1e-9}, {1, 999999}, true},
+      {{0.218668, 0.007342, 0.566271, 0.207719}, {218667, 7342, 566272, 207719}, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(WrittenShares(c.probabilities), c.shares);
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrittenShares(c.probabilities), c.shares);
+    EXPECT_EQ(SharesReachOne(c.shares), c.reach_one_in_doubles);
+  }
+  EXPECT_FALSE(SharesReachOne({218668, 7342, 566271, 207719}));
 }
 
 // A reply that goes on is one statement with what follows, and so is a join's: a solver takes
@@ -297,6 +306,28 @@ TEST_F(LqnModelTest, RepliesAreMendedToOneOnEveryWay) {
     ASSERT_TRUE(LqnWriter(model).Write(file.get()));
     EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
   }
+}
+
+// A solver's reader fails at the end of a file of whole 4,096-byte blocks: a model that would
+// have that size gets one more line end. A processor no task runs on is written once, so each
+// character more of its name makes the model a byte longer.
+TEST_F(LqnModelTest, NoModelFileIsAWholeNumberOfBlocks) {
+  std::size_t previous = 0;
+  bool grew_by_two = false;
+  for (std::size_t length = 1; length <= 4200; ++length) {
+    Lqn model;
+    LqnTask* client = model.NewRefTask();
+    client->NewRefEntry();
+    client->AppendActivity();
+    model.AddDevice(std::string(length, 'P'), 0, 1.0);
+    CapturedFile file;
+    ASSERT_TRUE(LqnWriter(model).Write(file.get()));
+    const std::string text = file.Text();
+    ASSERT_NE(text.size() % 4096, 0u) << length;
+    grew_by_two = grew_by_two || (previous != 0 && text.size() == previous + 2);
+    previous = text.size();
+  }
+  EXPECT_TRUE(grew_by_two);
 }
 
 // Names longer than any fixed buffer would hold stay whole, so that two never become one.

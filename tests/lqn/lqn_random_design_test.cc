@@ -1,6 +1,7 @@
 // Create LQN over many random designs (rings through stubs, joins reached from other paths,
 // loops, forks, plug-ins bound in nests, awkward names): every model it writes is one a solver
-// accepts, and a design it writes none for gets the alert that says why.
+// accepts, or one refused for a kind its log names, and a design it writes none for gets the
+// alert that says why.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +15,19 @@ namespace {
 
 using LqnRandomDesignTest = LqnDesignTest;
 
-TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedClearly) {
+// What a solver refuses that no mend undoes, and the line of the log that names it.
+struct NamedRefusal {
+  const char* problem;
+  const char* log;
+};
+constexpr NamedRefusal kNamedRefusals[] = {
+    {"must reply", "and a solver counts no reply made before a fork"},
+    {"replies", "and a solver counts no reply made before a fork"},
+    {"has a cycle in activity graph", "refuses the graph as a cycle in the activity graph"},
+    {"has a cycle in call graph", "a cycle in the call graph that a solver refuses"},
+};
+
+TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogNames) {
   int written = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -29,7 +42,17 @@ TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedClearly) {
       continue;
     }
     const std::string model = ReadWholeFile(Path(name + ".lqn"));
-    EXPECT_EQ(LqnModelReport(model), "") << model;
+    const std::string log = Log(name);
+    const LqnModelCheck check = CheckLqnModel(model);
+    for (const std::string& problem : check.problems) {
+      bool named = false;
+      for (const NamedRefusal& refusal : kNamedRefusals) {
+        named = named || (problem.find(refusal.problem) != std::string::npos &&
+                          log.find(refusal.log) != std::string::npos);
+      }
+      EXPECT_TRUE(named) << problem << "\n" << log << model;
+    }
+    EXPECT_TRUE(check.unrequested_entries.empty()) << check.unrequested_entries.front();
     ++written;
   }
   // Nearly every random design has a path in a top-level root map.

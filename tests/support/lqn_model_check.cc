@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "lqn/lqn_call_graph.h"
 #include "lqn/lqn_replies.h"
 
 namespace {
@@ -84,6 +85,7 @@ struct Activity {
 struct Call {
   std::string activity;
   std::string entry;
+  bool synchronous;
 };
 
 struct Task {
@@ -239,7 +241,6 @@ class Checker {
         if (entry_task_.count(other) == 0)
           Problem("entry " + entry + " forwards to undefined " + other);
         forwards_.emplace_back(entry, other);
-        called_.insert(other);
       }
     }
     return Expect("-1");
@@ -280,9 +281,8 @@ class Checker {
         ++task.activities[activity].defined;
       } else {
         if (!Name(&entry) || !Number(&value)) return false;
-        calls.push_back(Call{activity, entry});
-        called_.insert(entry);
-        if (kind == "y") called_synchronously_.insert(entry);
+        calls.push_back(Call{activity, entry, kind == "y"});
+        (kind == "y" ? called_synchronously_ : called_asynchronously_).insert(entry);
       }
       mentioned.push_back(activity);
     }
@@ -368,9 +368,11 @@ class Checker {
         shares.push_back(share);
         after.push_back(name);
       } while (Peek() == "+" && ++at_ != 0);
+      // A solver's grammar has no or-fork of one branch.
+      if (after.size() < 2) Problem("syntax error: or-fork to " + name + " alone");
       // As a solver reads them: six decimals that fall short of 1 by one in the last place are
-      // refused.
-      if (std::fabs(sum - 1.0) > 1e-9) {
+      // refused; a share may be written a billionth above its six decimals.
+      if (sum < 1.0 - 1e-9 || sum > 1.0 + 1e-8) {
         char text[32];
         std::snprintf(text, sizeof text, "%.9g", sum);
         Problem(std::string("or-fork probabilities add up to ") + text);
@@ -411,6 +413,14 @@ class Checker {
         Problem("entry " + forward.first + " forwards to reference entry " + forward.second);
     }
     FindRendezvousEntries();
+    // An entry takes requests of one kind: those that wait for its reply (a synchronous call or
+    // a forwarding, whatever the request forwarded) or those that do not.
+    for (const std::string& entry : called_asynchronously_) {
+      bool forwarded_to = false;
+      for (const auto& forward : forwards_) forwarded_to = forwarded_to || forward.second == entry;
+      if (called_synchronously_.count(entry) != 0 || forwarded_to)
+        Problem("entry " + entry + " accepts both rendezvous and send-no-reply messages");
+    }
     for (const std::string& task_name : task_order_) {
       Task& task = tasks_[task_name];
       // The entry whose graph each activity is in.
@@ -459,13 +469,21 @@ class Checker {
       }
       if (!problems_.empty()) continue;
       for (const std::string& entry : task.entries) {
+        previous_.clear();
+        for (const auto& activity : task.activities) {
+          for (const std::string& next : activity.second.next)
+            previous_.emplace(&task.activities[next], activity.first);
+        }
         SolverWalk walk;
         walk.task = &task;
         walk.entry = entry;
-        Visit(&walk, starts_[entry], 1.0);
-        if (!walk.misplaced_join.empty()) {
-          Problem("task " + task_name + " has a cycle in activity graph: the first branch of " +
-                  walk.misplaced_join + " before the branches that pass a join");
+        Tally tally;
+        Visit(&walk, starts_[entry], &tally);
+        if (!walk.join_met_twice.empty())
+          Problem("task " + task_name + " has a cycle in activity graph: " + walk.join_met_twice);
+        if (!walk.unmatched_join.empty()) {
+          Problem("or-join " + walk.unmatched_join + " of " + task_name +
+                  " matches no fork: the solver aborts");
         }
         if (rendezvous_.count(entry) == 0) continue;
         const Counts counts = Replies(task, entry, starts_[entry], "");
@@ -473,37 +491,33 @@ class Checker {
           Problem("entry " + entry + " is called synchronously but replies " + CountsText(counts) +
                   " times on some way through it");
         }
-        if (!walk.replied) {
+        if (!walk.duplicate.empty()) {
+          Problem("activity " + walk.duplicate + " makes a duplicate reply for entry " + entry);
+        }
+        // As the solver sums the replies: in doubles, floored at five decimals.
+        const double replies = std::floor(tally.count * 100000.0) / 100000.0;
+        if (replies == 0.0) {
           Problem("entry " + entry +
                   " must reply; the reply is not specified in the activity graph");
-        } else if (std::fabs(walk.replies - 1.0) > 1e-9) {
+        } else if (replies != 1.0) {
           char text[32];
-          std::snprintf(text, sizeof text, "%.6g", walk.replies);
+          std::snprintf(text, sizeof text, "%4.2f", replies);
           Problem("entry " + entry + " generates " + text + " replies");
         }
       }
     }
-    if (problems_.empty()) CheckCallCycles();
-    for (const std::string& task_name : task_order_) {
-      const Task& task = tasks_[task_name];
-      if (task.reference) continue;
-      bool requested = false;
-      for (const std::string& entry : task.entries) requested = requested || called_.count(entry);
-      if (!requested) tasks_without_requests_.push_back(task_name);
-    }
+    if (!problems_.empty()) return;
+    BuildCallGraph();
+    CheckCallCycles();
+    FindUnrequestedEntries();
   }
 
-  // The entries that owe a reply: those called synchronously, and those that such a request is
-  // forwarded to. A reply to any other entry is refused.
+  // The entries that owe a reply: those called synchronously, and those that requests are
+  // forwarded to, whatever the request that reached the forwarding entry. A reply to any other
+  // entry is refused.
   void FindRendezvousEntries() {
     rendezvous_ = called_synchronously_;
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const auto& forward : forwards_) {
-        if (rendezvous_.count(forward.first) != 0 && rendezvous_.insert(forward.second).second)
-          grew = true;
-      }
-    }
+    for (const auto& forward : forwards_) rendezvous_.insert(forward.second);
   }
 
   // Whether the precedence statements of the task lead round in a circle.
@@ -531,53 +545,87 @@ class Checker {
     return false;
   }
 
-  // How a solver goes through the activities of an entry counting its replies: an or-fork shares
-  // the rate it is reached at among its branches by their probabilities, an and-fork gives each
-  // branch the whole; a join is passed only from the innermost fork of its own kind whose
-  // branches lead to every activity it gathers, once those branches are done and at that fork's
-  // rate, so that a join without such a fork ends the way there. The solver matches the join
-  // to that fork as the fork's first branch reaches it, and finds a cycle in the graph when
-  // that branch goes to the join directly while another branch passes a join on its way.
+  // How a solver goes through the activities of an entry counting its replies. It carries a
+  // count and a rate along the way: a reply adds the rate to the count. At a fork each branch
+  // starts with the count the fork was reached with, an or-fork's branch at the rate times its
+  // probability, an and-fork's at the whole rate; the count after the fork is what its branches
+  // added, so that a reply counted before the fork on the same way is dropped there. A join is
+  // passed only from the innermost fork of its own kind whose branches lead to every activity it
+  // gathers, once those branches are done; an and-join that no fork matches is a point where the
+  // branches wait for each other and is passed from each, and an or-join that no fork matches
+  // stops the solver. To match a join as a branch reaches it, the solver goes up the graph from
+  // each of the join's other activities, and finds a cycle in the graph should it meet one join
+  // twice on the way up from one of them (as above a join of branches that met after another
+  // join). The count is floored at five decimals.
   struct SolverWalk {
     Task* task = nullptr;
     std::string entry;
-    double replies = 0.0;
-    bool replied = false;
     std::vector<std::string> forks;
     std::map<std::string, std::string> join_of;  // fork -> the join it goes on from
     std::set<std::string> on_way;
-    std::string misplaced_join;  // "fork ... is reached by ..." when a join is matched too soon
+    std::string join_met_twice;  // "join ... passes join ... twice" when that is so
+    std::string unmatched_join;  // an or-join that no fork matches
+    std::string duplicate;       // an activity that replies after a reply on its way
+  };
+  struct Tally {
+    double count = 0.0;
+    double rate = 1.0;
+    bool replied = false;  // a reply came before, on the way
   };
 
-  void Visit(SolverWalk* walk, const std::string& name, double rate) {
+  void Visit(SolverWalk* walk, const std::string& name, Tally* tally) {
     // A way that runs in a circle is refused on its own.
     if (!walk->on_way.insert(name).second) return;
     const Activity& activity = walk->task->activities[name];
     for (const std::string& replied : activity.replies) {
       if (replied != walk->entry) continue;
-      walk->replies += rate;
-      walk->replied = true;
+      if (tally->replied && walk->duplicate.empty()) walk->duplicate = name;
+      tally->count += tally->rate;
+      tally->replied = true;
     }
     if (activity.next.size() > 1 || activity.fork == '+') {
       walk->forks.push_back(name);
-      for (std::size_t i = 0; i < activity.next.size(); ++i) {
+      double added = 0.0;
+      bool replied = tally->replied;
+      // A solver reads an or-fork's first branch last.
+      const std::size_t count = activity.next.size();
+      const std::size_t first = activity.fork == '+' ? 1 : 0;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = (first + k) % count;
         const bool shared = activity.fork == '+' && i < activity.shares.size();
-        Step(walk, activity.next[i], shared ? rate * activity.shares[i] : rate);
+        Tally branch{tally->count, shared ? tally->rate * activity.shares[i] : tally->rate,
+                     tally->replied};
+        Step(walk, name, activity.next[i], &branch);
+        added += branch.count - tally->count;
+        replied = replied || branch.replied;
       }
       walk->forks.pop_back();
+      tally->count = added;
+      tally->replied = replied;
       auto join = walk->join_of.find(name);
-      if (join != walk->join_of.end()) Visit(walk, join->second, rate);
+      if (join != walk->join_of.end()) Visit(walk, join->second, tally);
     } else if (!activity.next.empty()) {
-      Step(walk, activity.next.front(), rate);
+      Step(walk, name, activity.next.front(), tally);
     }
     walk->on_way.erase(name);
   }
 
-  void Step(SolverWalk* walk, const std::string& to, double rate) {
+  void Step(SolverWalk* walk, const std::string& from, const std::string& to, Tally* tally) {
     const Activity& next = walk->task->activities[to];
     if (next.before.size() < 2) {
-      Visit(walk, to, rate);
+      Visit(walk, to, tally);
       return;
+    }
+    // A join matched to its fork already is gone on from by that fork alone.
+    for (const auto& matched : walk->join_of) {
+      if (matched.second == to) return;
+    }
+    for (const std::string& other : next.before) {
+      std::set<std::string> joins;
+      std::string twice;
+      if (other != from && GoesUpTwice(*walk->task, other, &joins, &twice) &&
+          walk->join_met_twice.empty())
+        walk->join_met_twice = "matching join " + to + " passes join " + twice + " twice";
     }
     for (auto fork = walk->forks.rbegin(); fork != walk->forks.rend(); ++fork) {
       if (walk->task->activities[*fork].fork != next.join) continue;
@@ -588,24 +636,39 @@ class Checker {
       bool gathers = true;
       for (const std::string& activity : next.before) gathers = gathers && reached.count(activity);
       if (!gathers) continue;
-      if (walk->join_of.emplace(*fork, to).second && walk->misplaced_join.empty()) {
-        const std::vector<std::string>& branches = walk->task->activities[*fork].next;
-        bool later = false;
-        for (std::size_t i = 1; i < branches.size(); ++i)
-          later = later || PassesJoin(*walk->task, branches[i], to);
-        if (later && !PassesJoin(*walk->task, branches.front(), to))
-          walk->misplaced_join = *fork + " reaches join " + to;
-      }
+      walk->join_of.emplace(*fork, to);
       return;
+    }
+    if (next.join == '&') {
+      Visit(walk, to, tally);
+    } else if (walk->unmatched_join.empty()) {
+      walk->unmatched_join = to;
     }
   }
 
-  // Whether the way from `branch` to `join` passes another join.
-  bool PassesJoin(Task& task, const std::string& branch, const std::string& join) {
-    for (const std::string& activity : Reach(task, branch, join)) {
-      if (activity == join || task.activities[activity].before.size() < 2) continue;
-      const std::vector<std::string> on = Reach(task, activity, join);
-      if (std::find(on.begin(), on.end(), join) != on.end()) return true;
+  // Whether going up the graph from `activity` as a solver does meets one join twice: each join
+  // met is added to the joins met so far, which its activities, gone up from one after the
+  // other, share.
+  bool GoesUpTwice(Task& task, const std::string& activity, std::set<std::string>* joins,
+                   std::string* twice) {
+    std::string at = activity;
+    std::set<std::string> passed;
+    while (passed.insert(at).second) {
+      const Activity& here = task.activities[at];
+      if (here.before.size() >= 2) {
+        if (!joins->insert(at).second) {
+          *twice = at;
+          return true;
+        }
+        std::set<std::string> shared = *joins;
+        for (const std::string& before : here.before) {
+          if (GoesUpTwice(task, before, &shared, twice)) return true;
+        }
+        return false;
+      }
+      auto previous = previous_.find(&here);
+      if (previous == previous_.end()) return false;
+      at = previous->second;
     }
     return false;
   }
@@ -613,53 +676,69 @@ class Checker {
   // A solver follows the calls and forwardings from the entries of the reference tasks, entry by
   // entry: a chain of them that comes back to a task it has passed is refused, whatever the
   // kinds of the requests on it.
-  void CheckCallCycles() {
-    // The entries each entry's requests go to, with the activity that sends each ("" for a
-    // forwarding).
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> requests;
+  // The requests of the model, entry by entry, numbered in the order the tasks give them.
+  void BuildCallGraph() {
+    LqnCallGraph& graph = call_graph_;
+    std::map<std::string, std::size_t> number;
+    for (const std::string& task_name : task_order_) {
+      for (const std::string& entry : tasks_[task_name].entries) {
+        number[entry] = entry_names_.size();
+        entry_names_.push_back(entry);
+      }
+    }
+    std::map<std::string, std::size_t> task_number;
+    for (const std::string& entry : entry_names_) {
+      const std::string& task = entry_task_[entry];
+      graph.task_of.push_back(task_number.emplace(task, task_number.size()).first->second);
+      if (tasks_[task].reference) graph.roots.push_back(number[entry]);
+    }
+    graph.requests.resize(entry_names_.size());
     for (const std::string& task_name : task_order_) {
       Task& task = tasks_[task_name];
       for (const std::string& entry : task.entries) {
-        const std::vector<std::string> graph = Reach(task, starts_[entry], "");
-        const std::set<std::string> activities(graph.begin(), graph.end());
+        const std::vector<std::string> reached = Reach(task, starts_[entry], "");
+        const std::set<std::string> activities(reached.begin(), reached.end());
         for (const Call& call : task.calls) {
-          if (activities.count(call.activity) != 0)
-            requests[entry].emplace_back(call.entry, call.activity);
+          if (activities.count(call.activity) == 0) continue;
+          graph.requests[number[entry]].push_back(LqnRequest{
+              number[call.entry], call.synchronous ? LqnRequest::SYNC : LqnRequest::ASYNC});
         }
       }
     }
-    for (const auto& forward : forwards_) requests[forward.first].emplace_back(forward.second, "");
-    std::vector<std::string> reached;
-    std::set<std::string> seen;
-    for (const std::string& task_name : task_order_) {
-      if (!tasks_[task_name].reference) continue;
-      for (const std::string& entry : tasks_[task_name].entries) {
-        if (seen.insert(entry).second) reached.push_back(entry);
-      }
+    for (const auto& forward : forwards_) {
+      graph.requests[number[forward.first]].push_back(
+          LqnRequest{number[forward.second], LqnRequest::FORWARD});
     }
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-      for (const auto& request : requests[reached[i]]) {
-        if (seen.insert(request.first).second) reached.push_back(request.first);
-      }
-    }
-    std::set<std::string> reported;
-    for (const std::string& from : reached) {
-      const std::string& task = entry_task_[from];
-      std::vector<std::string> chain{from};
-      std::set<std::string> passed{from};
-      for (std::size_t i = 0; i < chain.size(); ++i) {
-        for (const auto& request : requests[chain[i]]) {
-          if (entry_task_[request.first] == task) {
-            const std::string sender = request.second.empty()
-                                           ? "entry " + chain[i] + " forwarding to " + request.first
-                                           : "activity " + request.second;
-            if (reported.insert(sender).second) Problem(sender + " has a cycle in call graph");
-          } else if (passed.insert(request.first).second) {
-            chain.push_back(request.first);
-          }
+  }
+
+  // The entries that no request from a reference task reaches.
+  void FindUnrequestedEntries() {
+    std::vector<bool> reached(entry_names_.size(), false);
+    std::vector<std::size_t> ahead = call_graph_.roots;
+    for (std::size_t root : ahead) reached[root] = true;
+    while (!ahead.empty()) {
+      const std::size_t entry = ahead.back();
+      ahead.pop_back();
+      for (const LqnRequest& request : call_graph_.requests[entry]) {
+        if (!reached[request.to]) {
+          reached[request.to] = true;
+          ahead.push_back(request.to);
         }
       }
     }
+    for (std::size_t entry = 0; entry < reached.size(); ++entry) {
+      if (!reached[entry]) unrequested_entries_.push_back(entry_names_[entry]);
+    }
+  }
+
+  void CheckCallCycles() {
+    const LqnCallGraph& graph = call_graph_;
+    const std::vector<std::string>& names = entry_names_;
+    const std::vector<std::size_t> chain = RefusedCallChain(graph);
+    if (chain.empty()) return;
+    std::string text;
+    for (std::size_t entry : chain) text += (text.empty() ? "" : ", ") + names[entry];
+    Problem("entry " + names[chain.back()] + " has a cycle in call graph: " + text);
   }
 
   // The activities reached from `from` in the order a breadth-first walk finds them, without
@@ -795,14 +874,18 @@ class Checker {
   std::map<std::string, std::string> entry_task_;
   std::map<std::string, std::string> starts_;
   std::vector<std::pair<std::string, std::string>> forwards_;
-  std::set<std::string> called_;                // entries that some call or forwarding reaches
-  std::set<std::string> called_synchronously_;  // entries of "y" calls
-  std::set<std::string> rendezvous_;            // entries that owe a reply
+  std::set<std::string> called_synchronously_;   // entries of "y" calls
+  std::set<std::string> called_asynchronously_;  // entries of "z" calls
+  std::set<std::string> rendezvous_;             // entries that owe a reply
   std::map<std::string, Counts> replies_;
   std::set<std::string> in_progress_;
+  // The activity before each that is no join's, within the task being walked.
+  std::map<const Activity*, std::string> previous_;
+  LqnCallGraph call_graph_;
+  std::vector<std::string> entry_names_;  // by their numbers in the call graph
 
  public:
-  std::vector<std::string> tasks_without_requests_;
+  std::vector<std::string> unrequested_entries_;
 };
 
 }  // namespace
@@ -811,7 +894,11 @@ LqnModelCheck CheckLqnModel(const std::string& text) {
   Checker checker(text);
   LqnModelCheck check;
   check.problems = checker.Run();
-  check.tasks_without_requests = checker.tasks_without_requests_;
+  // A solver's reader fails at the end of a file of whole 4,096-byte blocks.
+  if (!text.empty() && text.size() % 4096 == 0)
+    check.problems.push_back("the file is " + std::to_string(text.size()) +
+                             " bytes long: syntax error at its end");
+  check.unrequested_entries = checker.unrequested_entries_;
   return check;
 }
 
