@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct FormCase {
   const char* name;
   std::function<std::vector<std::string>()> walk;
 };
+void PrintTo(const FormCase& form, std::ostream* out) { *out << form.name; }
 
 const FormCase kForms[] = {
     {"DefinitionsWithNamesAtTheirLimit",
