@@ -16,6 +16,7 @@
 #include "logic/boolean_variable.h"
 #include "output/report_text.h"
 #include "paths/hyperedge.h"
+#include "paths/hypergraph.h"
 #include "paths/start.h"
 #include "paths/stub.h"
 #include "paths/synch_arrival.h"
@@ -145,7 +146,41 @@ std::string MscName(const char* text) {
 }
 
 std::string MscFileBase(const char* name) {
-  return CutToCharacters(SafeFileBase(SafeName(name)), ScenarioDefinition::kMaxNameLength);
+  std::string base = name != nullptr ? name : "";
+  std::replace_if(
+      base.begin(), base.end(), [](char c) { return c == ' ' || c == '-'; }, '_');
+  return SafeFileBase(base);
+}
+
+std::string ScenarioMscBase(const ScenarioDefinition* scenario) {
+  const std::string base = DistinctFileBases().TakeScenarios(scenario, MscFileBase);
+  return base.empty() ? MscFileBase(scenario->GetName()) : base;  // not part of the design
+}
+
+std::string StartPathsMscBase(Hyperedge* start) {
+  DistinctFileBases scenario_bases;
+  scenario_bases.TakeScenarios(nullptr, MscFileBase);
+  // A scenario's file "<base>-<n>.msc" (a name told apart, its own hyphens being "_") would be
+  // the n-th chart of a start point of that base: no start point takes it.
+  DistinctFileBases start_bases;
+  for (const std::string& base : scenario_bases.Taken()) {
+    const std::size_t dash = base.rfind('-');
+    if (dash != std::string::npos && dash + 1 < base.size() && base[dash + 1] != '0' &&
+        std::all_of(base.begin() + static_cast<std::ptrdiff_t>(dash) + 1, base.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      start_bases.Reserve(base.substr(0, dash));
+  }
+  Cltn<Map*>* maps = gDisplayManager != nullptr ? gDisplayManager->GetMaps() : nullptr;
+  for (int m = 1; maps != nullptr && m <= maps->Size(); ++m) {
+    Cltn<Hyperedge*>* elements = maps->Get(m)->GetHypergraph()->Edges();
+    for (int i = 0; i < elements->Size(); ++i) {
+      Hyperedge* element = elements->GetAtDirect(i);
+      if (element->EdgeType() != kEdgeStart) continue;
+      const std::string base = start_bases.Take(MscFileBase(ElementName(element)));
+      if (element == start) return base;
+    }
+  }
+  return MscFileBase(ElementName(start));  // not part of the design
 }
 
 // ---- The one generator
@@ -209,7 +244,7 @@ void MscEngine::GenerateScenario(ScenarioDefinition* definition, bool fresh_log)
     return;
   }
   BeginRun(definition, StartsOf(definition), kScanWrite);
-  base_name_ = MscFileBase(definition->GetName());
+  base_name_ = ScenarioMscBase(definition);
   ExplorePaths();
   ResetVisitedElements();
   CheckPostconditions();
@@ -244,7 +279,7 @@ void MscEngine::GenerateAllPaths(Hyperedge* start) {
   }
   if (aborted_) return;
   BeginRun(nullptr, {start}, kScanWrite);
-  base_name_ = MscFileBase(ElementName(start));
+  base_name_ = StartPathsMscBase(start);
   ExplorePaths();
   ResetVisitedElements();
   all_paths_ = false;

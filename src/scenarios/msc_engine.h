@@ -25,10 +25,17 @@ class Start;
 // beyond ASCII) becomes one underscore; an empty text becomes "_", and a word of the format
 // itself ("reset", "end", ...) gets a "_" at its end.
 std::string MscName(const char* text);
-// The base of an MSC file made from a scenario or start point name: MscName (but a word of the
-// format stays as it is), and a leading "." made "_" so that the file stays in the working folder
-// and in sight; cut to 64 bytes.
+// The base of an MSC file made from a scenario or start point name: the whole name, its blanks and
+// hyphens made "_", and safe for a file name (SafeFileBase: no "/", no leading ".").
 std::string MscFileBase(const char* name);
+// The base of a scenario's MSC file ("<base>.msc"): MscFileBase of its name, told apart from the
+// bases of the design's other scenarios (DistinctFileBases, group by group).
+std::string ScenarioMscBase(const ScenarioDefinition* scenario);
+// The base of the MSC files that Generate All MSC Paths writes from a start point ("<base>-1.msc",
+// "<base>-2.msc", ...): MscFileBase of its name, told apart from the bases of the design's other
+// start points (map by map) and from every base whose files a scenario's file would be one of (a
+// scenario's "order-2.msc" is the second file of base "order").
+std::string StartPathsMscBase(Hyperedge* start);
 
 class MscEngine : public MscGenerator {
  public:

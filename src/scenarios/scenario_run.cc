@@ -34,6 +34,25 @@ std::string SafeFileBase(const std::string& name) {
   return CutToCharacters(base, base.size(), kMaxFileBaseBytes);
 }
 
+std::string DistinctFileBases::Take(const std::string& base) {
+  std::string given = base;
+  for (int n = 2; !taken_.insert(given).second; ++n) given = base + "-" + std::to_string(n);
+  return given;
+}
+
+std::string DistinctFileBases::TakeScenarios(
+    const void* wanted, const std::function<std::string(const char*)>& base_of) {
+  Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
+  for (int i = 1; i <= groups->Size(); ++i) {
+    Cltn<ScenarioDefinition*>* scenarios = groups->Get(i)->Scenarios();
+    for (int j = 1; j <= scenarios->Size(); ++j) {
+      const std::string base = Take(base_of(scenarios->Get(j)->GetName()));
+      if (scenarios->Get(j) == wanted) return base;
+    }
+  }
+  return "";
+}
+
 void CheckPostconditions(ScenarioDefinition* definition) {
   if (definition == nullptr) return;
   bool reported = false;

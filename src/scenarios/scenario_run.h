@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,25 @@ std::string PassAgainRefusal(int visits, const std::function<std::string()>& wha
 // character's boundary, leaving room in the 255 bytes of a file name for an ending and a number.
 constexpr std::size_t kMaxFileBaseBytes = 235;
 std::string SafeFileBase(const std::string& name);
+
+// The bases of the files of one kind that a design's scenarios, groups or start points write
+// into the working folder, given out one after another in the design's order so that no file
+// replaces another's: each one takes its own base, or, when an earlier one took that, the first
+// of "<base>-2", "<base>-3", ... that no earlier one took.
+class DistinctFileBases {
+ public:
+  std::string Take(const std::string& base);
+  // `base` is given to none (as though an earlier one had taken it).
+  void Reserve(const std::string& base) { taken_.insert(base); }
+  // Every scenario of the design, group by group, takes the base that `base_of` makes of its
+  // name, until `wanted` has taken its own: that base; "" when `wanted` is none of them.
+  std::string TakeScenarios(const void* wanted,
+                            const std::function<std::string(const char*)>& base_of);
+  const std::unordered_set<std::string>& Taken() const { return taken_; }
+
+ private:
+  std::unordered_set<std::string> taken_;
+};
 
 // Logs every postcondition of the definition that the variables do not meet now, under the
 // heading "Postcondition Inconsistencies for Scenario ...".

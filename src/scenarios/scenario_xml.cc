@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <unordered_set>
 
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
@@ -68,25 +67,17 @@ void LogNoStartPoint(ScenarioDefinition* definition) {
 }
 
 // The file name of the scenario or group `wanted` (ScenarioXmlFileName): the design's scenarios
-// and then its groups take their names in turn until it comes.
+// and then its groups take their bases in turn until it comes.
 std::string FileNameInDesign(const void* wanted, const char* name) {
-  std::unordered_set<std::string> taken;
-  std::string file;
-  const auto take = [&](const void* named, const char* its_name) {
-    const std::string base = SafeFileBase(its_name);
-    file = base + ".xml";
-    for (int n = 2; !taken.insert(file).second; ++n) file = base + "-" + std::to_string(n) + ".xml";
-    return named == wanted;
-  };
+  const auto base_of = [](const char* its_name) { return SafeFileBase(its_name); };
+  DistinctFileBases bases;
+  std::string base = bases.TakeScenarios(wanted, base_of);
   Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
-  for (int i = 1; i <= groups->Size(); ++i) {
-    Cltn<ScenarioDefinition*>* scenarios = groups->Get(i)->Scenarios();
-    for (int j = 1; j <= scenarios->Size(); ++j)
-      if (take(scenarios->Get(j), scenarios->Get(j)->GetName())) return file;
+  for (int i = 1; base.empty() && i <= groups->Size(); ++i) {
+    const std::string taken = bases.Take(base_of(groups->Get(i)->GetName()));
+    if (groups->Get(i) == wanted) base = taken;
   }
-  for (int i = 1; i <= groups->Size(); ++i)
-    if (take(groups->Get(i), groups->Get(i)->GetName())) return file;
-  return SafeFileBase(name) + ".xml";  // not part of the design
+  return (base.empty() ? base_of(name) : base) + ".xml";  // not part of the design: its own name
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controllers/browser_lines.h"
 #include "design/map.h"
 #include "paths/start.h"
+#include "paths/transformation.h"
 #include "scenarios/scenario_run_fixture.h"
 
 namespace {
@@ -278,6 +280,66 @@ TEST_F(ScenarioDialogsTest, RunsNeedAStartPointAndWriteIntoTheWorkingFolder) {
   definitions_.HighlightPath();
   EXPECT_EQ(gDisplayManager->TracedScenario(), Scenario("linear"));
   EXPECT_EQ(Script().CountOf("RedrawCanvas"), 1);
+}
+
+// The design's scenarios and start points are named alike, or alike once made a file's name: one
+// scenario name in two groups, names that differ in a blank and a hyphen, two start points of one
+// name, a scenario's file named as a start point's chart. Every group's "To MSC", then each start
+// point's Generate All MSC Paths, then one scenario again: every chart stays in a file of its own,
+// and the one written again replaces only its own.
+TEST_F(ScenarioDialogsTest, ChartsOfScenariosAndStartPointsNamedAlikeNeverReplaceEachOther) {
+  Use("alike");
+  definitions_.Open(nullptr);
+  ASSERT_EQ(definitions_.GroupLines(), (Lines{"s\u00e9jours", "autres"}));
+  for (int group = 1; group <= 2; ++group) {
+    definitions_.SelectGroup(group);
+    definitions_.GroupToMsc();
+  }
+  for (Start* start : StartPoints()) start->Perform(Transformation::kGenerateAllMscPaths, true);
+  definitions_.SelectScenario(LineOf(definitions_.ScenarioLines(), "pay"));
+  definitions_.ScenarioToMsc();
+  EXPECT_EQ(MscEngine::Instance()->FilesWritten(), Lines{"pay-2.msc"});
+  EXPECT_EQ(TakeLog(), Lines{});
+
+  // Each file and what only its own chart holds: its scenario and group, or the path it follows.
+  const std::string stem =
+      "R\u00e9servation_d'un_s\u00e9jour_d'\u00e9t\u00e9_\u00e0_l'h\u00f4tel,_r\u00e9gl\u00e9e_"
+      "avec_paiement_c";
+  const std::string scenario_stem =
+      "R\u00e9servation d'un s\u00e9jour d'\u00e9t\u00e9 \u00e0 l'h\u00f4tel, r\u00e9gl\u00e9e "
+      "avec paiement c";
+  const auto of = [](const std::string& scenario, const std::string& group) {
+    return "scenario: " + scenario + "\nscenario group: " + group + "\n";
+  };
+  const std::vector<std::pair<std::string, std::string>> charts = {
+      {stem + "a.msc", of(scenario_stem + "a", "s\u00e9jours")},
+      {stem + "b.msc", of(scenario_stem + "b", "s\u00e9jours")},
+      {"paiement_\u00e0_la_carte.msc", of("paiement \u00e0 la carte", "s\u00e9jours")},
+      {"paiement_\u00e0_la_carte-2.msc", of("paiement-\u00e0-la-carte", "s\u00e9jours")},
+      {"pay.msc", of("pay", "s\u00e9jours")},
+      {"paiement_\u00e0_la_carte-3.msc", of("paiement \u00e0 la carte", "autres")},
+      {"pay-2.msc", of("pay", "autres")},
+      // The start points' charts are told apart from each other's and from "pay-2.msc".
+      {"pay-2-1.msc", "action 'handle';"},
+      {"pay-3-1.msc", "card"},
+      {"pay-3-2.msc", "cash"},
+  };
+  Lines expected;
+  for (const auto& [file, own] : charts) {
+    expected.push_back(file);
+    if (!std::filesystem::exists(file)) {
+      ADD_FAILURE() << "no file " << file;
+      continue;
+    }
+    const std::string text = ReadWholeFile(file);
+    EXPECT_NE(text.find(own), std::string::npos) << file << ":\n" << text;
+    EXPECT_EQ(MscProblems(text), "") << file << ":\n" << text;
+  }
+  Lines files = FolderContents();
+  std::sort(files.begin(), files.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(ReadWholeFile("pay-3-1.msc").find("cash"), std::string::npos);
 }
 
 TEST_F(ScenarioDialogsTest, AStartPointListsItsScenariosAndRunsTheChosenOne) {

@@ -1413,13 +1413,13 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   };
   editor.ClickIn(dialog, 61, 164);  // the groups' Add
   name_in_prompt("^Add New Scenario Group$", "main");
-  editor.ClickIn(dialog, 60, 57);    // the group
-  editor.ClickIn(dialog, 412, 164);  // the scenarios' Add
+  editor.ClickIn(dialog, 60, 57);   // the group
+  editor.ClickIn(dialog, 50, 353);  // the scenarios' Add
   name_in_prompt("^Add New Scenario$", "checkout");
-  editor.ClickIn(dialog, 420, 57);  // the scenario
+  editor.ClickIn(dialog, 60, 243);  // the scenario
 
   // "Edit  List": the root map's start point added; Close shows the definitions again.
-  editor.ClickIn(dialog, 768, 462);
+  editor.ClickIn(dialog, 768, 553);
   const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$", 10);
   ASSERT_NE(starts, 0UL) << "no start point dialog";
   EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
@@ -1429,10 +1429,10 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   const unsigned long again = gui.WaitForWindow("^Scenario Definitions$", 10);
   ASSERT_NE(again, 0UL) << "Scenario Definitions did not come back";
 
-  editor.ClickIn(again, 60, 377);   // "ready" among the unused variables
-  editor.ClickIn(again, 133, 559);  // Add Variable Initialization, True
-  editor.ClickIn(again, 709, 498);  // To MSC
-  editor.ClickIn(again, 824, 498);  // To XML
+  editor.ClickIn(again, 60, 468);   // "ready" among the unused variables
+  editor.ClickIn(again, 133, 650);  // Add Variable Initialization, True
+  editor.ClickIn(again, 709, 589);  // To MSC
+  editor.ClickIn(again, 824, 589);  // To XML
   for (int i = 0; i < 50 && !std::filesystem::exists(Path("checkout.xml")); ++i) Pause(200);
   const std::string msc = ReadText(Path("checkout.msc"));
   ASSERT_FALSE(msc.empty()) << "no MSC file";
@@ -1448,7 +1448,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   for (const char* step :
        {"name=\"request\" type=\"Start\"", "name=\"handle\" type=\"Resp\"", "type=\"End_Point\""})
     EXPECT_NE(xml.find(step), std::string::npos) << step << "\n" << xml;
-  editor.ClickIn(again, 393, 603);  // Remove Dialog
+  editor.ClickIn(again, 393, 694);  // Remove Dialog
   EXPECT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
 
   // The start point's "List Scenarios" names the scenario and its group.
@@ -1456,7 +1456,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kListScenarios));
   const unsigned long listed = gui.WaitForWindow("^Scenarios for Start Point \"request\"$", 10);
   ASSERT_NE(listed, 0UL) << "no list of the start point's scenarios";
-  editor.ClickIn(listed, 436, 180);  // Close
+  editor.ClickIn(listed, 1178, 180);  // Close
   EXPECT_TRUE(editor.WaitUntilGone("^Scenarios for Start Point"));
 
   ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileSave,

@@ -1,8 +1,10 @@
 // The program under the sanitizers, driven as a newcomer drives it: the boxes that the file
-// selector's Directory and Pattern buttons open, and the scenario files of two scenarios whose
-// long names differ only at their ends. Every wait is for something the program shows or writes.
+// selector's Directory and Pattern buttons open, and the scenario files and charts of two
+// scenarios whose long names differ only at their ends. Every wait is for something the program
+// shows or writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "support/gui_harness.h"
+#include "support/msc_checker.h"
 #include "support/scratch_directory.h"
 #include "support/x_window_text.h"
 
@@ -179,8 +182,9 @@ TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickA
 }
 
 // Two scenarios of one group whose names of 64 accented characters differ only in their last one,
-// each written with the dialog's "To XML": two files, each of its own scenario. (The file name was
-// cut at 64 bytes, and the second file replaced the first.)
+// each written with the dialog's "To MSC" and "To XML": two files of each kind, each of its own
+// scenario and named after the whole name. (The scenario file's name was cut at 64 bytes, and the
+// second file replaced the first.)
 TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFiles) {
   ASSERT_TRUE(gui_.Ready()) << gui_.Error();
   std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/long-scenario-names.ucm",
@@ -192,13 +196,14 @@ TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFi
   const unsigned long dialog =
       FromMenu("alt+s", kViewScenarioDefinitions, "^Scenario Definitions$");
   ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
-  constexpr int kGroupX = 60, kScenarioX = 420, kFirstLineY = 57, kLineHeight = 18;
-  constexpr int kToXmlX = 824, kToXmlY = 498;
-  ClickIn(dialog, kGroupX, kFirstLineY);
-  ClickIn(dialog, kScenarioX, kFirstLineY);
-  ClickIn(dialog, kToXmlX, kToXmlY);
-  ClickIn(dialog, kScenarioX, kFirstLineY + kLineHeight);
-  ClickIn(dialog, kToXmlX, kToXmlY);
+  constexpr int kListX = 60, kGroupLineY = 54, kScenarioLineY = 241, kLineHeight = 15;
+  constexpr int kToMscX = 709, kToXmlX = 824, kRunY = 589;
+  ClickIn(dialog, kListX, kGroupLineY);
+  for (int line = 0; line < 2; ++line) {
+    ClickIn(dialog, kListX, kScenarioLineY + line * kLineHeight);
+    ClickIn(dialog, kToMscX, kRunY);
+    ClickIn(dialog, kToXmlX, kRunY);
+  }
 
   const std::string stem =
       "R\u00e9servation d'un s\u00e9jour d'\u00e9t\u00e9 \u00e0 l'h\u00f4tel, r\u00e9gl\u00e9e "
@@ -219,11 +224,23 @@ TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFi
                         last + "\""),
               std::string::npos)
         << text;
+    // The chart's file: the name's blanks made "_".
+    std::string base = name;
+    std::replace(base.begin(), base.end(), ' ', '_');
+    const std::string chart_file = Path(base + ".msc");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(chart_file); }))
+        << "no file " << chart_file;
+    const std::string chart = ReadText(chart_file);
+    EXPECT_EQ(MscProblems(chart), "") << chart;
+    EXPECT_NE(chart.find("scenario: " + name + "\n"), std::string::npos) << chart;
   }
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+  int files = 0, charts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
     if (entry.path().extension() == ".xml") ++files;
+    if (entry.path().extension() == ".msc") ++charts;
+  }
   EXPECT_EQ(files, 2);
+  EXPECT_EQ(charts, 2);
 
   ASSERT_TRUE(gui_.CloseWindow(dialog));
   ASSERT_TRUE(Gone("^Scenario Definitions$"));

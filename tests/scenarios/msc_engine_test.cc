@@ -160,7 +160,7 @@ TEST_F(MscRunTest, EachScenarioLogsWhatWentWrongAndWritesItsChartOnlyWhenItRanTh
         "100 times in the same context.|1",
         "MSC generation of scenario \"again\" aborted."}},
       // Names a chart cannot hold as they are; an and-fork whose branches leave its component.
-      {"names", "it's\nnamed", "it_s_named.msc", {}},
+      {"names", "it's\nnamed", "it's_named.msc", {}},
       {"names", "order", "order.msc", {}},
       {"names", "nameless", "nameless.msc", {}},
   };
@@ -213,7 +213,8 @@ TEST_F(MscRunTest, ChartsAreWrittenByteForByte) {
     SCOPED_TRACE(c.chart);
     Use(c.design);
     const RunResult result = Run(c.scenario);
-    EXPECT_EQ(result.File(c.chart),
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].second,
               ReadWholeFile(std::string(TARVIK_TEST_DATA) + "/scenarios/" + c.chart));
   }
 }
@@ -259,7 +260,11 @@ TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
   EXPECT_EQ(MscName("Data Base-1"), "Data_Base_1");
   EXPECT_EQ(MscFileBase("../up/.hidden"), "_._up_.hidden");
   EXPECT_EQ(MscFileBase(".profile"), "_profile");
-  EXPECT_EQ(MscFileBase(std::string(70, 'x').c_str()), std::string(64, 'x'));
+  // The whole name, its letters beyond ASCII kept: the chart's own name is made of ASCII.
+  const std::string accented = "r\u00e9gl\u00e9e par carte - \u00e0 l'h\u00f4tel, pay\u00e9e";
+  EXPECT_EQ(MscFileBase(accented.c_str()),
+            "r\u00e9gl\u00e9e_par_carte___\u00e0_l'h\u00f4tel,_pay\u00e9e");
+  EXPECT_EQ(MscFileBase((std::string(69, 'x') + "y").c_str()), std::string(69, 'x') + "y");
 
   Load("basic");
   ScenarioDefinition* scenario = Scenario("linear");
@@ -268,6 +273,14 @@ TEST_F(MscRunTest, ChartNamesCannotLeaveTheWorkingFolder) {
   ASSERT_EQ(result.files.size(), 1u);
   EXPECT_EQ(result.files[0].first, "_._up_.hidden.msc");
   EXPECT_NE(result.files[0].second.find("mscdocument _._up_.hidden;\n"), std::string::npos);
+
+  scenario->SetName(accented.c_str());
+  const RunResult accented_result = Run(accented);
+  ASSERT_EQ(accented_result.files.size(), 1u);
+  EXPECT_EQ(accented_result.files[0].first, MscFileBase(accented.c_str()) + ".msc");
+  EXPECT_NE(
+      accented_result.files[0].second.find("mscdocument r_gl_e_par_carte_____l_h_tel__pay_e;\n"),
+      std::string::npos);
 }
 
 TEST_F(MscRunTest, AChartThatCannotBeWrittenIsReportedAndTheGoodOneStays) {

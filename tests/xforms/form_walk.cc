@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 
+#include "collections/text_encoding.h"
 #include "support/gui_harness.h"
 #include "ui/forms/form_parts.h"
 
@@ -416,6 +418,20 @@ std::string WidestName(int length, int style, int size) {
       widest = c;
   }
   return std::string(static_cast<std::size_t>(length), widest);
+}
+
+std::string WidestAccentedName(int length, int style, int size) {
+  char widest = static_cast<char>(0xC0);
+  for (int code = 0xC0; code <= 0xFF; ++code) {
+    const char c = static_cast<char>(code);
+    if (code == 0xD7 || code == 0xF7) continue;  // the signs of multiplication and division
+    if (fl_get_string_width(style, size, &c, 1) > fl_get_string_width(style, size, &widest, 1))
+      widest = c;
+  }
+  const std::string letter = Utf8FromLatin1(std::string_view(&widest, 1));
+  std::string name;
+  for (int i = 0; i < length; ++i) name += letter;
+  return name;
 }
 
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {

@@ -81,6 +81,9 @@ std::vector<std::string> WalkForm(FL_FORM* form);
 // A name of `length` characters, each the widest printable ASCII character in the font: the
 // widest name an element with that limit can have.
 std::string WidestName(int length, int style, int size);
+// The same in letters beyond ASCII: `length` times the widest in the font of those the toolkit
+// shows (Latin-1), as the model holds it (UTF-8).
+std::string WidestAccentedName(int length, int style, int size);
 
 // WalkForm on the form of a builder's record (a create_form_... result), after `prepare` gave it
 // what it shows at run time; then frees both.

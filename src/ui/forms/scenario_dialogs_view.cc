@@ -280,87 +280,92 @@ void OpenStartPoints(ScenarioDefinition* scenario) {
 // ==== The forms =============================================================================
 
 ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
-  // Wider than the first sketch of this form so that every button shows its label whole: the
-  // group half for its row of runs, the scenario half for "Change Group", the lower half for the
-  // longer pair buttons and for the two lists of variables' names at their limit beside the
-  // start points. The frames of the two halves begin lower, under
-  // the two lines the scenario frame's label takes while a scenario changes group; that label
-  // stands at the frame's right edge, clear of the group frame's own.
+  // Wider and taller than the first sketch of this form so that every button shows its label whole
+  // and every list its names whole at their limit. The group half stands above the scenario half,
+  // each list in the fixed font as wide as a name of 64 characters, its description beside it and
+  // its buttons in one row under it; the lower half is wide enough for the longer pair buttons and
+  // for the two lists of variables' names beside the start points. Each half's frame has room
+  // above it for the two lines the scenario frame's label takes while a scenario changes group;
+  // that label stands at the frame's right edge, clear of the group frame's own.
   auto* r = new ScenarioDefinitionsForm;
-  r->form = fl_bgn_form(FL_NO_BOX, 899, 632);
-  fl_add_box(FL_UP_BOX, 0, 0, 899, 632, "");
-  LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 307, 875, 278, "Selected Scenario"),
+  constexpr int kLower = 91;  // the lower half's place under the two halves
+  r->form = fl_bgn_form(FL_NO_BOX, 899, 632 + kLower);
+  fl_add_box(FL_UP_BOX, 0, 0, 899, 632 + kLower, "");
+  LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 307 + kLower, 875, 278, "Selected Scenario"),
                  FL_ALIGN_TOP_LEFT, nullptr);
-  fl_add_box(FL_DOWN_BOX, 22, 313, 428, 31, "");
-  LabelledObject(fl_add_frame(FL_BORDER_FRAME, 665, 314, 206, 165, "Scenario  Starting Points"),
-                 FL_ALIGN_TOP | FL_ALIGN_INSIDE, nullptr);
+  fl_add_box(FL_DOWN_BOX, 22, 313 + kLower, 428, 31, "");
+  LabelledObject(
+      fl_add_frame(FL_BORDER_FRAME, 665, 314 + kLower, 206, 165, "Scenario  Starting Points"),
+      FL_ALIGN_TOP | FL_ALIGN_INSIDE, nullptr);
 
   // The group half.
-  r->group_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 41, 354, 245, "Scenario Groups"),
+  r->group_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 41, 875, 146, "Scenario Groups"),
                                   FL_ALIGN_TOP_LEFT, nullptr);
-  r->groups = AddListBrowser(21, 46, 335, 100, "", FL_COL1);
-  MakeChoosableList(r->groups);
-  r->group_add = AddBoldButton(19, 153, 84, 22, "Add");
-  r->group_edit = AddBoldButton(110, 153, 87, 22, "Edit");
-  r->group_delete = AddBoldButton(204, 153, 83, 22, "Delete");
-  r->add_selected_start = AddBoldButton(20, 177, 199, 27, "Add Selected Path Start");
-  r->group_to_msc = AddBoldButton(220, 177, 69, 27, "To MSC");
-  r->group_to_xml = AddBoldButton(290, 177, 67, 27, "To XML");
+  r->groups = AddListBrowser(21, 46, 605, 100, "", FL_COL1);
+  MakeFixedList(r->groups);
+  r->group_add = AddBoldButton(21, 153, 84, 27, "Add");
+  r->group_edit = AddBoldButton(107, 153, 87, 27, "Edit");
+  r->group_delete = AddBoldButton(196, 153, 83, 27, "Delete");
+  r->add_selected_start = AddBoldButton(281, 153, 199, 27, "Add Selected Path Start");
+  r->group_to_msc = AddBoldButton(482, 153, 69, 27, "To MSC");
+  r->group_to_xml = AddBoldButton(553, 153, 67, 27, "To XML");
   r->group_description =
-      LabelledObject(AddList(FL_NORMAL_BROWSER, 21, 209, 335, 57, "Description of Scenario Group"),
+      LabelledObject(AddList(FL_NORMAL_BROWSER, 636, 46, 240, 100, "Description of Scenario Group"),
                      FL_ALIGN_BOTTOM_LEFT, nullptr);
   fl_set_browser_fontsize(r->group_description, FL_NORMAL_SIZE);
 
   // The scenario half.
-  r->scenario_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 375, 41, 511, 245, "Scenarios"),
+  r->scenario_frame = LabelledObject(fl_add_box(FL_FRAME_BOX, 11, 228, 875, 146, "Scenarios"),
                                      FL_ALIGN_TOP_RIGHT, nullptr);
-  r->scenarios = AddListBrowser(384, 46, 492, 100, "", FL_COL1);
-  MakeChoosableList(r->scenarios);
-  r->scenario_add = AddBoldButton(383, 153, 59, 23, "Add");
-  r->scenario_edit = AddBoldButton(444, 153, 60, 23, "Edit");
-  r->scenario_delete = AddBoldButton(507, 153, 60, 23, "Delete");
-  r->change_group = AddBoldButton(568, 153, 122, 23, "Change Group");
+  r->scenarios = AddListBrowser(21, 233, 605, 100, "", FL_COL1);
+  MakeFixedList(r->scenarios);
+  r->scenario_add = AddBoldButton(21, 340, 59, 27, "Add");
+  r->scenario_edit = AddBoldButton(82, 340, 60, 27, "Edit");
+  r->scenario_delete = AddBoldButton(144, 340, 60, 27, "Delete");
+  r->change_group = AddBoldButton(206, 340, 122, 27, "Change Group");
   r->scenario_description =
-      LabelledObject(AddList(FL_NORMAL_BROWSER, 380, 182, 496, 84, "Description of Scenario"),
+      LabelledObject(AddList(FL_NORMAL_BROWSER, 636, 233, 240, 100, "Description of Scenario"),
                      FL_ALIGN_BOTTOM_LEFT, nullptr);
   fl_set_browser_fontsize(r->scenario_description, FL_NORMAL_SIZE);
 
   // The selected scenario.
   fl_bgn_group();
   r->initializations = LabelledObject(
-      fl_add_round3dbutton(FL_RADIO_BUTTON, 25, 319, 198, 21, "Variable Initializations"),
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 25, 319 + kLower, 198, 21, "Variable Initializations"),
       FL_ALIGN_CENTER, OnScenarioDefinitionsVariableInitializations);
   r->postconditions = LabelledObject(
-      fl_add_round3dbutton(FL_RADIO_BUTTON, 226, 319, 221, 21, "Scenario Postconditions"),
+      fl_add_round3dbutton(FL_RADIO_BUTTON, 226, 319 + kLower, 221, 21, "Scenario Postconditions"),
       FL_ALIGN_CENTER, OnScenarioDefinitionsScenarioPostconditions);
   fl_end_group();
-  r->unused_variables = AddListBrowser(19, 366, 296, 89, " Boolean Variables (unused)", FL_COL1);
-  r->pairs = AddListBrowser(324, 366, 332, 170, "Variable  Initializations", FL_COL1);
-  MakeChoosableList(r->pairs);
+  r->unused_variables =
+      AddListBrowser(19, 366 + kLower, 296, 89, " Boolean Variables (unused)", FL_COL1);
+  r->pairs = AddListBrowser(324, 366 + kLower, 332, 170, "Variable  Initializations", FL_COL1);
   // The variables' names whole at their limit.
   MakeFixedList(r->unused_variables);
   MakeFixedList(r->pairs);
-  r->start_points = AddListBrowser(669, 336, 198, 106, "", FL_COL1);
+  r->start_points = AddListBrowser(669, 336 + kLower, 198, 106, "", FL_COL1);
   MakeChoosableList(r->start_points);
-  r->view_variables = AddBoldButton(21, 461, 192, 25, "View Boolean Variables");
-  LabelledObject(fl_add_box(FL_DOWN_BOX, 19, 509, 162, 29, "Initial Value"), FL_ALIGN_TOP_LEFT,
-                 nullptr);
+  r->view_variables = AddBoldButton(21, 461 + kLower, 192, 25, "View Boolean Variables");
+  LabelledObject(fl_add_box(FL_DOWN_BOX, 19, 509 + kLower, 162, 29, "Initial Value"),
+                 FL_ALIGN_TOP_LEFT, nullptr);
   fl_bgn_group();
-  r->value_true = LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 26, 513, 75, 23, "True"),
-                                 FL_ALIGN_CENTER, nullptr);
-  r->value_false = LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 107, 513, 71, 23, "False"),
-                                  FL_ALIGN_CENTER, nullptr);
+  r->value_true =
+      LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 26, 513 + kLower, 75, 23, "True"),
+                     FL_ALIGN_CENTER, nullptr);
+  r->value_false =
+      LabelledObject(fl_add_round3dbutton(FL_RADIO_BUTTON, 107, 513 + kLower, 71, 23, "False"),
+                     FL_ALIGN_CENTER, nullptr);
   fl_end_group();
   fl_set_button(r->value_true, 1);
-  r->add_pair = AddBoldButton(19, 547, 228, 25, "Add Variable Initialization");
-  r->delete_pair = AddBoldButton(324, 547, 174, 25, "Delete Initialization");
-  r->toggle_value = AddBoldButton(505, 547, 151, 25, "Toggle Value");
-  r->edit_list = AddBoldButton(682, 449, 172, 26, "Edit  List");
-  r->scenario_to_msc = AddBoldButton(667, 486, 84, 25, "To MSC");
-  r->scenario_to_xml = AddBoldButton(785, 486, 79, 24, "To XML");
-  r->highlight = AddBoldButton(666, 516, 201, 25, "Highlight Path");
-  r->duplicate = AddBoldButton(666, 546, 201, 25, "Duplicate Scenario");
-  r->remove_dialog = AddBoldButton(386, 589, 127, 28, "Remove Dialog");
+  r->add_pair = AddBoldButton(19, 547 + kLower, 228, 25, "Add Variable Initialization");
+  r->delete_pair = AddBoldButton(324, 547 + kLower, 174, 25, "Delete Initialization");
+  r->toggle_value = AddBoldButton(505, 547 + kLower, 151, 25, "Toggle Value");
+  r->edit_list = AddBoldButton(682, 449 + kLower, 172, 26, "Edit  List");
+  r->scenario_to_msc = AddBoldButton(667, 486 + kLower, 84, 25, "To MSC");
+  r->scenario_to_xml = AddBoldButton(785, 486 + kLower, 79, 24, "To XML");
+  r->highlight = AddBoldButton(666, 516 + kLower, 201, 25, "Highlight Path");
+  r->duplicate = AddBoldButton(666, 546 + kLower, 201, 25, "Duplicate Scenario");
+  r->remove_dialog = AddBoldButton(386, 589 + kLower, 127, 28, "Remove Dialog");
 
   SetCallbacks({
       {r->groups, OnScenarioDefinitionsGroupBrowser},
@@ -397,15 +402,15 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
 
 StartScenariosForm* create_form_StartScenarios() {
   auto* r = new StartScenariosForm;
-  // Wide enough for the three run buttons' labels.
-  r->form = fl_bgn_form(FL_NO_BOX, 489, 201);
-  fl_add_box(FL_UP_BOX, 0, 0, 489, 201, "");
-  r->scenarios = AddListBrowser(12, 28, 466, 130, "Scenario ( Group )", FL_COL1);
-  MakeChoosableList(r->scenarios);
+  // As wide as a line of a scenario's and a group's names at their limit in the fixed font.
+  r->form = fl_bgn_form(FL_NO_BOX, 1231, 201);
+  fl_add_box(FL_UP_BOX, 0, 0, 1231, 201, "");
+  r->scenarios = AddListBrowser(12, 28, 1208, 130, "Scenario ( Group )", FL_COL1);
+  MakeFixedList(r->scenarios);
   r->highlight = AddBoldButton(10, 166, 119, 27, "Highlight Path");
   r->generate_msc = AddBoldButton(136, 166, 122, 27, "Generate MSC");
   r->generate_xml = AddBoldButton(269, 166, 120, 27, "Generate XML");
-  r->close = AddBoldButton(398, 167, 77, 26, "Close");
+  r->close = AddBoldButton(1140, 167, 77, 26, "Close");
   SetCallbacks({{r->scenarios, OnStartScenariosBrowser},
                 {r->highlight, OnStartScenariosHighlight},
                 {r->generate_msc, OnStartScenariosGenerateMsc},
