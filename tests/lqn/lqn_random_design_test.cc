@@ -8,15 +8,17 @@
 
 #include "lqn/lqn_fixture.h"
 #include "support/random_design.h"
+#include "support/seed_slices.h"
 
 namespace lqn_test {
 namespace {
 
-using LqnRandomDesignTest = LqnDesignTest;
+class LqnRandomDesignTest : public LqnDesignTest,
+                            public ::testing::WithParamInterface<SeedSlice> {};
 
-TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedClearly) {
+TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedClearly) {
   int written = 0;
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
@@ -32,9 +34,12 @@ TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedClearly) {
     EXPECT_EQ(LqnModelReport(model), "") << model;
     ++written;
   }
-  // Nearly every random design has a path in a top-level root map.
-  EXPECT_GT(written, 250);
+  // Nearly every random design (more than five in six) has a path in a top-level root map.
+  EXPECT_GT(6 * written, 5 * static_cast<int>(GetParam().seeds.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomDesignTest, ::testing::ValuesIn(SeedRange(1, 300, 6)),
+                         SeedSliceName);
 
 }  // namespace
 }  // namespace lqn_test
