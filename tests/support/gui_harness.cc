@@ -17,8 +17,12 @@
 #include <sstream>
 #include <thread>
 
+// GoogleTest before Xlib, whose macros clash with its names.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include "collections/text_encoding.h"
 #include "support/x_close_window.h"
 
 extern char** environ;
@@ -491,8 +495,45 @@ bool GuiHarness::Settle(double timeout_seconds) {
          ProgramRunning();
 }
 
+bool GuiHarness::MapKeysFor(const std::string& text) {
+  ::Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return false;
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  bool mapped = false;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    at += NextCharacter(text, at, &code);
+    if (code < 0x80) continue;
+    // Latin-1 has keysyms of its own numbers, the rest of Unicode its numbers and 0x1000000.
+    KeySym keysym = code <= 0xFF ? code : 0x1000000 + code;
+    if (XKeysymToKeycode(display, keysym) != 0) continue;
+    int per_key = 0;
+    KeySym* keysyms =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_key);
+    int unused = 0;
+    for (int key = last; key >= first && unused == 0; --key) {
+      bool empty = true;
+      for (int i = 0; i < per_key; ++i) empty = empty && keysyms[(key - first) * per_key + i] == 0;
+      if (empty) unused = key;
+    }
+    XFree(keysyms);
+    if (unused == 0) break;
+    KeySym both[] = {keysym, keysym};
+    XChangeKeyboardMapping(display, unused, 2, both, 1);
+    XSync(display, False);
+    mapped = true;
+  }
+  XCloseDisplay(display);
+  return mapped;
+}
+
 CommandResult GuiHarness::Xdotool(const std::vector<std::string>& arguments,
                                   double timeout_seconds) {
+  // The program meets its new keys before the text typed with them.
+  if (arguments.size() >= 2 && arguments.front() == "type" && MapKeysFor(arguments.back()) &&
+      ProgramRunning())
+    Settle();
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunCommand(argv, {"DISPLAY=" + display_}, timeout_seconds);

@@ -81,9 +81,16 @@ class GuiHarness {
   // was sent to it, such as the input of xdotool, which may end before the server reads it.
   bool Settle(double timeout_seconds = kGuiWaitSeconds);
 
-  // xdotool with the given arguments on the display.
+  // xdotool with the given arguments on the display. Before it types a text, the text's
+  // characters beyond ASCII get keys of their own (MapKeysFor).
   CommandResult Xdotool(const std::vector<std::string>& arguments,
                         double timeout_seconds = kGuiWaitSeconds);
+
+  // Gives each character of `text` beyond ASCII that no key types a key of its own, for the rest
+  // of the run; true when it mapped one. xdotool would map a spare key to the character for the
+  // one keystroke and undo that at once, and a program that reads the keystroke late (on a
+  // loaded machine) meets it undone, and types nothing.
+  bool MapKeysFor(const std::string& text);
 
   std::string WindowName(unsigned long window);
 
