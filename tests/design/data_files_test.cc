@@ -26,6 +26,7 @@
 #include "support/captured_file.h"
 #include "support/random_design.h"
 #include "support/scripted_toolkit.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -214,6 +215,9 @@ class DataFilesTest : public writer_test::WriterScratchTest {
     return lines;
   }
 };
+
+class RandomDesignDataFilesTest : public DataFilesTest,
+                                  public ::testing::WithParamInterface<SeedSlice> {};
 
 TEST_F(DataFilesTest, ExportWritesEveryBlockOfEveryMapBesideTheDesign) {
   BuildPerformanceDesign();
@@ -557,8 +561,8 @@ TEST_F(DataFilesTest, ARequestOfADeletedDeviceIsInNeitherFile) {
 // Random designs of every shape, names and an expert text with line breaks among them, arrival
 // values with all six decimals of the design file: every value of the file the export writes
 // comes back, so the design saves as it did.
-TEST_F(DataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
-  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+TEST_P(RandomDesignDataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
@@ -566,6 +570,9 @@ TEST_F(DataFilesTest, ExportedFilesOfRandomDesignsReadBack) {
     if (HasFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomDesignDataFilesTest,
+                         ::testing::ValuesIn(SeedRange(1, 200, 4)), SeedSliceName);
 
 // Every text the file holds with a line break in it (the design's and the maps' names, the
 // elements' names, a branch's path label, a plug-in map and a device, the expert text, a loop

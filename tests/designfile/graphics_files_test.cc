@@ -31,6 +31,7 @@
 #include "support/random_design.h"
 #include "support/recording_presentation.h"
 #include "support/scripted_toolkit.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -511,11 +512,14 @@ TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
       << Script().LastCall("ShowAlert");
 }
 
+class RandomDesignGraphicsTest : public GraphicsFilesTest,
+                                 public ::testing::WithParamInterface<SeedSlice> {};
+
 // Whatever names, shapes and positions a design holds, every map of it makes a file of each format
 // that its reader accepts.
-TEST_F(GraphicsFilesTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
+TEST_P(RandomDesignGraphicsTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
   const std::vector<FormatCase> cases = EveryFormat();
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
     gDesignFilePath = PathOf("random.ucm");
@@ -532,6 +536,9 @@ TEST_F(GraphicsFilesTest, EveryFormatOfRandomDesignsIsAcceptedByItsReader) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomDesignGraphicsTest,
+                         ::testing::ValuesIn(SeedRange(1, 12, 6)), SeedSliceName);
 
 // Without a working file a MIF file cannot be made: the batch says so and stops, and the file
 // written by an earlier run stays as it was.

@@ -10,6 +10,7 @@
 
 #include "designfile/design_reader_test_support.h"
 #include "support/graphics_readers.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -17,8 +18,11 @@ constexpr std::uint32_t kSeeds = 200;
 
 class RandomDesignTest : public ReaderTest {};
 
-TEST_F(RandomDesignTest, EveryDesignIsReadWithoutAComplaint) {
-  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+class RandomDesignSliceTest : public RandomDesignTest,
+                              public ::testing::WithParamInterface<SeedSlice> {};
+
+TEST_P(RandomDesignSliceTest, EveryDesignIsReadWithoutAComplaint) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     std::string why;
     testing::internal::CaptureStderr();
     const int refused = LoadRandomDesign(seed, &why);
@@ -28,6 +32,9 @@ TEST_F(RandomDesignTest, EveryDesignIsReadWithoutAComplaint) {
     EXPECT_EQ(said, "") << "seed " << seed;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomDesignSliceTest,
+                         ::testing::ValuesIn(SeedRange(1, kSeeds, 4)), SeedSliceName);
 
 TEST_F(RandomDesignTest, DesignsAreValidAgainstTheFormatsDtd) {
   char directory[] = "/tmp/tarvik-random-XXXXXX";

@@ -29,6 +29,7 @@
 #include "support/postscript_checks.h"
 #include "support/random_design.h"
 #include "support/scripted_toolkit.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -211,10 +212,13 @@ TEST_F(ReportTest, NamesReadAsTypedWithTheirQuotesHyphensAndAccents) {
   EXPECT_EQ(CountOf(pdf.text, name), 4) << pdf.text;
 }
 
+class RandomDesignReportTest : public ReportTest,
+                               public ::testing::WithParamInterface<SeedSlice> {};
+
 // Whatever names, shapes and positions a design holds, its report runs in Ghostscript, becomes a
 // PDF, and every link leads to a destination the PDF has.
-TEST_F(ReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+TEST_P(RandomDesignReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
@@ -232,6 +236,9 @@ TEST_F(ReportTest, ReportsOfRandomDesignsRunAndEveryLinkLands) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomDesignReportTest,
+                         ::testing::ValuesIn(SeedRange(1, 12, 6)), SeedSliceName);
 
 TEST_F(ReportTest, ACurrentMapReportHoldsThatPageAloneAndLinksOnlyToIt) {
   const RichDesign design = SavedRichDesign();

@@ -15,6 +15,7 @@
 #include "designfile/rich_design.h"
 #include "scenarios/scenario_definition.h"
 #include "support/random_design.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -532,10 +533,13 @@ TEST_F(RoundTripTest, ABoxLargerThanTheMapKeepsItsPlaceThroughSavesAndReopens) {
   EXPECT_EQ(FirstDifference(WithoutDesignId(second), WithoutDesignId(third)), "");
 }
 
+class RandomDesignRoundTripTest : public RoundTripTest,
+                                  public ::testing::WithParamInterface<SeedSlice> {};
+
 // Random designs of every shape: what a read design saves describes the same design when it is
 // read and saved again, and from then on the text stays the same but for the design's id.
-TEST_F(RoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {
-  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+TEST_P(RandomDesignRoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
@@ -549,5 +553,8 @@ TEST_F(RoundTripTest, RandomDesignsComeBackFromASaveAndAReopen) {
     ASSERT_EQ(FirstDifference(WithoutDesignId(second), WithoutDesignId(third)), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomDesignRoundTripTest,
+                         ::testing::ValuesIn(SeedRange(1, 100, 4)), SeedSliceName);
 
 }  // namespace

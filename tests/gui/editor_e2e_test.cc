@@ -85,7 +85,7 @@ std::vector<std::string> ComponentReferenceTags(const std::string& text) {
 bool ValidDesignFile(const std::string& file) {
   const CommandResult result = RunCommand(
       {"xmllint", "--noout", "--dtdvalid", std::string(TARVIK_TEST_DATA) + "/ucm23xml.dtd", file},
-      {}, 30);
+      {}, kGuiWaitSeconds);
   return result.status == 0;
 }
 
@@ -105,86 +105,82 @@ class Editor {
   std::string Title() { return gui_.WindowName(window_); }
 
   // Polls the title until it is `expected`; returns the last one seen.
-  std::string WaitForTitle(const std::string& expected, double seconds = 10) {
-    std::string title;
-    for (int i = 0; i < seconds * 10; ++i) {
-      title = Title();
-      if (title == expected) break;
-      Pause(100);
-    }
-    return title;
+  std::string WaitForTitle(const std::string& expected) {
+    return gui_.WaitForWindowName(window_, expected);
   }
 
   void Click(int x, int y, int button = 1) {
     gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
-    Pause(100);
+    gui_.Settle();
     gui_.Xdotool({"click", std::to_string(button)});
-    Pause(300);
+    gui_.Settle();
   }
 
   void Drag(int x1, int y1, int x2, int y2) {
     gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1), std::to_string(y1)});
     gui_.Xdotool({"mousedown", "1"});
-    Pause(100);
+    gui_.Settle();
     const int steps = 5;
     for (int i = 1; i <= steps; ++i) {
       gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x1 + (x2 - x1) * i / steps),
                     std::to_string(y1 + (y2 - y1) * i / steps)});
-      Pause(60);
+      gui_.Settle();
     }
     gui_.Xdotool({"mouseup", "1"});
-    Pause(300);
+    gui_.Settle();
   }
 
+  // The keys one after another, as typed.
   void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-      gui_.Xdotool({"key", key});
-      Pause(80);
-    }
+    if (keys.empty()) return;
+    std::vector<std::string> arguments{"key"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    gui_.Xdotool(arguments);
+    gui_.Settle();
+  }
+
+  // Presses a menu's Alt shortcut, and lets it go once the program has handled the press: the
+  // toolkit opens the menu only if the key is still down when it reads the press, which on a
+  // loaded machine a key pressed and let go at once no longer is.
+  void PressMenuKey(const std::string& menu_key) {
+    gui_.Xdotool({"keydown", menu_key});
+    gui_.Settle();
+    gui_.Xdotool({"keyup", menu_key});
+    gui_.Settle();
+  }
+
+  // Opens a menu with its Alt shortcut, the pointer on a quiet spot of the window.
+  void OpenMenu(const std::string& menu_key) {
+    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
+    Focus(window_);
+    PressMenuKey(menu_key);
   }
 
   // Opens a menu with its Alt shortcut and chooses its n-th item from the keyboard.
-  void ChooseMenuItem(const std::string& menu_key, int item, int open_pause = 400) {
-    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
-    Focus(window_);
-    gui_.Xdotool({"key", menu_key});
-    Pause(open_pause);
+  void ChooseMenuItem(const std::string& menu_key, int item) {
+    OpenMenu(menu_key);
     // Home goes to the first item whatever the menu remembers from its last use.
     Keys({"Home"});
     Keys(std::vector<std::string>(static_cast<std::size_t>(item - 1), "Down"));
     Keys({"Return"});
-    Pause(300);
   }
 
   // Options, Autosave Interval, "Every Change": the tenth entry's submenu, its fifth entry.
   void ChooseEveryChangeAutosave() {
-    gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(kQuietX), std::to_string(kQuietY)});
-    Focus(window_);
-    gui_.Xdotool({"key", "alt+o"});
-    Pause(400);
+    OpenMenu("alt+o");
     Keys({"Home"});
     Keys(std::vector<std::string>(9, "Down"));
     Keys({"Right"});
-    Pause(300);
     Keys({"Home"});
     Keys(std::vector<std::string>(4, "Down"));
     Keys({"Return"});
-    Pause(300);
   }
 
-  // As ChooseMenuItem until `done` holds: on a loaded machine the menu may open only after
-  // the keys meant for it were typed, so a choice without its effect is tried again.
+  // As ChooseMenuItem, then waits until `done` holds.
   bool ChooseMenuItemUntil(const std::string& menu_key, int item,
                            const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      ChooseMenuItem(menu_key, item, 400 + 400 * attempt);
-      for (int i = 0; i < 30; ++i) {
-        if (done()) return true;
-        Pause(100);
-      }
-      Keys({"Escape"});
-    }
-    return false;
+    ChooseMenuItem(menu_key, item);
+    return WaitUntil(done);
   }
 
   bool ChooseMenuItemForWindow(const std::string& menu_key, int item,
@@ -202,30 +198,30 @@ class Editor {
   unsigned long OpenWindowFromMenu(const std::string& menu_key, int item,
                                    const std::string& window_pattern) {
     if (!ChooseMenuItemForWindow(menu_key, item, window_pattern)) return 0;
-    return gui_.WaitForWindow(window_pattern, 10);
+    return gui_.WaitForWindow(window_pattern);
   }
 
   // A click at (x, y) inside another window of the program.
   void ClickIn(unsigned long window, int x, int y, int button = 1) {
     gui_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
                   std::to_string(y), "click", std::to_string(button)});
-    Pause(500);
+    gui_.Settle();
   }
 
   // A quick click inside another window of the program, once the pointer has come to rest there.
   void ClickSteadilyIn(unsigned long window, int x, int y) {
     gui_.Xdotool(
         {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-    Pause(200);
+    gui_.Settle();
     gui_.Xdotool({"click", "1"});
-    Pause(500);
+    gui_.Settle();
   }
 
   void DoubleClick(int x, int y) {
     gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
-    Pause(100);
+    gui_.Settle();
     gui_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-    Pause(500);
+    gui_.Settle();
   }
 
   // Opens the choice object at (x, y) of a dialog, whose pop-up is titled after its label, and
@@ -240,7 +236,7 @@ class Editor {
     Click(kMapTitleX, kMapTitleY);
     Focus(window_);
     gui_.Xdotool({"type", text});
-    Pause(300);
+    gui_.Settle();
   }
 
   void DrawComponent(int x1, int y1, int x2, int y2) {
@@ -260,17 +256,16 @@ class Editor {
 
   // The file selector: the file name typed over the proposed one, then Return.
   bool AnswerFileSelector(const std::string& title_pattern, const std::string& name) {
-    const unsigned long selector = gui_.WaitForWindow(title_pattern, 10);
+    const unsigned long selector = gui_.WaitForWindow(title_pattern);
     if (selector == 0) return false;
     gui_.Xdotool({"mousemove", "--window", std::to_string(selector), "200", "445"});
     Focus(selector);
     gui_.Xdotool({"click", "1"});
-    Pause(200);
+    gui_.Settle();
     Keys({"End"});
     Keys(std::vector<std::string>(40, "BackSpace"));
     gui_.Xdotool({"type", name});
     Keys({"Return"});
-    Pause(500);
     return true;
   }
 
@@ -284,29 +279,20 @@ class Editor {
       Keys(std::vector<std::string>(20, "BackSpace"));
     }
     gui_.Xdotool({"type", text});
-    Pause(200);
+    gui_.Settle();
   }
 
-  // Waits until no window's name matches; false when one still does after `seconds`.
-  bool WaitUntilGone(const std::string& pattern, double seconds = 10) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      if (!WindowShown(pattern)) return true;
-      Pause(100);
-    }
-    return false;
-  }
+  // Waits until no window's name matches; false when one still does after the harness's limit.
+  bool WaitUntilGone(const std::string& pattern) { return gui_.WaitUntilGone(pattern); }
 
   // Without a window manager the keyboard stays with the window the program last gave it to.
   void Focus(unsigned long window) {
     gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
-    Pause(100);
+    gui_.Settle();
   }
 
   // A top-level window whose name matches, without waiting for it.
-  bool WindowShown(const std::string& pattern) {
-    const CommandResult found = gui_.Xdotool({"search", "--onlyvisible", "--name", pattern});
-    return found.status == 0 && !found.output.empty();
-  }
+  bool WindowShown(const std::string& pattern) { return gui_.WindowShown(pattern); }
 
  private:
   std::string Id() const { return std::to_string(window_); }
@@ -317,20 +303,20 @@ class Editor {
                          const std::string& title_pattern, int entry) {
     const std::string pressed = std::to_string(button);
     gui_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-    Pause(200);
+    gui_.Settle();
     gui_.Xdotool({"mousedown", pressed});
-    const unsigned long popup = gui_.WaitForWindow(title_pattern, 10);
+    const unsigned long popup = gui_.WaitForWindow(title_pattern);
     if (popup == 0) {
       gui_.Xdotool({"mouseup", pressed});
       return false;
     }
+    gui_.Settle();
     gui_.Xdotool({"mousemove", "--window", std::to_string(popup), "100", "12"});
-    Pause(200);
+    gui_.Settle();
     gui_.Xdotool({"mouseup", pressed});
-    Pause(300);
+    gui_.Settle();
     Keys(std::vector<std::string>(static_cast<std::size_t>(entry), "Down"));
     Keys({"Return"});
-    Pause(500);
     return true;
   }
 
@@ -387,9 +373,9 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     editor.DrawComponent(400, 250, 550, 380);
     EXPECT_EQ(editor.WaitForTitle("Tarvik : plan.ucm *"), "Tarvik : plan.ucm *");
     ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-    const unsigned long question = gui.WaitForWindow("^Save Options$", 10);
+    const unsigned long question = gui.WaitForWindow("^Save Options$");
     ASSERT_NE(question, 0UL) << "no save question";
-    Pause(300);
+    gui.Settle();
     // The question shows its message and its buttons whole; "Save" is the first of the three
     // buttons of one width in a row ("Save" alone would be found in "Don't Save" too).
     int x = 0, y = 0, dont_save_x = 0, cancel_x = 0;
@@ -404,7 +390,7 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
     gui.Xdotool({"mousemove", "--window", std::to_string(question), std::to_string(save_x),
                  std::to_string(y), "click", "1"});
     int status = -1;
-    ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the save question";
+    ASSERT_TRUE(gui.WaitForExit(status)) << "tarvik did not end after the save question";
     EXPECT_EQ(status, 0);
   }
 
@@ -430,8 +416,7 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
 
     ASSERT_TRUE(gui.CloseWindow(editor.Window()));
     int status = -1;
-    ASSERT_TRUE(gui.WaitForExit(20, status))
-        << "an unmodified design must close without a question";
+    ASSERT_TRUE(gui.WaitForExit(status)) << "an unmodified design must close without a question";
     EXPECT_EQ(status, 0);
   }
 }
@@ -463,7 +448,7 @@ TEST_F(EditorE2E, EveryChangeCopiesEachChangeAndRevertGoesBackOne) {
   EXPECT_TRUE(ValidDesignFile(Path("plan.uas")));
 
   // Revert keeps the title and its star; the save that follows shows what it read.
-  editor.ChooseMenuItem("alt+f", kFileRevertFromAutosave, 800);
+  editor.ChooseMenuItem("alt+f", kFileRevertFromAutosave);
   ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileSave,
                                          [&] { return editor.Title() == "Tarvik : plan.ucm"; }));
   EXPECT_EQ(ComponentReferenceTags(ReadText(Path("plan.ucm"))),
@@ -471,7 +456,7 @@ TEST_F(EditorE2E, EveryChangeCopiesEachChangeAndRevertGoesBackOne) {
 
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status));
+  ASSERT_TRUE(gui.WaitForExit(status));
   EXPECT_EQ(status, 0);
 }
 
@@ -488,12 +473,12 @@ TEST_F(EditorE2E, AMenuWithoutCallbackOfItsOwnDoesNotEndTheProgram) {
                                          [&] { return editor.Title() == "Tarvik : NoName"; }));
   EXPECT_TRUE(gui.ProgramRunning());
   editor.Click(200, 97);  // the Navigation Mode line, which only shows
-  Pause(500);
+  gui.Settle();
   EXPECT_TRUE(gui.ProgramRunning());
 
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status));
+  ASSERT_TRUE(gui.WaitForExit(status));
   EXPECT_EQ(status, 0);
 }
 
@@ -508,7 +493,7 @@ TEST_F(EditorE2E, ThePromptForTwoTextsClosesAsCancel) {
   ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
   for (int attempt = 0; attempt < 2; ++attempt) {
     editor.ClickIn(dialog, 61, 164);  // the groups' Add
-    const unsigned long prompt = gui.WaitForWindow("^Add New Scenario Group$", 10);
+    const unsigned long prompt = gui.WaitForWindow("^Add New Scenario Group$");
     ASSERT_NE(prompt, 0UL) << "no prompt, attempt " << attempt;
     ASSERT_TRUE(gui.CloseWindow(prompt));
     EXPECT_TRUE(editor.WaitUntilGone("^Add New Scenario Group$")) << "attempt " << attempt;
@@ -530,15 +515,14 @@ bool WindowPosition(GuiHarness& gui, const std::string& window, int& x, int& y) 
 // The position of the menu pop-up on the screen (a top-level window without a name, the root
 // window aside); false when none is shown.
 bool MenuPopUpPosition(GuiHarness& gui, int& x, int& y) {
-  for (int i = 0; i < 30; ++i) {
+  return WaitUntil([&] {
     std::istringstream windows(
         gui.Xdotool({"search", "--onlyvisible", "--maxdepth", "1", "--name", "^$"}).output);
     for (std::string window; windows >> window;) {
       if (WindowPosition(gui, window, x, y) && (x != 0 || y != 0)) return true;
     }
-    Pause(100);
-  }
-  return false;
+    return false;
+  });
 }
 
 // Alt+O opens the Options menu below its title, as Alt+C opens the Components menu below its
@@ -552,13 +536,13 @@ TEST_F(EditorE2E, EachMenusAltKeyOpensItBelowItsTitle) {
   for (const char* key : {"alt+c", "alt+o"}) {
     gui.Xdotool({"mousemove", "1200", "1000"});  // the screen's corner, outside the window
     editor.Focus(editor.Window());
-    gui.Xdotool({"key", key});
+    editor.PressMenuKey(key);
     const bool components = std::string(key) == "alt+c";
     ASSERT_TRUE(MenuPopUpPosition(gui, components ? components_x : options_x,
                                   components ? components_y : options_y))
         << key;
     editor.Keys({"Escape"});
-    Pause(300);
+    gui.Settle();
   }
   int window_x = 0, window_y = 0;
   ASSERT_TRUE(WindowPosition(gui, std::to_string(editor.Window()), window_x, window_y));
@@ -575,11 +559,11 @@ TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored) {
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
   ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileOpen, "^Open File$"));
-  const unsigned long selector = gui.WaitForWindow("^Open File$", 10);
+  const unsigned long selector = gui.WaitForWindow("^Open File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
 
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
-  Pause(1500);
+  gui.Settle();
   EXPECT_TRUE(gui.ProgramRunning())
       << "the close request ended the program under the file selector";
   EXPECT_FALSE(editor.WindowShown("^Save Options$"));
@@ -587,10 +571,10 @@ TEST_F(EditorE2E, ClosingTheMainWindowWhileTheFileSelectorIsOpenIsIgnored) {
   // Cancel, and the close button works again.
   gui.Xdotool({"mousemove", "--window", std::to_string(selector), "368", "318"});
   gui.Xdotool({"click", "1"});
-  Pause(500);
+  gui.Settle();
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status))
+  ASSERT_TRUE(gui.WaitForExit(status))
       << "tarvik did not end after the file selector was cancelled";
   EXPECT_EQ(status, 0);
 }
@@ -613,10 +597,10 @@ TEST_F(EditorE2E, QuickHelpShowsTheHelpTextAndItsCloseButtonOnlyHidesIt) {
   Editor editor(gui);
   ASSERT_TRUE(editor.Start()) << "no main window";
   ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+b", 1, "^Tarvik Help$"));
-  const unsigned long help = gui.WaitForWindow("^Tarvik Help$", 10);
+  const unsigned long help = gui.WaitForWindow("^Tarvik Help$");
   ASSERT_NE(help, 0UL) << "no help window";
   ASSERT_TRUE(gui.CloseWindow(help));
-  Pause(800);
+  gui.Settle();
   EXPECT_FALSE(editor.WindowShown("^Tarvik Help$"));
   EXPECT_TRUE(gui.ProgramRunning());
   // Shown again from what was read the first time.
@@ -709,16 +693,16 @@ TEST_F(EditorE2E, PopUpsOpenedOneAfterAnotherLeaveNoMemoryBehind) {
     gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
                  std::to_string(kEmptyPointX), std::to_string(kEmptyPointY)});
     gui.Xdotool({"mousedown", "2"});
-    ASSERT_NE(gui.WaitForWindow(kTransformations, 10), 0UL) << "no pop-up " << i;
+    ASSERT_NE(gui.WaitForWindow(kTransformations), 0UL) << "no pop-up " << i;
     gui.Xdotool({"mouseup", "2"});
-    Pause(300);
+    gui.Settle();
     editor.Keys({"Escape"});
     ASSERT_TRUE(editor.WaitUntilGone(kTransformations)) << "pop-up " << i << " stays";
   }
   // Nothing changed: the close button ends the program without a question.
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end";
+  ASSERT_TRUE(gui.WaitForExit(status)) << "tarvik did not end";
   EXPECT_EQ(status, 0);
 }
 
@@ -757,7 +741,7 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   editor.Focus(again);
   gui.Xdotool({"type", "second"});
   editor.Keys({"Return"});
-  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Input$");
   EXPECT_FALSE(editor.WindowShown("^Input$"));
 
   // Another program's selection pastes as it always did.
@@ -783,7 +767,7 @@ TEST_F(EditorE2E, APasteOfWhatADoubleClickChoseAtTheEndOfAFieldTakesTheKeysTyped
     editor.Click(kDescriptionX, kDescriptionY, 2);
     editor.Focus(editor.Window());
     gui.Xdotool({"type", typed});
-    Pause(300);
+    gui.Settle();
   };
   copy_paste_and_type(kMapTitleX, "ab");
   ASSERT_TRUE(gui.ProgramRunning()) << "typing after the paste ended the program";
@@ -834,7 +818,7 @@ TEST_F(EditorE2E, TheFileSelectorsDirectoryAndPatternPressedAtOnceAskOnce) {
   gui.Xdotool({"mousemove", "--window", id, "271", "38", "click", "1"});  // Directory
   gui.Xdotool({"mousemove", "--window", id, "271", "75", "click", "1"});  // Pattern
   gui.ReleaseProgram();
-  const unsigned long box = gui.WaitForWindow("^Input$", 10);
+  const unsigned long box = gui.WaitForWindow("^Input$");
   ASSERT_NE(box, 0UL) << "no input box";
   editor.Focus(box);
   editor.Keys({"Escape"});
@@ -866,7 +850,7 @@ TEST_F(EditorE2E, AConditionsAddPressedTwiceAtOnceAsksOnce) {
   gui.Xdotool({"mousemove", "--window", id, std::to_string(kAddX + 8), std::to_string(kAddY)});
   gui.Xdotool({"click", "1"});
   gui.ReleaseProgram();
-  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$");
   ASSERT_NE(prompt, 0UL) << "no prompt shows, and the main window is inactive";
   editor.Focus(prompt);
   gui.Xdotool({"type", "ready"});
@@ -875,7 +859,7 @@ TEST_F(EditorE2E, AConditionsAddPressedTwiceAtOnceAsksOnce) {
 
   // The main window answers again: Add asks as before.
   editor.Click(kAddX, kAddY);
-  EXPECT_NE(gui.WaitForWindow("^Enter Path Precondition$", 10), 0UL);
+  EXPECT_NE(gui.WaitForWindow("^Enter Path Precondition$"), 0UL);
 }
 
 // Positions in the stub's dialogs and the entries of the pop-ups that lead to them.
@@ -909,16 +893,16 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
 
   editor.Click(kPathMiddleX, kPathMiddleY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
-  unsigned long dialog = gui.WaitForWindow("^Create Stub$", 10);
+  unsigned long dialog = gui.WaitForWindow("^Create Stub$");
   ASSERT_NE(dialog, 0UL) << "no stub dialog";
   ASSERT_TRUE(gui.CloseWindow(dialog));
-  Pause(800);
+  gui.Settle();
   EXPECT_FALSE(editor.WindowShown("^Create Stub$"));
 
   // The stub went again: its place holds an empty point, which takes a stub once more.
   editor.Click(kPathMiddleX, kPathMiddleY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddStub));
-  dialog = gui.WaitForWindow("^Create Stub$", 10);
+  dialog = gui.WaitForWindow("^Create Stub$");
   ASSERT_NE(dialog, 0UL) << "no stub dialog";
   editor.ClickIn(dialog, kStubNameX, kStubNameY);
   editor.Focus(dialog);
@@ -938,21 +922,21 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
     editor.Click(kPathMiddleX, kPathMiddleY);
     ASSERT_TRUE(
         editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kCreateNewSubMap));
-    const unsigned long prompt = gui.WaitForWindow("^Input$", 10);
+    const unsigned long prompt = gui.WaitForWindow("^Input$");
     ASSERT_NE(prompt, 0UL) << "no name prompt for " << name;
     editor.Focus(prompt);
     gui.Xdotool({"type", name});
     editor.Keys({"Return"});
-    Pause(500);
+    gui.Settle();
     if (std::string(name) == "alpha") editor.DrawPath();
     editor.ClickIn(editor.Window(), kRootLevelX, kRootLevelY);
   }
 
   gui.Xdotool({"mousemove", "--window", std::to_string(editor.Window()),
                std::to_string(kPathMiddleX), std::to_string(kPathMiddleY)});
-  Pause(100);
+  gui.Settle();
   gui.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
-  const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$", 10);
+  const unsigned long chooser = gui.WaitForWindow("^Choose Plugin$");
   ASSERT_NE(chooser, 0UL) << "no plug-in chooser";
   editor.ClickIn(chooser, kFirstPluginX, kFirstPluginY);
   editor.ClickIn(chooser, kProbabilityX, kProbabilityY);
@@ -962,7 +946,7 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
   gui.Xdotool({"type", "0.25"});
   editor.ClickIn(chooser, kBindPluginX, kBindPluginY);
 
-  const unsigned long binding = gui.WaitForWindow("^Bind Plugin to Stub$", 10);
+  const unsigned long binding = gui.WaitForWindow("^Bind Plugin to Stub$");
   ASSERT_NE(binding, 0UL) << "no binding dialog";
   EXPECT_FALSE(editor.WindowShown("^Choose Plugin$"));
   for (const int y : {kEntriesY, kExitsY}) {
@@ -971,7 +955,7 @@ TEST_F(EditorE2E, AStubIsMadeFilledGivenPluginsAndBoundAndSaved) {
     editor.ClickIn(binding, kBindButtonsX, y == kEntriesY ? kBindEntriesY : kBindExitsY);
   }
   ASSERT_TRUE(gui.CloseWindow(binding));
-  Pause(800);
+  gui.Settle();
   EXPECT_FALSE(editor.WindowShown("^Bind Plugin to Stub$"));
 
   const std::string saved = SaveNamed(editor, "stubbed");
@@ -1027,15 +1011,15 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kAddOrFork));
   editor.Click(kPointX, kPathY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kPointX, kPathY, kTransformations, kEditForkSpecification));
-  const unsigned long fork = gui.WaitForWindow(kFork, 10);
+  const unsigned long fork = gui.WaitForWindow(kFork);
   ASSERT_NE(fork, 0UL) << "no fork specification";
   editor.TypeIn(fork, kForkNameX, kForkNameY, "which");
   editor.TypeIn(fork, kSelectionX, kSelectionY, "when in stock");
   editor.TypeIn(fork, kProbabilityX, kProbabilityY, "0.75", true);
   editor.ClickIn(fork, kEditConditionX, kEditConditionY);
-  const unsigned long branch_editor = gui.WaitForWindow(kEditor, 10);
+  const unsigned long branch_editor = gui.WaitForWindow(kEditor);
   ASSERT_NE(branch_editor, 0UL) << "no condition editor";
-  Pause(500);  // shown and drawn before the first click
+  gui.Settle();  // shown and drawn before the first click
   editor.TypeIn(branch_editor, kExpressionX, kExpressionY, "ready");
   editor.ClickIn(branch_editor, kEditorAcceptX, kEditorAcceptY);
   ASSERT_TRUE(editor.WaitUntilGone(kEditor));
@@ -1047,14 +1031,14 @@ TEST_F(EditorE2E, TheForkSpecificationAGuardAndAConditionTypedReachTheSavedDesig
   // The start point's guard, typed into the same editor, and a precondition added in the panel.
   editor.Click(kStartX, kPathY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditGuard));
-  const unsigned long guard_editor = gui.WaitForWindow(kEditor, 10);
+  const unsigned long guard_editor = gui.WaitForWindow(kEditor);
   ASSERT_NE(guard_editor, 0UL) << "no condition editor for the guard";
-  Pause(500);
+  gui.Settle();
   editor.TypeIn(guard_editor, kExpressionX, kExpressionY, "!ready");
   editor.ClickIn(guard_editor, kEditorAcceptX, kEditorAcceptY);
   ASSERT_TRUE(editor.WaitUntilGone(kEditor));
   editor.Click(kAddPreconditionX, kAddPreconditionY);
-  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$", 10);
+  const unsigned long prompt = gui.WaitForWindow("^Enter Path Precondition$");
   ASSERT_NE(prompt, 0UL) << "no condition prompt";
   editor.TypeIn(prompt, 150, 52, "stock known");
   editor.TypeIn(prompt, 150, 127, "counted daily");
@@ -1088,7 +1072,7 @@ TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps)
   editor.DrawComponent(100, 250, 300, 380);
 
   editor.DoubleClick(kInsideX, kInsideY);
-  unsigned long dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  unsigned long dialog = gui.WaitForWindow("^Component Attributes$");
   ASSERT_NE(dialog, 0UL) << "a double click opened no Component Attributes";
   editor.ClickSteadilyIn(dialog, 100, 264);  // "Component Label"
   editor.Focus(dialog);
@@ -1096,7 +1080,7 @@ TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps)
   constexpr int kProcess = 3;
   ASSERT_TRUE(editor.ChooseFromChoice(dialog, 60, 370, "^Component Type$", kProcess));
   editor.ClickSteadilyIn(dialog, 171, 645);  // Accept
-  for (int i = 0; i < 30 && editor.WindowShown("^Component Attributes$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Component Attributes$");
   EXPECT_FALSE(editor.WindowShown("^Component Attributes$"));
 
   // A second root map, "root2", becomes the one shown.
@@ -1104,20 +1088,20 @@ TEST_F(EditorE2E, ComponentAttributesNameAComponentAndSelectMapSwitchesRootMaps)
   ASSERT_NE(prompt, 0UL) << "no name prompt";
   editor.Focus(prompt);
   editor.Keys({"Return"});
-  for (int i = 0; i < 30 && editor.WindowShown("^Input$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Input$");
 
   // Select Map lists root and root2; root, chosen and installed, is shown again.
   const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
   ASSERT_NE(select, 0UL) << "no Select Map";
   editor.ClickSteadilyIn(select, 50, 88);   // the first line, root
   editor.ClickSteadilyIn(select, 38, 214);  // Install
-  for (int i = 0; i < 30 && editor.WindowShown("^Select Map$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Select Map$");
   EXPECT_FALSE(editor.WindowShown("^Select Map$"));
 
   // The component is on the map shown: the component pop-up's "Attributes" opens its dialog.
   editor.Click(kInsideX, kInsideY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kInsideX, kInsideY, kComponentPopUp, 1));
-  dialog = gui.WaitForWindow("^Component Attributes$", 10);
+  dialog = gui.WaitForWindow("^Component Attributes$");
   ASSERT_NE(dialog, 0UL) << "the component is not on the map Select Map showed";
   editor.ClickSteadilyIn(dialog, 311, 645);  // Cancel
 
@@ -1154,13 +1138,13 @@ TEST_F(EditorE2E, AddsANamedResponsibilityListsItAndEditsItFromTheList) {
     editor.ClickIn(dialog, x, y);
     editor.Focus(dialog);
     gui.Xdotool({"type", text});
-    Pause(300);
+    gui.Settle();
   };
 
   editor.Click(kPathMiddleX, kPathMiddleY);
   ASSERT_TRUE(
       editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY, kTransformations, kAddResponsibility));
-  unsigned long dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  unsigned long dialog = gui.WaitForWindow("^Edit Responsibility$");
   ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
   type_into(dialog, kNameX, kNameY, "Send order");
   editor.ClickIn(dialog, kOkX, kOkY);
@@ -1169,17 +1153,17 @@ TEST_F(EditorE2E, AddsANamedResponsibilityListsItAndEditsItFromTheList) {
   editor.Click(kPathMiddleX, kPathMiddleY + kSecondPath);
   ASSERT_TRUE(editor.ChooseFromPopUp(kPathMiddleX, kPathMiddleY + kSecondPath, kTransformations,
                                      kAddResponsibility));
-  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  dialog = gui.WaitForWindow("^Edit Responsibility$");
   ASSERT_NE(dialog, 0UL) << "no Edit Responsibility dialog";
   type_into(dialog, kNameX, kNameY, "Dropped");
   ASSERT_TRUE(gui.CloseWindow(dialog));
-  for (int i = 0; i < 30 && editor.WindowShown("^Edit Responsibility$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Edit Responsibility$");
   EXPECT_FALSE(editor.WindowShown("^Edit Responsibility$"));
 
   // The list holds the one named responsibility; a click picks it and the button edits it.
   editor.Click(kListX, kFirstLineY);
   editor.Click(kEditResponsibilityX, kEditResponsibilityY);
-  dialog = gui.WaitForWindow("^Edit Responsibility$", 10);
+  dialog = gui.WaitForWindow("^Edit Responsibility$");
   ASSERT_NE(dialog, 0UL) << "the list's Edit Responsibility opened nothing";
   type_into(dialog, kDescriptionFieldX, kDescriptionFieldY, "Sends the order on");
   editor.ClickIn(dialog, kOkX, kOkY);
@@ -1194,7 +1178,7 @@ TEST_F(EditorE2E, AddsANamedResponsibilityListsItAndEditsItFromTheList) {
 
   ASSERT_TRUE(gui.CloseWindow(editor.Window()));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status));
+  ASSERT_TRUE(gui.WaitForExit(status));
   EXPECT_EQ(status, 0);
 }
 
@@ -1224,7 +1208,7 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
   for (const auto& [x, name] : {std::pair<int, std::string>{kFirstX, "t1"}, {kSecondX, "t2"}}) {
     editor.Click(x, kPathY);
     ASSERT_TRUE(editor.ChooseFromPopUp(x, kPathY, kTransformations, kAddTimestampPoint));
-    const unsigned long point = gui.WaitForWindow("^Create Timestamp Point$", 10);
+    const unsigned long point = gui.WaitForWindow("^Create Timestamp Point$");
     ASSERT_NE(point, 0UL) << "no timestamp point dialog";
     editor.ClickIn(point, 150, 50);  // the label field
     editor.Focus(point);
@@ -1239,7 +1223,7 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
   editor.Click(kSecondX, kPathY);
   gui.Xdotool({"keyup", "shift"});
   ASSERT_TRUE(editor.ChooseFromPopUp(kSecondX, kPathY, kTransformations, kCreateRequirement));
-  const unsigned long requirement = gui.WaitForWindow("^Response Time Requirement$", 10);
+  const unsigned long requirement = gui.WaitForWindow("^Response Time Requirement$");
   ASSERT_NE(requirement, 0UL) << "no requirement dialog";
   editor.ClickIn(requirement, 262, 115);  // Response Time, which shows 0
   editor.Focus(requirement);
@@ -1254,7 +1238,7 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
   const unsigned long list = editor.OpenWindowFromMenu("alt+p", 1, "^Response Time Requirements$");
   ASSERT_NE(list, 0UL) << "the Performance menu's first item did not open the list";
   ASSERT_TRUE(gui.CloseWindow(list));
-  for (int i = 0; i < 30 && editor.WindowShown("^Response Time Requirements$"); ++i) Pause(100);
+  editor.WaitUntilGone("^Response Time Requirements$");
 
   // A processor device.
   const unsigned long devices = editor.OpenWindowFromMenu("alt+p", 2, "Device Characteristics");
@@ -1273,7 +1257,7 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
   editor.Click(kStartX, kPathY);
   ASSERT_TRUE(
       editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kEditArrivalCharacteristics));
-  const unsigned long workload = gui.WaitForWindow("Start Point Workload", 10);
+  const unsigned long workload = gui.WaitForWindow("Start Point Workload");
   ASSERT_NE(workload, 0UL) << "no workload dialog";
   editor.ClickIn(workload, 262, 178);  // Uniform
   editor.ClickIn(workload, 65, 242);   // Low
@@ -1326,7 +1310,7 @@ TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
   ASSERT_NE(scope, 0UL) << "no map-scope chooser";
   editor.ClickIn(scope, 40, 112);  // All Maps
   editor.ClickIn(scope, 85, 157);  // Generate
-  for (int i = 0; i < 50 && !std::filesystem::exists(Path("orders-standard.svg")); ++i) Pause(200);
+  WaitForFile(Path("orders-standard.svg"));
   ASSERT_TRUE(std::filesystem::exists(Path("orders-root.svg")) &&
               std::filesystem::exists(Path("orders-standard.svg")))
       << "no SVG files written";
@@ -1355,7 +1339,7 @@ TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
   ASSERT_NE(print, 0UL) << "no Print dialog";
   editor.ClickIn(print, 195, 520);  // "Print to File"
   ASSERT_TRUE(editor.AnswerFileSelector("^Create PostScript File$", "report.ps"));
-  for (int i = 0; i < 50 && !std::filesystem::exists(Path("report.ps")); ++i) Pause(200);
+  WaitForFile(Path("report.ps"));
   ASSERT_TRUE(std::filesystem::exists(Path("report.ps")));
   EXPECT_FALSE(editor.WindowShown("^Print$"));
   EXPECT_TRUE(gui.ProgramRunning());
@@ -1404,7 +1388,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
   // Each Add asks for a name and a description.
   const auto name_in_prompt = [&](const std::string& title, const std::string& name) {
-    const unsigned long prompt = gui.WaitForWindow(title, 10);
+    const unsigned long prompt = gui.WaitForWindow(title);
     ASSERT_NE(prompt, 0UL) << "no prompt " << title;
     editor.ClickIn(prompt, 190, 42);
     editor.Focus(prompt);
@@ -1420,20 +1404,20 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
 
   // "Edit  List": the root map's start point added; Close shows the definitions again.
   editor.ClickIn(dialog, 768, 553);
-  const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$", 10);
+  const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$");
   ASSERT_NE(starts, 0UL) << "no start point dialog";
   EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
   editor.ClickIn(starts, 300, 235);  // the map's first start point
   editor.ClickIn(starts, 468, 109);  // Add Path Start
   editor.ClickIn(starts, 468, 179);  // Close
-  const unsigned long again = gui.WaitForWindow("^Scenario Definitions$", 10);
+  const unsigned long again = gui.WaitForWindow("^Scenario Definitions$");
   ASSERT_NE(again, 0UL) << "Scenario Definitions did not come back";
 
   editor.ClickIn(again, 60, 468);   // "ready" among the unused variables
   editor.ClickIn(again, 133, 650);  // Add Variable Initialization, True
   editor.ClickIn(again, 709, 589);  // To MSC
   editor.ClickIn(again, 824, 589);  // To XML
-  for (int i = 0; i < 50 && !std::filesystem::exists(Path("checkout.xml")); ++i) Pause(200);
+  WaitForFile(Path("checkout.xml"));
   const std::string msc = ReadText(Path("checkout.msc"));
   ASSERT_FALSE(msc.empty()) << "no MSC file";
   EXPECT_EQ(MscProblems(msc), "") << msc;
@@ -1442,7 +1426,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   const CommandResult valid =
       RunCommand({"xmllint", "--noout", "--dtdvalid",
                   std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd", Path("checkout.xml")},
-                 {}, 30);
+                 {}, kGuiWaitSeconds);
   EXPECT_EQ(valid.status, 0) << valid.output;
   const std::string xml = ReadText(Path("checkout.xml"));
   for (const char* step :
@@ -1454,7 +1438,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   // The start point's "List Scenarios" names the scenario and its group.
   editor.Click(kStartX, kPathY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kListScenarios));
-  const unsigned long listed = gui.WaitForWindow("^Scenarios for Start Point \"request\"$", 10);
+  const unsigned long listed = gui.WaitForWindow("^Scenarios for Start Point \"request\"$");
   ASSERT_NE(listed, 0UL) << "no list of the start point's scenarios";
   editor.ClickIn(listed, 1178, 180);  // Close
   EXPECT_TRUE(editor.WaitUntilGone("^Scenarios for Start Point"));
@@ -1481,7 +1465,7 @@ TEST_F(EditorE2E, ExportMapsAddsTheEndingToABareName) {
   editor.ClickIn(scope, 40, 44);   // Current Map Only
   editor.ClickIn(scope, 85, 157);  // Generate
   ASSERT_TRUE(editor.AnswerFileSelector("^Export File$", "exported"));
-  for (int i = 0; i < 50 && !std::filesystem::exists(Path("exported.ucm")); ++i) Pause(200);
+  WaitForFile(Path("exported.ucm"));
   EXPECT_TRUE(ValidDesignFile(Path("exported.ucm")));
   EXPECT_FALSE(std::filesystem::exists(Path("exported")));
   EXPECT_NE(ReadText(Path("exported.ucm")).find("design-name=\"root\""), std::string::npos);
@@ -1531,7 +1515,7 @@ bool PressLabelled(GuiHarness& gui, unsigned long window, const std::string& lab
   if (!FindTextInWindow(gui.Display(), window, label, kBoldLabelFont, x, y)) return false;
   gui.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
                std::to_string(y), "click", "1"});
-  Pause(500);
+  gui.Settle();
   return true;
 }
 
@@ -1546,7 +1530,7 @@ TEST_F(EditorE2E, APluginMapConvertedToARootMapStaysWhileItsStubHoldsIt) {
   ASSERT_TRUE(editor.Start({"held.ucm"})) << "no main window";
   const unsigned long select = editor.OpenWindowFromMenu("alt+m", kSelectMap, "^Select Map$");
   ASSERT_NE(select, 0UL) << "no Select Map dialog";
-  Pause(500);
+  gui.Settle();
 
   // Plugin Map (the choice's right button goes to its next item), "standard", Convert To Root.
   int x = 0, y = 0;
@@ -1573,7 +1557,7 @@ TEST_F(EditorE2E, APluginMapConvertedToARootMapStaysWhileItsStubHoldsIt) {
   constexpr int kViewSubMap = 3;
   editor.Click(kStubX, kStubY);
   ASSERT_TRUE(editor.ChooseFromPopUp(kStubX, kStubY, kTransformations, kViewSubMap));
-  Pause(500);
+  gui.Settle();
   ASSERT_TRUE(gui.ProgramRunning()) << gui.ProgramOutput();
 
   const std::string saved = SaveNamed(editor, "held-kept", kFileSaveAs);
@@ -1591,9 +1575,9 @@ TEST_F(EditorE2E, AccentedNamesStayWholeInTheFieldsAfterAnAlert) {
   ASSERT_TRUE(editor.Start()) << "no main window";
   const unsigned long variables = AddVariables(editor, {"abc\u00e9def", "T"});
   ASSERT_NE(variables, 0UL) << "no boolean variables dialog";
-  const unsigned long alert = gui.WaitForWindow("^Error: Invalid Variable Name Specified$", 10);
+  const unsigned long alert = gui.WaitForWindow("^Error: Invalid Variable Name Specified$");
   ASSERT_NE(alert, 0UL) << "no alert for the reserved name";
-  Pause(500);
+  gui.Settle();
   ASSERT_TRUE(PressLabelled(gui, alert, "Dismiss"));
   ASSERT_TRUE(editor.WaitUntilGone("^Error: Invalid Variable Name Specified$"));
 

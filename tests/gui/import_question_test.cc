@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/gui_harness.h"
 #include "support/scratch_directory.h"
@@ -12,27 +13,27 @@ namespace {
 
 class ImportQuestion : public InScratchDirectory {
  protected:
-  // Chooses the n-th item of the menu opened by `menu_key` until a window named `pattern`
-  // appears (on a loaded machine the menu may open after the keys meant for it); that window.
-  unsigned long MenuItemForWindow(unsigned long main, const std::string& menu_key, int item,
-                                  const std::string& pattern) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      gui_.Xdotool({"windowfocus", "--sync", std::to_string(main)});
-      gui_.Xdotool({"key", menu_key});
-      Pause(400 + 400 * attempt);
-      gui_.Xdotool({"key", "Home"});
-      for (int i = 1; i < item; ++i) gui_.Xdotool({"key", "Down"});
-      gui_.Xdotool({"key", "Return"});
-      if (const unsigned long window = gui_.WaitForWindow(pattern, 3)) return window;
-      gui_.Xdotool({"key", "Escape"});
-    }
-    return 0;
+  // Chooses the n-th item of the menu opened by `menu_key`, once the program has opened it. The
+  // key is let go only once the program has read its press: the toolkit opens a menu only if its
+  // key is still down then.
+  void ChooseMenuItem(unsigned long main, const std::string& menu_key, int item) {
+    gui_.Xdotool({"windowfocus", "--sync", std::to_string(main)});
+    gui_.Xdotool({"keydown", menu_key});
+    gui_.Settle();
+    gui_.Xdotool({"keyup", menu_key});
+    gui_.Settle();
+    std::vector<std::string> keys{"key", "Home"};
+    keys.insert(keys.end(), static_cast<std::size_t>(item - 1), "Down");
+    keys.push_back("Return");
+    gui_.Xdotool(keys);
+    gui_.Settle();
   }
 
   void TypeInto(unsigned long window, const std::string& text) {
     gui_.Xdotool({"windowfocus", "--sync", std::to_string(window)});
     gui_.Xdotool({"type", text});
     gui_.Xdotool({"key", "Return"});
+    gui_.Settle();
   }
 
   GuiHarness gui_;
@@ -49,12 +50,13 @@ TEST_F(ImportQuestion, TheButtonLabelledToExtendNamesImportsUnderExtendedNames) 
 
   // File, Import Root Map of the design itself: every name of it clashes.
   constexpr int kImportRootMap = 8;
-  const unsigned long selector = MenuItemForWindow(main, "alt+f", kImportRootMap, "^Import File$");
+  ChooseMenuItem(main, "alt+f", kImportRootMap);
+  const unsigned long selector = gui_.WaitForWindow("^Import File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
   TypeInto(selector, "bank.ucm");
-  const unsigned long question = gui_.WaitForWindow("^Choose Import Mode$", 10);
+  const unsigned long question = gui_.WaitForWindow("^Choose Import Mode$");
   ASSERT_NE(question, 0UL) << "no question about the clashing names";
-  Pause(500);
+  gui_.Settle();
 
   // Every text of the question stands whole on the screen.
   int x = 0, y = 0;
@@ -69,20 +71,16 @@ TEST_F(ImportQuestion, TheButtonLabelledToExtendNamesImportsUnderExtendedNames) 
                 std::to_string(y), "click", "1"});
 
   // The imported root map asks for a name of its own: the one proposed.
-  const unsigned long name = gui_.WaitForWindow("^Input$", 10);
+  const unsigned long name = gui_.WaitForWindow("^Input$");
   ASSERT_NE(name, 0UL) << "no prompt for the imported map's name";
   gui_.Xdotool({"windowfocus", "--sync", std::to_string(name)});
   gui_.Xdotool({"key", "Return"});
-  ASSERT_NE(gui_.WaitForWindow("^Tarvik : bank.ucm \\*$", 10), 0UL) << "nothing was imported";
+  ASSERT_NE(gui_.WaitForWindow("^Tarvik : bank.ucm \\*$"), 0UL) << "nothing was imported";
+  gui_.Settle();
 
   constexpr int kSave = 3;
-  gui_.Xdotool({"windowfocus", "--sync", std::to_string(main)});
-  gui_.Xdotool({"key", "alt+f"});
-  Pause(600);
-  gui_.Xdotool({"key", "Home"});
-  for (int i = 1; i < kSave; ++i) gui_.Xdotool({"key", "Down"});
-  gui_.Xdotool({"key", "Return"});
-  ASSERT_NE(gui_.WaitForWindow("^Tarvik : bank.ucm$", 10), 0UL) << "the design was not saved";
+  ChooseMenuItem(main, "alt+f", kSave);
+  ASSERT_NE(gui_.WaitForWindow("^Tarvik : bank.ucm$"), 0UL) << "the design was not saved";
 
   // Both the design's component and the imported one, under its extended name.
   const std::string saved = ReadText(design);
@@ -91,7 +89,7 @@ TEST_F(ImportQuestion, TheButtonLabelledToExtendNamesImportsUnderExtendedNames) 
 
   ASSERT_TRUE(gui_.CloseWindow(main));
   int status = -1;
-  ASSERT_TRUE(gui_.WaitForExit(20, status)) << "tarvik did not end after the close request";
+  ASSERT_TRUE(gui_.WaitForExit(status)) << "tarvik did not end after the close request";
   EXPECT_EQ(status, 0);
 }
 

@@ -35,15 +35,6 @@ constexpr int kViewScenarioDefinitions = 2;
 
 class PromptsAndFilesE2E : public InScratchDirectory {
  protected:
-  // Polls `done` until it holds; false when it does not within `seconds`.
-  static bool WaitUntil(const std::function<bool()>& done, double seconds = 10) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (done()) return true;
-      Pause(50);
-    }
-    return done();
-  }
-
   int WindowsNamed(const std::string& pattern) {
     const CommandResult found = gui_.Xdotool({"search", "--onlyvisible", "--name", pattern});
     if (found.status != 0) return 0;
@@ -54,9 +45,7 @@ class PromptsAndFilesE2E : public InScratchDirectory {
     return count;
   }
 
-  bool Gone(const std::string& pattern) {
-    return WaitUntil([&] { return WindowsNamed(pattern) == 0; });
-  }
+  bool Gone(const std::string& pattern) { return gui_.WaitUntilGone(pattern); }
 
   // Opens the menu of `menu_key` over the main window, once it is shown chooses its n-th item
   // from the keyboard, and waits for the window named `pattern`.
@@ -66,13 +55,17 @@ class PromptsAndFilesE2E : public InScratchDirectory {
     gui_.Xdotool({"mousemove", "--window", std::to_string(main_), std::to_string(kQuietX),
                   std::to_string(kQuietY)});
     Focus(main_);
-    gui_.Xdotool({"key", menu_key});
+    // The toolkit opens a menu from its key only while the key is down when the program reads
+    // the press: held until the program is at rest.
+    gui_.Xdotool({"keydown", menu_key});
+    gui_.Settle();
+    gui_.Xdotool({"keyup", menu_key});
     if (!WaitUntil([&] { return WindowsNamed("^$") > unnamed; })) return 0;
     std::vector<std::string> keys = {"key", "Home"};
     for (int i = 1; i < item; ++i) keys.push_back("Down");
     keys.push_back("Return");
     gui_.Xdotool(keys);
-    return gui_.WaitForWindow(pattern, 10);
+    return gui_.WaitForWindow(pattern);
   }
 
   void Focus(unsigned long window) {
@@ -111,14 +104,14 @@ class PromptsAndFilesE2E : public InScratchDirectory {
   // question of a changed design; its exit status.
   int Quit() {
     if (!gui_.CloseWindow(main_)) return -1;
-    const unsigned long question = gui_.WaitForWindow("^Save Options$", 10);
+    const unsigned long question = gui_.WaitForWindow("^Save Options$");
     int x = 0, y = 0;
     if (question != 0 && WaitUntil([&] {
           return FindTextInWindow(gui_.Display(), question, "Don't Save", kBoldLabelFont, x, y);
         }))
       ClickIn(question, x, y);
     int status = -1;
-    if (!gui_.WaitForExit(20, status)) return -1;
+    if (!gui_.WaitForExit(status)) return -1;
     return status;
   }
 
@@ -144,7 +137,7 @@ TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickA
   unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
   DoubleClickIn(selector, kSelectorDirectoryX, kSelectorDirectoryY);
-  unsigned long box = gui_.WaitForWindow("^Input$", 10);
+  unsigned long box = gui_.WaitForWindow("^Input$");
   ASSERT_NE(box, 0UL) << "no box for the directory";
   int y = 0;
   EXPECT_TRUE(PointerIn(box, y)) << "the box opened away from the pointer";
@@ -160,7 +153,7 @@ TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickA
   ClickIn(selector, kSelectorFileNameX, kSelectorFileNameY);
   TypeIn(selector, "in-sub.ucm");
   gui_.Xdotool({"key", "Return"});
-  ASSERT_NE(gui_.WaitForWindow("^Tarvik : in-sub.ucm$", 10), 0UL) << "the design was not opened";
+  ASSERT_NE(gui_.WaitForWindow("^Tarvik : in-sub.ucm$"), 0UL) << "the design was not opened";
 
   // The map's title copied with a double click in the Map Title field, then the Pattern box: the
   // middle click pastes the word.
@@ -168,7 +161,7 @@ TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickA
   selector = FromMenu("alt+f", kFileOpen, "^Open File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
   ClickIn(selector, kSelectorPatternX, kSelectorPatternY);
-  box = gui_.WaitForWindow("^Input$", 10);
+  box = gui_.WaitForWindow("^Input$");
   ASSERT_NE(box, 0UL) << "no box for the pattern";
   ClickIn(box, kBoxFieldX, kBoxFieldY, "2");
   Focus(box);
@@ -211,7 +204,7 @@ TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFi
   for (const char last : {'a', 'b'}) {
     const std::string name = stem + last;
     const std::string file = Path(name + ".xml");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); })) << "no file " << file;
+    ASSERT_TRUE(WaitForFile(file)) << "no file " << file;
     const CommandResult valid =
         RunCommand({"xmllint", "--noout", "--dtdvalid",
                     std::string(TARVIK_TEST_DATA) + "/scenarios1.dtd", file},
@@ -228,8 +221,7 @@ TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFi
     std::string base = name;
     std::replace(base.begin(), base.end(), ' ', '_');
     const std::string chart_file = Path(base + ".msc");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(chart_file); }))
-        << "no file " << chart_file;
+    ASSERT_TRUE(WaitForFile(chart_file)) << "no file " << chart_file;
     const std::string chart = ReadText(chart_file);
     EXPECT_EQ(MscProblems(chart), "") << chart;
     EXPECT_NE(chart.find("scenario: " + name + "\n"), std::string::npos) << chart;

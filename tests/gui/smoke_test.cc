@@ -20,7 +20,7 @@ TEST(Smoke, StartsShowsItsWindowAndExitsZeroWhenClosed) {
 
   ASSERT_TRUE(gui.CloseWindow(window));
   int status = -1;
-  ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the close request";
+  ASSERT_TRUE(gui.WaitForExit(status)) << "tarvik did not end after the close request";
   EXPECT_EQ(status, 0);
 }
 
@@ -43,7 +43,7 @@ TEST(Smoke, OpensADesignAndEndsWithoutLeakingIt) {
     ASSERT_NE(window, 0UL) << "the design was not opened";
     ASSERT_TRUE(gui.CloseWindow(window));
     int status = -1;
-    ASSERT_TRUE(gui.WaitForExit(20, status)) << "tarvik did not end after the close request";
+    ASSERT_TRUE(gui.WaitForExit(status)) << "tarvik did not end after the close request";
     EXPECT_EQ(status, 0);
   }
   std::error_code ignored;

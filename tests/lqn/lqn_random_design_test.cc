@@ -9,11 +9,13 @@
 
 #include "lqn/lqn_fixture.h"
 #include "support/random_design.h"
+#include "support/seed_slices.h"
 
 namespace lqn_test {
 namespace {
 
-using LqnRandomDesignTest = LqnDesignTest;
+class LqnRandomDesignTest : public LqnDesignTest,
+                            public ::testing::WithParamInterface<SeedSlice> {};
 
 // What a solver refuses that no mend undoes, and the line of the log that names it.
 struct NamedRefusal {
@@ -27,9 +29,9 @@ constexpr NamedRefusal kNamedRefusals[] = {
     {"has a cycle in call graph", "a cycle in the call graph that a solver refuses"},
 };
 
-TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogNames) {
+TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogNames) {
   int written = 0;
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+  for (const std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string why;
     ASSERT_EQ(LoadRandomDesign(seed, &why), 0) << why;
@@ -55,9 +57,12 @@ TEST_F(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogN
     EXPECT_TRUE(check.unrequested_entries.empty()) << check.unrequested_entries.front();
     ++written;
   }
-  // Nearly every random design has a path in a top-level root map.
-  EXPECT_GT(written, 250);
+  // Nearly every random design (more than five in six) has a path in a top-level root map.
+  EXPECT_GT(6 * written, 5 * static_cast<int>(GetParam().seeds.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomDesignTest, ::testing::ValuesIn(SeedRange(1, 300, 6)),
+                         SeedSliceName);
 
 }  // namespace
 }  // namespace lqn_test

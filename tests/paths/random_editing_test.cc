@@ -235,8 +235,10 @@ class RandomEditingTest : public PathEndsTest {
   }
 
   // Runs `steps` steps from two drawn paths, on a map of about `elements` elements; stops at the
-  // first inconsistency, reporting the seed, the step and the steps that led there.
-  void Run(unsigned seed, int steps, int elements = 0) {
+  // first inconsistency, reporting the seed, the step and the steps that led there. The steps
+  // before `first_checked` are taken without the checks and the drawing: a slice of a long run
+  // takes the steps that lead to it, and checks its own.
+  void Run(unsigned seed, int steps, int elements = 0, int first_checked = 1) {
     random_.seed(seed);
     std::mt19937 probes(seed);
     // The index is kept from here on, through every step.
@@ -246,10 +248,12 @@ class RandomEditingTest : public PathEndsTest {
     Draw(0.3f, "a");
     Draw(0.7f, "b");
     gDisplayManager->SetCurrentPath(nullptr);
+    if (first_checked > 1) SetFigureConsistencyCheck(nullptr);
     RecordingPresentation screen;
     std::vector<std::string> history;
-    int applied = 0;
+    int applied = 0, applied_checked = 0;
     for (int step = 1; step <= steps; ++step) {
+      if (step == first_checked) SetFigureConsistencyCheck(CheckFiguresAllowingWaits);
       Script().Reset();
       if (trace_) {
         std::fprintf(stderr, "seed %u step %d\n", seed, step);
@@ -264,6 +268,8 @@ class RandomEditingTest : public PathEndsTest {
       ++applied;
       history.push_back(std::to_string(step) + ": " + done);
       gDisplayManager->ClearSelection();
+      if (step < first_checked) continue;
+      ++applied_checked;
       // Drawing walks every figure and spline; every third step is enough to reach what an
       // edit left behind, and keeps the run short under the sanitizers.
       if (applied % 3 == 0) {
@@ -287,7 +293,7 @@ class RandomEditingTest : public PathEndsTest {
       return;
     }
     // The run must have done real work, not only refused selections.
-    EXPECT_GT(applied, steps / 4) << "seed " << seed;
+    EXPECT_GT(applied_checked, (steps - first_checked + 1) / 4) << "seed " << seed;
   }
 
   // The map check, except that an empty point may trigger a waiting place while its path goes
@@ -375,16 +381,44 @@ TEST_P(RandomEditingSeeds, RandomTransformationsKeepTheMapConsistent) {
 
 // 22 deletes a path that or-joins a timer's timeout branch, which once freed the join under the
 // timer's path.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingSeeds,
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomEditingSeeds,
                          ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 22u));
 
-class RandomEditingLargeMapSeeds : public RandomEditingTest,
-                                   public ::testing::WithParamInterface<unsigned> {};
+// A slice of a long run: its seed and the steps it checks, after those it takes to reach them.
+struct StepSlice {
+  unsigned seed;
+  int first_step;
+  int last_step;
+};
 
-TEST_P(RandomEditingLargeMapSeeds, RandomTransformationsKeepALargeMapConsistent) {
-  Run(GetParam(), 120, 3000);
+void PrintTo(const StepSlice& slice, std::ostream* out) {
+  *out << "seed " << slice.seed << ", steps " << slice.first_step << " to " << slice.last_step;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingLargeMapSeeds, ::testing::Values(11u, 12u));
+std::string StepSliceName(const ::testing::TestParamInfo<StepSlice>& info) {
+  return "Seed" + std::to_string(info.param.seed) + "Steps" +
+         std::to_string(info.param.first_step) + "To" + std::to_string(info.param.last_step);
+}
+
+// The runs of `steps` steps from each seed, in slices of `slice_steps`.
+std::vector<StepSlice> StepSlices(const std::vector<unsigned>& seeds, int steps, int slice_steps) {
+  std::vector<StepSlice> slices;
+  for (const unsigned seed : seeds) {
+    for (int first = 1; first <= steps; first += slice_steps)
+      slices.push_back({seed, first, std::min(steps, first + slice_steps - 1)});
+  }
+  return slices;
+}
+
+class RandomEditingLargeMapSeeds : public RandomEditingTest,
+                                   public ::testing::WithParamInterface<StepSlice> {};
+
+TEST_P(RandomEditingLargeMapSeeds, RandomTransformationsKeepALargeMapConsistent) {
+  Run(GetParam().seed, GetParam().last_step, 3000, GetParam().first_step);
+}
+
+// 120 steps from each seed, the large map's checks being what takes long.
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomEditingLargeMapSeeds,
+                         ::testing::ValuesIn(StepSlices({11u, 12u}, 120, 30)), StepSliceName);
 
 }  // namespace

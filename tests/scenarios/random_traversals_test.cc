@@ -11,6 +11,7 @@
 
 #include "scenarios/scenario_run_fixture.h"
 #include "support/random_design.h"
+#include "support/seed_slices.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ bool WritingOutranItsRun(const RunResult& result) {
   return false;
 }
 
-class RandomTraversalTest : public ScenarioRunTest {
+class RandomTraversalTest : public ScenarioRunTest,
+                            public ::testing::WithParamInterface<SeedSlice> {
  protected:
   void UseRandom(std::uint32_t seed) {
     gDisplayManager->ClearDesign(false);
@@ -41,10 +43,8 @@ class RandomTraversalTest : public ScenarioRunTest {
   }
 };
 
-TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
-  std::vector<std::uint32_t> seeds(std::begin(kMoreSeeds), std::end(kMoreSeeds));
-  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) seeds.push_back(seed);
-  for (std::uint32_t seed : seeds) {
+TEST_P(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
+  for (std::uint32_t seed : GetParam().seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     UseRandom(seed);
     Cltn<ScenarioGroup*>* groups = ScenarioList::Groups();
@@ -74,5 +74,16 @@ TEST_F(RandomTraversalTest, EveryTraversalEndsAndWritesWhatItsReadersAccept) {
     EXPECT_EQ(FolderContents(), std::vector<std::string>{});
   }
 }
+
+// The further seeds in a slice of their own, then the seeds 1 to kSeeds.
+std::vector<SeedSlice> TraversalSlices() {
+  std::vector<SeedSlice> slices{
+      {std::vector<std::uint32_t>(std::begin(kMoreSeeds), std::end(kMoreSeeds)), "FurtherSeeds"}};
+  for (const SeedSlice& slice : SeedRange(1, kSeeds, 4)) slices.push_back(slice);
+  return slices;
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, RandomTraversalTest, ::testing::ValuesIn(TraversalSlices()),
+                         SeedSliceName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -11,12 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+// GoogleTest before Xlib, whose macros clash with its names.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include "collections/text_encoding.h"
 #include "support/x_close_window.h"
 
 extern char** environ;
@@ -106,6 +112,75 @@ void StopChild(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Asks `done` every `interval` milliseconds until it holds; false when it still does not after
+// `seconds`.
+bool PollUntil(const std::function<bool()>& done, double seconds, int interval) {
+  const Clock::time_point deadline = Deadline(seconds);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+  }
+}
+
+// The system calls in which a process sleeps waiting for input.
+bool WaitsForInput(long call) {
+  static const long kCalls[] = {
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+#ifdef SYS_epoll_wait
+      SYS_epoll_wait,
+#endif
+#ifdef SYS_epoll_pwait2
+      SYS_epoll_pwait2,
+#endif
+      SYS_ppoll,        SYS_pselect6, SYS_epoll_pwait};
+  for (const long waiting : kCalls)
+    if (call == waiting) return true;
+  return false;
+}
+
+// Whether the thread or process of a /proc directory sleeps waiting for input: in the state S,
+// in one of those calls (where the kernel does not say which call, the state alone).
+bool AtRest(const std::string& task) {
+  std::ifstream stat(task + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command name, which is in parentheses and may hold any character.
+  const std::size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] != 'S')
+    return false;
+  std::ifstream call(task + "/syscall");
+  long number = -1;
+  if (!(call >> number)) return true;
+  return WaitsForInput(number);
+}
+
+// How often the process of a /proc directory has gone to sleep of its own accord.
+long Sleeps(const std::string& process) {
+  std::ifstream status(process + "/status");
+  const std::string key = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, key.size(), key) == 0) return std::atol(line.c_str() + key.size());
+  }
+  return -1;
+}
+
+// Whether every thread of the test process but the calling one sleeps waiting for input.
+bool OtherThreadsAtRest() {
+  const std::string self = std::to_string(static_cast<long>(syscall(SYS_gettid)));
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    if (task.path().filename() == self) continue;
+    if (!AtRest(task.path().string())) return false;
+  }
+  return true;
+}
+
 std::string CurrentTestName() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   if (info == nullptr) return "gui";
@@ -116,6 +191,14 @@ std::string CurrentTestName() {
 
 void Pause(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool WaitUntil(const std::function<bool()>& done, double timeout_seconds) {
+  return PollUntil(done, timeout_seconds, 20);
+}
+
+bool WaitForFile(const std::string& file, double timeout_seconds) {
+  return WaitUntil([&] { return std::filesystem::exists(file); }, timeout_seconds);
 }
 
 std::string ReadText(const std::string& file) {
@@ -235,7 +318,7 @@ bool GuiHarness::StartXvfb(bool end_with_last_client) {
   }
 
   std::string number;
-  const Clock::time_point deadline = Deadline(20);
+  const Clock::time_point deadline = Deadline(kGuiWaitSeconds);
   for (;;) {
     pollfd readable{ready[0], POLLIN, 0};
     const int got_ready = poll(&readable, 1, MillisecondsLeft(deadline));
@@ -337,30 +420,120 @@ void GuiHarness::StopProgram() {
 }
 
 bool GuiHarness::WaitForExit(double timeout_seconds, int& status) {
-  if (program_pid_ <= 0) return false;
-  const Clock::time_point deadline = Deadline(timeout_seconds);
-  while (!ReapProgram(false)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  if (program_pid_ <= 0 || !WaitUntil([&] { return ReapProgram(false); }, timeout_seconds))
+    return false;
   status = program_status_;
   return true;
 }
 
 unsigned long GuiHarness::WaitForWindow(const std::string& name_pattern, double timeout_seconds) {
-  const Clock::time_point deadline = Deadline(timeout_seconds);
-  for (;;) {
-    const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", name_pattern}, 5);
-    if (found.status == 0 && !found.output.empty())
-      return std::strtoul(found.output.c_str(), nullptr, 10);
-    if (program_pid_ > 0 && !ProgramRunning()) return 0;
-    if (Clock::now() >= deadline) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  unsigned long window = 0;
+  WaitUntil(
+      [&] {
+        const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", name_pattern});
+        if (found.status == 0 && !found.output.empty())
+          window = std::strtoul(found.output.c_str(), nullptr, 10);
+        return window != 0 || (program_pid_ > 0 && !ProgramRunning());
+      },
+      timeout_seconds);
+  return window;
+}
+
+bool GuiHarness::WindowShown(const std::string& name_pattern) {
+  const CommandResult found = Xdotool({"search", "--onlyvisible", "--name", name_pattern});
+  return found.status == 0 && !found.output.empty();
+}
+
+bool GuiHarness::WaitUntilGone(const std::string& name_pattern, double timeout_seconds) {
+  return WaitUntil([&] { return !WindowShown(name_pattern); }, timeout_seconds);
+}
+
+std::string GuiHarness::WaitForWindowName(unsigned long window, const std::string& expected,
+                                          double timeout_seconds) {
+  std::string name;
+  WaitUntil(
+      [&] {
+        name = WindowName(window);
+        return name == expected;
+      },
+      timeout_seconds);
+  return name;
+}
+
+bool GuiHarness::Settle(double timeout_seconds) {
+  const std::string server = "/proc/" + std::to_string(xvfb_pid_);
+  int quiet_looks = 0;
+  if (program_pid_ <= 0) {
+    return PollUntil(
+        [&] {
+          quiet_looks = AtRest(server) && OtherThreadsAtRest() ? quiet_looks + 1 : 0;
+          return quiet_looks == 3;
+        },
+        timeout_seconds, 5);
   }
+  // The toolkit may read several events at once and sleep out its loop's timeout (a fraction
+  // of a second) before it handles the rest, so that a program asleep has not always handled
+  // what it read. The sleep the program is first found in must end, and the program must be
+  // found at rest again after it: by then it has been through its loop once more.
+  const std::string program = "/proc/" + std::to_string(program_pid_);
+  long first_sleep = -1, sleep = -1;
+  return PollUntil(
+             [&] {
+               if (!ProgramRunning()) return true;
+               if (!AtRest(program) || !AtRest(server) || !OtherThreadsAtRest()) {
+                 quiet_looks = 0;
+                 return false;
+               }
+               const long now = Sleeps(program);
+               if (first_sleep < 0) first_sleep = now;
+               if (now == first_sleep) return false;
+               quiet_looks = now == sleep ? quiet_looks + 1 : 1;
+               sleep = now;
+               return quiet_looks == 3;
+             },
+             timeout_seconds, 5) &&
+         ProgramRunning();
+}
+
+bool GuiHarness::MapKeysFor(const std::string& text) {
+  ::Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return false;
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  bool mapped = false;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    at += NextCharacter(text, at, &code);
+    if (code < 0x80) continue;
+    // Latin-1 has keysyms of its own numbers, the rest of Unicode its numbers and 0x1000000.
+    KeySym keysym = code <= 0xFF ? code : 0x1000000 + code;
+    if (XKeysymToKeycode(display, keysym) != 0) continue;
+    int per_key = 0;
+    KeySym* keysyms =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_key);
+    int unused = 0;
+    for (int key = last; key >= first && unused == 0; --key) {
+      bool empty = true;
+      for (int i = 0; i < per_key; ++i) empty = empty && keysyms[(key - first) * per_key + i] == 0;
+      if (empty) unused = key;
+    }
+    XFree(keysyms);
+    if (unused == 0) break;
+    KeySym both[] = {keysym, keysym};
+    XChangeKeyboardMapping(display, unused, 2, both, 1);
+    XSync(display, False);
+    mapped = true;
+  }
+  XCloseDisplay(display);
+  return mapped;
 }
 
 CommandResult GuiHarness::Xdotool(const std::vector<std::string>& arguments,
                                   double timeout_seconds) {
+  // The program meets its new keys before the text typed with them.
+  if (arguments.size() >= 2 && arguments.front() == "type" && MapKeysFor(arguments.back()) &&
+      ProgramRunning())
+    Settle();
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunCommand(argv, {"DISPLAY=" + display_}, timeout_seconds);

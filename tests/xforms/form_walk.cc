@@ -314,13 +314,45 @@ void CheckGroupFonts(FL_FORM* form, std::vector<std::string>& faults) {
 
 using Clock = std::chrono::steady_clock;
 
-// Lets the toolkit handle what the X server sent for a while.
+GuiHarness* gHarness = nullptr;
+
+// Lets the toolkit handle what the X server sent for a while: a time that must pass, a button
+// held down or the double-click time.
 void HandleEvents(int milliseconds) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
   while (Clock::now() < end) {
     XSync(fl_get_display(), False);
     fl_check_forms();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The list being clicked, and how often it reached its dialog with the clicked line (its first)
+// chosen: through its callback, or, a list without one, as the object the toolkit's loop returns.
+// A call that finds no line chosen (a select browser lets go of its line at the release, before a
+// quick click reaches the dialog) tells the dialog nothing.
+FL_OBJECT* gClickedList = nullptr;
+int gListCalls = 0;
+void CountListCall(FL_OBJECT* list, long) {
+  if (list == gClickedList && fl_isselected_browser_line(list, 1)) ++gListCalls;
+}
+
+// Lets the toolkit handle all that the X server has for it, once the server has taken what was
+// sent to it (xdotool's input): a round trip brings every event the server sent, and what the
+// toolkit does with them may bring more (a paste asks the selection's owner), so round trips go
+// on until one brings nothing.
+void HandlePendingEvents() {
+  gHarness->Settle();
+  Display* display = fl_get_display();
+  const Clock::time_point end =
+      Clock::now() + std::chrono::milliseconds(static_cast<long>(kGuiWaitSeconds * 1000));
+  for (;;) {
+    XSync(display, False);
+    if (XPending(display) == 0 || Clock::now() >= end) return;
+    while (XPending(display) > 0) {
+      FL_OBJECT* returned = fl_check_forms();
+      if (returned != nullptr) CountListCall(returned, 0);
+    }
   }
 }
 
@@ -349,7 +381,7 @@ void CheckBrowserLines(FL_OBJECT* browser, std::vector<std::string>& faults) {
   const int added = std::max(fl_get_browser_screenlines(browser), 1) + 1;
   for (int i = 0; i < added; ++i) fl_add_browser_line(browser, "");
   fl_redraw_object(browser);
-  HandleEvents(30);
+  HandlePendingEvents();
   if (bar->visible) {
     std::ostringstream fault;
     fault << Name(browser) << ", a browser " << browser->w
@@ -371,8 +403,6 @@ bool Viewable(FL_FORM* form) {
   return XGetWindowAttributes(fl_get_display(), form->window, &attributes) != 0 &&
          attributes.map_state == IsViewable;
 }
-
-GuiHarness* gHarness = nullptr;
 
 // Stops the toolkit and the X server after the last test.
 class ToolkitEnvironment : public ::testing::Environment {
@@ -451,12 +481,14 @@ namespace {
 void WhileShown(FL_FORM* form, const std::function<void()>& look) {
   const bool was_shown = form->visible == FL_VISIBLE;
   if (!was_shown) fl_show_form(form, FL_PLACE_CENTER, FL_NOBORDER, "Form walk");
-  for (int i = 0; i < 100 && !Viewable(form); ++i) HandleEvents(20);
-  HandleEvents(100);
+  const Clock::time_point end =
+      Clock::now() + std::chrono::milliseconds(static_cast<long>(kGuiWaitSeconds * 1000));
+  for (HandlePendingEvents(); !Viewable(form) && Clock::now() < end; HandlePendingEvents())
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   look();
   if (!was_shown) {
     fl_hide_form(form);
-    HandleEvents(50);
+    HandlePendingEvents();
   }
 }
 
@@ -472,16 +504,6 @@ std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form) {
 }
 
 namespace {
-
-// The list being clicked, and how often it reached its dialog with the clicked line (its first)
-// chosen: through its callback, or, a list without one, as the object the toolkit's loop returns.
-// A call that finds no line chosen (a select browser lets go of its line at the release, before a
-// quick click reaches the dialog) tells the dialog nothing.
-FL_OBJECT* gClickedList = nullptr;
-int gListCalls = 0;
-void CountListCall(FL_OBJECT* list, long) {
-  if (list == gClickedList && fl_isselected_browser_line(list, 1)) ++gListCalls;
-}
 
 // Lets the toolkit handle what the X server sent for a while, counting the clicked list's returns.
 void HandleListEvents(int milliseconds) {
@@ -505,19 +527,19 @@ int CallsOfAClick(FL_FORM* form, FL_OBJECT* list, bool quick) {
   const std::string at_x = std::to_string(x + std::min(w / 2, 20));
   const std::string at_y = std::to_string(y + 4);
   fl_deselect_browser(list);
-  HandleEvents(30);
+  HandlePendingEvents();
   gListCalls = 0;
   gClickedList = list;
   if (quick) {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y, "click", "1"});
   } else {
     gHarness->Xdotool({"mousemove", "--window", window, at_x, at_y});
-    HandleListEvents(50);
+    HandlePendingEvents();
     gHarness->Xdotool({"mousedown", "1"});
     HandleListEvents(200);
     gHarness->Xdotool({"mouseup", "1"});
   }
-  HandleListEvents(100);
+  HandlePendingEvents();
   gClickedList = nullptr;
   const int calls = gListCalls;
   // The list's lines are a part of it, which keeps the double-click time.
@@ -596,7 +618,7 @@ std::vector<std::string> MiddleClickEveryTextField(FL_FORM* form) {
       for (FL_OBJECT* object = form->first; object != nullptr; object = object->next) {
         if (object->objclass != FL_INPUT || !object->visible || IsGroupMarkOrPart(object)) continue;
         ClickInForm(form, object->x + object->w / 2, object->y + object->h / 2, 2);
-        HandleEvents(150);
+        HandlePendingEvents();
         if (round == 0) clicked.push_back(object->label != nullptr ? object->label : "");
       }
     }
