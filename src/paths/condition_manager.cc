@@ -107,6 +107,7 @@ void ConditionManager::CopyFrom(ConditionManager& other) {
 }
 
 void ConditionManager::SaveXML(FILE* file, const char* list1_name, const char* list2_name) {
+  if (IsEmpty()) return;  // most elements have no conditions
   struct Visit {
     Cltn<char*>* list;
     const char* name;

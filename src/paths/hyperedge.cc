@@ -538,7 +538,7 @@ void Hyperedge::SaveXML(FILE* file) {
     WriteXML(file, "fx=\"", XmlFixed{x / 2.0}, "\" fy=\"", XmlFixed{y / 2.0}, "\" ");
   }
   // The element's own description: a responsibility reference's lives with its responsibility.
-  if (HasText(description_.c_str()))
+  if (!description_.empty() && HasText(description_.c_str()))
     WriteXML(file, "description=\"", XmlEscaped(description_), "\" ");
   WriteXML(file, ">\n");
   IndentXML();
@@ -551,8 +551,8 @@ void Hyperedge::SaveXMLConnections(FILE* file) {
   if (target_nodes_.IsEmpty()) return;
   WriteIndentedXML(file, "<hyperedge-connection source-hyperedge=\"h", number_, "\" >\n");
   IndentXML();
-  for (int i = 0; i < target_nodes_.Size(); ++i) {
-    Hyperedge* next = target_nodes_.GetAt(i)->NextEdge();
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    Hyperedge* next = target_nodes_.CurrentItem()->NextEdge();
     if (next != nullptr)
       WriteIndentedXML(file, "<hyperedge-ref hyperedge-id=\"h", next->Number(), "\" />\n");
   }
