@@ -51,6 +51,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,10 +131,19 @@ void Require(const std::string& measure, bool state, const char* reason) {
 
 // ---- The generated designs
 
+// A path's start point: its map position, and how far the nearest other figure lies, in pixels
+// at 100 % (at most kFar): a click picks the nearest figure, so a start with another figure
+// within a pixel or two of it cannot be clicked for sure.
+struct StartPoint {
+  float x, y;
+  float clearance;
+};
+constexpr float kFar = 16.0f;
+
 struct Design {
   std::string file;
-  std::vector<std::pair<float, float>> starts;  // map positions of the paths' start points
-  int delete_path_entry = 0;                    // its place in a start's pop-up, from 1
+  std::vector<StartPoint> starts;  // the paths' start points
+  int delete_path_entry = 0;       // its place in a start's pop-up, from 1
 };
 
 Design Generate(const std::string& folder, int figures) {
@@ -140,15 +151,53 @@ Design Generate(const std::string& folder, int figures) {
   design.file = folder + "/design" + std::to_string(figures) + ".ucm";
   gDisplayManager->ClearDesign(false);
   Map* map = MakeMap(*gDisplayManager, figures, "root");
-  Hyperedge* first_start = nullptr;
+  // The figures in cells of the map, sorted by cell, to find each start's nearest neighbour.
+  struct Placed {
+    std::int64_t cell;
+    float x, y;
+    bool operator<(const Placed& other) const { return cell < other.cell; }
+  };
+  constexpr float kCellX = kFar / 660.0f, kCellY = kFar / 550.0f;
+  const auto cell_of = [&](float x, float y) {
+    return static_cast<std::int64_t>(std::floor(x / kCellX)) * 1000000 +
+           static_cast<std::int64_t>(std::floor(y / kCellY));
+  };
+  std::vector<Placed> placed;
+  std::vector<Hyperedge*> starts;
   Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
   for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
     Hyperedge* edge = edges->CurrentItem();
-    if (edge->EdgeType() != kEdgeStart || edge->GetFigure() == nullptr) continue;
-    if (first_start == nullptr) first_start = edge;
+    if (edge->GetFigure() == nullptr) continue;
     float x = 0.0f, y = 0.0f;
     edge->GetFigure()->GetPosition(&x, &y);
-    design.starts.emplace_back(x, y);
+    placed.push_back({cell_of(x, y), x, y});
+    if (edge->EdgeType() == kEdgeStart) starts.push_back(edge);
+  }
+  std::sort(placed.begin(), placed.end());
+  const auto clearance = [&](float x, float y) {
+    float nearest = kFar;
+    bool self = false;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const Placed key{cell_of(x + dx * kCellX, y + dy * kCellY), 0, 0};
+        for (auto at = std::lower_bound(placed.begin(), placed.end(), key);
+             at != placed.end() && at->cell == key.cell; ++at) {
+          if (!self && at->x == x && at->y == y) {
+            self = true;  // the start itself
+            continue;
+          }
+          nearest = std::min(nearest, std::hypot((at->x - x) * 660.0f, (at->y - y) * 550.0f));
+        }
+      }
+    }
+    return nearest;
+  };
+  Hyperedge* first_start = nullptr;
+  for (Hyperedge* start : starts) {
+    float x = 0.0f, y = 0.0f;
+    start->GetFigure()->GetPosition(&x, &y);
+    if (first_start == nullptr) first_start = start;
+    design.starts.push_back({x, y, clearance(x, y)});
   }
   std::vector<PopUpEntry> entries;
   gBenchPopUpEntries = &entries;
@@ -508,17 +557,18 @@ class Program {
     }
   }
 
-  // Delete Path on the start at (px, py): clicked, its pop-up's entry chosen from the keyboard,
-  // then the question's "Delete Path" pressed; the milliseconds from that press until the
-  // screen is still.
-  double DeletePath(int px, int py, int entry, int quiet_ms) {
+  // Delete Path on the start at (px, py), the measure named `measure`: clicked, its pop-up's
+  // entry chosen from the keyboard, then the question's "Delete Path" pressed; the milliseconds
+  // from that press until the screen is still.
+  double DeletePath(int px, int py, int entry, int quiet_ms, const std::string& measure) {
     Click(px, py);
-    if (OpenPopUp(px, py) < 0) return -1.0;
+    Require(measure, OpenPopUp(px, py) >= 0, "the transformation pop-up did not show");
     for (int i = 0; i < entry; ++i) screen_.Key(XK_Down);
     screen_.Key(XK_Return);
-    const Window question = screen_.WaitForWindow(kConfirmDeletion, 10);
-    if (question == 0) return -1.0;
-    return ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120);
+    const Window question = screen_.WaitForWindow(kConfirmDeletion, 120);
+    Require(measure, question != 0, "the question of Delete Path did not show");
+    return Taken(measure, ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120),
+                 "nothing was drawn after the question's answer");
   }
 
   // A key typed with the pointer at (px, py) of the canvas (Shift held for "+", which shares its
@@ -716,10 +766,12 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   }
   if (every_change) editor.ChooseEveryChange();
   if (fit) editor.FitVirtualArea();
-  // The starts a test uses lie in the window at the scale shown.
+  // The starts a test uses lie in the window at the scale shown, two pixels or more from any
+  // other figure.
   std::vector<std::pair<float, float>> visible;
-  for (const auto& start : design.starts) {
-    if (start.first * scale < 0.95f && start.second * scale < 0.95f) visible.push_back(start);
+  for (const StartPoint& start : design.starts) {
+    if (start.x * scale < 0.95f && start.y * scale < 0.95f && start.clearance * scale >= 2.0f)
+      visible.emplace_back(start.x, start.y);
   }
   const std::size_t needed = kRepeats + 3;
   if (visible.size() < needed || design.delete_path_entry == 0) {
@@ -746,11 +798,12 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   constexpr double kSaveSeconds = 300;
   for (int i = 0; i <= kRepeats; ++i) {
     start_pixel(static_cast<std::size_t>(2 + i), &px, &py);
-    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms);
+    const char* measure = i == 0 ? "first edit after opening" : "Delete Path";
+    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms, measure);
     if (i == 0) {
-      out->first_edit = Taken("first edit after opening", ms);
+      out->first_edit = ms;
     } else {
-      deletions.push_back(Taken("Delete Path", ms));
+      deletions.push_back(ms);
     }
     saves.push_back(
         Taken("File, Save", editor.SaveFromMenu(kSaveSeconds), "the title kept its modified mark"));
