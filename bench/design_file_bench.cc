@@ -1,6 +1,12 @@
 // Save and load times of generated designs of about 1,000, 10,000 and 100,000 path elements,
 // against Expat parsing the same file once with empty handlers.
 //
+// The "stream" columns time the design writer into an open stream (fopen's, no temporary file, no
+// sync, no rename): how the writer's own work grows with the design. File, Save as the program
+// runs it is timed on the largest design, against the least a save must do: the same file-system
+// steps (a temporary file beside the design, the backup link, the sync, the rename) around one
+// write() of the same bytes. The two alternate, and the median of their ratios is the figure.
+//
 // A load is timed as File, Open does it over the design already in memory: the old design's
 // teardown is inside the timer. The largest file is also loaded cold: once in a fresh child
 // process (this program run again with "--child-load FILE"), against one bare parse in a fresh
@@ -18,6 +24,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +43,8 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/responsibility.h"
+#include "designfile/design_commands.h"
+#include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "designfile/open_design_file.h"
@@ -360,9 +369,106 @@ double XmllintSeconds(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
+// 100000 as "100,000".
+std::string GroupedNumber(int number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
 double MedianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// ---- File, Save against one write() of the same bytes
+
+constexpr int kSavePairs = 7;
+
+// The seconds File, Save of the design in memory takes to `path`; negative when it failed.
+double TimedSave(const std::string& path) {
+  gDesignFilePath = path;
+  gDesignFileName = path.substr(path.rfind('/') + 1);
+  const Clock::time_point start = Clock::now();
+  if (!SaveDesignFile(false)) return -1.0;
+  return SecondsSince(start);
+}
+
+// The whole file into `bytes`, outside any timer; the memory is kept from one call to the next,
+// so that the plain write never copies from memory touched for the first time.
+void ReadFileBytes(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return;
+  char block[1 << 16];
+  std::size_t count = 0;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, count);
+  std::fclose(file);
+}
+
+// The seconds of the least a save of `bytes` to `path` must do, as File, Save does it: the
+// backup link, a temporary file beside the design, one write() of the bytes, the sync, the
+// close, the mode, the rename. Negative when a step failed.
+double TimedPlainWrite(const std::string& path, const std::string& bytes) {
+  const Clock::time_point start = Clock::now();
+  const std::string backup = path + ".bak";
+  unlink(backup.c_str());
+  if (link(path.c_str(), backup.c_str()) != 0) return -1.0;
+  std::string temporary = path.substr(0, path.rfind('/') + 1) + ".plain.XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) return -1.0;
+  const bool written =
+      write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+      fsync(descriptor) == 0;
+  const bool closed = close(descriptor) == 0;
+  chmod(temporary.c_str(), 0644);
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return -1.0;
+  }
+  return SecondsSince(start);
+}
+
+// File, Save over the plain write, alternating which goes first; the lines that tell it are
+// added to `lines`. False when a save failed.
+bool CompareSaveWithPlainWrite(const std::string& path, int elements, std::string* lines) {
+  std::vector<double> saves, writes, ratios;
+  std::string bytes;
+  for (int pair = 0; pair < kSavePairs; ++pair) {
+    double save = 0.0, plain = 0.0;
+    if (pair % 2 == 0) {
+      save = TimedSave(path);
+      ReadFileBytes(path, &bytes);
+      plain = TimedPlainWrite(path, bytes);
+    } else {
+      ReadFileBytes(path, &bytes);
+      plain = TimedPlainWrite(path, bytes);
+      save = TimedSave(path);
+    }
+    if (save <= 0.0 || plain <= 0.0) {
+      std::fprintf(stderr, "could not save %s\n", path.c_str());
+      return false;
+    }
+    saves.push_back(save);
+    writes.push_back(plain);
+    ratios.push_back(save / plain);
+  }
+  const auto range = [](const std::vector<double>& values) {
+    return std::make_pair(*std::min_element(values.begin(), values.end()),
+                          *std::max_element(values.begin(), values.end()));
+  };
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "File, Save %.3f s [%.3f-%.3f], one write() of the same bytes with the same "
+                "steps %.3f s [%.3f-%.3f], ratios %.2f-%.2f in %d pairs\n"
+                "save over a plain write at %s elements: ratio %.2f (goal 1.5x)\n",
+                MedianOf(saves), range(saves).first, range(saves).second, MedianOf(writes),
+                range(writes).first, range(writes).second, range(ratios).first,
+                range(ratios).second, kSavePairs, GroupedNumber(elements).c_str(),
+                MedianOf(ratios));
+  *lines += line;
+  std::remove((path + ".bak").c_str());
+  return true;
 }
 
 long FileSize(const std::string& path) {
@@ -412,13 +518,14 @@ int main(int argc, char** argv) {
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
 
-  std::printf("%9s %6s %9s %9s %11s %11s %9s %10s\n", "elements", "maps", "MB", "save s",
-              "save us/el", "open us/el", "parse s", "open/parse");
+  std::printf("%9s %6s %9s %9s %12s %11s %9s %10s\n", "elements", "maps", "MB", "stream s",
+              "stream us/el", "open us/el", "parse s", "open/parse");
   std::vector<double> save_per_element;
   std::vector<double> load_per_element;
   double worst_ratio = 0.0;
   double warm_ratio = 0.0;
   std::string cold_line;
+  std::string save_lines;
   for (int target : {1000, 10000, 100000, 1000000}) {
     if (target > largest) break;
     last_target = target;
@@ -435,6 +542,9 @@ int main(int argc, char** argv) {
       }
       save = std::min(save, SecondsSince(start));
     }
+
+    // File, Save on the largest design.
+    if (target * 10 > largest && !CompareSaveWithPlainWrite(path, target, &save_lines)) return 1;
 
     if (detail) {
       // Where the save time goes: the big map alone, then every other map.
@@ -457,7 +567,7 @@ int main(int argc, char** argv) {
       const double per_element = save / design.elements * 1e6;
       save_per_element.push_back(per_element);
       load_per_element.push_back(0.0);
-      std::printf("%9d %6d %9.2f %9.3f %11.2f\n", design.elements, design.maps,
+      std::printf("%9d %6d %9.2f %9.3f %12.2f\n", design.elements, design.maps,
                   FileSize(path) / 1048576.0, save, per_element);
       continue;
     }
@@ -482,7 +592,7 @@ int main(int argc, char** argv) {
     load_per_element.push_back(load / n * 1e6);
     const double ratio = parse > 0.0 ? load / parse : 0.0;
     if (ratio > worst_ratio) worst_ratio = ratio;
-    std::printf("%9d %6d %9.2f %9.3f %11.2f %11.2f %9.4f %10.2f\n", design.elements, design.maps,
+    std::printf("%9d %6d %9.2f %9.3f %12.2f %11.2f %9.4f %10.2f\n", design.elements, design.maps,
                 FileSize(path) / 1048576.0, save, save_per_element.back(), load_per_element.back(),
                 parse, ratio);
     warm_ratio = ratio;
@@ -553,10 +663,11 @@ int main(int argc, char** argv) {
   const double save_growth = save_per_element.back() / save_per_element.front();
   const double load_growth =
       load_per_element.front() > 0.0 ? load_per_element.back() / load_per_element.front() : 0.0;
-  std::printf("per-element time at %d over 1,000: save %.2fx, load %.2fx (goal 1.5x)\n",
+  std::printf("per-element time at %d over 1,000: stream write %.2fx, load %.2fx (goal 1.5x)\n",
               last_target, save_growth, load_growth);
   std::printf("open over bare parse, worst: %.2fx; of the largest: %.2fx (goal 3x)\n", worst_ratio,
               warm_ratio);
   std::fputs(cold_line.c_str(), stdout);
+  std::fputs(save_lines.c_str(), stdout);
   return 0;
 }

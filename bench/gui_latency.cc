@@ -8,28 +8,35 @@
 //   Delete Path       the question's "Delete Path" button until the map is redrawn, each time on
 //                     another path, after the first;
 //   first edit        the same for the first Delete Path after the design was opened, which is
-//                     the first change and so makes the autosave copy.
+//                     the first change and so makes the autosave copy;
+//   File, Save        after each Delete Path, File, Save from the keyboard: from the Return until
+//                     the window's title loses its modified mark, which the program takes away
+//                     once the new file is in place (a save draws nothing on the screen).
 // One line per measure: the median milliseconds at each size and `ratio R`, 10,000 over 100.
-// Then the first edit and a later one on a design of 100,000 figures (or the size given with
-// "--largest N"), at the opening zoom, and the start-up: from starting the program without a design
-// to the last drawing of its window. "--every-change" sets the autosave interval to "Every Change"
-// from the Options menu once a design is shown, so that every edit writes the autosave copy (at
-// the default interval only the first does). The server takes a free display number, or the one
-// given with "--display :N". "--keep" keeps the generated designs.
+// Then the first edit, a later one and the save (median and range) on a design of 100,000 figures
+// (or the size given with "--largest N"), at the opening zoom, and the start-up: from starting
+// the program without a design to the last drawing of its window. "--every-change" sets the
+// autosave interval to "Every Change" from the Options menu once a design is shown, so that every
+// edit writes the autosave copy (at the default interval only the first does). The server takes a
+// free display number, or the one given with "--display :N". "--keep" keeps the generated designs.
 //
 // "--interactions FILE..." times instead the common interactions on each design file given (or,
 // for "map:N", a generated design of one map of N figures), one column per design: the map the
 // design opens on is shown whole; a select click on a point, a Control rubber band (a motion and
-// the release), zoom in and out, opening and closing each dialog that lists the design's elements
-// (Select Map, Global Boolean Variables, Scenario Definitions, Component Attributes, Edit
-// Responsibility; each closed with its Cancel button), a click in the Responsibilities list and
-// on the Decomposition Level, another map through Select Map, dragging a point and a component
-// (a motion and the release), the Delete key on a point, a point added with the path tool, and
-// at 300 % a scroll step and a zoom step. The bench raises a dialog once it is mapped, as a
-// window manager would: without one the toolkit may map it under the main window, where it is
-// never drawn. File Save is not timed here: it draws nothing, so the screen would show only the
-// menu closing (design_file_bench times the save). "--only WORD..." keeps the
-// interactions whose names hold one of the words. Designs with many maps, responsibilities and
+// the release), zoom in and out (back to the whole map after), opening and closing each dialog
+// that lists the design's elements (Select Map, Global Boolean Variables, Scenario Definitions,
+// Component Attributes, Edit Responsibility; each closed with its own close button), a click in
+// the Responsibilities list and on the Decomposition Level, another map through Select Map (the
+// program then starts again on the design), dragging a point and a component (a motion and the
+// release; the component goes back and forth), the Delete key on a point, a point added with the
+// path tool, and at 300 % a scroll step and a zoom step, each there and back. The bench raises a
+// dialog once it is mapped, as a window manager would: without one the toolkit may map it under
+// the main window, where it is never drawn. "--only WORD..." keeps the interactions whose names
+// hold one of the words.
+//
+// A measure that cannot be taken on the state its name says (nothing drawn, a dialog that did
+// not show or did not close, a title that kept its modified mark) ends the bench with status 1
+// and a line naming it. Designs with many maps, responsibilities and
 // components: "design_file_bench --scaled --save-only --keep --largest N FILE".
 //
 // Build: cmake -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=ON, target gui_latency (it needs the
@@ -44,6 +51,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,12 +111,39 @@ double Median(std::vector<double> values) {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// A measure that could not be taken: the bench ends naming it, with a non-zero status, rather
+// than print a figure for a state the measure's name does not describe.
+struct MeasureNotTaken {
+  std::string measure;
+  std::string reason;
+};
+
+// `ms` when it is a time, else the measure cannot be taken.
+double Taken(const std::string& measure, double ms, const char* reason = "nothing was drawn") {
+  if (ms < 0) throw MeasureNotTaken{measure, reason};
+  return ms;
+}
+
+// The same when `state` does not hold.
+void Require(const std::string& measure, bool state, const char* reason) {
+  if (!state) throw MeasureNotTaken{measure, reason};
+}
+
 // ---- The generated designs
+
+// A path's start point: its map position, and how far the nearest other figure lies, in pixels
+// at 100 % (at most kFar): a click picks the nearest figure, so a start with another figure
+// within a pixel or two of it cannot be clicked for sure.
+struct StartPoint {
+  float x, y;
+  float clearance;
+};
+constexpr float kFar = 16.0f;
 
 struct Design {
   std::string file;
-  std::vector<std::pair<float, float>> starts;  // map positions of the paths' start points
-  int delete_path_entry = 0;                    // its place in a start's pop-up, from 1
+  std::vector<StartPoint> starts;  // the paths' start points
+  int delete_path_entry = 0;       // its place in a start's pop-up, from 1
 };
 
 Design Generate(const std::string& folder, int figures) {
@@ -115,15 +151,53 @@ Design Generate(const std::string& folder, int figures) {
   design.file = folder + "/design" + std::to_string(figures) + ".ucm";
   gDisplayManager->ClearDesign(false);
   Map* map = MakeMap(*gDisplayManager, figures, "root");
-  Hyperedge* first_start = nullptr;
+  // The figures in cells of the map, sorted by cell, to find each start's nearest neighbour.
+  struct Placed {
+    std::int64_t cell;
+    float x, y;
+    bool operator<(const Placed& other) const { return cell < other.cell; }
+  };
+  constexpr float kCellX = kFar / 660.0f, kCellY = kFar / 550.0f;
+  const auto cell_of = [&](float x, float y) {
+    return static_cast<std::int64_t>(std::floor(x / kCellX)) * 1000000 +
+           static_cast<std::int64_t>(std::floor(y / kCellY));
+  };
+  std::vector<Placed> placed;
+  std::vector<Hyperedge*> starts;
   Cltn<Hyperedge*>* edges = map->GetHypergraph()->Edges();
   for (edges->Reset(); !edges->IsDone(); edges->Advance()) {
     Hyperedge* edge = edges->CurrentItem();
-    if (edge->EdgeType() != kEdgeStart || edge->GetFigure() == nullptr) continue;
-    if (first_start == nullptr) first_start = edge;
+    if (edge->GetFigure() == nullptr) continue;
     float x = 0.0f, y = 0.0f;
     edge->GetFigure()->GetPosition(&x, &y);
-    design.starts.emplace_back(x, y);
+    placed.push_back({cell_of(x, y), x, y});
+    if (edge->EdgeType() == kEdgeStart) starts.push_back(edge);
+  }
+  std::sort(placed.begin(), placed.end());
+  const auto clearance = [&](float x, float y) {
+    float nearest = kFar;
+    bool self = false;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const Placed key{cell_of(x + dx * kCellX, y + dy * kCellY), 0, 0};
+        for (auto at = std::lower_bound(placed.begin(), placed.end(), key);
+             at != placed.end() && at->cell == key.cell; ++at) {
+          if (!self && at->x == x && at->y == y) {
+            self = true;  // the start itself
+            continue;
+          }
+          nearest = std::min(nearest, std::hypot((at->x - x) * 660.0f, (at->y - y) * 550.0f));
+        }
+      }
+    }
+    return nearest;
+  };
+  Hyperedge* first_start = nullptr;
+  for (Hyperedge* start : starts) {
+    float x = 0.0f, y = 0.0f;
+    start->GetFigure()->GetPosition(&x, &y);
+    if (first_start == nullptr) first_start = start;
+    design.starts.push_back({x, y, clearance(x, y)});
   }
   std::vector<PopUpEntry> entries;
   gBenchPopUpEntries = &entries;
@@ -254,6 +328,34 @@ class XScreen {
     Watch(Clock::now(), quiet_ms, seconds, false);
   }
 
+  // Milliseconds from `input` until the title of `window` satisfies `wanted`, seen as the
+  // property changes; negative when it did not within `seconds`.
+  double TitleChangeAfter(Clock::time_point input, Window window,
+                          const std::function<bool(const std::string&)>& wanted, double seconds) {
+    for (;;) {
+      if (wanted(Title(window))) return Ms(input, Clock::now());
+      const double left = seconds * 1000 - Ms(input, Clock::now());
+      if (left <= 0 || !NextEvent(left, [&](const XEvent& event) {
+            return event.type == PropertyNotify && event.xproperty.window == window;
+          }))
+        return -1.0;
+    }
+  }
+
+  // Property changes of `window` reach this connection from now on.
+  void WatchProperties(Window window) {
+    XSelectInput(display_, window, PropertyChangeMask);
+    XSync(display_, False);
+  }
+
+  std::string Title(Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display_, window, &name) && name != nullptr) title = name;
+    if (name != nullptr) XFree(name);
+    return title;
+  }
+
   Display* Handle() const { return display_; }
 
  private:
@@ -308,11 +410,17 @@ class XScreen {
 
   // Waits at most `ms` for a damage event; true when one came.
   bool NextDamage(double ms) {
+    return NextEvent(
+        ms, [this](const XEvent& event) { return event.type == damage_event_ + XDamageNotify; });
+  }
+
+  // Waits at most `ms` for an event that is `wanted`; true when one came.
+  bool NextEvent(double ms, const std::function<bool(const XEvent&)>& wanted) {
     for (;;) {
       while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == damage_event_ + XDamageNotify) return true;
+        if (wanted(event)) return true;
       }
       if (ms <= 0) return false;
       const int fd = ConnectionNumber(display_);
@@ -361,6 +469,7 @@ class Program {
       }
     }
     if (window_ == 0) return false;
+    screen_.WatchProperties(window_);
     screen_.WaitUntilStill(kQuietMs * 2, seconds);
     canvas_ = screen_.ChildAt(window_, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight);
     return canvas_ != 0;
@@ -448,17 +557,18 @@ class Program {
     }
   }
 
-  // Delete Path on the start at (px, py): clicked, its pop-up's entry chosen from the keyboard,
-  // then the question's "Delete Path" pressed; the milliseconds from that press until the
-  // screen is still.
-  double DeletePath(int px, int py, int entry, int quiet_ms) {
+  // Delete Path on the start at (px, py), the measure named `measure`: clicked, its pop-up's
+  // entry chosen from the keyboard, then the question's "Delete Path" pressed; the milliseconds
+  // from that press until the screen is still.
+  double DeletePath(int px, int py, int entry, int quiet_ms, const std::string& measure) {
     Click(px, py);
-    if (OpenPopUp(px, py) < 0) return -1.0;
+    Require(measure, OpenPopUp(px, py) >= 0, "the transformation pop-up did not show");
     for (int i = 0; i < entry; ++i) screen_.Key(XK_Down);
     screen_.Key(XK_Return);
-    const Window question = screen_.WaitForWindow(kConfirmDeletion, 10);
-    if (question == 0) return -1.0;
-    return ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120);
+    const Window question = screen_.WaitForWindow(kConfirmDeletion, 120);
+    Require(measure, question != 0, "the question of Delete Path did not show");
+    return Taken(measure, ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120),
+                 "nothing was drawn after the question's answer");
   }
 
   // A key typed with the pointer at (px, py) of the canvas (Shift held for "+", which shares its
@@ -536,6 +646,33 @@ class Program {
     return screen_.LastDrawingAfter(input, quiet_ms, seconds);
   }
 
+  // File, Save from the keyboard (the File menu's third entry) on a modified design: the
+  // milliseconds from the Return until the window's title loses its modified mark, which the
+  // program sets once the file is in place. Negative when the design was not modified or the
+  // title did not change within `seconds`.
+  double SaveFromMenu(double seconds) {
+    const auto modified = [](const std::string& title) {
+      return title.size() >= 2 && title.compare(title.size() - 2, 2, " *") == 0;
+    };
+    if (!modified(screen_.Title(window_))) return -1.0;
+    screen_.MoveTo(window_, kQuietX, kQuietY);
+    screen_.Focus(window_);
+    screen_.Key(XK_f, XK_Alt_L);
+    screen_.WaitUntilStill(kQuietMs, 5);
+    screen_.Key(XK_Home);
+    for (int i = 1; i < 3; ++i) {
+      Pause(30);
+      screen_.Key(XK_Down);
+    }
+    screen_.WaitUntilStill(kQuietMs, 5);
+    const Clock::time_point input = Clock::now();
+    screen_.Key(XK_Return);
+    const double ms = screen_.TitleChangeAfter(
+        input, window_, [&](const std::string& title) { return !modified(title); }, seconds);
+    screen_.WaitUntilStill(kQuietMs, 5);
+    return ms;
+  }
+
   // A left click at (x, y) of the top-level window named `title`: the milliseconds until the
   // screen is still; negative when there is no such window.
   double ClickIn(const char* title, int x, int y, int quiet_ms = kQuietMs) {
@@ -562,6 +699,16 @@ class Program {
   double ClickWindow(int x, int y) { return ClickAt(window_, x, y, kQuietMs, 30); }
 
   bool Shown(const char* title) { return screen_.WaitForWindow(title, 5) != 0; }
+
+  // Whether the window named `title` is gone, or goes within five seconds.
+  bool Closed(const char* title) {
+    const Clock::time_point start = Clock::now();
+    while (screen_.WindowShown(title)) {
+      if (Ms(start, Clock::now()) > 5000) return false;
+      Pause(20);
+    }
+    return true;
+  }
 
   // "v": the whole virtual area in the window (25 % in the 660 x 550 canvas).
   void FitVirtualArea() {
@@ -600,13 +747,15 @@ class Program {
 };
 
 struct Measures {
-  double click = 0, popup = 0, delete_path = 0, first_edit = 0;
+  double click = 0, popup = 0, delete_path = 0, first_edit = 0, save = 0;
+  double save_least = 0, save_most = 0;
 };
 
-// The four measures on one design; the starts used are spread over the map. An edit is over once
+// The five measures on one design; the starts used are spread over the map. An edit is over once
 // the screen has stayed still for edit_quiet_ms: the window under the question is painted by the
 // server at once, while the program may still be busy (writing the autosave copy) before it
-// draws its answer.
+// draws its answer. Each Delete Path leaves the design modified, and File, Save is timed after
+// it. A measure that cannot be taken throws MeasureNotTaken.
 bool Measure(XScreen& screen, const std::string& program, const std::string& display,
              const Design& design, float scale, bool fit, bool every_change, int edit_quiet_ms,
              Measures* out) {
@@ -617,10 +766,12 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   }
   if (every_change) editor.ChooseEveryChange();
   if (fit) editor.FitVirtualArea();
-  // The starts a test uses lie in the window at the scale shown.
+  // The starts a test uses lie in the window at the scale shown, two pixels or more from any
+  // other figure.
   std::vector<std::pair<float, float>> visible;
-  for (const auto& start : design.starts) {
-    if (start.first * scale < 0.95f && start.second * scale < 0.95f) visible.push_back(start);
+  for (const StartPoint& start : design.starts) {
+    if (start.x * scale < 0.95f && start.y * scale < 0.95f && start.clearance * scale >= 2.0f)
+      visible.emplace_back(start.x, start.y);
   }
   const std::size_t needed = kRepeats + 3;
   if (visible.size() < needed || design.delete_path_entry == 0) {
@@ -631,29 +782,38 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
     Program::Pixel(visible[i * visible.size() / needed], scale, px, py);
   };
 
-  std::vector<double> clicks, popups, deletions;
+  std::vector<double> clicks, popups, deletions, saves;
   int px = 0, py = 0;
   for (int i = 0; i < kRepeats; ++i) {
     start_pixel(static_cast<std::size_t>(i % 2), &px, &py);
-    clicks.push_back(editor.Click(px, py));
+    clicks.push_back(Taken("select click", editor.Click(px, py)));
   }
   for (int i = 0; i < kRepeats; ++i) {
     start_pixel(0, &px, &py);
     editor.Click(px, py);
-    popups.push_back(editor.OpenPopUp(px, py));
+    popups.push_back(Taken("transformation pop-up", editor.OpenPopUp(px, py)));
     editor.ClosePopUp();
   }
+  // A save of a million elements takes seconds.
+  constexpr double kSaveSeconds = 300;
   for (int i = 0; i <= kRepeats; ++i) {
     start_pixel(static_cast<std::size_t>(2 + i), &px, &py);
-    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms);
-    if (i == 0)
+    const char* measure = i == 0 ? "first edit after opening" : "Delete Path";
+    const double ms = editor.DeletePath(px, py, design.delete_path_entry, edit_quiet_ms, measure);
+    if (i == 0) {
       out->first_edit = ms;
-    else
+    } else {
       deletions.push_back(ms);
+    }
+    saves.push_back(
+        Taken("File, Save", editor.SaveFromMenu(kSaveSeconds), "the title kept its modified mark"));
   }
   out->click = Median(clicks);
   out->popup = Median(popups);
   out->delete_path = Median(deletions);
+  out->save = Median(saves);
+  out->save_least = *std::min_element(saves.begin(), saves.end());
+  out->save_most = *std::max_element(saves.begin(), saves.end());
   // With "Every Change" the edits leave the copy from before the last one beside the design.
   const std::string previous_copy = design.file.substr(0, design.file.size() - 4) + "1.uas";
   if (every_change && !std::filesystem::exists(previous_copy)) {
@@ -672,14 +832,18 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
 struct Spots {
   std::vector<std::pair<float, float>> empties, responsibilities;
   std::pair<float, float> free_spot{-1.0f, -1.0f};  // inside a component, off every figure
-  int maps = 0;
+  bool component_defined = false;  // that component reference shows a component definition
+  int root_maps = 0;
 };
 
 bool FindSpots(const std::string& file, float scale, Spots* spots) {
   if (!LoadDesignFile(file)) return false;
   Map* map = gDisplayManager->CurrentMap();
   if (map == nullptr) return false;
-  spots->maps = gDisplayManager->GetMaps()->Size();
+  Cltn<Map*>* maps = gDisplayManager->GetMaps();
+  for (maps->Reset(); !maps->IsDone(); maps->Advance()) {
+    if (maps->CurrentItem()->IsRootMap()) ++spots->root_maps;
+  }
   const auto visible = [&](float x, float y) {
     return x * scale > 0.05f && x * scale < 0.95f && y * scale > 0.05f && y * scale < 0.95f;
   };
@@ -702,6 +866,7 @@ bool FindSpots(const std::string& file, float scale, Spots* spots) {
     const float fx = x + std::min(0.3f * box->Width(), 0.1f), fy = y + 0.004f / scale;
     if (visible(fx, fy)) {
       spots->free_spot = {fx, fy};
+      spots->component_defined = box->ReferencedComponent() != nullptr;
       break;
     }
   }
@@ -736,20 +901,19 @@ void Note(std::vector<Line>& lines, std::size_t design, const std::string& name,
   std::fprintf(stderr, "  %-36s %10.1f\n", name.c_str(), ms);
 }
 
-bool MeasureInteractions(XScreen& screen, const std::string& program, const std::string& display,
+void MeasureInteractions(XScreen& screen, const std::string& program, const std::string& display,
                          const std::string& file, std::size_t design, std::vector<Line>& lines) {
   constexpr float kScale = 0.5f;  // the whole map, after Fit Virtual Area
   Spots spots;
-  if (!FindSpots(file, kScale, &spots)) {
-    std::fprintf(stderr, "gui_latency: no usable map in %s\n", file.c_str());
-    return false;
-  }
+  Require("finding the points of " + file, FindSpots(file, kScale, &spots),
+          "no map with enough points in view");
   Program editor(screen, program, display);
-  if (!editor.Start(file, 600)) {
-    std::fprintf(stderr, "gui_latency: the program did not show %s\n", file.c_str());
-    return false;
-  }
-  editor.FitVirtualArea();
+  // The program on the design as it opens, the map shown whole.
+  const auto open = [&] {
+    Require("opening " + file, editor.Start(file, 600), "the program did not show it");
+    editor.FitVirtualArea();
+  };
+  open();
   const auto pixel = [&](std::pair<float, float> at) {
     int px = 0, py = 0;
     Program::Pixel(at, kScale, &px, &py);
@@ -760,7 +924,7 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
   };
   const auto repeat = [&](const std::string& name, const std::function<double(int)>& once) {
     std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) times.push_back(once(i));
+    for (int i = 0; i < kRepeats; ++i) times.push_back(Taken(name, once(i)));
     Note(lines, design, name, Median(times));
   };
   if (Wanted("select click"))
@@ -768,21 +932,25 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
       const auto at = empty(static_cast<std::size_t>(i));
       return editor.Click(at.first, at.second);
     });
-  const auto free_at = spots.free_spot.first >= 0 ? pixel(spots.free_spot) : std::make_pair(5, 5);
+  // A spot inside a component, off every figure; without a component in view, a corner of the map.
+  const bool component_in_view = spots.free_spot.first >= 0;
+  const auto free_at = component_in_view ? pixel(spots.free_spot) : std::make_pair(5, 5);
   // Drags with the left button from where `start` says (after what it does first), three
-  // motions of (dx, dy), the other way round every second time when `back_and_forth`.
+  // motions of (dx, dy); with `back_and_forth` every second drag goes the other way, and the
+  // drags come in pairs, so that what was dragged ends where it began.
   const auto drags = [&](const std::string& name, bool control,
                          const std::function<std::pair<int, int>(int)>& start, int dx, int dy,
                          bool back_and_forth) {
     if (!Wanted(name)) return;
     std::vector<double> motions, releases;
-    for (int i = 0; i < kRepeats; ++i) {
+    const int count = back_and_forth ? kRepeats + kRepeats % 2 : kRepeats;
+    for (int i = 0; i < count; ++i) {
       const auto at = start(i);
       const int sign = back_and_forth && i % 2 == 1 ? -1 : 1;
       double motion = 0, release = 0;
       editor.Drag(at.first, at.second, sign * dx, sign * dy, 3, control, &motion, &release);
-      motions.push_back(motion);
-      releases.push_back(release);
+      motions.push_back(Taken(name + ", motion", motion));
+      releases.push_back(Taken(name + ", release", release));
     }
     Note(lines, design, name + ", motion", Median(motions));
     Note(lines, design, name + ", release", Median(releases));
@@ -790,48 +958,60 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
   drags(
       "rubber band", true, [&](int) { return free_at; }, 25, 20, false);
   editor.Click(free_at.first, free_at.second);
-  if (Wanted("zoom in"))
-    repeat("zoom in, out (+, -)", [&](int i) {
-      return editor.CanvasKey(free_at.first, free_at.second, i % 2 == 0 ? XK_plus : XK_minus);
-    });
-  // The dialogs that list the design's elements: opened, then closed with their Cancel button.
+  if (Wanted("zoom in")) {
+    // In and out again each time; then the view the measures began with, whatever zoom the
+    // presets lead back to from it.
+    const std::string name = "zoom in, out (+, -)";
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+      times.push_back(Taken(name, editor.CanvasKey(free_at.first, free_at.second, XK_plus)));
+      times.push_back(Taken(name, editor.CanvasKey(free_at.first, free_at.second, XK_minus)));
+    }
+    Note(lines, design, name, Median(times));
+    editor.FitVirtualArea();
+  }
+  // The dialogs that list the design's elements: opened, then closed with their own close
+  // button, each read off its form: Cancel, or "Remove Dialog" where Cancel only undoes an edit
+  // (Global Boolean Variables, Scenario Definitions).
   struct Dialog {
     const char* name;
     const char* title;
     int close_x, close_y;
     std::function<double()> open;
+    bool applies = true;
   };
   const std::vector<Dialog> dialogs = {
       {"Select Map", "Select Map", 437, 214,
        [&] { return editor.MenuEntry(XK_m, 1, kQuietMs, 10, "Select Map"); }},
-      {"Global Boolean Variables", "Global Boolean Variables", 165, 292,
+      {"Global Boolean Variables", "Global Boolean Variables", 120, 335,
        [&] { return editor.MenuEntry(XK_s, 1, kQuietMs, 10, "Global Boolean Variables"); }},
       {"Scenario Definitions", "Scenario Definitions", 449, 603,
        [&] { return editor.MenuEntry(XK_s, 2, kQuietMs, 10, "Scenario Definitions"); }},
       {"Component Attributes", "Component Attributes", 311, 645,
-       [&] { return editor.DoubleClick(free_at.first, free_at.second, "Component Attributes"); }},
+       [&] { return editor.DoubleClick(free_at.first, free_at.second, "Component Attributes"); },
+       component_in_view && spots.component_defined},
       {"Edit Responsibility", "Edit Responsibility", 354, 565,
        [&] {
-         if (spots.responsibilities.empty()) return -1.0;
          const auto at = pixel(spots.responsibilities[spots.responsibilities.size() / 2]);
          return editor.DoubleClick(at.first, at.second, "Edit Responsibility");
-       }},
+       },
+       !spots.responsibilities.empty()},
   };
   for (const Dialog& dialog : dialogs) {
-    if (!Wanted(dialog.name)) continue;
+    if (!Wanted(dialog.name) || !dialog.applies) continue;
+    const std::string opening = std::string(dialog.name) + ", open";
+    const std::string closing = std::string(dialog.name) + ", close";
     std::vector<double> opens, closes;
     for (int i = 0; i < 3; ++i) {
       editor.Click(free_at.first, free_at.second);
-      const double open = dialog.open();
-      if (open < 0 || !editor.Shown(dialog.title)) {
-        editor.CanvasKey(free_at.first, free_at.second, XK_Escape);
-        break;
-      }
-      opens.push_back(open);
-      closes.push_back(editor.ClickIn(dialog.title, dialog.close_x, dialog.close_y));
+      opens.push_back(Taken(opening, dialog.open(), "the dialog did not show"));
+      Require(opening, editor.Shown(dialog.title), "the dialog did not show");
+      closes.push_back(
+          Taken(closing, editor.ClickIn(dialog.title, dialog.close_x, dialog.close_y)));
+      Require(closing, editor.Closed(dialog.title), "the dialog stayed open");
     }
-    Note(lines, design, std::string(dialog.name) + ", open", opens.empty() ? -1 : Median(opens));
-    Note(lines, design, std::string(dialog.name) + ", close", closes.empty() ? -1 : Median(closes));
+    Note(lines, design, opening, Median(opens));
+    Note(lines, design, closing, Median(closes));
   }
   // The main window's Responsibilities list: a click on its first entry, then on another.
   if (Wanted("Responsibilities list"))
@@ -840,17 +1020,22 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
   // Decomposition Level: its first line clicked.
   if (Wanted("Decomposition"))
     repeat("Decomposition Level click", [&](int) { return editor.ClickWindow(500, 60); });
-  // Another map through Select Map: its second line, then Install; back the same way.
-  {
+  // From the map the design opens on to another through Select Map: the second line from the
+  // top (the list opens with the current map at its top, or all of it in view), then Install.
+  // The program then starts again on the design, which shows the map it opens on.
+  if (spots.root_maps > 1 && Wanted("switch map")) {
+    const std::string name = "switch map (Select Map, Install)";
     std::vector<double> switches;
-    for (int i = 0; i < 4 && spots.maps > 1 && Wanted("switch map"); ++i) {
-      if (editor.MenuEntry(XK_m, 1) < 0 || !editor.Shown("Select Map")) break;
-      editor.ClickIn("Select Map", 200, i % 2 == 0 ? 101 : 86);
-      switches.push_back(editor.ClickIn("Select Map", 39, 214));
+    for (int i = 0; i < kRepeats; ++i) {
+      Require(name, editor.MenuEntry(XK_m, 1) >= 0 && editor.Shown("Select Map"),
+              "Select Map did not show");
+      editor.ClickIn("Select Map", 200, 101);
+      switches.push_back(Taken(name, editor.ClickIn("Select Map", 39, 214)));
+      Require(name, editor.Closed("Select Map"), "Select Map stayed open");
+      editor.Stop();
+      open();
     }
-    if (Wanted("switch map"))
-      Note(lines, design, "switch map (Select Map, Install)",
-           switches.empty() ? -1 : Median(switches));
+    Note(lines, design, name, Median(switches));
   }
   // Edits.
   drags(
@@ -861,13 +1046,14 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
         return at;
       },
       4, 3, false);
-  drags(
-      "drag a component", false,
-      [&](int) {
-        editor.Click(free_at.first, free_at.second);
-        return free_at;
-      },
-      3, 3, true);
+  if (component_in_view)
+    drags(
+        "drag a component", false,
+        [&](int) {
+          editor.Click(free_at.first, free_at.second);
+          return free_at;
+        },
+        3, 3, true);
   if (Wanted("Delete key"))
     repeat("Delete key on a point", [&](int i) {
       const auto at = empty(static_cast<std::size_t>(200 + i));
@@ -875,55 +1061,78 @@ bool MeasureInteractions(XScreen& screen, const std::string& program, const std:
       return editor.CanvasKey(at.first, at.second, XK_Delete, kSmallEditQuietMs);
     });
   if (Wanted("path tool")) {
+    const std::string name = "path tool, add a point";
     editor.Click(free_at.first, free_at.second);
     editor.CanvasKey(free_at.first, free_at.second, XK_p);
     editor.Click(free_at.first, free_at.second);
     std::vector<double> adds;
     for (int i = 1; i <= kRepeats; ++i)
-      adds.push_back(editor.Click(free_at.first + 6 * i, free_at.second + (i % 2) * 3));
-    Note(lines, design, "path tool, add a point", Median(adds));
+      adds.push_back(
+          Taken(name, editor.Click(free_at.first + 6 * i, free_at.second + (i % 2) * 3)));
+    Note(lines, design, name, Median(adds));
     editor.CanvasKey(free_at.first, free_at.second, XK_s);
   }
   // Zoomed in as far as the presets go (300 %), where a small part of the map shows: a scroll
-  // step and a select click off every figure, each a redraw of that part.
-  if (!Wanted("300 %")) return true;
+  // step and a zoom step, each there and back.
+  if (!Wanted("300 %")) return;
   for (int i = 0; i < 10 && editor.CanvasKey(5, 5, XK_plus, kQuietMs, 2) >= 0; ++i) {
   }
-  repeat("at 300 %: scroll (Down, Up)",
-         [&](int i) { return editor.CanvasKey(330, 275, i % 2 == 0 ? XK_Down : XK_Up); });
-  repeat("at 300 %: zoom out, in (-, +)",
-         [&](int i) { return editor.CanvasKey(330, 275, i % 2 == 0 ? XK_minus : XK_plus); });
-  return true;
+  const auto there_and_back = [&](const std::string& name, KeySym there, KeySym back) {
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+      times.push_back(Taken(name, editor.CanvasKey(330, 275, there)));
+      times.push_back(Taken(name, editor.CanvasKey(330, 275, back)));
+    }
+    Note(lines, design, name, Median(times));
+  };
+  there_and_back("at 300 %: scroll (Down, Up)", XK_Down, XK_Up);
+  there_and_back("at 300 %: zoom out, in (-, +)", XK_minus, XK_plus);
 }
 
+// The table of the interactions, one column per design; a measure that does not apply to a
+// design (another map where it has one root map) shows "-".
 bool RunInteractions(XScreen& screen, const std::string& program, const std::string& display,
                      const std::vector<std::string>& files) {
   std::vector<Line> lines;
-  bool ok = true;
   // "map:N" stands for a generated design of one map of N figures.
   std::string folder;
-  for (std::size_t i = 0; i < files.size() && ok; ++i) {
-    std::string file = files[i];
-    if (file.rfind("map:", 0) == 0) {
-      if (folder.empty()) folder = MakePrivateFolder("tarvik-gui-latency");
-      file = Generate(folder, std::atoi(file.c_str() + 4)).file;
+  bool ok = true;
+  try {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      std::string file = files[i];
+      if (file.rfind("map:", 0) == 0) {
+        if (folder.empty()) folder = MakePrivateFolder("tarvik-gui-latency");
+        file = Generate(folder, std::atoi(file.c_str() + 4)).file;
+      }
+      Require("writing " + files[i], !file.empty(), "the design could not be written");
+      MeasureInteractions(screen, program, display, file, i, lines);
     }
-    ok = !file.empty() && MeasureInteractions(screen, program, display, file, i, lines);
+  } catch (const MeasureNotTaken& failure) {
+    std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken: %s\n",
+                 failure.measure.c_str(), failure.reason.c_str());
+    ok = false;
   }
   if (!folder.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
+  if (!ok) return false;
   std::printf("%-36s", "ms from the input to the redraw's end");
   for (const std::string& file : files)
     std::printf(" %12.12s", std::filesystem::path(file).filename().string().c_str());
   std::printf("\n");
   for (const Line& line : lines) {
     std::printf("%-36s", line.name.c_str());
-    for (double ms : line.ms) std::printf(" %12.1f", ms);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (i < line.ms.size() && line.ms[i] >= 0) {
+        std::printf(" %12.1f", line.ms[i]);
+      } else {
+        std::printf(" %12s", "-");
+      }
+    }
     std::printf("\n");
   }
-  return ok;
+  return true;
 }
 
 std::string DefaultProgram() {
@@ -987,10 +1196,16 @@ int main(int argc, char** argv) {
   const int sizes[] = {100, 1000, 10000};
   Measures measures[3];
   bool ok = true;
-  for (int i = 0; i < 3 && ok; ++i) {
-    const Design design = Generate(folder, sizes[i]);
-    ok = !design.file.empty() && Measure(screen, program, server.display, design, 0.5f, true,
-                                         every_change, kSmallEditQuietMs, &measures[i]);
+  try {
+    for (int i = 0; i < 3 && ok; ++i) {
+      const Design design = Generate(folder, sizes[i]);
+      ok = !design.file.empty() && Measure(screen, program, server.display, design, 0.5f, true,
+                                           every_change, kSmallEditQuietMs, &measures[i]);
+    }
+  } catch (const MeasureNotTaken& failure) {
+    std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken: %s\n",
+                 failure.measure.c_str(), failure.reason.c_str());
+    ok = false;
   }
   if (ok) {
     std::printf("%-26s %10s %10s %10s   (ms from the input to the end of the redraw)\n", "measure",
@@ -1004,16 +1219,24 @@ int main(int argc, char** argv) {
     line("transformation pop-up", &Measures::popup);
     line("Delete Path", &Measures::delete_path);
     line("first edit after opening", &Measures::first_edit);
+    line("File, Save", &Measures::save);
 
     // The large design at the opening zoom, where a quarter of the map area shows.
     const Design large = Generate(folder, largest);
     Measures big;
-    if (!large.file.empty() && Measure(screen, program, server.display, large, 1.0f, false,
-                                       every_change, kLargeEditQuietMs, &big)) {
-      std::printf("%d figures: first edit after opening %.1f ms, Delete Path later %.1f ms\n",
-                  largest, big.first_edit, big.delete_path);
-    } else {
+    try {
+      ok = !large.file.empty() && Measure(screen, program, server.display, large, 1.0f, false,
+                                          every_change, kLargeEditQuietMs, &big);
+    } catch (const MeasureNotTaken& failure) {
+      std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken on %d figures: %s\n",
+                   failure.measure.c_str(), largest, failure.reason.c_str());
       ok = false;
+    }
+    if (ok) {
+      std::printf(
+          "%d figures: first edit after opening %.1f ms, Delete Path later %.1f ms, File, Save "
+          "%.1f ms [%.1f-%.1f]\n",
+          largest, big.first_edit, big.delete_path, big.save, big.save_least, big.save_most);
     }
   }
   if (ok) {
@@ -1023,7 +1246,12 @@ int main(int argc, char** argv) {
       starts.push_back(editor.StartUp());
       ok = starts.back() >= 0;
     }
-    if (ok) std::printf("start-up without a design: %.1f ms\n", Median(starts));
+    if (ok) {
+      std::printf("start-up without a design: %.1f ms\n", Median(starts));
+    } else {
+      std::fprintf(stderr, "gui_latency: the measure \"start-up\" could not be taken: %s\n",
+                   "nothing was drawn");
+    }
   }
 
   screen.Close();

@@ -17,7 +17,6 @@
 #include "display/colour_table.h"
 #include "display/hyperedge_figure.h"
 #include "display/presentation.h"
-#include "output/formatted.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
 #include "paths/hyperedge.h"
@@ -379,19 +378,17 @@ void ComponentReference::UpdateDependents() {
 
 void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
   if (top_level_only && parent_ != nullptr) return;
-  std::string text = Formatted(
-      "component-ref component-ref-id=\"cr%d\" fx=\"%f\" fy=\"%f\" width=\"%f\" height=\"%f\" "
-      "anchored=\"%s\"",
-      id_, static_cast<double>(x_ / 2.0f), static_cast<double>(y_ / 2.0f),
-      static_cast<double>(width_ / 2.0f), static_cast<double>(height_ / 2.0f),
-      anchored_ ? "yes" : "no");
-  if (component_ != nullptr)
-    text += " referenced-component=\"c" + std::to_string(component_->Id()) + "\"";
-  if (parent_ != nullptr) text += " component-parent=\"cr" + std::to_string(parent_->Id()) + "\"";
-  if (HasText(role_)) text += " role=\"" + EscapeXML(role_) + "\"";
+  WriteIndentedXML(file, "<component-ref component-ref-id=\"cr", id_, "\" fx=\"",
+                   XmlFixed{x_ / 2.0f}, "\" fy=\"", XmlFixed{y_ / 2.0f}, "\" width=\"",
+                   XmlFixed{width_ / 2.0f}, "\" height=\"", XmlFixed{height_ / 2.0f},
+                   "\" anchored=\"", anchored_ ? "yes" : "no", "\"");
+  if (component_ != nullptr) WriteXML(file, " referenced-component=\"c", component_->Id(), "\"");
+  if (parent_ != nullptr) WriteXML(file, " component-parent=\"cr", parent_->Id(), "\"");
+  if (HasText(role_)) WriteXML(file, " role=\"", XmlEscaped(role_), "\"");
   // Written only when set, so that the files of unfixed references stay as they were.
-  if (fixed_ != 0) text += " fixed=\"yes\"";
-  PrintNewXMLBlock(file, text);
+  if (fixed_ != 0) WriteXML(file, " fixed=\"yes\"");
+  WriteXML(file, ">\n");
+  IndentXML();
 
   Cltn<HyperedgeFigure*> responsibilities;
   Cltn<HyperedgeFigure*> others;
@@ -411,8 +408,8 @@ void ComponentReference::SaveXML(FILE* file, bool top_level_only) {
     if (group.figures->IsEmpty()) continue;
     PrintNewXMLBlock(file, group.block);
     for (group.figures->Reset(); !group.figures->IsDone(); group.figures->Advance()) {
-      PrintXML(file, Formatted("hyperedge-ref hyperedge-id=\"h%d\" /",
-                               group.figures->CurrentItem()->GetHyperedge()->Number()));
+      WriteIndentedXML(file, "<hyperedge-ref hyperedge-id=\"h",
+                       group.figures->CurrentItem()->GetHyperedge()->Number(), "\" />\n");
     }
     PrintEndXMLBlock(file, group.block);
   }

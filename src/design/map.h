@@ -123,10 +123,11 @@ class Map {
   int EditPathLabel(Hyperedge* element, const char* message);
 
   // ---- Design file
-  void SaveXML(FILE* file);
+  // The "model" element; the stubs written are added to `stubs` when it is given (see
+  // Hypergraph::SaveXML).
+  void SaveXML(FILE* file, std::vector<Stub*>* stubs = nullptr);
   bool HasGoals();
   void SaveGoalsXML(FILE* file);
-  void SavePluginBindingsXML(FILE* file);
   void SavePluginPoolsXML(FILE* file);
   int MarkUsedComponents();
   int MarkUsedResponsibilities();

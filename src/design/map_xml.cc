@@ -10,14 +10,10 @@
 #include "paths/hypergraph.h"
 #include "paths/path_label.h"
 
-void Map::SaveXML(FILE* file) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%d", number_);
-  std::string start =
-      std::string("<model model-id=\"m") + number + "\" model-name=\"" + EscapeXML(name_) + "\"";
-  start += " title=\"" + EscapeXML(GetTitle()) + "\"";
-  start += " description=\"" + EscapeXML(GetDescription()) + "\" >\n";
-  PrintXMLText(file, start);
+void Map::SaveXML(FILE* file, std::vector<Stub*>* stubs) {
+  WriteIndentedXML(file, "<model model-id=\"m", number_, "\" model-name=\"", XmlEscaped(name_),
+                   "\" title=\"", XmlEscaped(GetTitle()), "\" description=\"",
+                   XmlEscaped(GetDescription()), "\" >\n");
   LinebreakXML(file);
   IndentXML();
 
@@ -29,7 +25,7 @@ void Map::SaveXML(FILE* file) {
     }
     PrintEndXMLBlock(file, "path-label-list");
     PrintNewXMLBlock(file, "hypergraph");
-    hypergraph_->SaveXML(file);
+    hypergraph_->SaveXML(file, stubs);
     PrintEndXMLBlock(file, "hypergraph");
     LinebreakXML(file);
     PrintEndXMLBlock(file, "path-spec");
@@ -48,8 +44,6 @@ void Map::SaveXML(FILE* file) {
   PrintEndXMLBlock(file, "model");
   LinebreakXML(file);
 }
-
-void Map::SavePluginBindingsXML(FILE* file) { hypergraph_->SavePluginBindings(file); }
 
 int Map::MarkUsedComponents() {
   if (component_references_->IsEmpty()) return 0;

@@ -135,12 +135,12 @@ bool Responsibility::HasConditions() { return !conditions_->IsEmpty(); }
 void Responsibility::ShowConditions() { conditions_->ShowInPanel(); }
 
 void Responsibility::SaveXML(FILE* file) {
-  std::string open = "<responsibility resp-id =\"r" + std::to_string(id_) + "\" resp-name=\"" +
-                     EscapeXML(name_) + "\"";
-  if (HasText(exec_sequence_)) open += " exec-sequence=\"" + EscapeXML(exec_sequence_) + "\"";
-  if (HasText(description_)) open += " description=\"" + EscapeXML(description_) + "\"";
-  PrintXMLText(file, open);
-  std::fputs(">\n", file);
+  WriteIndentedXML(file, "<responsibility resp-id =\"r", id_, "\" resp-name=\"", XmlEscaped(name_),
+                   "\"");
+  if (HasText(exec_sequence_))
+    WriteXML(file, " exec-sequence=\"", XmlEscaped(exec_sequence_), "\"");
+  if (HasText(description_)) WriteXML(file, " description=\"", XmlEscaped(description_), "\"");
+  WriteXML(file, ">\n");
   IndentXML();
 
   if (!data_store_accesses_.IsEmpty()) {
@@ -149,9 +149,8 @@ void Responsibility::SaveXML(FILE* file) {
     for (int i = 0; i < data_store_accesses_.Size(); ++i) {
       const DataStoreAccess* access = data_store_accesses_.GetAtDirect(i);
       if (!directory->IsValidAccess(access)) continue;
-      PrintXML(file, "data-store-access data-store-id=\"ds" +
-                         std::to_string(access->DataStoreId()) + "\" access-mode-id=\"am" +
-                         std::to_string(access->AccessModeId()) + "\" /");
+      WriteIndentedXML(file, "<data-store-access data-store-id=\"ds", access->DataStoreId(),
+                       "\" access-mode-id=\"am", access->AccessModeId(), "\" />\n");
     }
     PrintEndXMLBlock(file, "data-store-spec");
   }
@@ -159,12 +158,10 @@ void Responsibility::SaveXML(FILE* file) {
   SaveVariableOperations(&variable_operations_, file);
   conditions_->SaveXML(file, "precondition", "postcondition");
   if (dynamic_arrow_ != nullptr) {
-    char length[64];
-    std::snprintf(length, sizeof length, "%f", static_cast<double>(dynamic_arrow_->Length()));
-    PrintXML(file, std::string("dynamic-resp type=\"") + dynamic_arrow_->TypeName() +
-                       "\" direction=\"" + dynamic_arrow_->DirectionName() + "\" sourcepool=\"" +
-                       EscapeXML(dynamic_arrow_->SourcePool()) + "\" arrow-length=\"" + length +
-                       "\" /");
+    WriteIndentedXML(file, "<dynamic-resp type=\"", dynamic_arrow_->TypeName(), "\" direction=\"",
+                     dynamic_arrow_->DirectionName(), "\" sourcepool=\"",
+                     XmlEscaped(dynamic_arrow_->SourcePool()), "\" arrow-length=\"",
+                     XmlFixed{dynamic_arrow_->Length()}, "\" />\n");
   }
   PrintEndXMLBlock(file, "responsibility");
 }

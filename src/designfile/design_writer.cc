@@ -54,10 +54,12 @@ void WriteRootStartTag(FILE* file, const char* name) {
                          "\" notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\">\n");
 }
 
-void WriteMapsOfKind(FILE* file, const std::vector<Map*>& maps, int kind, const char* section) {
+// The maps of one kind; `stubs` takes, map by map in the order of `maps`, the stubs written.
+void WriteMapsOfKind(FILE* file, const std::vector<Map*>& maps, int kind, const char* section,
+                     std::vector<std::vector<Stub*>>* stubs) {
   PrintNewXMLBlock(file, section);
-  for (Map* map : maps) {
-    if (map->Kind() == kind) map->SaveXML(file);
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    if (maps[i]->Kind() == kind) maps[i]->SaveXML(file, &(*stubs)[i]);
   }
   PrintEndXMLBlock(file, section);
   LinebreakXML(file);
@@ -91,9 +93,13 @@ bool BindsWrittenMap(const std::vector<Map*>& maps) {
   return false;
 }
 
-void WritePluginBindings(FILE* file, const std::vector<Map*>& maps) {
+// Map by map, the bindings of the stubs each map wrote.
+void WritePluginBindings(FILE* file, const std::vector<Map*>& maps,
+                         const std::vector<std::vector<Stub*>>& stubs) {
   PrintNewXMLBlock(file, "plugin-bindings");
-  for (Map* map : maps) map->SavePluginBindingsXML(file);
+  for (const std::vector<Stub*>& of_map : stubs) {
+    for (Stub* stub : of_map) stub->SavePluginBindings(file);
+  }
   WritePluginPools(file, maps);
   PrintEndXMLBlock(file, "plugin-bindings");
   LinebreakXML(file);
@@ -178,9 +184,10 @@ bool WriteDesignDocument(FILE* file, Cltn<Map*>* export_list, const char* name) 
   ResponsibilityManager::Instance()->SaveXML(file, export_list);
   DeviceDirectory::Instance()->SaveXML(file);
   DataStoreDirectory::Instance()->SaveXML(file);
-  WriteMapsOfKind(file, maps, kRootMap, "root-maps");
-  if (any_plugin) WriteMapsOfKind(file, maps, kPluginMap, "plugin-maps");
-  if (any_plugin || BindsWrittenMap(maps)) WritePluginBindings(file, maps);
+  std::vector<std::vector<Stub*>> stubs(maps.size());
+  WriteMapsOfKind(file, maps, kRootMap, "root-maps", &stubs);
+  if (any_plugin) WriteMapsOfKind(file, maps, kPluginMap, "plugin-maps", &stubs);
+  if (any_plugin || BindsWrittenMap(maps)) WritePluginBindings(file, maps, stubs);
   if (exporting) {
     WriteExportedRequirements(file);
     WriteExportedGoals(file, maps);

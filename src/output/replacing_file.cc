@@ -9,10 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The stream's buffer: a design of a hundred thousand elements (40 MB) in some forty writes.
+constexpr std::size_t kStreamBufferSize = std::size_t{1} << 20;
 
 std::string Reason(const std::string& what, int error_number) {
   return what + ": " + std::strerror(error_number != 0 ? error_number : EIO);
@@ -91,6 +95,9 @@ bool ReplacingFile::Open(const std::string& target, std::string* error) {
     temporary_.clear();
     return false;
   }
+  if (buffer_ == nullptr) buffer_.reset(new char[kStreamBufferSize]);
+  // Without the large buffer the stream keeps its own: slower, never wrong.
+  std::setvbuf(stream_, buffer_.get(), _IOFBF, kStreamBufferSize);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 class ReplacingFile {
@@ -17,7 +18,8 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // Creates the temporary file beside `target` (beside the file a link points at, for a link).
-  // False, with the reason in `error`, when it cannot be created.
+  // Its stream writes through a buffer large enough that even a large file takes few system
+  // calls. False, with the reason in `error`, when it cannot be created.
   bool Open(const std::string& target, std::string* error);
   // Where to write; null unless open.
   FILE* Stream() const { return stream_; }
@@ -38,6 +40,8 @@ class ReplacingFile {
   std::string target_;
   std::string temporary_;
   FILE* stream_ = nullptr;
+  // The stream's buffer, kept from one file to the next.
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Writes the file at `path` safely: `write` fills a new temporary file beside it and returns

@@ -1,68 +1,70 @@
 #include "output/xml_output.h"
 
+#include <stdio.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "collections/number_text.h"
 #include "collections/text_encoding.h"
 
 namespace {
 
-constexpr int kBlanksPerLevel = 3;
-
-// Process-wide: writers of nested elements call each other without passing a level around.
-int gXmlIndentation = 0;
-
-void WriteIndentation(FILE* file) {
-  for (int i = 0; i < gXmlIndentation; ++i) {
-    std::fputc(' ', file);
-  }
-}
-
-void WriteText(FILE* file, std::string_view text) {
-  if (!text.empty()) {
-    std::fwrite(text.data(), 1, text.size(), file);
-  }
+// Whether a byte stands for itself in an escaped text: printable ASCII other than markup.
+bool StandsForItself(char c) {
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '\'' && c != '"';
 }
 
 }  // namespace
 
-void ResetXMLIndentation() { gXmlIndentation = 0; }
+namespace xml_output {
 
-int XMLIndentation() { return gXmlIndentation; }
-
-void IndentXML() { gXmlIndentation += kBlanksPerLevel; }
-
-void OutdentXML() {
-  if (gXmlIndentation < kBlanksPerLevel) {
-    gXmlIndentation = 0;
-    return;
+void Put(FILE* file, long long number) {
+  constexpr std::size_t kLongest = 20;  // "-9223372036854775808"
+  char text[kLongest];
+  char* const room = RoomFor(file, kLongest);
+  char* at = room != nullptr ? room : text;
+  auto magnitude = static_cast<unsigned long long>(number);
+  if (number < 0) {
+    *at++ = '-';
+    magnitude = 0 - magnitude;
   }
-  gXmlIndentation -= kBlanksPerLevel;
+  at = WriteDecimalNumber(magnitude, at);
+  if (room != nullptr) {
+    Took(file, at);
+  } else {
+    fwrite_unlocked(text, 1, static_cast<std::size_t>(at - text), file);
+  }
 }
 
-void PrintNewXMLBlock(FILE* file, std::string_view text) {
-  PrintXML(file, text);
-  IndentXML();
+void Put(FILE* file, XmlFixed number) {
+  char text[kFixedNumberRoom];
+  if (char* room = RoomFor(file, kFixedNumberRoom)) {
+    Took(file, WriteFixedNumber(number.value, room));
+  } else {
+    const char* end = WriteFixedNumber(number.value, text);
+    fwrite_unlocked(text, 1, static_cast<std::size_t>(end - text), file);
+  }
 }
 
-void PrintEndXMLBlock(FILE* file, std::string_view name) {
-  OutdentXML();
-  WriteIndentation(file);
-  std::fputs("</", file);
-  WriteText(file, name);
-  std::fputs(">\n", file);
+void Put(FILE* file, XmlEscaped piece) {
+  // Names and labels mostly need no escape: then they are written as they stand.
+  if (std::all_of(piece.text.begin(), piece.text.end(), StandsForItself)) {
+    Put(file, piece.text);
+  } else {
+    Put(file, EscapeXML(piece.text));
+  }
 }
 
-void PrintXML(FILE* file, std::string_view text) {
-  WriteIndentation(file);
-  std::fputc('<', file);
-  WriteText(file, text);
-  std::fputs(">\n", file);
+void PutDeepIndentation(FILE* file) {
+  for (auto left = static_cast<std::size_t>(indentation); left > 0;) {
+    const std::size_t piece = left < kBlankPiece ? left : kBlankPiece;
+    Put(file, std::string_view(kBlanks, piece));
+    left -= piece;
+  }
 }
 
-void PrintXMLText(FILE* file, std::string_view text) {
-  WriteIndentation(file);
-  WriteText(file, text);
-}
-
-void LinebreakXML(FILE* file) { std::fputc('\n', file); }
+}  // namespace xml_output
 
 std::string EscapeXML(const char* text) {
   return text == nullptr ? std::string() : EscapeXML(std::string_view(text));

@@ -107,6 +107,7 @@ void ConditionManager::CopyFrom(ConditionManager& other) {
 }
 
 void ConditionManager::SaveXML(FILE* file, const char* list1_name, const char* list2_name) {
+  if (IsEmpty()) return;  // most elements have no conditions
   struct Visit {
     Cltn<char*>* list;
     const char* name;
@@ -116,11 +117,13 @@ void ConditionManager::SaveXML(FILE* file, const char* list1_name, const char* l
   if (SecondListFirst(owner_kind_)) std::swap(first, second);
   for (const Visit& visit : {first, second}) {
     if (visit.list->IsEmpty() || visit.name == nullptr) continue;
-    const std::string name = visit.name;
-    const char* entry = name.find("event") != std::string::npos ? "event" : "condition";
-    PrintNewXMLBlock(file, name + "-list composition=\"AND\"");
+    const std::string_view name = visit.name;
+    const char* entry = name.find("event") != std::string_view::npos ? "event" : "condition";
+    WriteIndentedXML(file, "<", name, "-list composition=\"AND\">\n");
+    IndentXML();
     SaveXMLEntries(file, visit.list, entry);
-    PrintEndXMLBlock(file, name + "-list");
+    OutdentXML();
+    WriteIndentedXML(file, "</", name, "-list>\n");
   }
 }
 
@@ -129,12 +132,11 @@ void ConditionManager::SaveXMLEntries(FILE* file, Cltn<char*>* list, const char*
     std::string name;
     std::string description;
     SplitText(text, &name, &description);
-    PrintXMLText(
-        file, std::string("<") + element_name + " name=\"" + EscapeXML(WrittenName(name)) + "\"");
+    WriteIndentedXML(file, "<", element_name, " name=\"", XmlEscaped(WrittenName(name)), "\"");
     if (!description.empty()) {
-      std::fprintf(file, " description=\"%s\" />\n", EscapeXML(description).c_str());
+      WriteXML(file, " description=\"", XmlEscaped(description), "\" />\n");
     } else {
-      std::fputs(" />\n", file);
+      WriteXML(file, " />\n");
     }
   }
 }

@@ -127,12 +127,12 @@ void Empty::TriggerWaitingPlace(bool scenario_xml) {
 // ---- Design file and report
 
 void Empty::SaveXMLDetails(FILE* file) {
-  PrintXMLText(file, "<empty-segment");
-  std::fprintf(file, " path-label-id=\"pl%d\"", path_label_ != nullptr ? path_label_->Id() : 0);
+  WriteIndentedXML(file, "<empty-segment path-label-id=\"pl",
+                   path_label_ != nullptr ? path_label_->Id() : 0, "\"");
   if (const char* value = CharacteristicValue(characteristic_))
-    std::fprintf(file, " characteristics=\"%s\"", value);
-  if (show_label_ != 0) std::fputs(" show-label=\"yes\"", file);
-  std::fputs(" >\n", file);
+    WriteXML(file, " characteristics=\"", value, "\"");
+  if (show_label_ != 0) WriteXML(file, " show-label=\"yes\"");
+  WriteXML(file, " >\n");
   IndentXML();
   conditions_.SaveXML(file, "precondition", "postcondition");
   PrintEndXMLBlock(file, "empty-segment");

@@ -40,12 +40,6 @@ Hypergraph* HypergraphOf(Map* map) { return map == nullptr ? nullptr : map->GetH
 
 Node* FirstNode(Cltn<Node*>* nodes) { return nodes->IsEmpty() ? nullptr : nodes->FirstItem(); }
 
-std::vector<Node*> CopyNodes(Cltn<Node*>* nodes) {
-  std::vector<Node*> copy;
-  for (nodes->Reset(); !nodes->IsDone(); nodes->Advance()) copy.push_back(nodes->CurrentItem());
-  return copy;
-}
-
 // The search for another start runs as one loop over a work list: a nested call of the default
 // step (from an override such as the multipath one) only queues the neighbours, so that a long
 // path never deepens the call stack.
@@ -61,16 +55,6 @@ std::vector<SearchStep>* gSearchWork = nullptr;
 Hyperedge* gLabelAsked = nullptr;
 bool gLabelDeferred = false;
 std::unordered_set<const Hyperedge*>* gLabelSeen = nullptr;
-
-// "%f" in the C locale whatever the process locale says.
-std::string FixedSix(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  for (char* c = buffer; *c != '\0'; ++c) {
-    if (*c == ',') *c = '.';
-  }
-  return buffer;
-}
 
 }  // namespace
 
@@ -545,18 +529,18 @@ void Hyperedge::OrderNeighbourBranches() {
 // ---- Writers
 
 void Hyperedge::SaveXML(FILE* file) {
-  std::string line = "<hyperedge hyperedge-id=\"h" + std::to_string(number_) + "\" ";
-  if (HasName()) line += "hyperedge-name=\"" + EscapeXML(HyperedgeName()) + "\" ";
+  WriteIndentedXML(file, "<hyperedge hyperedge-id=\"h", number_, "\" ");
+  if (HasName()) WriteXML(file, "hyperedge-name=\"", XmlEscaped(HyperedgeName()), "\" ");
   if (figure_ != nullptr) {
     float x = 0.0f;
     float y = 0.0f;
     figure_->GetPosition(&x, &y);
-    line += "fx=\"" + FixedSix(x / 2.0) + "\" fy=\"" + FixedSix(y / 2.0) + "\" ";
+    WriteXML(file, "fx=\"", XmlFixed{x / 2.0}, "\" fy=\"", XmlFixed{y / 2.0}, "\" ");
   }
   // The element's own description: a responsibility reference's lives with its responsibility.
-  if (HasText(description_.c_str())) line += "description=\"" + EscapeXML(description_) + "\" ";
-  line += ">\n";
-  PrintXMLText(file, line);
+  if (!description_.empty() && HasText(description_.c_str()))
+    WriteXML(file, "description=\"", XmlEscaped(description_), "\" ");
+  WriteXML(file, ">\n");
   IndentXML();
   SaveXMLDetails(file);
   PrintEndXMLBlock(file, "hyperedge");
@@ -565,12 +549,12 @@ void Hyperedge::SaveXML(FILE* file) {
 
 void Hyperedge::SaveXMLConnections(FILE* file) {
   if (target_nodes_.IsEmpty()) return;
-  PrintNewXMLBlock(file,
-                   "hyperedge-connection source-hyperedge=\"h" + std::to_string(number_) + "\" ");
-  for (Node* node : CopyNodes(&target_nodes_)) {
-    Hyperedge* next = node->NextEdge();
-    if (next == nullptr) continue;
-    PrintXML(file, "hyperedge-ref hyperedge-id=\"h" + std::to_string(next->Number()) + "\" /");
+  WriteIndentedXML(file, "<hyperedge-connection source-hyperedge=\"h", number_, "\" >\n");
+  IndentXML();
+  for (target_nodes_.Reset(); !target_nodes_.IsDone(); target_nodes_.Advance()) {
+    Hyperedge* next = target_nodes_.CurrentItem()->NextEdge();
+    if (next != nullptr)
+      WriteIndentedXML(file, "<hyperedge-ref hyperedge-id=\"h", next->Number(), "\" />\n");
   }
   PrintEndXMLBlock(file, "hyperedge-connection");
 }

@@ -206,42 +206,56 @@ void Hypergraph::PurgeLoopSection(Node* entry, Node* exit) {
 
 void Hypergraph::ResetVisited() { Hyperedge::ClearAllVisited(); }
 
-void Hypergraph::SaveXML(FILE* file) {
+void Hypergraph::SaveXML(FILE* file, std::vector<Stub*>* stubs_written) {
+  // One walk over the elements sorts out the stubs, forks and loops, so that the later sections
+  // visit only those: on a large map each visit of an element is a trip to memory. The writers
+  // run after the walk, which keeps the list's cursor to itself.
+  std::vector<Hyperedge*> edges;
+  std::vector<Hyperedge*> others;
+  std::vector<Stub*> stubs;
+  std::vector<Hyperedge*> forks;
+  std::vector<Hyperedge*> loop_back_ends;
+  const auto walk = [&] {
+    edges.clear();
+    others.clear();
+    stubs.clear();
+    forks.clear();
+    edges.reserve(static_cast<std::size_t>(edges_.Size()));
+    others.reserve(static_cast<std::size_t>(edges_.Size()));
+    for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) {
+      Hyperedge* edge = edges_.CurrentItem();
+      edges.push_back(edge);
+      const int type = edge->EdgeType();
+      if (type == kEdgeStub) {
+        stubs.push_back(static_cast<Stub*>(edge));
+        continue;
+      }
+      others.push_back(edge);
+      if (type == kEdgeOrFork) forks.push_back(edge);
+      if (type == kEdgeLoop && edge->SourceCount() >= 2) {
+        Hyperedge* last = edge->SourceNodes()->Get(2)->PreviousEdge();
+        if (last != nullptr) loop_back_ends.push_back(last);
+      }
+    }
+  };
+  walk();
   // The element that closes each loop-back segment goes last, so that reading the file attaches
   // each loop's main entry before its loop-back entry.
-  std::vector<Hyperedge*> loop_back_ends;
-  for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) {
-    Hyperedge* edge = edges_.CurrentItem();
-    if (edge->EdgeType() != kEdgeLoop || edge->SourceCount() < 2) continue;
-    Hyperedge* last = edge->SourceNodes()->Get(2)->PreviousEdge();
-    if (last != nullptr) loop_back_ends.push_back(last);
+  if (!loop_back_ends.empty()) {
+    for (Hyperedge* edge : loop_back_ends) {
+      edges_.Remove(edge);
+      edges_.Add(edge);
+    }
+    loop_back_ends.clear();
+    walk();
   }
-  for (Hyperedge* edge : loop_back_ends) {
-    edges_.Remove(edge);
-    edges_.Add(edge);
-  }
-
-  std::vector<Hyperedge*> edges;
-  for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) edges.push_back(edges_.CurrentItem());
-  for (Hyperedge* edge : edges) {
-    if (edge->EdgeType() != kEdgeStub) edge->SaveXML(file);
-  }
-  for (Hyperedge* edge : edges) {
-    if (edge->EdgeType() == kEdgeStub) edge->SaveXML(file);
-  }
+  for (Hyperedge* edge : others) edge->SaveXML(file);
+  for (Stub* stub : stubs) stub->SaveXML(file);
   for (Hyperedge* edge : edges) edge->SaveXMLConnections(file);
-  for (Hyperedge* edge : edges) edge->SaveBranchSpecification(file);
-  for (Hyperedge* edge : edges) {
-    if (edge->EdgeType() == kEdgeStub) static_cast<Stub*>(edge)->SaveEnforceBindings(file);
-  }
-}
-
-void Hypergraph::SavePluginBindings(FILE* file) {
-  std::vector<Hyperedge*> edges;
-  for (edges_.Reset(); !edges_.IsDone(); edges_.Advance()) edges.push_back(edges_.CurrentItem());
-  for (Hyperedge* edge : edges) {
-    if (edge->EdgeType() == kEdgeStub) static_cast<Stub*>(edge)->SavePluginBindings(file);
-  }
+  for (Hyperedge* fork : forks) fork->SaveBranchSpecification(file);
+  for (Stub* stub : stubs) stub->SaveEnforceBindings(file);
+  if (stubs_written != nullptr)
+    stubs_written->insert(stubs_written->end(), stubs.begin(), stubs.end());
 }
 
 void Hypergraph::ConnectEdges(int source_load_number, int target_load_number) {

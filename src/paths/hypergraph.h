@@ -14,6 +14,7 @@
 
 class Hyperedge;
 class Node;
+class Stub;
 
 class Hypergraph {
  public:
@@ -54,8 +55,10 @@ class Hypergraph {
 
   // No element is visited any more (those of other maps neither): a new walk may begin.
   void ResetVisited();
-  void SaveXML(FILE* file);
-  void SavePluginBindings(FILE* file);
+  // The map's elements, connections, branch specifications and path bindings; the stubs written
+  // are added to `stubs` when it is given, in the order written, for the plug-in bindings that
+  // the design file lists after every map.
+  void SaveXML(FILE* file, std::vector<Stub*>* stubs = nullptr);
   // The loader's connection step: a new node from the element loaded as `source_load_number` to
   // the one loaded as `target_load_number`. Unknown numbers are reported and change nothing.
   void ConnectEdges(int source_load_number, int target_load_number);

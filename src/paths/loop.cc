@@ -235,12 +235,10 @@ int Loop::SearchForStart(int direction) {
 // ---- Writers
 
 void Loop::SaveXMLDetails(FILE* file) {
-  std::string line = std::string("<loop orientation=\"") +
-                     static_cast<LoopFigure*>(figure_)->OrientationName() + "\"";
-  // Written even when blank: a loop read without it counts "1".
-  line += " exit-condition=\"" + EscapeXML(loop_count_) + "\"";
-  line += " />\n";
-  PrintXMLText(file, line);
+  // The exit condition is written even when blank: a loop read without it counts "1".
+  WriteIndentedXML(file, "<loop orientation=\"",
+                   static_cast<LoopFigure*>(figure_)->OrientationName(), "\" exit-condition=\"",
+                   XmlEscaped(loop_count_), "\" />\n");
 }
 
 void Loop::SavePerformanceData(FILE* file) {

@@ -14,7 +14,6 @@
 #include "display/path.h"
 #include "logic/boolean_variable.h"
 #include "logic/logical_expression.h"
-#include "output/formatted.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
 #include "paths/empty.h"
@@ -308,25 +307,26 @@ bool OrFork::ReplacePath(Path* new_path, Path* old_path, PathLabel* /*label*/, i
 
 void OrFork::SaveXMLDetails(FILE* file) {
   const int orientation = ForkFigure() != nullptr ? ForkFigure()->Orientation() : 0;
-  PrintXML(file, "fork orientation=\"" + std::to_string(orientation) + "\" /");
+  WriteIndentedXML(file, "<fork orientation=\"", orientation, "\" />\n");
 }
 
 void OrFork::SaveBranchSpecification(FILE* file) {
   // Written for every fork with branches: a reloaded branch otherwise starts at probability 1,
   // which would turn a saved probability of 0 into 1.
   if (branches_.IsEmpty()) return;
-  PrintNewXMLBlock(file, "path-branching-spec fork-id=\"h" + std::to_string(number_) + "\" ");
+  WriteIndentedXML(file, "<path-branching-spec fork-id=\"h", number_, "\" >\n");
+  IndentXML();
   for (int i = 0; i < branches_.Size(); ++i) {
     BranchCharacteristic* branch = branches_.GetAt(i);
     Hyperedge* segment =
         branch->OutputNode() != nullptr ? branch->OutputNode()->NextEdge() : nullptr;
-    std::string line =
-        "<path-branching-characteristic characteristic=\"" + EscapeXML(branch->Characteristic()) +
-        "\" empty-segment=\"h" + std::to_string(segment != nullptr ? segment->Number() : 0) +
-        "\" probability=\"" + Formatted("%f", static_cast<double>(branch->Probability())) + "\"";
+    WriteIndentedXML(file, "<path-branching-characteristic characteristic=\"",
+                     XmlEscaped(branch->Characteristic()), "\" empty-segment=\"h",
+                     segment != nullptr ? segment->Number() : 0, "\" probability=\"",
+                     XmlFixed{static_cast<double>(branch->Probability())}, "\"");
     if (branch->HasCondition())
-      line += " branch-condition=\"" + EscapeXML(branch->Condition()) + "\"";
-    PrintXMLText(file, line + " />\n");
+      WriteXML(file, " branch-condition=\"", XmlEscaped(branch->Condition()), "\"");
+    WriteXML(file, " />\n");
   }
   PrintEndXMLBlock(file, "path-branching-spec");
 }

@@ -50,7 +50,7 @@ Applicability OrJoin::Perform(Transformation transformation, bool execute) {
 
 void OrJoin::SaveXMLDetails(FILE* file) {
   const int orientation = JoinFigure() != nullptr ? JoinFigure()->Orientation() : 0;
-  PrintXML(file, "join orientation=\"" + std::to_string(orientation) + "\" /");
+  WriteIndentedXML(file, "<join orientation=\"", orientation, "\" />\n");
 }
 
 void OrJoin::JoinPathEnd(Hyperedge* path_end) {

@@ -42,8 +42,8 @@ void PathLabel::Release() {
 }
 
 void PathLabel::SaveXML(FILE* file) {
-  PrintXML(file, "path-label path-label-id=\"pl" + std::to_string(id_) + "\" label=\"" +
-                     EscapeXML(label_) + "\" /");
+  WriteIndentedXML(file, "<path-label path-label-id=\"pl", id_, "\" label=\"", XmlEscaped(label_),
+                   "\" />\n");
 }
 
 void PathLabel::ResetCounter() { gNextPathLabelNumber = 0; }

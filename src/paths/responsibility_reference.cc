@@ -152,15 +152,12 @@ void ResponsibilityReference::DisplayConditions() {
 }
 
 void ResponsibilityReference::SaveXMLDetails(FILE* file) {
-  std::string text = "responsibility-ref";
-  text += " resp-id=\"r" + std::to_string(responsibility_ != nullptr ? responsibility_->Id() : -1) +
-          "\"";
-  text += std::string(" direction=\"") + DirectionName(FigureOf(figure_)->Direction()) + "\"";
-  if (responsibility_ != nullptr && responsibility_->HasDynamicArrow()) {
-    text += std::string(" arrow-position=\"") + ArrowPositionName(arrow_position_) + "\"";
-  }
-  text += " /";
-  PrintXML(file, text);
+  WriteIndentedXML(file, "<responsibility-ref resp-id=\"r",
+                   responsibility_ != nullptr ? responsibility_->Id() : -1, "\" direction=\"",
+                   DirectionName(FigureOf(figure_)->Direction()), "\"");
+  if (responsibility_ != nullptr && responsibility_->HasDynamicArrow())
+    WriteXML(file, " arrow-position=\"", ArrowPositionName(arrow_position_), "\"");
+  WriteXML(file, " />\n");
 }
 
 Hyperedge* ResponsibilityReference::GenerateMSC(int pass) {

@@ -291,7 +291,8 @@ Applicability Result::JoinWithStub(Hyperedge* other, bool execute) {
 
 void Result::SaveXMLDetails(FILE* file) {
   const char* alignment = label_centred_ == 1 ? "centered" : "flush";
-  PrintNewXMLBlock(file, std::string("end-point label-alignment=\"") + alignment + "\" ");
+  WriteIndentedXML(file, "<end-point label-alignment=\"", alignment, "\" >\n");
+  IndentXML();
   conditions_.SaveXML(file, "postcondition", "resulting-event");
   PrintEndXMLBlock(file, "end-point");
 }

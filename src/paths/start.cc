@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collections/number_text.h"
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
@@ -14,7 +15,6 @@
 #include "display/path.h"
 #include "display/point_figure.h"
 #include "logic/boolean_variable.h"
-#include "output/formatted.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
 #include "paths/hypergraph.h"
@@ -35,17 +35,6 @@ Start::DropFromScenario gDropFromScenario = nullptr;
 // Report and performance-data names of the arrival kinds; none for kind 5.
 const char kArrivalNames[6][15] = {"Exponential", "Deterministic", "Uniform",
                                    "Erlang",      "Expert",        ""};
-
-// "%f" in the C locale whatever the process locale says.
-std::string PointDecimal(const char* format, double value) {
-  std::string text = Formatted(format, value);
-  for (char& c : text) {
-    if (c == ',') c = '.';
-  }
-  return text;
-}
-
-std::string Fixed(double value) { return PointDecimal("%f", value); }
 
 bool HasArrival(int kind) { return kind >= kArrivalExponential && kind <= kArrivalExpert; }
 
@@ -365,35 +354,36 @@ void Start::VerifyAnnotations() {
 // ---- Design file, performance data, report
 
 void Start::SaveXMLDetails(FILE* file) {
-  std::string tag;
+  WriteIndentedXML(file, "<start");
+  const XmlFixed first{parameter1_};
+  const XmlFixed second{parameter2_};
   switch (arrival_kind_) {
     case kArrivalExponential:
-      tag = "start arrival=\"exponential\" mean=\"" + Fixed(parameter1_) + "\"";
+      WriteXML(file, " arrival=\"exponential\" mean=\"", first, "\"");
       break;
     case kArrivalDeterministic:
-      tag = "start arrival=\"deterministic\" value=\"" + Fixed(parameter1_) + "\"";
+      WriteXML(file, " arrival=\"deterministic\" value=\"", first, "\"");
       break;
     case kArrivalUniform:
-      tag = "start arrival=\"uniform\" low=\"" + Fixed(parameter1_) + "\" high=\"" +
-            Fixed(parameter2_) + "\"";
+      WriteXML(file, " arrival=\"uniform\" low=\"", first, "\" high=\"", second, "\"");
       break;
     case kArrivalErlang:
-      tag = "start arrival=\"erlang\" kernel=\"" + Fixed(parameter2_) + "\" mean=\"" +
-            Fixed(parameter1_) + "\"";
+      WriteXML(file, " arrival=\"erlang\" kernel=\"", second, "\" mean=\"", first, "\"");
       break;
     case kArrivalExpert:
-      tag = "start arrival=\"expert\" expert-distribution=\"" + EscapeXML(expert_text_) + "\"";
+      WriteXML(file, " arrival=\"expert\" expert-distribution=\"", XmlEscaped(expert_text_), "\"");
       break;
     default:
-      tag = "start";
       break;
   }
-  tag += " stream-type=\"";
-  tag += stream_type_ == 0 ? "open\""
-                           : "closed\" population-size=\"" + std::to_string(population_) + "\"";
-  if (!guard_.empty()) tag += " logical-condition=\"" + EscapeXML(guard_) + "\"";
-  tag += std::string(" label-alignment=\"") + (label_centred_ == 1 ? "centered" : "flush") + "\" ";
-  PrintNewXMLBlock(file, tag);
+  if (stream_type_ == 0) {
+    WriteXML(file, " stream-type=\"open\"");
+  } else {
+    WriteXML(file, " stream-type=\"closed\" population-size=\"", population_, "\"");
+  }
+  if (!guard_.empty()) WriteXML(file, " logical-condition=\"", XmlEscaped(guard_), "\"");
+  WriteXML(file, " label-alignment=\"", label_centred_ == 1 ? "centered" : "flush", "\" >\n");
+  IndentXML();
   conditions_.SaveXML(file, "precondition", "triggering-event");
   PrintEndXMLBlock(file, "start");
 }
@@ -453,18 +443,18 @@ void Start::GeneratePostScriptDescription(FILE* file) {
   };
   switch (arrival_kind_) {
     case kArrivalExponential:
-      line("Mean", Fixed(parameter1_));
+      line("Mean", FixedNumberText(parameter1_));
       break;
     case kArrivalDeterministic:
-      line("Value", Fixed(parameter1_));
+      line("Value", FixedNumberText(parameter1_));
       break;
     case kArrivalUniform:
-      line("Low", Fixed(parameter1_));
-      line("High", Fixed(parameter2_));
+      line("Low", FixedNumberText(parameter1_));
+      line("High", FixedNumberText(parameter2_));
       break;
     case kArrivalErlang:
-      line("Mean", Fixed(parameter1_));
-      line("Kernel", Fixed(parameter2_));
+      line("Mean", FixedNumberText(parameter1_));
+      line("Kernel", FixedNumberText(parameter2_));
       break;
     default:
       line("Expert distribution", EscapePostScript(expert_text_, kPostScriptString));

@@ -14,7 +14,6 @@
 #include "design/service_request.h"
 #include "display/hyperedge_figure.h"
 #include "display/stub_figure.h"
-#include "output/formatted.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
 #include "paths/empty.h"
@@ -791,11 +790,10 @@ void Stub::UnbindPluginResult(Result* end_point, Map* map) {
 // ---- Design file
 
 void Stub::SaveXMLDetails(FILE* file) {
-  std::string text = std::string("<stub shared=\"") + (shared_ ? "yes" : "no") + "\" type=\"" +
-                     (type_ != kStaticStub ? "dynamic" : "static") + "\" ";
-  if (has_policy_) text += "selection-policy=\"" + EscapeXML(selection_policy_) + "\" ";
-  PrintXMLText(file, text);
-  std::fputs(">\n", file);
+  WriteIndentedXML(file, "<stub shared=\"", shared_ ? "yes" : "no", "\" type=\"",
+                   type_ != kStaticStub ? "dynamic" : "static", "\" ");
+  if (has_policy_) WriteXML(file, "selection-policy=\"", XmlEscaped(selection_policy_), "\" ");
+  WriteXML(file, ">\n");
   IndentXML();
 
   // Entries and exits carry their node numbers, which no other node of the design has; a loaded
@@ -803,16 +801,16 @@ void Stub::SaveXMLDetails(FILE* file) {
   PrintNewXMLBlock(file, "stub-entry-list");
   for (int i = 0; i < source_nodes_.Size(); ++i) {
     Node* input = source_nodes_.GetAt(i);
-    PrintXML(file, Formatted("stub-entry hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                             NumberOf(Before(input)), input->Number()));
+    WriteIndentedXML(file, "<stub-entry hyperedge-id=\"h", NumberOf(Before(input)),
+                     "\" stub-entry-id=\"si", input->Number(), "\" />\n");
   }
   PrintEndXMLBlock(file, "stub-entry-list");
 
   PrintNewXMLBlock(file, "stub-exit-list");
   for (int i = 0; i < target_nodes_.Size(); ++i) {
     Node* output = target_nodes_.GetAt(i);
-    PrintXML(file, Formatted("stub-exit hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                             NumberOf(After(output)), output->Number()));
+    WriteIndentedXML(file, "<stub-exit hyperedge-id=\"h", NumberOf(After(output)),
+                     "\" stub-exit-id=\"so", output->Number(), "\" />\n");
   }
   SaveServiceRequests(&service_requests_, file);
   PrintEndXMLBlock(file, "stub-exit-list");
@@ -827,16 +825,11 @@ void Stub::SavePluginBindings(FILE* file) {
     Map* plugin = binding->Plugin();
     // An export leaves out the bindings of plug-in maps that stay behind.
     if (plugin == nullptr || IsMapExported(plugin) == 0) continue;
-    std::string text = Formatted("<plugin-binding parent-map-id=\"m%d\" submap-id=\"m%d\"",
-                                 map_ != nullptr ? map_->Id() : 0, plugin->Id());
-    text += Formatted(" stub-id=\"h%d\"", number_);
+    WriteIndentedXML(file, "<plugin-binding parent-map-id=\"m", map_ != nullptr ? map_->Id() : 0,
+                     "\" submap-id=\"m", plugin->Id(), "\" stub-id=\"h", number_, "\"");
     if (binding->Condition() != nullptr)
-      text += " branch-condition=\"" + EscapeXML(binding->Condition()) + "\"";
-    char probability[64];
-    std::snprintf(probability, sizeof probability, " probability=\"%f\" >\n",
-                  binding->Probability());
-    text += probability;
-    PrintXMLText(file, text);
+      WriteXML(file, " branch-condition=\"", XmlEscaped(binding->Condition()), "\"");
+    WriteXML(file, " probability=\"", XmlFixed{binding->Probability()}, "\" >\n");
     IndentXML();
 
     if (!binding->InConnections()->IsEmpty()) {
@@ -845,9 +838,9 @@ void Stub::SavePluginBindings(FILE* file) {
       for (int k = 0; k < in->Size(); ++k) {
         PluginConnection* connection = in->GetAt(k);
         if (connection->bound_element == nullptr) continue;
-        PrintXML(file,
-                 Formatted("in-connection hyperedge-id=\"h%d\" stub-entry-id=\"si%d\" /",
-                           connection->bound_element->Number(), connection->stub_node->Number()));
+        WriteIndentedXML(file, "<in-connection hyperedge-id=\"h",
+                         connection->bound_element->Number(), "\" stub-entry-id=\"si",
+                         connection->stub_node->Number(), "\" />\n");
       }
       PrintEndXMLBlock(file, "in-connection-list");
     }
@@ -857,9 +850,9 @@ void Stub::SavePluginBindings(FILE* file) {
       for (int k = 0; k < out->Size(); ++k) {
         PluginConnection* connection = out->GetAt(k);
         if (connection->bound_element == nullptr) continue;
-        PrintXML(file,
-                 Formatted("out-connection hyperedge-id=\"h%d\" stub-exit-id=\"so%d\" /",
-                           connection->bound_element->Number(), connection->stub_node->Number()));
+        WriteIndentedXML(file, "<out-connection hyperedge-id=\"h",
+                         connection->bound_element->Number(), "\" stub-exit-id=\"so",
+                         connection->stub_node->Number(), "\" />\n");
       }
       PrintEndXMLBlock(file, "out-connection-list");
     }
@@ -870,12 +863,12 @@ void Stub::SavePluginBindings(FILE* file) {
 void Stub::SaveEnforceBindings(FILE* file) {
   DropStaleContinuityPaths();
   if (path_bindings_.IsEmpty()) return;
-  PrintNewXMLBlock(file, Formatted("enforce-bindings stub-id=\"h%d\" ", number_));
+  WriteIndentedXML(file, "<enforce-bindings stub-id=\"h", number_, "\" >\n");
+  IndentXML();
   for (int i = 0; i < path_bindings_.Size(); ++i) {
     PathBinding* pair = path_bindings_.GetAt(i);
-    PrintXML(file,
-             Formatted("path-binding stub-entry-id=\"si%d\" stub-exit-id=\"so%d\" /",
-                       NumberOf(Before(pair->input_node)), NumberOf(After(pair->output_node))));
+    WriteIndentedXML(file, "<path-binding stub-entry-id=\"si", NumberOf(Before(pair->input_node)),
+                     "\" stub-exit-id=\"so", NumberOf(After(pair->output_node)), "\" />\n");
   }
   PrintEndXMLBlock(file, "enforce-bindings");
 }

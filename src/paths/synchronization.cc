@@ -282,10 +282,10 @@ bool Synchronization::ReplacePath(Path* new_path, Path* /*old_path*/, PathLabel*
 // ---- Design file
 
 void Synchronization::SaveXMLDetails(FILE* file) {
-  const std::string tag = "synchronization cardinality-source=\"" + std::to_string(SourceCount()) +
-                          "\" cardinality-target=\"" + std::to_string(TargetCount()) +
-                          "\" orientation=\"" + std::to_string(BarFigure()->Orientation()) + "\"";
-  PrintNewXMLBlock(file, tag);
+  WriteIndentedXML(file, "<synchronization cardinality-source=\"", SourceCount(),
+                   "\" cardinality-target=\"", TargetCount(), "\" orientation=\"",
+                   BarFigure()->Orientation(), "\">\n");
+  IndentXML();
   PrintEndXMLBlock(file, "synchronization");
 }
 

@@ -142,8 +142,8 @@ int Timestamp::Delete() { return RemoveFromPath(); }
 void Timestamp::SaveXMLDetails(FILE* file) {
   const int direction =
       figure_ != nullptr ? static_cast<TimestampFigure*>(figure_)->Direction() : 0;
-  PrintXML(file, "timestamp-point orientation=\"" + std::to_string(OrientationOf(direction)) +
-                     "\" reference=\"" + (reference_ == 0 ? "previous" : "next") + "\" /");
+  WriteIndentedXML(file, "<timestamp-point orientation=\"", OrientationOf(direction),
+                   "\" reference=\"", reference_ == 0 ? "previous" : "next", "\" />\n");
 }
 
 // ---- On an empty point

@@ -127,11 +127,10 @@ void WaitSynch::UpdateOutgoingPaths() {
 // ---- Design file and report
 
 void WaitSynch::SaveXMLDetails(FILE* file) {
-  std::string tag = "<waiting-place " + KindAttributes();
-  if (HasText(wait_type_)) tag += "wait-type=\"" + EscapeXML(wait_type_) + "\" ";
-  if (!guard_.empty()) tag += "logical-condition=\"" + EscapeXML(guard_) + "\" ";
-  tag += ">\n";
-  PrintXMLText(file, tag);
+  WriteIndentedXML(file, "<waiting-place ", KindAttributes());
+  if (HasText(wait_type_)) WriteXML(file, "wait-type=\"", XmlEscaped(wait_type_), "\" ");
+  if (!guard_.empty()) WriteXML(file, "logical-condition=\"", XmlEscaped(guard_), "\" ");
+  WriteXML(file, ">\n");
   IndentXML();
   conditions_.SaveXML(file, "precondition", "triggering-event");
   PrintEndXMLBlock(file, "waiting-place");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,37 @@ TEST(XMLWritersTest, DeepNestingIsWrittenInFullAndResetClearsIt) {
 
   ResetXMLIndentation();
   EXPECT_EQ(XMLIndentation(), 0);
+}
+
+// The pieces of a line come out the same whether they go straight into the stream's buffer, fill
+// it in the middle of a piece, or go through writes of their own (no buffer, a line buffer).
+TEST(XMLWritersTest, PiecesComeOutTheSameWhateverTheStreamsBuffer) {
+  const std::string expected = std::string(66, ' ') +
+                               "<a n=\"42\" m=\"-7\" x=\"0.500000\" y=\"-0.000000\" "
+                               "s=\"a&lt;b &amp; &quot;c&quot;\" t=\"plain\" u=\"\" />\n" +
+                               std::string(63, ' ') + "</b>\n\n";
+  struct Buffering {
+    int mode;
+    std::size_t size;
+  };
+  for (const Buffering buffering : {Buffering{_IONBF, 0}, Buffering{_IOFBF, 5},
+                                    Buffering{_IOLBF, 4096}, Buffering{_IOFBF, 65536}}) {
+    SCOPED_TRACE(buffering.size);
+    std::vector<char> buffer(buffering.size + 1);
+    CapturedFile out;
+    std::setvbuf(out.get(), buffering.size > 0 ? buffer.data() : nullptr, buffering.mode,
+                 buffering.size);
+    ResetXMLIndentation();
+    for (int i = 0; i < 22; ++i) IndentXML();
+    WriteIndentedXML(out.get(), "<a n=\"", 42, "\" m=\"", -7, "\" x=\"", XmlFixed{0.5}, "\" y=\"",
+                     XmlFixed{-1e-9}, "\" s=\"", XmlEscaped("a<b & \"c\""), "\" t=\"",
+                     XmlEscaped(std::string("plain")), "\" u=\"",
+                     XmlEscaped(static_cast<const char*>(nullptr)), "\" />\n");
+    PrintEndXMLBlock(out.get(), "b");
+    LinebreakXML(out.get());
+    EXPECT_EQ(out.Text(), expected);
+  }
+  ResetXMLIndentation();
 }
 
 }  // namespace
