@@ -767,13 +767,30 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   if (every_change) editor.ChooseEveryChange();
   if (fit) editor.FitVirtualArea();
   // The starts a test uses lie in the window at the scale shown, two pixels or more from any
-  // other figure.
-  std::vector<std::pair<float, float>> visible;
-  for (const StartPoint& start : design.starts) {
-    if (start.x * scale < 0.95f && start.y * scale < 0.95f && start.clearance * scale >= 2.0f)
-      visible.emplace_back(start.x, start.y);
-  }
+  // other figure; on a map too dense for enough of those (a million figures at 100 %), the
+  // clearest of the starts in the window, in the map's order.
   const std::size_t needed = kRepeats + 3;
+  std::vector<StartPoint> in_window;
+  for (const StartPoint& start : design.starts) {
+    if (start.x * scale < 0.95f && start.y * scale < 0.95f) in_window.push_back(start);
+  }
+  float least_clearance = 2.0f / scale;
+  const auto clear = [&](const StartPoint& start) { return start.clearance >= least_clearance; };
+  if (static_cast<std::size_t>(std::count_if(in_window.begin(), in_window.end(), clear)) <
+          needed &&
+      in_window.size() >= needed) {
+    std::vector<float> clearances;
+    for (const StartPoint& start : in_window) clearances.push_back(start.clearance);
+    std::nth_element(clearances.begin(), clearances.begin() + (needed - 1), clearances.end(),
+                     std::greater<float>());
+    least_clearance = clearances[needed - 1];
+    std::fprintf(stderr, "gui_latency: %s: the clearest starts lie %.2f pixels from another figure\n",
+                 design.file.c_str(), static_cast<double>(least_clearance * scale));
+  }
+  std::vector<std::pair<float, float>> visible;
+  for (const StartPoint& start : in_window) {
+    if (clear(start)) visible.emplace_back(start.x, start.y);
+  }
   if (visible.size() < needed || design.delete_path_entry == 0) {
     std::fprintf(stderr, "gui_latency: too few paths in %s\n", design.file.c_str());
     return false;
