@@ -15,8 +15,10 @@
 
 namespace {
 
-// The stream's buffer: a design of a hundred thousand elements (40 MB) in some forty writes.
-constexpr std::size_t kStreamBufferSize = std::size_t{1} << 20;
+// The stream's buffer: a design of a hundred thousand elements (40 MB) in some six hundred
+// writes. Kept below the size the C library maps apart (128 KB): a buffer mapped and unmapped at
+// every save moved that threshold and left the edits after a save slower by some 10 ms.
+constexpr std::size_t kStreamBufferSize = std::size_t{1} << 16;
 
 std::string Reason(const std::string& what, int error_number) {
   return what + ": " + std::strerror(error_number != 0 ? error_number : EIO);
