@@ -316,6 +316,18 @@ using Clock = std::chrono::steady_clock;
 
 GuiHarness* gHarness = nullptr;
 
+}  // namespace
+
+bool HandleEventsUntil(const std::function<bool()>& done) {
+  return WaitUntil([&done] {
+    XSync(fl_get_display(), False);
+    fl_check_forms();
+    return done();
+  });
+}
+
+namespace {
+
 // Lets the toolkit handle what the X server sent for a while: a time that must pass, a button
 // held down or the double-click time.
 void HandleEvents(int milliseconds) {
@@ -732,12 +744,7 @@ std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
   fl_add_timeout(20, WalkTheBoxWhenShown, nullptr);
   ClickInForm(form, button->x + button->w / 2, button->y + button->h / 2, 1);
   // The box waits for its answer inside the toolkit's handling of the click, and is walked there.
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
-  while (!walk.done && Clock::now() < end) {
-    XSync(fl_get_display(), False);
-    fl_check_forms();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  HandleEventsUntil([&walk] { return walk.done; });
   gBoxWalk = nullptr;
   if (!walk.done) walk.faults.push_back("no box opened");
   return walk.faults;

@@ -21,6 +21,10 @@
 // the reason in `error`) when that fails. Every test of this program calls it first.
 bool ToolkitReady(std::string& error);
 
+// Lets the toolkit handle what the X server sends until `done` holds; false when it still does
+// not within the harness's limit.
+bool HandleEventsUntil(const std::function<bool()>& done);
+
 // One line for each label of the form that is not shown whole: cut by its own object's box or
 // touching its border, running into a neighbour's box or label (labels of several words side by
 // side with no border between them stand two blanks apart), out of the frame it sits in, or off

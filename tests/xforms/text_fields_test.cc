@@ -4,29 +4,13 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
-#include "support/gui_harness.h"
 #include "ui/text_fields.h"
 #include "xforms/form_walk.h"
 
 namespace {
-
-// Lets the toolkit handle what comes until `done` holds; false when it does not within the GUI
-// tests' limit.
-bool HandleEventsUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::milliseconds(static_cast<long>(kGuiWaitSeconds * 1000));
-  while (!done() && std::chrono::steady_clock::now() < end) {
-    XSync(fl_get_display(), False);
-    fl_check_forms();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
 
 std::string CutBuffer() {
   int size = 0;
