@@ -3,8 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/foreign_selection.h"
+#include "ui/toolkit_text.h"
 
 namespace {
 
@@ -27,28 +34,167 @@ bool CutBufferHasText(Display* display) {
   return size > 0;
 }
 
-bool SelectionHasText() {
-  Display* display = fl_get_display();
-  const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
-  // Without an owner the toolkit pastes the cut buffer.
-  if (owner == None) return CutBufferHasText(display);
-  // Another program's selection: the toolkit asks that program and pastes what comes back,
-  // which may be nothing.
-  if (fl_win_to_form(owner) == nullptr) return true;
-  // Our own selection, made in this window or another of the program's: the toolkit answers for
-  // it from the cut buffer, where it keeps what its fields copy.
-  return CutBufferHasText(display);
+// What a field takes of a pasted text: what the toolkit shows of it (Latin-1, "?" for what it
+// cannot show), a tab as a blank, every kind of line end as one, no other control character; a
+// one-line field takes the first line alone, as the toolkit's own paste does.
+std::string PastedCharacters(const FL_OBJECT* field, std::string_view model_text) {
+  const std::string shown = ToolkitText(model_text);
+  const bool one_line = field->type != FL_MULTILINE_INPUT;
+  std::string taken;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    char c = shown[i];
+    if (c == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
+    if (c == '\r') c = '\n';
+    if (c == '\n' && one_line) break;
+    if (c == '\t') c = ' ';
+    const auto byte = static_cast<unsigned char>(c);
+    if (c != '\n' && (byte < 0x20 || byte == 0x7F)) continue;
+    taken += c;
+  }
+  return taken;
 }
 
+// The object that takes a field's presses and keys: a multi-line field is a box that holds it,
+// with its scroll bars.
+FL_OBJECT* InputObject(FL_OBJECT* field) {
+  for (FL_OBJECT* part = field->child; part != nullptr; part = part->nc)
+    if (part->objclass == FL_INPUT) return part;
+  return field;
+}
+
+// One character typed into the field at its cursor, through the toolkit's own handling of a key:
+// the field's limit and its check (a number field's, a filter's) apply, and the field counts as
+// changed. Whether the field took it.
+bool TypeCharacter(FL_OBJECT* field, char c) {
+  XKeyEvent key{};
+  key.type = KeyPress;
+  key.display = fl_get_display();
+  const std::size_t before = std::strlen(fl_get_input(field));
+  FL_OBJECT* input = InputObject(field);
+  input->handle(input, FL_KEYPRESS, 0, 0, static_cast<unsigned char>(c), &key);
+  return std::strlen(fl_get_input(field)) > before;
+}
+
+bool HasCheck(FL_OBJECT* field) {
+  const FL_INPUTVALIDATOR check = fl_set_input_filter(field, nullptr);
+  fl_set_input_filter(field, check);
+  return check != nullptr;
+}
+
+void PutCursorAt(FL_OBJECT* field, const std::string& text, std::size_t at) {
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+  const std::size_t line_end = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const std::size_t line_start = line_end == std::string::npos ? 0 : line_end + 1;
+  fl_set_input_cursorpos(field, static_cast<int>(at - line_start), line);
+}
+
+// Typing a text into a field with no check of its own puts the text in at the cursor unless the
+// field's limit stops it: all of the text but its last character is put in at once, and the last
+// is typed, which the limit refuses if it would stop any (the field is then as it was) and which
+// marks the field changed as typing does. Typed one by one, a long text would cost a pass over
+// the field's whole text for each character. Whether the text went in.
+bool TypedAtOnce(FL_OBJECT* field, const std::string& text, std::size_t at) {
+  const std::string before = fl_get_input(field);
+  const int xoffset = fl_get_input_xoffset(field);
+  const int topline = fl_get_input_topline(field);
+  const std::string after =
+      before.substr(0, at) + text.substr(0, text.size() - 1) + before.substr(at);
+  fl_set_input(field, after.c_str());
+  PutCursorAt(field, after, at + text.size() - 1);
+  if (TypeCharacter(field, text.back())) return true;
+  fl_set_input(field, before.c_str());
+  PutCursorAt(field, before, at);
+  fl_set_input_xoffset(field, xoffset);
+  fl_set_input_topline(field, topline);
+  return false;
+}
+
+// The most characters a line of a field may have: the toolkit draws a line whole, in one request,
+// and a request longer than the server takes (or than its 16-bit length can say) is an X error,
+// which ends the program. Every piece of 254 characters costs two bytes besides, the request's
+// head sixteen.
+std::size_t LongestFieldLine(Display* display) {
+  const long words = std::min(XMaxRequestSize(display), 65535L);
+  return static_cast<std::size_t>(words * 4 - 16) / 256 * 254;
+}
+
+// The longest line that `text` put into `field_text` at `at` makes.
+std::size_t LongestLineMade(const std::string& field_text, std::size_t at,
+                            const std::string& text) {
+  const std::size_t newline_before = at == 0 ? std::string::npos : field_text.rfind('\n', at - 1);
+  const std::size_t start = newline_before == std::string::npos ? 0 : newline_before + 1;
+  const std::size_t end = std::min(field_text.find('\n', at), field_text.size());
+  const std::string lines =
+      field_text.substr(start, at - start) + text + field_text.substr(at, end - at);
+  std::size_t longest = 0;
+  for (std::size_t from = 0; from <= lines.size();) {
+    const std::size_t to = std::min(lines.find('\n', from), lines.size());
+    longest = std::max(longest, to - from);
+    from = to + 1;
+  }
+  return longest;
+}
+
+// A field with a check of its own takes a paste one character at a time, each a pass over the
+// field's text; its texts are short (a number), and it is offered no more than this of a paste.
+constexpr std::size_t kLongestCheckedPaste = 1024;
+
+// Puts a pasted text into the field at its cursor as if it were typed there, and tells the form
+// of the change as the toolkit's paste does. A paste that would make a line longer than the field
+// can show is refused whole, with the bell the field rings for a key it refuses.
+void PasteAsTyped(FL_OBJECT* field, std::string_view model_text) {
+  std::string text = PastedCharacters(field, model_text);
+  int column = 0, line = 0;
+  const int at = fl_get_input_cursorpos(field, &column, &line);
+  const std::string before = fl_get_input(field);
+  // A field without the focus has no cursor to type at.
+  if (text.empty() || at < 0 || static_cast<std::size_t>(at) > before.size()) return;
+  if (LongestLineMade(before, static_cast<std::size_t>(at), text) >
+      LongestFieldLine(fl_get_display())) {
+    fl_ringbell(0);
+    return;
+  }
+  fl_freeze_form(field->form);
+  const bool checked = HasCheck(field);
+  if (checked && text.size() > kLongestCheckedPaste) text.resize(kLongestCheckedPaste);
+  if (checked || !TypedAtOnce(field, text, static_cast<std::size_t>(at))) {
+    // Without a check, a character refused is refused for the limit, as every one after it.
+    for (const char c : text)
+      if (!TypeCharacter(field, c) && !checked) break;
+  }
+  fl_unfreeze_form(field->form);
+  if (before != fl_get_input(field) && (field->how_return & FL_RETURN_CHANGED) != 0)
+    fl_trigger_object(field);
+}
+
+// A middle click pastes the selection where it is clicked and replaces nothing, as X users
+// expect: the toolkit's own handling of a left press there puts the cursor at the click and lets
+// go of the text chosen in the field (the copy stays). The toolkit pasted at the field's cursor,
+// over the chosen text.
+//
+// Where there is nothing to paste the click does nothing. The program's own selection (made in
+// this window or another of the program's) the toolkit pastes from the cut buffer, where it keeps
+// what its fields copy; so it does when no program owns the selection. Another program's the
+// program fetches itself and pastes as typed text.
 int GuardPaste(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key, void* xevent) {
   if (event != FL_PUSH || key != FL_MIDDLE_MOUSE) return 0;
-  if (!SelectionHasText()) return FL_PREEMPT;
-  // The toolkit pastes at the field's cursor, over the text chosen in the field. A paste goes
-  // where the middle button is clicked and replaces nothing, as X users expect: the toolkit's own
-  // handling of a left press there puts the cursor at the click and lets go of the chosen text
-  // (the copy stays), and the paste follows.
-  field->handle(field, FL_PUSH, x, y, FL_LEFT_MOUSE, xevent);
-  return 0;
+  FL_OBJECT* input = InputObject(field);
+  Display* display = fl_get_display();
+  const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
+  if (owner == None || fl_win_to_form(owner) != nullptr) {
+    if (!CutBufferHasText(display)) return FL_PREEMPT;
+    input->handle(input, FL_PUSH, x, y, FL_LEFT_MOUSE, xevent);
+    return 0;
+  }
+  const auto* press = static_cast<const XEvent*>(xevent);
+  const Time time =
+      press != nullptr && press->type == ButtonPress ? press->xbutton.time : CurrentTime;
+  const std::optional<std::string> text = ForeignSelectionText(display, time);
+  if (text && !text->empty()) {
+    input->handle(input, FL_PUSH, x, y, FL_LEFT_MOUSE, xevent);
+    PasteAsTyped(field, *text);
+  }
+  return FL_PREEMPT;
 }
 
 // A word or line chosen with a double or triple click is copied by the toolkit with the byte

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/graphics_readers.h"
@@ -744,12 +745,23 @@ TEST_F(EditorE2E, AMiddleClickInATextFieldPastesWhatThereIsAndNeverEndsTheProgra
   editor.WaitUntilGone("^Input$");
   EXPECT_FALSE(editor.WindowShown("^Input$"));
 
-  // Another program's selection pastes as it always did.
-  XSelectionOwner owner(gui.Display(), "Pasted title");
-  ASSERT_TRUE(owner.Owning());
-  editor.Click(kMapTitleX, kMapTitleY, 2);
+  // Another program's selection pastes at the end of the title however that program answers: as
+  // STRING (an old X program) or as UTF8_STRING whatever it is asked for (xclip, after which the
+  // program once spun for good). The program comes back from each paste.
+  const std::pair<SelectionAnswer, std::string> owners[] = {
+      {SelectionAnswer::kString, "Pasted"},
+      {SelectionAnswer::kUtf8, " t\u00eatu \u2192 title"},
+  };
+  for (const auto& [answer, text] : owners) {
+    XSelectionOwner owner(gui.Display(), text, answer);
+    ASSERT_TRUE(owner.Owning());
+    editor.Click(kMapTitleX, kMapTitleY, 2);
+    ASSERT_TRUE(gui.Settle()) << "the program did not come back from pasting " << text;
+  }
   const std::string saved = SaveNamed(editor, "pasted");
-  EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted title\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("model-name=\"second\" title=\"Pasted t\u00eatu ? title\""),
+            std::string::npos)
+      << saved;
 }
 
 // A double click past the end of a field's text (here an empty field) chooses the end itself;

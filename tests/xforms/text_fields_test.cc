@@ -1,5 +1,5 @@
-// The program's text fields with the real toolkit: what a double click copies and where a middle
-// click pastes it.
+// The program's text fields with the real toolkit: what a double click copies, where a middle
+// click pastes it and what it pastes of another program's selection.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/x_selection_owner.h"
 #include "ui/text_fields.h"
 #include "xforms/form_walk.h"
 
@@ -64,6 +65,64 @@ TEST(TextFields, ADoubleClickCopiesTheWordAloneAndAMiddleClickPastesItWhereItIsC
   }
   fl_hide_form(form);
   fl_free_form(form);
+}
+
+// Another program's selection, whichever way that program answers: the toolkit asked for STRING
+// alone and spun for good on any other answer (UTF8_STRING as xclip gives it, a text in pieces).
+// A middle click at the end of the field's text pastes the text as typed there (Latin-1, "?" for
+// what Latin-1 cannot hold, the first line in a one-line field, no more than the field's limit,
+// only what a number field's check lets through, no line longer than the field can show) or
+// nothing, and the field answers the next click, which puts its cursor at the start of a line.
+TEST(TextFields, AMiddleClickPastesAnotherProgramsSelectionHoweverItAnswersAndTheFieldGoesOn) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  std::string lines, one_line;
+  while (lines.size() < 300 * 1024) lines += "all work and no play\n";
+  while (one_line.size() < 300 * 1024) one_line += "all work and no play ";
+  const struct {
+    SelectionAnswer answer;
+    std::string offered;
+    int type;
+    int limit;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {SelectionAnswer::kString, "caf\xe9 cr\xe8me", FL_NORMAL_INPUT, 0, "ab",
+       "abcaf\xe9 cr\xe8me"},
+      {SelectionAnswer::kUtf8, "caf\u00e9 \u2192 cr\u00e8me\nsecond line", FL_NORMAL_INPUT, 0, "ab",
+       "abcaf\xe9 ? cr\xe8me"},
+      {SelectionAnswer::kUtf8, "caf\u00e9 cr\u00e8me", FL_NORMAL_INPUT, 6, "ab", "abcaf\xe9"},
+      {SelectionAnswer::kUtf8, "3a4", FL_INT_INPUT, 0, "12", "1234"},
+      {SelectionAnswer::kRefusal, "refused", FL_NORMAL_INPUT, 0, "ab", "ab"},
+      {SelectionAnswer::kIncr, lines, FL_MULTILINE_INPUT, 0, "ab", "ab" + lines},
+      {SelectionAnswer::kIncr, one_line, FL_NORMAL_INPUT, 0, "ab", "ab"},
+      {SelectionAnswer::kNoAnswer, "never sent", FL_NORMAL_INPUT, 0, "ab", "ab"},
+  };
+  for (const auto& paste : cases) {
+    SCOPED_TRACE("case " + std::to_string(&paste - cases) + ": " + paste.offered.substr(0, 20));
+    FL_FORM* form = fl_bgn_form(FL_UP_BOX, 420, 100);
+    FL_OBJECT* field = AddTextField(paste.type, 10, 20, 400, 60, "");
+    fl_end_form();
+    fl_set_input_maxchars(field, paste.limit);
+    fl_set_input(field, paste.before.c_str());
+    fl_show_form(form, FL_PLACE_CENTER, FL_NOBORDER, "Text field");
+    ASSERT_TRUE(HandleEventsUntil([form] { return form->visible == FL_VISIBLE; }));
+    XSelectionOwner owner(DisplayString(fl_get_display()), paste.offered, paste.answer);
+    ASSERT_TRUE(owner.Owning());
+
+    ClickInForm(form, field->x + field->w - 30, field->y + 12, 2);
+    ClickInForm(form, field->x + 3, field->y + 12, 1);
+    EXPECT_TRUE(HandleEventsUntil([field] {
+      int column = -1, line = -1;
+      fl_get_input_cursorpos(field, &column, &line);
+      return column == 0;
+    })) << "the click after the paste went unanswered";
+    const std::string held = fl_get_input(field);
+    EXPECT_EQ(held.size(), paste.after.size());
+    EXPECT_TRUE(held == paste.after) << held.substr(0, 80);
+    fl_hide_form(form);
+    fl_free_form(form);
+  }
 }
 
 }  // namespace
