@@ -1,8 +1,10 @@
 // The program under the sanitizers, driven as a newcomer drives it: the boxes that the file
 // selector's Directory and Pattern buttons open, a file of its list chosen with a quick click and
-// Ready pressed with no name, and the scenario files and charts of two scenarios whose long names
-// differ only at their ends. Every wait is for something the program shows or writes.
+// Ready pressed with no name, a save beyond the file-size limit, and the scenario files and charts
+// of two scenarios whose long names differ only at their ends. Every wait is for something the
+// program shows or writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,6 +37,7 @@ constexpr int kBoxFieldTop = 34, kBoxFieldBottom = 62;  // the field's edges in 
 constexpr int kBoxClearX = 340, kBoxButtonsY = 97;
 // File menu items, Scenarios menu items.
 constexpr int kFileOpen = 2;
+constexpr int kFileSave = 3;
 constexpr int kFileImportPerformanceData = 15;
 constexpr int kViewScenarioDefinitions = 2;
 
@@ -292,6 +295,48 @@ TEST_F(PromptsAndFilesE2E, ReadyWithNoFileNameSaysAFileMustBeChosenAndAsksAgain)
   ClickIn(selector, kSelectorReadyX, kSelectorReadyY);
   // The data fits the design and changes it; the other file would have changed nothing.
   EXPECT_NE(gui_.WaitForWindow("^Tarvik : plan\\.ucm \\*$"), 0UL) << "request.pfm was not imported";
+  EXPECT_EQ(Quit(), 0);
+}
+
+// With a file-size limit below the design's size, Save fails as on a full disk: the alert says
+// why, the program goes on, the design file and its backup stay as they were and no temporary file
+// is left beside them. (The limit's signal ended the program.)
+TEST_F(PromptsAndFilesE2E, ASaveBeyondTheFileSizeLimitFailsWithAnAlertAndTheProgramGoesOn) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("plan.ucm"));
+  std::ofstream(Path("plan.ucm.bak")) << "the design before\n";
+  const std::string design = ReadText(Path("plan.ucm"));
+  const std::string backup = ReadText(Path("plan.ucm.bak"));
+  {
+    // The program inherits the limit; this process keeps it only while starting it.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = design.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool started = gui_.StartProgram({"plan.ucm"});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_TRUE(started) << gui_.Error();
+  }
+  main_ = gui_.WaitForWindow("^Tarvik : plan.ucm$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  const unsigned long alert = FromMenu("alt+f", kFileSave, "^Error: File Save Failed$");
+  ASSERT_NE(alert, 0UL) << "no alert; the program " << (gui_.ProgramRunning() ? "runs" : "ended");
+  int x = 0, y = 0;
+  EXPECT_TRUE(FindTextInWindow(gui_.Display(), alert, "File too large", kBoldLabelFont, x, y));
+  ASSERT_TRUE(PressLabelled(alert, "Dismiss"));
+  ASSERT_TRUE(Gone("^Error: File Save Failed$"));
+  ASSERT_TRUE(gui_.ProgramRunning());
+
+  EXPECT_EQ(ReadText(Path("plan.ucm")), design);
+  EXPECT_EQ(ReadText(Path("plan.ucm.bak")), backup);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"plan.ucm", "plan.ucm.bak"}));
   EXPECT_EQ(Quit(), 0);
 }
 
