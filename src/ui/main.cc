@@ -1,5 +1,6 @@
 // Start-up of the editor: the toolkit, the main window, the canvas's back-end, the editor state
 // with its first root map, the design named on the command line, and the event loop.
+#include <csignal>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -70,6 +71,10 @@ Cursor gCanvasCursor = 0;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A write beyond the file-size limit (ulimit -f) would end the program with its unsaved edits;
+  // ignored, the write fails with "File too large" and the save fails as on a full disk, the
+  // previous file whole.
+  std::signal(SIGXFSZ, SIG_IGN);
   const bool single_word = HasSingleWord(argc);
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
 

@@ -5,6 +5,7 @@
 #include <forms.h>
 
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -249,6 +250,25 @@ void AskInOurBox(FD_FSELECTOR* selector) {
   if (selector->patbutt != nullptr) fl_set_object_callback(selector->patbutt, AskForPattern, 0);
 }
 
+// The selector's list puts the file clicked into the name field from its callback, which the
+// toolkit runs when the list returns for the press that chose the line. A quick click (press and
+// release read together, a touchpad's tap) lost it: the toolkit then takes the release's return
+// in place of the press's, the list does not return for a release, and the field kept the name it
+// had, which Ready then opened. The list's lines therefore call that callback themselves as soon
+// as a press chooses a line; a slow click has it called once more, to the same effect.
+int FillNameWhenALineIsPressed(FL_OBJECT* lines, int event, FL_Coord, FL_Coord, int key, void*) {
+  if (event == FL_PUSH && key == FL_MBUTTON1 &&
+      (fl_get_object_return_state(lines) & FL_RETURN_SELECTION) != 0)
+    fl_call_object_callback(lines->parent);
+  return 0;
+}
+
+void FillNameOnEveryClick(FD_FSELECTOR* selector) {
+  if (selector == nullptr || selector->browser == nullptr) return;
+  FL_OBJECT* lines = fl_get_object_component(selector->browser, FL_TBOX, -1, 0);
+  if (lines != nullptr) fl_set_object_posthandler(lines, FillNameWhenALineIsPressed);
+}
+
 }  // namespace
 
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
@@ -260,13 +280,28 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   fl_set_fselector_title(shown_title.c_str());
   GuardTextFields(fl_get_fselector_form());
   AskInOurBox(fl_get_fselector_fdstruct());
+  FillNameOnEveryClick(fl_get_fselector_fdstruct());
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
-  const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), directory.c_str(),
-                                         pattern.c_str(), ToolkitFileName(default_name).c_str());
-  if (picked == nullptr || *picked == '\0') return false;
-  chosen = SystemFileName(picked);
-  return true;
+  std::string shown_directory = directory;
+  std::string shown_pattern = pattern;
+  std::string shown_name = ToolkitFileName(default_name);
+  for (;;) {
+    const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), shown_directory.c_str(),
+                                           shown_pattern.c_str(), shown_name.c_str());
+    if (picked == nullptr) return false;
+    const std::string_view name = picked;
+    if (!name.empty() && name.back() != '/') {
+      chosen = SystemFileName(picked);
+      return true;
+    }
+    // Ready with no file name (an empty field, or a folder that is not there, typed with its
+    // "/"): said, then the selector again where the user left it.
+    ShowAlert("Error: No File Chosen", "Choose a file first.");
+    shown_directory = fl_get_directory();
+    shown_pattern = fl_get_pattern();
+    shown_name.clear();
+  }
 }
 
 void ForgetFileSelectorCache() { fl_invalidate_fselector_cache(); }

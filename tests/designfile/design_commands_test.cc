@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "designfile/design_file_fixture.h"
 
@@ -102,25 +105,39 @@ TEST_F(DesignCommandsTest, CancelledFileSelectorCancelsTheCommand) {
   EXPECT_EQ(FirstMapName(), "mine");
 }
 
-TEST_F(DesignCommandsTest, FailedSaveAlertsAndKeepsFlagAndOldFile) {
-  Write(Path("plan.ucm"), "old");
-  gDesignFileName = "plan.ucm";
-  gDesignFilePath = Path("plan.ucm");
-  SetDesignModified(true);
-  LimitFileSize();
+// A save beyond the file-size limit fails as on a full disk, whether the limit is met when the
+// writer's buffer is flushed at the end (a small design) or while the design is being written (one
+// larger than the buffer): the alert says why, the design stays modified, the previous file and
+// its backup stay as they were and no temporary file is left beside them.
+TEST_F(DesignCommandsTest, ASaveBeyondTheFileSizeLimitAlertsAndKeepsFlagFileAndBackup) {
+  for (const std::size_t description_size : {std::size_t{0}, std::size_t{200000}}) {
+    SCOPED_TRACE(description_size);
+    Write(Path("plan.ucm"), "old");
+    Write(Path("plan.ucm.bak"), "older");
+    gDisplayManager->SetDesignDescription(std::string(description_size, 'd').c_str());
+    gDesignFileName = "plan.ucm";
+    gDesignFilePath = Path("plan.ucm");
+    SetDesignModified(true);
+    LimitFileSize();
 
-  EXPECT_FALSE(SaveDesignFile(false));
-  EXPECT_TRUE(DesignModified());
-  EXPECT_EQ(Read(Path("plan.ucm")), "old");
-  EXPECT_FALSE(Exists(Path("plan.ucm.bak")));
-  const std::string alert = Script().LastCall("ShowAlert");
-  EXPECT_EQ(alert.rfind("ShowAlert(Error: File Save Failed|The file " + Path("plan.ucm") +
-                            " |could not be opened. Check file/directory permissions.|",
-                        0),
-            0u)
-      << alert;
+    EXPECT_FALSE(SaveDesignFile(false));
+    RestoreFileSizeLimit();
+    EXPECT_TRUE(DesignModified());
+    EXPECT_EQ(Read(Path("plan.ucm")), "old");
+    EXPECT_EQ(Read(Path("plan.ucm.bak")), "older");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"plan.ucm", "plan.ucm.bak"}));
+    EXPECT_EQ(Script().LastCall("ShowAlert"),
+              "ShowAlert(Error: File Save Failed|The file " + Path("plan.ucm") +
+                  " |could not be opened. Check file/directory permissions.|cannot write " +
+                  Path("plan.ucm") + ": File too large)");
+  }
 
   // The quit question's "Save" then stops the quit.
+  LimitFileSize();
   Script().QueueChooseOfThree(1);
   EXPECT_FALSE(ConfirmDiscardDesign());
 }

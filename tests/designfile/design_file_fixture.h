@@ -43,10 +43,7 @@ class ScratchDesignTest : public ::testing::Test {
 
   void TearDown() override {
     // The limit belongs to the process: the tests after this one write files again.
-    if (file_size_limited_) {
-      setrlimit(RLIMIT_FSIZE, &saved_file_size_limit_);
-      std::signal(SIGXFSZ, SIG_DFL);
-    }
+    RestoreFileSizeLimit();
     delete gDisplayManager;
     gDisplayManager = nullptr;
     std::filesystem::current_path(previous_directory_);
@@ -80,6 +77,14 @@ class ScratchDesignTest : public ::testing::Test {
     limit.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     file_size_limited_ = true;
+  }
+
+  // Lifts the limit LimitFileSize set, if it is set.
+  void RestoreFileSizeLimit() {
+    if (!file_size_limited_) return;
+    setrlimit(RLIMIT_FSIZE, &saved_file_size_limit_);
+    std::signal(SIGXFSZ, SIG_DFL);
+    file_size_limited_ = false;
   }
 
   std::string directory_;

@@ -1,11 +1,14 @@
 // The program under the sanitizers, driven as a newcomer drives it: the boxes that the file
-// selector's Directory and Pattern buttons open, and the scenario files and charts of two
-// scenarios whose long names differ only at their ends. Every wait is for something the program
-// shows or writes.
+// selector's Directory and Pattern buttons open, a file of its list chosen with a quick click and
+// Ready pressed with no name, a save beyond the file-size limit, and the scenario files and charts
+// of two scenarios whose long names differ only at their ends. Every wait is for something the
+// program shows or writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -26,11 +29,16 @@ constexpr int kSelectorDirectoryX = 271, kSelectorDirectoryY = 38;
 constexpr int kSelectorPatternX = 271, kSelectorPatternY = 75;
 constexpr int kSelectorFileNameX = 200, kSelectorFileNameY = 445;
 constexpr int kSelectorCancelX = 368, kSelectorCancelY = 318;
+constexpr int kSelectorReadyX = 368, kSelectorReadyY = 360;
+// The font of the file selector's list.
+const char kSelectorListFont[] = "-*-helvetica-medium-r-*-*-*-140-*-*-p-*-*-*";
 constexpr int kBoxFieldX = 205, kBoxFieldY = 48;
 constexpr int kBoxFieldTop = 34, kBoxFieldBottom = 62;  // the field's edges in the box
 constexpr int kBoxClearX = 340, kBoxButtonsY = 97;
 // File menu items, Scenarios menu items.
 constexpr int kFileOpen = 2;
+constexpr int kFileSave = 3;
+constexpr int kFileImportPerformanceData = 15;
 constexpr int kViewScenarioDefinitions = 2;
 
 class PromptsAndFilesE2E : public InScratchDirectory {
@@ -85,6 +93,43 @@ class PromptsAndFilesE2E : public InScratchDirectory {
   void TypeIn(unsigned long window, const std::string& text) {
     Focus(window);
     gui_.Xdotool({"type", text});
+  }
+
+  // Presses the left button on the file `name` in the selector's list, read off the screen, and
+  // lets it go `milliseconds` later (0: at once, as a touchpad's tap); with `busy` the program is
+  // held meanwhile, as a busy program is, and reads the press and the release together. The list
+  // stands above the name field, so the first place that shows the name is its line.
+  bool PressFileInList(unsigned long selector, const std::string& name, int milliseconds,
+                       bool busy = false) {
+    int x = 0, y = 0;
+    if (!WaitUntil([&] {
+          return FindTextInWindow(gui_.Display(), selector, name, kSelectorListFont, x, y);
+        }))
+      return false;
+    gui_.Xdotool(
+        {"mousemove", "--window", std::to_string(selector), std::to_string(x), std::to_string(y)});
+    gui_.Settle();
+    if (busy) gui_.HoldProgram();
+    if (milliseconds == 0) {
+      gui_.Xdotool({"click", "1"});
+    } else {
+      gui_.Xdotool({"mousedown", "1"});
+      Pause(milliseconds);
+      gui_.Xdotool({"mouseup", "1"});
+    }
+    if (busy) gui_.ReleaseProgram();
+    gui_.Settle();
+    return true;
+  }
+
+  // Presses the button of `window` labelled `label`, read off the screen.
+  bool PressLabelled(unsigned long window, const std::string& label) {
+    int x = 0, y = 0;
+    if (!WaitUntil(
+            [&] { return FindTextInWindow(gui_.Display(), window, label, kBoldLabelFont, x, y); }))
+      return false;
+    ClickIn(window, x, y);
+    return true;
   }
 
   // The window under the pointer and the pointer's height in it.
@@ -171,6 +216,127 @@ TEST_F(PromptsAndFilesE2E, TheFileSelectorsBoxesTakeADoubleClickAndAMiddleClickA
   ClickIn(selector, kSelectorCancelX, kSelectorCancelY);
   ASSERT_TRUE(Gone("^Open File$"));
 
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A file of the selector's list clicked, its button let go at once, a little later or after a
+// slow press, the last while the program is busy, and Ready: the file clicked is the one opened,
+// not the one whose name the field held before. (A click whose press and release the program read
+// together, as a quick one mostly is, highlighted the file and left the field as it was.)
+TEST_F(PromptsAndFilesE2E, TheFileClickedInTheSelectorsListIsTheOneOpenedHoweverQuickTheClick) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  for (const char* name : {"alpha", "beta", "delta", "gamma"})
+    std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                               Path(std::string(name) + ".ucm"));
+  ASSERT_TRUE(gui_.StartProgram({"alpha.ucm"})) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik : alpha.ucm$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  struct Press {
+    int milliseconds;
+    bool busy;
+    const char* file;  // never the one open, whose name the field holds
+  };
+  const Press presses[] = {
+      {0, false, "beta"}, {20, false, "delta"}, {150, false, "gamma"}, {150, true, "alpha"}};
+  for (const Press& press : presses) {
+    SCOPED_TRACE(std::to_string(press.milliseconds) + " ms" + (press.busy ? ", busy" : ""));
+    const unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
+    ASSERT_NE(selector, 0UL) << "no file selector";
+    ASSERT_TRUE(
+        PressFileInList(selector, std::string(press.file) + ".ucm", press.milliseconds, press.busy))
+        << "the list does not show " << press.file;
+    ClickIn(selector, kSelectorReadyX, kSelectorReadyY);
+    const std::string title = std::string("^Tarvik : ") + press.file + "\\.ucm$";
+    ASSERT_NE(gui_.WaitForWindow(title), 0UL) << press.file << " was not opened";
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Ready with no file name, the field empty or naming a folder that is not there, says that a file
+// must be chosen and shows the selector again, where the file then chosen is imported. (Import
+// Performance Data, whose field starts empty, did nothing and said nothing.)
+TEST_F(PromptsAndFilesE2E, ReadyWithNoFileNameSaysAFileMustBeChosenAndAsksAgain) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("plan.ucm"));
+  // A map the design lacks, and the arrival rate of the design's start point.
+  std::ofstream(Path("absent.pfm")) << "Performance Data for design \"linear-path\"\n\n\n"
+                                       "Map\t\"absent\"\n";
+  std::ofstream(Path("request.pfm")) << "Performance Data for design \"linear-path\"\n\n\n"
+                                        "Map\t\"root\"\n\nStart Points\n\nStart\t\"request\"\n"
+                                        "Arrival Process\tExponential\nMean\t2.5\n";
+  ASSERT_TRUE(gui_.StartProgram({"plan.ucm"})) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik : plan.ucm$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  unsigned long selector =
+      FromMenu("alt+f", kFileImportPerformanceData, "^Import Performance File$");
+  for (const std::string typed : {"", "none/"}) {
+    SCOPED_TRACE("typed \"" + typed + "\"");
+    ASSERT_NE(selector, 0UL) << "no file selector";
+    if (!typed.empty()) {
+      ClickIn(selector, kSelectorFileNameX, kSelectorFileNameY);
+      TypeIn(selector, typed);
+    }
+    ClickIn(selector, kSelectorReadyX, kSelectorReadyY);
+    const unsigned long alert = gui_.WaitForWindow("^Error: No File Chosen$");
+    ASSERT_NE(alert, 0UL) << "Ready with no file name said nothing";
+    int x = 0, y = 0;
+    EXPECT_TRUE(
+        FindTextInWindow(gui_.Display(), alert, "Choose a file first.", kBoldLabelFont, x, y));
+    ASSERT_TRUE(PressLabelled(alert, "Dismiss"));
+    ASSERT_TRUE(Gone("^Error: No File Chosen$"));
+    selector = gui_.WaitForWindow("^Import Performance File$");
+  }
+
+  ASSERT_NE(selector, 0UL) << "the selector did not come back";
+  ASSERT_TRUE(PressFileInList(selector, "request.pfm", 0));
+  ClickIn(selector, kSelectorReadyX, kSelectorReadyY);
+  // The data fits the design and changes it; the other file would have changed nothing.
+  EXPECT_NE(gui_.WaitForWindow("^Tarvik : plan\\.ucm \\*$"), 0UL) << "request.pfm was not imported";
+  EXPECT_EQ(Quit(), 0);
+}
+
+// With a file-size limit below the design's size, Save fails as on a full disk: the alert says
+// why, the program goes on, the design file and its backup stay as they were and no temporary file
+// is left beside them. (The limit's signal ended the program.)
+TEST_F(PromptsAndFilesE2E, ASaveBeyondTheFileSizeLimitFailsWithAnAlertAndTheProgramGoesOn) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("plan.ucm"));
+  std::ofstream(Path("plan.ucm.bak")) << "the design before\n";
+  const std::string design = ReadText(Path("plan.ucm"));
+  const std::string backup = ReadText(Path("plan.ucm.bak"));
+  {
+    // The program inherits the limit; this process keeps it only while starting it.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = design.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool started = gui_.StartProgram({"plan.ucm"});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_TRUE(started) << gui_.Error();
+  }
+  main_ = gui_.WaitForWindow("^Tarvik : plan.ucm$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  const unsigned long alert = FromMenu("alt+f", kFileSave, "^Error: File Save Failed$");
+  ASSERT_NE(alert, 0UL) << "no alert; the program " << (gui_.ProgramRunning() ? "runs" : "ended");
+  int x = 0, y = 0;
+  EXPECT_TRUE(FindTextInWindow(gui_.Display(), alert, "File too large", kBoldLabelFont, x, y));
+  ASSERT_TRUE(PressLabelled(alert, "Dismiss"));
+  ASSERT_TRUE(Gone("^Error: File Save Failed$"));
+  ASSERT_TRUE(gui_.ProgramRunning());
+
+  EXPECT_EQ(ReadText(Path("plan.ucm")), design);
+  EXPECT_EQ(ReadText(Path("plan.ucm.bak")), backup);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"plan.ucm", "plan.ucm.bak"}));
   EXPECT_EQ(Quit(), 0);
 }
 

@@ -1,5 +1,5 @@
 // The toolkit's file selector as the program shows it (ChooseFile), walked from inside its own
-// loop: its text fields and the boxes its Directory and Pattern buttons open.
+// loop: its list, its text fields and the boxes its Directory and Pattern buttons open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,8 +28,9 @@ using FileSelector = InScratchDirectory;
 
 // The boxes that Directory and Pattern open were the toolkit's, whose text field ended the program
 // at a middle click with nothing to paste, and which opened with Ok under the pointer: a double
-// click on the button confirmed the box at once.
-TEST_F(FileSelector, ItsFieldsAndTheBoxesItsButtonsOpenAreWalkedAndADirectoryAnsweredThereIsShown) {
+// click on the button confirmed the box at once. The list put the file of a quick click into the
+// name field only now and then.
+TEST_F(FileSelector, ItsListFieldsAndTheBoxesItsButtonsOpenAreWalkedAndADirectoryAnsweredIsShown) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
   const std::string designs = Path("d\u00e9signs");
@@ -41,6 +42,7 @@ TEST_F(FileSelector, ItsFieldsAndTheBoxesItsButtonsOpenAreWalkedAndADirectoryAns
   RunFromTheLoop([&] {
     FL_FORM* form = fl_get_fselector_form();
     FD_FSELECTOR* selector = fl_get_fselector_fdstruct();
+    for (const std::string& fault : ListsDeafToAQuickClick(form)) faults.push_back(fault);
     fields = MiddleClickEveryTextField(form);
     for (const std::string& fault : WalkBoxOpenedBy(form, selector->dirbutt, [&](FL_FORM* box) {
            fl_set_input(FirstTextField(box), "d\xe9signs");  // typed, in the toolkit's Latin-1
