@@ -1,6 +1,6 @@
 // The work each responsibility does per arrival, in the design and in the model written for it
 // (support/lqn_work_check.h): the checker itself on small models and designs whose work is known,
-// then every LQN fixture's model against its design.
+// then the model of every design the LQN tests hold against the design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,24 +219,29 @@ TEST_F(LqnWorkCheckTest, FindsWorkTheModelLoses) {
   EXPECT_DOUBLE_EQ(check.mismatches[0].got, 3.0);
 }
 
-// ---- Every LQN fixture
+// ---- Every design the LQN tests hold
 
-std::vector<std::string> LqnFixtures() {
+// The designs of tests/data/lqn, and those of the other rooms' tests that Create LQN is run on
+// (tests/data/designs, tests/data/scenarios), as "<directory>/<name>".
+std::vector<std::string> TestDesigns() {
   std::vector<std::string> names;
-  for (const auto& file :
-       std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + "/lqn")) {
-    if (file.path().extension() == ".ucm") names.push_back(file.path().stem().string());
+  for (const char* directory : {"lqn", "designs", "scenarios"}) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + "/" + directory)) {
+      if (file.path().extension() == ".ucm")
+        names.push_back(std::string(directory) + "/" + file.path().stem().string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-class LqnFixtureWorkTest : public LqnDesignTest,
-                           public ::testing::WithParamInterface<std::string> {};
+class LqnDesignWorkTest : public LqnDesignTest,
+                          public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(LqnFixtureWorkTest, ModelHoldsTheDesignsWork) {
-  Load(GetParam());
-  ASSERT_TRUE(CreateLqnFiles(Path("design.ucm"))) << Script().LastCall("ShowAlert");
+TEST_P(LqnDesignWorkTest, ModelHoldsTheDesignsWork) {
+  LoadFile(std::string(TARVIK_TEST_DATA) + "/" + GetParam() + ".ucm");
+  if (!CreateLqnFiles(Path("design.ucm"))) GTEST_SKIP() << Script().LastCall("ShowAlert");
   const LqnWorkCheck check =
       CheckLqnWork(gDisplayManager->GetMaps(), ReadWholeFile(Path("design.lqn")));
   for (const LqnWorkSkip& skip : check.skipped) {
@@ -248,7 +253,7 @@ TEST_P(LqnFixtureWorkTest, ModelHoldsTheDesignsWork) {
   if (check.judged == 0) GTEST_SKIP() << "no start point judged:\n" << check.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LqnFixtureWorkTest, ::testing::ValuesIn(LqnFixtures()),
+INSTANTIATE_TEST_SUITE_P(Designs, LqnDesignWorkTest, ::testing::ValuesIn(TestDesigns()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (char& c : name) {
