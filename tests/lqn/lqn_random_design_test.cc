@@ -1,13 +1,17 @@
 // Create LQN over many random designs (rings through stubs, joins reached from other paths,
 // loops, forks, plug-ins bound in nests, awkward names): every model it writes is one a solver
 // accepts, or one refused for a kind its log names, and a design it writes none for gets the
-// alert that says why.
+// alert that says why; and every model holds the work its design gives each responsibility, at
+// every start point whose work the design makes clear.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iostream>
+#include <map>
 #include <string>
 
 #include "lqn/lqn_fixture.h"
+#include "support/lqn_work_check.h"
 #include "support/random_design.h"
 #include "support/seed_slices.h"
 
@@ -62,6 +66,36 @@ TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogN
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomDesignTest, ::testing::ValuesIn(SeedRange(1, 300, 6)),
+                         SeedSliceName);
+
+class LqnRandomWorkTest : public LqnDesignTest, public ::testing::WithParamInterface<SeedSlice> {};
+
+TEST_P(LqnRandomWorkTest, EveryModelHoldsTheWorkOfItsDesign) {
+  int judged = 0;
+  std::map<std::string, int> skipped;  // start points not judged, by the reason
+  for (const std::uint32_t seed : GetParam().seeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_EQ(LoadRandomDesign(seed), 0);
+    Script().Reset();
+    const std::string name = "random" + std::to_string(seed);
+    if (!CreateLqnFiles(Path(name + ".ucm"))) continue;
+    const LqnWorkCheck check =
+        CheckLqnWork(gDisplayManager->GetMaps(), ReadWholeFile(Path(name + ".lqn")));
+    judged += check.judged;
+    for (const LqnWorkSkip& skip : check.skipped) ++skipped[skip.reason];
+    EXPECT_TRUE(check.mismatches.empty()) << check.Report();
+  }
+  // The start points left unjudged are told, never passed in silence.
+  std::cout << "[ JUDGED     ] " << judged << " start points\n";
+  RecordProperty("judged", judged);
+  for (const auto& reason : skipped) {
+    std::cout << "[ NOT JUDGED ] " << reason.second << " start points: " << reason.first << "\n";
+    RecordProperty("not_judged: " + reason.first, reason.second);
+  }
+  EXPECT_GT(judged, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomWorkTest, ::testing::ValuesIn(SeedRange(1, 2000, 25)),
                          SeedSliceName);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "support/lqn_model_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,45 +12,11 @@
 
 #include "lqn/lqn_call_graph.h"
 #include "lqn/lqn_replies.h"
+#include "support/lqn_model_tokens.h"
 
 namespace {
 
-struct Token {
-  std::string text;
-  int line;
-};
-
-std::vector<Token> Tokens(const std::string& text) {
-  std::vector<Token> tokens;
-  int line = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\n') {
-      ++line;
-      ++i;
-    } else if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-    } else if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '>') {
-      tokens.push_back({"->", line});
-      i += 2;
-    } else if (std::string(":;+&()[]").find(c) != std::string::npos) {
-      tokens.push_back({std::string(1, c), line});
-      ++i;
-    } else {
-      std::size_t end = i;
-      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
-             std::string("#:;+&()[]").find(text[end]) == std::string::npos &&
-             !(text[end] == '-' && end + 1 < text.size() && text[end + 1] == '>'))
-        ++end;
-      tokens.push_back({text.substr(i, end - i), line});
-      i = end;
-    }
-  }
-  return tokens;
-}
+using Token = LqnModelToken;
 
 bool IsIdentifier(const std::string& text) {
   static const std::regex kIdentifier("[A-Za-z_][A-Za-z0-9_]*");
@@ -115,7 +80,7 @@ std::string CountsText(Counts counts) {
 
 class Checker {
  public:
-  explicit Checker(const std::string& text) : tokens_(Tokens(text)) {}
+  explicit Checker(const std::string& text) : tokens_(LqnModelTokens(text)) {}
 
   std::vector<std::string> Run() {
     if (Section("G") && General() && Section("P") && Processors() && Section("T") && Tasks() &&

@@ -1,0 +1,266 @@
+// The work each responsibility does per arrival, in the design and in the model written for it
+// (support/lqn_work_check.h): the checker itself on small models and designs whose work is known,
+// then the model of every design the LQN tests hold against the design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lqn/lqn_fixture.h"
+#include "support/lqn_work_check.h"
+
+namespace lqn_test {
+namespace {
+
+using namespace lqn_work;
+
+// The head of every hand-written model: the general record and the infinite processor.
+const char kHead[] =
+    "G\n\"\"\n1e-05\n50\n5\n0.9\n-1\n\n"
+    "P 0\np P_Infinite f i R 1.000000\n-1\n\n";
+
+// Element number -> work, of one reference task.
+std::map<int, double> WorkOf(const StartWork& start) {
+  std::map<int, double> work;
+  for (const auto& element : start.work) work[element.first] = element.second.work;
+  return work;
+}
+
+// Calls of both kinds with their means, an or-fork and its join, a forwarding, a repeated name,
+// an and-fork and its join, a stub's stand-in, and two reference tasks apart.
+TEST(LqnModelWorkTest, FollowsCallsForksJoinsAndForwardings) {
+  const std::string model = std::string(kHead) +
+                            "T 0\n"
+                            "t A f A_E1 -1 P_Infinite\n"
+                            "t B f B_E1 -1 P_Infinite\n"
+                            "t C f C_E1 -1 P_Infinite\n"
+                            "t D f D_E1 -1 P_Infinite\n"
+                            "t RefTask1 r RefTask1_RefE -1 P_Infinite\n"
+                            "t RefTask2 r RefTask2_RefE -1 P_Infinite\n"
+                            "-1\n\n"
+                            "E 0\n"
+                            "A A_E1 pick_h3_OrFork\n"
+                            "A B_E1 spin_h9_SyncCall\n"
+                            "F B_E1 C_E1 1.0 -1\n"
+                            "A C_E1 body_h12\n"
+                            "A D_E1 D_A1_AndFork\n"
+                            "A RefTask1_RefE RefTask1_A1_AsyncCall\n"
+                            "A RefTask2_RefE RefTask2_A1_AsyncCall\n"
+                            "-1\n\n"
+                            "A A\n"
+                            "f pick_h3_OrFork 1\ns pick_h3_OrFork 0.000000\n"
+                            "f left_h4 1\ns left_h4 2.000000\n"
+                            "f right_h5_SyncCall 1\ns right_h5_SyncCall 1.000000\n"
+                            "y right_h5_SyncCall B_E1 1.000000\n"
+                            "f A_A1_OrJoin 1\ns A_A1_OrJoin 0.000000\n"
+                            "f after_h6 1\ns after_h6 0.500000\n"
+                            "f after_h6_2 1\ns after_h6_2 0.250000\n"
+                            ":\n"
+                            "pick_h3_OrFork -> (0.250000) left_h4 + (0.750000) right_h5_SyncCall;\n"
+                            "left_h4 + right_h5_SyncCall -> A_A1_OrJoin;\n"
+                            "A_A1_OrJoin -> after_h6;\n"
+                            "after_h6 -> after_h6_2\n"
+                            "-1\n\n"
+                            "A B\n"
+                            "f spin_h9_SyncCall 0\ns spin_h9_SyncCall 0.000000\n"
+                            "y spin_h9_SyncCall C_E1 3.000000\n"
+                            "-1\n\n"
+                            "A C\nf body_h12 1\ns body_h12 2.000000\n-1\n\n"
+                            "A D\n"
+                            "f D_A1_AndFork 1\ns D_A1_AndFork 0.000000\n"
+                            "f one_h2 1\ns one_h2 1.000000\n"
+                            "f two_h3 1\ns two_h3 2.000000\n"
+                            "f D_A2_AndJoin 1\ns D_A2_AndJoin 0.000000\n"
+                            "f last_Stub4_SendReply 1\ns last_Stub4_SendReply 3.000000\n"
+                            ":\n"
+                            "D_A1_AndFork -> one_h2 & two_h3;\n"
+                            "one_h2 & two_h3 -> D_A2_AndJoin;\n"
+                            "D_A2_AndJoin -> last_Stub4_SendReply;\n"
+                            "last_Stub4_SendReply[ D_E1 ]\n"
+                            "-1\n\n"
+                            "A RefTask1\nf RefTask1_A1_AsyncCall 0\ns RefTask1_A1_AsyncCall 1.0\n"
+                            "z RefTask1_A1_AsyncCall A_E1 2.000000\n-1\n\n"
+                            "A RefTask2\nf RefTask2_A1_AsyncCall 0\ns RefTask2_A1_AsyncCall 4.0\n"
+                            "y RefTask2_A1_AsyncCall D_E1 1.000000\n-1\n";
+  const WorkWalk walk = ModelWork(model);
+  ASSERT_EQ(walk.skip, "") << walk.detail;
+  ASSERT_EQ(walk.starts.size(), 2u);
+  EXPECT_EQ(walk.starts[0].skip, "") << walk.starts[0].detail;
+  // A_E1 twice an arrival; B_E1 on the three quarters of them; C_E1 three times a call of B_E1
+  // and once more by its forwarding.
+  const std::map<int, double> first{{3, 0.0}, {4, 1.0}, {5, 1.5}, {6, 1.5}, {9, 0.0}, {12, 12.0}};
+  EXPECT_EQ(WorkOf(walk.starts[0]), first);
+  const std::map<int, double> second{{2, 1.0}, {3, 2.0}, {4, 3.0}};
+  EXPECT_EQ(WorkOf(walk.starts[1]), second);
+}
+
+// Models whose work a walk cannot value, and why.
+struct UnvaluedModel {
+  const char* what;
+  const char* tasks_and_entries;
+  const char* blocks;
+  const char* reason;
+};
+
+class LqnUnvaluedModelTest : public ::testing::TestWithParam<UnvaluedModel> {};
+
+TEST_P(LqnUnvaluedModelTest, SaysWhy) {
+  const UnvaluedModel& unvalued = GetParam();
+  const WorkWalk walk =
+      ModelWork(std::string(kHead) + unvalued.tasks_and_entries + unvalued.blocks);
+  const std::string reason =
+      walk.skip.empty() && !walk.starts.empty() ? walk.starts[0].skip : walk.skip;
+  EXPECT_EQ(reason, unvalued.reason) << walk.detail;
+}
+
+constexpr char kTwoTasks[] =
+    "T 0\nt A f A_E1 -1 P_Infinite\nt B f B_E1 -1 P_Infinite\n"
+    "t RefTask1 r RefTask1_RefE -1 P_Infinite\n-1\n\n"
+    "E 0\nA A_E1 a_h1\nA B_E1 b_h2\nA RefTask1_RefE RefTask1_A1\n-1\n\n"
+    "A RefTask1\nf RefTask1_A1 0\ns RefTask1_A1 1.0\nz RefTask1_A1 A_E1 1.0\n-1\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LqnUnvaluedModelTest,
+    ::testing::Values(
+        UnvaluedModel{"CallCycle", kTwoTasks,
+                      "A A\nf a_h1 1\ns a_h1 1.0\ny a_h1 B_E1 1.0\n-1\n\n"
+                      "A B\nf b_h2 1\ns b_h2 1.0\ny b_h2 A_E1 1.0\n-1\n",
+                      kModelCallCycle},
+        UnvaluedModel{"ActivityCycle", kTwoTasks,
+                      "A A\nf a_h1 1\ns a_h1 1.0\nf a_h3 1\ns a_h3 1.0\n:\n"
+                      "a_h1 -> a_h3;\na_h3 -> a_h1\n-1\n",
+                      kModelGraph},
+        UnvaluedModel{"AndJoinOfUnequalVisits", kTwoTasks,
+                      "A A\nf a_h1 1\ns a_h1 1.0\nf x_h3 1\ns x_h3 0\nf y_h4 1\ns y_h4 0\n"
+                      "f j_h5 1\ns j_h5 0\n:\n"
+                      "a_h1 -> (0.25) x_h3 + (0.75) y_h4;\nx_h3 & y_h4 -> j_h5\n-1\n",
+                      kModelGraph},
+        UnvaluedModel{"Unreadable", "T 0\nt A q -1 P_Infinite\n-1\n", "", kUnreadableModel}),
+    [](const ::testing::TestParamInfo<UnvaluedModel>& info) { return info.param.what; });
+
+using LqnExpectedWorkTest = LqnDesignTest;
+
+// Designs whose work per arrival is known: shares of an or-fork, a loop's count, an and-fork's
+// branches each once, work outside every component.
+TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
+  struct Known {
+    const char* design;
+    std::map<int, double> work;  // of the first start point
+  };
+  const Known known[] = {
+      // Branch probabilities 1 and 3; service times 1 and 5.
+      {"or-fork", {{4, 0.25}, {7, 3.75}}},
+      // A body of service time 2, three times round.
+      {"loop-body-back-in-caller", {{8, 6.0}}},
+      // Each branch of the and-fork once, the work back in the caller too.
+      {"work-andfork-one-branch-back-in-caller", {{3, 2.0}, {7, 3.0}, {9, 4.0}}},
+      {"work-two-outside-no-component", {{2, 1.0}, {3, 2.0}}},
+  };
+  for (const Known& design : known) {
+    SCOPED_TRACE(design.design);
+    Load(design.design);
+    const WorkWalk walk = ExpectedWork(gDisplayManager->GetMaps());
+    ASSERT_FALSE(walk.starts.empty());
+    EXPECT_EQ(walk.starts[0].skip, "") << walk.starts[0].detail;
+    EXPECT_EQ(WorkOf(walk.starts[0]), design.work);
+  }
+}
+
+// Designs whose work is not clear at a start point, and why.
+TEST_F(LqnExpectedWorkTest, SaysWhyAStartPointIsNotJudged) {
+  struct Unclear {
+    const char* design;
+    const char* start;
+    const char* reason;
+  };
+  const Unclear unclear[] = {
+      {"lqn/loops", "go", kLoopCount},  // a count "often"
+      {"lqn/stub-cycle", "go", kRing},
+      {"lqn/or-fork-zero", "go", kShares},
+      {"lqn/dynamic-stub", "go", kUnboundPlugin},
+      {"scenarios/rings", "own", kTimeout},
+      {"scenarios/rings", "again", kTriggersStart},
+      // An and-join that paths from two start points reach.
+      {"scenarios/forks", "one", kAndJoin},
+  };
+  for (const Unclear& design : unclear) {
+    SCOPED_TRACE(std::string(design.design) + ", start " + design.start);
+    LoadFile(std::string(TARVIK_TEST_DATA) + "/" + design.design + ".ucm");
+    const WorkWalk walk = ExpectedWork(gDisplayManager->GetMaps());
+    const std::string name = std::string(design.start) + " (h";
+    const auto start =
+        std::find_if(walk.starts.begin(), walk.starts.end(),
+                     [&](const StartWork& s) { return s.name.compare(0, name.size(), name) == 0; });
+    ASSERT_NE(start, walk.starts.end());
+    EXPECT_EQ(start->skip, design.reason) << start->detail;
+  }
+}
+
+using LqnWorkCheckTest = LqnDesignTest;
+
+// A model that holds less of a responsibility's work than the design gives is caught; the model
+// as written is not.
+TEST_F(LqnWorkCheckTest, FindsWorkTheModelLoses) {
+  Load("or-fork");
+  std::string model = Generate("or-fork");
+  EXPECT_EQ(CheckLqnWork(gDisplayManager->GetMaps(), model).Report(), "");
+  const std::string demand = "\ns large_h7 5.000000\n";
+  ASSERT_NE(model.find(demand), std::string::npos) << model;
+  model.replace(model.find(demand), demand.size(), "\ns large_h7 4.000000\n");
+  const LqnWorkCheck check = CheckLqnWork(gDisplayManager->GetMaps(), model);
+  ASSERT_EQ(check.mismatches.size(), 1u) << check.Report();
+  EXPECT_EQ(check.mismatches[0].element, 7);
+  EXPECT_DOUBLE_EQ(check.mismatches[0].expected, 3.75);
+  EXPECT_DOUBLE_EQ(check.mismatches[0].got, 3.0);
+}
+
+// ---- Every design the LQN tests hold
+
+// The designs of tests/data/lqn, and those of the other rooms' tests that Create LQN is run on
+// (tests/data/designs, tests/data/scenarios), as "<directory>/<name>".
+std::vector<std::string> TestDesigns() {
+  std::vector<std::string> names;
+  for (const char* directory : {"lqn", "designs", "scenarios"}) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(TARVIK_TEST_DATA) + "/" + directory)) {
+      if (file.path().extension() == ".ucm")
+        names.push_back(std::string(directory) + "/" + file.path().stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class LqnDesignWorkTest : public LqnDesignTest,
+                          public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LqnDesignWorkTest, ModelHoldsTheDesignsWork) {
+  LoadFile(std::string(TARVIK_TEST_DATA) + "/" + GetParam() + ".ucm");
+  if (!CreateLqnFiles(Path("design.ucm"))) GTEST_SKIP() << Script().LastCall("ShowAlert");
+  const LqnWorkCheck check =
+      CheckLqnWork(gDisplayManager->GetMaps(), ReadWholeFile(Path("design.lqn")));
+  for (const LqnWorkSkip& skip : check.skipped) {
+    const std::string line = "start " + skip.start + ": " + skip.reason + ": " + skip.detail;
+    std::cout << "[ NOT JUDGED ] " << line << "\n";
+    RecordProperty("not_judged", line);
+  }
+  EXPECT_TRUE(check.mismatches.empty()) << check.Report();
+  if (check.judged == 0) GTEST_SKIP() << "no start point judged:\n" << check.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, LqnDesignWorkTest, ::testing::ValuesIn(TestDesigns()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace lqn_test
