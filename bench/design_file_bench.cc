@@ -23,7 +23,6 @@
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,10 +276,20 @@ double BareParseSeconds(const std::string& path) {
 // child its peak again and the seconds of a second parse, which the second open is set against.
 constexpr int kColdRuns = 5;
 
+// The peak resident size of this process's own memory (VmHWM), in kB; -1 when it cannot be read.
+// getrusage's ru_maxrss would not do: it keeps the larger resident size of the process that
+// started it, carried over exec, and a child of this bench starts with the bench's designs in
+// memory.
 long PeakResidentKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  long kb = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return kb;
 }
 
 // The seconds File, Open of the file takes over the design in memory; negative when it failed.
@@ -300,13 +309,22 @@ int ChildLoad(const std::string& path) {
   const long first_peak = PeakResidentKb();
   const double again = TimedOpen(path);
   if (again < 0.0) return 1;
-  std::printf("%.6f %ld %ld %.6f\n", seconds, first_peak, PeakResidentKb(), again);
+  const long reload_peak = PeakResidentKb();
+  if (first_peak < 0 || reload_peak < 0) {
+    std::fprintf(stderr, "cannot read the peak memory from /proc/self/status\n");
+    return 1;
+  }
+  std::printf("%.6f %ld %ld %.6f\n", seconds, first_peak, reload_peak, again);
   return 0;
 }
 
 int ChildParse(const std::string& path) {
   const double seconds = BareParseSeconds(path);
   const long peak = PeakResidentKb();
+  if (peak < 0) {
+    std::fprintf(stderr, "cannot read the peak memory from /proc/self/status\n");
+    return 1;
+  }
   std::printf("%.6f %ld %ld %.6f\n", seconds, peak, peak, BareParseSeconds(path));
   return 0;
 }

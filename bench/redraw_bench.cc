@@ -8,6 +8,13 @@
 // back for the release, each followed by the redraw the canvas asks for. The click goes from one
 // figure to another, so each press redraws too.
 //
+// Then the first whole view of a map of 100,000 figures: the `v` key fits the virtual area to the
+// window and the canvas draws it with every spline still to lay out and sample, as after opening
+// a design or zooming out onto paths not yet shown. Each time, every path of the map is marked
+// changed again and the view is set back to 100 % (not drawn); the `v` view is timed, then one
+// plain redraw of the same view. The two alternate; the median of each is printed, and their
+// ratio.
+//
 // The program draws with the model and the screen back-end only; the toolkit-facing functions
 // that the model may call are recorded by the tests' scripted seam and otherwise do nothing.
 #include <X11/Xlib.h>
@@ -31,6 +38,7 @@
 #include "display/canvas_view.h"
 #include "display/colour_table.h"
 #include "display/hyperedge_figure.h"
+#include "display/path.h"
 #include "display/presentation.h"
 #include "paths/transformation_manager.h"
 #include "ui/xf_presentation.h"
@@ -77,6 +85,44 @@ void PixelOf(HyperedgeFigure* figure, int* px, int* py) {
 void RedrawWhenAsked(Presentation* presentation) {
   if (Script().CountOf("RedrawCanvas") > 0) DrawCanvasContents(presentation);
   Script().Reset();
+}
+
+// Forwards the font choice of a fit to the screen back-end, as the program's host does.
+class FontHost : public CanvasHost {
+ public:
+  explicit FontHost(XfPresentation* presentation) : presentation_(presentation) {}
+  void SelectFontForScale(float scale) override { presentation_->SelectFontForScale(scale); }
+
+ private:
+  XfPresentation* presentation_;
+};
+
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Seconds of the `v` key's first whole view of the current map (every path marked changed and the
+// view put back to 100 % first) and of a plain redraw of that view, the medians of `repeats` of
+// each, alternated.
+void TimeFirstWholeView(Display* display, Presentation* presentation, Map* map, int repeats,
+                        double* first_view, double* plain) {
+  std::vector<double> firsts, plains;
+  for (int i = 0; i < repeats; ++i) {
+    SetZoom(5);
+    Cltn<Path*>* paths = map->Paths();
+    for (paths->Reset(); !paths->IsDone(); paths->Advance()) paths->CurrentItem()->SetChanged();
+    Script().Reset();
+    XSync(display, False);
+    const Clock::time_point start = Clock::now();
+    HandleCanvasKey(KeyForSymbol('v'), false);
+    RedrawWhenAsked(presentation);
+    XSync(display, False);
+    firsts.push_back(Seconds(start));
+    plains.push_back(TimeRedraw(display, presentation, 1));
+  }
+  *first_view = MedianOf(firsts);
+  *plain = MedianOf(plains);
 }
 
 // Seconds per select click (press, its redraw, release, its redraw), alternating between two
@@ -219,6 +265,21 @@ int main() {
   }
   std::printf("per-figure-in-view time of a redraw at 300 %% at 100,000 / at 1,000: %.2f\n",
               zoomed_per_figure[2] / zoomed_per_figure[0]);
+
+  // The `v` key on a map of 100,000 figures in the program's 660 x 550 window.
+  FontHost host(presentation.get());
+  SetCanvasHost(&host);
+  gCanvasPixelWidth = 660;
+  gCanvasPixelHeight = 550;
+  Map* whole = MakeMap(*editor, 100000, "whole100000");
+  gSplineDetail = gSplineDetailSetting;
+  double first_view = 0.0, view_plain = 0.0;
+  TimeFirstWholeView(display, presentation.get(), whole, 7, &first_view, &view_plain);
+  std::printf(
+      "\nfirst whole view at 100,000 figures: %.0f ms, %.2f times a plain redraw of the same view "
+      "(goal 3x)\n",
+      first_view * 1e3, first_view / view_plain);
+  SetCanvasHost(nullptr);
 
   delete editor;
   gPresentation = nullptr;

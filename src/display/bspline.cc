@@ -17,28 +17,150 @@ constexpr int kColourDarkOrange = 24;
 // A zero or negative step would never reach the end of the curve.
 constexpr double kFinestStep = 0.001;
 
-// Inserts t until it is a triple knot; every control point s whose knots s, s + 1 and s + 2 are
-// equal then lies on the curve (for a simple t exactly one: the curve point at t). Appends them as
-// (x, y) pairs.
-void AppendCurvePointsAt(const BSpline& spline, double t, std::vector<float>* samples) {
-  const int insertions = 3 - spline.KnotMultiplicity(t);
-  std::unique_ptr<BSpline> copy;
-  const BSpline* current = &spline;
-  for (int i = 0; i < insertions; ++i) {
-    copy = current->InsertKnot(t);
-    current = copy.get();
-  }
-  const KnotVector& knots = current->Knots();
-  const std::vector<Point>& points = current->ControlPoints();
-  for (int s = 0; s + 2 < knots.Count() && s < static_cast<int>(points.size()); ++s) {
-    if (knots.At(s) == knots.At(s + 1) && knots.At(s + 1) == knots.At(s + 2)) {
-      samples->push_back(points[static_cast<std::size_t>(s)].x);
-      samples->push_back(points[static_cast<std::size_t>(s)].y);
+// One blend of knot insertion: between the control points p and q, at t within the knots low ..
+// high of p.
+Point Blend(const Point& p, const Point& q, double t, double low, double high) {
+  const double alpha = high - low == 0.0 ? 1.0 : (t - low) / (high - low);
+  return Point(static_cast<float>((1.0 - alpha) * p.x + alpha * q.x),
+               static_cast<float>((1.0 - alpha) * p.y + alpha * q.y));
+}
+
+// Boehm's insertion of t, once, for this knot layout (control point i spans the knots i .. i + 3):
+// m control points and k knots in, at most m + 1 and k + 1 out; returns the counts written. The
+// whole spline's copy and the sampling's window both come out of this one step, with the same
+// arithmetic.
+void InsertKnotInto(const Point* points, int m, const float* knots, int k, double t,
+                    Point* out_points, int* out_m, float* out_knots, int* out_k) {
+  int written = 0;
+  bool inserted = false;
+  for (int i = 0; i + 1 < m; ++i) {
+    const Point& p = points[i];
+    const double low = knots[i];
+    const double high = i + 3 < k ? knots[i + 3] : low;
+    if (low <= t && t <= high) {
+      if (!inserted) out_points[written++] = p;
+      inserted = true;
+      out_points[written++] = Blend(p, points[i + 1], t, low, high);
+    } else {
+      out_points[written++] = p;
     }
   }
+  if (m > 0) out_points[written++] = points[m - 1];
+  *out_m = written;
+
+  written = 0;
+  bool knot_inserted = false;
+  for (int i = 0; i + 1 < k; ++i) {
+    out_knots[written++] = knots[i];
+    if (!knot_inserted && knots[i] <= t && t <= knots[i + 1]) {
+      out_knots[written++] = static_cast<float>(t);
+      knot_inserted = true;
+    }
+  }
+  if (k > 0) out_knots[written++] = knots[k - 1];
+  *out_k = written;
+}
+
+// The curve point at t of a spline whose knots rise strictly, two more knots than control points;
+// j is the last knot not above t, from the third knot to the third-last. Of all the blends that
+// inserting t until it is a triple knot makes, these are the ones that reach the point it leaves on
+// the curve (de Boor's scheme), each with the same operands and arithmetic: the same point to the
+// last bit, without a copy of anything.
+Point CurvePointAt(const std::vector<Point>& points, const KnotVector& knots, int j, double t) {
+  const auto u = [&knots](int i) { return static_cast<double>(knots.At(i)); };
+  const auto p = [&points](int i) -> const Point& { return points[static_cast<std::size_t>(i)]; };
+  const Point q0 = Blend(p(j - 2), p(j - 1), t, u(j - 2), u(j + 1));
+  const Point q1 = Blend(p(j - 1), p(j), t, u(j - 1), u(j + 2));
+  const Point r0 = Blend(q0, q1, t, u(j - 1), u(j + 1));
+  // On a knot, two insertions make it triple, and the second leaves r0 on the curve.
+  if (u(j) == t) return r0;
+  const Point q2 = Blend(p(j), p(j + 1), t, u(j), u(j + 3));
+  const Point r1 = Blend(q1, q2, t, u(j), u(j + 2));
+  return Blend(r0, r1, t, u(j), u(j + 1));
 }
 
 }  // namespace
+
+// The part of a spline that carries the curve near one parameter: a few control points on either
+// side of the knot span that holds it, with their knots, in place, with room for the insertions
+// that put a curve point among them. Knot insertion only touches control points whose knots span
+// the parameter, so the curve near it comes out of this part exactly as out of the whole spline,
+// without copying a long path, or allocating anything, for every sample.
+class BSpline::LocalCurve {
+ public:
+  // The part about t; nothing when the spline has no control point.
+  void Load(const BSpline& spline, double t) {
+    const int m = static_cast<int>(spline.control_points_.size());
+    const KnotVector& knots = spline.knots_;
+    const int k = knots.Count();
+    // j: the last knot not above t (control point j has the knots j - 1 .. j + 3).
+    int low = 0, high = k;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (static_cast<double>(knots.At(middle)) <= t) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    const int j = low - 1;
+    const int first = j - kMargin < 0 ? 0 : j - kMargin;
+    const int last = j + kMargin > m - 1 ? m - 1 : j + kMargin;
+    first_ = first;
+    current_ = 0;
+    count_ = 0;
+    knot_count_ = 0;
+    if (m == 0 || last < first) return;
+    for (int i = first; i <= last; ++i)
+      points_[0][count_++] = spline.control_points_[static_cast<std::size_t>(i)];
+    for (int i = first; i <= last + 2 && i < k; ++i) knots_[0][knot_count_++] = knots.At(i);
+  }
+
+  // Inserts t once more; at most kInsertions times after a Load.
+  void InsertKnot(double t) {
+    const int next = 1 - current_;
+    InsertKnotInto(points_[current_], count_, knots_[current_], knot_count_, t, points_[next],
+                   &count_, knots_[next], &knot_count_);
+    current_ = next;
+  }
+
+  int KnotMultiplicity(double t) const {
+    int count = 0;
+    for (int i = 0; i < knot_count_; ++i)
+      count += static_cast<double>(knots_[current_][i]) == t ? 1 : 0;
+    return count;
+  }
+
+  // Inserts t until it is a triple knot; every control point s whose knots s, s + 1 and s + 2
+  // are equal then lies on the curve (for a simple t exactly one: the curve point at t). Appends
+  // them as (x, y) pairs.
+  void AppendCurvePointsAt(double t, std::vector<float>* samples) {
+    for (int n = KnotMultiplicity(t); n < kInsertions; ++n) InsertKnot(t);
+    const Point* points = points_[current_];
+    const float* knots = knots_[current_];
+    for (int s = 0; s + 2 < knot_count_ && s < count_; ++s) {
+      if (knots[s] == knots[s + 1] && knots[s + 1] == knots[s + 2]) {
+        samples->push_back(points[s].x);
+        samples->push_back(points[s].y);
+      }
+    }
+  }
+
+  // The control point that has this index in the whole spline with the same insertions made.
+  const Point& At(int index) const { return points_[current_][index - first_]; }
+
+ private:
+  static constexpr int kMargin = 5;
+  static constexpr int kInsertions = 3;
+  static constexpr int kPoints = 2 * kMargin + 1 + kInsertions;
+
+  Point points_[2][kPoints];
+  float knots_[2][kPoints + 2];
+  int current_ = 0;  // which of the two buffers holds the curve; the other takes an insertion
+  int count_ = 0;
+  int knot_count_ = 0;
+  int first_ = 0;  // the index the first control point has in the whole spline
+};
 
 void BSpline::Recalculate() {
   control_points_.clear();
@@ -127,37 +249,26 @@ std::unique_ptr<BSpline> BSpline::InsertKnot(double t) const {
   const int m = static_cast<int>(control_points_.size());
   const int k = knots_.Count();
   if (m == 0) return result;
+  std::vector<float> knots(static_cast<std::size_t>(k));
+  for (int i = 0; i < k; ++i) knots[static_cast<std::size_t>(i)] = knots_.At(i);
   std::vector<Point>& points = result->control_points_;
-  points.reserve(static_cast<std::size_t>(m + 1));
-
-  bool inserted = false;
-  for (int i = 0; i + 1 < m; ++i) {
-    const Point& p = control_points_[static_cast<std::size_t>(i)];
-    const double low = knots_.At(i);
-    const double high = i + 3 < k ? knots_.At(i + 3) : low;
-    if (low <= t && t <= high) {
-      const double alpha = high - low == 0.0 ? 1.0 : (t - low) / (high - low);
-      const Point& q = control_points_[static_cast<std::size_t>(i + 1)];
-      if (!inserted) points.push_back(p);
-      inserted = true;
-      points.emplace_back(static_cast<float>((1.0 - alpha) * p.x + alpha * q.x),
-                          static_cast<float>((1.0 - alpha) * p.y + alpha * q.y));
-    } else {
-      points.push_back(p);
-    }
-  }
-  points.push_back(control_points_.back());
-
-  bool knot_inserted = false;
-  for (int i = 0; i + 1 < k; ++i) {
-    result->knots_.Push(knots_.At(i));
-    if (!knot_inserted && knots_.At(i) <= t && t <= knots_.At(i + 1)) {
-      result->knots_.Push(static_cast<float>(t));
-      knot_inserted = true;
-    }
-  }
-  if (k > 0) result->knots_.Push(knots_.Last());
+  points.resize(static_cast<std::size_t>(m + 1));
+  std::vector<float> new_knots(static_cast<std::size_t>(k + 1));
+  int new_m = 0, new_k = 0;
+  InsertKnotInto(control_points_.data(), m, knots.data(), k, t, points.data(), &new_m,
+                 new_knots.data(), &new_k);
+  points.resize(static_cast<std::size_t>(new_m));
+  for (int i = 0; i < new_k; ++i) result->knots_.Push(new_knots[static_cast<std::size_t>(i)]);
   return result;
+}
+
+bool BSpline::KnotsRise() const {
+  const int k = knots_.Count();
+  if (k != static_cast<int>(control_points_.size()) + 2) return false;
+  for (int i = 1; i < k; ++i) {
+    if (!(knots_.At(i - 1) < knots_.At(i))) return false;
+  }
+  return true;
 }
 
 int BSpline::KnotMultiplicity(double t) const {
@@ -171,50 +282,25 @@ int BSpline::KnotMultiplicity(double t) const {
 int BSpline::ToBezier(std::vector<Point>& out) const {
   const int k = knots_.Count();
   int segments = 0;
+  LocalCurve at_start, at_end;
   for (int i = 0; i + 5 < k; ++i) {
     const double start = knots_.At(i + 2);
     const double end = knots_.At(i + 3);
-    int start_offset = 0, end_offset = 0;
-    const std::unique_ptr<BSpline> near_start = LocalSpline(start, &start_offset);
-    const std::unique_ptr<BSpline> near_end = LocalSpline(end, &end_offset);
-    const std::unique_ptr<BSpline> once_at_start = near_start->InsertKnot(start);
-    const std::unique_ptr<BSpline> twice_at_start = once_at_start->InsertKnot(start);
-    const std::unique_ptr<BSpline> once_at_end = near_end->InsertKnot(end);
-    const std::unique_ptr<BSpline> twice_at_end = once_at_end->InsertKnot(end);
-    const auto at_start = static_cast<std::size_t>(i + 2 - start_offset);
-    out.push_back(twice_at_start->control_points_[at_start]);
-    out.push_back(once_at_start->control_points_[at_start]);
-    out.push_back(once_at_end->control_points_[static_cast<std::size_t>(i + 2 - end_offset)]);
-    out.push_back(twice_at_end->control_points_[static_cast<std::size_t>(i + 3 - end_offset)]);
+    at_start.Load(*this, start);
+    at_end.Load(*this, end);
+    at_start.InsertKnot(start);
+    at_end.InsertKnot(end);
+    const Point once_at_start = at_start.At(i + 2);
+    const Point once_at_end = at_end.At(i + 2);
+    at_start.InsertKnot(start);
+    at_end.InsertKnot(end);
+    out.push_back(at_start.At(i + 2));
+    out.push_back(once_at_start);
+    out.push_back(once_at_end);
+    out.push_back(at_end.At(i + 3));
     ++segments;
   }
   return segments;
-}
-
-std::unique_ptr<BSpline> BSpline::LocalSpline(double t, int* first_index) const {
-  const int m = static_cast<int>(control_points_.size());
-  const int k = knots_.Count();
-  // j: the last knot not above t (control point j has the knots j - 1 .. j + 3).
-  int low = 0, high = k;
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    if (static_cast<double>(knots_.At(middle)) <= t) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  const int j = low - 1;
-  constexpr int kMargin = 5;
-  const int first = j - kMargin < 0 ? 0 : j - kMargin;
-  const int last = j + kMargin > m - 1 ? m - 1 : j + kMargin;
-  auto local = std::make_unique<BSpline>(false);
-  *first_index = first;
-  if (m == 0 || last < first) return local;
-  local->control_points_.assign(control_points_.begin() + first,
-                                control_points_.begin() + last + 1);
-  for (int i = first; i <= last + 2 && i < k; ++i) local->knots_.Push(knots_.At(i));
-  return local;
 }
 
 void BSpline::LastControlPoints(Point* second_last, Point* last) {
@@ -281,13 +367,29 @@ BSpline::Samples& BSpline::SamplesAt(double step) {
   Samples& fresh = samples_.back();
   fresh.points.clear();
   const int k = knots_.Count();
+  const double start = knots_.At(2);
   const double end = knots_.At(k - 3);
-  for (double t = knots_.At(2); end >= t; t += step) {
+  // One point a sample, and room for the point that closes the line on the last figure.
+  if (end >= start) fresh.points.reserve(2 * static_cast<std::size_t>((end - start) / step + 2.0));
+  // Recalculate gives knots that rise by one from 0: each sample blends the four control points
+  // it needs and nothing else. A spline with knots of its own (a copy with a knot inserted) goes
+  // through the insertions themselves, on the few control points about each sample.
+  const bool rising = KnotsRise();
+  LocalCurve local;
+  int j = 2;
+  for (double t = start; end >= t; t += step) {
     // Knots are floats: a parameter that would round onto a knot is taken as that knot, or it
     // would be inserted once too often there and give the same curve point twice.
     const double at = static_cast<float>(t);
-    int first = 0;
-    AppendCurvePointsAt(*LocalSpline(at, &first), at, &fresh.points);
+    if (rising) {
+      while (static_cast<double>(knots_.At(j + 1)) <= at) ++j;
+      const Point point = CurvePointAt(control_points_, knots_, j, at);
+      fresh.points.push_back(point.x);
+      fresh.points.push_back(point.y);
+    } else {
+      local.Load(*this, at);
+      local.AppendCurvePointsAt(at, &fresh.points);
+    }
   }
   if (!fresh.points.empty()) {
     fresh.last_x = fresh.points[fresh.points.size() - 2];

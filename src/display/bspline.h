@@ -101,21 +101,20 @@ class BSpline {
     float last_x = 10.0f;
     float last_y = 10.0f;
   };
-  // Sampling is most of a redraw's work. A select click draws at the coarse step of a drag and
-  // then at the chosen one, so the polyline is kept per step, for as many steps as the detail
-  // menu and the drag use; new control points forget them all. A spline never drawn keeps none.
+  // Sampling afresh would add about a third to every redraw. A select click draws at the coarse
+  // step of a drag and then at the chosen one, so the polyline is kept per step, for as many steps
+  // as the detail menu and the drag use; new control points forget them all. A spline never drawn
+  // keeps none.
   static constexpr std::size_t kStepsKept = 4;
   std::vector<Samples> samples_;
 
   void ForgetSamples();
+  // Every knot above the one before it, and two knots more than there are control points.
+  bool KnotsRise() const;
   Samples& SamplesAt(double step);
 
-  // The part of the spline that carries the curve near t: a few control points on either side
-  // with their knots. Knot insertion only touches control points whose knots span t, so the
-  // curve point at t comes out of this part exactly as out of the whole spline, without copying
-  // a long path for every sample.
-  // `first` is the index its first control point has in this spline.
-  std::unique_ptr<BSpline> LocalSpline(double t, int* first) const;
+  // A few control points about one parameter with their knots, in place (bspline.cc).
+  class LocalCurve;
   // Back-ends that draw curves get a chain of Bezier segments, the others a sampled polyline.
   void DrawCurve(Presentation* presentation);
   void DrawSampled(Presentation* presentation);

@@ -8,32 +8,10 @@
 #include "display/canvas_state.h"
 #include "display/figure.h"
 #include "display/scenario_highlight.h"
+#include "spline_through.h"
 #include "support/recording_presentation.h"
 
 namespace {
-
-class FixedFigure : public Figure {
- public:
-  FixedFigure(float x, float y) { StorePosition(x, y); }
-  void GetPosition(float* x, float* y) const override {
-    *x = x_;
-    *y = y_;
-  }
-};
-
-// A spline through the given points, recalculated.
-class SplineThrough {
- public:
-  explicit SplineThrough(const std::vector<Point>& points) : spline(true) {
-    for (const Point& p : points) {
-      figures.push_back(std::make_unique<FixedFigure>(p.x, p.y));
-      spline.FigureList()->Add(figures.back().get());
-    }
-    spline.Recalculate();
-  }
-  std::vector<std::unique_ptr<FixedFigure>> figures;
-  BSpline spline;
-};
 
 // The uniform cubic B-spline curve at parameter t, straight from the basis functions: control
 // point i carries the knots i - 1 .. i + 3.
