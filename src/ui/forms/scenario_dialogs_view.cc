@@ -9,6 +9,7 @@
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 #include "ui/forms/scenario_forms.h"
 #include "ui/toolkit_text.h"
@@ -365,7 +366,9 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   r->scenario_to_xml = AddBoldButton(785, 486 + kLower, 79, 24, "To XML");
   r->highlight = AddBoldButton(666, 516 + kLower, 201, 25, "Highlight Path");
   r->duplicate = AddBoldButton(666, 546 + kLower, 201, 25, "Duplicate Scenario");
-  r->remove_dialog = AddBoldButton(386, 589 + kLower, 127, 28, "Remove Dialog");
+  const FormPlace& remove_dialog = kScenarioDefinitionsLayout.remove_dialog;
+  r->remove_dialog = AddBoldButton(remove_dialog.x, remove_dialog.y, remove_dialog.w,
+                                   remove_dialog.h, "Remove Dialog");
 
   SetCallbacks({
       {r->groups, OnScenarioDefinitionsGroupBrowser},
