@@ -25,7 +25,8 @@
 // design opens on is shown whole; a select click on a point, a Control rubber band (a motion and
 // the release), zoom in and out (back to the whole map after), opening and closing each dialog
 // that lists the design's elements (Select Map, Global Boolean Variables, Scenario Definitions,
-// Component Attributes, Edit Responsibility; each closed with its own close button), a click in
+// Component Attributes, Edit Responsibility; each closed with its own close button, clicked where
+// the form's layout table, ui/forms/form_layouts.h, places it), a click in
 // the Responsibilities list and on the Decomposition Level, another map through Select Map (the
 // program then starts again on the design), dragging a point and a component (a motion and the
 // release; the component goes back and forth), the Delete key on a point, a point added with the
@@ -71,6 +72,8 @@
 #include "display/hyperedge_figure.h"
 #include "paths/hypergraph.h"
 #include "paths/transformation_manager.h"
+// Where the dialogs' controls stand in their forms (toolkit-free).
+#include "ui/forms/form_layouts.h"
 
 #include "generated_map.h"
 #include "private_folder.h"
@@ -84,9 +87,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRepeats = 5;
-// The canvas of the main form and the first button of the question form, in their windows.
+// The canvas of the main form, in its window.
 constexpr int kCanvasX = 10, kCanvasY = 165, kCanvasWidth = 660, kCanvasHeight = 550;
-constexpr int kQuestionFirstX = 122, kQuestionFirstY = 99;
+// The first button of the question, a box of the size its short texts leave it.
+constexpr FormPlace kQuestionFirst = kQuestionLayout.Button(0);
 // A spot of the main window's background, below the canvas: keys typed there reach the menus'
 // shortcuts.
 constexpr int kQuietX = 685, kQuietY = 732;
@@ -567,8 +571,10 @@ class Program {
     screen_.Key(XK_Return);
     const Window question = screen_.WaitForWindow(kConfirmDeletion, 120);
     Require(measure, question != 0, "the question of Delete Path did not show");
-    return Taken(measure, ClickAt(question, kQuestionFirstX, kQuestionFirstY, quiet_ms, 120),
-                 "nothing was drawn after the question's answer");
+    return Taken(
+        measure,
+        ClickAt(question, kQuestionFirst.MiddleX(), kQuestionFirst.MiddleY(), quiet_ms, 120),
+        "nothing was drawn after the question's answer");
   }
 
   // A key typed with the pointer at (px, py) of the canvas (Shift held for "+", which shares its
@@ -776,15 +782,15 @@ bool Measure(XScreen& screen, const std::string& program, const std::string& dis
   }
   float least_clearance = 2.0f / scale;
   const auto clear = [&](const StartPoint& start) { return start.clearance >= least_clearance; };
-  if (static_cast<std::size_t>(std::count_if(in_window.begin(), in_window.end(), clear)) <
-          needed &&
+  if (static_cast<std::size_t>(std::count_if(in_window.begin(), in_window.end(), clear)) < needed &&
       in_window.size() >= needed) {
     std::vector<float> clearances;
     for (const StartPoint& start : in_window) clearances.push_back(start.clearance);
     std::nth_element(clearances.begin(), clearances.begin() + (needed - 1), clearances.end(),
                      std::greater<float>());
     least_clearance = clearances[needed - 1];
-    std::fprintf(stderr, "gui_latency: %s: the clearest starts lie %.2f pixels from another figure\n",
+    std::fprintf(stderr,
+                 "gui_latency: %s: the clearest starts lie %.2f pixels from another figure\n",
                  design.file.c_str(), static_cast<double>(least_clearance * scale));
   }
   std::vector<std::pair<float, float>> visible;
@@ -988,26 +994,27 @@ void MeasureInteractions(XScreen& screen, const std::string& program, const std:
     editor.FitVirtualArea();
   }
   // The dialogs that list the design's elements: opened, then closed with their own close
-  // button, each read off its form: Cancel, or "Remove Dialog" where Cancel only undoes an edit
-  // (Global Boolean Variables, Scenario Definitions).
+  // button, where its form's layout places it: Cancel, or "Remove Dialog" where Cancel only
+  // undoes an edit (Global Boolean Variables, Scenario Definitions).
   struct Dialog {
     const char* name;
     const char* title;
-    int close_x, close_y;
+    FormPlace close;
     std::function<double()> open;
     bool applies = true;
   };
   const std::vector<Dialog> dialogs = {
-      {"Select Map", "Select Map", 437, 214,
+      {"Select Map", "Select Map", kSelectMapLayout.cancel,
        [&] { return editor.MenuEntry(XK_m, 1, kQuietMs, 10, "Select Map"); }},
-      {"Global Boolean Variables", "Global Boolean Variables", 120, 335,
+      {"Global Boolean Variables", "Global Boolean Variables",
+       kBooleanVariablesLayout.remove_dialog,
        [&] { return editor.MenuEntry(XK_s, 1, kQuietMs, 10, "Global Boolean Variables"); }},
-      {"Scenario Definitions", "Scenario Definitions", 449, 603,
+      {"Scenario Definitions", "Scenario Definitions", kScenarioDefinitionsLayout.remove_dialog,
        [&] { return editor.MenuEntry(XK_s, 2, kQuietMs, 10, "Scenario Definitions"); }},
-      {"Component Attributes", "Component Attributes", 311, 645,
+      {"Component Attributes", "Component Attributes", kComponentAttributesLayout.cancel,
        [&] { return editor.DoubleClick(free_at.first, free_at.second, "Component Attributes"); },
        component_in_view && spots.component_defined},
-      {"Edit Responsibility", "Edit Responsibility", 354, 565,
+      {"Edit Responsibility", "Edit Responsibility", kResponsibilityLayout.cancel,
        [&] {
          const auto at = pixel(spots.responsibilities[spots.responsibilities.size() / 2]);
          return editor.DoubleClick(at.first, at.second, "Edit Responsibility");
@@ -1023,8 +1030,8 @@ void MeasureInteractions(XScreen& screen, const std::string& program, const std:
       editor.Click(free_at.first, free_at.second);
       opens.push_back(Taken(opening, dialog.open(), "the dialog did not show"));
       Require(opening, editor.Shown(dialog.title), "the dialog did not show");
-      closes.push_back(
-          Taken(closing, editor.ClickIn(dialog.title, dialog.close_x, dialog.close_y)));
+      closes.push_back(Taken(
+          closing, editor.ClickIn(dialog.title, dialog.close.MiddleX(), dialog.close.MiddleY())));
       Require(closing, editor.Closed(dialog.title), "the dialog stayed open");
     }
     Note(lines, design, opening, Median(opens));
@@ -1046,8 +1053,10 @@ void MeasureInteractions(XScreen& screen, const std::string& program, const std:
     for (int i = 0; i < kRepeats; ++i) {
       Require(name, editor.MenuEntry(XK_m, 1) >= 0 && editor.Shown("Select Map"),
               "Select Map did not show");
-      editor.ClickIn("Select Map", 200, 101);
-      switches.push_back(Taken(name, editor.ClickIn("Select Map", 39, 214)));
+      editor.ClickIn("Select Map", kSelectMapLayout.second_map.x, kSelectMapLayout.second_map.y);
+      switches.push_back(
+          Taken(name, editor.ClickIn("Select Map", kSelectMapLayout.install.MiddleX(),
+                                     kSelectMapLayout.install.MiddleY())));
       Require(name, editor.Closed("Select Map"), "Select Map stayed open");
       editor.Stop();
       open();

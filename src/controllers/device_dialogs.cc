@@ -1,7 +1,9 @@
 #include "controllers/device_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "collections/text_encoding.h"
 #include "controllers/browser_lines.h"
 #include "controllers/number_input.h"
 #include "design/device_directory.h"
@@ -21,6 +23,12 @@ std::string Formatted(const char* format, double value) {
 
 // The device id that stands for the owner's processor.
 constexpr int kOwnProcessor = -1;
+
+// The requests' columns: the longest service name and two blanks, then the quantity.
+constexpr std::size_t kServiceColumn =
+    std::max({static_cast<std::size_t>(kDeviceNameLength), sizeof kProcessorUnbound - 1,
+              sizeof kVariedProcessors - 1}) +
+    2;
 
 }  // namespace
 
@@ -143,6 +151,10 @@ void DeviceDialog::RemoveDialog() {
 
 // ---- "Service Requests by %s"
 
+std::string ServiceRequestDialog::Heading() {
+  return PaddedToColumn("Service Type", kServiceColumn) + "Quantity";
+}
+
 void ServiceRequestDialog::Open(Cltn<ServiceRequest*>* requests, const std::string& owner,
                                 const std::string& processor) {
   if (requests == nullptr) return;
@@ -175,7 +187,8 @@ void ServiceRequestDialog::Fill() {
       continue;
     }
     const std::string service = id == kOwnProcessor ? processor_ : Devices()->DeviceName(id);
-    request_lines_.push_back(BrowserLine("@f@b", service + "\t" + request->RequestNumber()));
+    request_lines_.push_back(
+        BrowserLine("", PaddedToColumn(service, kServiceColumn) + request->RequestNumber()));
     ++i;
   }
 }

@@ -57,6 +57,11 @@ class DeviceDialog : public DialogController {
   DeviceFields fields_;
 };
 
+// What the "Processor" category names in place of a processor device: for an owner that runs
+// on none, and for a responsibility whose references run on several.
+constexpr char kProcessorUnbound[] = "processor unbound";
+constexpr char kVariedProcessors[] = "varied processors";
+
 class ServiceRequestDialog : public DialogController {
  public:
   // The requests of the owner; `processor` is what the "Processor" category lists (the name of
@@ -65,6 +70,10 @@ class ServiceRequestDialog : public DialogController {
             const std::string& processor);
 
   std::string Title() const { return "Service Requests by " + owner_; }
+  // The heading of the requests' two columns, in the lines' fixed font.
+  static std::string Heading();
+  // One line per request: the service's name in a column as wide as the longest it can be (a
+  // device's name at its limit, or a word of the processor category), then the quantity.
   const std::vector<std::string>& RequestLines() const { return request_lines_; }
   int SelectedRequestLine() const { return selected_line_; }
   // The "Service Category" choice's item: 1 processor to 4 service.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controllers/canvas_input.h"
+#include "controllers/device_dialogs.h"
 #include "design/browser_line.h"
 #include "design/component.h"
 #include "design/component_reference.h"
@@ -312,7 +313,7 @@ std::string ResponsibilityDialog::ProcessorText() {
   Map* map = reference_ != nullptr ? reference_->GetMap() : nullptr;
   if (opening_ == kOpenedFromList && map != nullptr && current_ != nullptr &&
       !map->ResponsibilityOnOneProcessor(current_))
-    return "varied processors";
+    return kVariedProcessors;
   // A new reference has no place of its own yet: it stands where the point it replaces stands.
   HyperedgeFigure* figure = FigureOf(reference_);
   if (new_reference_ && reference_->PendingPoint() != nullptr)
@@ -320,5 +321,5 @@ std::string ResponsibilityDialog::ProcessorText() {
   ComponentReference* box = figure != nullptr ? figure->GetContainingComponent() : nullptr;
   Component* component = box != nullptr ? box->ReferencedComponent() : nullptr;
   const char* processor = component != nullptr ? component->ProcessorName() : nullptr;
-  return processor != nullptr ? processor : "processor unbound";
+  return processor != nullptr ? processor : kProcessorUnbound;
 }

@@ -1,5 +1,6 @@
 #include "controllers/stub_dialog.h"
 
+#include "controllers/device_dialogs.h"
 #include "design/component.h"
 #include "display/hyperedge_figure.h"
 #include "paths/plugin_binding.h"
@@ -143,5 +144,5 @@ std::string StubDialog::ProcessorText() const {
   HyperedgeFigure* figure = stub_ != nullptr ? stub_->GetFigure() : nullptr;
   Component* component = figure != nullptr ? figure->GetComponentDefinition() : nullptr;
   const char* processor = component != nullptr ? component->ProcessorName() : nullptr;
-  return processor != nullptr ? processor : "processor unbound";
+  return processor != nullptr ? processor : kProcessorUnbound;
 }

@@ -31,9 +31,9 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
                               const std::string& default_paragraph, std::string& string_answer,
                               std::string& paragraph_answer, bool deactivate_main);
 
-// Appends a line to the "Scenario Scanning Error Messages" window, showing it when hidden;
-// with separator the line "<------------------------------------------>" comes first.
-// The log is not modal.
+// Appends a line to the "Scenario Scanning Error Messages" window, showing it when hidden and
+// bringing it to the front when shown; with separator the line
+// "<------------------------------------------>" comes first. The log is not modal.
 void LogScanError(const std::string& message, bool separator);
 
 // Empties the scan-error log (scenario runs start with an empty log).

@@ -161,7 +161,9 @@ bool PromptStringAndParagraph(const std::string& title, const std::string& label
   return true;
 }
 
-// Not modal: the main window stays active and the dialog-open flag is left alone.
+// Not modal: the main window stays active and the dialog-open flag is left alone. The log comes
+// to the front with each message, over the dialog whose run wrote it: a log already shown may
+// have gone behind that dialog since, and the run would seem to do nothing.
 void LogScanError(const std::string& message, bool separator) {
   if (gScanErrorLog == nullptr) {
     gScanErrorLog = create_form_ScanErrorLog(OnScanErrorLogClearLog, OnScanErrorLogDismiss);
@@ -171,6 +173,8 @@ void LogScanError(const std::string& message, bool separator) {
     fl_show_form(gScanErrorLog->form, FL_PLACE_CENTERFREE, FL_TRANSIENT,
                  "Scenario Scanning Error Messages");
     gScanErrorLogShown = true;
+  } else {
+    fl_raise_form(gScanErrorLog->form);
   }
   if (separator) fl_addto_browser(gScanErrorLog->browser, kSeparatorLine);
   AddLogMessage(gScanErrorLog, ToolkitText(message));

@@ -98,8 +98,10 @@ TEST_F(ServiceRequestDialogTest, ListsTheRequestsAndFollowsTheChosenRequestsCate
   requests_.Add(new ServiceRequest(7, "3"));  // its device is gone
   dialog_.Open(&requests_, "Check", "cpu of Team");
   EXPECT_EQ(dialog_.Title(), "Service Requests by Check");
+  // The quantities under the heading's "Quantity", past a device's name at its limit.
+  EXPECT_EQ(ServiceRequestDialog::Heading(), "Service Type         Quantity");
   EXPECT_EQ(dialog_.RequestLines(),
-            (std::vector<std::string>{"@f@bcpu of Team\t2", "@f@bdisk1\tx+1"}));
+            (std::vector<std::string>{"cpu of Team          2", "disk1                x+1"}));
   EXPECT_EQ(requests_.Size(), 2) << "the request of a deleted device is dropped";
   EXPECT_EQ(dialog_.ServiceLines(), std::vector<std::string>{"cpu of Team"});
   EXPECT_FALSE(dialog_.RequestButtonsActive());

@@ -1452,7 +1452,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   ASSERT_TRUE(editor.ChooseFromPopUp(kStartX, kPathY, kTransformations, kListScenarios));
   const unsigned long listed = gui.WaitForWindow("^Scenarios for Start Point \"request\"$");
   ASSERT_NE(listed, 0UL) << "no list of the start point's scenarios";
-  editor.ClickIn(listed, 1178, 180);  // Close
+  editor.ClickIn(listed, 848, 195);  // Close
   EXPECT_TRUE(editor.WaitUntilGone("^Scenarios for Start Point"));
 
   ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileSave,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,40 @@ constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileImportPerformanceData = 15;
 constexpr int kViewScenarioDefinitions = 2;
+
+// Whether `upper` stands above `lower` on the screen: their top-level windows (a window
+// manager's frames, or the windows themselves without one) in the root window's stacking order,
+// which XQueryTree gives from the bottom up.
+bool StandsAbove(const std::string& display_name, unsigned long upper, unsigned long lower) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  const Window root_window = DefaultRootWindow(display);
+  const auto top_level = [&](Window window) {
+    for (;;) {
+      Window root = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, window, &root, &parent, &children, &count)) return Window{0};
+      if (children != nullptr) XFree(children);
+      if (parent == root_window || parent == 0) return window;
+      window = parent;
+    }
+  };
+  const Window above = top_level(upper), below = top_level(lower);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  int above_at = -1, below_at = -1;
+  if (XQueryTree(display, root_window, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (children[i] == above) above_at = static_cast<int>(i);
+      if (children[i] == below) below_at = static_cast<int>(i);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  XCloseDisplay(display);
+  return above_at >= 0 && below_at >= 0 && above_at > below_at;
+}
 
 class PromptsAndFilesE2E : public InScratchDirectory {
  protected:
@@ -399,6 +435,45 @@ TEST_F(PromptsAndFilesE2E, TwoScenariosWhoseLongNamesDifferAtTheirEndsWriteTwoFi
   }
   EXPECT_EQ(files, 2);
   EXPECT_EQ(charts, 2);
+
+  ASSERT_TRUE(gui_.CloseWindow(dialog));
+  ASSERT_TRUE(Gone("^Scenario Definitions$"));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A run that fails writes to the scan-error log, which comes to the front each time: after a
+// failing To XML the dialog was clicked, coming up over the log, and the failing To MSC that
+// followed added its message to a log out of sight, as if the button did nothing.
+TEST_F(PromptsAndFilesE2E, EachFailingRunBringsTheLogOverTheDialog) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/scenarios/basic.ucm",
+                             Path("basic.ucm"));
+  ASSERT_TRUE(gui_.StartProgram({"basic.ucm"})) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik : basic.ucm$");
+  ASSERT_NE(main_, 0UL) << "the design was not opened";
+
+  const unsigned long dialog =
+      FromMenu("alt+s", kViewScenarioDefinitions, "^Scenario Definitions$");
+  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
+  // The second group, "choices", and its third scenario, "undecided": no branch of its fork can
+  // be taken.
+  constexpr int kListX = 60, kSecondGroupY = 69, kThirdScenarioY = 271;
+  constexpr int kToMscX = 709, kToXmlX = 824, kRunY = 589;
+  ClickIn(dialog, kListX, kSecondGroupY);
+  ClickIn(dialog, kListX, kThirdScenarioY);
+  ClickIn(dialog, kToXmlX, kRunY);
+  const unsigned long log = gui_.WaitForWindow("^Scenario Scanning Error Messages$");
+  ASSERT_NE(log, 0UL) << "the failing To XML showed no log";
+  ASSERT_TRUE(gui_.Settle());
+  EXPECT_TRUE(StandsAbove(gui_.Display(), log, dialog)) << "the log opened behind the dialog";
+
+  // The dialog raised over the log, as a window manager raises a window clicked in.
+  gui_.Xdotool({"windowraise", std::to_string(dialog)});
+  ASSERT_TRUE(WaitUntil([&] { return StandsAbove(gui_.Display(), dialog, log); }));
+  ClickIn(dialog, kToMscX, kRunY);
+  ASSERT_TRUE(gui_.Settle());
+  EXPECT_TRUE(StandsAbove(gui_.Display(), log, dialog))
+      << "the failing To MSC left its message behind the dialog";
 
   ASSERT_TRUE(gui_.CloseWindow(dialog));
   ASSERT_TRUE(Gone("^Scenario Definitions$"));

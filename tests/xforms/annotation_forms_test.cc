@@ -10,6 +10,7 @@
 
 #include "collections/cltn.h"
 #include "controllers/data_store_dialogs.h"
+#include "controllers/device_dialogs.h"
 #include "controllers/goal_dialog.h"
 #include "controllers/response_time_dialogs.h"
 #include "design/data_store_directory.h"
@@ -99,6 +100,33 @@ std::vector<std::string> WalkDataStoreAccesses() {
   return faults;
 }
 
+// The service requests of an owner on no processor ("processor unbound", the processor
+// category's longest word) and to disks whose names are at their limit, each with a quantity at
+// its limit: the requests' columns and the disks' names must show whole.
+std::vector<std::string> WalkServiceRequests() {
+  const std::string quantity =
+      WidestName(ServiceRequest::kRequestNumberLength, FL_FIXEDBOLD_STYLE, FL_SMALL_SIZE);
+  Cltn<ServiceRequest*> requests;
+  requests.Add(new ServiceRequest(-1, quantity.c_str()));
+  for (int i = 0; i < 8; ++i) {
+    const std::string name =
+        WidestName(kDeviceNameLength - 1, FL_FIXEDBOLD_STYLE, FL_SMALL_SIZE) + std::to_string(i);
+    DeviceDirectory::Instance()->AddDevice(i, kDeviceDisk, name.c_str(), 1, "");
+    requests.Add(new ServiceRequest(i, quantity.c_str()));
+  }
+  ServiceRequestDialog dialog;
+  dialog.Open(&requests, "Check", "processor unbound");
+  dialog.ChooseCategory(1 + kDeviceDisk);
+  const std::vector<std::string> faults =
+      WalkAndFree<ServiceRequestsForm>(create_form_ServiceRequests(), [&](auto* form) {
+        ShowLines(form->requests, dialog.RequestLines());
+        ShowLines(form->services, dialog.ServiceLines());
+      });
+  while (!requests.IsEmpty()) delete requests.DetachLast();
+  DeviceDirectory::Instance()->DeleteAll();
+  return faults;
+}
+
 TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextField) {
   std::string error;
   ASSERT_TRUE(ToolkitReady(error)) << error;
@@ -136,7 +164,7 @@ TEST(AnnotationForms, EachShowsEveryLabelWholeAndOutlivesAMiddleClickInEachTextF
            Label(form->group_box, "Characteristics of Selected Device");
          });
        }},
-      {"service requests", [] { return WalkAndFree(create_form_ServiceRequests()); }},
+      {"service requests with the longest texts", WalkServiceRequests},
       {"workload with parameters",
        [] {
          return WalkAndFree<WorkloadForm>(create_form_Workload(), [](WorkloadForm* form) {

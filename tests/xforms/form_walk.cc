@@ -389,6 +389,13 @@ FL_OBJECT* HorizontalBar(FL_OBJECT* browser) {
 void CheckBrowserLines(FL_OBJECT* browser, std::vector<std::string>& faults) {
   const int lines = fl_get_browser_maxline(browser);
   FL_OBJECT* bar = HorizontalBar(browser);
+  if (ListScrollsAcross(browser)) {
+    // Its lines may be wider than it: they show whole by scrolling, which its bar offers.
+    if (bar == nullptr || !bar->visible)
+      faults.push_back(Name(browser) +
+                       ", a list that scrolls across: its horizontal scroll bar is not shown");
+    return;
+  }
   if (lines == 0 || bar == nullptr) return;
   const int added = std::max(fl_get_browser_screenlines(browser), 1) + 1;
   for (int i = 0; i < added; ++i) fl_add_browser_line(browser, "");
@@ -474,6 +481,14 @@ std::string WidestAccentedName(int length, int style, int size) {
   std::string name;
   for (int i = 0; i < length; ++i) name += letter;
   return name;
+}
+
+std::vector<std::string> FormLargerThanTheScreen(FL_FORM* form) {
+  if (form->w <= kSmallestScreenWidth && form->h <= kSmallestScreenHeight) return {};
+  std::ostringstream fault;
+  fault << "the form, " << form->w << " x " << form->h << " pixels, is larger than a screen of "
+        << kSmallestScreenWidth << " x " << kSmallestScreenHeight;
+  return {fault.str()};
 }
 
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form) {
@@ -752,7 +767,8 @@ std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
 
 std::vector<std::string> WalkForm(FL_FORM* form) {
   MiddleClickEveryTextField(form);
-  std::vector<std::string> faults = ListsDeafToAQuickClick(form);
+  std::vector<std::string> faults = FormLargerThanTheScreen(form);
+  for (std::string& fault : ListsDeafToAQuickClick(form)) faults.push_back(std::move(fault));
   for (std::string& fault : BrowserLinesNotShownWhole(form)) faults.push_back(std::move(fault));
   for (std::string& fault : LabelsNotShownWhole(form)) faults.push_back(std::move(fault));
   return faults;

@@ -1,8 +1,9 @@
 // Walks the objects of one of the program's forms, built in the test process with the real
-// toolkit on the harness's X server, the way a person meets the form: every label, every choice's
-// item and every line of a list must be shown whole, clear of the window's edges and apart from
-// the label beside it; no object may stand over another or partly out of its frame; every list
-// must answer a quick click as a slower one; and a middle click in any text field must leave the
+// toolkit on the harness's X server, the way a person meets the form: the form must fit the
+// smallest screen; every label, every choice's item and every line of a list must be shown whole
+// (a list made to scroll across by scrolling), clear of the window's edges and apart from the
+// label beside it; no object may stand over another or partly out of its frame; every list must
+// answer a quick click as a slower one; and a middle click in any text field must leave the
 // program running.
 //
 // A dialog's test builds its form with its create_form_... function, gives it the longest texts
@@ -36,8 +37,18 @@ bool HandleEventsUntil(const std::function<bool()>& done);
 // choice's items in the font MakeBoldChoice gave them.
 std::vector<std::string> LabelsNotShownWhole(FL_FORM* form);
 
+// The smallest screen the program's dialogs must fit.
+constexpr int kSmallestScreenWidth = 1024;
+constexpr int kSmallestScreenHeight = 768;
+
+// One line when the form is wider or taller than that screen, where a part of it (its Close
+// button, say) would stand off the screen.
+std::vector<std::string> FormLargerThanTheScreen(FL_FORM* form);
+
 // One line for each browser of the form with a line it does not show whole, even once it has
-// more lines than it shows at once (and so its vertical scroll bar). Shows the form for the while.
+// more lines than it shows at once (and so its vertical scroll bar); a list made to scroll across
+// (LetListScrollAcross) may have wider lines, and must show its horizontal scroll bar. Shows the
+// form for the while.
 std::vector<std::string> BrowserLinesNotShownWhole(FL_FORM* form);
 
 // One line for each list (browser) of the form that a quick click, press and release reaching the
@@ -78,8 +89,8 @@ void ClickInForm(FL_FORM* form, int x, int y, int button, bool twice = false);
 std::vector<std::string> WalkBoxOpenedBy(FL_FORM* form, FL_OBJECT* button,
                                          const std::function<void(FL_FORM*)>& answer = nullptr);
 
-// All of the above: the lists deaf to a quick click and what is not shown whole, after every text
-// field was middle-clicked.
+// All of the above: a form larger than the screen, the lists deaf to a quick click and what is
+// not shown whole, after every text field was middle-clicked.
 std::vector<std::string> WalkForm(FL_FORM* form);
 
 // A name of `length` characters, each the widest printable ASCII character in the font: the

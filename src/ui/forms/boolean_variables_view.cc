@@ -9,6 +9,7 @@
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/annotation_forms.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 #include "ui/toolkit_text.h"
 
@@ -90,7 +91,9 @@ BooleanVariablesForm* create_form_BooleanVariables() {
   fl_set_object_callback(record->remove, OnBooleanVariablesDelete, 0);
   record->cancel = AddBoldButton(131, 279, 68, 27, "Cancel");
   fl_set_object_callback(record->cancel, OnBooleanVariablesCancel, 0);
-  record->remove_dialog = AddBoldButton(57, 322, 127, 27, "Remove Dialog");
+  const FormPlace& remove_dialog = kBooleanVariablesLayout.remove_dialog;
+  record->remove_dialog = AddBoldButton(remove_dialog.x, remove_dialog.y, remove_dialog.w,
+                                        remove_dialog.h, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnBooleanVariablesRemoveDialog, 0);
   fl_end_form();
   return record;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/display_manager.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 
 namespace {
@@ -68,33 +69,23 @@ void SetInputPrompt(InputForm* box, const std::string& prompt) {
 
 namespace {
 
-// How a box of lines and buttons is laid out, at least: its size, its buttons' size and the
-// height its lines are given.
-struct MessageLook {
-  int width, button_width, button_height, text_height;
-};
-// The question as it was first drawn: two lines of 28 pixels, two buttons of 224 x 37.
-constexpr MessageLook kQuestionLook = {480, 224, 37, 59};
-constexpr MessageLook kAlertLook = {400, 100, 30, 28};
-// The three-button choice ("Save Options") as compact as the alert, its buttons alike.
-constexpr MessageLook kChoiceLook = {400, 110, 30, 28};
-
-// The room around the lines and between the buttons; the lines of a box grow no wider than this
-// (less on a narrower screen), longer ones are broken.
-constexpr int kMessageMargin = 13;
-constexpr int kButtonGap = 9;
+// The lines of a box grow no wider than this (less on a narrower screen), longer ones are broken;
+// a button is as wide as its label with this much room on either side, or wider.
 constexpr int kButtonPadding = 16;
 constexpr int kWidestMessageText = 720;
+constexpr int kMessageMargin = MessageBoxLayout::kMargin;
 
-MessageForm* CreateMessageForm(int buttons, const MessageLook& look) {
+MessageForm* CreateMessageForm(const MessageBoxLayout& look) {
   auto* record = new MessageForm;
-  record->form = fl_bgn_form(FL_NO_BOX, look.width, 130);
-  record->background = fl_add_box(FL_UP_BOX, 0, 0, look.width, 130, "");
-  record->text = fl_add_text(FL_NORMAL_TEXT, kMessageMargin, 12, look.width - 2 * kMessageMargin,
-                             look.text_height, "");
+  record->form = fl_bgn_form(FL_NO_BOX, look.width, look.Height());
+  record->background = fl_add_box(FL_UP_BOX, 0, 0, look.width, look.Height(), "");
+  record->text = fl_add_text(FL_NORMAL_TEXT, kMessageMargin, MessageBoxLayout::kTextTop,
+                             look.width - 2 * kMessageMargin, look.text_height, "");
   SetBoldLabel(record->text);
-  for (int i = 0; i < buttons; ++i)
-    record->buttons[i] = AddBoldButton(0, 0, look.button_width, look.button_height, "");
+  for (int i = 0; i < look.buttons; ++i) {
+    const FormPlace place = look.Button(i);
+    record->buttons[i] = AddBoldButton(place.x, place.y, place.w, place.h, "");
+  }
   fl_end_form();
   // The box keeps the size its text gives it.
   for (FL_OBJECT* object = record->form->first; object != nullptr; object = object->next)
@@ -102,9 +93,9 @@ MessageForm* CreateMessageForm(int buttons, const MessageLook& look) {
   return record;
 }
 
-const MessageLook& LookOf(const MessageForm* box) {
-  if (box->buttons[2] != nullptr) return kChoiceLook;
-  return box->buttons[1] != nullptr ? kQuestionLook : kAlertLook;
+const MessageBoxLayout& LookOf(const MessageForm* box) {
+  if (box->buttons[2] != nullptr) return kChoiceLayout;
+  return box->buttons[1] != nullptr ? kQuestionLayout : kAlertLayout;
 }
 
 int LabelWidth(const FL_OBJECT* object, const std::string& text) {
@@ -114,15 +105,15 @@ int LabelWidth(const FL_OBJECT* object, const std::string& text) {
 
 }  // namespace
 
-MessageForm* create_form_Choice() { return CreateMessageForm(3, kChoiceLook); }
+MessageForm* create_form_Choice() { return CreateMessageForm(kChoiceLayout); }
 
-MessageForm* create_form_Question() { return CreateMessageForm(2, kQuestionLook); }
+MessageForm* create_form_Question() { return CreateMessageForm(kQuestionLayout); }
 
-MessageForm* create_form_Alert() { return CreateMessageForm(1, kAlertLook); }
+MessageForm* create_form_Alert() { return CreateMessageForm(kAlertLayout); }
 
 void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
                     const std::vector<std::string>& labels) {
-  const MessageLook& look = LookOf(box);
+  const MessageBoxLayout& look = LookOf(box);
   FL_OBJECT* text = box->text;
   // The label is drawn this far in from the text object's edges.
   const int inset = 8;
@@ -151,23 +142,22 @@ void SetMessageText(MessageForm* box, const std::vector<std::string>& lines,
     button_width = std::max(button_width, LabelWidth(button, label) + 2 * kButtonPadding);
     ++count;
   }
-  const int buttons_width = count * button_width + (count - 1) * kButtonGap;
-  const int form_width = std::max(
-      {look.width, text_width + 2 * (kMessageMargin + inset), buttons_width + 2 * kMessageMargin});
-  const int text_height = std::max(look.text_height, height + 4);
-  const int buttons_y = 12 + text_height + 10;
-  const int form_height = buttons_y + look.button_height + 12;
+  const int buttons_width = count * button_width + (count - 1) * MessageBoxLayout::kButtonGap;
+  // The box at the size its lines and labels need, at least its smallest.
+  const MessageBoxLayout sized{std::max({look.width, text_width + 2 * (kMessageMargin + inset),
+                                         buttons_width + 2 * kMessageMargin}),
+                               button_width, look.button_height,
+                               std::max(look.text_height, height + 4), count};
 
   fl_freeze_form(box->form);
-  fl_set_form_size(box->form, form_width, form_height);
-  fl_set_object_geometry(box->background, 0, 0, form_width, form_height);
-  fl_set_object_geometry(text, kMessageMargin, 12, form_width - 2 * kMessageMargin, text_height);
+  fl_set_form_size(box->form, sized.width, sized.Height());
+  fl_set_object_geometry(box->background, 0, 0, sized.width, sized.Height());
+  fl_set_object_geometry(text, kMessageMargin, MessageBoxLayout::kTextTop,
+                         sized.width - 2 * kMessageMargin, sized.text_height);
   fl_set_object_label(text, shown.c_str());
-  int x = (form_width - buttons_width) / 2;
-  for (FL_OBJECT* button : box->buttons) {
-    if (button == nullptr) continue;
-    fl_set_object_geometry(button, x, buttons_y, button_width, look.button_height);
-    x += button_width + kButtonGap;
+  for (int i = 0; i < count; ++i) {
+    const FormPlace place = sized.Button(i);
+    fl_set_object_geometry(box->buttons[i], place.x, place.y, place.w, place.h);
   }
   fl_unfreeze_form(box->form);
 }

@@ -9,6 +9,7 @@
 #include "design/component_reference.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
@@ -225,8 +226,10 @@ ComponentAttributesForm* create_form_ComponentAttributes() {
   record->accept = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 126, 630, 90, 30, "Accept"),
                                   FL_ALIGN_CENTER, OnComponentAttributesAccept);
   fl_set_button_shortcut(record->accept, "^M", 1);
-  record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 266, 630, 90, 30, "Cancel"),
-                                  FL_ALIGN_CENTER, OnComponentAttributesCancel);
+  const FormPlace& cancel = kComponentAttributesLayout.cancel;
+  record->cancel = LabelledObject(
+      fl_add_button(FL_NORMAL_BUTTON, cancel.x, cancel.y, cancel.w, cancel.h, "Cancel"),
+      FL_ALIGN_CENTER, OnComponentAttributesCancel);
   record->stack = LabelledObject(fl_add_lightbutton(FL_PUSH_BUTTON, 115, 355, 72, 30, "Stack"),
                                  FL_ALIGN_CENTER, OnComponentAttributesStack);
   record->component_type =

@@ -179,32 +179,38 @@ DevicesForm* create_form_Devices() {
 
 ServiceRequestsForm* create_form_ServiceRequests() {
   auto* record = new ServiceRequestsForm;
-  // Wider by what the column heading and the field labels need.
-  record->form = fl_bgn_form(FL_NO_BOX, 356, 492);
-  fl_add_box(FL_UP_BOX, 0, 0, 356, 492, "");
-  FL_OBJECT* selected = fl_add_box(FL_DOWN_BOX, 16, 197, 322, 246, "Selected Service Request");
+  // As wide as the requests' columns at their limits need. The selected request's fields stand
+  // in the middle of their box, under the list.
+  record->form = fl_bgn_form(FL_NO_BOX, 518, 492);
+  fl_add_box(FL_UP_BOX, 0, 0, 518, 492, "");
+  FL_OBJECT* selected = fl_add_box(FL_DOWN_BOX, 16, 197, 486, 246, "Selected Service Request");
   fl_set_object_lalign(selected, FL_ALIGN_TOP_LEFT);
   SetBoldLabel(selected);
-  record->accept = AddBoldButton(37, 403, 71, 30, "Accept");
+  record->accept = AddBoldButton(129, 403, 71, 30, "Accept");
   fl_set_object_callback(record->accept, OnServiceRequestsAccept, 0);
-  record->remove = AddBoldButton(224, 403, 73, 30, "Delete");
+  record->remove = AddBoldButton(316, 403, 73, 30, "Delete");
   fl_set_object_callback(record->remove, OnServiceRequestsDelete, 0);
-  record->cancel = AddBoldButton(131, 403, 72, 30, "Cancel");
+  record->cancel = AddBoldButton(223, 403, 72, 30, "Cancel");
   fl_set_object_callback(record->cancel, OnServiceRequestsCancel, 0);
-  record->remove_dialog = AddBoldButton(112, 452, 127, 30, "Remove Dialog");
+  record->remove_dialog = AddBoldButton(195, 452, 127, 30, "Remove Dialog");
   fl_set_object_callback(record->remove_dialog, OnServiceRequestsRemoveDialog, 0);
-  record->category = AddTypeChoice(160, 206, 88, 32, "Service Category");
+  record->category = AddTypeChoice(241, 206, 88, 32, "Service Category");
   fl_set_choice(record->category, 1);
   fl_set_object_callback(record->category, OnServiceRequestsServiceCategory, 0);
   record->quantity =
-      AddLabelledField(FL_NORMAL_INPUT, 163, 359, 170, 32, "Request Quantity", FL_ALIGN_LEFT);
+      AddLabelledField(FL_NORMAL_INPUT, 244, 359, 174, 32, "Request Quantity", FL_ALIGN_LEFT);
   fl_set_input_maxchars(record->quantity, ServiceRequest::kRequestNumberLength);
-  record->requests = AddListBrowser(17, 38, 329, 130,
-                                    "Service Type                               Quantity", FL_COL1);
+  // The requests' columns and the services' names in the fixed font, whole at their limits; the
+  // heading in the columns' font, over them.
+  record->requests =
+      AddListBrowser(17, 38, 484, 130, ServiceRequestDialog::Heading().c_str(), FL_COL1);
+  fl_set_object_lstyle(record->requests, FL_FIXEDBOLD_STYLE);
+  fl_set_object_lsize(record->requests, FL_SMALL_SIZE);
   fl_set_object_callback(record->requests, OnServiceRequestsServiceTypeQuantity, 0);
-  record->services = AddListBrowser(133, 251, 181, 96, "Service Name", FL_COL1);
+  record->services = AddListBrowser(214, 251, 204, 96, "Service Name", FL_COL1);
   fl_set_object_lalign(record->services, FL_ALIGN_LEFT);
   fl_set_object_callback(record->services, OnServiceRequestsServiceName, 0);
+  for (FL_OBJECT* list : {record->requests, record->services}) MakeFixedList(list);
   fl_end_form();
   return record;
 }

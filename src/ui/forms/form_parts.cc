@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "controllers/name_list_dialog.h"
 #include "design/browser_line.h"
@@ -48,9 +49,21 @@ FL_OBJECT* AddInput(int type, int x, int y, int w, int h, const char* label) {
   return AddLabelledField(type, x, y, w, h, label, FL_ALIGN_TOP_LEFT);
 }
 
+namespace {
+
+// The lists LetListScrollAcross made, by address. A list made at the address of one freed starts
+// without an entry.
+std::unordered_set<const FL_OBJECT*>& ListsScrollingAcross() {
+  static std::unordered_set<const FL_OBJECT*> lists;
+  return lists;
+}
+
+}  // namespace
+
 FL_OBJECT* AddList(int type, int x, int y, int w, int h, const char* label) {
   FL_OBJECT* browser = fl_add_browser(type, x, y, w, h, label);
   fl_set_object_return(browser, FL_RETURN_ALWAYS);
+  ListsScrollingAcross().erase(browser);
   return browser;
 }
 
@@ -71,6 +84,15 @@ void MakeChoosableList(FL_OBJECT* browser, int style) {
 void MakeFixedList(FL_OBJECT* browser) {
   fl_set_browser_fontsize(browser, FL_SMALL_SIZE);
   fl_set_browser_fontstyle(browser, FL_FIXEDBOLD_STYLE);
+}
+
+void LetListScrollAcross(FL_OBJECT* browser) {
+  fl_set_browser_hscrollbar(browser, FL_ON);
+  ListsScrollingAcross().insert(browser);
+}
+
+bool ListScrollsAcross(const FL_OBJECT* browser) {
+  return ListsScrollingAcross().count(browser) > 0;
 }
 
 namespace {

@@ -43,6 +43,12 @@ void MakeChoosableList(FL_OBJECT* browser, int style = FL_BOLD_STYLE);
 // A list whose lines stand in columns, or must show names whole up to their limit: its items in
 // the fixed font, small and bold, in which every character takes the same room.
 void MakeFixedList(FL_OBJECT* browser);
+// A list whose lines may be wider than a dialog that fits the screen can be (two names at their
+// limit side by side): it scrolls across, its horizontal scroll bar always shown, so that each
+// line shows whole by scrolling. Every other list shows its lines whole at its width.
+void LetListScrollAcross(FL_OBJECT* browser);
+// Whether LetListScrollAcross made the list so.
+bool ListScrollsAcross(const FL_OBJECT* browser);
 // A choice's items in bold, 12 point unless another size is given. Every choice of the program
 // gets its items' font here, which ChoiceItemFont then tells (the toolkit keeps it to itself).
 void MakeBoldChoice(FL_OBJECT* choice, int size = FL_NORMAL_SIZE);

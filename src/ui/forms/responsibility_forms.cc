@@ -4,6 +4,7 @@
 #include "controllers/dynamic_arrow_dialog.h"
 #include "design/dynamic_arrow.h"
 #include "design/responsibility.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 
 namespace {
@@ -33,7 +34,9 @@ ResponsibilityForm* create_form_Responsibility() {
   fl_set_object_lalign(record->placement_box, FL_ALIGN_TOP);
   SetBoldLabel(record->placement_box);
   record->ok = AddBoldButton(FL_NORMAL_BUTTON, 150, 550, 82, 30, "OK");
-  record->cancel = AddBoldButton(FL_NORMAL_BUTTON, 313, 550, 82, 30, "Cancel");
+  const FormPlace& cancel = kResponsibilityLayout.cancel;
+  record->cancel =
+      AddBoldButton(FL_NORMAL_BUTTON, cancel.x, cancel.y, cancel.w, cancel.h, "Cancel");
   record->name = AddInput(FL_NORMAL_INPUT, 22, 220, 289, 29, "Name");
   fl_set_input_maxchars(record->name, kResponsibilityNameLength);
   record->description = AddInput(FL_MULTILINE_INPUT, 22, 271, 288, 55, "Description");

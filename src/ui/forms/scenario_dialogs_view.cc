@@ -9,6 +9,7 @@
 #include "seam/dialogs.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 #include "ui/forms/scenario_forms.h"
 #include "ui/toolkit_text.h"
@@ -365,7 +366,9 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
   r->scenario_to_xml = AddBoldButton(785, 486 + kLower, 79, 24, "To XML");
   r->highlight = AddBoldButton(666, 516 + kLower, 201, 25, "Highlight Path");
   r->duplicate = AddBoldButton(666, 546 + kLower, 201, 25, "Duplicate Scenario");
-  r->remove_dialog = AddBoldButton(386, 589 + kLower, 127, 28, "Remove Dialog");
+  const FormPlace& remove_dialog = kScenarioDefinitionsLayout.remove_dialog;
+  r->remove_dialog = AddBoldButton(remove_dialog.x, remove_dialog.y, remove_dialog.w,
+                                   remove_dialog.h, "Remove Dialog");
 
   SetCallbacks({
       {r->groups, OnScenarioDefinitionsGroupBrowser},
@@ -402,15 +405,18 @@ ScenarioDefinitionsForm* create_form_ScenarioDefinitions() {
 
 StartScenariosForm* create_form_StartScenarios() {
   auto* r = new StartScenariosForm;
-  // As wide as a line of a scenario's and a group's names at their limit in the fixed font.
-  r->form = fl_bgn_form(FL_NO_BOX, 1231, 201);
-  fl_add_box(FL_UP_BOX, 0, 0, 1231, 201, "");
-  r->scenarios = AddListBrowser(12, 28, 1208, 130, "Scenario ( Group )", FL_COL1);
+  // As wide as Scenario Definitions. A line of a scenario's and a group's names at their limit is
+  // wider than any dialog the screen holds: the list, in the fixed font, shows the scenario's name
+  // whole and scrolls across to the group's.
+  r->form = fl_bgn_form(FL_NO_BOX, 899, 216);
+  fl_add_box(FL_UP_BOX, 0, 0, 899, 216, "");
+  r->scenarios = AddListBrowser(12, 28, 875, 145, "Scenario ( Group )", FL_COL1);
   MakeFixedList(r->scenarios);
-  r->highlight = AddBoldButton(10, 166, 119, 27, "Highlight Path");
-  r->generate_msc = AddBoldButton(136, 166, 122, 27, "Generate MSC");
-  r->generate_xml = AddBoldButton(269, 166, 120, 27, "Generate XML");
-  r->close = AddBoldButton(1140, 167, 77, 26, "Close");
+  LetListScrollAcross(r->scenarios);
+  r->highlight = AddBoldButton(10, 181, 119, 27, "Highlight Path");
+  r->generate_msc = AddBoldButton(136, 181, 122, 27, "Generate MSC");
+  r->generate_xml = AddBoldButton(269, 181, 120, 27, "Generate XML");
+  r->close = AddBoldButton(810, 182, 77, 26, "Close");
   SetCallbacks({{r->scenarios, OnStartScenariosBrowser},
                 {r->highlight, OnStartScenariosHighlight},
                 {r->generate_msc, OnStartScenariosGenerateMsc},

@@ -8,6 +8,7 @@
 #include "controllers/map_selection.h"
 #include "seam/dialogs.h"
 #include "ui/forms/dialog_window.h"
+#include "ui/forms/form_layouts.h"
 #include "ui/forms/form_parts.h"
 #include "ui/text_fields.h"
 #include "ui/toolkit_text.h"
@@ -111,10 +112,13 @@ SelectMapForm* create_form_SelectMap() {
   auto* record = new SelectMapForm;
   record->form = fl_bgn_form(FL_NO_BOX, 480, 241);
   fl_add_box(FL_UP_BOX, 0, 0, 480, 241, "");
-  record->maps = LabelledObject(AddList(FL_HOLD_BROWSER, 12, 77, 456, 114, ""), FL_ALIGN_BOTTOM,
-                                OnSelectMapBrowser);
+  const SelectMapLayout& at = kSelectMapLayout;
+  record->maps =
+      LabelledObject(AddList(FL_HOLD_BROWSER, at.maps.x, at.maps.y, at.maps.w, at.maps.h, ""),
+                     FL_ALIGN_BOTTOM, OnSelectMapBrowser);
   fl_set_browser_dblclick_callback(record->maps, OnSelectMapDoubleClick, 0);
-  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 12, 201, 54, 26, "Install"),
+  record->install = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, at.install.x, at.install.y,
+                                                 at.install.w, at.install.h, "Install"),
                                    FL_ALIGN_CENTER, OnSelectMapInstall);
   record->rename = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 71, 201, 73, 26, "Rename"),
                                   FL_ALIGN_CENTER, OnSelectMapRename);
@@ -124,8 +128,9 @@ SelectMapForm* create_form_SelectMap() {
   record->convert =
       LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 251, 201, 150, 26, "Convert To Plugin"),
                      FL_ALIGN_CENTER, OnSelectMapConvertToPlugin);
-  record->cancel = LabelledObject(fl_add_button(FL_NORMAL_BUTTON, 406, 201, 62, 26, "Cancel"),
-                                  FL_ALIGN_CENTER, OnSelectMapCancel);
+  record->cancel = LabelledObject(
+      fl_add_button(FL_NORMAL_BUTTON, at.cancel.x, at.cancel.y, at.cancel.w, at.cancel.h, "Cancel"),
+      FL_ALIGN_CENTER, OnSelectMapCancel);
   record->map_type = LabelledObject(fl_add_choice(FL_NORMAL_CHOICE, 151, 9, 102, 28, "Map Type"),
                                     FL_ALIGN_LEFT, OnSelectMapMapType);
   record->map_name = LabelledObject(AddTextField(FL_NORMAL_INPUT, 100, 44, 368, 25, "Map Name"),
