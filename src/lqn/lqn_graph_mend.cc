@@ -528,6 +528,10 @@ class ReplyMover {
       LqnActivity* choice = task_->NewActivity(nullptr, "OrFork");
       choice->SetConnection(LqnActivity::OR_FORK);
       LqnTask::Unlink(replier, replier->Successors().front());
+      // A reply that ended its branch at a join of that branch alone, which the path takes
+      // away, now leads to the choice itself: a branch end's step is written by its join.
+      if (replier->GetConnection() == LqnActivity::BRANCH_END)
+        replier->SetConnection(LqnActivity::SEQUENCE);
       task_->AddActivity(choice, LqnPlacement{replier, nullptr});
       Hoist(ahead.fork, choice, path);
     }

@@ -164,11 +164,17 @@ TEST_F(LqnGraphMendTest, ReplyBeforeAForkIsSentFromTheHeadOfItsBranches) {
 }
 
 // The reply comes before some work and an or-fork: the fork chooses at the reply, and each
-// branch does the work first.
-TEST_F(LqnGraphMendTest, OrForkAfterWorkChoosesAtTheReply) {
+// branch does the work first. The reply may end its branch at a join of that branch alone, whose
+// statement wrote the step on to the work: the choice then follows the reply in a statement of
+// the reply's own. (Parameter: the reply ends its branch so.)
+class OrForkAfterWork : public LqnGraphMendTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OrForkAfterWork, ChoosesAtTheReply) {
+  const bool through_join = GetParam();
   LqnActivity* answer = Start("answer", LqnActivity::SEQUENCE);
   Reply(answer);
-  LqnActivity* work = After(answer, "work");
+  LqnActivity* work =
+      After(through_join ? Join("met", LqnActivity::OR_JOIN, {answer}) : answer, "work");
   work->SetServiceTime(2.0);
   LqnActivity* choose = After(work, "choose", 1.0, LqnActivity::OR_FORK);
   After(choose, "left", 0.25);
@@ -176,13 +182,22 @@ TEST_F(LqnGraphMendTest, OrForkAfterWorkChoosesAtTheReply) {
   ExpectMended("must reply", "reply at the same moment instead");
   EXPECT_FALSE(work->IsConnected());
   const std::string written = Written();
-  EXPECT_NE(written.find("(0.250000) DefaultTask1_A7_SendReply + (0.750000) "
-                         "DefaultTask1_A8_SendReply;"),
+  EXPECT_NE(written.find("\nDefaultTask1_A1_answer -> "), std::string::npos) << written;
+  EXPECT_NE(written.find(through_join ? "(0.250000) DefaultTask1_A8_SendReply + (0.750000) "
+                                        "DefaultTask1_A9_SendReply;"
+                                      : "(0.250000) DefaultTask1_A7_SendReply + (0.750000) "
+                                        "DefaultTask1_A8_SendReply;"),
             std::string::npos)
       << written;
-  EXPECT_NE(written.find("s DefaultTask1_A2_work 2.000000\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("s DefaultTask1_A2_work_2 2.000000\n"), std::string::npos) << written;
+  const std::string work_name = work->Name();
+  EXPECT_NE(written.find("s " + work_name + " 2.000000\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("s " + work_name + "_2 2.000000\n"), std::string::npos) << written;
 }
+
+INSTANTIATE_TEST_SUITE_P(Reply, OrForkAfterWork, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "EndingItsBranchAtAJoinOfItsOwn" : "Straight";
+                         });
 
 // A fork after the join of the fork the reply was made before would drop it again: no model
 // replies at the same moment, so the reply stays and the log says why a solver refuses it.
