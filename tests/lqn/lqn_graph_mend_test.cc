@@ -17,6 +17,7 @@
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
 #include "support/captured_file.h"
+#include "support/lqn_deep_models.h"
 #include "support/lqn_model_check.h"
 
 namespace {
@@ -255,6 +256,47 @@ TEST_F(LqnGraphMendTest, ForksThatMeetThreeTimesInARowAreNamed) {
   Reply(After(at, "answer"));
   EXPECT_NE(LqnModelReport(Written()).find("has a cycle in activity graph"), std::string::npos);
   EXPECT_NE(Mend().find("refuses the graph as a cycle in the activity graph"), std::string::npos);
+}
+
+// Or-forks nested 480 deep: to match each join, a solver goes up from its other branch past every
+// fork and join inside it. Nothing is met twice there; with two and-forks in a row after the
+// nesting, whose branches meet again, the second's join goes up to the nesting's outermost join
+// twice, and the log names both.
+TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
+  CapturedFile trace;
+  FILE* previous = SetLqnTraceStream(trace.get());
+  for (const int pairs : {0, 2}) {
+    SCOPED_TRACE(std::to_string(pairs) + " and-forks after");
+    Lqn model;
+    LqnActivity* at = lqn_deep::NestedOrForks(&model, 480);
+    const LqnActivity* outermost = at->Predecessors().front();
+    LqnTask* task = at->Task();
+    const LqnActivity* last_join = nullptr;
+    for (int pair = 0; pair < pairs; ++pair) {
+      LqnActivity* fork = lqn_deep::After(task, at, LqnActivity::AND_FORK);
+      LqnActivity* join = task->NewActivity();
+      join->SetConnection(LqnActivity::AND_JOIN);
+      for (int branch = 0; branch < 2; ++branch)
+        LqnTask::LinkActivities(lqn_deep::After(task, fork, LqnActivity::BRANCH_END), join);
+      task->AddActivity(join);
+      last_join = join;
+      at = lqn_deep::After(task, join, LqnActivity::SEQUENCE);
+    }
+    at->SetReply(at->Entry());
+    std::string notes;
+    MendRepliesAsSolverCounts(&model, [&notes](const std::string& note) { notes += note + "\n"; });
+    if (last_join == nullptr) {
+      EXPECT_EQ(notes, "");
+    } else {
+      EXPECT_EQ(notes, "Entry DefaultTask1_E1: to match join " + last_join->Description() +
+                           " to its fork a solver goes up its graph and meets join " +
+                           outermost->Description() +
+                           " twice, and refuses the graph as a cycle in the activity graph; "
+                           "branches meet again three times in a row there, and the model keeps "
+                           "them.\n");
+    }
+  }
+  SetLqnTraceStream(previous);
 }
 
 }  // namespace
