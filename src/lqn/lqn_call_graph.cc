@@ -1,59 +1,252 @@
 #include "lqn/lqn_call_graph.h"
 
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
 namespace {
 
-// A request on the chain being followed: the entry it leaves and the request itself.
-struct Link {
-  std::size_t from;
-  LqnRequest request;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+std::size_t TaskCount(const LqnCallGraph& graph) {
+  std::size_t tasks = 0;
+  for (std::size_t task : graph.task_of) tasks = std::max(tasks, task + 1);
+  return tasks;
+}
+
+// The requests of each entry without repeats: a request sent again leads to the very chains
+// the first one led to.
+std::vector<std::vector<LqnRequest>> DistinctRequests(const LqnCallGraph& graph) {
+  std::vector<std::vector<LqnRequest>> distinct(graph.requests.size());
+  std::unordered_set<std::size_t> sent;
+  for (std::size_t entry = 0; entry < graph.requests.size(); ++entry) {
+    sent.clear();
+    for (const LqnRequest& request : graph.requests[entry]) {
+      if (sent.insert(request.to * 3 + request.kind).second) distinct[entry].push_back(request);
+    }
+  }
+  return distinct;
+}
+
+// The rings of the task graph (a task leads to another when one of its entries sends a request
+// to one of the other's): the tasks that lead to each other. A chain can come back to a task only
+// within its ring, and only in a ring that holds a cycle.
+class TaskRings {
+ public:
+  TaskRings(const LqnCallGraph& graph, const std::vector<std::vector<LqnRequest>>& requests) {
+    const std::size_t tasks = TaskCount(graph);
+    std::vector<std::vector<std::size_t>> next(tasks);
+    for (std::size_t entry = 0; entry < requests.size(); ++entry) {
+      for (const LqnRequest& request : requests[entry])
+        next[graph.task_of[entry]].push_back(graph.task_of[request.to]);
+    }
+    ring_.assign(tasks, kNone);
+    Find(next);
+  }
+
+  std::size_t RingOf(std::size_t task) const { return ring_[task]; }
+  bool Cyclic(std::size_t ring) const { return cyclic_[ring]; }
+
+ private:
+  // Tarjan's strongly connected components, with a stack of its own in place of recursion.
+  void Find(const std::vector<std::vector<std::size_t>>& next) {
+    const std::size_t tasks = next.size();
+    std::vector<std::size_t> order(tasks, kNone);
+    std::vector<std::size_t> low(tasks, 0);
+    std::vector<bool> open(tasks, false);
+    std::vector<std::size_t> open_tasks;
+    struct Frame {
+      std::size_t task;
+      std::size_t at;
+    };
+    std::vector<Frame> frames;
+    std::size_t counter = 0;
+    for (std::size_t start = 0; start < tasks; ++start) {
+      if (order[start] != kNone) continue;
+      frames.push_back(Frame{start, 0});
+      order[start] = low[start] = counter++;
+      open[start] = true;
+      open_tasks.push_back(start);
+      while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const std::size_t task = frame.task;
+        if (frame.at < next[task].size()) {
+          const std::size_t to = next[task][frame.at++];
+          if (order[to] == kNone) {
+            order[to] = low[to] = counter++;
+            open[to] = true;
+            open_tasks.push_back(to);
+            frames.push_back(Frame{to, 0});
+          } else if (open[to]) {
+            low[task] = std::min(low[task], order[to]);
+          }
+          continue;
+        }
+        frames.pop_back();
+        if (!frames.empty()) low[frames.back().task] = std::min(low[frames.back().task], low[task]);
+        if (low[task] != order[task]) continue;
+        const std::size_t ring = cyclic_.size();
+        std::size_t members = 0;
+        std::size_t member = kNone;
+        while (member != task) {
+          member = open_tasks.back();
+          open_tasks.pop_back();
+          open[member] = false;
+          ring_[member] = ring;
+          ++members;
+        }
+        const bool self = std::find(next[task].begin(), next[task].end(), task) != next[task].end();
+        cyclic_.push_back(members > 1 || self);
+      }
+    }
+  }
+
+  std::vector<std::size_t> ring_;
+  std::vector<bool> cyclic_;
 };
 
-enum Verdict { FOLLOW, STOP, REFUSE };
-
-// What a solver makes of `next` sent at the end of `chain`, looking up the chain from its root.
-Verdict Judge(const LqnCallGraph& graph, const std::vector<Link>& chain, const LqnRequest& next) {
-  bool broken = false;  // an asynchronous request below: no task on the chain waits for it
-  for (const Link& link : chain) {
-    if (link.request.kind == LqnRequest::ASYNC) broken = true;
-    if (graph.task_of[link.request.to] != graph.task_of[next.to]) continue;
-    if (link.request.kind == LqnRequest::SYNC && next.kind == LqnRequest::SYNC && !broken)
-      return REFUSE;
-    if (link.request.to == next.to) return REFUSE;
-    return STOP;
+struct KeyHash {
+  std::size_t operator()(const std::vector<std::size_t>& key) const {
+    std::size_t hash = key.size();
+    for (std::size_t value : key) hash = hash * 1000003u ^ (value + 0x9e3779b97f4a7c15u);
+    return hash;
   }
-  return FOLLOW;
-}
+};
+
+// Follows every chain from each root, in the order of the requests, as a solver does, and
+// remembers each state it has followed to the end without a refusal: a chain that reaches it
+// again would meet the same judgements on the way on. A state is the entry reached, whether an
+// asynchronous request lies on the chain, and of the tasks on the chain only those that the
+// requests from there on can come back to, each with the entry the chain requested of it and
+// whether that request waits: a synchronous one with no asynchronous request at or below it.
+class ChainSearch {
+ public:
+  explicit ChainSearch(const LqnCallGraph& graph)
+      : graph_(graph),
+        requests_(DistinctRequests(graph)),
+        rings_(graph, requests_),
+        place_(TaskCount(graph), kNone),
+        task_mark_(place_.size(), 0),
+        entry_mark_(graph.requests.size(), 0) {}
+
+  std::vector<std::size_t> Refused() {
+    for (std::size_t root : graph_.roots) {
+      frames_.push_back(Frame{root, 0, {}});
+      while (!frames_.empty()) {
+        Frame& frame = frames_.back();
+        const std::vector<LqnRequest>& requests = requests_[frame.entry];
+        if (frame.at == requests.size()) {
+          if (!frame.state.empty()) followed_.insert(std::move(frame.state));
+          frames_.pop_back();
+          if (!chain_.empty()) PopLink();
+          continue;
+        }
+        const LqnRequest next = requests[frame.at++];
+        const std::size_t at = place_[graph_.task_of[next.to]];
+        if (at != kNone) {
+          // Back to a task on the chain: refused when both requests to it wait, or when both
+          // go to the same entry; any other such chain stops there.
+          const Link& link = chain_[at];
+          if ((link.waits && next.kind == LqnRequest::SYNC) || link.to == next.to)
+            return RefusedChain(root, next.to);
+          continue;
+        }
+        PushLink(next);
+        std::vector<std::size_t> state = State(next.to);
+        if (followed_.count(state) != 0) {
+          PopLink();
+          continue;
+        }
+        frames_.push_back(Frame{next.to, 0, std::move(state)});
+      }
+    }
+    return {};
+  }
+
+ private:
+  struct Link {
+    std::size_t to;
+    bool waits;
+    bool async;
+  };
+  struct Frame {
+    std::size_t entry;
+    std::size_t at;                  // the next of its requests to follow
+    std::vector<std::size_t> state;  // empty for a root
+  };
+
+  void PushLink(const LqnRequest& request) {
+    place_[graph_.task_of[request.to]] = chain_.size();
+    chain_.push_back(Link{request.to, request.kind == LqnRequest::SYNC && asyncs_ == 0,
+                          request.kind == LqnRequest::ASYNC});
+    if (chain_.back().async) ++asyncs_;
+  }
+
+  void PopLink() {
+    if (chain_.back().async) --asyncs_;
+    place_[graph_.task_of[chain_.back().to]] = kNone;
+    chain_.pop_back();
+  }
+
+  std::vector<std::size_t> RefusedChain(std::size_t root, std::size_t last) const {
+    std::vector<std::size_t> refused{root};
+    for (const Link& link : chain_) refused.push_back(link.to);
+    refused.push_back(last);
+    return refused;
+  }
+
+  // The state of the chain that has just reached `entry`, which is never empty. The tasks on the
+  // chain that the requests from `entry` can come back to lie in its ring: they are found by
+  // following those requests within the ring, to tasks not on the chain, as the chains do.
+  std::vector<std::size_t> State(std::size_t entry) {
+    std::vector<std::size_t> state{entry, asyncs_ != 0};
+    const std::size_t ring = rings_.RingOf(graph_.task_of[entry]);
+    if (!rings_.Cyclic(ring)) return state;
+    ++stamp_;
+    back_.clear();
+    ahead_.assign(1, entry);
+    entry_mark_[entry] = stamp_;
+    while (!ahead_.empty()) {
+      const std::size_t from = ahead_.back();
+      ahead_.pop_back();
+      for (const LqnRequest& request : requests_[from]) {
+        const std::size_t task = graph_.task_of[request.to];
+        if (rings_.RingOf(task) != ring) continue;
+        if (place_[task] != kNone) {
+          if (task_mark_[task] != stamp_) back_.push_back(task);
+          task_mark_[task] = stamp_;
+        } else if (entry_mark_[request.to] != stamp_) {
+          entry_mark_[request.to] = stamp_;
+          ahead_.push_back(request.to);
+        }
+      }
+    }
+    std::sort(back_.begin(), back_.end());
+    for (std::size_t task : back_) {
+      const Link& link = chain_[place_[task]];
+      state.insert(state.end(), {task, link.to, link.waits});
+    }
+    return state;
+  }
+
+  const LqnCallGraph& graph_;
+  const std::vector<std::vector<LqnRequest>> requests_;
+  const TaskRings rings_;
+  std::vector<Link> chain_;
+  std::size_t asyncs_ = 0;          // the asynchronous requests on the chain
+  std::vector<std::size_t> place_;  // where each task is on the chain
+  std::vector<Frame> frames_;
+  std::unordered_set<std::vector<std::size_t>, KeyHash> followed_;
+  // For the search of the tasks a state holds.
+  unsigned stamp_ = 0;
+  std::vector<unsigned> task_mark_;
+  std::vector<unsigned> entry_mark_;
+  std::vector<std::size_t> ahead_;
+  std::vector<std::size_t> back_;
+};
 
 }  // namespace
 
 std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph) {
-  for (std::size_t root : graph.roots) {
-    std::vector<Link> chain;
-    // For each entry on the way down, the next of its requests to look at.
-    std::vector<std::size_t> at{0};
-    std::vector<std::size_t> entries{root};
-    while (!entries.empty()) {
-      const std::size_t entry = entries.back();
-      const std::vector<LqnRequest>& requests = graph.requests[entry];
-      if (at.back() == requests.size()) {
-        entries.pop_back();
-        at.pop_back();
-        if (!chain.empty()) chain.pop_back();
-        continue;
-      }
-      const LqnRequest& next = requests[at.back()++];
-      const Verdict verdict = Judge(graph, chain, next);
-      if (verdict == REFUSE) {
-        std::vector<std::size_t> refused{root};
-        for (const Link& link : chain) refused.push_back(link.request.to);
-        refused.push_back(next.to);
-        return refused;
-      }
-      if (verdict == STOP) continue;
-      chain.push_back(Link{entry, next});
-      entries.push_back(next.to);
-      at.push_back(0);
-    }
-  }
-  return {};
+  return ChainSearch(graph).Refused();
 }

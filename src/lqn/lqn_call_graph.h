@@ -23,7 +23,9 @@ struct LqnCallGraph {
 };
 
 // The first chain a solver refuses, as the entries it passes from its root to the entry that its
-// last request goes to; empty when there is none.
+// last request goes to; empty when there is none. Chains that share a state (lqn_call_graph.cc)
+// are followed on once, so the time grows with the states, not with the chains, which double at
+// every level of entries that call two of the next.
 std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,14 +114,48 @@ class EntryRequests {
   std::vector<const LqnActivity*> ahead_;
 };
 
+// Whether the file's steps lead from one of `from` to one of `to` without going on from `stop`
+// (as Reached goes). Searched from both ends at once, a step from each in turn, so that it takes
+// no longer than twice the shorter search: from a fork's branches to what a join gathers, the
+// way back from the join is mostly short, while a fork nested deep has everything inside it
+// ahead.
+bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
+           const LqnActivity* stop) {
+  std::unordered_set<const LqnActivity*> ahead_seen(from.begin(), from.end());
+  std::vector<const LqnActivity*> ahead(ahead_seen.begin(), ahead_seen.end());
+  std::unordered_set<const LqnActivity*> behind_seen;
+  std::vector<const LqnActivity*> behind;
+  for (const LqnActivity* activity : to) {
+    if (ahead_seen.count(activity) != 0) return true;
+    if (behind_seen.insert(activity).second) behind.push_back(activity);
+  }
+  for (std::size_t forward = 0, back = 0; forward < ahead.size() && back < behind.size();) {
+    const LqnActivity* at = ahead[forward++];
+    if (at != stop) {
+      for (const LqnActivity* next : Following(at)) {
+        if (!ahead_seen.insert(next).second) continue;
+        if (behind_seen.count(next) != 0) return true;
+        ahead.push_back(next);
+      }
+    }
+    const LqnActivity* after = behind[back++];
+    for (const LqnActivity* before : after->Predecessors()) {
+      // A step back to an activity that does not lead to `after`, or that the way does not go
+      // on from.
+      if (before == stop || (!IsFork(before) && before->Successors().front() != after)) continue;
+      if (!behind_seen.insert(before).second) continue;
+      if (ahead_seen.count(before) != 0) return true;
+      behind.push_back(before);
+    }
+  }
+  return false;
+}
+
 // Whether the fork's branches lead to every activity the join gathers.
 bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
-  std::unordered_set<const LqnActivity*> reached;
-  for (LqnActivity* branch : Listed(fork->Successors())) {
-    for (const LqnActivity* activity : Reached(branch, join)) reached.insert(activity);
-  }
-  for (const LqnActivity* before : join->Predecessors()) {
-    if (reached.count(before) == 0) return false;
+  const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+  for (LqnActivity* before : join->Predecessors()) {
+    if (!Leads(branches, {before}, join)) return false;
   }
   return true;
 }
@@ -237,13 +272,10 @@ class JoinMender {
     if (IsOrFork(fork)) {
       std::vector<LqnActivity*> gathered;
       std::size_t branches = 0;
+      const std::vector<LqnActivity*> before = Listed(next->Predecessors());
       for (LqnActivity* branch : Listed(fork->Successors())) {
         ++branches;
-        const std::unordered_set<const LqnActivity*> reached = Reached(branch, next);
-        bool leads = false;
-        for (const LqnActivity* before : next->Predecessors())
-          leads = leads || reached.count(before) != 0;
-        if (leads) gathered.push_back(branch);
+        if (Leads({branch}, before, next)) gathered.push_back(branch);
       }
       if (gathered.size() > 1 && gathered.size() < branches) {
         const LqnActivity* gathering = task_->GatherBranches(fork, gathered);
@@ -264,6 +296,182 @@ class JoinMender {
   std::vector<LqnActivity*> forks_;
   std::unordered_map<const LqnActivity*, LqnActivity*> join_of_;
   std::unordered_set<const LqnActivity*> on_way_;
+};
+
+// Going up an entry's graph as a solver does to match a join to its fork: from an activity along
+// first predecessors to the first join above it, and from a join up from each of its
+// predecessors in turn. Each join met joins the joins met so far, which the ways up from its
+// predecessors share, one after the other; meeting a join already among them is meeting it twice.
+//
+// What going up from a join J meets depends on the joins met before only through the joins above
+// J: it meets one twice when it does so starting from J alone, or when a join above J is among
+// those met before. Both are kept for each join, once found, so that each join is gone up from
+// once, however many ways lead to it.
+class JoinsAbove {
+ public:
+  // The join met twice going up from `activity`, as a solver meets it first; null when none is.
+  const LqnActivity* MetTwice(const LqnActivity* activity) {
+    const LqnActivity* join = JoinAbove(activity);
+    if (join == nullptr) return nullptr;
+    const std::size_t start = Index(join);
+    if (!GoesUpTwice(start)) return nullptr;
+    // Go up again along the ways that meet one twice, with the joins a solver has met, to the
+    // join it meets twice first.
+    ++stamp_;
+    met_.clear();
+    Meet(start);
+    for (std::size_t at = start;;) {
+      std::size_t up = kNone;
+      for (const LqnActivity* before : joins_[at]->Predecessors()) {
+        const LqnActivity* above = JoinAbove(before);
+        if (above == nullptr) continue;
+        const std::size_t next = Index(above);
+        if (marks_[next] == stamp_) return above;
+        Meet(next);
+        if (GoesUpTwice(next) || MeetsAbove(next)) {
+          up = next;
+          break;
+        }
+      }
+      if (up == kNone) return nullptr;
+      at = up;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  using Bits = std::vector<std::uint64_t>;
+
+  struct Facts {
+    enum State { UNKNOWN, OPEN, DONE } state = UNKNOWN;
+    bool twice = false;  // going up from the join alone meets one twice
+    Bits above;          // the joins above it, when it does not
+  };
+  // A join being gone up from.
+  struct Frame {
+    std::size_t join;
+    std::size_t at = 0;                 // the next predecessor to go up from
+    std::vector<std::size_t> met = {};  // the joins above its predecessors so far
+  };
+
+  // The first join on the way up from `activity` along first predecessors, itself included;
+  // null when the way ends, or runs in a circle, without one.
+  const LqnActivity* JoinAbove(const LqnActivity* activity) {
+    way_.clear();
+    const LqnActivity* found = nullptr;
+    for (const LqnActivity* at = activity; at != nullptr;) {
+      auto known = join_above_.find(at);
+      if (known != join_above_.end()) {
+        found = known->second;  // none when it is on this way: a circle
+        break;
+      }
+      if (IsJoin(at)) {
+        found = at;
+        break;
+      }
+      join_above_[at] = nullptr;
+      way_.push_back(at);
+      at = at->Predecessors().empty() ? nullptr : at->Predecessors().front();
+    }
+    for (const LqnActivity* passed : way_) join_above_[passed] = found;
+    return found;
+  }
+
+  std::size_t Index(const LqnActivity* join) {
+    auto known = index_.emplace(join, joins_.size());
+    if (known.second) {
+      joins_.push_back(join);
+      facts_.emplace_back();
+      marks_.push_back(0);
+    }
+    return known.first->second;
+  }
+
+  void Meet(std::size_t join) {
+    marks_[join] = stamp_;
+    met_.push_back(join);
+  }
+
+  static bool Has(const Bits& bits, std::size_t join) {
+    return join / 64 < bits.size() && (bits[join / 64] >> (join % 64) & 1u) != 0;
+  }
+  static void Add(Bits* bits, std::size_t join) {
+    if (bits->size() <= join / 64) bits->resize(join / 64 + 1, 0);
+    (*bits)[join / 64] |= std::uint64_t{1} << (join % 64);
+  }
+
+  // Whether a join above `join` is among those met.
+  bool MeetsAbove(std::size_t join) const {
+    const Bits& above = facts_[join].above;
+    return std::any_of(met_.begin(), met_.end(),
+                       [&above](std::size_t at) { return Has(above, at); });
+  }
+
+  // Whether going up from the join alone meets one twice: its facts, found once, with a stack of
+  // its own in place of recursion. Each join goes up from its predecessors; a join above that
+  // meets one twice, is met already (the join itself, or one the predecessors before led to),
+  // or has one of those above it, meets one twice, and so do all the joins the way up passed.
+  bool GoesUpTwice(std::size_t start) {
+    if (facts_[start].state == Facts::DONE) return facts_[start].twice;
+    std::vector<Frame> frames{Frame{start}};
+    facts_[start].state = Facts::OPEN;
+    bool twice = false;
+    while (!frames.empty() && !twice) {
+      Frame& frame = frames.back();
+      const LqnActivity::Links& before = joins_[frame.join]->Predecessors();
+      if (frame.at < before.size()) {
+        const LqnActivity* above = JoinAbove(before[frame.at++]);
+        if (above == nullptr) continue;
+        const std::size_t next = Index(above);
+        twice = next == frame.join ||
+                std::find(frame.met.begin(), frame.met.end(), next) != frame.met.end() ||
+                facts_[next].state == Facts::OPEN;
+        frame.met.push_back(next);
+        if (!twice && facts_[next].state == Facts::UNKNOWN) {
+          facts_[next].state = Facts::OPEN;
+          frames.push_back(Frame{next});
+        } else if (!twice) {
+          twice = Joins(frame, next);
+        }
+        continue;
+      }
+      const std::size_t done = frame.join;
+      facts_[done].state = Facts::DONE;
+      frames.pop_back();
+      if (!frames.empty()) twice = Joins(frames.back(), done);
+    }
+    for (const Frame& frame : frames) {
+      facts_[frame.join].state = Facts::DONE;
+      facts_[frame.join].twice = true;
+      facts_[frame.join].above.clear();
+    }
+    return facts_[start].twice;
+  }
+
+  // The join `next` above one of the frame's predecessors, gone up from: true when that meets a
+  // join twice; else the joins above it are above the frame's join too.
+  bool Joins(const Frame& frame, std::size_t next) {
+    const Facts& facts = facts_[next];
+    if (facts.twice || Has(facts.above, frame.join)) return true;
+    for (std::size_t met : frame.met) {
+      if (Has(facts.above, met)) return true;
+    }
+    Bits& above = facts_[frame.join].above;
+    if (above.size() < facts.above.size()) above.resize(facts.above.size(), 0);
+    for (std::size_t i = 0; i < facts.above.size(); ++i) above[i] |= facts.above[i];
+    Add(&above, next);
+    return false;
+  }
+
+  std::unordered_map<const LqnActivity*, const LqnActivity*> join_above_;
+  std::vector<const LqnActivity*> way_;
+  std::unordered_map<const LqnActivity*, std::size_t> index_;
+  std::vector<const LqnActivity*> joins_;
+  std::vector<Facts> facts_;
+  // The joins met going up again to the join met twice.
+  std::vector<unsigned> marks_;
+  unsigned stamp_ = 0;
+  std::vector<std::size_t> met_;
 };
 
 // The branches of a fork in the order a solver reads them: an or-fork's first branch last.
@@ -400,10 +608,9 @@ class SolverWalk {
     if (matched_.count(join) != 0) return false;
     // To match it, a solver goes up the graph from each of the join's other activities.
     for (const LqnActivity* other : join->Predecessors()) {
-      std::unordered_set<const LqnActivity*> joins;
-      const LqnActivity* twice = nullptr;
-      if (other != from && met_twice_.first == nullptr && GoesUpTwice(other, &joins, &twice))
-        met_twice_ = {join, twice};
+      if (other == from || met_twice_.first != nullptr) continue;
+      const LqnActivity* twice = joins_above_.MetTwice(other);
+      if (twice != nullptr) met_twice_ = {join, twice};
     }
     // The innermost fork of the join's kind whose branches lead to everything it gathers.
     for (const LqnActivity* at = fork; at != nullptr; at = fork_of_.at(at)) {
@@ -413,29 +620,6 @@ class SolverWalk {
       return false;
     }
     return !IsOrJoin(join);
-  }
-
-  // Whether going up the graph from `activity` as a solver does meets one join twice: each join
-  // met joins those met so far, which its activities, gone up from one after the other, share.
-  static bool GoesUpTwice(const LqnActivity* activity,
-                          std::unordered_set<const LqnActivity*>* joins,
-                          const LqnActivity** twice) {
-    std::unordered_set<const LqnActivity*> passed;
-    for (const LqnActivity* at = activity; at != nullptr && passed.insert(at).second;) {
-      if (IsJoin(at)) {
-        if (!joins->insert(at).second) {
-          *twice = at;
-          return true;
-        }
-        std::unordered_set<const LqnActivity*> shared = *joins;
-        for (const LqnActivity* before : at->Predecessors()) {
-          if (GoesUpTwice(before, &shared, twice)) return true;
-        }
-        return false;
-      }
-      at = at->Predecessors().empty() ? nullptr : at->Predecessors().front();
-    }
-    return false;
   }
 
   struct Tally {
@@ -480,6 +664,7 @@ class SolverWalk {
   LqnActivity* first_;
   // A join whose matching goes up to another join twice, and that other join.
   std::pair<const LqnActivity*, const LqnActivity*> met_twice_{nullptr, nullptr};
+  JoinsAbove joins_above_;
   // The innermost fork each activity walked lies in a branch of (null: none).
   std::unordered_map<const LqnActivity*, const LqnActivity*> fork_of_;
   std::vector<LqnActivity*> walked_;
@@ -528,6 +713,10 @@ class ReplyMover {
       LqnActivity* choice = task_->NewActivity(nullptr, "OrFork");
       choice->SetConnection(LqnActivity::OR_FORK);
       LqnTask::Unlink(replier, replier->Successors().front());
+      // A reply that ended its branch at a join of that branch alone, which the path takes
+      // away, now leads to the choice itself: a branch end's step is written by its join.
+      if (replier->GetConnection() == LqnActivity::BRANCH_END)
+        replier->SetConnection(LqnActivity::SEQUENCE);
       task_->AddActivity(choice, LqnPlacement{replier, nullptr});
       Hoist(ahead.fork, choice, path);
     }

@@ -215,6 +215,11 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},
       {"join-outside-reached-from-called-component", "", ""},
+      // Tiers that answer their caller or their caller's caller: a reply that ends its branch
+      // before work and an or-fork leads to the choice made at it.
+      {"tiers-reply-to-caller-or-callers-caller", "\nwork_h6_SyncCall -> app_1_A5_OrFork_OrFork;\n",
+       "app_1_A6, app_1_A7, of no service time at the head of the fork's branches, reply at the "
+       "same moment instead."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.design);

@@ -17,6 +17,7 @@
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
 #include "support/captured_file.h"
+#include "support/lqn_deep_models.h"
 #include "support/lqn_model_check.h"
 
 namespace {
@@ -164,11 +165,17 @@ TEST_F(LqnGraphMendTest, ReplyBeforeAForkIsSentFromTheHeadOfItsBranches) {
 }
 
 // The reply comes before some work and an or-fork: the fork chooses at the reply, and each
-// branch does the work first.
-TEST_F(LqnGraphMendTest, OrForkAfterWorkChoosesAtTheReply) {
+// branch does the work first. The reply may end its branch at a join of that branch alone, whose
+// statement wrote the step on to the work: the choice then follows the reply in a statement of
+// the reply's own. (Parameter: the reply ends its branch so.)
+class OrForkAfterWork : public LqnGraphMendTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OrForkAfterWork, ChoosesAtTheReply) {
+  const bool through_join = GetParam();
   LqnActivity* answer = Start("answer", LqnActivity::SEQUENCE);
   Reply(answer);
-  LqnActivity* work = After(answer, "work");
+  LqnActivity* work =
+      After(through_join ? Join("met", LqnActivity::OR_JOIN, {answer}) : answer, "work");
   work->SetServiceTime(2.0);
   LqnActivity* choose = After(work, "choose", 1.0, LqnActivity::OR_FORK);
   After(choose, "left", 0.25);
@@ -176,13 +183,22 @@ TEST_F(LqnGraphMendTest, OrForkAfterWorkChoosesAtTheReply) {
   ExpectMended("must reply", "reply at the same moment instead");
   EXPECT_FALSE(work->IsConnected());
   const std::string written = Written();
-  EXPECT_NE(written.find("(0.250000) DefaultTask1_A7_SendReply + (0.750000) "
-                         "DefaultTask1_A8_SendReply;"),
+  EXPECT_NE(written.find("\nDefaultTask1_A1_answer -> "), std::string::npos) << written;
+  EXPECT_NE(written.find(through_join ? "(0.250000) DefaultTask1_A8_SendReply + (0.750000) "
+                                        "DefaultTask1_A9_SendReply;"
+                                      : "(0.250000) DefaultTask1_A7_SendReply + (0.750000) "
+                                        "DefaultTask1_A8_SendReply;"),
             std::string::npos)
       << written;
-  EXPECT_NE(written.find("s DefaultTask1_A2_work 2.000000\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("s DefaultTask1_A2_work_2 2.000000\n"), std::string::npos) << written;
+  const std::string work_name = work->Name();
+  EXPECT_NE(written.find("s " + work_name + " 2.000000\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("s " + work_name + "_2 2.000000\n"), std::string::npos) << written;
 }
+
+INSTANTIATE_TEST_SUITE_P(Reply, OrForkAfterWork, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "EndingItsBranchAtAJoinOfItsOwn" : "Straight";
+                         });
 
 // A fork after the join of the fork the reply was made before would drop it again: no model
 // replies at the same moment, so the reply stays and the log says why a solver refuses it.
@@ -240,6 +256,47 @@ TEST_F(LqnGraphMendTest, ForksThatMeetThreeTimesInARowAreNamed) {
   Reply(After(at, "answer"));
   EXPECT_NE(LqnModelReport(Written()).find("has a cycle in activity graph"), std::string::npos);
   EXPECT_NE(Mend().find("refuses the graph as a cycle in the activity graph"), std::string::npos);
+}
+
+// Or-forks nested 480 deep: to match each join, a solver goes up from its other branch past every
+// fork and join inside it. Nothing is met twice there; with two and-forks in a row after the
+// nesting, whose branches meet again, the second's join goes up to the nesting's outermost join
+// twice, and the log names both.
+TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
+  CapturedFile trace;
+  FILE* previous = SetLqnTraceStream(trace.get());
+  for (const int pairs : {0, 2}) {
+    SCOPED_TRACE(std::to_string(pairs) + " and-forks after");
+    Lqn model;
+    LqnActivity* at = lqn_deep::NestedOrForks(&model, 480);
+    const LqnActivity* outermost = at->Predecessors().front();
+    LqnTask* task = at->Task();
+    const LqnActivity* last_join = nullptr;
+    for (int pair = 0; pair < pairs; ++pair) {
+      LqnActivity* fork = lqn_deep::After(task, at, LqnActivity::AND_FORK);
+      LqnActivity* join = task->NewActivity();
+      join->SetConnection(LqnActivity::AND_JOIN);
+      for (int branch = 0; branch < 2; ++branch)
+        LqnTask::LinkActivities(lqn_deep::After(task, fork, LqnActivity::BRANCH_END), join);
+      task->AddActivity(join);
+      last_join = join;
+      at = lqn_deep::After(task, join, LqnActivity::SEQUENCE);
+    }
+    at->SetReply(at->Entry());
+    std::string notes;
+    MendRepliesAsSolverCounts(&model, [&notes](const std::string& note) { notes += note + "\n"; });
+    if (last_join == nullptr) {
+      EXPECT_EQ(notes, "");
+    } else {
+      EXPECT_EQ(notes, "Entry DefaultTask1_E1: to match join " + last_join->Description() +
+                           " to its fork a solver goes up its graph and meets join " +
+                           outermost->Description() +
+                           " twice, and refuses the graph as a cycle in the activity graph; "
+                           "branches meet again three times in a row there, and the model keeps "
+                           "them.\n");
+    }
+  }
+  SetLqnTraceStream(previous);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Time of the mends a model goes through once the walk is done, on the shapes that make them
+// search far (tests/support/lqn_deep_models.h): the search for a chain of requests that a solver
+// refuses (NoteCallCycles) on call graphs of N levels whose 2^N chains run from top to bottom (a
+// diamond ladder; the same whose bottom calls back into its top, and a ring refused after it; the
+// generator's forward-and-call column), and the solver's walk of an entry's graph
+// (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks nested 25 N
+// deep. For each, the whole of the mends (MendForSolver) too.
+//
+// Sizes N may be given as arguments ("lqn_mend_bench 16 20 24"; default 16 24 64 256 1024).
+// Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_mend_bench.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_graph_mend.h"
+#include "lqn/lqn_trace.h"
+
+// The models, shared with the LQN tests.
+#include "../tests/support/lqn_deep_models.h"
+
+// ---- The program's main window and dialogs are not part of a benchmark: quiet stand-ins.
+#include "bench_quiet_seam.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Note = std::function<void(const std::string&)>;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The best of three runs of `mend` on fresh models made by `make`, and what the last one noted.
+double Best(const std::function<std::unique_ptr<Lqn>()>& make,
+            const std::function<void(Lqn*, const Note&)>& mend, std::string* notes) {
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    std::unique_ptr<Lqn> model = make();
+    notes->clear();
+    const Clock::time_point start = Clock::now();
+    mend(model.get(), [notes](const std::string& note) { *notes += note + "\n"; });
+    best = std::min(best, SecondsSince(start));
+  }
+  return best;
+}
+
+std::unique_ptr<Lqn> NestedOrForks(int depth) {
+  auto model = std::make_unique<Lqn>();
+  LqnActivity* last = lqn_deep::NestedOrForks(model.get(), depth);
+  last->SetReply(last->Entry());
+  return model;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {16, 24, 64, 256, 1024};
+  FILE* quiet = std::fopen("/dev/null", "w");
+  SetLqnTraceStream(quiet);
+  const struct {
+    const char* name;
+    lqn_deep::Calls shape;
+  } shapes[] = {{"diamond ladder", lqn_deep::Calls::LADDER},
+                {"ladder and a refused ring", lqn_deep::Calls::LADDER_AND_RING},
+                {"forward and call", lqn_deep::Calls::FORWARD_AND_CALL}};
+  std::printf("%-26s %7s %14s %14s %s\n", "call graph", "levels", "chains (s)", "all mends (s)",
+              "refused chain");
+  for (const auto& shape : shapes) {
+    for (int levels : sizes) {
+      const auto make = [&] { return lqn_deep::CallGraph(shape.shape, levels); };
+      std::string notes;
+      const double chains = Best(
+          make, [](Lqn* model, const Note& note) { NoteCallCycles(*model, note); }, &notes);
+      const bool refused = notes.find("cycle in the call graph") != std::string::npos;
+      const double all = Best(make, MendForSolver, &notes);
+      std::printf("%-26s %7d %14.6f %14.6f %s\n", shape.name, levels, chains, all,
+                  refused ? "noted" : "none");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\n%-26s %7s %14s %14s\n", "nested or-forks", "depth", "replies (s)",
+              "all mends (s)");
+  for (int size : sizes) {
+    const int depth = 25 * size;
+    std::string notes;
+    const double replies =
+        Best([depth] { return NestedOrForks(depth); }, MendRepliesAsSolverCounts, &notes);
+    const double all = Best([depth] { return NestedOrForks(depth); }, MendForSolver, &notes);
+    std::printf("%-26s %7d %14.6f %14.6f\n", "", depth, replies, all);
+    std::fflush(stdout);
+  }
+  std::fclose(quiet);
+  return 0;
+}
