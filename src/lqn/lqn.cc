@@ -94,6 +94,8 @@ LqnTask* Lqn::NewRefTask() {
 
 LqnTask* Lqn::NewLoopTask(LqnTask* task) { return Append(task->NewLoopTask()); }
 
+LqnTask* Lqn::NewForkTask(LqnTask* task) { return Append(task->NewForkTask()); }
+
 void Lqn::LeaveOut(LqnTask* task) {
   for (auto listed = tasks_.begin(); listed != tasks_.end(); ++listed) {
     if (listed->get() != task) continue;

@@ -37,6 +37,7 @@ class Lqn {
   LqnTask* NewDefaultTask();
   LqnTask* NewRefTask();
   LqnTask* NewLoopTask(LqnTask* task);
+  LqnTask* NewForkTask(LqnTask* task);
   // Takes the task out of the model: it is no longer listed or written, and lives on, unchanged,
   // until the model goes.
   void LeaveOut(LqnTask* task);

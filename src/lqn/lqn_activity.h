@@ -93,6 +93,7 @@ class LqnActivity {
   void SetCallTarget(LqnEntry* entry);
   LqnEntry* CallTarget() const { return call_target_; }
   void SetReply(LqnEntry* entry);
+
   LqnEntry* ReplyTo() const { return reply_to_; }
   // A plain step that sends a reply becomes SEND_REPLY; a fork, a join or a branch end keeps its
   // connection and replies beside it.

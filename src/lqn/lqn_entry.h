@@ -28,6 +28,10 @@ class LqnEntry {
     forwards_ = true;
     forward_target_ = target;
   }
+  void StopForwarding() {
+    forwards_ = false;
+    forward_target_ = nullptr;
+  }
 
  private:
   std::string name_;

@@ -83,6 +83,7 @@ struct LqnGenerator::ForkWalk {
   std::vector<Branch> branches;
   std::vector<float> shares;  // or-forks only
   double weight;              // of the way at the fork
+  Lineage lineage;            // of the way at the fork
 };
 
 // The state of a dynamic stub whose plug-in maps are walked one after the other.
@@ -97,7 +98,8 @@ struct LqnGenerator::PluginWalk {
   std::vector<float> shares;
   std::vector<Hyperedge*> following;
   std::vector<StubExit> exits;
-  double weight;  // of the way at the stub
+  double weight;    // of the way at the stub
+  Lineage lineage;  // of the way at the stub
 };
 
 LqnGenerator* LqnGenerator::Instance() {
@@ -161,10 +163,24 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
 
   LqnTrace("\n*** Begin Path Traversal ***\n");
   for (Hyperedge* start : root_starts_) {
+    // Each start point's paths are walked whole, through elements the paths of another walked
+    // already: its work is its own.
+    Hyperedge::ClearAllVisited();
+    // An and-join that the paths of several start points come to joins them: it stays waiting
+    // for the others.
+    for (auto join = joins_.begin(); join != joins_.end();) {
+      const bool waits =
+          join->second.activity->GetConnection() == LqnActivity::AND_JOIN && !join->second.gone_on;
+      join = waits ? std::next(join) : joins_.erase(join);
+    }
+    waiting_joins_.clear();
+    stub_arrivals_.clear();
     Start2Lqn(start);
     RunWork();
-    // A path stopped where it met elements walked before leaves its calls unanswered; the next
-    // path starts with none pending.
+    while (GoOnFromWaitingJoin()) RunWork();
+    // A path stopped where it met elements walked before, or at an and-join not all of whose
+    // branches came, leaves its calls unanswered; the next path starts with none pending.
+    for (auto& [element, join] : joins_) DrainWaiting(&join, nullptr);
     DrainStack();
     at_ = Position();
   }
@@ -194,6 +210,9 @@ void LqnGenerator::Reset() {
   work_.clear();
   at_ = Position();
   ways_out_.clear();
+  placed_.clear();
+  returns_.clear();
+  return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
@@ -208,6 +227,9 @@ void LqnGenerator::Cleanup() {
   root_starts_.clear();
   at_ = Position();
   ways_out_.clear();
+  placed_.clear();
+  returns_.clear();
+  return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
   task_of_element_ = nullptr;
@@ -340,9 +362,10 @@ LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
 
 LqnTask* LqnGenerator::WorkingTask(Hyperedge* element) {
   if (LqnTask* task = TaskOf(element)) return LoopBodyTask(task);
-  // Every element outside the components gets a task of its own, with an entry that the
-  // pending call goes to: from the second of such elements in a row on, the call that reached
-  // the one before turns to it.
+  // The elements outside every component that a path passes in a row share one task: the
+  // branch goes on in the task made for the first of them, where its calls leave from.
+  if (LqnTask* here = PositionTask(); here != nullptr && here->IsOutside()) return here;
+  // The first of them gets a task of its own, with an entry that the pending call goes to.
   LqnTask* task = model_->NewDefaultTask();
   LqnEntry* entry = task->NewEntry();
   if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
@@ -362,9 +385,7 @@ void LqnGenerator::EnterAnew(LqnTask* task) {
     LqnTrace("Leaving task %s.\n", here->Name().c_str());
     current_stack_->Push(std::make_unique<LqnMessage>(Departure(here)));
   }
-  LqnEntry* entry = task->NewEntry();
-  if (current_stack_->MessageCount() > 0) current_stack_->GetLastMessage()->SetTarget(entry);
-  ComeInBy(entry);
+  ArriveIn(task);
 }
 
 LqnTask* LqnGenerator::PositionTask() const {
@@ -393,11 +414,8 @@ LqnPlacement LqnGenerator::PlacementIn(LqnTask* task) {
   LqnActivity* before = placement.after;
   if (before != nullptr && IsStep(before) && !before->Successors().empty()) {
     // The path goes on from one activity a second time (two ways come back from one call):
-    // the ways are alternatives (Placed shares them out).
+    // the activity forks, its ways parted once the walk is done (PartWays).
     before->SetConnection(LqnActivity::OR_FORK);
-    Log("Activity %s: the path goes on from it on %d ways; they become alternatives, each as "
-        "likely as the way that led back to it.\n",
-        before->Name().c_str(), static_cast<int>(before->Successors().size()) + 1);
   }
   if (placement.after != nullptr || placement.entry != nullptr) return placement;
   // The branch stands at an activity that nothing can follow (it ends a branch already), or in
@@ -427,31 +445,244 @@ void LqnGenerator::Placed(const LqnPlacement& placement, LqnActivity* activity, 
   // Until the walk ends, an activity placed after another keeps how likely its way is: should
   // the path go on from that activity on other ways too, the ways are shared out by it.
   activity->SetBranchProbability(at_.weight);
-  if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK &&
-      std::find(ways_out_.begin(), ways_out_.end(), placement.after) == ways_out_.end())
-    ways_out_.push_back(placement.after);
+  placed_[activity] = Way{at_.weight, at_.lineage};
+  if (placement.after != nullptr) {
+    if (placement.after->GetConnection() == LqnActivity::OR_FORK &&
+        std::find(ways_out_.begin(), ways_out_.end(), placement.after) == ways_out_.end())
+      ways_out_.push_back(placement.after);
+  }
   StandAt(activity, pending);
 }
 
+namespace {
+
+bool IsJoin(const LqnActivity* activity) {
+  return activity->Predecessors().size() > 1 || activity->GetConnection() == LqnActivity::OR_JOIN ||
+         activity->GetConnection() == LqnActivity::AND_JOIN;
+}
+
+// A way that goes on from `from` straight into a join ends its branch there: it gets a step of
+// its own before the join, so that `from` can fork its ways.
+void StepBeforeJoins(LqnActivity* from) {
+  std::vector<LqnActivity*> joins;
+  for (LqnActivity* way : from->Successors()) {
+    if (IsJoin(way)) joins.push_back(way);
+  }
+  if (joins.empty()) return;
+  for (LqnActivity* join : joins)
+    from->Task()->NewBranchHead(from, join)->SetConnection(LqnActivity::BRANCH_END);
+  if (from->GetConnection() == LqnActivity::BRANCH_END) from->SetConnection(LqnActivity::SEQUENCE);
+}
+
+}  // namespace
+
 void LqnGenerator::ShareOutWays() {
+  for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
+  for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
   for (LqnActivity* fork : ways_out_) {
-    const auto& ways = fork->Successors();
+    std::vector<LqnActivity*> ways;
     double sum = 0.0;
-    for (const LqnActivity* way : ways) sum += way->BranchProbability();
-    for (LqnActivity* way : ways) {
-      way->SetBranchProbability(sum > 0.0 ? way->BranchProbability() / sum
-                                          : 1.0 / static_cast<double>(ways.size()));
+    for (LqnActivity* way : fork->Successors()) {
+      ways.push_back(way);
+      sum += way->BranchProbability();
     }
+    const auto placed = placed_.find(fork);
+    PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum);
+  }
+  // A call that some of the ways through the called tasks do not come back from: the caller
+  // goes on only as often as the ways that do.
+  for (const auto& [call, ways] : returns_) {
+    const auto placed = placed_.find(call);
+    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty())
+      continue;
+    const double share = Together(ways) / placed->second.weight;
+    if (share < 1.0 - 1e-6) GoOnOnlyAt(call, std::max(share, 0.0));
   }
   ways_out_.clear();
+  placed_.clear();
+  returns_.clear();
+  return_index_.clear();
+}
+
+LqnGenerator::Lineage LqnGenerator::BranchLineage(Hyperedge* fork, bool side_by_side,
+                                                  const Lineage& at_fork) {
+  return std::make_shared<const ForkTag>(
+      ForkTag{at_fork, fork, side_by_side, at_fork != nullptr ? at_fork->depth + 1 : 1});
+}
+
+int LqnGenerator::LineageDepth(const Lineage& lineage) { return lineage ? lineage->depth : 0; }
+
+LqnGenerator::Lineage LqnGenerator::CommonLineage(const std::vector<Lineage>& lineages) {
+  Lineage common = lineages.empty() ? nullptr : lineages.front();
+  for (const Lineage& lineage : lineages) {
+    Lineage other = lineage;
+    while (LineageDepth(common) > LineageDepth(other)) common = common->parent;
+    while (LineageDepth(other) > LineageDepth(common)) other = other->parent;
+    while (common != other) {
+      common = common->parent;
+      other = other->parent;
+    }
+  }
+  return common;
+}
+
+LqnGenerator::Parting LqnGenerator::PartingOf(const std::vector<Lineage>& lineages) {
+  // Where the ways parted: the innermost fork branch that all of their lineages lie within,
+  // and below it the branch of the next fork that each way took; none for a way that came back
+  // from before that fork.
+  const int depth = LineageDepth(CommonLineage(lineages));
+  Parting parting;
+  parting.parted = true;
+  for (const Lineage& lineage : lineages) {
+    const ForkTag* tag = lineage.get();
+    while (tag != nullptr && tag->depth > depth + 1) tag = tag->parent.get();
+    parting.parted = parting.parted && tag != nullptr && tag->depth == depth + 1;
+    parting.taken.push_back(tag);
+  }
+  parting.side_by_side = parting.parted && parting.taken.front()->side_by_side;
+  return parting;
+}
+
+double LqnGenerator::Together(const std::vector<Way>& ways) {
+  if (ways.size() == 1) return ways.front().weight;
+  std::vector<Lineage> lineages;
+  for (const Way& way : ways) lineages.push_back(way.lineage);
+  const Parting parting = PartingOf(lineages);
+  double together = 0.0;
+  std::vector<bool> done(ways.size(), false);
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<Way> group;
+    for (std::size_t j = i; j < ways.size(); ++j) {
+      if (done[j] || (j != i && (!parting.parted || parting.taken[j] != parting.taken[i])))
+        continue;
+      done[j] = true;
+      group.push_back(ways[j]);
+    }
+    const double weight = Together(group);
+    // Ways that no one fork parted run side by side (PartWays).
+    together =
+        parting.side_by_side || !parting.parted ? std::max(together, weight) : together + weight;
+  }
+  return together;
+}
+
+void LqnGenerator::GoOnFromJoin(const std::vector<Way>& arrivals) {
+  if (arrivals.empty()) return;
+  at_.weight = Together(arrivals);
+  std::vector<Lineage> lineages;
+  for (const Way& way : arrivals) lineages.push_back(way.lineage);
+  at_.lineage = CommonLineage(lineages);
+}
+
+void LqnGenerator::GoOnOnlyAt(LqnActivity* from, double share) {
+  LqnTask* task = from->Task();
+  const int connection = from->GetConnection();
+  if (connection != LqnActivity::OR_FORK) {
+    // The ways on become one branch of the choice.
+    if (connection == LqnActivity::AND_FORK || from->Successors().size() > 1) {
+      std::vector<LqnActivity*> ways;
+      for (LqnActivity* way : from->Successors()) ways.push_back(way);
+      task->GatherBranches(from, ways, LqnActivity::AND_FORK);
+    }
+    from->SetConnection(LqnActivity::OR_FORK);
+    from->Successors().front()->SetBranchProbability(1.0);
+  }
+  for (LqnActivity* way : from->Successors())
+    way->SetBranchProbability(way->BranchProbability() * share);
+  LqnActivity* elsewhere = task->NewActivity();
+  LqnTask::LinkActivities(from, elsewhere);
+  task->AddActivity(elsewhere);
+  elsewhere->SetBranchProbability(1.0 - share);
+  Log("Activity %s: the path goes on from it only as often as %f of the times it runs; %s, of no "
+      "work, stands for the others.\n",
+      from->Name().c_str(), share, elsewhere->Name().c_str());
+}
+
+void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
+                            double from_weight) {
+  std::vector<Lineage> lineages;
+  lineages.reserve(ways.size());
+  for (const LqnActivity* way : ways) {
+    const auto found = placed_.find(way);
+    lineages.push_back(found != placed_.end() ? found->second.lineage : nullptr);
+  }
+  const Parting parting = PartingOf(lineages);
+  const bool side_by_side = parting.side_by_side;
+  const bool parted = parting.parted;
+  const std::vector<const ForkTag*>& taken = parting.taken;
+  double sum = 0.0;
+  for (const LqnActivity* way : ways) sum += way->BranchProbability();
+  const auto share = [&](double weight) {
+    return sum > 0.0 ? weight / sum : 1.0 / static_cast<double>(ways.size());
+  };
+  LqnTask* task = from->Task();
+  if (!parted) {
+    // No one fork parted the ways (one of them left before the fork where the others parted):
+    // they run side by side, each as often as the design takes it.
+    from->SetConnection(LqnActivity::AND_FORK);
+    Log("Activity %s: the path goes on from it on %d ways that no one fork parts; they run side "
+        "by side, each as often as its way is taken.\n",
+        from->Name().c_str(), static_cast<int>(ways.size()));
+    for (LqnActivity* way : ways) {
+      const double weight = way->BranchProbability();
+      way->SetBranchProbability(1.0);
+      if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6))
+        GoOnOnlyAt(task->GatherBranches(from, {way}, LqnActivity::OR_FORK), weight / from_weight);
+    }
+    return;
+  }
+  if (side_by_side) {
+    from->SetConnection(LqnActivity::AND_FORK);
+    Log("Activity %s: the path goes on from it on %d ways, which run side by side as the branches "
+        "of and-fork h%d do.\n",
+        from->Name().c_str(), static_cast<int>(ways.size()), taken.front()->fork->Number());
+  } else {
+    from->SetConnection(LqnActivity::OR_FORK);
+    Log("Activity %s: the path goes on from it on %d ways; they become alternatives, each as "
+        "likely as the way that led back to it.\n",
+        from->Name().c_str(), static_cast<int>(ways.size()));
+  }
+  // Ways that took one branch where they parted part again further in: they are gathered
+  // behind a fork of their own.
+  std::vector<bool> done(ways.size(), false);
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<LqnActivity*> group;
+    std::vector<Lineage> group_lineages;
+    double weight = 0.0;
+    for (std::size_t j = i; j < ways.size(); ++j) {
+      if (done[j] || !parted || taken[j] != taken[i]) continue;
+      done[j] = true;
+      group.push_back(ways[j]);
+      group_lineages.push_back(lineages[j]);
+      weight += ways[j]->BranchProbability();
+    }
+    if (group.size() <= 1) {
+      done[i] = true;
+      ways[i]->SetBranchProbability(side_by_side ? 1.0 : share(ways[i]->BranchProbability()));
+      continue;
+    }
+    LqnActivity* gathering = task->GatherBranches(
+        from, group,
+        PartingOf(group_lineages).side_by_side ? LqnActivity::AND_FORK : LqnActivity::OR_FORK);
+    gathering->SetBranchProbability(side_by_side ? 1.0 : share(weight));
+    // The gathered ways keep their weights until they are parted in turn.
+    std::vector<Way> group_ways;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      group[k]->SetBranchProbability(group[k]->BranchProbability() * weight);
+      group_ways.push_back(Way{group[k]->BranchProbability(), group_lineages[k]});
+    }
+    PartWays(gathering, group, Together(group_ways));
+  }
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {
-  at_ = Position{activity, nullptr, pending, pending, at_.weight};
+  at_ = Position{activity, nullptr, pending, pending, at_.weight, at_.lineage};
 }
 
 void LqnGenerator::ComeInBy(LqnEntry* entry) {
-  at_ = Position{nullptr, entry, false, false, at_.weight};
+  at_ = Position{nullptr, entry, false, false, at_.weight, at_.lineage};
 }
 
 LqnActivity* LqnGenerator::FreeStep(LqnTask* task) const {
@@ -778,7 +1009,10 @@ void LqnGenerator::EnterComponent2Lqn(Hyperedge* element) {
     return;
   }
   LqnTrace("Entering task '%s'.\n", task->Name().c_str());
-  task = LoopBodyTask(task);
+  ArriveIn(LoopBodyTask(task));
+}
+
+void LqnGenerator::ArriveIn(LqnTask* task) {
   Mstack* stack = current_stack_;
   LqnMessage* top = stack->MessageCount() > 0 ? stack->GetLastMessage() : nullptr;
   if (top != nullptr && top->TargetEntry() == nullptr && top->SourceTask() == task &&
@@ -805,7 +1039,11 @@ void LqnGenerator::ReturnTo(const LqnMessage* call, LqnTask* task) {
   // The path is back with the caller, after the activity that made the call.
   if (call != nullptr && call->SourceActivity() != nullptr &&
       call->SourceActivity()->Task() == task) {
-    at_ = Position{call->SourceActivity(), nullptr, false, true, at_.weight};
+    LqnActivity* caller = call->SourceActivity();
+    const auto [index, first] = return_index_.emplace(caller, returns_.size());
+    if (first) returns_.emplace_back(caller, std::vector<Way>());
+    returns_[index->second].second.push_back(Way{at_.weight, at_.lineage});
+    at_ = Position{call->SourceActivity(), nullptr, false, true, at_.weight, at_.lineage};
     return;
   }
   // The pending calls did not lead back to the task: the path comes into it anew.
@@ -847,7 +1085,21 @@ void LqnGenerator::ResolveSyncCall(LqnTask* task) {
     return;
   }
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
-  if (call != nullptr) SendReply(replier, call->TargetEntry());
+  if (call != nullptr) {
+    SendReply(replier, call->TargetEntry());
+    // On another way the caller's entry forwarded this request: as the answer comes back to the
+    // caller here, it calls and waits on every way, and its entry is answered where its ways end.
+    LqnActivity* caller = call->SourceActivity();
+    LqnEntry* forwarding = caller != nullptr ? caller->ReplyTo() : nullptr;
+    if (forwarding != nullptr && forwarding->Forwards() &&
+        forwarding->ForwardTarget() == call->TargetEntry()) {
+      forwarding->StopForwarding();
+      caller->DropReply();
+      Log("Entry %s: %s calls %s and waits for its answer, as another way comes back from it to "
+          "the caller; the entry does not forward it.\n",
+          forwarding->Name().c_str(), caller->Name().c_str(), call->TargetEntry()->Name().c_str());
+    }
+  }
   ReturnTo(call.get(), task);
   call.reset();
   stack->Print();
@@ -872,8 +1124,7 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
     LqnActivity* sender = stack->PopActivity();
     LqnEntry* entry = stack->PopEntry();
     if (sender == nullptr || entry == nullptr) break;
-    SendReply(sender, entry);
-    entry->SetForwarding(forwarded_to);
+    Forward(sender, entry, forwarded_to);
     forwarded_to = entry;
   }
   const bool own_call = stack->MessageCount() > 0 && stack->GetLastTask() == task;
@@ -881,13 +1132,64 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
   if (call != nullptr && call->TargetEntry() != nullptr) {
     LqnEntry* called = call->TargetEntry();
-    if (forwarded_to != nullptr) called->SetForwarding(forwarded_to);
-    SendReply(sender, called);
+    if (forwarded_to != nullptr) {
+      Forward(sender, called, forwarded_to);
+    } else {
+      SendReply(sender, called);
+    }
   }
   ReturnTo(call.get(), task);
   call.reset();
   stack->Print();
   LqnTrace("FWD interaction processed.\n");
+}
+
+namespace {
+
+// Whether every way through the activity's entry passes the activity: no fork lies before it on
+// its way whose branches have not met again by then.
+bool OnEveryWay(const LqnActivity* activity) {
+  int joins_passed = 0;
+  // A graph holds no circle; the bound only keeps a broken one from holding the walk.
+  std::size_t steps = activity->Task() != nullptr ? activity->Task()->Activities().size() + 1 : 1;
+  for (const LqnActivity* at = activity; steps-- > 0;) {
+    const auto& before = at->Predecessors();
+    if (before.empty()) return joins_passed == 0;
+    if (before.size() > 1) ++joins_passed;
+    const LqnActivity* previous = before.front();
+    if (previous->Successors().size() > 1 || previous->GetConnection() == LqnActivity::OR_FORK ||
+        previous->GetConnection() == LqnActivity::AND_FORK) {
+      if (joins_passed == 0) return false;
+      --joins_passed;
+    }
+    at = previous;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LqnGenerator::Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* target) {
+  // The entry passes its request on to the target, which answers the entry's caller: so it does
+  // when every request to the entry is passed on, from the one way through its graph, and no
+  // other way comes back from the target to the sender. Else the request is a call the target
+  // answers back to the sender, and the entry is answered where its ways end (MendReplies).
+  const bool every_way = sender == nullptr || (sender->Entry() == entry && OnEveryWay(sender));
+  const bool answered = sender != nullptr && sender->GetCallType() == LqnActivity::SYNC &&
+                        sender->CallTarget() == target;
+  if (every_way && !answered && (!entry->Forwards() || entry->ForwardTarget() == target)) {
+    entry->SetForwarding(target);
+    SendReply(sender, entry);
+    return;
+  }
+  sender->SetCallTarget(target);
+  sender->SetCallType(LqnActivity::SYNC);
+  Log("Entry %s: %s calls %s and waits for its answer, as %s; the entry does not forward it.\n",
+      entry->Name().c_str(), sender->Name().c_str(), target->Name().c_str(),
+      answered                   ? "another way comes back from it to the caller"
+      : every_way                ? "the entry forwards its requests elsewhere already"
+      : sender->Entry() == entry ? "it is sent from a branch of a fork"
+                                 : "it is sent from the graph of another entry");
 }
 
 // ---- Elements
@@ -992,6 +1294,7 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   walk->task = WorkingTask(fork);
   walk->stack = fork_stack;
   walk->weight = at_.weight;
+  walk->lineage = at_.lineage;
   walk->branches = Branches(fork);
   const bool alternatives = kind == LqnActivity::OR_FORK;
   walk->activity = Place(walk->task, fork, alternatives ? "OrFork" : "AndFork");
@@ -1020,6 +1323,7 @@ void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t
   task->AddActivity(start);
   StandAt(start, true);
   at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
+  at_.lineage = BranchLineage(walk->fork, !alternatives, walk->lineage);
   // Every branch but the last walks on a copy of the calls pending at the fork.
   const bool last = index + 1 == walk->branches.size();
   current_stack_ = last ? walk->stack : NewStack(walk->stack);
@@ -1031,9 +1335,9 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
                             int incoming, const std::vector<Hyperedge*>& following) {
   LqnTask* task = nullptr;
   Join* state = nullptr;
-  if (join->IsVisited()) {
+  auto found = joins_.find(join);
+  if (join->IsVisited() || found != joins_.end()) {
     LqnTrace(" (already visited)\n");
-    auto found = joins_.find(join);
     if (found == joins_.end()) return;
     state = &found->second;
     task = state->activity->Task();
@@ -1047,6 +1351,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
       return;
     }
     state->activity->CountArrival();
+    state->arrivals.push_back(Way{at_.weight, at_.lineage});
     // A join is in the task of its first arrival (for a join outside every component, the task
     // made for it); a later branch that stands elsewhere comes into that task through an entry
     // of its own.
@@ -1057,7 +1362,8 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     task = WorkingTask(join);
     LqnActivity* activity = task->NewActivity(join, word);
     activity->SetConnection(kind);
-    state = &joins_.emplace(join, Join{activity, {}}).first->second;
+    state = &joins_.emplace(join, Join{activity, {}, {Way{at_.weight, at_.lineage}}, {}, false})
+                 .first->second;
   }
 
   // The branch ends with its latest activity in the join's task, or with one of its own there;
@@ -1065,18 +1371,45 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
   // one arrival more on the branch it ended already.
   LqnActivity* branch_end = at_.activity;
   const auto& ends = state->branch_ends;
-  if (std::find(ends.begin(), ends.end(), branch_end) == ends.end()) {
+  const bool new_end = std::find(ends.begin(), ends.end(), branch_end) == ends.end();
+  if (new_end) {
+    // A way back from a call ends its branch with a step of its own, as likely as it is: other
+    // ways may come back from that call too.
     if (!at_.joins || branch_end == nullptr || branch_end->Task() != task || !IsStep(branch_end) ||
-        !branch_end->Successors().empty())
+        !branch_end->Successors().empty() || return_index_.count(branch_end) != 0)
       branch_end = Place(task, nullptr, branch_word);
     branch_end->SetConnection(LqnActivity::BRANCH_END);
     state->branch_ends.push_back(branch_end);
   }
 
-  if (state->activity->Arrivals() != incoming) {
+  if (state->gone_on) {
+    // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
+    // branch joins it where it can.
+    LqnActivity* activity = state->activity;
+    if (new_end && branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind &&
+        !Leads(activity, branch_end)) {
+      LqnTask::LinkActivities(branch_end, activity);
+    } else if (new_end) {
+      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+      Log("Join h%d: the branch ending with %s comes after the path went on from it, through "
+          "entry %s; an activity graph cannot join the graph of another entry, so that branch "
+          "ends there.\n",
+          join->Number(), branch_end->Name().c_str(),
+          branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)");
+    }
     DrainStack();
     return;
   }
+  if (state->activity->Arrivals() != incoming) {
+    // The branch waits for the others, with its pending calls.
+    state->waiting.push_back(current_stack_);
+    if (kind == LqnActivity::OR_JOIN &&
+        std::find(waiting_joins_.begin(), waiting_joins_.end(), join) == waiting_joins_.end())
+      waiting_joins_.push_back(join);
+    return;
+  }
+  DrainWaiting(state, current_stack_);
+  state->gone_on = true;
   FinishJoin(state, join);
   if (following.size() > 1) {
     if (kind == LqnActivity::OR_JOIN) {
@@ -1121,6 +1454,52 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   }
   task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
   StandAt(activity, true);
+  GoOnFromJoin(join->arrivals);
+}
+
+bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
+  std::vector<const LqnActivity*> next{from};
+  std::unordered_set<const LqnActivity*> seen{from};
+  while (!next.empty()) {
+    const LqnActivity* at = next.back();
+    next.pop_back();
+    if (at == to) return true;
+    for (const LqnActivity* after : at->Successors()) {
+      if (seen.insert(after).second) next.push_back(after);
+    }
+  }
+  return false;
+}
+
+void LqnGenerator::DrainWaiting(Join* join, const Mstack* except) {
+  Mstack* kept = current_stack_;
+  for (Mstack* stack : join->waiting) {
+    if (stack == except) continue;
+    current_stack_ = stack;
+    DrainStack();
+  }
+  join->waiting.clear();
+  current_stack_ = kept;
+}
+
+bool LqnGenerator::GoOnFromWaitingJoin() {
+  for (Hyperedge* element : waiting_joins_) {
+    Join& join = joins_.at(element);
+    if (join.gone_on || join.waiting.empty()) continue;
+    // Every branch that this walk brings to the or-join has come: the path goes on from it with
+    // the calls of the last.
+    current_stack_ = join.waiting.back();
+    DrainWaiting(&join, current_stack_);
+    join.gone_on = true;
+    Log("Join h%d: %d of its %d branches come to it on the walk from this start point; the path "
+        "goes on from them.\n",
+        element->Number(), join.activity->Arrivals(), static_cast<OrJoin*>(element)->BranchCount());
+    FinishJoin(&join, element);
+    const std::vector<Hyperedge*> following = NextEdges(element);
+    if (!following.empty()) PushTraverse(element, following.front());
+    return true;
+  }
+  return false;
 }
 
 void LqnGenerator::DrainStack() {
@@ -1186,6 +1565,7 @@ void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   walk->stack = current_stack_;
   walk->following = following;
   walk->weight = at_.weight;
+  walk->lineage = at_.lineage;
   walk->plugins = ListOf(stub->Plugins());
   walk->fork = Place(task, stub);
   walk->fork->SetConnection(LqnActivity::OR_FORK);
@@ -1217,7 +1597,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     LqnTask::LinkActivities(walk->fork, stand_in);
     task->AddActivity(stand_in);
     walk->exits.push_back(
-        StubExit{Position{stand_in, nullptr, false, false, walk->weight * walk->shares[index]},
+        StubExit{Position{stand_in, nullptr, false, false, walk->weight * walk->shares[index],
+                          BranchLineage(walk->stub, false, walk->lineage)},
                  current_stack_, nullptr, true});
     FinishPluginBranch(walk, index);
     return;
@@ -1228,6 +1609,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   task->AddActivity(entry);
   StandAt(entry, false);
   at_.weight = walk->weight * walk->shares[index];
+  at_.lineage = BranchLineage(walk->stub, false, walk->lineage);
   const PluginScope kept = EnterPlugin(plugin, stub, &walk->exits);
   const std::size_t exits_before = walk->exits.size();
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
@@ -1320,8 +1702,9 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<St
       join = task->NewActivity(stub);
       join->SetConnection(LqnActivity::OR_JOIN);
     }
-    Join gathered{join, {}};
+    Join gathered{join, {}, {}, {}, false};
     for (const StubExit& exit : exits) {
+      gathered.arrivals.push_back(Way{exit.position.weight, exit.position.lineage});
       LqnActivity* end = exit.position.activity;
       if (!exit.ended) {
         at_ = exit.position;

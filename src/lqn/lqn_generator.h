@@ -80,6 +80,16 @@ class LqnGenerator {
   };
   struct ForkWalk;
   struct PluginWalk;
+  // A branch of a fork (or of a dynamic stub's plug-ins) that the branch being walked lies on,
+  // within the branches it lies on already: where two ways that come back to one activity
+  // parted, and whether they run side by side there or are alternatives.
+  struct ForkTag {
+    std::shared_ptr<const ForkTag> parent;
+    Hyperedge* fork;
+    bool side_by_side;  // the branches of an and-fork
+    int depth;
+  };
+  using Lineage = std::shared_ptr<const ForkTag>;
   // Where the branch being walked stands in the task it is in.
   struct Position {
     LqnActivity* activity = nullptr;  // the branch's latest activity there
@@ -87,6 +97,7 @@ class LqnGenerator {
     bool sends = false;         // the activity may send the branch's next call
     bool joins = false;         // the activity may end the branch at a join
     double weight = 1.0;        // how likely the branch's way is, as its or-forks share it out
+    Lineage lineage;            // the fork branches it lies on
   };
   // A way out of a stub's plug-in map: where the branch stood once back in the stub's task, its
   // pending calls, and the element after the exit it came out of (null: any of the stub's).
@@ -97,9 +108,17 @@ class LqnGenerator {
     bool ended;  // the position's activity ends the way itself (the stand-in of a plug-in)
   };
   // A join the walk has reached, with the activities that ended the branches that arrived.
+  // How likely a way is, and the fork branches it lies on.
+  struct Way {
+    double weight;
+    Lineage lineage;
+  };
   struct Join {
     LqnActivity* activity;
     std::vector<LqnActivity*> branch_ends;
+    std::vector<Way> arrivals;     // the ways that came to it
+    std::vector<Mstack*> waiting;  // the pending calls of the branches that wait at it
+    bool gone_on = false;          // the path has gone on from it
   };
   // A step still to do: walking from one element into the next, or the rest of a conversion
   // that waits for a walk to finish.
@@ -133,7 +152,34 @@ class LqnGenerator {
   LqnActivity* Place(LqnTask* task, Hyperedge* source = nullptr, const std::string& suffix = "");
   // The branch stands at an activity just put where `placement` said.
   void Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending);
+  // Once the walk is done: the ways that go on from one activity are parted as they parted in
+  // the design, and an activity that fewer ways came back to than left it chooses between them
+  // and a way of no work.
   void ShareOutWays();
+  // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part:
+  // an and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for
+  // ways that parted at an or-fork, and side by side ways that no one fork parted.
+  void PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
+  // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
+  // its ways and one of no work.
+  void GoOnOnlyAt(LqnActivity* from, double share);
+  // Where ways parted: whether at one fork, the branch each took there, and whether those are
+  // an and-fork's.
+  struct Parting {
+    bool parted = false;
+    bool side_by_side = false;
+    std::vector<const ForkTag*> taken;
+  };
+  static Parting PartingOf(const std::vector<Lineage>& lineages);
+  // The fork branches that all the lineages lie on.
+  static Lineage CommonLineage(const std::vector<Lineage>& lineages);
+  static int LineageDepth(const Lineage& lineage);
+  // How likely the ways are together: alternatives add up, ways side by side run together.
+  static double Together(const std::vector<Way>& ways);
+  // The branch goes on from a join that the ways came to.
+  void GoOnFromJoin(const std::vector<Way>& arrivals);
+  // The lineage of a branch of `fork` taken from a way of lineage `at_fork`.
+  static Lineage BranchLineage(Hyperedge* fork, bool side_by_side, const Lineage& at_fork);
   // `pending`: the activity may send the next call and end the branch at a join.
   void StandAt(LqnActivity* activity, bool pending);
   void ComeInBy(LqnEntry* entry);
@@ -147,6 +193,14 @@ class LqnGenerator {
   // The join gathers the branches that arrived through the entry of the last one; the others
   // end where they are.
   void FinishJoin(Join* join, Hyperedge* element);
+  // Goes on from the first or-join that some of its branches wait at, once nothing else is left
+  // to walk from a start point: the other branches do not come to it on this walk. False when
+  // no branch waits at one.
+  bool GoOnFromWaitingJoin();
+  // Whether the activity graph leads from `from` to `to`.
+  static bool Leads(const LqnActivity* from, const LqnActivity* to);
+  // Pops every call still pending on a branch that waits at a join.
+  void DrainWaiting(Join* join, const Mstack* except);
   // Walks from `from` into each of `following` in turn, each from where the branch stands now
   // and with a copy of the calls pending now (the last one with these calls themselves).
   void WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following);
@@ -167,6 +221,9 @@ class LqnGenerator {
   // On a step into a component from outside every component.
   void LeaveOutsideTask();
   void EnterComponent2Lqn(Hyperedge* element);
+  // The path comes into `task`: back to a call it made (answered, or forwarded on), or anew,
+  // through a new entry that the pending call reaches.
+  void ArriveIn(LqnTask* task);
   // Pops the reply of a call that the path has come back from: false when there is none, else
   // its sending activity in `replier`. `kind` names the interaction in the account.
   bool PopReply(const char* kind, LqnActivity** replier);
@@ -175,6 +232,9 @@ class LqnGenerator {
   void ReturnTo(const LqnMessage* call, LqnTask* task);
   void ResolveSyncCall(LqnTask* task);
   void ResolveForwarding(LqnTask* task);
+  // `entry`'s request, sent on by `sender` (null: by no activity the walk knows) to `target`:
+  // a forward where the entry can pass it on, else a call of the sender's.
+  void Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* target);
   void Edge2Lqn(Hyperedge* element, Hyperedge* from);
   void Responsibility2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following);
   void Fork2Lqn(Hyperedge* fork, int kind);
@@ -241,8 +301,16 @@ class LqnGenerator {
   // The activities the path goes on from on several ways, which ShareOutWays gives their
   // probabilities once the walk is done.
   std::vector<LqnActivity*> ways_out_;
-  // Every join the walk has reached.
+  // The way of each activity placed, for the ways that turn out to go on from it.
+  std::unordered_map<const LqnActivity*, Way> placed_;
+  // The calling activities that the path came back to, in the order it first did, with the ways
+  // it came back on.
+  std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
+  std::unordered_map<const LqnActivity*, std::size_t> return_index_;
+  // Every join the walk from the current start point has reached, and the or-joins that
+  // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
+  std::vector<Hyperedge*> waiting_joins_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // The element TaskOf was last asked about, and its task.

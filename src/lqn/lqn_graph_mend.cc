@@ -510,6 +510,13 @@ class SolverWalk {
     auto found = join_of_.find(fork);
     return found != join_of_.end() ? found->second : nullptr;
   }
+  // The fork the walk matched the join to; null when none.
+  const LqnActivity* ForkOf(const LqnActivity* join) const {
+    for (const auto& [fork, matched] : join_of_) {
+      if (matched == join) return fork;
+    }
+    return nullptr;
+  }
   // A join that a solver, matching it to its fork, finds a cycle at, and the join it meets twice
   // going up the graph; null when there is none.
   std::pair<const LqnActivity*, const LqnActivity*> JoinMetTwice() const { return met_twice_; }
@@ -883,12 +890,98 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
   }
 }
 
+namespace {
+
+// Where a solver, matching a join to its fork, meets another join twice on its way up the graph
+// (branches that meet again three times in a row), the fork of the join met twice, its branches
+// and that join go into a task of their own on the same processor, which the entry calls where
+// the fork stood: the same work, as often, and a graph a solver takes. Not when an activity among
+// them replies, or leads out of them, or is led to from outside them. True when they went.
+bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fork,
+                     LqnActivity* join, const Note& note) {
+  std::vector<LqnActivity*> region{fork};
+  std::unordered_set<const LqnActivity*> in{fork, join};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    for (LqnActivity* next : region[i]->Successors()) {
+      if (in.insert(next).second) region.push_back(next);
+    }
+  }
+  region.push_back(join);
+  if (join->Successors().size() > 1) return false;
+  for (const LqnActivity* activity : region) {
+    if (activity->ReplyTo() != nullptr || activity->Task() != task || activity->Entry() != entry)
+      return false;
+    if (activity != fork) {
+      for (const LqnActivity* before : activity->Predecessors())
+        if (in.count(before) == 0) return false;
+    }
+    if (activity != join) {
+      for (const LqnActivity* after : activity->Successors())
+        if (in.count(after) == 0) return false;
+    }
+  }
+  LqnTask* part = model->NewForkTask(task);
+  LqnEntry* part_entry = part->NewEntry();
+  std::unordered_map<const LqnActivity*, LqnActivity*> copy;
+  for (const LqnActivity* activity : region) {
+    LqnActivity* made = part->CopyStep(*activity);
+    made->SetConnection(activity->GetConnection());
+    made->SetBranchProbability(activity->BranchProbability());
+    copy[activity] = made;
+  }
+  for (const LqnActivity* activity : region) {
+    if (activity == join) continue;
+    for (const LqnActivity* after : activity->Successors())
+      LqnTask::LinkActivities(copy[activity], copy[after]);
+  }
+  part->AddActivity(copy[fork], LqnPlacement{nullptr, part_entry});
+  for (const LqnActivity* activity : region) part->ListLinked(copy[activity]);
+  // The branches' task answers when they have met again.
+  LqnActivity* reply = part->NewActivity();
+  part->AddActivity(reply, LqnPlacement{copy[join], nullptr});
+  reply->SetReply(part_entry);
+
+  // The entry calls it where the fork stood.
+  LqnActivity* call = task->NewActivity(nullptr, "Fork");
+  call->SetBranchProbability(fork->BranchProbability());
+  const std::vector<LqnActivity*> before = Listed(fork->Predecessors());
+  const std::vector<LqnActivity*> after = Listed(join->Successors());
+  const bool first = entry->FirstActivity() == fork;
+  task->Unlist(region);
+  for (LqnActivity* at : before) LqnTask::LinkActivities(at, call);
+  for (LqnActivity* at : after) LqnTask::LinkActivities(call, at);
+  if (first) {
+    entry->SetFirstActivity(nullptr);
+    task->AddActivity(call, LqnPlacement{nullptr, entry});
+  } else {
+    task->ListLinked(call);
+  }
+  call->SetSyncCall(part_entry);
+  note("Entry " + entry->Name() + ": to match join " + join->Description() +
+       " to its fork a solver would go up its graph twice from a join below; fork " +
+       fork->Description() + ", its branches and that join are done by " + part->Name() +
+       ", which " + call->Name() + " calls in their place.");
+  return true;
+}
+
+}  // namespace
+
 void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
-  for (const auto& task : model->Tasks()) {
-    for (const auto& entry : task->Entries()) {
+  // Tasks made here for the branches of forks are mended in turn.
+  for (std::size_t t = 0; t < model->Tasks().size(); ++t) {
+    LqnTask* const task = model->Tasks()[t].get();
+    for (std::size_t e = 0; e < task->Entries().size(); ++e) {
+      LqnEntry* const entry = task->Entries()[e].get();
       if (entry->FirstActivity() == nullptr) continue;
       auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
-      if (ReplyMover(task.get(), entry.get(), note, *walk).MoveAll())
+      if (ReplyMover(task, entry, note, *walk).MoveAll())
+        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      // Each call out takes a join out of the graph.
+      for (auto met = walk->JoinMetTwice();
+           met.first != nullptr && walk->ForkOf(met.second) != nullptr &&
+           CallOutBranches(model, task, entry, const_cast<LqnActivity*>(walk->ForkOf(met.second)),
+                           const_cast<LqnActivity*>(met.second), note);
+           met = walk->JoinMetTwice())
         walk = std::make_unique<SolverWalk>(entry->FirstActivity());
       const auto met = walk->JoinMetTwice();
       if (met.first != nullptr) {
@@ -897,12 +990,12 @@ void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
              " twice, and refuses the graph as a cycle in the activity graph; branches meet "
              "again three times in a row there, and the model keeps them.");
       }
-      const double replies = walk->Replies(entry.get());
+      const double replies = walk->Replies(entry);
       // Only a count a hair below 1: a way without its reply is no matter of rounding.
       if (replies == 1.0 || replies < 0.99 || replies > 1.0) continue;
       const std::vector<LqnActivity*> forks = walk->OrForks();
       for (LqnActivity* fork : forks) fork->SetPadsShares();
-      const double padded = walk->Replies(entry.get());
+      const double padded = walk->Replies(entry);
       note("Entry " + entry->Name() + ": its replies, as a solver adds the shares of its " +
            "or-forks in doubles, come a hair short of 1; the largest share of each of its " +
            std::to_string(forks.size()) + " or-forks is written a billionth above its six " +

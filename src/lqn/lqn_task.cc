@@ -80,6 +80,13 @@ std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
   return task;
 }
 
+std::unique_ptr<LqnTask> LqnTask::NewForkTask() {
+  auto task =
+      std::make_unique<LqnTask>(name_ + "_Fork" + std::to_string(++fork_counter_), processor_);
+  task->outside_ = outside_;
+  return task;
+}
+
 LqnEntry* LqnTask::NewEntry() {
   entries_.push_back(std::make_unique<LqnEntry>(name_ + "_E" + std::to_string(++entry_counter_),
                                                 this, static_cast<int>(entries_.size())));
@@ -264,9 +271,11 @@ void LqnTask::Unlist(const std::vector<LqnActivity*>& activities) {
   for (LqnActivity* activity : kept) List(activity);
 }
 
-LqnActivity* LqnTask::GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches) {
-  LqnActivity* gathering = NewActivity(nullptr, "OrFork");
-  gathering->SetConnection(LqnActivity::OR_FORK);
+LqnActivity* LqnTask::GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches,
+                                     int connection) {
+  LqnActivity* gathering =
+      NewActivity(nullptr, connection == LqnActivity::AND_FORK ? "AndFork" : "OrFork");
+  gathering->SetConnection(connection);
   double together = 0.0;
   for (const LqnActivity* branch : branches) together += branch->BranchProbability();
   const std::vector<LqnActivity*> successors = LinkedTo(fork->Successors());

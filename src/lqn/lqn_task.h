@@ -45,6 +45,9 @@ class LqnTask {
   // A new task for the body of one of this task's loops, on the same processor; the caller
   // owns it (the model takes it through Lqn::NewLoopTask).
   std::unique_ptr<LqnTask> NewLoopTask();
+  // A new task, on the same processor, that does the work of a fork's branches for this one
+  // (the caller owns it; the model takes it through Lqn::NewForkTask).
+  std::unique_ptr<LqnTask> NewForkTask();
   LqnEntry* NewEntry();
   LqnEntry* NewRefEntry();
   const std::vector<std::unique_ptr<LqnEntry>>& Entries() const { return entries_; }
@@ -61,6 +64,10 @@ class LqnTask {
   void AddActivity(LqnActivity* activity, const LqnPlacement& placement = {});
   LqnActivity* AppendActivity(Hyperedge* source = nullptr, const std::string& suffix = "",
                               const LqnPlacement& placement = {});
+  // Files an activity already linked after activities of the task in the activity list.
+  void ListLinked(LqnActivity* activity) {
+    if (!activity->IsConnected()) List(activity);
+  }
   // Puts the activity right after `before`, which it leads to whatever followed `before`.
   void InsertActivity(LqnActivity* activity, LqnActivity* before);
   // Links both ways, or not at all when either activity refuses the link; the later activity
@@ -79,10 +86,11 @@ class LqnTask {
   void StartIdleEntries();
   // Takes the activities out of the activity graph and the activity list; they are not written.
   void Unlist(const std::vector<LqnActivity*>& activities);
-  // A new or-fork in the place of the first of `branches` among the successors of `fork`, which
-  // the branches follow instead, each as likely as it was within them; it is as likely as they
-  // were together.
-  LqnActivity* GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches);
+  // A new or-fork (or and-fork) in the place of the first of `branches` among the successors of
+  // `fork`, which the branches follow instead, each as likely as it was within them; it is as
+  // likely as they were together.
+  LqnActivity* GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches,
+                              int connection = LqnActivity::OR_FORK);
   // A new activity of no service time between the fork and its branch, in the branch's place
   // among the fork's branches and as likely as it was.
   LqnActivity* NewBranchHead(LqnActivity* fork, LqnActivity* branch);
@@ -106,6 +114,7 @@ class LqnTask {
   int entry_counter_ = 0;
   int ref_entry_counter_ = 0;
   int loop_counter_ = 0;
+  int fork_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
   std::vector<std::unique_ptr<LqnEntry>> left_out_;

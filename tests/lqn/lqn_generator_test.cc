@@ -121,22 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
         GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
-        // Outside every component: each element has a task of its own, the pending call
-        // turning from one to the next, and the tasks it turned away from, which no request
-        // reaches, are left out; a demand that is no usable number counts as 1.
-        GoldenCase{"all-outside",
-                   "Entry DefaultTask2_E1: no request from a reference task reaches it, so it is "
-                   "left out with its activities.\n",
+        // Outside every component the elements a path passes in a row share one task, its
+        // fork, its join and its loop too; a demand that is no usable number counts as 1.
+        GoldenCase{"all-outside", "",
                    "(LqnTask::AddResponsibilityActivity: activity 'prepare_h2' service requests "
                    "are incorrectly specified as inf, using 1.0 instead.)"},
-        // Two responsibilities in a row outside every component: two tasks, the call from A
-        // turning from the first, which is left out, to the second, which replies when the path
-        // is back in A.
-        GoldenCase{"two-outside-in-a-row",
-                   "Task DefaultTask1: no entry of it is left, so it is left "
-                   "out.\n",
-                   "WARNING LqnMessage::SetTarget: message target entry is being changed from "
-                   "'DefaultTask1_E1' to 'DefaultTask2_E1'."},
+        // Two responsibilities in a row outside every component: one task does both, called
+        // from A, and replies when the path is back in A.
+        GoldenCase{"two-outside-in-a-row", "", "SYNC interaction processed."},
+        // An or-fork between two components: its task chooses between a call into B and the
+        // plug-in of a stub outside, each as likely as its branch.
+        GoldenCase{"or-fork-between-components", "", "Or Fork with 2 branches found at h3."},
+        // An and-fork in a called component whose branches go into two more and come back to
+        // the caller: each branch calls and waits, the caller goes on once.
+        GoldenCase{"and-fork-into-components-back-in-caller",
+                   "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
+                   "from a branch of a fork; the entry does not forward it.\n",
+                   "FWD interaction processed."},
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
         // of its own stands in for A there, so that A never calls itself.
         GoldenCase{"loop-body-back-in-caller",
@@ -145,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Task 'A_Loop1' stands in for task 'A', which waits on the loop."},
         // A called component whose or-fork sends two branches back to the caller and ends the
         // third inside: the third way replies where it ends, and the caller goes on in two ways
-        // as likely as the branches that came back.
+        // as likely as the branches that came back, or, as likely as the third, does nothing.
         GoldenCase{"reply-on-every-way",
-                   "Entry Server_E1: the way through it that ends at Server_A5_lost (h16) sent no "
-                   "reply to its synchronous call; Server_A5_lost replies.\n",
+                   "Activity ask_h2: the path goes on from it only as often as 0.800000 of the "
+                   "times it runs; Client_A3, of no work, stands for the others.\n",
                    "SYNC interaction processed."},
         // An and-join and an or-join outside every component, each reached from two
         // components: a join gathers the branches of one entry only.
@@ -182,44 +183,39 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
        "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch", ""},
       // Four shares that add up to 1 in six decimals but not in doubles: a millionth moves.
       {"or-fork-shares-short-of-one-in-doubles",
-       "(0.218668) DefaultTask6_A2_OrBranch_SendReply + (0.007343) "
-       "DefaultTask6_A3_OrBranch_SendReply + (0.566270) DefaultTask6_A4_OrBranch_SendReply",
+       "(0.218668) DefaultTask5_A2_OrBranch_SendReply + (0.007343) "
+       "DefaultTask5_A3_OrBranch_SyncCall + (0.566270) DefaultTask5_A4_OrBranch_SendReply",
        ""},
-      // A reply made as an or-fork begins is sent from the head of each of its branches.
+      // Two ways back from a call that run side by side, as the branches of the and-fork they
+      // came from: the caller forks likewise, and replies where its ways end.
       {"reply-before-or-fork",
-       "\nLqnTask1_A1_AndJoin_SyncCall_OrFork -> (0.500000) LqnTask1_A6_SendReply + (0.500000) "
-       "LqnTask1_A7_SendReply;\nLqnTask1_A6_SendReply[ LqnTask1_E2 ] -> LqnTask1_A4;\n",
-       "LqnTask1_A6, LqnTask1_A7, of no service time at the head of the fork's branches, reply at "
-       "the same moment instead."},
-      // ...and a branch that calls before its own or-fork chooses at its head, each way making
-      // the call.
-      {"reply-before-or-fork-nested-after-work",
-       "\n_A11_OrFork -> (0.802177) _A12_SendReply + (0.197823) _A13_SendReply;\n"
-       "_A12_SendReply[ _E3 ] -> _A7_SyncCall;\n",
-       "_A10, _A12, _A13, of no service time at the head of the fork's branches, reply at the "
-       "same moment instead."},
+       "\nLqnTask1_A1_AndJoin_SyncCall_AndFork -> LqnTask1_A4_SendReply & LqnTask1_A5_AsyncCall;"
+       "\n",
+       ""},
+      {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",
-       "Task DefaultTask1: no entry of it is left, so it is left out.\n"},
-      {"reply-before-fork-of-unrequested-entry", "",
-       "Entry LqnTask2_E1: no request from a reference task reaches it, so it is left out with "
-       "its activities.\n"},
+       "_E6: no request from a reference task reaches it, so it is left out with its "
+       "activities.\n"},
+      {"reply-before-fork-of-unrequested-entry", "\nLqnTask2_A1_SendReply[ LqnTask2_E1 ]\n", ""},
       // A reply that goes on, after a stub, is one statement.
       {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n", ""},
       // A path that comes out of a plug-in into another task and back to the component that
       // called on: that component's call is answered, no entry is forwarded to from one called
       // asynchronously.
-      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask3_E3 1.000000\n",
+      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask2_E3 1.000000\n",
        ""},
       {"and-fork-into-or-join-in-loop-body", "", ""},
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},
       {"join-outside-reached-from-called-component", "", ""},
-      // Tiers that answer their caller or their caller's caller: a reply that ends its branch
-      // before work and an or-fork leads to the choice made at it.
-      {"tiers-reply-to-caller-or-callers-caller", "\nwork_h6_SyncCall -> app_1_A5_OrFork_OrFork;\n",
-       "app_1_A6, app_1_A7, of no service time at the head of the fork's branches, reply at the "
-       "same moment instead."},
+      // Tiers that answer their caller or their caller's caller: the caller's call is answered
+      // on every way, and it goes on only as often as the ways that come back to it.
+      {"tiers-reply-to-caller-or-callers-caller",
+       "\nwork_h6_SyncCall_OrFork -> (0.750000) app_1_A8_OrFork_OrFork + (0.250000) "
+       "app_1_A7_SendReply;\n",
+       "Entry app_1_E1: work_h6 calls svc_1_E1 and waits for its answer, as another way comes back "
+       "from it to the caller; the entry does not forward it.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.design);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -247,21 +249,52 @@ TEST_F(LqnGraphMendTest, EntryNoRequestReachesIsLeftOut) {
 
 // Three forks whose branches meet again, one after the other: a solver matching the last join
 // meets the first twice going up and refuses the graph; the log says so.
-TEST_F(LqnGraphMendTest, ForksThatMeetThreeTimesInARowAreNamed) {
-  LqnActivity* at = Start("start", LqnActivity::SEQUENCE);
-  for (int pair = 0; pair < 3; ++pair) {
-    LqnActivity* fork = After(at, "fork", 1.0, LqnActivity::AND_FORK);
-    at = Join("join", LqnActivity::AND_JOIN, {After(fork, "left"), After(fork, "right")});
+// Three forks in a row whose branches meet again: to match the last join a solver goes up from
+// its other branch to the first join twice and refuses the graph. The first fork, its branches and
+// its join go into a task of their own, which the entry calls in their place; where a branch of
+// that fork replies they stay, and the log names what a solver refuses.
+class ForksInARowTest : public LqnGraphMendTest {
+ protected:
+  void Build(bool first_left_replies) {
+    LqnActivity* at = Start("start", LqnActivity::SEQUENCE);
+    for (int pair = 0; pair < 3; ++pair) {
+      LqnActivity* fork = After(at, "fork", 1.0, LqnActivity::AND_FORK);
+      LqnActivity* left = After(fork, "left");
+      if (pair == 0 && first_left_replies) Reply(left);
+      at = Join("join", LqnActivity::AND_JOIN, {left, After(fork, "right")});
+    }
+    if (!first_left_replies) Reply(After(at, "answer"));
   }
-  Reply(After(at, "answer"));
+};
+
+TEST_F(ForksInARowTest, AreCalledOut) {
+  Build(false);
+  ExpectMended("has a cycle in activity graph",
+               "fork DefaultTask1_A2_fork, its branches and that join are done by "
+               "DefaultTask1_Fork1, which DefaultTask1_A15_Fork calls in their place.");
+  const std::string model = Written();
+  EXPECT_NE(model.find("\nDefaultTask1_A1_start -> DefaultTask1_A15_Fork_SyncCall;\n"),
+            std::string::npos)
+      << model;
+  EXPECT_NE(model.find("\ny DefaultTask1_A15_Fork_SyncCall DefaultTask1_Fork1_E1 1.000000\n"),
+            std::string::npos)
+      << model;
+  EXPECT_NE(model.find("\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_left & "
+                       "DefaultTask1_A4_right;\n"),
+            std::string::npos)
+      << model;
+}
+
+TEST_F(ForksInARowTest, StayWhereABranchReplies) {
+  Build(true);
   EXPECT_NE(LqnModelReport(Written()).find("has a cycle in activity graph"), std::string::npos);
   EXPECT_NE(Mend().find("refuses the graph as a cycle in the activity graph"), std::string::npos);
 }
 
 // Or-forks nested 480 deep: to match each join, a solver goes up from its other branch past every
 // fork and join inside it. Nothing is met twice there; with two and-forks in a row after the
-// nesting, whose branches meet again, the second's join goes up to the nesting's outermost join
-// twice, and the log names both.
+// nesting, whose branches meet again, the second's join would go up to the nesting's outermost
+// join twice: the nesting goes into a task of its own, and the log says so.
 TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
   CapturedFile trace;
   FILE* previous = SetLqnTraceStream(trace.get());
@@ -288,12 +321,16 @@ TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
     if (last_join == nullptr) {
       EXPECT_EQ(notes, "");
     } else {
-      EXPECT_EQ(notes, "Entry DefaultTask1_E1: to match join " + last_join->Description() +
-                           " to its fork a solver goes up its graph and meets join " +
-                           outermost->Description() +
-                           " twice, and refuses the graph as a cycle in the activity graph; "
-                           "branches meet again three times in a row there, and the model keeps "
-                           "them.\n");
+      EXPECT_EQ(notes.rfind("Entry DefaultTask1_E1: to match join " + outermost->Description() +
+                                " to its fork a solver would go up its graph twice from a join "
+                                "below; fork DefaultTask1_A1, its branches and that join are done "
+                                "by DefaultTask1_Fork1, which ",
+                            0),
+                0u)
+          << notes;
+      EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
+      EXPECT_EQ(model.Tasks().back()->Name(), "DefaultTask1_Fork1");
+      EXPECT_NE(last_join, nullptr);
     }
   }
   SetLqnTraceStream(previous);
