@@ -1030,10 +1030,13 @@ std::string LqnWorkCheck::Report() const {
     report << "not judged" << (skip.start.empty() ? "" : " from start " + skip.start) << ": "
            << skip.reason << ": " << skip.detail << "\n";
   }
-  for (const LqnWorkMismatch& mismatch : mismatches) {
-    report << "start " << mismatch.start << ": " << mismatch.name << " (h" << mismatch.element
-           << ") works " << mismatch.got << " in the model, " << mismatch.expected
-           << " in the design\n";
-  }
+  for (const LqnWorkMismatch& mismatch : mismatches) report << mismatch.Describe() << "\n";
   return report.str();
+}
+
+std::string LqnWorkMismatch::Describe() const {
+  std::ostringstream text;
+  text << "start " << start << ": " << name << " (h" << element << ") works " << got
+       << " in the model, " << expected << " in the design";
+  return text.str();
 }

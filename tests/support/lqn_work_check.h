@@ -92,6 +92,8 @@ struct LqnWorkMismatch {
   std::string name;
   double expected;
   double got;
+  // "start S: R (hN) works G in the model, E in the design".
+  std::string Describe() const;
 };
 
 struct LqnWorkSkip {
