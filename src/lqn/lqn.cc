@@ -8,6 +8,7 @@
 #include "lqn/lqn_device.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
+#include "lqn/lqn_writer.h"
 
 Lqn::Lqn() {
   infinite_processor_ = std::make_unique<LqnDevice>("P_Infinite", -1, 1.0, true);
@@ -42,6 +43,22 @@ Lqn::TaskKey Lqn::KeyOf(const ComponentReference* reference) {
 }
 
 LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
+  // The task is named as the model file writes it from the start, and so are its entries
+  // (after it), in the log as in the file.
+  std::string stem = task->Name();
+  LqnWriter::MakeStem(&stem);
+  std::string identifier = stem;
+  LqnWriter::MakeSafe(&identifier);
+  if (task_names_.count(identifier) != 0) {
+    const std::string base = identifier;
+    for (int n = 2; task_names_.count(identifier) != 0; ++n)
+      identifier = base + "_" + std::to_string(n);
+  }
+  if (identifier.compare(0, stem.size(), stem) != 0 || identifier.size() != stem.size() + 1 ||
+      stem.size() != 1)
+    stem = identifier;
+  task_names_.insert(identifier);
+  task->TakeIdentifier(std::move(identifier), std::move(stem));
   tasks_.push_back(std::move(task));
   return tasks_.back().get();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Component;
@@ -74,6 +75,7 @@ class Lqn {
   std::vector<std::unique_ptr<LqnDevice>> devices_;
   std::unique_ptr<LqnDevice> infinite_processor_;
   std::unordered_map<TaskKey, LqnTask*, TaskKeyHash> task_by_key_;
+  std::unordered_set<std::string> task_names_;  // every task's identifier, left out or not
   int default_task_counter_ = 0;
   int ref_task_counter_ = 0;
 };

@@ -188,7 +188,17 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   ShareOutWays();
   const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
   MendForSolver(model_.get(), note);
-  const bool written = LqnWriter(*model_).Write(model);
+  LqnWriter writer(*model_);
+  // A call the walk left unresolved is written as asynchronous; the log says so, as the file does.
+  for (const auto& task : model_->Tasks()) {
+    for (const LqnActivity* activity : task->Activities()) {
+      if (activity->GetCallType() == LqnActivity::UNRESOLVED && activity->CallTarget() != nullptr)
+        Log("Activity %s makes a call to %s that was not properly resolved, assuming "
+            "asynchronous.\n",
+            writer.NameOf(activity), writer.NameOf(activity->CallTarget()));
+    }
+  }
+  const bool written = writer.Write(model);
   LqnTrace("\n==================== End Transmorgrify ===================\n\n");
   Cleanup();
   log_ = nullptr;

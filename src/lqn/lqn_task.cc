@@ -52,7 +52,7 @@ std::vector<LqnActivity*> LinkedTo(const LqnActivity::Links& links) {
 }  // namespace
 
 LqnTask::LqnTask(std::string name, LqnDevice* processor)
-    : name_(std::move(name)), processor_(processor) {
+    : name_(std::move(name)), stem_(name_), processor_(processor) {
   LqnTrace("Task '%s' running on processor '%s' (id %d) created.\n", name_.c_str(),
            processor_ != nullptr ? processor_->Name().c_str() : "",
            processor_ != nullptr ? processor_->Id() : -1);
@@ -72,9 +72,14 @@ LqnTask::~LqnTask() {
   LqnTrace("...done!\n");
 }
 
+void LqnTask::TakeIdentifier(std::string identifier, std::string stem) {
+  name_ = std::move(identifier);
+  stem_ = std::move(stem);
+}
+
 std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
   auto task =
-      std::make_unique<LqnTask>(name_ + "_Loop" + std::to_string(++loop_counter_), processor_);
+      std::make_unique<LqnTask>(stem_ + "_Loop" + std::to_string(++loop_counter_), processor_);
   task->parent_ = this;
   task->outside_ = outside_;
   return task;
@@ -82,19 +87,19 @@ std::unique_ptr<LqnTask> LqnTask::NewLoopTask() {
 
 std::unique_ptr<LqnTask> LqnTask::NewForkTask() {
   auto task =
-      std::make_unique<LqnTask>(name_ + "_Fork" + std::to_string(++fork_counter_), processor_);
+      std::make_unique<LqnTask>(stem_ + "_Fork" + std::to_string(++fork_counter_), processor_);
   task->outside_ = outside_;
   return task;
 }
 
 LqnEntry* LqnTask::NewEntry() {
-  entries_.push_back(std::make_unique<LqnEntry>(name_ + "_E" + std::to_string(++entry_counter_),
+  entries_.push_back(std::make_unique<LqnEntry>(stem_ + "_E" + std::to_string(++entry_counter_),
                                                 this, static_cast<int>(entries_.size())));
   return entries_.back().get();
 }
 
 LqnEntry* LqnTask::NewRefEntry() {
-  std::string name = name_ + "_RefE";
+  std::string name = stem_ + "_RefE";
   if (++ref_entry_counter_ > 1) name += std::to_string(ref_entry_counter_);
   entries_.push_back(
       std::make_unique<LqnEntry>(std::move(name), this, static_cast<int>(entries_.size())));
@@ -107,7 +112,7 @@ LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
 }
 
 LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {
-  std::string name = name_ + "_A" + std::to_string(++activity_counter_);
+  std::string name = stem_ + "_A" + std::to_string(++activity_counter_);
   if (!suffix.empty()) name += "_" + suffix;
   return Adopt(std::move(name), this, false, source);
 }

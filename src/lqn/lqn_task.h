@@ -33,7 +33,12 @@ class LqnTask {
   LqnTask(const LqnTask&) = delete;
   LqnTask& operator=(const LqnTask&) = delete;
 
+  // The identifier the model file writes (see Lqn::Append).
   const std::string& Name() const { return name_; }
+  // Takes the identifier the model gives it, before it has entries or activities: `stem` is
+  // what the names of its entries, activities and helper tasks begin with (the identifier, or
+  // the one character a name of one character was padded from).
+  void TakeIdentifier(std::string identifier, std::string stem);
   LqnDevice* Processor() const { return processor_; }
   LqnTask* Parent() const { return parent_; }
   bool IsReference() const { return reference_; }
@@ -111,6 +116,7 @@ class LqnTask {
   void List(LqnActivity* activity);
 
   std::string name_;
+  std::string stem_;
   int entry_counter_ = 0;
   int ref_entry_counter_ = 0;
   int loop_counter_ = 0;

@@ -305,11 +305,15 @@ std::string LqnWriter::Identifier(const std::string& name) {
   return identifier;
 }
 
-void LqnWriter::MakeSafe(std::string* name) {
+void LqnWriter::MakeStem(std::string* name) {
   for (char& c : *name) {
     if (!IsIdentifierCharacter(c)) c = '_';
   }
   if (name->empty() || ((*name)[0] >= '0' && (*name)[0] <= '9')) name->insert(0, 1, '_');
+}
+
+void LqnWriter::MakeSafe(std::string* name) {
+  MakeStem(name);
   // Solvers take no name of one character.
   if (name->size() < 2) name->push_back('_');
 }

@@ -58,6 +58,8 @@ class LqnWriter {
   // The identifier a name becomes, before it is made unique.
   static std::string Identifier(const std::string& name);
   static void MakeSafe(std::string* name);
+  // MakeSafe but for the padding of a name of one character.
+  static void MakeStem(std::string* name);
   // The activity's name with the words of its call type and connection appended.
   static std::string DecoratedName(const LqnActivity& activity);
   static void AppendDecoration(const LqnActivity& activity, std::string* name);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The branches of an and-fork each start from the fork and run side by side.
         GoldenCase{"and-fork", "", "And Join with 2 branches found at h9. (first visit)"},
         // A branch that starts at a responsibility keeps the responsibility's own activity.
-        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A' created"},
+        GoldenCase{"fork-onto-responsibility", "", "Activity 'small_h3' for task 'A_' created"},
         // Outside every component the elements a path passes in a row share one task, its
         // fork, its join and its loop too; a demand that is no usable number counts as 1.
         GoldenCase{"all-outside", "",
@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
         // of its own stands in for A there, so that A never calls itself.
         GoldenCase{"loop-body-back-in-caller",
-                   "Loop h3: task A waits on the calls that lead to the loop, so A_Loop1 does its "
+                   "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",
-                   "Task 'A_Loop1' stands in for task 'A', which waits on the loop."},
+                   "Task 'A_Loop1' stands in for task 'A_', which waits on the loop."},
         // A called component whose or-fork sends two branches back to the caller and ends the
         // third inside: the third way replies where it ends, and the caller goes on in two ways
         // as likely as the branches that came back, or, as likely as the third, does nothing.
@@ -195,8 +195,12 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",
-       "_E6: no request from a reference task reaches it, so it is left out with its "
-       "activities.\n"},
+       "Entry _______E6: no request from a reference task reaches it, so it is left out with "
+       "its activities.\n"},
+      // An entry left out names the work it held.
+      {"rendezvous-and-send-no-reply", "",
+       "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
+       "its activities, among them the work of bill_h79.\n"},
       {"reply-before-fork-of-unrequested-entry", "\nLqnTask2_A1_SendReply[ LqnTask2_E1 ]\n", ""},
       // A reply that goes on, after a stub, is one statement.
       {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n", ""},
@@ -231,9 +235,9 @@ TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {
   const std::string model = Generate("awkward");
   // "front desk" and "front_desk" are two components: two tasks, never one name.
   EXPECT_NE(model.find("t front_desk f front_desk_RefE -1  P_Infinite\n"), std::string::npos);
-  EXPECT_NE(model.find("t front_desk_2 f front_desk_E1 -1  P_Infinite\n"), std::string::npos);
-  EXPECT_NE(model.find("y pay_refund__h2_SyncCall front_desk_E1 1.000000\n"), std::string::npos);
-  EXPECT_NE(model.find("\n_2nd_check_h4_SendReply[ front_desk_E1 ]\n"), std::string::npos);
+  EXPECT_NE(model.find("t front_desk_2 f front_desk_2_E1 -1  P_Infinite\n"), std::string::npos);
+  EXPECT_NE(model.find("y pay_refund__h2_SyncCall front_desk_2_E1 1.000000\n"), std::string::npos);
+  EXPECT_NE(model.find("\n_2nd_check_h4_SendReply[ front_desk_2_E1 ]\n"), std::string::npos);
   // The end point "l'été" (UTF-8): every byte outside the identifier letters becomes "_".
   EXPECT_NE(model.find("\nf front_desk_A1_l___t__ "), std::string::npos) << model;
 }

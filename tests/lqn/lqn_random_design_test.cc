@@ -18,6 +18,13 @@
 namespace lqn_test {
 namespace {
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 class LqnRandomDesignTest : public LqnDesignTest,
                             public ::testing::WithParamInterface<SeedSlice> {};
 
@@ -59,6 +66,10 @@ TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogN
       EXPECT_TRUE(named) << problem << "\n" << log << model;
     }
     EXPECT_TRUE(check.unrequested_entries.empty()) << check.unrequested_entries.front();
+    // Each call the model file writes as not properly resolved is told in the log as well.
+    EXPECT_EQ(Occurrences(log, "that was not properly resolved"),
+              Occurrences(model, "that was not properly resolved"))
+        << log;
     ++written;
   }
   // Nearly every random design (more than five in six) has a path in a top-level root map.
