@@ -185,6 +185,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     at_ = Position();
   }
   LqnTrace("\n*** End Path Traversal ***");
+  CallLikeTheLast();
   ShareOutWays();
   const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
   MendForSolver(model_.get(), note);
@@ -215,6 +216,7 @@ void LqnGenerator::Reset() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
+  join_calls_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
 }
@@ -232,6 +234,7 @@ void LqnGenerator::Cleanup() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
+  join_calls_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
   model_.reset();
@@ -1386,8 +1389,14 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
     // branch joins it where it can.
     LqnActivity* activity = state->activity;
-    if (new_end && branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind &&
-        !Leads(activity, branch_end)) {
+    if (new_end && state->called != nullptr) {
+      branch_end->SetConnection(LqnActivity::SEQUENCE);
+      branch_end->SetCallTarget(state->called);
+      for (auto& [called, calls] : join_calls_) {
+        if (called == state->called) calls.insert(calls.begin(), branch_end);
+      }
+    } else if (new_end && branch_end->Entry() == activity->Entry() &&
+               activity->GetConnection() == kind && !Leads(activity, branch_end)) {
       LqnTask::LinkActivities(branch_end, activity);
     } else if (new_end) {
       branch_end->SetConnection(LqnActivity::END_ACTIVITY);
@@ -1426,6 +1435,14 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
 void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   LqnActivity* activity = join->activity;
   LqnTask* task = activity->Task();
+  if (activity->GetConnection() == LqnActivity::OR_JOIN && task->IsOutside()) {
+    for (const LqnActivity* end : join->branch_ends) {
+      if (end->Entry() != join->branch_ends.back()->Entry() || end->Task() != task) {
+        JoinAcrossEntries(join, element);
+        return;
+      }
+    }
+  }
   // The walk goes on with the calls of the branch that arrived last, so the join is in the
   // graph of the entry that branch came in by.
   LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
@@ -1455,6 +1472,52 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
   StandAt(activity, true);
   GoOnFromJoin(join->arrivals);
+}
+
+void LqnGenerator::JoinAcrossEntries(Join* join, Hyperedge* element) {
+  LqnTask* task = join->activity->Task();
+  LqnTask* after = model_->NewDefaultTask();
+  LqnEntry* entry = after->NewEntry();
+  join->called = entry;
+  LqnActivity* joined = after->NewActivity(element, "OrJoin");
+  after->AddActivity(joined, LqnPlacement{nullptr, entry});
+  // Each branch calls the entry; the last goes on with its calls pending, and the others' calls
+  // become what its call becomes (CallLikeTheLast).
+  for (LqnActivity* end : join->branch_ends) {
+    end->SetConnection(LqnActivity::SEQUENCE);
+    if (end == join->branch_ends.back()) {
+      current_stack_->Push(std::make_unique<LqnMessage>(end, entry));
+    } else {
+      end->SetCallTarget(entry);
+    }
+  }
+  join_calls_.emplace_back(entry, join->branch_ends);
+  Log("Join h%d: its %d branches come in through several entries of %s; the path after it goes "
+      "on in %s, which each of them calls.\n",
+      element->Number(), static_cast<int>(join->branch_ends.size()), task->Name().c_str(),
+      after->Name().c_str());
+  StandAt(joined, true);
+  GoOnFromJoin(join->arrivals);
+}
+
+void LqnGenerator::CallLikeTheLast() {
+  // An entry takes calls that wait for its reply or calls that do not, never both.
+  // A request forwarded to an entry waits for its reply as well.
+  std::unordered_set<const LqnEntry*> forwarded_to;
+  for (const auto& task : model_->Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      if (entry->Forwards()) forwarded_to.insert(entry->ForwardTarget());
+    }
+  }
+  for (const auto& [called, calls] : join_calls_) {
+    const bool waits =
+        calls.back()->GetCallType() == LqnActivity::SYNC || forwarded_to.count(called) != 0;
+    for (LqnActivity* call : calls) {
+      if (call->GetCallType() == LqnActivity::UNRESOLVED)
+        call->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
+    }
+  }
+  join_calls_.clear();
 }
 
 bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
