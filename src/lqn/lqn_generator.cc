@@ -1233,6 +1233,11 @@ void LqnGenerator::Edge2Lqn(Hyperedge* element, Hyperedge* from) {
           LqnTrace("[branch in = %d, branch out = %d].", preceding,
                    static_cast<int>(following.size()));
           LqnTrace(element->IsVisited() ? " (already visited)\n" : " (first visit)\n");
+          // A bar with one branch in and one out synchronises nothing: the path goes through it.
+          if (preceding <= 1 && following.size() <= 1) {
+            Pass2Lqn(element, following, "");
+            break;
+          }
           element->SetVisited();
           break;
       }
