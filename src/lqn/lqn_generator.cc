@@ -1805,15 +1805,16 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   auto* result = static_cast<Result*>(end_point);
   if (current_stub_ != nullptr) {
     Stub* stub = current_stub_;
-    if (stub->IsPluginPointBound(result, current_map_)) {
-      if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
-        LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
-                 stub->GetName(), stub->Number(), exit->Number());
-        PushThen([] { LqnTrace("\n"); });
-        PushTraverse(end_point, stub);
-        return;
-      }
-    } else {
+    // An end point that is not bound still leaves the stub where it has one exit and the
+    // plug-in one end point (Stub::BoundStubExit).
+    if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
+      LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
+               stub->GetName(), stub->Number(), exit->Number());
+      PushThen([] { LqnTrace("\n"); });
+      PushTraverse(end_point, stub);
+      return;
+    }
+    if (!stub->IsPluginPointBound(result, current_map_)) {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
       Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
