@@ -482,6 +482,7 @@ void StepBeforeJoins(LqnActivity* from) {
 void LqnGenerator::ShareOutWays() {
   for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
   for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
+  std::unordered_set<const LqnActivity*> each_as_taken;
   for (LqnActivity* fork : ways_out_) {
     std::vector<LqnActivity*> ways;
     double sum = 0.0;
@@ -490,13 +491,15 @@ void LqnGenerator::ShareOutWays() {
       sum += way->BranchProbability();
     }
     const auto placed = placed_.find(fork);
-    PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum);
+    if (PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum))
+      each_as_taken.insert(fork);
   }
   // A call that some of the ways through the called tasks do not come back from: the caller
   // goes on only as often as the ways that do.
   for (const auto& [call, ways] : returns_) {
     const auto placed = placed_.find(call);
-    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty())
+    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty() ||
+        each_as_taken.count(call) != 0)
       continue;
     const double share = Together(ways) / placed->second.weight;
     if (share < 1.0 - 1e-6) GoOnOnlyAt(call, std::max(share, 0.0));
@@ -602,7 +605,7 @@ void LqnGenerator::GoOnOnlyAt(LqnActivity* from, double share) {
       from->Name().c_str(), share, elsewhere->Name().c_str());
 }
 
-void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
+bool LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
                             double from_weight) {
   std::vector<Lineage> lineages;
   lineages.reserve(ways.size());
@@ -633,7 +636,7 @@ void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& 
       if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6))
         GoOnOnlyAt(task->GatherBranches(from, {way}, LqnActivity::OR_FORK), weight / from_weight);
     }
-    return;
+    return from_weight > 0.0;
   }
   if (side_by_side) {
     from->SetConnection(LqnActivity::AND_FORK);
@@ -678,6 +681,7 @@ void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& 
     }
     PartWays(gathering, group, Together(group_ways));
   }
+  return false;
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {

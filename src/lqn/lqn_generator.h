@@ -160,8 +160,10 @@ class LqnGenerator {
   void ShareOutWays();
   // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part:
   // an and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for
-  // ways that parted at an or-fork, and side by side ways that no one fork parted.
-  void PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
+  // ways that parted at an or-fork, and side by side ways that no one fork parted. True when
+  // the ways are side by side ways that no one fork parted, each going on as often as it is
+  // taken against `from_weight` already.
+  bool PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
   // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
   // its ways and one of no work.
   void GoOnOnlyAt(LqnActivity* from, double share);
