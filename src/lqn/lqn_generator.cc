@@ -185,6 +185,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     at_ = Position();
   }
   LqnTrace("\n*** End Path Traversal ***");
+  CallLikeTheLast();
   ShareOutWays();
   const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
   MendForSolver(model_.get(), note);
@@ -225,6 +226,7 @@ void LqnGenerator::Reset() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
+  join_calls_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
 }
@@ -242,6 +244,7 @@ void LqnGenerator::Cleanup() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
+  join_calls_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
   model_.reset();
@@ -489,6 +492,7 @@ void StepBeforeJoins(LqnActivity* from) {
 void LqnGenerator::ShareOutWays() {
   for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
   for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
+  std::unordered_set<const LqnActivity*> each_as_taken;
   for (LqnActivity* fork : ways_out_) {
     std::vector<LqnActivity*> ways;
     double sum = 0.0;
@@ -497,13 +501,15 @@ void LqnGenerator::ShareOutWays() {
       sum += way->BranchProbability();
     }
     const auto placed = placed_.find(fork);
-    PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum);
+    if (PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum))
+      each_as_taken.insert(fork);
   }
   // A call that some of the ways through the called tasks do not come back from: the caller
   // goes on only as often as the ways that do.
   for (const auto& [call, ways] : returns_) {
     const auto placed = placed_.find(call);
-    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty())
+    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty() ||
+        each_as_taken.count(call) != 0)
       continue;
     const double share = Together(ways) / placed->second.weight;
     if (share < 1.0 - 1e-6) GoOnOnlyAt(call, std::max(share, 0.0));
@@ -609,7 +615,7 @@ void LqnGenerator::GoOnOnlyAt(LqnActivity* from, double share) {
       from->Name().c_str(), share, elsewhere->Name().c_str());
 }
 
-void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
+bool LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
                             double from_weight) {
   std::vector<Lineage> lineages;
   lineages.reserve(ways.size());
@@ -640,7 +646,7 @@ void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& 
       if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6))
         GoOnOnlyAt(task->GatherBranches(from, {way}, LqnActivity::OR_FORK), weight / from_weight);
     }
-    return;
+    return from_weight > 0.0;
   }
   if (side_by_side) {
     from->SetConnection(LqnActivity::AND_FORK);
@@ -685,6 +691,7 @@ void LqnGenerator::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& 
     }
     PartWays(gathering, group, Together(group_ways));
   }
+  return false;
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {
@@ -1240,6 +1247,11 @@ void LqnGenerator::Edge2Lqn(Hyperedge* element, Hyperedge* from) {
           LqnTrace("[branch in = %d, branch out = %d].", preceding,
                    static_cast<int>(following.size()));
           LqnTrace(element->IsVisited() ? " (already visited)\n" : " (first visit)\n");
+          // A bar with one branch in and one out synchronises nothing: the path goes through it.
+          if (preceding <= 1 && following.size() <= 1) {
+            Pass2Lqn(element, following, "");
+            break;
+          }
           element->SetVisited();
           break;
       }
@@ -1396,8 +1408,14 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
     // branch joins it where it can.
     LqnActivity* activity = state->activity;
-    if (new_end && branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind &&
-        !Leads(activity, branch_end)) {
+    if (new_end && state->called != nullptr) {
+      branch_end->SetConnection(LqnActivity::SEQUENCE);
+      branch_end->SetCallTarget(state->called);
+      for (auto& [called, calls] : join_calls_) {
+        if (called == state->called) calls.insert(calls.begin(), branch_end);
+      }
+    } else if (new_end && branch_end->Entry() == activity->Entry() &&
+               activity->GetConnection() == kind && !Leads(activity, branch_end)) {
       LqnTask::LinkActivities(branch_end, activity);
     } else if (new_end) {
       branch_end->SetConnection(LqnActivity::END_ACTIVITY);
@@ -1436,6 +1454,14 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
 void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   LqnActivity* activity = join->activity;
   LqnTask* task = activity->Task();
+  if (activity->GetConnection() == LqnActivity::OR_JOIN && task->IsOutside()) {
+    for (const LqnActivity* end : join->branch_ends) {
+      if (end->Entry() != join->branch_ends.back()->Entry() || end->Task() != task) {
+        JoinAcrossEntries(join, element);
+        return;
+      }
+    }
+  }
   // The walk goes on with the calls of the branch that arrived last, so the join is in the
   // graph of the entry that branch came in by.
   LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
@@ -1465,6 +1491,52 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
   StandAt(activity, true);
   GoOnFromJoin(join->arrivals);
+}
+
+void LqnGenerator::JoinAcrossEntries(Join* join, Hyperedge* element) {
+  LqnTask* task = join->activity->Task();
+  LqnTask* after = model_->NewDefaultTask();
+  LqnEntry* entry = after->NewEntry();
+  join->called = entry;
+  LqnActivity* joined = after->NewActivity(element, "OrJoin");
+  after->AddActivity(joined, LqnPlacement{nullptr, entry});
+  // Each branch calls the entry; the last goes on with its calls pending, and the others' calls
+  // become what its call becomes (CallLikeTheLast).
+  for (LqnActivity* end : join->branch_ends) {
+    end->SetConnection(LqnActivity::SEQUENCE);
+    if (end == join->branch_ends.back()) {
+      current_stack_->Push(std::make_unique<LqnMessage>(end, entry));
+    } else {
+      end->SetCallTarget(entry);
+    }
+  }
+  join_calls_.emplace_back(entry, join->branch_ends);
+  Log("Join h%d: its %d branches come in through several entries of %s; the path after it goes "
+      "on in %s, which each of them calls.\n",
+      element->Number(), static_cast<int>(join->branch_ends.size()), task->Name().c_str(),
+      after->Name().c_str());
+  StandAt(joined, true);
+  GoOnFromJoin(join->arrivals);
+}
+
+void LqnGenerator::CallLikeTheLast() {
+  // An entry takes calls that wait for its reply or calls that do not, never both.
+  // A request forwarded to an entry waits for its reply as well.
+  std::unordered_set<const LqnEntry*> forwarded_to;
+  for (const auto& task : model_->Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      if (entry->Forwards()) forwarded_to.insert(entry->ForwardTarget());
+    }
+  }
+  for (const auto& [called, calls] : join_calls_) {
+    const bool waits =
+        calls.back()->GetCallType() == LqnActivity::SYNC || forwarded_to.count(called) != 0;
+    for (LqnActivity* call : calls) {
+      if (call->GetCallType() == LqnActivity::UNRESOLVED)
+        call->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
+    }
+  }
+  join_calls_.clear();
 }
 
 bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
@@ -1747,15 +1819,16 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   auto* result = static_cast<Result*>(end_point);
   if (current_stub_ != nullptr) {
     Stub* stub = current_stub_;
-    if (stub->IsPluginPointBound(result, current_map_)) {
-      if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
-        LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
-                 stub->GetName(), stub->Number(), exit->Number());
-        PushThen([] { LqnTrace("\n"); });
-        PushTraverse(end_point, stub);
-        return;
-      }
-    } else {
+    // An end point that is not bound still leaves the stub where it has one exit and the
+    // plug-in one end point (Stub::BoundStubExit).
+    if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
+      LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
+               stub->GetName(), stub->Number(), exit->Number());
+      PushThen([] { LqnTrace("\n"); });
+      PushTraverse(end_point, stub);
+      return;
+    }
+    if (!stub->IsPluginPointBound(result, current_map_)) {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
       Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);

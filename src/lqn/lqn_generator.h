@@ -119,6 +119,8 @@ class LqnGenerator {
     std::vector<Way> arrivals;     // the ways that came to it
     std::vector<Mstack*> waiting;  // the pending calls of the branches that wait at it
     bool gone_on = false;          // the path has gone on from it
+    // The entry of the task that the path went on in, which each branch calls (JoinAcrossEntries).
+    LqnEntry* called = nullptr;
   };
   // A step still to do: walking from one element into the next, or the rest of a conversion
   // that waits for a walk to finish.
@@ -158,8 +160,10 @@ class LqnGenerator {
   void ShareOutWays();
   // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part:
   // an and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for
-  // ways that parted at an or-fork, and side by side ways that no one fork parted.
-  void PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
+  // ways that parted at an or-fork, and side by side ways that no one fork parted. True when
+  // the ways are side by side ways that no one fork parted, each going on as often as it is
+  // taken against `from_weight` already.
+  bool PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
   // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
   // its ways and one of no work.
   void GoOnOnlyAt(LqnActivity* from, double share);
@@ -193,6 +197,13 @@ class LqnGenerator {
   // The join gathers the branches that arrived through the entry of the last one; the others
   // end where they are.
   void FinishJoin(Join* join, Hyperedge* element);
+  // An or-join outside every component whose branches came into its task through several
+  // entries: the path after it goes on in a default task of its own, whose entry each branch
+  // calls, so that it runs as often as all of them.
+  void JoinAcrossEntries(Join* join, Hyperedge* element);
+  // The branches that call the task after such a join call it as the last of them does, once
+  // the walk is done: waiting for its reply or not.
+  void CallLikeTheLast();
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
   // to walk from a start point: the other branches do not come to it on this walk. False when
   // no branch waits at one.
@@ -311,6 +322,9 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
+  // The entry of the task after each or-join gone on from in a task of its own, with the branch
+  // ends that call it, the last (whose call the walk resolves) at the back.
+  std::vector<std::pair<LqnEntry*, std::vector<LqnActivity*>>> join_calls_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // The element TaskOf was last asked about, and its task.
