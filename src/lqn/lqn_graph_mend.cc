@@ -843,6 +843,7 @@ void MendForSolver(Lqn* model, const Note& note) {
   MendReplies(model, note);
   MendRepliesAsSolverCounts(model, note);
   NoteCallCycles(*model, note);
+  NoteMixedRequests(*model, note);
 }
 
 void MendActivityGraphs(Lqn* model, const Note& note) {
@@ -1060,4 +1061,26 @@ void NoteCallCycles(const Lqn& model, const Note& note) {
   note("Entry " + entries[chain.back()]->Name() + ": the chain of requests " + names +
        " comes back to its task, a cycle in the call graph that a solver refuses; the paths of " +
        "the design run in rings between components.");
+}
+
+void NoteMixedRequests(const Lqn& model, const Note& note) {
+  constexpr int kWaits = 1, kDoesNotWait = 2;
+  std::unordered_map<const LqnEntry*, int> kinds;
+  EntryRequests requests;
+  for (const auto& task : model.Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) {
+        kinds[sent.to] |= sent.kind == -1 || sent.kind == LqnActivity::SYNC ? kWaits : kDoesNotWait;
+      });
+    }
+  }
+  for (const auto& task : model.Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      auto found = kinds.find(entry.get());
+      if (found == kinds.end() || found->second != (kWaits | kDoesNotWait)) continue;
+      note("Entry " + entry->Name() +
+           ": it takes requests that wait for its reply and requests that do not, which a solver "
+           "refuses.");
+    }
+  }
 }

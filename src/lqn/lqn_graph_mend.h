@@ -50,4 +50,8 @@ void MendRepliesAsSolverCounts(Lqn* model, const std::function<void(const std::s
 // graph (lqn_call_graph.h), which no mend here undoes.
 void NoteCallCycles(const Lqn& model, const std::function<void(const std::string&)>& note);
 
+// Tells `note` of each entry that takes both requests that wait for its reply (calls and
+// forwards) and requests that do not, which a solver refuses.
+void NoteMixedRequests(const Lqn& model, const std::function<void(const std::string&)>& note);
+
 #endif

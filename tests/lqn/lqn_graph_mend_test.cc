@@ -247,6 +247,19 @@ TEST_F(LqnGraphMendTest, EntryNoRequestReachesIsLeftOut) {
   EXPECT_EQ(Written().find("DefaultTask2"), std::string::npos) << Written();
 }
 
+TEST_F(LqnGraphMendTest, EntryCalledBothWaitingAndNotIsNamed) {
+  Reply(Start("serve", LqnActivity::SEQUENCE));
+  EXPECT_EQ(Mend().find("wait for its reply"), std::string::npos);
+  LqnTask* sender = model_->NewRefTask();
+  sender->NewRefEntry();
+  sender->AppendActivity()->SetCallTarget(entry_);  // unresolved: written as asynchronous
+  EXPECT_NE(Mend().find("Entry DefaultTask1_E1: it takes requests that wait for its reply and "
+                        "requests that do not, which a solver refuses.\n"),
+            std::string::npos);
+  EXPECT_NE(CheckLqnModel(Written()).problems.front().find("accepts both rendezvous"),
+            std::string::npos);
+}
+
 // Three forks whose branches meet again, one after the other: a solver matching the last join
 // meets the first twice going up and refuses the graph; the log says so.
 // Three forks in a row whose branches meet again: to match the last join a solver goes up from

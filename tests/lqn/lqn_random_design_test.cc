@@ -38,6 +38,7 @@ constexpr NamedRefusal kNamedRefusals[] = {
     {"replies", "and a solver counts no reply made before a fork"},
     {"has a cycle in activity graph", "refuses the graph as a cycle in the activity graph"},
     {"has a cycle in call graph", "a cycle in the call graph that a solver refuses"},
+    {"accepts both rendezvous and send-no-reply", "wait for its reply and requests that do not"},
 };
 
 TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogNames) {
