@@ -49,14 +49,9 @@ LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
   LqnWriter::MakeStem(&stem);
   std::string identifier = stem;
   LqnWriter::MakeSafe(&identifier);
-  if (task_names_.count(identifier) != 0) {
-    const std::string base = identifier;
-    for (int n = 2; task_names_.count(identifier) != 0; ++n)
-      identifier = base + "_" + std::to_string(n);
-  }
-  if (identifier.compare(0, stem.size(), stem) != 0 || identifier.size() != stem.size() + 1 ||
-      stem.size() != 1)
-    stem = identifier;
+  MakeUnique(&identifier, [this](const std::string& name) { return task_names_.count(name) != 0; });
+  // A name of one character keeps it as the stem of its entries' names ("A_E1" for task "A_").
+  if (identifier != stem + "_" || stem.size() != 1) stem = identifier;
   task_names_.insert(identifier);
   task->TakeIdentifier(std::move(identifier), std::move(stem));
   tasks_.push_back(std::move(task));

@@ -857,24 +857,6 @@ void MendActivityGraphs(Lqn* model, const Note& note) {
   }
 }
 
-namespace {
-
-// The activities of the entry's graph, its first one first.
-std::vector<const LqnActivity*> GraphOf(const LqnEntry& entry) {
-  std::vector<const LqnActivity*> graph;
-  if (entry.FirstActivity() == nullptr) return graph;
-  std::unordered_set<const LqnActivity*> seen{entry.FirstActivity()};
-  graph.push_back(entry.FirstActivity());
-  for (std::size_t i = 0; i < graph.size(); ++i) {
-    for (const LqnActivity* next : graph[i]->Successors()) {
-      if (seen.insert(next).second) graph.push_back(next);
-    }
-  }
-  return graph;
-}
-
-}  // namespace
-
 void LeaveOutUnrequested(Lqn* model, const Note& note) {
   std::unordered_set<const LqnEntry*> requested;
   std::vector<const LqnEntry*> ahead;
@@ -898,9 +880,14 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
     for (const auto& entry : task->Entries()) {
       if (requested.count(entry.get()) != 0) continue;
       unrequested.push_back(entry.get());
+      // The work it held, in the order the file lists its activities.
       std::string held;
-      for (const LqnActivity* activity : GraphOf(*entry)) {
-        if (activity->ServiceTime() > 0) held += (held.empty() ? " " : ", ") + activity->Name();
+      const auto graph = entry->FirstActivity() != nullptr
+                             ? Reached(entry->FirstActivity(), nullptr)
+                             : std::unordered_set<const LqnActivity*>();
+      for (const LqnActivity* activity : task->Activities()) {
+        if (graph.count(activity) != 0 && activity->ServiceTime() > 0)
+          held += (held.empty() ? " " : ", ") + activity->Name();
       }
       note("Entry " + entry->Name() + ": no request from a reference task reaches it, so it is " +
            "left out with its activities" +

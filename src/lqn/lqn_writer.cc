@@ -168,10 +168,7 @@ class IdentifierSpace {
   // The identifier, already safe, made one that no object of the kind has yet and kept in
   // `texts`, which holds it for as long as the space is in use.
   const char* Claim(std::string* identifier, LqnWriterTexts* texts) {
-    if (Taken(*identifier)) {
-      const std::string base = *identifier;
-      for (int n = 2; Taken(*identifier); ++n) *identifier = base + "_" + std::to_string(n);
-    }
+    MakeUnique(identifier, [this](std::string_view name) { return Taken(name); });
     if (2 * (count_ + 1) > slots_.size()) Grow();
     const char* kept = texts->Keep(*identifier);
     Insert(std::string_view(kept, identifier->size()));

@@ -43,6 +43,14 @@ bool SharesReachOne(const std::vector<long>& shares);
 // What "%lf" writes of a probability, in millionths.
 long WrittenMillionths(double probability);
 
+// Appends "_2", "_3", ... to the identifier until `taken` no longer holds it.
+template <typename Taken>
+void MakeUnique(std::string* identifier, const Taken& taken) {
+  if (!taken(*identifier)) return;
+  const std::string base = *identifier;
+  for (int n = 2; taken(*identifier); ++n) *identifier = base + "_" + std::to_string(n);
+}
+
 class LqnWriter {
  public:
   // Names every object of the model; the model must not change while the writer is in use.

@@ -18,13 +18,6 @@
 namespace lqn_test {
 namespace {
 
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 class LqnRandomDesignTest : public LqnDesignTest,
                             public ::testing::WithParamInterface<SeedSlice> {};
 
@@ -68,8 +61,8 @@ TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogN
     }
     EXPECT_TRUE(check.unrequested_entries.empty()) << check.unrequested_entries.front();
     // Each call the model file writes as not properly resolved is told in the log as well.
-    EXPECT_EQ(Occurrences(log, "that was not properly resolved"),
-              Occurrences(model, "that was not properly resolved"))
+    EXPECT_EQ(CountOf(log, "that was not properly resolved"),
+              CountOf(model, "that was not properly resolved"))
         << log;
     ++written;
   }
