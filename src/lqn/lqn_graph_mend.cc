@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -840,6 +841,11 @@ void MendForSolver(Lqn* model, const Note& note) {
   MendActivityGraphs(model, note);
   for (const auto& task : model->Tasks()) task->StartIdleEntries();
   LeaveOutUnrequested(model, note);
+  LeaveOutIdleTasks(model, note);
+  for (const auto& task : model->Tasks()) {
+    DropEmptyAndBranches(task.get(), note);
+    DropEmptySecondPhases(task.get(), note);
+  }
   MendReplies(model, note);
   MendRepliesAsSolverCounts(model, note);
   NoteCallCycles(*model, note);
@@ -899,6 +905,248 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
     note("Task " + task->Name() + ": no entry of it is left, so it is left out.");
     model->LeaveOut(task);
   }
+}
+
+namespace {
+
+// Whether the activity takes time or sends a request.
+bool Works(const LqnActivity* activity) {
+  return activity->ServiceTime() > 0.0 ||
+         (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr);
+}
+
+// The first activities of the task's entries.
+std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
+  std::unordered_set<const LqnActivity*> firsts;
+  for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
+  return firsts;
+}
+
+// Named one after the other, in the order given.
+template <typename Named>
+std::string Names(const std::vector<Named*>& named) {
+  std::string names;
+  for (const Named* one : named) names += (names.empty() ? "" : ", ") + one->Name();
+  return names;
+}
+
+// Which task a task's requests (calls and forwardings) lead to, in chains, as the model stood
+// when it was made.
+class TaskRequests {
+ public:
+  explicit TaskRequests(const Lqn& model) {
+    for (const auto& task : model.Tasks()) {
+      std::vector<const LqnTask*>& to = to_[task.get()];
+      for (const LqnActivity* activity : task->Activities()) {
+        if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
+          to.push_back(activity->CallTarget()->Task());
+      }
+      for (const auto& entry : task->Entries()) {
+        if (entry->Forwards() && entry->ForwardTarget() != nullptr)
+          to.push_back(entry->ForwardTarget()->Task());
+      }
+    }
+  }
+
+  // Whether a chain of requests leads from `from` to `to` (itself included).
+  bool Leads(const LqnTask* from, const LqnTask* to) const {
+    std::unordered_set<const LqnTask*> seen{from};
+    std::vector<const LqnTask*> ahead{from};
+    while (!ahead.empty()) {
+      const LqnTask* at = ahead.back();
+      ahead.pop_back();
+      if (at == to) return true;
+      auto next = to_.find(at);
+      if (next == to_.end()) continue;
+      for (const LqnTask* task : next->second) {
+        if (seen.insert(task).second) ahead.push_back(task);
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_map<const LqnTask*, std::vector<const LqnTask*>> to_;
+};
+
+}  // namespace
+
+void LeaveOutIdleTasks(Lqn* model, const Note& note) {
+  for (bool left = true; left;) {
+    left = false;
+    // The requests each entry takes: the calls of activities and the forwardings of entries.
+    std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> calls;
+    std::unordered_map<const LqnEntry*, std::vector<LqnEntry*>> forwards;
+    for (const auto& task : model->Tasks()) {
+      for (LqnActivity* activity : task->Activities()) {
+        if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
+          calls[activity->CallTarget()].push_back(activity);
+      }
+      for (const auto& entry : task->Entries()) {
+        if (entry->Forwards() && entry->ForwardTarget() != nullptr)
+          forwards[entry->ForwardTarget()].push_back(entry.get());
+      }
+    }
+    std::unordered_set<const LqnTask*> gone;
+    const TaskRequests reach(*model);
+    std::vector<LqnTask*> tasks;
+    for (const auto& task : model->Tasks()) tasks.push_back(task.get());
+    for (LqnTask* task : tasks) {
+      if (task->IsReference() ||
+          std::any_of(task->Activities().begin(), task->Activities().end(), Works))
+        continue;
+      // Each request goes where the entry forwards it, or nowhere: a waiting call to another
+      // task (a call to the caller's own task, or a forwarding that the entry would have to
+      // answer itself, would mean something else).
+      bool passes = true;
+      for (const auto& entry : task->Entries()) {
+        std::vector<LqnEntry*> forwarding;
+        for (LqnEntry* from : forwards[entry.get()]) {
+          if (gone.count(from->Task()) == 0) forwarding.push_back(from);
+        }
+        forwards[entry.get()] = forwarding;
+        LqnEntry* to = entry->Forwards() ? entry->ForwardTarget() : nullptr;
+        if (to == nullptr) {
+          passes = passes && forwarding.empty();
+          continue;
+        }
+        passes = passes && to->Task() != task;
+        for (const LqnActivity* call : calls[entry.get()]) {
+          passes = passes && call->GetCallType() == LqnActivity::SYNC && call->Task() != to->Task();
+        }
+        for (const LqnEntry* from : forwarding) passes = passes && from->Task() != to->Task();
+      }
+      if (!passes) continue;
+      // The requests to pass on, and whom they went to.
+      std::vector<std::pair<LqnActivity*, LqnEntry*>> passed;
+      std::vector<std::pair<LqnEntry*, LqnEntry*>> passed_on;
+      for (const auto& entry : task->Entries()) {
+        LqnEntry* to = entry->Forwards() ? entry->ForwardTarget() : nullptr;
+        if (to == nullptr) continue;
+        for (LqnActivity* call : calls[entry.get()]) {
+          passed.emplace_back(call, entry.get());
+          call->SetCallTarget(to);
+        }
+        for (LqnEntry* from : forwards[entry.get()]) {
+          passed_on.emplace_back(from, entry.get());
+          from->SetForwarding(to);
+        }
+      }
+      // A solver takes a forwarding on in a chain of requests that comes back to a task where
+      // it would refuse a call: no request passed on may close such a ring.
+      bool ring = false;
+      for (const auto& call : passed)
+        ring = ring || reach.Leads(call.first->CallTarget()->Task(), call.first->Task());
+      for (const auto& from : passed_on)
+        ring = ring || reach.Leads(from.first->ForwardTarget()->Task(), from.first->Task());
+      if (ring) {
+        for (const auto& call : passed) call.first->SetCallTarget(call.second);
+        for (const auto& from : passed_on) from.first->SetForwarding(from.second);
+        continue;
+      }
+      std::vector<LqnActivity*> dropped;
+      std::vector<LqnActivity*> callers;
+      for (const auto& entry : task->Entries()) {
+        LqnEntry* to = entry->Forwards() ? entry->ForwardTarget() : nullptr;
+        for (LqnActivity* call : calls[entry.get()]) {
+          if (to == nullptr) {
+            call->DropCall();
+            dropped.push_back(call);
+          } else {
+            calls[to].push_back(call);
+            callers.push_back(call);
+          }
+        }
+        if (to == nullptr) continue;
+        for (LqnEntry* from : forwards[entry.get()]) forwards[to].push_back(from);
+      }
+      note("Task " + task->Name() + ": it takes no time and sends no request, so it is left out" +
+           (dropped.empty() ? "" : ", with the calls of " + Names(dropped) + " to it") +
+           (callers.empty() ? "" : "; those of " + Names(callers) + " go where it forwards them") +
+           ".");
+      gone.insert(task);
+      model->LeaveOut(task);
+      left = true;
+    }
+  }
+}
+
+void DropEmptyAndBranches(LqnTask* task, const Note& note) {
+  const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
+  for (LqnActivity* fork : std::vector<LqnActivity*>(task->Activities())) {
+    if (!fork->IsConnected() || fork->GetConnection() != LqnActivity::AND_FORK) continue;
+    for (LqnActivity* branch : Listed(fork->Successors())) {
+      if (fork->Successors().size() < 2) break;
+      // The branch's steps up to its end or to the and-join it ends at.
+      std::vector<LqnActivity*> steps;
+      bool empty = true;
+      for (LqnActivity* at = branch; at != nullptr;) {
+        // (A way in a circle is no branch.)
+        empty = !Works(at) && at->ReplyTo() == nullptr && at->Predecessors().size() == 1 &&
+                at->Successors().size() < 2 && firsts.count(at) == 0 &&
+                steps.size() < task->Activities().size();
+        if (!empty) break;
+        steps.push_back(at);
+        LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+        if (next != nullptr && IsJoin(next)) {
+          empty = next->GetConnection() == LqnActivity::AND_JOIN;
+          next = nullptr;
+        }
+        at = next;
+      }
+      if (!empty) continue;
+      task->Unlist(steps);
+      note("And-fork " + fork->Description() + ": the branch " + Names(steps) +
+           " takes no time and sends no request; it is left out.");
+    }
+  }
+}
+
+void DropEmptySecondPhases(LqnTask* task, const Note& note) {
+  const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
+  // The steps that do nothing, until shown to be reached before a reply or to lead to work.
+  std::unordered_set<const LqnActivity*> idle;
+  for (const LqnActivity* activity : task->Activities()) {
+    if (!Works(activity) && activity->ReplyTo() == nullptr && firsts.count(activity) == 0 &&
+        !activity->Predecessors().empty())
+      idle.insert(activity);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto at = idle.begin(); at != idle.end();) {
+      bool after_reply = true;
+      for (const LqnActivity* before : (*at)->Predecessors()) {
+        if (idle.count(before) != 0) continue;
+        after_reply = after_reply && before->ReplyTo() != nullptr;
+        // An or-fork that replies keeps its choice while a branch of it stays.
+        if (IsOrFork(before)) {
+          for (const LqnActivity* branch : before->Successors())
+            after_reply = after_reply && idle.count(branch) != 0;
+        }
+      }
+      for (const LqnActivity* next : (*at)->Successors())
+        after_reply = after_reply && idle.count(next) != 0;
+      if (after_reply) {
+        ++at;
+      } else {
+        at = idle.erase(at);
+        changed = true;
+      }
+    }
+  }
+  if (idle.empty()) return;
+  std::vector<LqnActivity*> steps;
+  std::vector<LqnEntry*> entries;
+  for (LqnActivity* activity : task->Activities()) {
+    if (idle.count(activity) == 0) continue;
+    steps.push_back(activity);
+    if (activity->Entry() != nullptr &&
+        std::find(entries.begin(), entries.end(), activity->Entry()) == entries.end())
+      entries.push_back(activity->Entry());
+  }
+  task->Unlist(steps);
+  note("Entry " + Names(entries) + ": the steps after its reply (" + Names(steps) +
+       ") take no time and send no request, a second phase of no work; they are left out.");
 }
 
 namespace {

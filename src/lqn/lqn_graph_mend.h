@@ -15,9 +15,10 @@
 #include <string>
 
 class Lqn;
+class LqnTask;
 
 // Every mend below, in turn, of a model whose walk is done, with the replies' (MendReplies) after
-// the entries that no request reaches are left out: what a solver is given.
+// the entries that no request reaches and the work of none are left out: what a solver is given.
 void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // `note` is told each change.
@@ -28,6 +29,25 @@ void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)
 // carry no throughput, and a solver stops on some models whose such entries send requests. A task
 // that had no entry before stays. `note` is told each one left out.
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
+
+// Leaves out every task but a reference task whose activities take no time and send no
+// request, with the calls to it: it is never busy, and a request to it waits for nothing. A call
+// to an entry of it that forwards goes where the entry forwards it, as does a forwarding to it;
+// a task whose entry is called without waiting, or by its caller's own task, or forwarded to
+// without forwarding on, stays. Then the tasks that only called such tasks, in turn. `note` is
+// told each task left out.
+void LeaveOutIdleTasks(Lqn* model, const std::function<void(const std::string&)>& note);
+
+// Leaves out each branch of the task's and-forks that takes no time, sends no request and does
+// not reply, up to its end or the and-join it ends at (a fork keeps one branch): the others are
+// waited for as long. `note` is told each.
+void DropEmptyAndBranches(LqnTask* task, const std::function<void(const std::string&)>& note);
+
+// Leaves out the steps of the task's entries that come after a reply on every way to them and
+// take no time, send no request and do not reply, nor lead to a step that does (a second phase
+// of no work); a step one branch of an or-fork, not every one, leads to stays. `note` is told
+// each entry's.
+void DropEmptySecondPhases(LqnTask* task, const std::function<void(const std::string&)>& note);
 
 // A solver counts an entry's replies along its graph, in doubles, but at each fork it takes only
 // what the fork's branches add, so a reply made before a fork on the same way counts as none. Of

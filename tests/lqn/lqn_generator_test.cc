@@ -201,14 +201,20 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       {"rendezvous-and-send-no-reply", "",
        "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
        "its activities, among them the work of bill_h79.\n"},
-      {"reply-before-fork-of-unrequested-entry", "\nLqnTask2_A1_SendReply[ LqnTask2_E1 ]\n", ""},
-      // A reply that goes on, after a stub, is one statement.
-      {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n", ""},
+      // The entry whose reply came before a fork takes no time: its task is left out.
+      {"reply-before-fork-of-unrequested-entry", "",
+       "Task LqnTask2: it takes no time and sends no request, so it is left out, with the calls "
+       "of DefaultTask1_A4_OrBranch to it.\n"},
+      // A reply after a stub, followed by a step of no work, ends the entry.
+      {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ]\n",
+       "Entry done77_E1: the steps after its reply (done77_A1) take no time and send no "
+       "request, a second phase of no work; they are left out.\n"},
       // A path that comes out of a plug-in into another task and back to the component that
       // called on: that component's call is answered, no entry is forwarded to from one called
       // asynchronously.
-      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask2_E3 1.000000\n",
-       ""},
+      // (The design takes no time anywhere: its component tasks are left out.)
+      {"forwarding-back-out-of-plug-in", "",
+       "Task c56: it takes no time and sends no request, so it is left out"},
       {"and-fork-into-or-join-in-loop-body", "", ""},
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,10 +42,11 @@ class LqnGraphMendTest : public ::testing::Test {
     SetLqnTraceStream(previous_);
   }
 
-  // The first activity of the server's entry.
+  // The first activity of the server's entry; it takes some time, so that the server works.
   LqnActivity* Start(const char* name, int connection) {
     LqnActivity* activity = server_->AppendActivity(nullptr, name);
     activity->SetConnection(connection);
+    activity->SetServiceTime(1.0);
     return activity;
   }
   LqnActivity* After(LqnActivity* before, const char* name, double probability = 1.0,
@@ -154,8 +156,8 @@ TEST_F(LqnGraphMendTest, OrJoinOfSomeBranchesGetsAForkOfItsOwn) {
 TEST_F(LqnGraphMendTest, ReplyBeforeAForkIsSentFromTheHeadOfItsBranches) {
   LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
   Reply(choose);
-  After(choose, "left", 0.5);
-  After(choose, "right", 0.5);
+  After(choose, "left", 0.5)->SetServiceTime(1.0);
+  After(choose, "right", 0.5)->SetServiceTime(1.0);
   ExpectMended("must reply", "reply at the same moment instead");
   EXPECT_EQ(choose->ReplyTo(), nullptr);
   EXPECT_NE(
@@ -210,8 +212,8 @@ TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
   LqnActivity* met =
       Join("met", LqnActivity::OR_JOIN, {After(choose, "left", 0.5), After(choose, "right", 0.5)});
   LqnActivity* again = After(met, "again", 1.0, LqnActivity::OR_FORK);
-  After(again, "up", 0.5);
-  After(again, "down", 0.5);
+  After(again, "up", 0.5)->SetServiceTime(1.0);
+  After(again, "down", 0.5)->SetServiceTime(1.0);
   Mend();
   EXPECT_EQ(choose->ReplyTo(), entry_);
   EXPECT_NE(LqnModelReport(Written()).find("must reply"), std::string::npos);
@@ -247,6 +249,141 @@ TEST_F(LqnGraphMendTest, EntryNoRequestReachesIsLeftOut) {
   EXPECT_EQ(Written().find("DefaultTask2"), std::string::npos) << Written();
 }
 
+// What takes no time and sends no request is left out, exactly: a task never busy (with the
+// calls to it, or passed on where it forwards), the steps after a reply, an and-fork's branch.
+// What would mean something else stays. (The server's first step takes some time.)
+TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
+  // A task of a step that does nothing; `forward_to`: the entry it forwards to.
+  const auto idle_task = [this](LqnEntry* forward_to = nullptr) {
+    LqnTask* task = model_->NewDefaultTask();
+    LqnEntry* entry = task->NewEntry();
+    LqnActivity* pass = task->AppendActivity(nullptr, "pass");
+    if (forward_to != nullptr) {
+      entry->SetForwarding(forward_to);
+    } else {
+      pass->SetReply(entry);
+    }
+    return entry;
+  };
+  // The server calls `to` (synchronously, or not), then replies.
+  const auto server_calls = [this](LqnEntry* to, bool waits = true) {
+    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
+    ask->SetCallTarget(to);
+    ask->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
+    Reply(After(ask, "answer"));
+  };
+  // A task whose one step takes time and replies.
+  const auto busy_task = [this] {
+    LqnTask* task = model_->NewDefaultTask();
+    LqnEntry* entry = task->NewEntry();
+    LqnActivity* work = task->AppendActivity(nullptr, "work");
+    work->SetServiceTime(1.0);
+    work->SetReply(entry);
+    return entry;
+  };
+  const struct {
+    const char* shape;
+    std::function<void()> build;
+    std::vector<const char*> notes;    // told the log
+    std::vector<const char*> written;  // in the model after
+    std::vector<const char*> gone;     // not in it
+  } cases[] = {
+      {"a task called that does nothing",
+       [&] { server_calls(idle_task()); },
+       {"Task DefaultTask2: it takes no time and sends no request, so it is left out, with the "
+        "calls of DefaultTask1_A2_ask to it."},
+       {"s DefaultTask1_A1_serve 1.000000\n",
+        "\nDefaultTask1_A2_ask -> DefaultTask1_A3_answer_SendReply;"},
+       {"DefaultTask2", "y DefaultTask1"}},
+      {"a task that only calls one that does nothing, in turn",
+       [&] {
+         LqnTask* relay = model_->NewDefaultTask();
+         LqnEntry* relayed = relay->NewEntry();
+         LqnActivity* hand_on = relay->AppendActivity(nullptr, "hand_on");
+         hand_on->SetReply(relayed);
+         server_calls(relayed);
+         hand_on->SetSyncCall(idle_task());
+       },
+       {"Task DefaultTask3: it takes no time and sends no request, so it is left out, with the "
+        "calls of DefaultTask2_A1_hand_on to it.",
+        "Task DefaultTask2: it takes no time and sends no request, so it is left out, with the "
+        "calls of DefaultTask1_A2_ask to it."},
+       {"s DefaultTask1_A1_serve 1.000000\n"},
+       {"DefaultTask2", "DefaultTask3"}},
+      {"a task that forwards and does nothing else",
+       [&] { server_calls(idle_task(busy_task())); },
+       {"Task DefaultTask3: it takes no time and sends no request, so it is left out; those of "
+        "DefaultTask1_A2_ask go where it forwards them."},
+       {"\ny DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"},
+       {"DefaultTask3", "\nF "}},
+      {"a task that forwards a request sent without waiting stays",
+       [&] { server_calls(idle_task(busy_task()), false); },
+       {},
+       {"\nz DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n",
+        "\nF DefaultTask3_E1 DefaultTask2_E1 1.0 -1\n"},
+       {"Task DefaultTask3"}},
+      {"steps after the reply",
+       [&] {
+         LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+         Reply(serve);
+         After(After(serve, "after"), "more");
+       },
+       {"Entry DefaultTask1_E1: the steps after its reply (DefaultTask1_A2_after, "
+        "DefaultTask1_A3_more) take no time and send no request, a second phase of no work; they "
+        "are left out."},
+       {"\nDefaultTask1_A1_serve_SendReply[ DefaultTask1_E1 ]\n"},
+       {"after", "more"}},
+      {"steps after the reply on one branch of an or-fork stay",
+       [&] {
+         LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+         Reply(After(After(choose, "short", 0.5), "idle"));
+         Reply(After(After(choose, "long", 0.5), "busy"));
+         After(choose->Successors()[0]->Successors()[0], "after");
+         After(choose->Successors()[1]->Successors()[0], "work")->SetServiceTime(1.0);
+       },
+       {"Entry DefaultTask1_E1: the steps after its reply (DefaultTask1_A6_after)"},
+       {"DefaultTask1_A7_work"},
+       {"DefaultTask1_A6_after"}},
+      {"an and-fork's branch into the join",
+       [&] {
+         LqnActivity* fork =
+             After(Start("serve", LqnActivity::SEQUENCE), "fork", 1.0, LqnActivity::AND_FORK);
+         LqnActivity* left = After(fork, "left");
+         left->SetServiceTime(1.0);
+         LqnActivity* right = After(After(fork, "right"), "still");
+         Reply(After(Join("join", LqnActivity::AND_JOIN, {left, right}), "answer"));
+       },
+       {"And-fork DefaultTask1_A2_fork: the branch DefaultTask1_A4_right, DefaultTask1_A5_still "
+        "takes no time and sends no request; it is left out."},
+       {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_left;\n"},
+       {"right", "still"}},
+      {"an and-fork's branch that ends",
+       [&] {
+         LqnActivity* fork =
+             After(Start("serve", LqnActivity::SEQUENCE), "fork", 1.0, LqnActivity::AND_FORK);
+         Reply(After(fork, "answer"));
+         After(fork, "aside");
+       },
+       {"And-fork DefaultTask1_A2_fork: the branch DefaultTask1_A4_aside takes no time"},
+       {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_answer_SendReply;\n"},
+       {"aside"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TearDown();
+    SetUp();
+    c.build();
+    const std::string notes = Mend();
+    for (const char* note : c.notes)
+      EXPECT_NE(notes.find(note), std::string::npos) << note << " not in:\n" << notes;
+    if (c.notes.empty()) EXPECT_EQ(notes, "");
+    const std::string written = Written();
+    EXPECT_EQ(LqnModelReport(written), "") << written;
+    for (const char* part : c.written) EXPECT_NE(written.find(part), std::string::npos) << written;
+    for (const char* part : c.gone) EXPECT_EQ(written.find(part), std::string::npos) << written;
+  }
+}
+
 TEST_F(LqnGraphMendTest, EntryCalledBothWaitingAndNotIsNamed) {
   Reply(Start("serve", LqnActivity::SEQUENCE));
   EXPECT_EQ(Mend().find("wait for its reply"), std::string::npos);
@@ -274,7 +411,11 @@ class ForksInARowTest : public LqnGraphMendTest {
       LqnActivity* fork = After(at, "fork", 1.0, LqnActivity::AND_FORK);
       LqnActivity* left = After(fork, "left");
       if (pair == 0 && first_left_replies) Reply(left);
-      at = Join("join", LqnActivity::AND_JOIN, {left, After(fork, "right")});
+      LqnActivity* right = After(fork, "right");
+      // Branches that do nothing would be left out.
+      left->SetServiceTime(1.0);
+      right->SetServiceTime(1.0);
+      at = Join("join", LqnActivity::AND_JOIN, {left, right});
     }
     if (!first_left_replies) Reply(After(at, "answer"));
   }
