@@ -842,12 +842,13 @@ void MendForSolver(Lqn* model, const Note& note) {
   for (const auto& task : model->Tasks()) task->StartIdleEntries();
   LeaveOutUnrequested(model, note);
   LeaveOutIdleTasks(model, note);
+  MendReplies(model, note);
+  MendRepliesAsSolverCounts(model, note);
+  // After the replies have their places.
   for (const auto& task : model->Tasks()) {
     DropEmptyAndBranches(task.get(), note);
     DropEmptySecondPhases(task.get(), note);
   }
-  MendReplies(model, note);
-  MendRepliesAsSolverCounts(model, note);
   NoteCallCycles(*model, note);
   NoteMixedRequests(*model, note);
 }
@@ -920,6 +921,14 @@ std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
   std::unordered_set<const LqnActivity*> firsts;
   for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
   return firsts;
+}
+
+// Whether an activity of the entry's graph takes time or sends a request, or the entry forwards.
+bool EntryWorks(const LqnEntry& entry) {
+  if (entry.Forwards() && entry.ForwardTarget() != nullptr) return true;
+  if (entry.FirstActivity() == nullptr) return false;
+  const auto graph = Reached(entry.FirstActivity(), nullptr);
+  return std::any_of(graph.begin(), graph.end(), Works);
 }
 
 // Named one after the other, in the order given.
@@ -1068,6 +1077,40 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
       model->LeaveOut(task);
       left = true;
     }
+    // An entry of no work that only requests sent without waiting reach: nobody waits for it,
+    // and it keeps its task busy for no time.
+    std::vector<LqnTask*> emptied;
+    for (const auto& task : model->Tasks()) {
+      if (task->IsReference()) continue;
+      std::vector<LqnEntry*> unasked;
+      for (const auto& entry : task->Entries()) {
+        const std::vector<LqnActivity*>& asking = calls[entry.get()];
+        if (entry->Forwards() || EntryWorks(*entry) ||
+            std::any_of(forwards[entry.get()].begin(), forwards[entry.get()].end(),
+                        [&](const LqnEntry* from) { return gone.count(from->Task()) == 0; }) ||
+            std::any_of(asking.begin(), asking.end(), [](const LqnActivity* call) {
+              return call->GetCallType() != LqnActivity::ASYNC;
+            }))
+          continue;
+        unasked.push_back(entry.get());
+        std::vector<LqnActivity*> dropped;
+        for (LqnActivity* call : asking) {
+          call->DropCall();
+          dropped.push_back(call);
+        }
+        note("Entry " + entry->Name() +
+             ": it takes no time, sends no request and is sent only requests that do not wait, "
+             "so it is left out" +
+             (dropped.empty() ? "" : ", with the calls of " + Names(dropped) + " to it") + ".");
+      }
+      if (unasked.empty()) continue;
+      task->LeaveOut(unasked);
+      left = true;
+      if (!task->Entries().empty()) continue;
+      note("Task " + task->Name() + ": no entry of it is left, so it is left out.");
+      emptied.push_back(task.get());
+    }
+    for (LqnTask* task : emptied) model->LeaveOut(task);
   }
 }
 

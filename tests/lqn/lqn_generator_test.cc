@@ -188,10 +188,10 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
        ""},
       // Two ways back from a call that run side by side, as the branches of the and-fork they
       // came from: the caller forks likewise, and replies where its ways end.
-      {"reply-before-or-fork",
-       "\nLqnTask1_A1_AndJoin_SyncCall_AndFork -> LqnTask1_A4_SendReply & LqnTask1_A5_AsyncCall;"
-       "\n",
-       ""},
+      // (The branch that called an entry of no work without waiting is left out with the call.)
+      {"reply-before-or-fork", "\nLqnTask1_A1_AndJoin_SyncCall_AndFork -> LqnTask1_A4_SendReply;\n",
+       "And-fork LqnTask1_A1_AndJoin (h2): the branch LqnTask1_A5 takes no time and sends no "
+       "request; it is left out.\n"},
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",
@@ -214,7 +214,8 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // asynchronously.
       // (The design takes no time anywhere: its component tasks are left out.)
       {"forwarding-back-out-of-plug-in", "",
-       "Task c56: it takes no time and sends no request, so it is left out"},
+       "Entry c56_E1: it takes no time, sends no request and is sent only requests that do not "
+       "wait, so it is left out"},
       {"and-fork-into-or-join-in-loop-body", "", ""},
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},

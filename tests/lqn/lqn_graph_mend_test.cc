@@ -281,6 +281,19 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
     work->SetReply(entry);
     return entry;
   };
+  // The server calls an entry of a task that works, then tells another of it, which does nothing
+  // (`waits`: and waits for it).
+  const auto busy_task_told = [&](bool waits) {
+    LqnEntry* busy = busy_task();
+    LqnEntry* idle = busy->Task()->NewEntry();
+    busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, idle})->SetReply(idle);
+    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
+    ask->SetSyncCall(busy);
+    LqnActivity* tell = After(ask, "tell");
+    tell->SetCallTarget(idle);
+    tell->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
+    Reply(After(tell, "answer"));
+  };
   const struct {
     const char* shape;
     std::function<void()> build;
@@ -322,6 +335,17 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
        {"\nz DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n",
         "\nF DefaultTask3_E1 DefaultTask2_E1 1.0 -1\n"},
        {"Task DefaultTask3"}},
+      {"an entry of no work sent only requests that do not wait, of a task that works",
+       [&] { busy_task_told(false); },
+       {"Entry DefaultTask2_E2: it takes no time, sends no request and is sent only requests that "
+        "do not wait, so it is left out, with the calls of DefaultTask1_A3_tell to it."},
+       {"t DefaultTask2 f DefaultTask2_E1 -1"},
+       {"DefaultTask2_E2"}},
+      {"an entry of no work whose caller waits in the queue of a task that works stays",
+       [&] { busy_task_told(true); },
+       {},
+       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask2_E2 1.000000\n"},
+       {"left out"}},
       {"steps after the reply",
        [&] {
          LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
