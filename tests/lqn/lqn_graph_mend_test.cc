@@ -400,7 +400,9 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
     const std::string notes = Mend();
     for (const char* note : c.notes)
       EXPECT_NE(notes.find(note), std::string::npos) << note << " not in:\n" << notes;
-    if (c.notes.empty()) EXPECT_EQ(notes, "");
+    if (c.notes.empty()) {
+      EXPECT_EQ(notes, "");
+    }
     const std::string written = Written();
     EXPECT_EQ(LqnModelReport(written), "") << written;
     for (const char* part : c.written) EXPECT_NE(written.find(part), std::string::npos) << written;
