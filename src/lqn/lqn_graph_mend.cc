@@ -1120,7 +1120,7 @@ void DropEmptyAndBranches(LqnTask* task, const Note& note) {
     if (!fork->IsConnected() || fork->GetConnection() != LqnActivity::AND_FORK) continue;
     for (LqnActivity* branch : Listed(fork->Successors())) {
       if (fork->Successors().size() < 2) break;
-      // The branch's steps up to its end or to the and-join it ends at.
+      // The branch's steps, up to its end.
       std::vector<LqnActivity*> steps;
       bool empty = true;
       for (LqnActivity* at = branch; at != nullptr;) {
@@ -1131,10 +1131,10 @@ void DropEmptyAndBranches(LqnTask* task, const Note& note) {
         if (!empty) break;
         steps.push_back(at);
         LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
-        if (next != nullptr && IsJoin(next)) {
-          empty = next->GetConnection() == LqnActivity::AND_JOIN;
-          next = nullptr;
-        }
+        // A branch into a join stays: a solver passes the join once per fork only while the
+        // join gathers it, whether or not the others come.
+        empty = next == nullptr || !IsJoin(next);
+        if (!empty) break;
         at = next;
       }
       if (!empty) continue;

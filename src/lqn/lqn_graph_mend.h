@@ -38,9 +38,9 @@ void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&
 // told each task left out.
 void LeaveOutIdleTasks(Lqn* model, const std::function<void(const std::string&)>& note);
 
-// Leaves out each branch of the task's and-forks that takes no time, sends no request and does
-// not reply, up to its end or the and-join it ends at (a fork keeps one branch): the others are
-// waited for as long. `note` is told each.
+// Leaves out each branch of the task's and-forks that takes no time, sends no request, does not
+// reply and ends without a join (a fork keeps one branch): nothing waits for it. `note` is told
+// each.
 void DropEmptyAndBranches(LqnTask* task, const std::function<void(const std::string&)>& note);
 
 // Leaves out the steps of the task's entries that come after a reply on every way to them and

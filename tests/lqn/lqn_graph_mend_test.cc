@@ -368,7 +368,7 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
        {"Entry DefaultTask1_E1: the steps after its reply (DefaultTask1_A6_after)"},
        {"DefaultTask1_A7_work"},
        {"DefaultTask1_A6_after"}},
-      {"an and-fork's branch into the join",
+      {"an and-fork's branch into the join stays, which the join passes once per fork with",
        [&] {
          LqnActivity* fork =
              After(Start("serve", LqnActivity::SEQUENCE), "fork", 1.0, LqnActivity::AND_FORK);
@@ -377,10 +377,9 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
          LqnActivity* right = After(After(fork, "right"), "still");
          Reply(After(Join("join", LqnActivity::AND_JOIN, {left, right}), "answer"));
        },
-       {"And-fork DefaultTask1_A2_fork: the branch DefaultTask1_A4_right, DefaultTask1_A5_still "
-        "takes no time and sends no request; it is left out."},
-       {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_left;\n"},
-       {"right", "still"}},
+       {},
+       {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_left & DefaultTask1_A4_right;\n"},
+       {}},
       {"an and-fork's branch that ends",
        [&] {
          LqnActivity* fork =
