@@ -139,6 +139,12 @@ void LqnActivity::SetSyncCall(LqnEntry* entry) {
   SetCallType(SYNC);
 }
 
+void LqnActivity::DropCall() {
+  call_target_ = nullptr;
+  call_type_ = NOCALL;
+  mean_calls_ = 1.0;
+}
+
 void LqnActivity::SetLoopCalls(double mean_calls) {
   mean_calls_ = mean_calls;
   SetCallType(SYNC);

@@ -100,6 +100,8 @@ class LqnActivity {
   void MarkReplying();
   void DropReply();
   void SetSyncCall(LqnEntry* entry);
+  // The activity calls nothing any more.
+  void DropCall();
   // The loop head's call of the loop body, `mean_calls` times per execution.
   void SetLoopCalls(double mean_calls);
   double MeanCalls() const { return mean_calls_; }

@@ -17,7 +17,8 @@
 class Lqn;
 
 // Every mend below, in turn, of a model whose walk is done, with the replies' (MendReplies) after
-// the entries that no request reaches are left out: what a solver is given.
+// the calls that wait for nothing and the entries that no request reaches are left out: what a
+// solver is given.
 void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // `note` is told each change.
@@ -28,6 +29,16 @@ void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)
 // carry no throughput, and a solver stops on some models whose such entries send requests. A task
 // that had no entry before stays. `note` is told each one left out.
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
+
+// A task is never busy where none of its entries takes time, waits for a reply or forwards:
+// a call of one of its entries meets no queue and waits for nothing. Each such call (until none
+// is left, as its caller's task may then be never busy in turn) is left out where the entry
+// sends no request, and where it sends one request that waits for no reply, once per request
+// (no or-fork in its graph), the caller sends that request itself, as often: the model's times
+// and rates are the same. A solver, given a chain of requests that takes no time and comes
+// back to a task above it, may take a throughput as infinite. `note` is told each call mended;
+// the entries no longer requested go with LeaveOutUnrequested.
+void LeaveOutWaitsForIdle(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // A solver counts an entry's replies along its graph, in doubles, but at each fork it takes only
 // what the fork's branches add, so a reply made before a fork on the same way counts as none. Of

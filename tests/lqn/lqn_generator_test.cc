@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "from a branch of a fork; the entry does not forward it.\n",
                    "FWD interaction processed."},
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
-        // of its own stands in for A there, so that A never calls itself.
+        // of its own stands in for A there, so that A never calls itself. (The loop's task
+        // outside every component, never busy, is left out: A sends the loop's requests.)
         GoldenCase{"loop-body-back-in-caller",
                    "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",
@@ -201,14 +202,19 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       {"rendezvous-and-send-no-reply", "",
        "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
        "its activities, among them the work of bill_h79.\n"},
-      {"reply-before-fork-of-unrequested-entry", "\nLqnTask2_A1_SendReply[ LqnTask2_E1 ]\n", ""},
+      // An entry that only replies, of a task never busy: the call of it, which waits for
+      // nothing, is left out, and the task with it.
+      {"reply-before-fork-of-unrequested-entry", "",
+       "Activity DefaultTask1_A4_OrBranch (h9): it called LqnTask2_E1, which only replies in a "
+       "task never busy, waiting for nothing; the call is left out.\n"},
       // A reply that goes on, after a stub, is one statement.
       {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ] -> done77_A1\n", ""},
       // A path that comes out of a plug-in into another task and back to the component that
       // called on: that component's call is answered, no entry is forwarded to from one called
-      // asynchronously.
-      {"forwarding-back-out-of-plug-in", "\ny c56_A5_OrBranch_SyncCall DefaultTask2_E3 1.000000\n",
-       ""},
+      // asynchronously (and as the task called does nothing, the call is left out).
+      {"forwarding-back-out-of-plug-in", "",
+       "Activity c56_A5_OrBranch (h181): it called DefaultTask2_E3, which only replies in a task "
+       "never busy, waiting for nothing; the call is left out.\n"},
       {"and-fork-into-or-join-in-loop-body", "", ""},
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},
