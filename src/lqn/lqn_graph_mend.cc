@@ -840,6 +840,7 @@ class ReplyMover {
 void MendForSolver(Lqn* model, const Note& note) {
   MendActivityGraphs(model, note);
   for (const auto& task : model->Tasks()) task->StartIdleEntries();
+  LeaveOutWaitsForIdle(model, note);
   LeaveOutUnrequested(model, note);
   LeaveOutIdleTasks(model, note);
   MendReplies(model, note);
@@ -1190,6 +1191,131 @@ void DropEmptySecondPhases(LqnTask* task, const Note& note) {
   task->Unlist(steps);
   note("Entry " + Names(entries) + ": the steps after its reply (" + Names(steps) +
        ") take no time and send no request, a second phase of no work; they are left out.");
+}
+
+namespace {
+
+// How often each activity of the entry's graph runs per request to the entry, as a solver goes
+// through it: an or-fork's branches by their shares, an and-join as often as each branch that
+// meets there, an or-join as often as its branches together. Empty where the file's steps come
+// back to an activity.
+std::unordered_map<const LqnActivity*, double> RunsPerRequest(const LqnEntry& entry) {
+  const std::unordered_set<const LqnActivity*> graph = Reached(entry.FirstActivity(), nullptr);
+  std::unordered_map<const LqnActivity*, int> waiting;
+  for (const LqnActivity* activity : graph) {
+    for (const LqnActivity* next : Following(activity)) ++waiting[next];
+  }
+  std::unordered_map<const LqnActivity*, double> runs{{entry.FirstActivity(), 1.0}};
+  std::vector<const LqnActivity*> ready{entry.FirstActivity()};
+  std::size_t done = 0;
+  while (!ready.empty()) {
+    const LqnActivity* activity = ready.back();
+    ready.pop_back();
+    ++done;
+    const std::vector<LqnActivity*> following = Following(activity);
+    double shares = 0.0;
+    for (const LqnActivity* next : following) shares += next->BranchProbability();
+    for (const LqnActivity* next : following) {
+      double share = runs[activity];
+      if (IsOrFork(activity)) share *= shares > 0.0 ? next->BranchProbability() / shares : 0.0;
+      double& next_runs = runs[next];
+      next_runs = next->GetConnection() == LqnActivity::AND_JOIN ? std::max(next_runs, share)
+                                                                 : next_runs + share;
+      if (--waiting[next] == 0) ready.push_back(next);
+    }
+  }
+  if (done != graph.size()) runs.clear();
+  return runs;
+}
+
+}  // namespace
+
+void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
+  // The requests that a call of an entry of a task never busy comes to, none of them waiting:
+  // where to, and how many per call.
+  using Passed = std::vector<std::pair<LqnEntry*, double>>;
+  // Each round mends the calls to such entries, which may leave their callers' tasks never busy
+  // in turn.
+  for (bool mended = true; mended;) {
+    mended = false;
+    std::unordered_map<const LqnEntry*, Passed> passes;
+    for (const auto& task : model->Tasks()) {
+      if (task->IsReference()) continue;
+      bool idle = true;
+      std::vector<std::pair<const LqnEntry*, Passed>> known;
+      for (const auto& entry : task->Entries()) {
+        if (entry->Forwards() || entry->FirstActivity() == nullptr) {
+          idle = false;
+          break;
+        }
+        const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
+        Passed passed;
+        for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr)) {
+          const int call = activity->GetCallType();
+          if (activity->ServiceTime() > 0.0 ||
+              (call != LqnActivity::NOCALL && call != LqnActivity::ASYNC)) {
+            idle = false;
+            break;
+          }
+          if (call == LqnActivity::ASYNC && activity->CallTarget() != nullptr && !runs.empty())
+            passed.emplace_back(activity->CallTarget(), runs.at(activity) * activity->MeanCalls());
+        }
+        if (!idle) break;
+        if (!runs.empty()) known.emplace_back(entry.get(), std::move(passed));
+      }
+      if (idle) passes.insert(known.begin(), known.end());
+    }
+    for (const auto& task : model->Tasks()) {
+      const std::vector<LqnActivity*> activities = task->Activities();
+      for (LqnActivity* activity : activities) {
+        if (activity->GetCallType() != LqnActivity::SYNC) continue;
+        const auto pass = passes.find(activity->CallTarget());
+        if (pass == passes.end()) continue;
+        const Passed& passed = pass->second;
+        // The caller sends the first request itself where it can make as many calls, each other
+        // from a step of no time of its own after it (which makes a number of calls other than
+        // a whole one on average), where its way goes on to one activity at most.
+        const auto whole = [](double calls) { return std::floor(calls) == calls; };
+        const double calls = activity->MeanCalls();
+        const bool in_place =
+            !passed.empty() && (activity->IsStochastic() || whole(calls * passed.front().second));
+        const int connection = activity->GetConnection();
+        const bool step = connection == LqnActivity::SEQUENCE ||
+                          connection == LqnActivity::END_ACTIVITY ||
+                          connection == LqnActivity::BRANCH_END;
+        if (passed.size() > (in_place ? 1u : 0u) && (!step || activity->Successors().size() > 1))
+          continue;
+        if (std::any_of(passed.begin(), passed.end(),
+                        [&](const auto& sent) { return sent.first->Task() == task.get(); }))
+          continue;
+        const std::string called = activity->CallTarget()->Name();
+        activity->DropCall();
+        if (passed.empty()) {
+          note("Activity " + activity->Description() + ": it called " + called +
+               ", which only replies in a task never busy, waiting for nothing; the call is " +
+               "left out.");
+        }
+        LqnActivity* sender = activity;
+        for (std::size_t i = 0; i < passed.size(); ++i) {
+          if (i > 0 || !in_place) {
+            LqnActivity* next = task->NewActivity(nullptr, "AsyncCall");
+            task->InsertActivity(next, sender);
+            next->SetConnection(connection);
+            if (!whole(calls * passed[i].second)) next->SetStochastic();
+            sender->SetConnection(LqnActivity::SEQUENCE);
+            sender = next;
+          }
+          sender->SetCallTarget(passed[i].first);
+          sender->SetCallType(LqnActivity::ASYNC);
+          sender->SetMeanCalls(calls * passed[i].second);
+          note("Activity " + sender->Description() + ": " + activity->Name() + " called " + called +
+               ", an entry of a task never busy that sends " + passed[i].first->Name() +
+               " a request waiting for no reply; it sends it itself.");
+        }
+        mended = true;
+      }
+    }
+  }
 }
 
 namespace {

@@ -18,7 +18,8 @@ class Lqn;
 class LqnTask;
 
 // Every mend below, in turn, of a model whose walk is done, with the replies' (MendReplies) after
-// the entries that no request reaches and the work of none are left out: what a solver is given.
+// the calls that wait for nothing, the entries that no request reaches and the work of none are
+// left out: what a solver is given.
 void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // `note` is told each change.
@@ -29,6 +30,16 @@ void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)
 // carry no throughput, and a solver stops on some models whose such entries send requests. A task
 // that had no entry before stays. `note` is told each one left out.
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
+
+// A task is never busy where none of its entries takes time, waits for a reply or forwards:
+// a call of one of its entries meets no queue and waits for nothing. Each such call (until none
+// is left, as its caller's task may then be never busy in turn) is left out where the entry
+// sends no request, and where it sends one request that waits for no reply, once per request
+// (no or-fork in its graph), the caller sends that request itself, as often: the model's times
+// and rates are the same. A solver, given a chain of requests that takes no time and comes
+// back to a task above it, may take a throughput as infinite. `note` is told each call mended;
+// the entries no longer requested go with LeaveOutUnrequested.
+void LeaveOutWaitsForIdle(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Leaves out every task but a reference task whose activities take no time and send no
 // request, with the calls to it: it is never busy, and a request to it waits for nothing. A call

@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "from a branch of a fork; the entry does not forward it.\n",
                    "FWD interaction processed."},
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
-        // of its own stands in for A there, so that A never calls itself.
+        // of its own stands in for A there, so that A never calls itself. (The loop's task
+        // outside every component, never busy, is left out: A sends the loop's requests.)
         GoldenCase{"loop-body-back-in-caller",
                    "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",
@@ -187,10 +188,11 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
        "DefaultTask5_A3_OrBranch_SyncCall + (0.566270) DefaultTask5_A4_OrBranch_SendReply",
        ""},
       // Two ways back from a call that run side by side, as the branches of the and-fork they
-      // came from: the caller forks likewise, and replies where its ways end.
-      // (The branch that called an entry of no work without waiting is left out with the call.)
-      {"reply-before-or-fork", "\nLqnTask1_A1_AndJoin_SyncCall_AndFork -> LqnTask1_A4_SendReply;\n",
-       "And-fork LqnTask1_A1_AndJoin (h2): the branch LqnTask1_A5 takes no time and sends no "
+      // came from: the caller forks likewise, and replies where its ways end. (The design takes
+      // no time but in its start points: the tasks of no work go, with the calls to them and the
+      // branches that called them.)
+      {"reply-before-or-fork", "",
+       "And-fork '_h6 (h6): the branch LqnTask0_A1, LqnTask0_A2 takes no time and sends no "
        "request; it is left out.\n"},
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
@@ -201,21 +203,21 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       {"rendezvous-and-send-no-reply", "",
        "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
        "its activities, among them the work of bill_h79.\n"},
-      // The entry whose reply came before a fork takes no time: its task is left out.
+      // An entry that only replies, of a task never busy: the call of it, which waits for
+      // nothing, is left out, and the task with it.
       {"reply-before-fork-of-unrequested-entry", "",
-       "Task LqnTask2: it takes no time and sends no request, so it is left out, with the calls "
-       "of DefaultTask1_A4_OrBranch to it.\n"},
+       "Activity DefaultTask1_A4_OrBranch (h9): it called LqnTask2_E1, which only replies in a "
+       "task never busy, waiting for nothing; the call is left out.\n"},
       // A reply after a stub, followed by a step of no work, ends the entry.
       {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ]\n",
        "Entry done77_E1: the steps after its reply (done77_A1) take no time and send no "
        "request, a second phase of no work; they are left out.\n"},
       // A path that comes out of a plug-in into another task and back to the component that
       // called on: that component's call is answered, no entry is forwarded to from one called
-      // asynchronously.
-      // (The design takes no time anywhere: its component tasks are left out.)
+      // asynchronously (and as the task called does nothing, the call is left out).
       {"forwarding-back-out-of-plug-in", "",
-       "Entry c56_E1: it takes no time, sends no request and is sent only requests that do not "
-       "wait, so it is left out"},
+       "Activity c56_A5_OrBranch (h181): it called DefaultTask2_E3, which only replies in a task "
+       "never busy, waiting for nothing; the call is left out.\n"},
       {"and-fork-into-or-join-in-loop-body", "", ""},
       {"or-join-of-some-branches", "", ""},
       {"nested-forks-beside-straight-branches", "", ""},

@@ -30,6 +30,10 @@ class LqnGraphMendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = SetLqnTraceStream(trace_.get());
+    NewModel();
+  }
+  // The client and the server's entry, in a model of their own.
+  void NewModel() {
     model_ = std::make_unique<Lqn>();
     LqnTask* client = model_->NewRefTask();
     client->NewRefEntry();
@@ -42,7 +46,8 @@ class LqnGraphMendTest : public ::testing::Test {
     SetLqnTraceStream(previous_);
   }
 
-  // The first activity of the server's entry; it takes some time, so that the server works.
+  // The first activity of the server's entry; it takes some time, so that the server is busy
+  // while it serves (a call of a server never busy would be left out).
   LqnActivity* Start(const char* name, int connection) {
     LqnActivity* activity = server_->AppendActivity(nullptr, name);
     activity->SetConnection(connection);
@@ -303,8 +308,8 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
   } cases[] = {
       {"a task called that does nothing",
        [&] { server_calls(idle_task()); },
-       {"Task DefaultTask2: it takes no time and sends no request, so it is left out, with the "
-        "calls of DefaultTask1_A2_ask to it."},
+       {"Activity DefaultTask1_A2_ask: it called DefaultTask2_E1, which only replies in a task "
+        "never busy, waiting for nothing; the call is left out."},
        {"s DefaultTask1_A1_serve 1.000000\n",
         "\nDefaultTask1_A2_ask -> DefaultTask1_A3_answer_SendReply;"},
        {"DefaultTask2", "y DefaultTask1"}},
@@ -317,10 +322,10 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
          server_calls(relayed);
          hand_on->SetSyncCall(idle_task());
        },
-       {"Task DefaultTask3: it takes no time and sends no request, so it is left out, with the "
-        "calls of DefaultTask2_A1_hand_on to it.",
-        "Task DefaultTask2: it takes no time and sends no request, so it is left out, with the "
-        "calls of DefaultTask1_A2_ask to it."},
+       {"Activity DefaultTask2_A1_hand_on: it called DefaultTask3_E1, which only replies in a "
+        "task never busy, waiting for nothing; the call is left out.",
+        "Activity DefaultTask1_A2_ask: it called DefaultTask2_E1, which only replies in a task "
+        "never busy, waiting for nothing; the call is left out."},
        {"s DefaultTask1_A1_serve 1.000000\n"},
        {"DefaultTask2", "DefaultTask3"}},
       {"a task that forwards and does nothing else",
@@ -406,6 +411,80 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
     EXPECT_EQ(LqnModelReport(written), "") << written;
     for (const char* part : c.written) EXPECT_NE(written.find(part), std::string::npos) << written;
     for (const char* part : c.gone) EXPECT_EQ(written.find(part), std::string::npos) << written;
+  }
+}
+
+// The server's entry calls an entry of DefaultTask2, which does no work: the call waits for
+// nothing where no entry of DefaultTask2 keeps it busy. It is left out where the entry only
+// replies; where the entry sends requests that wait for no reply (to DefaultTask3, which works),
+// the server sends them itself, as often. DefaultTask2, no longer called, goes.
+TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
+  struct Case {
+    const char* name;
+    std::vector<double> shares;  // of an or-fork sending a request on each branch; none: one reply
+    bool busy;                   // a second entry of DefaultTask2 works
+    std::vector<const char*> written;
+  };
+  const std::vector<Case> cases = {
+      {"only replies", {}, false, {"s DefaultTask1_A2_ask 0.000000\nf "}},
+      {"one request", {1.0}, false, {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"}},
+      {"or-fork of requests",
+       {0.25, 0.75},
+       false,
+       {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"}},
+      {"busy", {1.0}, true, {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewModel();
+    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
+    Reply(After(ask, "answer"));
+    LqnTask* idle = model_->NewDefaultTask();
+    LqnEntry* called = idle->NewEntry();
+    ask->SetSyncCall(called);
+    LqnTask* sink = model_->NewDefaultTask();
+    std::vector<LqnEntry*> sinks;
+    for (std::size_t i = 0; i < std::max<std::size_t>(c.shares.size(), 1); ++i) {
+      sinks.push_back(sink->NewEntry());
+      sink->AppendActivity(nullptr, "work")->SetServiceTime(1.0);
+    }
+    LqnActivity* first = idle->AppendActivity(nullptr, "first");
+    std::vector<LqnActivity*> ends;
+    if (c.shares.empty()) ends.push_back(first);
+    if (c.shares.size() > 1) first->SetConnection(LqnActivity::OR_FORK);
+    for (std::size_t i = 0; i < c.shares.size(); ++i) {
+      LqnActivity* send = c.shares.size() > 1 ? idle->NewActivity(nullptr, "send") : first;
+      if (send != first) {
+        LqnTask::LinkActivities(first, send);
+        idle->AddActivity(send);
+        send->SetBranchProbability(c.shares[i]);
+      }
+      send->SetCallTarget(sinks[i]);
+      send->SetCallType(LqnActivity::ASYNC);
+      LqnActivity* end = idle->NewActivity(nullptr, "end");
+      LqnTask::LinkActivities(send, end);
+      idle->AddActivity(end);
+      ends.push_back(end);
+    }
+    for (LqnActivity* end : ends) end->SetReply(called);
+    if (c.busy) {
+      idle->NewEntry();
+      LqnActivity* busy = idle->AppendActivity(nullptr, "busy");
+      busy->SetServiceTime(1.0);
+      busy->SetReply(idle->Entries().back().get());
+      LqnTask* other = model_->NewRefTask();
+      other->NewRefEntry();
+      other->AppendActivity()->SetSyncCall(idle->Entries().back().get());
+    }
+    EXPECT_EQ(LqnModelReport(Written()), "") << Written();
+
+    const std::string notes = Mend();
+    const std::string written = Written();
+    EXPECT_EQ(LqnModelReport(written), "") << written;
+    for (const char* line : c.written)
+      EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    EXPECT_EQ(written.find("t DefaultTask2 ") == std::string::npos, !c.busy) << written;
+    EXPECT_EQ(notes.find("task never busy") == std::string::npos, c.busy) << notes;
   }
 }
 
