@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -685,15 +687,24 @@ class SolverWalk {
 // same work on the same ways, as often.
 class ReplyMover {
  public:
-  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk)
-      : task_(task), entry_(entry), note_(note), walk_(walk) {}
+  // `call_out` takes a fork and its join (null: its branches meet at none) out of the graph into
+  // a task of their own, which the entry calls in their place; false when it cannot.
+  using CallOut = std::function<bool(LqnActivity* fork, LqnActivity* join)>;
+  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk,
+             const CallOut& call_out)
+      : task_(task), entry_(entry), note_(note), walk_(walk), call_out_(call_out) {}
 
-  // True when a reply moved.
+  // True when a reply moved or a fork after one was called out; after a call out the walk is
+  // out of date and the moves stop there.
   bool MoveAll() {
     bool moved = false;
-    for (LqnActivity* replier : walk_.Repliers(entry_)) moved = Move(replier) || moved;
+    for (LqnActivity* replier : walk_.Repliers(entry_)) {
+      moved = Move(replier) || moved;
+      if (called_out_) break;
+    }
     return moved;
   }
+  bool CalledOut() const { return called_out_; }
 
  private:
   using Steps = std::vector<const LqnActivity*>;
@@ -703,6 +714,13 @@ class ReplyMover {
     if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
     if (!counted) {
+      // A fork whose branches, with no reply among them, meet again at a join or end as plain
+      // steps is done by a task of its own that the entry calls after its reply: the same work,
+      // as often, on the same ways, and no fork after the reply.
+      if (call_out_(ahead.fork, walk_.JoinOf(ahead.fork))) {
+        called_out_ = true;
+        return true;
+      }
       note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
             ahead.fork->Description() +
             " on its way, and a solver counts no reply made before a fork; no model that replies "
@@ -831,6 +849,8 @@ class ReplyMover {
   LqnEntry* entry_;
   const Note& note_;
   const SolverWalk& walk_;
+  const CallOut& call_out_;
+  bool called_out_ = false;
   std::vector<std::string> heads_;
 };
 
@@ -903,13 +923,14 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
 
 namespace {
 
-// Where a solver, matching a join to its fork, meets another join twice on its way up the graph
-// (branches that meet again three times in a row), the fork of the join met twice, its branches
-// and that join go into a task of their own on the same processor, which the entry calls where
-// the fork stood: the same work, as often, and a graph a solver takes. Not when an activity among
-// them replies, or leads out of them, or is led to from outside them. True when they went.
+// A fork, its branches and their join go into a task of their own on the same processor, which
+// the entry calls where the fork stood: the same work, as often, and a graph a solver takes. So
+// where a solver, matching a join to its fork, meets another join twice on its way up the graph
+// (branches that meet again three times in a row), and where a reply comes before the fork. Not
+// when an activity among them replies, or leads out of them, or is led to from outside them.
+// `why` begins the note. True when they went.
 bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fork,
-                     LqnActivity* join, const Note& note) {
+                     LqnActivity* join, const std::string& why, const Note& note) {
   std::vector<LqnActivity*> region{fork};
   std::unordered_set<const LqnActivity*> in{fork, join};
   for (std::size_t i = 0; i < region.size(); ++i) {
@@ -968,11 +989,39 @@ bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fo
     task->ListLinked(call);
   }
   call->SetSyncCall(part_entry);
-  note("Entry " + entry->Name() + ": to match join " + join->Description() +
-       " to its fork a solver would go up its graph twice from a join below; fork " +
-       fork->Description() + ", its branches and that join are done by " + part->Name() +
-       ", which " + call->Name() + " calls in their place.");
+  note("Entry " + entry->Name() + ": " + why + "; fork " + fork->Description() +
+       ", its branches and that join are done by " + part->Name() + ", which " + call->Name() +
+       " calls in their place.");
   return true;
+}
+
+// A join of the fork's kind that the ends of its branches meet at, made where the branches are
+// plain steps of the entry, none of which replies or is led to from outside them, that end
+// without meeting: the same ways, each as often. Null when they are not.
+LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork) {
+  std::vector<LqnActivity*> ends;
+  std::vector<LqnActivity*> region{fork};
+  std::unordered_set<const LqnActivity*> in{fork};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    LqnActivity* at = region[i];
+    if (at->ReplyTo() != nullptr || at->Task() != task || at->Entry() != entry) return nullptr;
+    if (at != fork) {
+      if (IsFork(at) || IsJoin(at) || at->Predecessors().size() != 1) return nullptr;
+      if (at->Successors().empty()) ends.push_back(at);
+    }
+    for (LqnActivity* next : at->Successors()) {
+      if (!in.insert(next).second) return nullptr;
+      region.push_back(next);
+    }
+  }
+  LqnActivity* join = task->NewActivity(nullptr, IsOrFork(fork) ? "OrJoin" : "AndJoin");
+  join->SetConnection(IsOrFork(fork) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+  for (LqnActivity* end : ends) {
+    end->SetConnection(LqnActivity::BRANCH_END);
+    LqnTask::LinkActivities(end, join);
+  }
+  task->ListLinked(join);
+  return join;
 }
 
 }  // namespace
@@ -985,13 +1034,30 @@ void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
       LqnEntry* const entry = task->Entries()[e].get();
       if (entry->FirstActivity() == nullptr) continue;
       auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
-      if (ReplyMover(task, entry, note, *walk).MoveAll())
-        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const ReplyMover::CallOut call_out = [&](LqnActivity* fork, LqnActivity* join) {
+        if (join == nullptr) join = GatherBranchEnds(task, entry, fork);
+        return join != nullptr &&
+               CallOutBranches(model, task, entry, fork, join,
+                               "a reply comes before fork " + fork->Description() +
+                                   " on its way, and a solver counts no reply made before a fork",
+                               note);
+      };
+      // Each call out takes a fork out of the graph.
+      for (std::size_t moves = 0; moves <= task->Activities().size(); ++moves) {
+        ReplyMover mover(task, entry, note, *walk, call_out);
+        const bool moved = mover.MoveAll();
+        if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        if (!mover.CalledOut()) break;
+      }
       // Each call out takes a join out of the graph.
       for (auto met = walk->JoinMetTwice();
            met.first != nullptr && walk->ForkOf(met.second) != nullptr &&
            CallOutBranches(model, task, entry, const_cast<LqnActivity*>(walk->ForkOf(met.second)),
-                           const_cast<LqnActivity*>(met.second), note);
+                           const_cast<LqnActivity*>(met.second),
+                           "to match join " + met.second->Description() +
+                               " to its fork a solver would go up its graph twice from a join "
+                               "below",
+                           note);
            met = walk->JoinMetTwice())
         walk = std::make_unique<SolverWalk>(entry->FirstActivity());
       const auto met = walk->JoinMetTwice();
