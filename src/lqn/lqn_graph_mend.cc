@@ -694,17 +694,17 @@ class ReplyMover {
              const CallOut& call_out)
       : task_(task), entry_(entry), note_(note), walk_(walk), call_out_(call_out) {}
 
-  // True when a reply moved or a fork after one was called out; after a call out the walk is
-  // out of date and the moves stop there.
+  // True when a reply moved or the graph was reshaped (a fork after a reply called out, or moved
+  // off the reply); after a reshape the walk is out of date and the moves stop there.
   bool MoveAll() {
     bool moved = false;
     for (LqnActivity* replier : walk_.Repliers(entry_)) {
       moved = Move(replier) || moved;
-      if (called_out_) break;
+      if (reshaped_) break;
     }
     return moved;
   }
-  bool CalledOut() const { return called_out_; }
+  bool Reshaped() const { return reshaped_; }
 
  private:
   using Steps = std::vector<const LqnActivity*>;
@@ -713,12 +713,23 @@ class ReplyMover {
     const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
     if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
+    if (!counted && ahead.fork == replier) {
+      // The fork replies once its own work is done, before its branches start: the fork goes to
+      // a step of its own after the reply, which the next walk takes as a fork after a reply.
+      LqnActivity* fork = task_->NewActivity(nullptr, IsOrFork(replier) ? "OrFork" : "AndFork");
+      const int connection = replier->GetConnection();
+      task_->InsertActivity(fork, replier);
+      fork->SetConnection(connection);
+      replier->SetConnection(LqnActivity::SEQUENCE);
+      reshaped_ = true;
+      return true;
+    }
     if (!counted) {
       // A fork whose branches, with no reply among them, meet again at a join or end as plain
       // steps is done by a task of its own that the entry calls after its reply: the same work,
       // as often, on the same ways, and no fork after the reply.
       if (call_out_(ahead.fork, walk_.JoinOf(ahead.fork))) {
-        called_out_ = true;
+        reshaped_ = true;
         return true;
       }
       note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
@@ -850,7 +861,7 @@ class ReplyMover {
   const Note& note_;
   const SolverWalk& walk_;
   const CallOut& call_out_;
-  bool called_out_ = false;
+  bool reshaped_ = false;
   std::vector<std::string> heads_;
 };
 
@@ -996,32 +1007,52 @@ bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fo
 }
 
 // A join of the fork's kind that the ends of its branches meet at, made where the branches are
-// plain steps of the entry, none of which replies or is led to from outside them, that end
-// without meeting: the same ways, each as often. Null when they are not.
+// steps of the entry, none of which replies or is led to from more than one activity, that end
+// without meeting; a fork among them gets such a join of its own first, which then ends its
+// branch: the same ways, each as often. Null when they are not.
 LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork) {
-  std::vector<LqnActivity*> ends;
+  // The tree of activities from the fork, each reached once.
   std::vector<LqnActivity*> region{fork};
   std::unordered_set<const LqnActivity*> in{fork};
   for (std::size_t i = 0; i < region.size(); ++i) {
     LqnActivity* at = region[i];
-    if (at->ReplyTo() != nullptr || at->Task() != task || at->Entry() != entry) return nullptr;
-    if (at != fork) {
-      if (IsFork(at) || IsJoin(at) || at->Predecessors().size() != 1) return nullptr;
-      if (at->Successors().empty()) ends.push_back(at);
-    }
+    if (at->ReplyTo() != nullptr || at->Task() != task || at->Entry() != entry || IsJoin(at) ||
+        (at != fork && at->Predecessors().size() != 1))
+      return nullptr;
+    if (!IsFork(at) && at->Successors().size() > 1) return nullptr;
     for (LqnActivity* next : at->Successors()) {
       if (!in.insert(next).second) return nullptr;
       region.push_back(next);
     }
   }
-  LqnActivity* join = task->NewActivity(nullptr, IsOrFork(fork) ? "OrJoin" : "AndJoin");
-  join->SetConnection(IsOrFork(fork) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
-  for (LqnActivity* end : ends) {
-    end->SetConnection(LqnActivity::BRANCH_END);
-    LqnTask::LinkActivities(end, join);
+  // The forks close innermost first: the last reached lies deepest.
+  std::unordered_map<const LqnActivity*, LqnActivity*> closed;  // a fork's join
+  // The activity that ends the way from `at`: its last step, or the join of a fork it meets.
+  const auto end_of = [&](LqnActivity* at) {
+    while (!IsFork(at) && !at->Successors().empty()) at = at->Successors().front();
+    return IsFork(at) ? closed.at(at) : at;
+  };
+  for (auto at = region.rbegin(); at != region.rend(); ++at) {
+    if (!IsFork(*at)) continue;
+    LqnActivity* join = task->NewActivity(nullptr, IsOrFork(*at) ? "OrJoin" : "AndJoin");
+    join->SetConnection(IsOrFork(*at) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+    for (LqnActivity* branch : Listed((*at)->Successors())) {
+      LqnActivity* end = end_of(branch);
+      if (end->GetConnection() == LqnActivity::OR_JOIN ||
+          end->GetConnection() == LqnActivity::AND_JOIN) {
+        // A join made for a fork in the branch ends it through a step of no work.
+        LqnActivity* step = task->NewActivity();
+        LqnTask::LinkActivities(end, step);
+        task->ListLinked(step);
+        end = step;
+      }
+      end->SetConnection(LqnActivity::BRANCH_END);
+      LqnTask::LinkActivities(end, join);
+    }
+    task->ListLinked(join);
+    closed[*at] = join;
   }
-  task->ListLinked(join);
-  return join;
+  return closed.at(fork);
 }
 
 }  // namespace
@@ -1042,12 +1073,12 @@ void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
                                    " on its way, and a solver counts no reply made before a fork",
                                note);
       };
-      // Each call out takes a fork out of the graph.
+      // Each reshape takes a fork out of the graph or off a reply.
       for (std::size_t moves = 0; moves <= task->Activities().size(); ++moves) {
         ReplyMover mover(task, entry, note, *walk, call_out);
         const bool moved = mover.MoveAll();
         if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
-        if (!mover.CalledOut()) break;
+        if (!mover.Reshaped()) break;
       }
       // Each call out takes a join out of the graph.
       for (auto met = walk->JoinMetTwice();

@@ -203,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P(Reply, OrForkAfterWork, ::testing::Bool(),
                          });
 
 // A fork after the join of the fork the reply was made before would drop it again: no model
-// replies at the same moment, so the reply stays and the log says why a solver refuses it.
-TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
+// replies at the same moment from the first fork's branches. The first fork goes to a step of its
+// own after the reply and, with its branches and their join, into a task of its own, which the
+// entry calls in their place; the reply then comes just before the second fork, which chooses at
+// the reply, each of its branches making that call first.
+TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowCallsTheFirstOut) {
   LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
   Reply(choose);
   LqnActivity* met =
@@ -212,10 +215,13 @@ TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
   LqnActivity* again = After(met, "again", 1.0, LqnActivity::OR_FORK);
   After(again, "up", 0.5);
   After(again, "down", 0.5);
-  Mend();
-  EXPECT_EQ(choose->ReplyTo(), entry_);
-  EXPECT_NE(LqnModelReport(Written()).find("must reply"), std::string::npos);
-  EXPECT_NE(Mend().find("so it stays there and a solver refuses the model"), std::string::npos);
+  ExpectMended("", "its branches and that join are done by DefaultTask1_Fork1");
+  const std::string written = Written();
+  EXPECT_NE(written.find("\nDefaultTask1_A11_SendReply[ DefaultTask1_E1 ] -> "
+                         "DefaultTask1_A9_Fork_SyncCall;\nDefaultTask1_A9_Fork_SyncCall -> "
+                         "DefaultTask1_A6_up;\n"),
+            std::string::npos)
+      << written;
 }
 
 // A reply, then some work and an and-fork whose branches end without meeting: no model replies at
@@ -244,6 +250,33 @@ TEST_F(LqnGraphMendTest, AndForkAfterReplyAndWorkIsCalledOut) {
         "DefaultTask1_A6_right & DefaultTask1_A5_on -> DefaultTask1_A7_AndJoin_AndJoin;\n"
         "DefaultTask1_A7_AndJoin_AndJoin -> DefaultTask1_Fork1_A1_SendReply;\n",
         "\ns DefaultTask1_A5_on 1.000000\n", "\ns DefaultTask1_A6_right 3.000000\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  }
+}
+
+// An or-fork that replies once its own work is done, one of whose branches does some work and
+// then an and-fork whose branches end without meeting: no reply at the head of the branches is
+// counted. The fork goes to a step of its own after the reply, and with its branches into a task
+// of its own, where the and-fork's branches meet at a join made for them, which ends that branch.
+TEST_F(LqnGraphMendTest, ForkThatRepliesWithAnAndForkInABranchIsCalledOut) {
+  LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+  choose->SetServiceTime(1.0);
+  Reply(choose);
+  LqnActivity* left = After(choose, "left", 0.25);
+  left->SetServiceTime(2.0);
+  LqnActivity* both = After(left, "both", 1.0, LqnActivity::AND_FORK);
+  After(both, "up");
+  After(both, "down");
+  After(choose, "right", 0.75);
+  ExpectMended("generates -1.00 replies", "which DefaultTask1_A11_Fork calls in their place.");
+  const std::string written = Written();
+  for (const char* line :
+       {"\nDefaultTask1_A1_choose[ DefaultTask1_E1 ] -> DefaultTask1_A11_Fork_SyncCall\n",
+        "\nDefaultTask1_A7_OrFork_OrFork -> (0.250000) DefaultTask1_A2_left + (0.750000) "
+        "DefaultTask1_A6_right;\n",
+        "\nDefaultTask1_A4_up & DefaultTask1_A5_down -> DefaultTask1_A8_AndJoin_AndJoin;\n"
+        "DefaultTask1_A8_AndJoin_AndJoin -> DefaultTask1_A10;\n"
+        "DefaultTask1_A6_right + DefaultTask1_A10 -> DefaultTask1_A9_OrJoin_OrJoin;\n"}) {
     EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
   }
 }
