@@ -1025,7 +1025,7 @@ LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork)
       region.push_back(next);
     }
   }
-  // The forks close innermost first: the last reached lies deepest.
+  // The forks close innermost first: a fork's branches were reached after it.
   std::unordered_map<const LqnActivity*, LqnActivity*> closed;  // a fork's join
   // The activity that ends the way from `at`: its last step, or the join of a fork it meets.
   const auto end_of = [&](LqnActivity* at) {
