@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -686,15 +688,24 @@ class SolverWalk {
 // same work on the same ways, as often.
 class ReplyMover {
  public:
-  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk)
-      : task_(task), entry_(entry), note_(note), walk_(walk) {}
+  // `call_out` takes a fork and its join (null: its branches meet at none) out of the graph into
+  // a task of their own, which the entry calls in their place; false when it cannot.
+  using CallOut = std::function<bool(LqnActivity* fork, LqnActivity* join)>;
+  ReplyMover(LqnTask* task, LqnEntry* entry, const Note& note, const SolverWalk& walk,
+             const CallOut& call_out)
+      : task_(task), entry_(entry), note_(note), walk_(walk), call_out_(call_out) {}
 
-  // True when a reply moved.
+  // True when a reply moved or the graph was reshaped (a fork after a reply called out, or moved
+  // off the reply); after a reshape the walk is out of date and the moves stop there.
   bool MoveAll() {
     bool moved = false;
-    for (LqnActivity* replier : walk_.Repliers(entry_)) moved = Move(replier) || moved;
+    for (LqnActivity* replier : walk_.Repliers(entry_)) {
+      moved = Move(replier) || moved;
+      if (reshaped_) break;
+    }
     return moved;
   }
+  bool Reshaped() const { return reshaped_; }
 
  private:
   using Steps = std::vector<const LqnActivity*>;
@@ -703,7 +714,25 @@ class ReplyMover {
     const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
     if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
+    if (!counted && ahead.fork == replier) {
+      // The fork replies once its own work is done, before its branches start: the fork goes to
+      // a step of its own after the reply, which the next walk takes as a fork after a reply.
+      LqnActivity* fork = task_->NewActivity(nullptr, IsOrFork(replier) ? "OrFork" : "AndFork");
+      const int connection = replier->GetConnection();
+      task_->InsertActivity(fork, replier);
+      fork->SetConnection(connection);
+      replier->SetConnection(LqnActivity::SEQUENCE);
+      reshaped_ = true;
+      return true;
+    }
     if (!counted) {
+      // A fork whose branches, with no reply among them, meet again at a join or end as plain
+      // steps is done by a task of its own that the entry calls after its reply: the same work,
+      // as often, on the same ways, and no fork after the reply.
+      if (call_out_(ahead.fork, walk_.JoinOf(ahead.fork))) {
+        reshaped_ = true;
+        return true;
+      }
       note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
             ahead.fork->Description() +
             " on its way, and a solver counts no reply made before a fork; no model that replies "
@@ -832,6 +861,8 @@ class ReplyMover {
   LqnEntry* entry_;
   const Note& note_;
   const SolverWalk& walk_;
+  const CallOut& call_out_;
+  bool reshaped_ = false;
   std::vector<std::string> heads_;
 };
 
@@ -1320,13 +1351,14 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
 
 namespace {
 
-// Where a solver, matching a join to its fork, meets another join twice on its way up the graph
-// (branches that meet again three times in a row), the fork of the join met twice, its branches
-// and that join go into a task of their own on the same processor, which the entry calls where
-// the fork stood: the same work, as often, and a graph a solver takes. Not when an activity among
-// them replies, or leads out of them, or is led to from outside them. True when they went.
+// A fork, its branches and their join go into a task of their own on the same processor, which
+// the entry calls where the fork stood: the same work, as often, and a graph a solver takes. So
+// where a solver, matching a join to its fork, meets another join twice on its way up the graph
+// (branches that meet again three times in a row), and where a reply comes before the fork. Not
+// when an activity among them replies, or leads out of them, or is led to from outside them.
+// `why` begins the note. True when they went.
 bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fork,
-                     LqnActivity* join, const Note& note) {
+                     LqnActivity* join, const std::string& why, const Note& note) {
   std::vector<LqnActivity*> region{fork};
   std::unordered_set<const LqnActivity*> in{fork, join};
   for (std::size_t i = 0; i < region.size(); ++i) {
@@ -1385,11 +1417,59 @@ bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fo
     task->ListLinked(call);
   }
   call->SetSyncCall(part_entry);
-  note("Entry " + entry->Name() + ": to match join " + join->Description() +
-       " to its fork a solver would go up its graph twice from a join below; fork " +
-       fork->Description() + ", its branches and that join are done by " + part->Name() +
-       ", which " + call->Name() + " calls in their place.");
+  note("Entry " + entry->Name() + ": " + why + "; fork " + fork->Description() +
+       ", its branches and that join are done by " + part->Name() + ", which " + call->Name() +
+       " calls in their place.");
   return true;
+}
+
+// A join of the fork's kind that the ends of its branches meet at, made where the branches are
+// steps of the entry, none of which replies or is led to from more than one activity, that end
+// without meeting; a fork among them gets such a join of its own first, which then ends its
+// branch: the same ways, each as often. Null when they are not.
+LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork) {
+  // The tree of activities from the fork, each reached once.
+  std::vector<LqnActivity*> region{fork};
+  std::unordered_set<const LqnActivity*> in{fork};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    LqnActivity* at = region[i];
+    if (at->ReplyTo() != nullptr || at->Task() != task || at->Entry() != entry || IsJoin(at) ||
+        (at != fork && at->Predecessors().size() != 1))
+      return nullptr;
+    if (!IsFork(at) && at->Successors().size() > 1) return nullptr;
+    for (LqnActivity* next : at->Successors()) {
+      if (!in.insert(next).second) return nullptr;
+      region.push_back(next);
+    }
+  }
+  // The forks close innermost first: a fork's branches were reached after it.
+  std::unordered_map<const LqnActivity*, LqnActivity*> closed;  // a fork's join
+  // The activity that ends the way from `at`: its last step, or the join of a fork it meets.
+  const auto end_of = [&](LqnActivity* at) {
+    while (!IsFork(at) && !at->Successors().empty()) at = at->Successors().front();
+    return IsFork(at) ? closed.at(at) : at;
+  };
+  for (auto at = region.rbegin(); at != region.rend(); ++at) {
+    if (!IsFork(*at)) continue;
+    LqnActivity* join = task->NewActivity(nullptr, IsOrFork(*at) ? "OrJoin" : "AndJoin");
+    join->SetConnection(IsOrFork(*at) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+    for (LqnActivity* branch : Listed((*at)->Successors())) {
+      LqnActivity* end = end_of(branch);
+      if (end->GetConnection() == LqnActivity::OR_JOIN ||
+          end->GetConnection() == LqnActivity::AND_JOIN) {
+        // A join made for a fork in the branch ends it through a step of no work.
+        LqnActivity* step = task->NewActivity();
+        LqnTask::LinkActivities(end, step);
+        task->ListLinked(step);
+        end = step;
+      }
+      end->SetConnection(LqnActivity::BRANCH_END);
+      LqnTask::LinkActivities(end, join);
+    }
+    task->ListLinked(join);
+    closed[*at] = join;
+  }
+  return closed.at(fork);
 }
 
 }  // namespace
@@ -1402,13 +1482,30 @@ void MendRepliesAsSolverCounts(Lqn* model, const Note& note) {
       LqnEntry* const entry = task->Entries()[e].get();
       if (entry->FirstActivity() == nullptr) continue;
       auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
-      if (ReplyMover(task, entry, note, *walk).MoveAll())
-        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const ReplyMover::CallOut call_out = [&](LqnActivity* fork, LqnActivity* join) {
+        if (join == nullptr) join = GatherBranchEnds(task, entry, fork);
+        return join != nullptr &&
+               CallOutBranches(model, task, entry, fork, join,
+                               "a reply comes before fork " + fork->Description() +
+                                   " on its way, and a solver counts no reply made before a fork",
+                               note);
+      };
+      // Each reshape takes a fork out of the graph or off a reply.
+      for (std::size_t moves = 0; moves <= task->Activities().size(); ++moves) {
+        ReplyMover mover(task, entry, note, *walk, call_out);
+        const bool moved = mover.MoveAll();
+        if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        if (!mover.Reshaped()) break;
+      }
       // Each call out takes a join out of the graph.
       for (auto met = walk->JoinMetTwice();
            met.first != nullptr && walk->ForkOf(met.second) != nullptr &&
            CallOutBranches(model, task, entry, const_cast<LqnActivity*>(walk->ForkOf(met.second)),
-                           const_cast<LqnActivity*>(met.second), note);
+                           const_cast<LqnActivity*>(met.second),
+                           "to match join " + met.second->Description() +
+                               " to its fork a solver would go up its graph twice from a join "
+                               "below",
+                           note);
            met = walk->JoinMetTwice())
         walk = std::make_unique<SolverWalk>(entry->FirstActivity());
       const auto met = walk->JoinMetTwice();

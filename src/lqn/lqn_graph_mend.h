@@ -66,7 +66,11 @@ void DropEmptySecondPhases(LqnTask* task, const std::function<void(const std::st
 // - a reply made just before a fork is sent instead from new activities of no service time at
 //   the head of each branch of an or-fork (of one branch of an and-fork), at the same moment; an
 //   or-fork that the way reaches after some work chooses at the reply instead, each branch doing
-//   that work first. Where a later fork on the way would drop the reply again, it stays;
+//   that work first. Where a later fork on the way would drop the reply again, or no such move
+//   is counted, the fork after the reply (a fork that replies itself first becomes a step that
+//   replies and a fork after it) goes with its branches (which meet at its join, or end and meet
+//   at joins made for them) into a task of its own, which the entry calls in its place; where
+//   they cannot (a branch replies, or is entered from elsewhere), the reply stays;
 // - where the replies, the shares of the or-forks on the way multiplied and added in doubles as
 //   the solver does, come a hair short of 1 (floored at five decimals, 0.99999), every or-fork of
 //   the entry writes its largest share a billionth above its six decimals;

@@ -210,8 +210,11 @@ INSTANTIATE_TEST_SUITE_P(Reply, OrForkAfterWork, ::testing::Bool(),
                          });
 
 // A fork after the join of the fork the reply was made before would drop it again: no model
-// replies at the same moment, so the reply stays and the log says why a solver refuses it.
-TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
+// replies at the same moment from the first fork's branches. The first fork goes to a step of its
+// own after the reply and, with its branches and their join, into a task of its own, which the
+// entry calls in their place; the reply then comes just before the second fork, which chooses at
+// the reply, each of its branches making that call first.
+TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowCallsTheFirstOut) {
   LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
   Reply(choose);
   LqnActivity* met =
@@ -219,10 +222,70 @@ TEST_F(LqnGraphMendTest, ReplyBeforeForksInARowStays) {
   LqnActivity* again = After(met, "again", 1.0, LqnActivity::OR_FORK);
   After(again, "up", 0.5)->SetServiceTime(1.0);
   After(again, "down", 0.5)->SetServiceTime(1.0);
-  Mend();
-  EXPECT_EQ(choose->ReplyTo(), entry_);
-  EXPECT_NE(LqnModelReport(Written()).find("must reply"), std::string::npos);
-  EXPECT_NE(Mend().find("so it stays there and a solver refuses the model"), std::string::npos);
+  ExpectMended("", "its branches and that join are done by DefaultTask1_Fork1");
+  const std::string written = Written();
+  EXPECT_NE(written.find("\nDefaultTask1_A11_SendReply[ DefaultTask1_E1 ] -> "
+                         "DefaultTask1_A9_Fork_SyncCall;\nDefaultTask1_A9_Fork_SyncCall -> "
+                         "DefaultTask1_A6_up;\n"),
+            std::string::npos)
+      << written;
+}
+
+// A reply, then some work and an and-fork whose branches end without meeting: no model replies at
+// the same moment from the branches, which start after the work. The fork and its branches are
+// done by a task of their own, whose branches meet at a join of its own before it answers, and
+// the entry calls it after its reply: the same work, as often, with no fork after the reply.
+TEST_F(LqnGraphMendTest, AndForkAfterReplyAndWorkIsCalledOut) {
+  LqnActivity* answer = Start("answer", LqnActivity::SEQUENCE);
+  Reply(answer);
+  LqnActivity* work = After(answer, "work");
+  work->SetServiceTime(2.0);
+  LqnActivity* both = After(work, "both", 1.0, LqnActivity::AND_FORK);
+  After(After(both, "left"), "on")->SetServiceTime(1.0);
+  After(both, "right")->SetServiceTime(3.0);
+  ExpectMended("must reply",
+               "Entry DefaultTask1_E1: a reply comes before fork DefaultTask1_A3_both on its way, "
+               "and a solver counts no reply made before a fork; fork DefaultTask1_A3_both, its "
+               "branches and that join are done by DefaultTask1_Fork1, which "
+               "DefaultTask1_A8_Fork calls in their place.");
+  const std::string written = Written();
+  for (const char* line :
+       {"\nDefaultTask1_A1_answer_SendReply[ DefaultTask1_E1 ] -> DefaultTask1_A2_work;\n"
+        "DefaultTask1_A2_work -> DefaultTask1_A8_Fork_SyncCall\n",
+        "\nDefaultTask1_A3_both_AndFork -> DefaultTask1_A4_left & DefaultTask1_A6_right;\n"
+        "DefaultTask1_A4_left -> DefaultTask1_A5_on;\n"
+        "DefaultTask1_A6_right & DefaultTask1_A5_on -> DefaultTask1_A7_AndJoin_AndJoin;\n"
+        "DefaultTask1_A7_AndJoin_AndJoin -> DefaultTask1_Fork1_A1_SendReply;\n",
+        "\ns DefaultTask1_A5_on 1.000000\n", "\ns DefaultTask1_A6_right 3.000000\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  }
+}
+
+// An or-fork that replies once its own work is done, one of whose branches does some work and
+// then an and-fork whose branches end without meeting: no reply at the head of the branches is
+// counted. The fork goes to a step of its own after the reply, and with its branches into a task
+// of its own, where the and-fork's branches meet at a join made for them, which ends that branch.
+TEST_F(LqnGraphMendTest, ForkThatRepliesWithAnAndForkInABranchIsCalledOut) {
+  LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+  choose->SetServiceTime(1.0);
+  Reply(choose);
+  LqnActivity* left = After(choose, "left", 0.25);
+  left->SetServiceTime(2.0);
+  LqnActivity* both = After(left, "both", 1.0, LqnActivity::AND_FORK);
+  After(both, "up");
+  After(both, "down");
+  After(choose, "right", 0.75);
+  ExpectMended("generates -1.00 replies", "which DefaultTask1_A11_Fork calls in their place.");
+  const std::string written = Written();
+  for (const char* line :
+       {"\nDefaultTask1_A1_choose[ DefaultTask1_E1 ] -> DefaultTask1_A11_Fork_SyncCall\n",
+        "\nDefaultTask1_A7_OrFork_OrFork -> (0.250000) DefaultTask1_A2_left + (0.750000) "
+        "DefaultTask1_A6_right;\n",
+        "\nDefaultTask1_A4_up & DefaultTask1_A5_down -> DefaultTask1_A8_AndJoin_AndJoin;\n"
+        "DefaultTask1_A8_AndJoin_AndJoin -> DefaultTask1_A10;\n"
+        "DefaultTask1_A6_right + DefaultTask1_A10 -> DefaultTask1_A9_OrJoin_OrJoin;\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  }
 }
 
 // Shares that add up to 1 in six decimals give a count of replies a hair below 1 as a solver
@@ -501,12 +564,11 @@ TEST_F(LqnGraphMendTest, EntryCalledBothWaitingAndNotIsNamed) {
             std::string::npos);
 }
 
-// Three forks whose branches meet again, one after the other: a solver matching the last join
-// meets the first twice going up and refuses the graph; the log says so.
 // Three forks in a row whose branches meet again: to match the last join a solver goes up from
 // its other branch to the first join twice and refuses the graph. The first fork, its branches and
-// its join go into a task of their own, which the entry calls in their place; where a branch of
-// that fork replies they stay, and the log names what a solver refuses.
+// its join go into a task of their own, which the entry calls in their place. Where a branch of
+// that fork replies, a solver would also count no reply, made before the forks after it: those
+// go into a task of their own, the first of them and the one after it in turn.
 class ForksInARowTest : public LqnGraphMendTest {
  protected:
   void Build(bool first_left_replies) {
@@ -543,10 +605,22 @@ TEST_F(ForksInARowTest, AreCalledOut) {
       << model;
 }
 
-TEST_F(ForksInARowTest, StayWhereABranchReplies) {
+TEST_F(ForksInARowTest, AfterABranchThatRepliesAreCalledOut) {
   Build(true);
-  EXPECT_NE(LqnModelReport(Written()).find("has a cycle in activity graph"), std::string::npos);
-  EXPECT_NE(Mend().find("refuses the graph as a cycle in the activity graph"), std::string::npos);
+  ExpectMended("has a cycle in activity graph",
+               "Entry DefaultTask1_E1: a reply comes before fork DefaultTask1_A6_fork on its way, "
+               "and a solver counts no reply made before a fork; fork DefaultTask1_A6_fork, its "
+               "branches and that join are done by DefaultTask1_Fork1, which "
+               "DefaultTask1_A14_Fork calls in their place.\n"
+               "Entry DefaultTask1_E1: a reply comes before fork DefaultTask1_A10_fork on its way, "
+               "and a solver counts no reply made before a fork; fork DefaultTask1_A10_fork, its "
+               "branches and that join are done by DefaultTask1_Fork2, which "
+               "DefaultTask1_A15_Fork calls in their place.");
+  const std::string model = Written();
+  EXPECT_NE(model.find("\nDefaultTask1_A5_join_AndJoin -> DefaultTask1_A14_Fork_SyncCall;\n"
+                       "DefaultTask1_A14_Fork_SyncCall -> DefaultTask1_A15_Fork_SyncCall\n-1"),
+            std::string::npos)
+      << model;
 }
 
 // Or-forks nested 480 deep: to match each join, a solver goes up from its other branch past every
