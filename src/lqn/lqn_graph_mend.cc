@@ -1281,7 +1281,11 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         }
         const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
         Passed passed;
-        for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr)) {
+        // In the task's order, so that the requests passed on are written alike at every run.
+        const std::unordered_set<const LqnActivity*> graph =
+            Reached(entry->FirstActivity(), nullptr);
+        for (const LqnActivity* activity : task->Activities()) {
+          if (graph.count(activity) == 0) continue;
           const int call = activity->GetCallType();
           if (activity->ServiceTime() > 0.0 ||
               (call != LqnActivity::NOCALL && call != LqnActivity::ASYNC)) {
