@@ -130,7 +130,7 @@ class ChainSearch {
         entry_mark_(graph.requests.size(), 0) {}
 
   std::vector<std::size_t> Refused() {
-    for (std::size_t root : graph_.roots) {
+    for (std::size_t root : CallChainStarts(graph_)) {
       frames_.push_back(Frame{root, 0, {}});
       while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -246,6 +246,16 @@ class ChainSearch {
 };
 
 }  // namespace
+
+std::vector<std::size_t> CallChainStarts(const LqnCallGraph& graph) {
+  std::vector<std::size_t> starts = graph.roots;
+  std::vector<bool> started(graph.requests.size(), false);
+  for (std::size_t root : starts) started[root] = true;
+  for (std::size_t entry = 0; entry < started.size(); ++entry) {
+    if (!started[entry]) starts.push_back(entry);
+  }
+  return starts;
+}
 
 std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph) {
   return ChainSearch(graph).Refused();

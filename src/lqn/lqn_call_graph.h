@@ -22,10 +22,14 @@ struct LqnCallGraph {
   std::vector<std::size_t> roots;                 // the entries of the reference tasks
 };
 
-// The first chain a solver refuses, as the entries it passes from its root to the entry that its
-// last request goes to; empty when there is none. Chains that share a state (lqn_call_graph.cc)
-// are followed on once, so the time grows with the states, not with the chains, which double at
-// every level of entries that call two of the next.
+// Where a solver starts the chains it judges: the roots, then every other entry in turn (as it
+// reads a model it follows the requests of each entry's graph with nothing below it).
+std::vector<std::size_t> CallChainStarts(const LqnCallGraph& graph);
+
+// The first chain a solver refuses, from one of CallChainStarts, as the entries it passes from
+// there to the entry that its last request goes to; empty when there is none. Chains that share a
+// state (lqn_call_graph.cc) are followed on once, so the time grows with the states, not with the
+// chains, which double at every level of entries that call two of the next.
 std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph);
 
 #endif

@@ -53,7 +53,7 @@ std::vector<std::size_t> EveryChainRefused(const LqnCallGraph& graph) {
     }
     return false;
   };
-  for (std::size_t root : graph.roots) {
+  for (std::size_t root : CallChainStarts(graph)) {
     if (follow(follow, root, root)) break;
   }
   return refused;
@@ -74,7 +74,7 @@ TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
     // Some graphs mostly synchronous, some mostly asynchronous or forwarding.
     const unsigned asynchronous = random() % 4;
     for (std::size_t entry = 0; entry < entries; ++entry) {
-      for (unsigned request = random() % 4; request > 0; --request) {
+      for (unsigned request = random() % 3; request > 0; --request) {
         const auto kind = static_cast<LqnRequest::Kind>(
             random() % 4 < asynchronous ? 1 + random() % 2 : random() % 3);
         graph.requests[entry].push_back(LqnRequest{random() % entries, kind});
@@ -89,6 +89,24 @@ TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
   // Both judgements are well represented.
   EXPECT_GT(refused, kGraphs / 5);
   EXPECT_LT(refused, kGraphs * 4 / 5);
+}
+
+// A solver judges the chains from every entry as well as from the reference tasks, each with
+// nothing below it. Entry 1 (task 1), requested without waiting by the root, calls entry 2 (task
+// 2) and waits; entry 2 sends entry 3 (task 3) a request, which calls entry 4 of task 2 and
+// waits. From the root an asynchronous request lies below both calls of task 2; from entry 1 none.
+TEST(LqnCallGraphTest, ChainsStartAtEveryEntry) {
+  LqnCallGraph graph;
+  graph.task_of = {0, 1, 2, 3, 2};
+  graph.requests = {{{1, LqnRequest::ASYNC}},
+                    {{2, LqnRequest::SYNC}},
+                    {{3, LqnRequest::ASYNC}},
+                    {{4, LqnRequest::SYNC}},
+                    {}};
+  graph.roots = {0};
+  EXPECT_EQ(RefusedCallChain(graph), (std::vector<std::size_t>{1, 2, 3, 4}));
+  graph.requests[3][0].kind = LqnRequest::ASYNC;
+  EXPECT_EQ(RefusedCallChain(graph), std::vector<std::size_t>{});
 }
 
 // Call graphs of 64 levels, whose 2^64 chains from the top no walk of every chain would end: the
