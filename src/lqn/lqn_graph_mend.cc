@@ -72,6 +72,11 @@ std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const Lq
   return reached;
 }
 
+// Whether the activity sends a request (a call of an entry, waiting or not).
+bool Sends(const LqnActivity* activity) {
+  return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
+}
+
 // The requests each entry of the model sends, found in one walk of each entry's graph as the
 // file gives it, with one mark per activity of a task in place of a set per walk.
 class EntryRequests {
@@ -93,8 +98,7 @@ class EntryRequests {
     while (!ahead_.empty()) {
       const LqnActivity* activity = ahead_.back();
       ahead_.pop_back();
-      if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
-        visit(Sent{activity->CallTarget(), activity->GetCallType()});
+      if (Sends(activity)) visit(Sent{activity->CallTarget(), activity->GetCallType()});
       if (IsFork(activity)) {
         for (const LqnActivity* next : activity->Successors()) Push(next, &marks);
       } else if (!activity->Successors().empty()) {
@@ -943,10 +947,7 @@ void LeaveOutUnrequested(Lqn* model, const Note& note) {
 namespace {
 
 // Whether the activity takes time or sends a request.
-bool Works(const LqnActivity* activity) {
-  return activity->ServiceTime() > 0.0 ||
-         (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr);
-}
+bool Works(const LqnActivity* activity) { return activity->ServiceTime() > 0.0 || Sends(activity); }
 
 // The first activities of the task's entries.
 std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
@@ -979,8 +980,7 @@ class TaskRequests {
     for (const auto& task : model.Tasks()) {
       std::vector<const LqnTask*>& to = to_[task.get()];
       for (const LqnActivity* activity : task->Activities()) {
-        if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
-          to.push_back(activity->CallTarget()->Task());
+        if (Sends(activity)) to.push_back(activity->CallTarget()->Task());
       }
       for (const auto& entry : task->Entries()) {
         if (entry->Forwards() && entry->ForwardTarget() != nullptr)
@@ -1020,8 +1020,7 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
     std::unordered_map<const LqnEntry*, std::vector<LqnEntry*>> forwards;
     for (const auto& task : model->Tasks()) {
       for (LqnActivity* activity : task->Activities()) {
-        if (activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr)
-          calls[activity->CallTarget()].push_back(activity);
+        if (Sends(activity)) calls[activity->CallTarget()].push_back(activity);
       }
       for (const auto& entry : task->Entries()) {
         if (entry->Forwards() && entry->ForwardTarget() != nullptr)
