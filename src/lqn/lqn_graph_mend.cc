@@ -1264,12 +1264,24 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
   // The requests that a call of an entry of a task never busy comes to, none of them waiting:
   // where to, and how many per call.
   using Passed = std::vector<std::pair<LqnEntry*, double>>;
+  // The activities that call each entry and wait, found once: the mends below only drop such
+  // calls.
+  std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> callers;
+  std::unordered_map<const LqnTask*, std::size_t> task_order;
+  std::vector<LqnTask*> judged;
+  for (const auto& task : model->Tasks()) {
+    task_order.emplace(task.get(), task_order.size());
+    if (!task->IsReference()) judged.push_back(task.get());
+    for (LqnActivity* activity : task->Activities()) {
+      if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() != nullptr)
+        callers[activity->CallTarget()].push_back(activity);
+    }
+  }
   // Each round mends the calls to such entries, which may leave their callers' tasks never busy
-  // in turn.
-  for (bool mended = true; mended;) {
-    mended = false;
+  // in turn: the next round judges those tasks only.
+  while (!judged.empty()) {
     std::unordered_map<const LqnEntry*, Passed> passes;
-    for (const auto& task : model->Tasks()) {
+    for (LqnTask* task : judged) {
       if (task->IsReference()) continue;
       bool idle = true;
       std::vector<std::pair<const LqnEntry*, Passed>> known;
@@ -1283,8 +1295,27 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         // In the task's order, so that the requests passed on are written alike at every run.
         const std::unordered_set<const LqnActivity*> graph =
             Reached(entry->FirstActivity(), nullptr);
-        for (const LqnActivity* activity : task->Activities()) {
-          if (graph.count(activity) == 0) continue;
+        std::vector<const LqnActivity*> in_order;
+        if (graph.size() * 4 < task->Activities().size()) {
+          std::unordered_map<const LqnActivity*, std::size_t> position;
+          for (const LqnActivity* activity : graph) position.emplace(activity, 0);
+          std::size_t at = 0;
+          for (const LqnActivity* activity : task->Activities()) {
+            auto found = position.find(activity);
+            if (found != position.end()) found->second = at;
+            ++at;
+          }
+          in_order.assign(graph.begin(), graph.end());
+          std::sort(in_order.begin(), in_order.end(),
+                    [&](const LqnActivity* x, const LqnActivity* y) {
+                      return position.at(x) < position.at(y);
+                    });
+        } else {
+          for (const LqnActivity* activity : task->Activities()) {
+            if (graph.count(activity) != 0) in_order.push_back(activity);
+          }
+        }
+        for (const LqnActivity* activity : in_order) {
           const int call = activity->GetCallType();
           if (activity->ServiceTime() > 0.0 ||
               (call != LqnActivity::NOCALL && call != LqnActivity::ASYNC)) {
@@ -1299,7 +1330,23 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       }
       if (idle) passes.insert(known.begin(), known.end());
     }
-    for (const auto& task : model->Tasks()) {
+    // The calls to mend, in the order of the tasks and of their activities.
+    std::vector<LqnTask*> calling;
+    for (const auto& [entry, passed] : passes) {
+      auto found = callers.find(entry);
+      if (found == callers.end()) continue;
+      for (LqnActivity* activity : found->second) {
+        if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() == entry)
+          calling.push_back(activity->Task());
+      }
+    }
+    std::sort(calling.begin(), calling.end(), [&](const LqnTask* x, const LqnTask* y) {
+      return task_order.at(x) < task_order.at(y);
+    });
+    calling.erase(std::unique(calling.begin(), calling.end()), calling.end());
+    judged.clear();
+    for (LqnTask* task : calling) {
+      bool mended = false;
       const std::vector<LqnActivity*> activities = task->Activities();
       for (LqnActivity* activity : activities) {
         if (activity->GetCallType() != LqnActivity::SYNC) continue;
@@ -1320,7 +1367,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         if (passed.size() > (in_place ? 1u : 0u) && (!step || activity->Successors().size() > 1))
           continue;
         if (std::any_of(passed.begin(), passed.end(),
-                        [&](const auto& sent) { return sent.first->Task() == task.get(); }))
+                        [&](const auto& sent) { return sent.first->Task() == task; }))
           continue;
         const std::string called = activity->CallTarget()->Name();
         activity->DropCall();
@@ -1348,6 +1395,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         }
         mended = true;
       }
+      if (mended) judged.push_back(task);
     }
   }
 }
