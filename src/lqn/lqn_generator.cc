@@ -35,6 +35,13 @@
 
 namespace {
 
+// The most branches of a model that walk the path after an or-join by themselves (Rewalk): each
+// walks that path whole, so joins after joins would multiply the walks.
+constexpr int kMostRewalks = 64;
+// How many elements the walks after joins may walk again beyond as many as the walk itself
+// took: past that, a branch that would walk on ends at its join.
+constexpr std::size_t kRewalkSlack = 10000;
+
 const char* NameOf(Hyperedge* element) {
   const char* name = element != nullptr ? element->HyperedgeName() : nullptr;
   return name != nullptr ? name : "";
@@ -175,6 +182,9 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     }
     waiting_joins_.clear();
     stub_arrivals_.clear();
+    visit_log_.clear();
+    join_arrival_log_.clear();
+    stub_arrival_log_.clear();
     Start2Lqn(start);
     RunWork();
     while (GoOnFromWaitingJoin()) RunWork();
@@ -185,7 +195,6 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     at_ = Position();
   }
   LqnTrace("\n*** End Path Traversal ***");
-  CallLikeTheLast();
   ShareOutWays();
   const auto note = [this](const std::string& change) { Log("%s\n", change.c_str()); };
   MendForSolver(model_.get(), note);
@@ -226,7 +235,12 @@ void LqnGenerator::Reset() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
-  join_calls_.clear();
+  visit_log_.clear();
+  join_arrival_log_.clear();
+  stub_arrival_log_.clear();
+  rewalks_ = 0;
+  walked_ = 0;
+  walked_again_ = 0;
   task_of_element_ = nullptr;
   task_of_ = nullptr;
 }
@@ -244,7 +258,9 @@ void LqnGenerator::Cleanup() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
-  join_calls_.clear();
+  visit_log_.clear();
+  join_arrival_log_.clear();
+  stub_arrival_log_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
   model_.reset();
@@ -854,7 +870,7 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
   auto* start = static_cast<Start*>(element);
   const char* name = NameOf(start);
   const int number = start->Number();
-  start->SetVisited();
+  Visit(start);
   double mean = 1.0;
   const double parameter = start->ArrivalParameter(1);
   switch (start->ArrivalDistribution()) {
@@ -1252,7 +1268,7 @@ void LqnGenerator::Edge2Lqn(Hyperedge* element, Hyperedge* from) {
             Pass2Lqn(element, following, "");
             break;
           }
-          element->SetVisited();
+          Visit(element);
           break;
       }
       break;
@@ -1282,14 +1298,14 @@ void LqnGenerator::Edge2Lqn(Hyperedge* element, Hyperedge* from) {
 
 void LqnGenerator::Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following,
                             const char* error) {
-  element->SetVisited();
+  Visit(element);
   if (following.size() > 1) LqnTrace(error, element->Number(), static_cast<int>(following.size()));
   if (!following.empty()) PushTraverse(element, following.front());
 }
 
 void LqnGenerator::Responsibility2Lqn(Hyperedge* element,
                                       const std::vector<Hyperedge*>& following) {
-  element->SetVisited();
+  Visit(element);
   LqnTask* task = WorkingTask(element);
   const LqnPlacement placement = PlacementIn(task);
   Placed(placement,
@@ -1310,7 +1326,7 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
     return;
   }
   LqnTrace(" (first visit)\n");
-  fork->SetVisited();
+  Visit(fork);
   auto walk = std::make_shared<ForkWalk>();
   walk->fork = fork;
   walk->task = WorkingTask(fork);
@@ -1374,17 +1390,20 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     }
     state->activity->CountArrival();
     state->arrivals.push_back(Way{at_.weight, at_.lineage});
+    join_arrival_log_.push_back(join);
     // A join is in the task of its first arrival (for a join outside every component, the task
     // made for it); a later branch that stands elsewhere comes into that task through an entry
     // of its own.
     if (PositionTask() != task) EnterAnew(task);
   } else {
     LqnTrace(" (first visit)\n");
-    join->SetVisited();
+    Visit(join);
     task = WorkingTask(join);
     LqnActivity* activity = task->NewActivity(join, word);
     activity->SetConnection(kind);
-    state = &joins_.emplace(join, Join{activity, {}, {Way{at_.weight, at_.lineage}}, {}, false})
+    state = &joins_
+                 .emplace(join,
+                          Join{activity, {}, {Way{at_.weight, at_.lineage}}, {}, false, {}, {}, 0})
                  .first->second;
   }
 
@@ -1403,19 +1422,15 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     branch_end->SetConnection(LqnActivity::BRANCH_END);
     state->branch_ends.push_back(branch_end);
   }
+  state->arrival_ends.push_back(branch_end);
+  state->arrival_stacks.push_back(current_stack_);
 
   if (state->gone_on) {
     // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
     // branch joins it where it can.
     LqnActivity* activity = state->activity;
-    if (new_end && state->called != nullptr) {
-      branch_end->SetConnection(LqnActivity::SEQUENCE);
-      branch_end->SetCallTarget(state->called);
-      for (auto& [called, calls] : join_calls_) {
-        if (called == state->called) calls.insert(calls.begin(), branch_end);
-      }
-    } else if (new_end && branch_end->Entry() == activity->Entry() &&
-               activity->GetConnection() == kind && !Leads(activity, branch_end)) {
+    if (new_end && branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind &&
+        !Leads(activity, branch_end)) {
       LqnTask::LinkActivities(branch_end, activity);
     } else if (new_end) {
       branch_end->SetConnection(LqnActivity::END_ACTIVITY);
@@ -1428,7 +1443,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     DrainStack();
     return;
   }
-  if (state->activity->Arrivals() != incoming) {
+  if (state->activity->Arrivals() != incoming + state->extra) {
     // The branch waits for the others, with its pending calls.
     state->waiting.push_back(current_stack_);
     if (kind == LqnActivity::OR_JOIN &&
@@ -1436,7 +1451,6 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
       waiting_joins_.push_back(join);
     return;
   }
-  DrainWaiting(state, current_stack_);
   state->gone_on = true;
   FinishJoin(state, join);
   if (following.size() > 1) {
@@ -1454,32 +1468,55 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
 void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   LqnActivity* activity = join->activity;
   LqnTask* task = activity->Task();
-  if (activity->GetConnection() == LqnActivity::OR_JOIN && task->IsOutside()) {
-    for (const LqnActivity* end : join->branch_ends) {
-      if (end->Entry() != join->branch_ends.back()->Entry() || end->Task() != task) {
-        JoinAcrossEntries(join, element);
-        return;
-      }
-    }
-  }
+  const bool or_join = activity->GetConnection() == LqnActivity::OR_JOIN;
   // The walk goes on with the calls of the branch that arrived last, so the join is in the
   // graph of the entry that branch came in by.
   LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
+  const auto joins_here = [task, entry](const LqnActivity* end) {
+    return end->Task() == task && end->Entry() == entry;
+  };
+  // An or-join's branch that cannot join that graph walks the path after the join by itself;
+  // ways that came back from one call walk it once, as likely as all of them.
+  std::vector<Rewalk> rewalks;
+  std::vector<Way> joined;
+  const bool arrivals_known = join->arrival_ends.size() == join->arrivals.size();
+  const bool goes_on = !NextEdges(element).empty();
+  for (std::size_t i = 0; i < join->arrivals.size(); ++i) {
+    const Way& way = join->arrivals[i];
+    if (!arrivals_known || joins_here(join->arrival_ends[i]) ||
+        join->arrival_stacks[i] == current_stack_) {
+      joined.push_back(way);
+      continue;
+    }
+    auto same = std::find_if(rewalks.begin(), rewalks.end(), [&](const Rewalk& rewalk) {
+      return rewalk.end == join->arrival_ends[i];
+    });
+    if (same != rewalks.end()) {
+      same->way.weight += way.weight;
+    } else if (or_join && goes_on && rewalks_ < kMostRewalks) {
+      ++rewalks_;
+      rewalks.push_back(Rewalk{join->arrival_ends[i], join->arrival_stacks[i], way});
+    }
+  }
+  DrainWaiting(join, current_stack_, rewalks);
   LqnActivity* gathered = nullptr;
   int count = 0;
   for (LqnActivity* end : join->branch_ends) {
-    if (end->Task() == task && end->Entry() == entry) {
+    if (joins_here(end)) {
       LqnTask::LinkActivities(end, activity);
       gathered = end;
       ++count;
       continue;
     }
-    end->SetConnection(LqnActivity::END_ACTIVITY);
+    const bool walks_on = std::any_of(rewalks.begin(), rewalks.end(),
+                                      [end](const Rewalk& rewalk) { return rewalk.end == end; });
+    if (!walks_on) end->SetConnection(LqnActivity::END_ACTIVITY);
     Log("Join h%d: the branch ending with %s comes in through entry %s, not %s; an activity "
-        "graph cannot join the graph of another entry, so that branch ends there.\n",
+        "graph cannot join the graph of another entry, so that branch %s.\n",
         element->Number(), end->Name().c_str(),
         end->Entry() != nullptr ? end->Entry()->Name().c_str() : "(none)",
-        entry != nullptr ? entry->Name().c_str() : "(none)");
+        entry != nullptr ? entry->Name().c_str() : "(none)",
+        walks_on ? "walks the path after the join by itself" : "ends there");
   }
   if (count == 1 && join->branch_ends.size() > 1) {
     activity->SetConnection(LqnActivity::SEQUENCE);
@@ -1490,53 +1527,82 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   }
   task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
   StandAt(activity, true);
-  GoOnFromJoin(join->arrivals);
+  GoOnFromJoin(rewalks.empty() ? join->arrivals : joined);
+  PushRewalks(element, rewalks);
 }
 
-void LqnGenerator::JoinAcrossEntries(Join* join, Hyperedge* element) {
-  LqnTask* task = join->activity->Task();
-  LqnTask* after = model_->NewDefaultTask();
-  LqnEntry* entry = after->NewEntry();
-  join->called = entry;
-  LqnActivity* joined = after->NewActivity(element, "OrJoin");
-  after->AddActivity(joined, LqnPlacement{nullptr, entry});
-  // Each branch calls the entry; the last goes on with its calls pending, and the others' calls
-  // become what its call becomes (CallLikeTheLast).
-  for (LqnActivity* end : join->branch_ends) {
-    end->SetConnection(LqnActivity::SEQUENCE);
-    if (end == join->branch_ends.back()) {
-      current_stack_->Push(std::make_unique<LqnMessage>(end, entry));
+void LqnGenerator::PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks) {
+  if (rewalks.empty()) return;
+  Hyperedge* next = NextEdges(join).front();
+  const WalkMark mark = MarkWalk();
+  const PluginScope scope{current_map_, current_stub_, stub_exits_};
+  const std::vector<LoopScope> loops = loop_scopes_;
+  // Each runs once the walk after the join (pushed next, on top) is done: the first first.
+  for (auto rewalk = rewalks.rbegin(); rewalk != rewalks.rend(); ++rewalk) {
+    PushThen([this, join, next, mark, scope, loops, rewalk = *rewalk] {
+      if (walked_again_ > walked_ - walked_again_ + kRewalkSlack) {
+        // The walks after joins have walked again as much as the walk itself: the branch ends.
+        rewalk.end->SetConnection(LqnActivity::END_ACTIVITY);
+        Mstack* kept = current_stack_;
+        current_stack_ = rewalk.stack;
+        DrainStack();
+        current_stack_ = kept;
+        Log("Join h%d: the paths after joins were walked again as often as the model allows, so "
+            "the branch ending with %s ends there.\n",
+            join->Number(), rewalk.end->Name().c_str());
+        return;
+      }
+      Unwalk(mark);
+      LeavePlugin(scope);
+      loop_scopes_ = loops;
+      current_stack_ = rewalk.stack;
+      rewalk.end->SetConnection(LqnActivity::SEQUENCE);
+      at_ = Position{rewalk.end, nullptr, true, true, rewalk.way.weight, rewalk.way.lineage};
+      LqnTrace("Walking the path after join h%d again from %s.\n", join->Number(),
+               rewalk.end->Name().c_str());
+      PushTraverse(join, next);
+    });
+  }
+}
+
+void LqnGenerator::Visit(Hyperedge* element) {
+  if (!element->IsVisited()) {
+    visit_log_.push_back(element);
+    ++walked_;
+  }
+  element->SetVisited();
+}
+
+LqnGenerator::WalkMark LqnGenerator::MarkWalk() const {
+  return WalkMark{visit_log_.size(), join_arrival_log_.size(), stub_arrival_log_.size()};
+}
+
+void LqnGenerator::Unwalk(const WalkMark& mark) {
+  std::unordered_map<Hyperedge*, int> arrivals;
+  walked_again_ += visit_log_.size() - mark.visits;
+  for (std::size_t i = mark.visits; i < visit_log_.size(); ++i) {
+    Hyperedge* element = visit_log_[i];
+    element->ClearVisited();
+    auto found = joins_.find(element);
+    if (found == joins_.end()) continue;
+    if (found->second.gone_on) {
+      joins_.erase(found);
+      waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
+                           waiting_joins_.end());
     } else {
-      end->SetCallTarget(entry);
+      ++arrivals[element];
     }
   }
-  join_calls_.emplace_back(entry, join->branch_ends);
-  Log("Join h%d: its %d branches come in through several entries of %s; the path after it goes "
-      "on in %s, which each of them calls.\n",
-      element->Number(), static_cast<int>(join->branch_ends.size()), task->Name().c_str(),
-      after->Name().c_str());
-  StandAt(joined, true);
-  GoOnFromJoin(join->arrivals);
-}
-
-void LqnGenerator::CallLikeTheLast() {
-  // An entry takes calls that wait for its reply or calls that do not, never both.
-  // A request forwarded to an entry waits for its reply as well.
-  std::unordered_set<const LqnEntry*> forwarded_to;
-  for (const auto& task : model_->Tasks()) {
-    for (const auto& entry : task->Entries()) {
-      if (entry->Forwards()) forwarded_to.insert(entry->ForwardTarget());
-    }
+  for (std::size_t i = mark.arrivals; i < join_arrival_log_.size(); ++i) {
+    auto found = joins_.find(join_arrival_log_[i]);
+    if (found != joins_.end() && !found->second.gone_on) ++arrivals[join_arrival_log_[i]];
   }
-  for (const auto& [called, calls] : join_calls_) {
-    const bool waits =
-        calls.back()->GetCallType() == LqnActivity::SYNC || forwarded_to.count(called) != 0;
-    for (LqnActivity* call : calls) {
-      if (call->GetCallType() == LqnActivity::UNRESOLVED)
-        call->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
-    }
-  }
-  join_calls_.clear();
+  for (const auto& [element, count] : arrivals) joins_.at(element).extra += count;
+  for (std::size_t i = mark.stubs; i < stub_arrival_log_.size(); ++i)
+    stub_arrivals_.erase(stub_arrival_log_[i]);
+  visit_log_.resize(mark.visits);
+  join_arrival_log_.resize(mark.arrivals);
+  stub_arrival_log_.resize(mark.stubs);
 }
 
 bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
@@ -1553,10 +1619,13 @@ bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
   return false;
 }
 
-void LqnGenerator::DrainWaiting(Join* join, const Mstack* except) {
+void LqnGenerator::DrainWaiting(Join* join, const Mstack* except,
+                                const std::vector<Rewalk>& rewalks) {
   Mstack* kept = current_stack_;
   for (Mstack* stack : join->waiting) {
-    if (stack == except) continue;
+    if (stack == except || std::any_of(rewalks.begin(), rewalks.end(),
+                                       [stack](const Rewalk& r) { return r.stack == stack; }))
+      continue;
     current_stack_ = stack;
     DrainStack();
   }
@@ -1571,7 +1640,6 @@ bool LqnGenerator::GoOnFromWaitingJoin() {
     // Every branch that this walk brings to the or-join has come: the path goes on from it with
     // the calls of the last.
     current_stack_ = join.waiting.back();
-    DrainWaiting(&join, current_stack_);
     join.gone_on = true;
     Log("Join h%d: %d of its %d branches come to it on the walk from this start point; the path "
         "goes on from them.\n",
@@ -1613,7 +1681,9 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   }
   // A stub reached again from the element it was reached from before lies on a path that runs
   // round in a circle (no loop element on it): walking on would never end.
-  if (!stub_arrivals_.emplace(stub, from).second) {
+  if (stub_arrivals_.emplace(stub, from).second) {
+    stub_arrival_log_.emplace_back(stub, from);
+  } else {
     LqnWarning("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
                stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
     if (HyperedgeFigure* figure = FigureOf(stub)) figure->SetSelected();
@@ -1621,7 +1691,7 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   }
   LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());
   LqnTrace(stub->IsVisited() ? " (already visited)\n" : " (first visit)\n");
-  stub->SetVisited();
+  Visit(stub);
   LqnTask* task = WorkingTask(stub);
   if (stub->HasMultiplePlugins()) {
     DynamicStub2Lqn(stub, from, task, following);
@@ -1784,7 +1854,7 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<St
       join = task->NewActivity(stub);
       join->SetConnection(LqnActivity::OR_JOIN);
     }
-    Join gathered{join, {}, {}, {}, false};
+    Join gathered{join, {}, {}, {}, false, {}, {}, 0};
     for (const StubExit& exit : exits) {
       gathered.arrivals.push_back(Way{exit.position.weight, exit.position.lineage});
       LqnActivity* end = exit.position.activity;
@@ -1814,7 +1884,7 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<St
 // ---- End points and loops
 
 void LqnGenerator::End2Lqn(Hyperedge* end_point) {
-  end_point->SetVisited();
+  Visit(end_point);
   const std::string name = NameOr(end_point, "End");
   auto* result = static_cast<Result*>(end_point);
   if (current_stub_ != nullptr) {
@@ -1868,7 +1938,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     return;
   }
   LqnTrace(" (first visit)\n");
-  loop->SetVisited();
+  Visit(loop);
   if (following.size() != 2) {
     LqnTrace("ERROR: loop at h%d should have exaclty 2, ", loop->Number());
     LqnTrace("not %d next edges!\n\n", static_cast<int>(following.size()));

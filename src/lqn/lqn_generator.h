@@ -119,8 +119,27 @@ class LqnGenerator {
     std::vector<Way> arrivals;     // the ways that came to it
     std::vector<Mstack*> waiting;  // the pending calls of the branches that wait at it
     bool gone_on = false;          // the path has gone on from it
-    // The entry of the task that the path went on in, which each branch calls (JoinAcrossEntries).
-    LqnEntry* called = nullptr;
+    // Each arrival's branch end and pending calls, in the order the arrivals came.
+    std::vector<LqnActivity*> arrival_ends;
+    std::vector<Mstack*> arrival_stacks;
+    // Arrivals it waits for beyond its branches: those of the path after another or-join, walked
+    // again for a branch that could not join it (Rewalk).
+    int extra = 0;
+  };
+  // A branch that comes to an or-join through another entry than the one the join goes on in:
+  // an activity graph cannot join another entry's graph, so the branch walks the path after the
+  // join by itself, from its own end, with its own pending calls.
+  struct Rewalk {
+    LqnActivity* end;
+    Mstack* stack;
+    Way way;
+  };
+  // How far the walk's undoable marks went: the elements it marked visited, the joins it
+  // arrived at and the stubs it reached.
+  struct WalkMark {
+    std::size_t visits;
+    std::size_t arrivals;
+    std::size_t stubs;
   };
   // A step still to do: walking from one element into the next, or the rest of a conversion
   // that waits for a walk to finish.
@@ -195,23 +214,27 @@ class LqnGenerator {
   // Brings the branch into `task` through a new entry, which the pending call reaches.
   void EnterAnew(LqnTask* task);
   // The join gathers the branches that arrived through the entry of the last one; the others
-  // end where they are.
+  // end where they are, but for those of an or-join with a path after it, which walk that path
+  // again, each by itself, once the walk after the join is done (PushRewalks).
   void FinishJoin(Join* join, Hyperedge* element);
-  // An or-join outside every component whose branches came into its task through several
-  // entries: the path after it goes on in a default task of its own, whose entry each branch
-  // calls, so that it runs as often as all of them.
-  void JoinAcrossEntries(Join* join, Hyperedge* element);
-  // The branches that call the task after such a join call it as the last of them does, once
-  // the walk is done: waiting for its reply or not.
-  void CallLikeTheLast();
+  void PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks);
+  // Marks `element` visited, as a walk after an or-join that is walked again undoes (Unwalk).
+  void Visit(Hyperedge* element);
+  WalkMark MarkWalk() const;
+  // Undoes the marks the walk made since `mark`: its elements are unvisited, the joins it made
+  // and went on from are forgotten, those it left waiting wait for as many arrivals more, and
+  // the stubs it reached may be reached again.
+  void Unwalk(const WalkMark& mark);
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
   // to walk from a start point: the other branches do not come to it on this walk. False when
   // no branch waits at one.
   bool GoOnFromWaitingJoin();
   // Whether the activity graph leads from `from` to `to`.
   static bool Leads(const LqnActivity* from, const LqnActivity* to);
-  // Pops every call still pending on a branch that waits at a join.
-  void DrainWaiting(Join* join, const Mstack* except);
+  // Pops every call still pending on a branch that waits at a join, but for `except`'s and
+  // those of the branches that walk on by themselves.
+  void DrainWaiting(Join* join, const Mstack* except,
+                    const std::vector<Rewalk>& rewalks = std::vector<Rewalk>());
   // Walks from `from` into each of `following` in turn, each from where the branch stands now
   // and with a copy of the calls pending now (the last one with these calls themselves).
   void WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following);
@@ -322,11 +345,20 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
-  // The entry of the task after each or-join gone on from in a task of its own, with the branch
-  // ends that call it, the last (whose call the walk resolves) at the back.
-  std::vector<std::pair<LqnEntry*, std::vector<LqnActivity*>>> join_calls_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
+  // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it
+  // came to again and the stubs it reached.
+  std::vector<Hyperedge*> visit_log_;
+  std::vector<Hyperedge*> join_arrival_log_;
+  std::vector<std::pair<Hyperedge*, Hyperedge*>> stub_arrival_log_;
+  // The branches walked on by themselves after or-joins; past a bound, such a branch ends at
+  // its join, so that joins after joins cannot make the walk grow without end.
+  int rewalks_ = 0;
+  // The elements the walk marked visited, and how many of those marks Unwalk undid: a bound on
+  // the walking again, as the walks after joins may each walk a whole map.
+  std::size_t walked_ = 0;
+  std::size_t walked_again_ = 0;
   // The element TaskOf was last asked about, and its task.
   Hyperedge* task_of_element_ = nullptr;
   LqnTask* task_of_ = nullptr;

@@ -132,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         // An or-fork between two components: its task chooses between a call into B and the
         // plug-in of a stub outside, each as likely as its branch.
         GoldenCase{"or-fork-between-components", "", "Or Fork with 2 branches found at h3."},
+        // The branches of an or-fork outside A meet at an or-join outside, one of them through
+        // B: they come into the join's task through two entries, so the branch through B walks
+        // the path after the join by itself, and A does its work after either branch.
+        GoldenCase{"or-join-across-entries-back-in-caller",
+                   "Join h10: the branch ending with DefaultTask2_A2_OrJoinBranch comes in through "
+                   "entry DefaultTask2_E1, not DefaultTask2_E2; an activity graph cannot join the "
+                   "graph of another entry, so that branch walks the path after the join by "
+                   "itself.\n",
+                   "Walking the path after join h10 again from DefaultTask2_A2_OrJoinBranch."},
         // An and-fork in a called component whose branches go into two more and come back to
         // the caller: each branch calls and waits, the caller goes on once.
         GoldenCase{"and-fork-into-components-back-in-caller",
@@ -192,8 +201,8 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // no time but in its start points: the tasks of no work go, with the calls to them and the
       // branches that called them.)
       {"reply-before-or-fork", "",
-       "And-fork '_h6 (h6): the branch LqnTask0_A1, LqnTask0_A2 takes no time and sends no "
-       "request; it is left out.\n"},
+       "Activity '_h6: the path goes on from it on 3 ways, which run side by side as the branches "
+       "of and-fork h12 do.\n"},
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",
