@@ -1322,8 +1322,19 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
             idle = false;
             break;
           }
-          if (call == LqnActivity::ASYNC && activity->CallTarget() != nullptr && !runs.empty())
-            passed.emplace_back(activity->CallTarget(), runs.at(activity) * activity->MeanCalls());
+          if (call != LqnActivity::ASYNC || activity->CallTarget() == nullptr || runs.empty())
+            continue;
+          // Requests to one entry are passed on as one, of as many calls: entries that pass on
+          // what the entries they call pass on would otherwise double them at every level.
+          const double sent = runs.at(activity) * activity->MeanCalls();
+          auto same = std::find_if(passed.begin(), passed.end(), [&](const auto& request) {
+            return request.first == activity->CallTarget();
+          });
+          if (same != passed.end()) {
+            same->second += sent;
+          } else {
+            passed.emplace_back(activity->CallTarget(), sent);
+          }
         }
         if (!idle) break;
         if (!runs.empty()) known.emplace_back(entry.get(), std::move(passed));

@@ -19,6 +19,12 @@
 
 namespace {
 
+std::size_t ActivityCount(const Lqn& model) {
+  std::size_t count = 0;
+  for (const auto& task : model.Tasks()) count += task->Activities().size();
+  return count;
+}
+
 // Every chain from every root, in the order of the requests, each request judged by looking up
 // the chain from its root: the first chain refused, as the search must find it.
 std::vector<std::size_t> EveryChainRefused(const LqnCallGraph& graph) {
@@ -137,6 +143,14 @@ TEST(LqnCallGraphTest, CallGraphsOfManyLevels) {
     } else {
       EXPECT_EQ(notes.find(c.refused), 0u) << notes;
     }
+    // The mends make as many changes as the graph has activities, give or take: the requests
+    // that entries of tasks never busy pass on to their callers are not doubled at every level
+    // (16 levels show it as well as 64, without 2^64 changes when they are).
+    const std::unique_ptr<Lqn> mended = lqn_deep::CallGraph(c.shape, 16);
+    const std::size_t activities = ActivityCount(*mended);
+    std::size_t changes = 0;
+    MendForSolver(mended.get(), [&changes](const std::string&) { ++changes; });
+    EXPECT_LE(changes, 4 * activities);
   }
   SetLqnTraceStream(previous);
 }
