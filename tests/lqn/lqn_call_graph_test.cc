@@ -65,7 +65,10 @@ LqnRefusedChain EveryChainRefused(const LqnCallGraph& graph) {
 }
 
 // Small call graphs at random, most with rings of tasks, some with requests sent twice: the
-// search finds the chain every walk finds first, or none where it finds none.
+// search finds the chain every walk finds first, or none where it finds none. In every other
+// graph the requests go only to entries further on, so that no chain comes back to an entry but
+// many reach one by different ways, over tasks they come back to: where a state would leave out
+// something that decides a judgement further on, a chain there would miss its refusal.
 TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
   std::mt19937 random(2024);
   int refused = 0;
@@ -73,17 +76,28 @@ TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
   constexpr int kGraphs = 5000;
   for (int graph_number = 0; graph_number < kGraphs; ++graph_number) {
     LqnCallGraph graph;
+    const bool onwards = graph_number % 2 == 1;
     const std::size_t tasks = 1 + random() % 8;
     const std::size_t entries = 1 + random() % 12;
     for (std::size_t entry = 0; entry < entries; ++entry) graph.task_of.push_back(random() % tasks);
     graph.requests.resize(entries);
-    // Some graphs mostly synchronous, some mostly asynchronous or forwarding.
+    // Some graphs mostly synchronous, some mostly asynchronous or forwarding; those whose
+    // requests go onwards half synchronous, a third asynchronous, the rest forwarding, for the
+    // chains to wait for a task they come back to with or without an asynchronous request below.
     const unsigned asynchronous = random() % 4;
     for (std::size_t entry = 0; entry < entries; ++entry) {
-      for (unsigned request = random() % 3; request > 0; --request) {
-        const auto kind = static_cast<LqnRequest::Kind>(
-            random() % 4 < asynchronous ? 1 + random() % 2 : random() % 3);
-        graph.requests[entry].push_back(LqnRequest{random() % entries, kind});
+      if (onwards && entry + 1 == entries) break;
+      for (unsigned request = random() % (onwards ? 4 : 3); request > 0; --request) {
+        const unsigned pick = random() % 6;
+        const auto kind =
+            onwards ? (pick < 3   ? LqnRequest::SYNC
+                       : pick < 5 ? LqnRequest::ASYNC
+                                  : LqnRequest::FORWARD)
+                    : static_cast<LqnRequest::Kind>(random() % 4 < asynchronous ? 1 + random() % 2
+                                                                                : random() % 3);
+        const std::size_t to =
+            onwards ? entry + 1 + random() % (entries - entry - 1) : random() % entries;
+        graph.requests[entry].push_back(LqnRequest{to, kind});
       }
     }
     for (unsigned root = 1 + random() % 2; root > 0; --root)
