@@ -149,9 +149,9 @@ class ChainSearch {
         if (frames_.size() == 1 && !start.forwards && next.kind == LqnRequest::FORWARD) continue;
         const std::size_t at = first_[graph_.task_of[next.to]];
         if (at != kNone) {
-          // Back to a task on the chain: refused when both requests to it wait, or when both
-          // go to the same entry, or when the chain has requested this entry before; any
-          // other such chain goes on.
+          // Back to a task on the chain, judged by the chain's first request to it: refused
+          // when both wait or both go to the same entry, and when the chain has requested this
+          // entry before (it would go round without end); any other such chain goes on.
           const Link& first = chain_[at];
           if ((first.waits && next.kind == LqnRequest::SYNC) || first.to == next.to)
             return RefusedChain(start.entry, next.to, false);
