@@ -113,25 +113,29 @@ struct KeyHash {
   }
 };
 
-// Follows every chain from each root, in the order of the requests, as a solver does, and
+// Follows every chain from each start, in the order of the requests, as a solver does, and
 // remembers each state it has followed to the end without a refusal: a chain that reaches it
 // again would meet the same judgements on the way on. A state is the entry reached, whether an
 // asynchronous request lies on the chain, and of the tasks on the chain only those that the
-// requests from there on can come back to, each with the entry the chain requested of it and
-// whether that request waits: a synchronous one with no asynchronous request at or below it.
+// requests from there on can come back to, each with the entry that the chain first requested of
+// it and whether that request waits: a synchronous one with no asynchronous request at or below
+// it. Which entries the chain has requested need not be part of it: requests that can come back
+// to one of them can come back to the entry reached, and every chain that does is refused there
+// if not before, so no state followed to the end without a refusal has any.
 class ChainSearch {
  public:
   explicit ChainSearch(const LqnCallGraph& graph)
       : graph_(graph),
         requests_(DistinctRequests(graph)),
         rings_(graph, requests_),
-        place_(TaskCount(graph), kNone),
-        task_mark_(place_.size(), 0),
+        first_(TaskCount(graph), kNone),
+        requested_(graph.requests.size(), false),
+        task_mark_(first_.size(), 0),
         entry_mark_(graph.requests.size(), 0) {}
 
-  std::vector<std::size_t> Refused() {
-    for (std::size_t root : CallChainStarts(graph_)) {
-      frames_.push_back(Frame{root, 0, {}});
+  LqnRefusedChain Refused() {
+    for (const LqnChainStart& start : CallChainStarts(graph_)) {
+      frames_.push_back(Frame{start.entry, 0, {}});
       while (!frames_.empty()) {
         Frame& frame = frames_.back();
         const std::vector<LqnRequest>& requests = requests_[frame.entry];
@@ -142,14 +146,16 @@ class ChainSearch {
           continue;
         }
         const LqnRequest next = requests[frame.at++];
-        const std::size_t at = place_[graph_.task_of[next.to]];
+        if (frames_.size() == 1 && !start.forwards && next.kind == LqnRequest::FORWARD) continue;
+        const std::size_t at = first_[graph_.task_of[next.to]];
         if (at != kNone) {
-          // Back to a task on the chain: refused when both requests to it wait, or when both
-          // go to the same entry; any other such chain stops there.
-          const Link& link = chain_[at];
-          if ((link.waits && next.kind == LqnRequest::SYNC) || link.to == next.to)
-            return RefusedChain(root, next.to);
-          continue;
+          // Back to a task on the chain, judged by the chain's first request to it: refused
+          // when both wait or both go to the same entry, and when the chain has requested this
+          // entry before (it would go round without end); any other such chain goes on.
+          const Link& first = chain_[at];
+          if ((first.waits && next.kind == LqnRequest::SYNC) || first.to == next.to)
+            return RefusedChain(start.entry, next.to, false);
+          if (requested_[next.to]) return RefusedChain(start.entry, next.to, true);
         }
         PushLink(next);
         std::vector<std::size_t> state = State(next.to);
@@ -168,36 +174,42 @@ class ChainSearch {
     std::size_t to;
     bool waits;
     bool async;
+    bool first;  // the chain's first request to the task
   };
   struct Frame {
     std::size_t entry;
     std::size_t at;                  // the next of its requests to follow
-    std::vector<std::size_t> state;  // empty for a root
+    std::vector<std::size_t> state;  // empty for a start
   };
 
   void PushLink(const LqnRequest& request) {
-    place_[graph_.task_of[request.to]] = chain_.size();
+    std::size_t& first = first_[graph_.task_of[request.to]];
     chain_.push_back(Link{request.to, request.kind == LqnRequest::SYNC && asyncs_ == 0,
-                          request.kind == LqnRequest::ASYNC});
+                          request.kind == LqnRequest::ASYNC, first == kNone});
+    if (first == kNone) first = chain_.size() - 1;
+    requested_[request.to] = true;
     if (chain_.back().async) ++asyncs_;
   }
 
   void PopLink() {
-    if (chain_.back().async) --asyncs_;
-    place_[graph_.task_of[chain_.back().to]] = kNone;
+    const Link& link = chain_.back();
+    if (link.async) --asyncs_;
+    requested_[link.to] = false;
+    if (link.first) first_[graph_.task_of[link.to]] = kNone;
     chain_.pop_back();
   }
 
-  std::vector<std::size_t> RefusedChain(std::size_t root, std::size_t last) const {
-    std::vector<std::size_t> refused{root};
-    for (const Link& link : chain_) refused.push_back(link.to);
-    refused.push_back(last);
+  LqnRefusedChain RefusedChain(std::size_t start, std::size_t last, bool comes_round) const {
+    LqnRefusedChain refused{{start}, comes_round};
+    for (const Link& link : chain_) refused.entries.push_back(link.to);
+    refused.entries.push_back(last);
     return refused;
   }
 
   // The state of the chain that has just reached `entry`, which is never empty. The tasks on the
   // chain that the requests from `entry` can come back to lie in its ring: they are found by
-  // following those requests within the ring, to tasks not on the chain, as the chains do.
+  // following those requests within the ring, as the chains do, up to the entries the chain has
+  // requested, where every chain is refused.
   std::vector<std::size_t> State(std::size_t entry) {
     std::vector<std::size_t> state{entry, asyncs_ != 0};
     const std::size_t ring = rings_.RingOf(graph_.task_of[entry]);
@@ -212,19 +224,19 @@ class ChainSearch {
       for (const LqnRequest& request : requests_[from]) {
         const std::size_t task = graph_.task_of[request.to];
         if (rings_.RingOf(task) != ring) continue;
-        if (place_[task] != kNone) {
-          if (task_mark_[task] != stamp_) back_.push_back(task);
+        if (first_[task] != kNone && task_mark_[task] != stamp_) {
           task_mark_[task] = stamp_;
-        } else if (entry_mark_[request.to] != stamp_) {
-          entry_mark_[request.to] = stamp_;
-          ahead_.push_back(request.to);
+          back_.push_back(task);
         }
+        if (entry_mark_[request.to] == stamp_ || requested_[request.to]) continue;
+        entry_mark_[request.to] = stamp_;
+        ahead_.push_back(request.to);
       }
     }
     std::sort(back_.begin(), back_.end());
     for (std::size_t task : back_) {
-      const Link& link = chain_[place_[task]];
-      state.insert(state.end(), {task, link.to, link.waits});
+      const Link& first = chain_[first_[task]];
+      state.insert(state.end(), {task, first.to, first.waits});
     }
     return state;
   }
@@ -234,7 +246,8 @@ class ChainSearch {
   const TaskRings rings_;
   std::vector<Link> chain_;
   std::size_t asyncs_ = 0;          // the asynchronous requests on the chain
-  std::vector<std::size_t> place_;  // where each task is on the chain
+  std::vector<std::size_t> first_;  // where each task is first requested on the chain
+  std::vector<bool> requested_;     // the entries the chain has requested
   std::vector<Frame> frames_;
   std::unordered_set<std::vector<std::size_t>, KeyHash> followed_;
   // For the search of the tasks a state holds.
@@ -247,16 +260,17 @@ class ChainSearch {
 
 }  // namespace
 
-std::vector<std::size_t> CallChainStarts(const LqnCallGraph& graph) {
-  std::vector<std::size_t> starts = graph.roots;
+std::vector<LqnChainStart> CallChainStarts(const LqnCallGraph& graph) {
+  std::vector<LqnChainStart> starts;
   std::vector<bool> started(graph.requests.size(), false);
-  for (std::size_t root : starts) started[root] = true;
+  for (std::size_t root : graph.roots) {
+    starts.push_back(LqnChainStart{root, true});
+    started[root] = true;
+  }
   for (std::size_t entry = 0; entry < started.size(); ++entry) {
-    if (!started[entry]) starts.push_back(entry);
+    if (!started[entry]) starts.push_back(LqnChainStart{entry, false});
   }
   return starts;
 }
 
-std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph) {
-  return ChainSearch(graph).Refused();
-}
+LqnRefusedChain RefusedCallChain(const LqnCallGraph& graph) { return ChainSearch(graph).Refused(); }

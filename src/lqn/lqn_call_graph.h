@@ -1,9 +1,11 @@
-// The call graph of an LQN model as a solver follows it: from each entry of a reference task,
-// chain by chain along the requests the entries send (their activities' calls and their
-// forwarding). A chain that comes back to a task already on it is refused when both requests to
-// that task are synchronous and no asynchronous request lies on the chain below the first of
-// them (the task would wait for itself), or when both go to the same entry; any other such chain
-// stops there.
+// The call graph of an LQN model as a solver follows it: chain by chain along the requests the
+// entries send (their activities' calls and their forwarding), from each entry of a reference
+// task and, with its activities' calls only, from every other entry. Each request is judged by
+// the first request on the chain to the same task, if any: the chain is refused when both wait
+// (both synchronous, with no asynchronous request on the chain at or below the first) or when
+// both go to the same entry; otherwise the chain follows the request on all the same. A chain
+// that comes back in that way to an entry it has requested before would go round without end
+// (the solver either refuses it further on or never ends): it is refused too.
 #ifndef TARVIK_LQN_LQN_CALL_GRAPH_H
 #define TARVIK_LQN_LQN_CALL_GRAPH_H
 
@@ -22,14 +24,24 @@ struct LqnCallGraph {
   std::vector<std::size_t> roots;                 // the entries of the reference tasks
 };
 
-// Where a solver starts the chains it judges: the roots, then every other entry in turn (as it
-// reads a model it follows the requests of each entry's graph with nothing below it).
-std::vector<std::size_t> CallChainStarts(const LqnCallGraph& graph);
+// Where a solver starts the chains it judges, each with nothing below it: the roots, with all
+// their requests, then every other entry in turn with its activities' calls but not its
+// forwarding (as it reads a model it follows the calls of each entry's activities).
+struct LqnChainStart {
+  std::size_t entry;
+  bool forwards;  // whether the entry's forwarding is followed too
+};
+std::vector<LqnChainStart> CallChainStarts(const LqnCallGraph& graph);
 
 // The first chain a solver refuses, from one of CallChainStarts, as the entries it passes from
-// there to the entry that its last request goes to; empty when there is none. Chains that share a
-// state (lqn_call_graph.cc) are followed on once, so the time grows with the states, not with the
-// chains, which double at every level of entries that call two of the next.
-std::vector<std::size_t> RefusedCallChain(const LqnCallGraph& graph);
+// there to the entry that its last request goes to; empty when there is none.
+struct LqnRefusedChain {
+  std::vector<std::size_t> entries;
+  bool comes_round = false;  // its last request goes to an entry it has requested before
+};
+
+// Chains that share a state (lqn_call_graph.cc) are followed on once, so the time grows with the
+// states, not with the chains, which double at every level of entries that call two of the next.
+LqnRefusedChain RefusedCallChain(const LqnCallGraph& graph);
 
 #endif

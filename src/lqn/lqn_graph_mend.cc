@@ -1617,13 +1617,17 @@ void NoteCallCycles(const Lqn& model, const Note& note) {
                                                                  : LqnRequest::ASYNC});
     });
   }
-  const std::vector<std::size_t> chain = RefusedCallChain(graph);
-  if (chain.empty()) return;
+  const LqnRefusedChain chain = RefusedCallChain(graph);
+  if (chain.entries.empty()) return;
   std::string names;
-  for (std::size_t entry : chain) names += (names.empty() ? "" : ", ") + entries[entry]->Name();
-  note("Entry " + entries[chain.back()]->Name() + ": the chain of requests " + names +
-       " comes back to its task, a cycle in the call graph that a solver refuses; the paths of " +
-       "the design run in rings between components.");
+  for (std::size_t entry : chain.entries)
+    names += (names.empty() ? "" : ", ") + entries[entry]->Name();
+  note("Entry " + entries[chain.entries.back()]->Name() + ": the chain of requests " + names +
+       (chain.comes_round ? " comes back to this entry, a cycle in the call graph that a solver "
+                            "refuses or follows round without end"
+                          : " comes back to its task, a cycle in the call graph that a solver "
+                            "refuses") +
+       "; the paths of the design run in rings between components.");
 }
 
 void NoteMixedRequests(const Lqn& model, const Note& note) {

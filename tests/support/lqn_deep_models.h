@@ -32,8 +32,8 @@ enum class Calls {
   // Each level has two tasks, each of whose entries calls both entries of the level below.
   LADDER,
   // The same, its bottom calling a second entry of its top task asynchronously (the chains
-  // stop there); the reference task then calls into a ring of two tasks whose second calls the
-  // first back, which a solver refuses.
+  // end there: it calls nothing); the reference task then calls into a ring of two tasks whose
+  // second calls the first back, which a solver refuses.
   LADDER_AND_RING,
   // The generator's shape where a path leaves a component for the next and comes back: each
   // entry of a column of tasks both forwards to the entry below and calls it.

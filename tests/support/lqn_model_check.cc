@@ -638,10 +638,8 @@ class Checker {
     return false;
   }
 
-  // A solver follows the calls and forwardings from the entries of the reference tasks, entry by
-  // entry: a chain of them that comes back to a task it has passed is refused, whatever the
-  // kinds of the requests on it.
-  // The requests of the model, entry by entry, numbered in the order the tasks give them.
+  // The requests of the model, entry by entry (its activities' calls, then its forwarding),
+  // numbered in the order the tasks give them: the call graph a solver judges.
   void BuildCallGraph() {
     LqnCallGraph& graph = call_graph_;
     std::map<std::string, std::size_t> number;
@@ -699,11 +697,12 @@ class Checker {
   void CheckCallCycles() {
     const LqnCallGraph& graph = call_graph_;
     const std::vector<std::string>& names = entry_names_;
-    const std::vector<std::size_t> chain = RefusedCallChain(graph);
-    if (chain.empty()) return;
+    const LqnRefusedChain chain = RefusedCallChain(graph);
+    if (chain.entries.empty()) return;
     std::string text;
-    for (std::size_t entry : chain) text += (text.empty() ? "" : ", ") + names[entry];
-    Problem("entry " + names[chain.back()] + " has a cycle in call graph: " + text);
+    for (std::size_t entry : chain.entries) text += (text.empty() ? "" : ", ") + names[entry];
+    Problem("entry " + names[chain.entries.back()] + " has a cycle in call graph: " + text +
+            (chain.comes_round ? ", followed round without end" : ""));
   }
 
   // The activities reached from `from` in the order a breadth-first walk finds them, without

@@ -11,9 +11,9 @@
 // fork's branches leaving only what they add, so that a reply before a fork on the same way
 // counts as none), passing a join only from the innermost fork of its kind that leads to all it
 // gathers (matched as the fork's first branch reaches it); replies only to such entries; no
-// entry called both with and without a reply; and no chain of requests from a reference task
-// that a solver refuses as a cycle in the call graph (lqn/lqn_call_graph.h); and no file of a whole
-// number of 4,096-byte blocks, at whose end a solver's reader fails.
+// entry called both with and without a reply; and no chain of requests that a solver refuses as
+// a cycle in the call graph (lqn/lqn_call_graph.h); and no file of a whole number of 4,096-byte
+// blocks, at whose end a solver's reader fails.
 #ifndef TARVIK_TESTS_SUPPORT_LQN_MODEL_CHECK_H
 #define TARVIK_TESTS_SUPPORT_LQN_MODEL_CHECK_H
 
