@@ -1262,10 +1262,16 @@ std::unordered_map<const LqnActivity*, double> RunsPerRequest(const LqnEntry& en
 
 void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
   // The requests that a call of an entry of a task never busy comes to, none of them waiting:
-  // where to, and how many per call.
+  // where to, and how many per call. A request to such an entry, waiting for its reply or not,
+  // meets no queue and no time there: its caller sends those requests itself, as often.
   using Passed = std::vector<std::pair<LqnEntry*, double>>;
-  // The activities that call each entry and wait, found once: the mends below only drop such
-  // calls.
+  const auto Requests = [](const LqnActivity& activity) {
+    const int call = activity.GetCallType();
+    return (call == LqnActivity::SYNC || call == LqnActivity::ASYNC) &&
+           activity.CallTarget() != nullptr;
+  };
+  // The activities that send each entry a request, found once: the mends below only drop such
+  // requests.
   std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> callers;
   std::unordered_map<const LqnTask*, std::size_t> task_order;
   std::vector<LqnTask*> judged;
@@ -1273,8 +1279,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
     task_order.emplace(task.get(), task_order.size());
     if (!task->IsReference()) judged.push_back(task.get());
     for (LqnActivity* activity : task->Activities()) {
-      if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() != nullptr)
-        callers[activity->CallTarget()].push_back(activity);
+      if (Requests(*activity)) callers[activity->CallTarget()].push_back(activity);
     }
   }
   // Each round mends the calls to such entries, which may leave their callers' tasks never busy
@@ -1347,7 +1352,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       auto found = callers.find(entry);
       if (found == callers.end()) continue;
       for (LqnActivity* activity : found->second) {
-        if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() == entry)
+        if (Requests(*activity) && activity->CallTarget() == entry)
           calling.push_back(activity->Task());
       }
     }
@@ -1360,7 +1365,8 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       bool mended = false;
       const std::vector<LqnActivity*> activities = task->Activities();
       for (LqnActivity* activity : activities) {
-        if (activity->GetCallType() != LqnActivity::SYNC) continue;
+        if (!Requests(*activity)) continue;
+        const bool waits = activity->GetCallType() == LqnActivity::SYNC;
         const auto pass = passes.find(activity->CallTarget());
         if (pass == passes.end()) continue;
         const Passed& passed = pass->second;
@@ -1383,9 +1389,13 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         const std::string called = activity->CallTarget()->Name();
         activity->DropCall();
         if (passed.empty()) {
-          note("Activity " + activity->Description() + ": it called " + called +
-               ", which only replies in a task never busy, waiting for nothing; the call is " +
-               "left out.");
+          note("Activity " + activity->Description() + ": it " +
+               (waits ? "called " + called +
+                            ", which only replies in a task never busy, waiting for nothing; the "
+                            "call is left out."
+                      : "sent " + called +
+                            " a request waiting for no reply, which does nothing in a task never "
+                            "busy; the request is left out."));
         }
         LqnActivity* sender = activity;
         for (std::size_t i = 0; i < passed.size(); ++i) {

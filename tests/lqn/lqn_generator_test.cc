@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "FWD interaction processed."},
         // A loop's body does work in A, which waits on the calls that lead to the loop: a task
         // of its own stands in for A there, so that A never calls itself. (The loop's task
-        // outside every component, never busy, is left out: A sends the loop's requests.)
+        // outside every component and A, never busy, are left out: the start point sends the
+        // loop's requests.)
         GoldenCase{"loop-body-back-in-caller",
                    "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",

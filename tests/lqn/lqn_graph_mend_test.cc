@@ -480,13 +480,15 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
 // The server's entry calls an entry of DefaultTask2, which does no work: the call waits for
 // nothing where no entry of DefaultTask2 keeps it busy. It is left out where the entry only
 // replies; where the entry sends requests that wait for no reply (to DefaultTask3, which works),
-// the server sends them itself, as often. DefaultTask2, no longer called, goes.
+// the server sends them itself, as often, and so where its own request to DefaultTask2 waits for
+// no reply either. DefaultTask2, no longer called, goes.
 TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
   struct Case {
     const char* name;
     std::vector<double> shares;  // of an or-fork sending a request on each branch; none: one reply
     bool busy;                   // a second entry of DefaultTask2 works
     std::vector<const char*> written;
+    bool waits = true;  // the server's request to DefaultTask2 waits for its reply
   };
   const std::vector<Case> cases = {
       {"only replies", {}, false, {"s DefaultTask1_A2_ask 0.000000\nf "}},
@@ -496,6 +498,11 @@ TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
        false,
        {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"}},
       {"busy", {1.0}, true, {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"}},
+      {"a request that waits for no reply",
+       {0.25, 0.75},
+       false,
+       {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,7 +511,12 @@ TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
     Reply(After(ask, "answer"));
     LqnTask* idle = model_->NewDefaultTask();
     LqnEntry* called = idle->NewEntry();
-    ask->SetSyncCall(called);
+    if (c.waits) {
+      ask->SetSyncCall(called);
+    } else {
+      ask->SetCallTarget(called);
+      ask->SetCallType(LqnActivity::ASYNC);
+    }
     LqnTask* sink = model_->NewDefaultTask();
     std::vector<LqnEntry*> sinks;
     for (std::size_t i = 0; i < std::max<std::size_t>(c.shares.size(), 1); ++i) {
@@ -529,7 +541,9 @@ TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
       idle->AddActivity(end);
       ends.push_back(end);
     }
-    for (LqnActivity* end : ends) end->SetReply(called);
+    for (LqnActivity* end : ends) {
+      if (c.waits) end->SetReply(called);
+    }
     if (c.busy) {
       idle->NewEntry();
       LqnActivity* busy = idle->AppendActivity(nullptr, "busy");
