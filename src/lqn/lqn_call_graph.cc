@@ -174,7 +174,6 @@ class ChainSearch {
     std::size_t to;
     bool waits;
     bool async;
-    bool first;  // the chain's first request to the task
   };
   struct Frame {
     std::size_t entry;
@@ -185,7 +184,7 @@ class ChainSearch {
   void PushLink(const LqnRequest& request) {
     std::size_t& first = first_[graph_.task_of[request.to]];
     chain_.push_back(Link{request.to, request.kind == LqnRequest::SYNC && asyncs_ == 0,
-                          request.kind == LqnRequest::ASYNC, first == kNone});
+                          request.kind == LqnRequest::ASYNC});
     if (first == kNone) first = chain_.size() - 1;
     requested_[request.to] = true;
     if (chain_.back().async) ++asyncs_;
@@ -195,7 +194,8 @@ class ChainSearch {
     const Link& link = chain_.back();
     if (link.async) --asyncs_;
     requested_[link.to] = false;
-    if (link.first) first_[graph_.task_of[link.to]] = kNone;
+    std::size_t& first = first_[graph_.task_of[link.to]];
+    if (first == chain_.size() - 1) first = kNone;
     chain_.pop_back();
   }
 

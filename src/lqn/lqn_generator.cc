@@ -1373,6 +1373,8 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
                             int incoming, const std::vector<Hyperedge*>& following) {
   LqnTask* task = nullptr;
   Join* state = nullptr;
+  // How likely the way that comes is, and the fork branches it lies on, as it comes.
+  const Way way{at_.weight, at_.lineage};
   auto found = joins_.find(join);
   if (join->IsVisited() || found != joins_.end()) {
     LqnTrace(" (already visited)\n");
@@ -1389,7 +1391,6 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
       return;
     }
     state->activity->CountArrival();
-    state->arrivals.push_back(Way{at_.weight, at_.lineage});
     join_arrival_log_.push_back(join);
     // A join is in the task of its first arrival (for a join outside every component, the task
     // made for it); a later branch that stands elsewhere comes into that task through an entry
@@ -1401,10 +1402,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     task = WorkingTask(join);
     LqnActivity* activity = task->NewActivity(join, word);
     activity->SetConnection(kind);
-    state = &joins_
-                 .emplace(join,
-                          Join{activity, {}, {Way{at_.weight, at_.lineage}}, {}, false, {}, {}, 0})
-                 .first->second;
+    state = &joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
   }
 
   // The branch ends with its latest activity in the join's task, or with one of its own there;
@@ -1422,8 +1420,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     branch_end->SetConnection(LqnActivity::BRANCH_END);
     state->branch_ends.push_back(branch_end);
   }
-  state->arrival_ends.push_back(branch_end);
-  state->arrival_stacks.push_back(current_stack_);
+  state->arrivals.push_back(Arrival{way, branch_end, current_stack_});
 
   if (state->gone_on) {
     // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
@@ -1478,24 +1475,22 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   // An or-join's branch that cannot join that graph walks the path after the join by itself;
   // ways that came back from one call walk it once, as likely as all of them.
   std::vector<Rewalk> rewalks;
+  std::vector<Way> ways;
   std::vector<Way> joined;
-  const bool arrivals_known = join->arrival_ends.size() == join->arrivals.size();
   const bool goes_on = !NextEdges(element).empty();
-  for (std::size_t i = 0; i < join->arrivals.size(); ++i) {
-    const Way& way = join->arrivals[i];
-    if (!arrivals_known || joins_here(join->arrival_ends[i]) ||
-        join->arrival_stacks[i] == current_stack_) {
-      joined.push_back(way);
+  for (const Arrival& arrival : join->arrivals) {
+    ways.push_back(arrival.way);
+    if (arrival.stack == nullptr || joins_here(arrival.end) || arrival.stack == current_stack_) {
+      joined.push_back(arrival.way);
       continue;
     }
-    auto same = std::find_if(rewalks.begin(), rewalks.end(), [&](const Rewalk& rewalk) {
-      return rewalk.end == join->arrival_ends[i];
-    });
+    auto same = std::find_if(rewalks.begin(), rewalks.end(),
+                             [&](const Rewalk& rewalk) { return rewalk.end == arrival.end; });
     if (same != rewalks.end()) {
-      same->way.weight += way.weight;
+      same->way.weight += arrival.way.weight;
     } else if (or_join && goes_on && rewalks_ < kMostRewalks) {
       ++rewalks_;
-      rewalks.push_back(Rewalk{join->arrival_ends[i], join->arrival_stacks[i], way});
+      rewalks.push_back(Rewalk{arrival.end, arrival.stack, arrival.way});
     }
   }
   DrainWaiting(join, current_stack_, rewalks);
@@ -1527,7 +1522,9 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   }
   task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
   StandAt(activity, true);
-  GoOnFromJoin(rewalks.empty() ? join->arrivals : joined);
+  // Without branches that walk on by themselves, the path goes on as often as every way that
+  // came, as it did before such walks.
+  GoOnFromJoin(rewalks.empty() ? ways : joined);
   PushRewalks(element, rewalks);
 }
 
@@ -1543,10 +1540,7 @@ void LqnGenerator::PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewal
       if (walked_again_ > walked_ - walked_again_ + kRewalkSlack) {
         // The walks after joins have walked again as much as the walk itself: the branch ends.
         rewalk.end->SetConnection(LqnActivity::END_ACTIVITY);
-        Mstack* kept = current_stack_;
-        current_stack_ = rewalk.stack;
-        DrainStack();
-        current_stack_ = kept;
+        DrainStack(rewalk.stack);
         Log("Join h%d: the paths after joins were walked again as often as the model allows, so "
             "the branch ending with %s ends there.\n",
             join->Number(), rewalk.end->Name().c_str());
@@ -1621,16 +1615,12 @@ bool LqnGenerator::Leads(const LqnActivity* from, const LqnActivity* to) {
 
 void LqnGenerator::DrainWaiting(Join* join, const Mstack* except,
                                 const std::vector<Rewalk>& rewalks) {
-  Mstack* kept = current_stack_;
   for (Mstack* stack : join->waiting) {
-    if (stack == except || std::any_of(rewalks.begin(), rewalks.end(),
-                                       [stack](const Rewalk& r) { return r.stack == stack; }))
-      continue;
-    current_stack_ = stack;
-    DrainStack();
+    if (stack != except && std::none_of(rewalks.begin(), rewalks.end(),
+                                        [stack](const Rewalk& r) { return r.stack == stack; }))
+      DrainStack(stack);
   }
   join->waiting.clear();
-  current_stack_ = kept;
 }
 
 bool LqnGenerator::GoOnFromWaitingJoin() {
@@ -1652,9 +1642,10 @@ bool LqnGenerator::GoOnFromWaitingJoin() {
   return false;
 }
 
-void LqnGenerator::DrainStack() {
-  while (current_stack_->MessageCount() > 0) {
-    std::unique_ptr<LqnMessage> message = current_stack_->Pop();
+void LqnGenerator::DrainStack(Mstack* stack) {
+  if (stack == nullptr) stack = current_stack_;
+  while (stack->MessageCount() > 0) {
+    std::unique_ptr<LqnMessage> message = stack->Pop();
     LqnActivity* source = message->SourceActivity();
     if (source != nullptr && source->GetCallType() == LqnActivity::UNRESOLVED)
       source->SetCallType(LqnActivity::ASYNC);
@@ -1841,9 +1832,7 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<St
   // never answered.
   const StubExit& last = exits.back();
   for (const StubExit& exit : exits) {
-    if (exit.stack == last.stack) continue;
-    current_stack_ = exit.stack;
-    DrainStack();
+    if (exit.stack != last.stack) DrainStack(exit.stack);
   }
   current_stack_ = last.stack;
   if (join == nullptr && exits.size() == 1) {
@@ -1854,9 +1843,9 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<St
       join = task->NewActivity(stub);
       join->SetConnection(LqnActivity::OR_JOIN);
     }
-    Join gathered{join, {}, {}, {}, false, {}, {}, 0};
+    Join gathered{join, {}, {}, {}, false, 0};
     for (const StubExit& exit : exits) {
-      gathered.arrivals.push_back(Way{exit.position.weight, exit.position.lineage});
+      gathered.arrivals.push_back(Arrival{Way{exit.position.weight, exit.position.lineage}});
       LqnActivity* end = exit.position.activity;
       if (!exit.ended) {
         at_ = exit.position;

@@ -113,15 +113,19 @@ class LqnGenerator {
     double weight;
     Lineage lineage;
   };
+  // A way that came to a join: the activity that ends its branch there and its pending calls
+  // (none for the ways out of a stub's plug-ins, which never walk on by themselves).
+  struct Arrival {
+    Way way;
+    LqnActivity* end = nullptr;
+    Mstack* stack = nullptr;
+  };
   struct Join {
     LqnActivity* activity;
     std::vector<LqnActivity*> branch_ends;
-    std::vector<Way> arrivals;     // the ways that came to it
-    std::vector<Mstack*> waiting;  // the pending calls of the branches that wait at it
-    bool gone_on = false;          // the path has gone on from it
-    // Each arrival's branch end and pending calls, in the order the arrivals came.
-    std::vector<LqnActivity*> arrival_ends;
-    std::vector<Mstack*> arrival_stacks;
+    std::vector<Arrival> arrivals;  // in the order they came
+    std::vector<Mstack*> waiting;   // the pending calls of the branches that wait at it
+    bool gone_on = false;           // the path has gone on from it
     // Arrivals it waits for beyond its branches: those of the path after another or-join, walked
     // again for a branch that could not join it (Rewalk).
     int extra = 0;
@@ -232,7 +236,7 @@ class LqnGenerator {
   // Whether the activity graph leads from `from` to `to`.
   static bool Leads(const LqnActivity* from, const LqnActivity* to);
   // Pops every call still pending on a branch that waits at a join, but for `except`'s and
-  // those of the branches that walk on by themselves.
+  // those of the branches that walk on by themselves (DrainStack).
   void DrainWaiting(Join* join, const Mstack* except,
                     const std::vector<Rewalk>& rewalks = std::vector<Rewalk>());
   // Walks from `from` into each of `following` in turn, each from where the branch stands now
@@ -302,8 +306,9 @@ class LqnGenerator {
   void End2Lqn(Hyperedge* end_point);
   void Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following);
   void Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following, const char* error);
-  // Pops every message of the current stack; calls never answered become asynchronous.
-  void DrainStack();
+  // Pops every message of `stack` (the current one by default); calls never answered become
+  // asynchronous.
+  void DrainStack(Mstack* stack = nullptr);
 
   static std::vector<Branch> Branches(Hyperedge* element);
   static std::vector<Hyperedge*> NextEdges(Hyperedge* element);

@@ -1265,6 +1265,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
   // where to, and how many per call. A request to such an entry, waiting for its reply or not,
   // meets no queue and no time there: its caller sends those requests itself, as often.
   using Passed = std::vector<std::pair<LqnEntry*, double>>;
+  // Calls that wait or not; a call the walk left unresolved stays as it is.
   const auto Requests = [](const LqnActivity& activity) {
     const int call = activity.GetCallType();
     return (call == LqnActivity::SYNC || call == LqnActivity::ASYNC) &&
@@ -1288,6 +1289,11 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
     std::unordered_map<const LqnEntry*, Passed> passes;
     for (LqnTask* task : judged) {
       if (task->IsReference()) continue;
+      // Where each activity stands in the task, so that the requests passed on are written in
+      // the task's order at every run.
+      std::unordered_map<const LqnActivity*, std::size_t> position;
+      for (const LqnActivity* activity : task->Activities())
+        position.emplace(activity, position.size());
       bool idle = true;
       std::vector<std::pair<const LqnEntry*, Passed>> known;
       for (const auto& entry : task->Entries()) {
@@ -1297,29 +1303,13 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         }
         const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
         Passed passed;
-        // In the task's order, so that the requests passed on are written alike at every run.
         const std::unordered_set<const LqnActivity*> graph =
             Reached(entry->FirstActivity(), nullptr);
-        std::vector<const LqnActivity*> in_order;
-        if (graph.size() * 4 < task->Activities().size()) {
-          std::unordered_map<const LqnActivity*, std::size_t> position;
-          for (const LqnActivity* activity : graph) position.emplace(activity, 0);
-          std::size_t at = 0;
-          for (const LqnActivity* activity : task->Activities()) {
-            auto found = position.find(activity);
-            if (found != position.end()) found->second = at;
-            ++at;
-          }
-          in_order.assign(graph.begin(), graph.end());
-          std::sort(in_order.begin(), in_order.end(),
-                    [&](const LqnActivity* x, const LqnActivity* y) {
-                      return position.at(x) < position.at(y);
-                    });
-        } else {
-          for (const LqnActivity* activity : task->Activities()) {
-            if (graph.count(activity) != 0) in_order.push_back(activity);
-          }
-        }
+        std::vector<const LqnActivity*> in_order(graph.begin(), graph.end());
+        std::sort(in_order.begin(), in_order.end(),
+                  [&](const LqnActivity* x, const LqnActivity* y) {
+                    return position.at(x) < position.at(y);
+                  });
         for (const LqnActivity* activity : in_order) {
           const int call = activity->GetCallType();
           if (activity->ServiceTime() > 0.0 ||
