@@ -38,9 +38,8 @@ namespace {
 // The most branches of a model that walk the path after an or-join by themselves (Rewalk): each
 // walks that path whole, so joins after joins would multiply the walks.
 constexpr int kMostRewalks = 64;
-// How many elements the walks after joins, and in plug-ins used again, may walk again beyond as
-// many as the walk itself took: past that, a branch that would walk on ends at its join, and a
-// plug-in's elements stay walked.
+// How many elements the walks after joins may walk again beyond as many as the walk itself
+// took: past that, a branch that would walk on ends at its join.
 constexpr std::size_t kRewalkSlack = 10000;
 
 const char* NameOf(Hyperedge* element) {
@@ -1572,17 +1571,6 @@ LqnGenerator::WalkMark LqnGenerator::MarkWalk() const {
   return WalkMark{visit_log_.size(), join_arrival_log_.size(), stub_arrival_log_.size()};
 }
 
-void LqnGenerator::ForgetPluginWalk(const WalkMark& mark, Stub* stub, Map* plugin) {
-  if (visit_log_.size() == mark.visits) return;
-  if (walked_again_ > walked_ - walked_again_ + kRewalkSlack) {
-    Log("Stub %s h%d: the paths in plug-ins were walked again as often as the model allows, so "
-        "the elements of plug-in map %s stay walked.\n",
-        stub->GetName(), stub->Number(), plugin->GetName());
-    return;
-  }
-  Unwalk(mark);
-}
-
 void LqnGenerator::Unwalk(const WalkMark& mark) {
   std::unordered_map<Hyperedge*, int> arrivals;
   walked_again_ += visit_log_.size() - mark.visits;
@@ -1767,11 +1755,10 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   at_.lineage = BranchLineage(walk->stub, false, walk->lineage);
   const PluginScope kept = EnterPlugin(plugin, stub, &walk->exits);
   const std::size_t exits_before = walk->exits.size();
-  const WalkMark mark = MarkWalk();
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
-  PushThen([this, walk, index, kept, exits_before, mark, start, plugin] {
+  PushThen([this, walk, index, kept, exits_before, start, plugin] {
     LeavePlugin(kept);
     if (walk->exits.size() == exits_before) {
       LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
@@ -1784,7 +1771,6 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
         DrainStack();
       }
     }
-    ForgetPluginWalk(mark, walk->stub, plugin);
     FinishPluginBranch(walk, index);
   });
   PushTraverse(stub, start);
@@ -1816,11 +1802,10 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
   const PluginScope kept = EnterPlugin(plugin, stub, exits.get());
-  const WalkMark mark = MarkWalk();
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, task, plugin, start, following, exits, kept, mark] {
+  PushThen([this, stub, task, plugin, start, following, exits, kept] {
     LeavePlugin(kept);
     if (exits->empty()) {
       LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
@@ -1830,7 +1815,6 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
       if (WentOnInside(task, stub, plugin))
         exits->push_back(StubExit{at_, current_stack_, nullptr, false});
     }
-    ForgetPluginWalk(mark, stub, plugin);
     GoOnAfterStub(stub, task, *exits, nullptr, following);
   });
   PushTraverse(stub, start);

@@ -229,10 +229,6 @@ class LqnGenerator {
   // and went on from are forgotten, those it left waiting wait for as many arrivals more, and
   // the stubs it reached may be reached again.
   void Unwalk(const WalkMark& mark);
-  // Once the walk in a stub's plug-in is done, undoes its marks (Unwalk), so that another stub
-  // bound to that plug-in, or this one reached again, walks it whole: each is a use of its own.
-  // Past the bound of the walks after joins, the marks stay and the log says so.
-  void ForgetPluginWalk(const WalkMark& mark, Stub* stub, Map* plugin);
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
   // to walk from a start point: the other branches do not come to it on this walk. False when
   // no branch waits at one.

@@ -141,11 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "graph of another entry, so that branch walks the path after the join by "
                    "itself.\n",
                    "Walking the path after join h10 again from DefaultTask2_A2_OrJoinBranch."},
-        // One plug-in bound to two stubs in a row: each stub walks it whole, so its work is done
-        // twice.
-        GoldenCase{"plug-in-used-by-two-stubs", "Plug-in map1 'ship' has:\n",
-                   "Traversing into plugin map1 'ship' for static stub second h4 at start point "
-                   "in h7."},
         // An and-fork in a called component whose branches go into two more and come back to
         // the caller: each branch calls and waits, the caller goes on once.
         GoldenCase{"and-fork-into-components-back-in-caller",
@@ -216,7 +211,7 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
        "its activities.\n"},
       // An entry left out names the work it held.
       {"rendezvous-and-send-no-reply", "",
-       "Entry LqnTask0_E6: no request from a reference task reaches it, so it is left out with "
+       "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
        "its activities, among them the work of bill_h79.\n"},
       // An entry that only replies, of a task never busy: the call of it, which waits for
       // nothing, is left out, and the task with it.
