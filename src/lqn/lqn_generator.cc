@@ -1110,6 +1110,21 @@ bool LqnGenerator::PopReply(const char* kind, LqnActivity** replier) {
   return true;
 }
 
+void LqnGenerator::Answered(const LqnMessage& call) {
+  // On another way the caller's entry forwarded this request: as the answer comes back to the
+  // caller here, it calls and waits on every way, and its entry is answered where its ways end.
+  LqnActivity* caller = call.SourceActivity();
+  LqnEntry* forwarding = caller != nullptr ? caller->ReplyTo() : nullptr;
+  if (forwarding == nullptr || !forwarding->Forwards() ||
+      forwarding->ForwardTarget() != call.TargetEntry())
+    return;
+  forwarding->StopForwarding();
+  caller->DropReply();
+  Log("Entry %s: %s calls %s and waits for its answer, as another way comes back from it to the "
+      "caller; the entry does not forward it.\n",
+      forwarding->Name().c_str(), caller->Name().c_str(), call.TargetEntry()->Name().c_str());
+}
+
 void LqnGenerator::ResolveSyncCall(LqnTask* task) {
   Mstack* stack = current_stack_;
   LqnActivity* replier = nullptr;
@@ -1120,18 +1135,7 @@ void LqnGenerator::ResolveSyncCall(LqnTask* task) {
   std::unique_ptr<LqnMessage> call = stack->PopAndSetType(LqnMessage::SYNC_MSG);
   if (call != nullptr) {
     SendReply(replier, call->TargetEntry());
-    // On another way the caller's entry forwarded this request: as the answer comes back to the
-    // caller here, it calls and waits on every way, and its entry is answered where its ways end.
-    LqnActivity* caller = call->SourceActivity();
-    LqnEntry* forwarding = caller != nullptr ? caller->ReplyTo() : nullptr;
-    if (forwarding != nullptr && forwarding->Forwards() &&
-        forwarding->ForwardTarget() == call->TargetEntry()) {
-      forwarding->StopForwarding();
-      caller->DropReply();
-      Log("Entry %s: %s calls %s and waits for its answer, as another way comes back from it to "
-          "the caller; the entry does not forward it.\n",
-          forwarding->Name().c_str(), caller->Name().c_str(), call->TargetEntry()->Name().c_str());
-    }
+    Answered(*call);
   }
   ReturnTo(call.get(), task);
   call.reset();
@@ -1170,6 +1174,9 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
     } else {
       SendReply(sender, called);
     }
+    // The path is back in the task that made the call: the call is answered.
+    LqnActivity* caller = call->SourceActivity();
+    if (caller != nullptr && caller->Task() == task) Answered(*call);
   }
   ReturnTo(call.get(), task);
   call.reset();

@@ -268,6 +268,8 @@ class LqnGenerator {
   void SendReply(LqnActivity* replier, LqnEntry* entry);
   // The branch is back in `task` after the call popped off the stack.
   void ReturnTo(const LqnMessage* call, LqnTask* task);
+  // `call` is answered back to its caller: an entry that forwarded it on another way stops.
+  void Answered(const LqnMessage& call);
   void ResolveSyncCall(LqnTask* task);
   void ResolveForwarding(LqnTask* task);
   // `entry`'s request, sent on by `sender` (null: by no activity the walk knows) to `target`:
