@@ -1369,6 +1369,8 @@ void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t
   StandAt(start, true);
   at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
   at_.lineage = BranchLineage(walk->fork, !alternatives, walk->lineage);
+  // A call the branch makes from its first step is shared out as the calls made further on are.
+  placed_[start] = Way{at_.weight, at_.lineage};
   // Every branch but the last walks on a copy of the calls pending at the fork.
   const bool last = index + 1 == walk->branches.size();
   current_stack_ = last ? walk->stack : NewStack(walk->stack);
