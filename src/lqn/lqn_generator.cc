@@ -1435,9 +1435,15 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
     // branch joins it where it can.
     LqnActivity* activity = state->activity;
-    if (new_end && branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind &&
-        !Leads(activity, branch_end)) {
+    const bool same_graph =
+        branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind;
+    if (new_end && same_graph && !Leads(activity, branch_end)) {
       LqnTask::LinkActivities(branch_end, activity);
+    } else if (new_end && same_graph) {
+      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+      Log("Join h%d: the branch ending with %s comes after the path went on from it, on a way "
+          "that runs round from the join; that branch ends there.\n",
+          join->Number(), branch_end->Name().c_str());
     } else if (new_end) {
       branch_end->SetConnection(LqnActivity::END_ACTIVITY);
       Log("Join h%d: the branch ending with %s comes after the path went on from it, through "
@@ -1642,7 +1648,9 @@ bool LqnGenerator::GoOnFromWaitingJoin() {
     join.gone_on = true;
     Log("Join h%d: %d of its %d branches come to it on the walk from this start point; the path "
         "goes on from them.\n",
-        element->Number(), join.activity->Arrivals(), static_cast<OrJoin*>(element)->BranchCount());
+        element->Number(), join.activity->Arrivals(),
+        element->EdgeType() == kEdgeOrJoin ? static_cast<OrJoin*>(element)->BranchCount()
+                                           : static_cast<int>(PreviousEdges(element).size()));
     FinishJoin(&join, element);
     const std::vector<Hyperedge*> following = NextEdges(element);
     if (!following.empty()) PushTraverse(element, following.front());
@@ -1691,7 +1699,18 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   }
   LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());
   LqnTrace(stub->IsVisited() ? " (already visited)\n" : " (first visit)\n");
-  Visit(stub);
+  // The ways into a stub without a plug-in meet after its work, as at an or-join that the first
+  // way goes on from at once. A later way joins it from the same graph; one from another entry,
+  // or round a ring from the join, stops, as at any element walked before.
+  bool meets = !stub->HasPlugins() && PreviousEdges(stub).size() > 1 && following.size() <= 1;
+  const auto joined = joins_.find(stub);
+  if (meets && joined != joins_.end()) {
+    const LqnActivity* join = joined->second.activity;
+    const LqnActivity* at = at_.activity;
+    meets = at != nullptr && at->Task() == join->Task() && at->Entry() == join->Entry() &&
+            !Leads(join, at);
+  }
+  if (!meets) Visit(stub);
   LqnTask* task = WorkingTask(stub);
   if (stub->HasMultiplePlugins()) {
     DynamicStub2Lqn(stub, from, task, following);
@@ -1704,7 +1723,11 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
     const LqnPlacement placement = PlacementIn(task);
     task->AddActivity(activity, placement);
     Placed(placement, activity, true);
-    WalkEach(stub, following);
+    if (meets) {
+      Join2Lqn(stub, "OrJoin", LqnActivity::OR_JOIN, "OrJoinBranch", 1, following);
+    } else {
+      WalkEach(stub, following);
+    }
   }
 }
 
