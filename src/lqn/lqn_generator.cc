@@ -571,6 +571,11 @@ LqnGenerator::Parting LqnGenerator::PartingOf(const std::vector<Lineage>& lineag
     parting.parted = parting.parted && tag != nullptr && tag->depth == depth + 1;
     parting.taken.push_back(tag);
   }
+  // Ways that took branches of different forks there (one way went through a join that ended
+  // its fork before the other fork) were not parted by one fork.
+  for (const ForkTag* tag : parting.taken) {
+    parting.parted = parting.parted && tag->fork == parting.taken.front()->fork;
+  }
   parting.side_by_side = parting.parted && parting.taken.front()->side_by_side;
   return parting;
 }

@@ -78,7 +78,7 @@ class LqnRandomWorkTest : public LqnDesignTest, public ::testing::WithParamInter
 // Designs whose models still lose or add work: a fault known and open, each told at every run
 // with the mismatches the check finds. A seed here whose model comes to hold its design's work
 // fails the test until it is taken off the list.
-constexpr std::uint32_t kOpenWorkFaults[] = {744, 1039};
+constexpr std::uint32_t kOpenWorkFaults[] = {744};
 
 bool IsOpenWorkFault(std::uint32_t seed) {
   for (const std::uint32_t open : kOpenWorkFaults) {
