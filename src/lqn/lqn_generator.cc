@@ -105,8 +105,9 @@ struct LqnGenerator::PluginWalk {
   std::vector<float> shares;
   std::vector<Hyperedge*> following;
   std::vector<StubExit> exits;
-  double weight;    // of the way at the stub
-  Lineage lineage;  // of the way at the stub
+  double weight;     // of the way at the stub
+  Lineage lineage;   // of the way at the stub
+  bool first_reach;  // whether the walk reached the stub for the first time
 };
 
 LqnGenerator* LqnGenerator::Instance() {
@@ -182,6 +183,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     }
     waiting_joins_.clear();
     stub_arrivals_.clear();
+    plugin_walks_.clear();
     visit_log_.clear();
     join_arrival_log_.clear();
     stub_arrival_log_.clear();
@@ -235,6 +237,8 @@ void LqnGenerator::Reset() {
   return_index_.clear();
   joins_.clear();
   stub_arrivals_.clear();
+  plugin_walks_.clear();
+  plugins_walking_.clear();
   visit_log_.clear();
   join_arrival_log_.clear();
   stub_arrival_log_.clear();
@@ -1715,12 +1719,13 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
     meets = at != nullptr && at->Task() == join->Task() && at->Entry() == join->Entry() &&
             !Leads(join, at);
   }
+  const bool first_reach = !stub->IsVisited();
   if (!meets) Visit(stub);
   LqnTask* task = WorkingTask(stub);
   if (stub->HasMultiplePlugins()) {
-    DynamicStub2Lqn(stub, from, task, following);
+    DynamicStub2Lqn(stub, from, task, following, first_reach);
   } else if (stub->HasPlugins()) {
-    StaticStub2Lqn(stub, from, task, following);
+    StaticStub2Lqn(stub, from, task, following, first_reach);
   } else {
     LqnTrace("Stub %s h%d is empty - treat as a responsibility.\n", stub->GetName(),
              stub->Number());
@@ -1737,7 +1742,7 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
 }
 
 void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
-                                   const std::vector<Hyperedge*>& following) {
+                                   const std::vector<Hyperedge*>& following, bool first_reach) {
   auto walk = std::make_shared<PluginWalk>();
   walk->stub = stub;
   walk->from = from;
@@ -1747,6 +1752,7 @@ void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   walk->weight = at_.weight;
   walk->lineage = at_.lineage;
   walk->plugins = ListOf(stub->Plugins());
+  walk->first_reach = first_reach;
   walk->fork = Place(task, stub);
   walk->fork->SetConnection(LqnActivity::OR_FORK);
   walk->join = task->NewActivity(stub);
@@ -1783,6 +1789,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     FinishPluginBranch(walk, index);
     return;
   }
+  if (start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
   LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
   entry->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->fork, entry);
@@ -1795,7 +1802,9 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
-  PushThen([this, walk, index, kept, exits_before, start, plugin] {
+  const std::size_t begun = BeginPluginWalk(plugin);
+  PushThen([this, walk, index, kept, exits_before, start, plugin, begun] {
+    EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
     if (walk->exits.size() == exits_before) {
       LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
@@ -1822,7 +1831,7 @@ void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, s
 }
 
 void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
-                                  const std::vector<Hyperedge*>& following) {
+                                  const std::vector<Hyperedge*>& following, bool first_reach) {
   LqnTrace("Stub %s h%d is a static stub.\n", stub->GetName(), stub->Number());
   Map* plugin = stub->Plugins()->FirstItem();
   Start* start = stub->DefaultPluginStart(from);
@@ -1836,13 +1845,16 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     WalkEach(stub, following);
     return;
   }
+  if (start->IsVisited()) WalkPluginAgain(plugin, stub, first_reach);
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
   const PluginScope kept = EnterPlugin(plugin, stub, exits.get());
+  const std::size_t begun = BeginPluginWalk(plugin);
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, task, plugin, start, following, exits, kept] {
+  PushThen([this, stub, task, plugin, start, following, exits, kept, begun] {
+    EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
     if (exits->empty()) {
       LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
@@ -1855,6 +1867,49 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     GoOnAfterStub(stub, task, *exits, nullptr, following);
   });
   PushTraverse(stub, start);
+}
+
+std::size_t LqnGenerator::BeginPluginWalk(Map* plugin) {
+  ++plugins_walking_[plugin];
+  return visit_log_.size();
+}
+
+void LqnGenerator::EndPluginWalk(Map* plugin, std::size_t begun) {
+  --plugins_walking_[plugin];
+  // A walk that stopped at once (its start walked before) leaves the last whole walk's marks.
+  if (begun < visit_log_.size())
+    plugin_walks_[plugin].assign(visit_log_.begin() + static_cast<std::ptrdiff_t>(begun),
+                                 visit_log_.end());
+}
+
+void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {
+  const auto walked = plugin_walks_.find(plugin);
+  if (!first_reach || walked == plugin_walks_.end() || plugins_walking_[plugin] > 0) return;
+  const std::vector<Hyperedge*>& elements = walked->second;
+  // A stub that the plug-in's own walk reached lies on a ring through the plug-in: walking it
+  // again would reach the stub again.
+  if (std::find(elements.begin(), elements.end(), stub) != elements.end()) return;
+  if (rewalks_ >= kMostRewalks ||
+      walked_again_ + elements.size() > walked_ - walked_again_ + kRewalkSlack)
+    return;
+  ++rewalks_;
+  walked_again_ += elements.size();
+  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
+  for (Hyperedge* element : elements) {
+    element->ClearVisited();
+    const auto join = joins_.find(element);
+    if (join == joins_.end() || !join->second.gone_on) continue;
+    joins_.erase(join);
+    waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
+                         waiting_joins_.end());
+  }
+  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
+    arrival =
+        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
+  }
+  Log("Stub %s h%d: plug-in map %s, walked whole for another stub on this path, is walked again "
+      "for this one.\n",
+      stub->GetName(), stub->Number(), plugin->GetName());
 }
 
 void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,

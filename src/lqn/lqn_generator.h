@@ -282,8 +282,9 @@ class LqnGenerator {
   void Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word, int incoming,
                 const std::vector<Hyperedge*>& following);
   void Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyperedge*>& following);
+  // `first_reach`: whether the walk reached the stub for the first time.
   void DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
-                       const std::vector<Hyperedge*>& following);
+                       const std::vector<Hyperedge*>& following, bool first_reach);
   void PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
   void FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
   // The path after a stub, from the ways out of its plug-ins: one goes on where it stands, more
@@ -304,7 +305,16 @@ class LqnGenerator {
   // walked before, where the path is taken to go through the stub.
   bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);
   void StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
-                      const std::vector<Hyperedge*>& following);
+                      const std::vector<Hyperedge*>& following, bool first_reach);
+  // A plug-in that another stub on this path walked whole is walked again for `stub`, reached
+  // for the first time: the marks of its last walk are undone. Not while its walk is under way,
+  // nor for a stub that walk reached (a ring through the plug-in), nor past the bounds on
+  // walking again that the or-joins' walks share.
+  void WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach);
+  // The walk goes into `plugin` (BeginPluginWalk gives where its marks begin) and comes out of
+  // it: what it visited is kept for WalkPluginAgain.
+  std::size_t BeginPluginWalk(Map* plugin);
+  void EndPluginWalk(Map* plugin, std::size_t begun);
   void End2Lqn(Hyperedge* end_point);
   void Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following);
   void Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following, const char* error);
@@ -354,6 +364,10 @@ class LqnGenerator {
   std::vector<Hyperedge*> waiting_joins_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
+  // Each plug-in's last whole walk on the walk from the current start point: the elements it
+  // visited; and the plug-ins whose walk is under way.
+  std::unordered_map<Map*, std::vector<Hyperedge*>> plugin_walks_;
+  std::unordered_map<Map*, int> plugins_walking_;
   // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it
   // came to again and the stubs it reached.
   std::vector<Hyperedge*> visit_log_;

@@ -212,7 +212,7 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // An entry left out names the work it held.
       {"rendezvous-and-send-no-reply", "",
        "Entry LqnTask0_E7: no request from a reference task reaches it, so it is left out with "
-       "its activities, among them the work of bill_h79.\n"},
+       "its activities, among them the work of bill_h88.\n"},
       // An entry that only replies, of a task never busy: the call of it, which waits for
       // nothing, is left out, and the task with it.
       {"reply-before-fork-of-unrequested-entry", "",

@@ -75,18 +75,6 @@ INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomDesignTest, ::testing::ValuesIn(Se
 
 class LqnRandomWorkTest : public LqnDesignTest, public ::testing::WithParamInterface<SeedSlice> {};
 
-// Designs whose models still lose or add work: a fault known and open, each told at every run
-// with the mismatches the check finds. A seed here whose model comes to hold its design's work
-// fails the test until it is taken off the list.
-constexpr std::uint32_t kOpenWorkFaults[] = {744};
-
-bool IsOpenWorkFault(std::uint32_t seed) {
-  for (const std::uint32_t open : kOpenWorkFaults) {
-    if (open == seed) return true;
-  }
-  return false;
-}
-
 TEST_P(LqnRandomWorkTest, EveryModelHoldsTheWorkOfItsDesign) {
   int judged = 0;
   std::map<std::string, int> skipped;  // start points not judged, by the reason
@@ -100,12 +88,6 @@ TEST_P(LqnRandomWorkTest, EveryModelHoldsTheWorkOfItsDesign) {
         CheckLqnWork(gDisplayManager->GetMaps(), ReadWholeFile(Path(name + ".lqn")));
     judged += check.judged;
     for (const LqnWorkSkip& skip : check.skipped) ++skipped[skip.reason];
-    if (IsOpenWorkFault(seed)) {
-      EXPECT_FALSE(check.mismatches.empty()) << "seed " << seed << " holds its work now";
-      for (const LqnWorkMismatch& mismatch : check.mismatches)
-        std::cout << "[ OPEN FAULT ] seed " << seed << ": " << mismatch.Describe() << "\n";
-      continue;
-    }
     EXPECT_TRUE(check.mismatches.empty()) << check.Report();
   }
   // The start points left unjudged are told, never passed in silence.
