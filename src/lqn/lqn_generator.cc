@@ -35,11 +35,12 @@
 
 namespace {
 
-// The most branches of a model that walk the path after an or-join by themselves (Rewalk): each
-// walks that path whole, so joins after joins would multiply the walks.
+// The most walks again in a model: branches that walk the path after an or-join by themselves
+// (Rewalk) and plug-ins walked again for another stub (WalkPluginAgain). Each walks a whole path,
+// so joins after joins would multiply the walks.
 constexpr int kMostRewalks = 64;
-// How many elements the walks after joins may walk again beyond as many as the walk itself
-// took: past that, a branch that would walk on ends at its join.
+// How many elements those walks may walk again beyond as many as the walk itself took: past
+// that, a branch that would walk on ends at its join, and a plug-in is not walked again.
 constexpr std::size_t kRewalkSlack = 10000;
 
 const char* NameOf(Hyperedge* element) {
@@ -1591,6 +1592,15 @@ void LqnGenerator::Visit(Hyperedge* element) {
   element->SetVisited();
 }
 
+bool LqnGenerator::ForgetGoneOnJoin(Hyperedge* element) {
+  const auto found = joins_.find(element);
+  if (found == joins_.end() || !found->second.gone_on) return false;
+  joins_.erase(found);
+  waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
+                       waiting_joins_.end());
+  return true;
+}
+
 LqnGenerator::WalkMark LqnGenerator::MarkWalk() const {
   return WalkMark{visit_log_.size(), join_arrival_log_.size(), stub_arrival_log_.size()};
 }
@@ -1601,15 +1611,7 @@ void LqnGenerator::Unwalk(const WalkMark& mark) {
   for (std::size_t i = mark.visits; i < visit_log_.size(); ++i) {
     Hyperedge* element = visit_log_[i];
     element->ClearVisited();
-    auto found = joins_.find(element);
-    if (found == joins_.end()) continue;
-    if (found->second.gone_on) {
-      joins_.erase(found);
-      waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
-                           waiting_joins_.end());
-    } else {
-      ++arrivals[element];
-    }
+    if (joins_.count(element) != 0 && !ForgetGoneOnJoin(element)) ++arrivals[element];
   }
   for (std::size_t i = mark.arrivals; i < join_arrival_log_.size(); ++i) {
     auto found = joins_.find(join_arrival_log_[i]);
@@ -1897,11 +1899,7 @@ void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {
   const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
   for (Hyperedge* element : elements) {
     element->ClearVisited();
-    const auto join = joins_.find(element);
-    if (join == joins_.end() || !join->second.gone_on) continue;
-    joins_.erase(join);
-    waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
-                         waiting_joins_.end());
+    ForgetGoneOnJoin(element);
   }
   for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
     arrival =

@@ -229,6 +229,9 @@ class LqnGenerator {
   // and went on from are forgotten, those it left waiting wait for as many arrivals more, and
   // the stubs it reached may be reached again.
   void Unwalk(const WalkMark& mark);
+  // A join at `element` that the path went on from is forgotten, as though never reached; whether
+  // there was one.
+  bool ForgetGoneOnJoin(Hyperedge* element);
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
   // to walk from a start point: the other branches do not come to it on this walk. False when
   // no branch waits at one.
