@@ -1261,9 +1261,10 @@ std::unordered_map<const LqnActivity*, double> RunsPerRequest(const LqnEntry& en
 }  // namespace
 
 void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
-  // The requests that a call of an entry of a task never busy comes to, none of them waiting:
-  // where to, and how many per call. A request to such an entry, waiting for its reply or not,
-  // meets no queue and no time there: its caller sends those requests itself, as often.
+  // The requests that a call of an entry of no time comes to, none of them waiting: where to, and
+  // how many per call. A request to such an entry, waiting for its reply or not, waits for
+  // nothing there, in a busy task's queue too (a solver's wait for a call is in proportion to
+  // the time it asks for): its caller sends those requests itself, as often.
   using Passed = std::vector<std::pair<LqnEntry*, double>>;
   // Calls that wait or not; a call the walk left unresolved stays as it is.
   const auto Requests = [](const LqnActivity& activity) {
@@ -1283,10 +1284,11 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       if (Requests(*activity)) callers[activity->CallTarget()].push_back(activity);
     }
   }
-  // Each round mends the calls to such entries, which may leave their callers' tasks never busy
-  // in turn: the next round judges those tasks only.
+  // Each round mends the calls to such entries, which may leave their callers' entries of no
+  // time in turn: the next round judges those callers' tasks only.
   while (!judged.empty()) {
     std::unordered_map<const LqnEntry*, Passed> passes;
+    std::unordered_set<const LqnTask*> busy;
     for (LqnTask* task : judged) {
       if (task->IsReference()) continue;
       // Where each activity stands in the task, so that the requests passed on are written in
@@ -1294,12 +1296,10 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       std::unordered_map<const LqnActivity*, std::size_t> position;
       for (const LqnActivity* activity : task->Activities())
         position.emplace(activity, position.size());
-      bool idle = true;
-      std::vector<std::pair<const LqnEntry*, Passed>> known;
       for (const auto& entry : task->Entries()) {
         if (entry->Forwards() || entry->FirstActivity() == nullptr) {
-          idle = false;
-          break;
+          busy.insert(task);
+          continue;
         }
         const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
         Passed passed;
@@ -1310,6 +1310,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
                   [&](const LqnActivity* x, const LqnActivity* y) {
                     return position.at(x) < position.at(y);
                   });
+        bool idle = true;
         for (const LqnActivity* activity : in_order) {
           const int call = activity->GetCallType();
           if (activity->ServiceTime() > 0.0 ||
@@ -1331,10 +1332,9 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
             passed.emplace_back(activity->CallTarget(), sent);
           }
         }
-        if (!idle) break;
-        if (!runs.empty()) known.emplace_back(entry.get(), std::move(passed));
+        if (!idle) busy.insert(task);
+        if (idle && !runs.empty()) passes.emplace(entry.get(), std::move(passed));
       }
-      if (idle) passes.insert(known.begin(), known.end());
     }
     // The calls to mend, in the order of the tasks and of their activities.
     std::vector<LqnTask*> calling;
@@ -1377,15 +1377,20 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
                         [&](const auto& sent) { return sent.first->Task() == task; }))
           continue;
         const std::string called = activity->CallTarget()->Name();
+        const LqnTask* called_task = activity->CallTarget()->Task();
         activity->DropCall();
         if (passed.empty()) {
+          const bool in_busy = busy.count(called_task) != 0;
           note("Activity " + activity->Description() + ": it " +
                (waits ? "called " + called +
-                            ", which only replies in a task never busy, waiting for nothing; the "
-                            "call is left out."
-                      : "sent " + called +
-                            " a request waiting for no reply, which does nothing in a task never "
-                            "busy; the request is left out."));
+                            (in_busy ? ", which only replies and takes no time in a busy task, "
+                                       "waiting for nothing (a solver's wait for a call is in "
+                                       "proportion to its time); the call is left out."
+                                     : ", which only replies in a task never busy, waiting for "
+                                       "nothing; the call is left out.")
+                      : "sent " + called + " a request waiting for no reply, which does nothing " +
+                            (in_busy ? "in a busy task" : "in a task never busy") +
+                            "; the request is left out."));
         }
         LqnActivity* sender = activity;
         for (std::size_t i = 0; i < passed.size(); ++i) {
@@ -1401,7 +1406,9 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
           sender->SetCallType(LqnActivity::ASYNC);
           sender->SetMeanCalls(calls * passed[i].second);
           note("Activity " + sender->Description() + ": " + activity->Name() + " called " + called +
-               ", an entry of a task never busy that sends " + passed[i].first->Name() +
+               (busy.count(called_task) != 0 ? ", an entry of no time in a busy task"
+                                             : ", an entry of a task never busy") +
+               " that sends " + passed[i].first->Name() +
                " a request waiting for no reply; it sends it itself.");
         }
         mended = true;

@@ -31,14 +31,15 @@ void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)
 // that had no entry before stays. `note` is told each one left out.
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
 
-// A task is never busy where none of its entries takes time, waits for a reply or forwards:
-// a call of one of its entries meets no queue and waits for nothing. Each such call (until none
-// is left, as its caller's task may then be never busy in turn) is left out where the entry
-// sends no request, and where it sends one request that waits for no reply, once per request
-// (no or-fork in its graph), the caller sends that request itself, as often: the model's times
-// and rates are the same. A solver, given a chain of requests that takes no time and comes
-// back to a task above it, may take a throughput as infinite. `note` is told each call mended;
-// the entries no longer requested go with LeaveOutUnrequested.
+// An entry of no time (its steps take none and wait for no reply, and it does not forward): a
+// call of it waits for nothing, in a task never busy (none of its entries takes time, waits for
+// a reply or forwards) as in a busy one, where a solver's wait for a call is in proportion to the
+// time it asks for. Each such call (until none is left, as its caller's entry may then be of no
+// time in turn) is left out where the entry sends no request, and where it sends requests that
+// wait for no reply, the caller sends them itself, as often: the model's times and rates are the
+// same. A solver, given a chain of requests that takes no time, takes its throughput as infinite
+// and fails. `note` is told each call mended; the entries no longer requested go with
+// LeaveOutUnrequested.
 void LeaveOutWaitsForIdle(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Leaves out every task but a reference task whose activities take no time and send no

@@ -192,11 +192,11 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // Nine shares of 1/9 add up to 1 as written.
       {"or-fork-nine-equal-branches",
        "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch", ""},
-      // Four shares that add up to 1 in six decimals but not in doubles: a millionth moves.
-      {"or-fork-shares-short-of-one-in-doubles",
-       "(0.218668) DefaultTask5_A2_OrBranch_SendReply + (0.007343) "
-       "DefaultTask5_A3_OrBranch_SyncCall + (0.566270) DefaultTask5_A4_OrBranch_SendReply",
-       ""},
+      // Four shares that add up to 1 in six decimals but not in doubles, of a fork whose ways
+      // all take no time once the entry of no time its branch called is no longer called: the
+      // fork goes with its task. (How shares are written is shown by the model's own tests.)
+      {"or-fork-shares-short-of-one-in-doubles", "",
+       "Task DefaultTask5: no entry of it is left, so it is left out.\n"},
       // Two ways back from a call that run side by side, as the branches of the and-fork they
       // came from: the caller forks likewise, and replies where its ways end. (The design takes
       // no time but in its start points: the tasks of no work go, with the calls to them and the

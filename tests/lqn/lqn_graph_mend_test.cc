@@ -405,15 +405,17 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
        {"Task DefaultTask3"}},
       {"an entry of no work sent only requests that do not wait, of a task that works",
        [&] { busy_task_told(false); },
-       {"Entry DefaultTask2_E2: it takes no time, sends no request and is sent only requests that "
-        "do not wait, so it is left out, with the calls of DefaultTask1_A3_tell to it."},
+       {"Activity DefaultTask1_A3_tell: it sent DefaultTask2_E2 a request waiting for no reply, "
+        "which does nothing in a busy task; the request is left out."},
        {"t DefaultTask2 f DefaultTask2_E1 -1"},
        {"DefaultTask2_E2"}},
-      {"an entry of no work whose caller waits in the queue of a task that works stays",
+      {"an entry of no work called in a task that works",
        [&] { busy_task_told(true); },
-       {},
-       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask2_E2 1.000000\n"},
-       {"left out"}},
+       {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which only replies and takes "
+        "no time in a busy task, waiting for nothing (a solver's wait for a call is in "
+        "proportion to its time); the call is left out."},
+       {"t DefaultTask2 f DefaultTask2_E1 -1", "\ny DefaultTask1_A2_ask_SyncCall DefaultTask2_E1"},
+       {"DefaultTask2_E2"}},
       {"steps after the reply",
        [&] {
          LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
@@ -478,11 +480,12 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
 }
 
 // The server's entry calls an entry of DefaultTask2, which does no work: the call waits for
-// nothing where no entry of DefaultTask2 keeps it busy. It is left out where the entry only
-// replies; where the entry sends requests that wait for no reply (to DefaultTask3, which works),
-// the server sends them itself, as often, and so where its own request to DefaultTask2 waits for
-// no reply either. DefaultTask2, no longer called, goes.
-TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
+// nothing, also where another entry keeps DefaultTask2 busy (a solver's wait for a call is in
+// proportion to its time). It is left out where the entry only replies; where the entry sends
+// requests that wait for no reply (to DefaultTask3, which works), the server sends them itself,
+// as often, and so where its own request to DefaultTask2 waits for no reply either.
+// DefaultTask2, no longer called, goes unless its other entry is called.
+TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
   struct Case {
     const char* name;
     std::vector<double> shares;  // of an or-fork sending a request on each branch; none: one reply
@@ -497,7 +500,7 @@ TEST_F(LqnGraphMendTest, CallOfATaskNeverBusy) {
        {0.25, 0.75},
        false,
        {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"}},
-      {"busy", {1.0}, true, {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"}},
+      {"busy", {1.0}, true, {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"}},
       {"a request that waits for no reply",
        {0.25, 0.75},
        false,
