@@ -1284,10 +1284,18 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       if (Requests(*activity)) callers[activity->CallTarget()].push_back(activity);
     }
   }
+  // Where chains of requests lead, for the calls moved past a forwarding; the model loses
+  // requests as it is mended, so this is never short of where they lead.
+  const TaskRequests reach(*model);
+  // The entries each call was moved to, so that a ring of forwardings is followed once.
+  std::unordered_map<const LqnActivity*, std::unordered_set<const LqnEntry*>> moved_to;
   // Each round mends the calls to such entries, which may leave their callers' entries of no
   // time in turn: the next round judges those callers' tasks only.
   while (!judged.empty()) {
     std::unordered_map<const LqnEntry*, Passed> passes;
+    // Entries of no time that forward, in a task that works (a task that does not goes as a
+    // whole, with LeaveOutIdleTasks): where to.
+    std::unordered_map<const LqnEntry*, LqnEntry*> forwarding;
     std::unordered_set<const LqnTask*> busy;
     for (LqnTask* task : judged) {
       if (task->IsReference()) continue;
@@ -1296,8 +1304,10 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       std::unordered_map<const LqnActivity*, std::size_t> position;
       for (const LqnActivity* activity : task->Activities())
         position.emplace(activity, position.size());
+      const bool works = std::any_of(task->Activities().begin(), task->Activities().end(), Works);
       for (const auto& entry : task->Entries()) {
-        if (entry->Forwards() || entry->FirstActivity() == nullptr) {
+        const bool forwards = entry->Forwards();
+        if (entry->FirstActivity() == nullptr || (forwards && !works)) {
           busy.insert(task);
           continue;
         }
@@ -1314,7 +1324,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         for (const LqnActivity* activity : in_order) {
           const int call = activity->GetCallType();
           if (activity->ServiceTime() > 0.0 ||
-              (call != LqnActivity::NOCALL && call != LqnActivity::ASYNC)) {
+              (call != LqnActivity::NOCALL && (forwards || call != LqnActivity::ASYNC))) {
             idle = false;
             break;
           }
@@ -1332,13 +1342,20 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
             passed.emplace_back(activity->CallTarget(), sent);
           }
         }
-        if (!idle) busy.insert(task);
-        if (idle && !runs.empty()) passes.emplace(entry.get(), std::move(passed));
+        if (!idle || forwards) busy.insert(task);
+        if (idle && forwards && entry->ForwardTarget() != nullptr) {
+          forwarding.emplace(entry.get(), entry->ForwardTarget());
+        } else if (idle && !forwards && !runs.empty()) {
+          passes.emplace(entry.get(), std::move(passed));
+        }
       }
     }
     // The calls to mend, in the order of the tasks and of their activities.
+    std::vector<const LqnEntry*> mending;
+    for (const auto& pass : passes) mending.push_back(pass.first);
+    for (const auto& forward : forwarding) mending.push_back(forward.first);
     std::vector<LqnTask*> calling;
-    for (const auto& [entry, passed] : passes) {
+    for (const LqnEntry* entry : mending) {
       auto found = callers.find(entry);
       if (found == callers.end()) continue;
       for (LqnActivity* activity : found->second) {
@@ -1357,6 +1374,24 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       for (LqnActivity* activity : activities) {
         if (!Requests(*activity)) continue;
         const bool waits = activity->GetCallType() == LqnActivity::SYNC;
+        // A call of an entry of no time that forwards waits for where it forwards, as a call
+        // of that entry would; not where it would be a call of the caller's own task, or close
+        // a ring of requests a solver refuses.
+        const auto forward = forwarding.find(activity->CallTarget());
+        if (forward != forwarding.end()) {
+          LqnEntry* to = forward->second;
+          if (!waits || to->Task() == task || reach.Leads(to->Task(), task) ||
+              !moved_to[activity].insert(to).second)
+            continue;
+          note("Activity " + activity->Description() + ": it called " +
+               activity->CallTarget()->Name() + ", which takes no time and forwards the call to " +
+               to->Name() + "; it calls " + to->Name() + " itself.");
+          activity->SetCallTarget(to);
+          callers[to].push_back(activity);
+          judged.push_back(to->Task());
+          mended = true;
+          continue;
+        }
         const auto pass = passes.find(activity->CallTarget());
         if (pass == passes.end()) continue;
         const Passed& passed = pass->second;
@@ -1415,6 +1450,10 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       }
       if (mended) judged.push_back(task);
     }
+    std::sort(judged.begin(), judged.end(), [&](const LqnTask* x, const LqnTask* y) {
+      return task_order.at(x) < task_order.at(y);
+    });
+    judged.erase(std::unique(judged.begin(), judged.end()), judged.end());
   }
 }
 

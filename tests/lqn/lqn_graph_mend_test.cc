@@ -416,6 +416,24 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
         "proportion to its time); the call is left out."},
        {"t DefaultTask2 f DefaultTask2_E1 -1", "\ny DefaultTask1_A2_ask_SyncCall DefaultTask2_E1"},
        {"DefaultTask2_E2"}},
+      {"an entry of no time that forwards, of a task that works: its caller calls on",
+       [&] {
+         LqnEntry* busy = busy_task();
+         LqnEntry* on = busy_task();
+         LqnEntry* relay = busy->Task()->NewEntry();
+         busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, relay});
+         relay->SetForwarding(on);
+         LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
+         ask->SetSyncCall(busy);
+         LqnActivity* tell = After(ask, "tell");
+         tell->SetSyncCall(relay);
+         Reply(After(tell, "answer"));
+       },
+       {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which takes no time and "
+        "forwards the call to DefaultTask3_E1; it calls DefaultTask3_E1 itself."},
+       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask3_E1 1.000000\n",
+        "t DefaultTask2 f DefaultTask2_E1 -1"},
+       {"DefaultTask2_E2", "\nF "}},
       {"steps after the reply",
        [&] {
          LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
