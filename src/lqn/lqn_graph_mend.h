@@ -38,9 +38,9 @@ void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&
 // time in turn) is left out where the entry sends no request, and where it sends requests that
 // wait for no reply, the caller sends them itself, as often: the model's times and rates are the
 // same. A call that waits, of an entry of no time that forwards in a task that works, goes where
-// the entry forwards it, unless that is the caller's task or closes a ring of requests. A solver, given a chain of requests that takes no time, takes its throughput as infinite
-// and fails. `note` is told each call mended; the entries no longer requested go with
-// LeaveOutUnrequested.
+// the entry forwards it, unless that is the caller's task or closes a ring of requests. A solver,
+// given a chain of requests that takes no time, takes its throughput as infinite and fails. `note`
+// is told each call mended; the entries no longer requested go with LeaveOutUnrequested.
 void LeaveOutWaitsForIdle(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Leaves out every task but a reference task whose activities take no time and send no
