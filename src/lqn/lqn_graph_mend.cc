@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -989,8 +990,18 @@ class TaskRequests {
     }
   }
 
-  // Whether a chain of requests leads from `from` to `to` (itself included).
+  // Whether a chain of requests leads from `from` to `to` (itself included). Each pair is
+  // searched once: many calls of one task may ask the same.
   bool Leads(const LqnTask* from, const LqnTask* to) const {
+    const auto known = known_.find({from, to});
+    if (known != known_.end()) return known->second;
+    const bool leads = Search(from, to);
+    known_.emplace(std::make_pair(from, to), leads);
+    return leads;
+  }
+
+ private:
+  bool Search(const LqnTask* from, const LqnTask* to) const {
     std::unordered_set<const LqnTask*> seen{from};
     std::vector<const LqnTask*> ahead{from};
     while (!ahead.empty()) {
@@ -1006,8 +1017,8 @@ class TaskRequests {
     return false;
   }
 
- private:
   std::unordered_map<const LqnTask*, std::vector<const LqnTask*>> to_;
+  mutable std::map<std::pair<const LqnTask*, const LqnTask*>, bool> known_;
 };
 
 }  // namespace
