@@ -973,26 +973,24 @@ std::string Names(const std::vector<Named*>& named) {
   return names;
 }
 
-// Which task a task's requests (calls and forwardings) lead to, in chains, as the model stood
-// when it was made.
-class TaskRequests {
+// Which tasks the requests (calls and forwardings) of an entry lead to, in chains of requests
+// from entry to entry, as the model stood when it was made. A chain goes on from the entry a
+// request reaches, not from every entry of its task: a task's other entries are not on it.
+class ChainReach {
  public:
-  explicit TaskRequests(const Lqn& model) {
+  explicit ChainReach(const Lqn& model) {
+    EntryRequests requests;
     for (const auto& task : model.Tasks()) {
-      std::vector<const LqnTask*>& to = to_[task.get()];
-      for (const LqnActivity* activity : task->Activities()) {
-        if (Sends(activity)) to.push_back(activity->CallTarget()->Task());
-      }
       for (const auto& entry : task->Entries()) {
-        if (entry->Forwards() && entry->ForwardTarget() != nullptr)
-          to.push_back(entry->ForwardTarget()->Task());
+        std::vector<const LqnEntry*>& to = to_[entry.get()];
+        requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { to.push_back(sent.to); });
       }
     }
   }
 
-  // Whether a chain of requests leads from `from` to `to` (itself included). Each pair is
-  // searched once: many calls of one task may ask the same.
-  bool Leads(const LqnTask* from, const LqnTask* to) const {
+  // Whether a chain of requests from `from` (itself included) reaches an entry of `to`. Each
+  // pair is searched once: many calls of one task may ask the same.
+  bool Leads(const LqnEntry* from, const LqnTask* to) const {
     const auto known = known_.find({from, to});
     if (known != known_.end()) return known->second;
     const bool leads = Search(from, to);
@@ -1001,24 +999,24 @@ class TaskRequests {
   }
 
  private:
-  bool Search(const LqnTask* from, const LqnTask* to) const {
-    std::unordered_set<const LqnTask*> seen{from};
-    std::vector<const LqnTask*> ahead{from};
+  bool Search(const LqnEntry* from, const LqnTask* to) const {
+    std::unordered_set<const LqnEntry*> seen{from};
+    std::vector<const LqnEntry*> ahead{from};
     while (!ahead.empty()) {
-      const LqnTask* at = ahead.back();
+      const LqnEntry* at = ahead.back();
       ahead.pop_back();
-      if (at == to) return true;
+      if (at->Task() == to) return true;
       auto next = to_.find(at);
       if (next == to_.end()) continue;
-      for (const LqnTask* task : next->second) {
-        if (seen.insert(task).second) ahead.push_back(task);
+      for (const LqnEntry* entry : next->second) {
+        if (seen.insert(entry).second) ahead.push_back(entry);
       }
     }
     return false;
   }
 
-  std::unordered_map<const LqnTask*, std::vector<const LqnTask*>> to_;
-  mutable std::map<std::pair<const LqnTask*, const LqnTask*>, bool> known_;
+  std::unordered_map<const LqnEntry*, std::vector<const LqnEntry*>> to_;
+  mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;
 };
 
 }  // namespace
@@ -1039,7 +1037,7 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
       }
     }
     std::unordered_set<const LqnTask*> gone;
-    const TaskRequests reach(*model);
+    const ChainReach reach(*model);
     std::vector<LqnTask*> tasks;
     for (const auto& task : model->Tasks()) tasks.push_back(task.get());
     for (LqnTask* task : tasks) {
@@ -1087,9 +1085,9 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
       // it would refuse a call: no request passed on may close such a ring.
       bool ring = false;
       for (const auto& call : passed)
-        ring = ring || reach.Leads(call.first->CallTarget()->Task(), call.first->Task());
+        ring = ring || reach.Leads(call.first->CallTarget(), call.first->Task());
       for (const auto& from : passed_on)
-        ring = ring || reach.Leads(from.first->ForwardTarget()->Task(), from.first->Task());
+        ring = ring || reach.Leads(from.first->ForwardTarget(), from.first->Task());
       if (ring) {
         for (const auto& call : passed) call.first->SetCallTarget(call.second);
         for (const auto& from : passed_on) from.first->SetForwarding(from.second);
@@ -1297,7 +1295,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
   }
   // Where chains of requests lead, for the calls moved past a forwarding; the model loses
   // requests as it is mended, so this is never short of where they lead.
-  const TaskRequests reach(*model);
+  const ChainReach reach(*model);
   // The entries each call was moved to, so that a ring of forwardings is followed once.
   std::unordered_map<const LqnActivity*, std::unordered_set<const LqnEntry*>> moved_to;
   // Each round mends the calls to such entries, which may leave their callers' entries of no
@@ -1391,7 +1389,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         const auto forward = forwarding.find(activity->CallTarget());
         if (forward != forwarding.end()) {
           LqnEntry* to = forward->second;
-          if (!waits || to->Task() == task || reach.Leads(to->Task(), task) ||
+          if (!waits || to->Task() == task || reach.Leads(to, task) ||
               !moved_to[activity].insert(to).second)
             continue;
           note("Activity " + activity->Description() + ": it called " +

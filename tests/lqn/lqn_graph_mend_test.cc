@@ -362,6 +362,21 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
     tell->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
     Reply(After(tell, "answer"));
   };
+  // The server calls an entry of a task that works, then an entry of no time of it that forwards
+  // to an entry of another task that works; returns the entry forwarded to.
+  const auto server_calls_relay = [&] {
+    LqnEntry* busy = busy_task();
+    LqnEntry* on = busy_task();
+    LqnEntry* relay = busy->Task()->NewEntry();
+    busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, relay})->SetReply(relay);
+    relay->SetForwarding(on);
+    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
+    ask->SetSyncCall(busy);
+    LqnActivity* tell = After(ask, "tell");
+    tell->SetSyncCall(relay);
+    Reply(After(tell, "answer"));
+    return on;
+  };
   const struct {
     const char* shape;
     std::function<void()> build;
@@ -417,23 +432,38 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
        {"t DefaultTask2 f DefaultTask2_E1 -1", "\ny DefaultTask1_A2_ask_SyncCall DefaultTask2_E1"},
        {"DefaultTask2_E2"}},
       {"an entry of no time that forwards, of a task that works: its caller calls on",
-       [&] {
-         LqnEntry* busy = busy_task();
-         LqnEntry* on = busy_task();
-         LqnEntry* relay = busy->Task()->NewEntry();
-         busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, relay});
-         relay->SetForwarding(on);
-         LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
-         ask->SetSyncCall(busy);
-         LqnActivity* tell = After(ask, "tell");
-         tell->SetSyncCall(relay);
-         Reply(After(tell, "answer"));
-       },
+       [&] { server_calls_relay(); },
        {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which takes no time and "
         "forwards the call to DefaultTask3_E1; it calls DefaultTask3_E1 itself."},
        {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask3_E1 1.000000\n",
         "t DefaultTask2 f DefaultTask2_E1 -1"},
        {"DefaultTask2_E2", "\nF "}},
+      {"the same, where another entry of the task forwarded to calls the caller's task",
+       [&] {
+         LqnTask* on = server_calls_relay()->Task();
+         LqnEntry* back = on->NewEntry();
+         on->AppendActivity(nullptr, "back", LqnPlacement{nullptr, back})->SetSyncCall(entry_);
+       },
+       {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which takes no time and "
+        "forwards the call to DefaultTask3_E1; it calls DefaultTask3_E1 itself."},
+       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask3_E1 1.000000\n"},
+       {"DefaultTask2_E2", "\nF "}},
+      {"the same, where the entry forwarded to sends the caller's task a request: the call stays",
+       [&] {
+         LqnTask* on = server_calls_relay()->Task();
+         LqnEntry* again = server_->NewEntry();
+         server_->AppendActivity(nullptr, "again", LqnPlacement{nullptr, again})
+             ->SetServiceTime(1.0);
+         LqnActivity* back = on->NewActivity(nullptr, "back");
+         LqnTask::LinkActivities(on->Activities().front(), back);
+         on->AddActivity(back);
+         back->SetCallTarget(again);
+         back->SetCallType(LqnActivity::ASYNC);
+       },
+       {},
+       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask2_E2 1.000000\n",
+        "\nF DefaultTask2_E2 DefaultTask3_E1 1.0 -1\n"},
+       {}},
       {"steps after the reply",
        [&] {
          LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
