@@ -1154,8 +1154,11 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
   }
 }
 
-void DropEmptyAndBranches(LqnTask* task, const Note& note) {
-  const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
+namespace {
+
+// Leaves out each and-fork's branches of no work that end without a join, telling `dropped`.
+void DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnActivity*>& firsts,
+                              const Note& note, bool* dropped) {
   for (LqnActivity* fork : std::vector<LqnActivity*>(task->Activities())) {
     if (!fork->IsConnected() || fork->GetConnection() != LqnActivity::AND_FORK) continue;
     for (LqnActivity* branch : Listed(fork->Successors())) {
@@ -1179,9 +1182,21 @@ void DropEmptyAndBranches(LqnTask* task, const Note& note) {
       }
       if (!empty) continue;
       task->Unlist(steps);
+      *dropped = true;
       note("And-fork " + fork->Description() + ": the branch " + Names(steps) +
            " takes no time and sends no request; it is left out.");
     }
+  }
+}
+
+}  // namespace
+
+void DropEmptyAndBranches(LqnTask* task, const Note& note) {
+  const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
+  // A branch that holds an and-fork is judged again once that fork's own branches are gone.
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    DropEmptyAndBranchesOnce(task, firsts, note, &dropped);
   }
 }
 

@@ -508,6 +508,20 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
        {"And-fork DefaultTask1_A2_fork: the branch DefaultTask1_A4_aside takes no time"},
        {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_answer_SendReply;\n"},
        {"aside"}},
+      {"an and-fork's branch that ends, through an and-fork of branches that end",
+       [&] {
+         LqnActivity* fork =
+             After(Start("serve", LqnActivity::SEQUENCE), "fork", 1.0, LqnActivity::AND_FORK);
+         Reply(After(fork, "answer"));
+         LqnActivity* inner = After(After(fork, "aside"), "inner", 1.0, LqnActivity::AND_FORK);
+         After(inner, "up");
+         After(inner, "down");
+       },
+       {"And-fork DefaultTask1_A5_inner: the branch DefaultTask1_A6_up takes no time",
+        "And-fork DefaultTask1_A2_fork: the branch DefaultTask1_A4_aside, DefaultTask1_A5_inner, "
+        "DefaultTask1_A7_down takes no time"},
+       {"\nDefaultTask1_A2_fork_AndFork -> DefaultTask1_A3_answer_SendReply;\n"},
+       {"aside", "inner", "up", "down"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
