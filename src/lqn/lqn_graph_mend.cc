@@ -950,6 +950,11 @@ namespace {
 // Whether the activity takes time or sends a request.
 bool Works(const LqnActivity* activity) { return activity->ServiceTime() > 0.0 || Sends(activity); }
 
+// Whether any activity of the task takes time or sends a request.
+bool TaskWorks(const LqnTask& task) {
+  return std::any_of(task.Activities().begin(), task.Activities().end(), Works);
+}
+
 // The first activities of the task's entries.
 std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
   std::unordered_set<const LqnActivity*> firsts;
@@ -1041,9 +1046,7 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
     std::vector<LqnTask*> tasks;
     for (const auto& task : model->Tasks()) tasks.push_back(task.get());
     for (LqnTask* task : tasks) {
-      if (task->IsReference() ||
-          std::any_of(task->Activities().begin(), task->Activities().end(), Works))
-        continue;
+      if (task->IsReference() || TaskWorks(*task)) continue;
       // Each request goes where the entry forwards it, or nowhere: a waiting call to another
       // task (a call to the caller's own task, or a forwarding that the entry would have to
       // answer itself, would mean something else).
@@ -1156,9 +1159,10 @@ void LeaveOutIdleTasks(Lqn* model, const Note& note) {
 
 namespace {
 
-// Leaves out each and-fork's branches of no work that end without a join, telling `dropped`.
-void DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnActivity*>& firsts,
-                              const Note& note, bool* dropped) {
+// Leaves out each and-fork's branches of no work that end without a join; whether any went.
+bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnActivity*>& firsts,
+                              const Note& note) {
+  bool dropped = false;
   for (LqnActivity* fork : std::vector<LqnActivity*>(task->Activities())) {
     if (!fork->IsConnected() || fork->GetConnection() != LqnActivity::AND_FORK) continue;
     for (LqnActivity* branch : Listed(fork->Successors())) {
@@ -1182,11 +1186,12 @@ void DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
       }
       if (!empty) continue;
       task->Unlist(steps);
-      *dropped = true;
+      dropped = true;
       note("And-fork " + fork->Description() + ": the branch " + Names(steps) +
            " takes no time and sends no request; it is left out.");
     }
   }
+  return dropped;
 }
 
 }  // namespace
@@ -1194,9 +1199,7 @@ void DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
 void DropEmptyAndBranches(LqnTask* task, const Note& note) {
   const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
   // A branch that holds an and-fork is judged again once that fork's own branches are gone.
-  for (bool dropped = true; dropped;) {
-    dropped = false;
-    DropEmptyAndBranchesOnce(task, firsts, note, &dropped);
+  while (DropEmptyAndBranchesOnce(task, firsts, note)) {
   }
 }
 
@@ -1308,6 +1311,13 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       if (Requests(*activity)) callers[activity->CallTarget()].push_back(activity);
     }
   }
+  // Tasks in the model's order, each once.
+  const auto InTaskOrder = [&task_order](std::vector<LqnTask*>* tasks) {
+    std::sort(tasks->begin(), tasks->end(), [&](const LqnTask* x, const LqnTask* y) {
+      return task_order.at(x) < task_order.at(y);
+    });
+    tasks->erase(std::unique(tasks->begin(), tasks->end()), tasks->end());
+  };
   // Where chains of requests lead, for the calls moved past a forwarding; the model loses
   // requests as it is mended, so this is never short of where they lead.
   const ChainReach reach(*model);
@@ -1328,7 +1338,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       std::unordered_map<const LqnActivity*, std::size_t> position;
       for (const LqnActivity* activity : task->Activities())
         position.emplace(activity, position.size());
-      const bool works = std::any_of(task->Activities().begin(), task->Activities().end(), Works);
+      const bool works = TaskWorks(*task);
       for (const auto& entry : task->Entries()) {
         const bool forwards = entry->Forwards();
         if (entry->FirstActivity() == nullptr || (forwards && !works)) {
@@ -1387,10 +1397,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
           calling.push_back(activity->Task());
       }
     }
-    std::sort(calling.begin(), calling.end(), [&](const LqnTask* x, const LqnTask* y) {
-      return task_order.at(x) < task_order.at(y);
-    });
-    calling.erase(std::unique(calling.begin(), calling.end()), calling.end());
+    InTaskOrder(&calling);
     judged.clear();
     for (LqnTask* task : calling) {
       bool mended = false;
@@ -1404,9 +1411,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
         const auto forward = forwarding.find(activity->CallTarget());
         if (forward != forwarding.end()) {
           LqnEntry* to = forward->second;
-          if (!waits || to->Task() == task || reach.Leads(to, task) ||
-              !moved_to[activity].insert(to).second)
-            continue;
+          if (!waits || reach.Leads(to, task) || !moved_to[activity].insert(to).second) continue;
           note("Activity " + activity->Description() + ": it called " +
                activity->CallTarget()->Name() + ", which takes no time and forwards the call to " +
                to->Name() + "; it calls " + to->Name() + " itself.");
@@ -1436,10 +1441,9 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
                         [&](const auto& sent) { return sent.first->Task() == task; }))
           continue;
         const std::string called = activity->CallTarget()->Name();
-        const LqnTask* called_task = activity->CallTarget()->Task();
+        const bool in_busy = busy.count(activity->CallTarget()->Task()) != 0;
         activity->DropCall();
         if (passed.empty()) {
-          const bool in_busy = busy.count(called_task) != 0;
           note("Activity " + activity->Description() + ": it " +
                (waits ? "called " + called +
                             (in_busy ? ", which only replies and takes no time in a busy task, "
@@ -1465,8 +1469,8 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
           sender->SetCallType(LqnActivity::ASYNC);
           sender->SetMeanCalls(calls * passed[i].second);
           note("Activity " + sender->Description() + ": " + activity->Name() + " called " + called +
-               (busy.count(called_task) != 0 ? ", an entry of no time in a busy task"
-                                             : ", an entry of a task never busy") +
+               (in_busy ? ", an entry of no time in a busy task"
+                        : ", an entry of a task never busy") +
                " that sends " + passed[i].first->Name() +
                " a request waiting for no reply; it sends it itself.");
         }
@@ -1474,10 +1478,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       }
       if (mended) judged.push_back(task);
     }
-    std::sort(judged.begin(), judged.end(), [&](const LqnTask* x, const LqnTask* y) {
-      return task_order.at(x) < task_order.at(y);
-    });
-    judged.erase(std::unique(judged.begin(), judged.end()), judged.end());
+    InTaskOrder(&judged);
   }
 }
 
