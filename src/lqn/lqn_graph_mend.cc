@@ -1312,7 +1312,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
     }
   }
   // Tasks in the model's order, each once.
-  const auto InTaskOrder = [&task_order](std::vector<LqnTask*>* tasks) {
+  const auto in_task_order = [&task_order](std::vector<LqnTask*>* tasks) {
     std::sort(tasks->begin(), tasks->end(), [&](const LqnTask* x, const LqnTask* y) {
       return task_order.at(x) < task_order.at(y);
     });
@@ -1397,7 +1397,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
           calling.push_back(activity->Task());
       }
     }
-    InTaskOrder(&calling);
+    in_task_order(&calling);
     judged.clear();
     for (LqnTask* task : calling) {
       bool mended = false;
@@ -1478,7 +1478,7 @@ void LeaveOutWaitsForIdle(Lqn* model, const Note& note) {
       }
       if (mended) judged.push_back(task);
     }
-    InTaskOrder(&judged);
+    in_task_order(&judged);
   }
 }
 
