@@ -1,6 +1,7 @@
 // Start-up of the editor: the toolkit, the main window, the canvas's back-end, the editor state
 // with its first root map, the design named on the command line, and the event loop.
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -75,6 +76,18 @@ int main(int argc, char* argv[]) {
   // ignored, the write fails with "File too large" and the save fails as on a full disk, the
   // previous file whole.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Asking how to start the program, or an option mistyped, needs no display.
+  std::string unknown;
+  switch (ReadStartUpRequest(argc, argv, unknown)) {
+    case StartUpRequest::kHelp:
+      std::fputs(kStartUpUsage, stdout);
+      return 0;
+    case StartUpRequest::kUnknownOption:
+      std::fprintf(stderr, "tarvik: unknown option \"%s\"\n\n%s", unknown.c_str(), kStartUpUsage);
+      return 2;
+    case StartUpRequest::kRun:
+      break;
+  }
   const bool single_word = HasSingleWord(argc);
   fl_initialize(&argc, argv, "Tarvik", nullptr, 0);
 
