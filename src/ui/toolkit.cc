@@ -281,6 +281,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   GuardTextFields(fl_get_fselector_form());
   AskInOurBox(fl_get_fselector_fdstruct());
   FillNameOnEveryClick(fl_get_fselector_fdstruct());
+  const FileNameBytesInFields names_as_listed;
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   std::string shown_directory = directory;

@@ -85,15 +85,25 @@ std::string ToolkitText(std::string_view model_text) {
 
 namespace {
 
-// The C locale's classes, with the printable Latin-1 characters (0xA0 to 0xFF) printable too.
-// The table covers -128 to 255: the toolkit asks with unsigned bytes.
-const unsigned short* Latin1PrintableClasses() {
-  static unsigned short classes[384];
+// The C locale's classes, with the characters from `first_printable` to 0xFF printable too (and
+// graphic, but for the no-break space). The table covers -128 to 255: the toolkit asks with
+// unsigned bytes.
+const unsigned short* ClassesPrintableFrom(unsigned short* classes, int first_printable) {
   const unsigned short* c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))->__ctype_b;
   std::copy(c_locale - 128, c_locale + 256, classes);
-  for (int c = 0xA0; c <= 0xFF; ++c)
-    classes[128 + c] |= static_cast<unsigned short>(_ISprint | (c > 0xA0 ? _ISgraph : 0));
+  for (int c = first_printable; c <= 0xFF; ++c)
+    classes[128 + c] |= static_cast<unsigned short>(_ISprint | (c != 0xA0 ? _ISgraph : 0));
   return classes + 128;
+}
+
+const unsigned short* Latin1PrintableClasses() {
+  static unsigned short classes[384];
+  return ClassesPrintableFrom(classes, 0xA0);
+}
+
+const unsigned short* HighBytesPrintableClasses() {
+  static unsigned short classes[384];
+  return ClassesPrintableFrom(classes, 0x80);
 }
 
 }  // namespace
@@ -108,6 +118,13 @@ extern "C" const unsigned short** __ctype_b_loc() noexcept {
   static const unsigned short* table = Latin1PrintableClasses();
   return &table;
 }
+
+FileNameBytesInFields::FileNameBytesInFields() : previous_(*__ctype_b_loc()) {
+  static const unsigned short* const table = HighBytesPrintableClasses();
+  *__ctype_b_loc() = table;
+}
+
+FileNameBytesInFields::~FileNameBytesInFields() { *__ctype_b_loc() = previous_; }
 
 const std::string& SystemCodeset() {
   static const std::string codeset = [] {

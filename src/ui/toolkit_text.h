@@ -25,6 +25,21 @@ std::string ToolkitText(std::string_view model_text);
 // (0xA0 to 0xFF) printable too. Nothing else changes: case, digits, blanks and the C locale of
 // numbers stay as they were, and no switch of the thread's locale puts the C table back.
 
+// While one is held, the toolkit's input fields keep the bytes 0x80 to 0x9F too: the file
+// selector's name field takes the names of its list as the file system holds them, and a UTF-8
+// name's capital accented letters ("\u00dc" is 0xC3 0x9C) hold such bytes, which the field would
+// drop, naming a file that is not there. Held only while the selector is shown.
+class FileNameBytesInFields {
+ public:
+  FileNameBytesInFields();
+  ~FileNameBytesInFields();
+  FileNameBytesInFields(const FileNameBytesInFields&) = delete;
+  FileNameBytesInFields& operator=(const FileNameBytesInFields&) = delete;
+
+ private:
+  const unsigned short* previous_;
+};
+
 // What the model keeps of a text the user gave back. `shown_from` is the model text the field
 // was filled with: the characters the user left alone keep their model form, so a character
 // shown as "?" stays in the model until the user edits that very character, and an unchanged

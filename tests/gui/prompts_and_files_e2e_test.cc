@@ -289,6 +289,37 @@ TEST_F(PromptsAndFilesE2E, TheFileClickedInTheSelectorsListIsTheOneOpenedHowever
   EXPECT_EQ(Quit(), 0);
 }
 
+// A file whose name holds a capital accented letter, double-clicked in the list, is opened. (Its
+// "\u00dc" is 0xC3 0x9C in UTF-8, and the name field the list fills dropped the 0x9C: the program
+// said that a file of another name could not be found.)
+TEST_F(PromptsAndFilesE2E, AFileNamedWithCapitalAccentedLettersOpensFromTheList) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  const std::string name =
+      "\xC3\x9Cn\xC3\xAF"
+      "code caf\xC3\xA9.ucm";  // Ünïcode café.ucm
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path(name));
+  ASSERT_TRUE(gui_.StartProgram()) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  const unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  int x = 0, y = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    return FindTextInWindow(gui_.Display(), selector, "code caf", kSelectorListFont, x, y);
+  })) << "the list does not show the file";
+  DoubleClickIn(selector, x, y);
+  // The title names the design, in the toolkit's Latin-1; or an alert says what went wrong.
+  ASSERT_TRUE(
+      WaitUntil([&] { return gui_.WindowName(main_) != "Tarvik" || gui_.WindowShown("^Error"); }));
+  ASSERT_FALSE(gui_.WindowShown("^Error")) << "an alert instead of the design";
+  EXPECT_EQ(gui_.WindowName(main_),
+            "Tarvik : \xDCn\xEF"
+            "code caf\xE9.ucm");
+  EXPECT_EQ(Quit(), 0);
+}
+
 // Ready with no file name, the field empty or naming a folder that is not there, says that a file
 // must be chosen and shows the selector again, where the file then chosen is imported. (Import
 // Performance Data, whose field starts empty, did nothing and said nothing.)

@@ -54,6 +54,19 @@ TEST(ToolkitTextTest, Latin1StaysPrintableForTheToolkit) {
               HasClass(' ', _ISspace));
 }
 
+// While the file selector holds one, its fields keep the C1 bytes of UTF-8 names; afterwards the
+// table is as it was.
+TEST(ToolkitTextTest, TheFileSelectorsFieldsKeepEveryHighByteWhileItIsShown) {
+  {
+    const FileNameBytesInFields held;
+    for (const int c : {0x80, 0x9C, 0x9F, 0xE9}) EXPECT_TRUE(HasClass(c, _ISprint)) << c;
+    EXPECT_TRUE(HasClass(0x9C, _ISgraph) && !HasClass(0x9C, _ISalpha));
+    EXPECT_FALSE(HasClass(EOF, _ISprint));
+  }
+  EXPECT_FALSE(HasClass(0x9C, _ISprint));
+  EXPECT_TRUE(HasClass(0xE9, _ISprint));
+}
+
 TEST(ToolkitTextTest, FileNamesAreShownFromTheSystemsEncoding) {
   const struct {
     std::string system_name;
