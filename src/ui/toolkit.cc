@@ -5,6 +5,7 @@
 #include <forms.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -269,6 +270,29 @@ void FillNameOnEveryClick(FD_FSELECTOR* selector) {
   if (lines != nullptr) fl_set_object_posthandler(lines, FillNameWhenALineIsPressed);
 }
 
+// The name field's text is chosen whole when the selector is shown, so that a name typed
+// replaces the one proposed, as in every file dialog; a click in the field puts the cursor there
+// instead. (Typing "shop2" at the end of "shop.ucm" saved "shop.ucmshop2.ucm".) The field keeps
+// the guard's own handler, called after this one.
+bool gChooseNameWhenDrawn = false;
+FL_HANDLEPTR gNameFieldGuard = nullptr;
+
+int ChooseNameWhenShown(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key,
+                        void* xevent) {
+  if (event == FL_DRAW && gChooseNameWhenDrawn) {
+    gChooseNameWhenDrawn = false;
+    fl_set_input_selected(field, 1);
+  }
+  return gNameFieldGuard != nullptr ? gNameFieldGuard(field, event, x, y, key, xevent) : 0;
+}
+
+void ChooseTheNameWhenShown(FD_FSELECTOR* selector) {
+  if (selector == nullptr || selector->input == nullptr) return;
+  const FL_HANDLEPTR guard = fl_set_object_posthandler(selector->input, ChooseNameWhenShown);
+  if (guard != ChooseNameWhenShown) gNameFieldGuard = guard;
+  gChooseNameWhenDrawn = true;
+}
+
 }  // namespace
 
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
@@ -288,6 +312,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   std::string shown_pattern = pattern;
   std::string shown_name = ToolkitFileName(default_name);
   for (;;) {
+    ChooseTheNameWhenShown(fl_get_fselector_fdstruct());
     const char* picked = fl_show_fselector(ToolkitText(prompt).c_str(), shown_directory.c_str(),
                                            shown_pattern.c_str(), shown_name.c_str());
     if (picked == nullptr) return false;

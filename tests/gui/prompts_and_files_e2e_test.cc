@@ -40,6 +40,7 @@ constexpr int kBoxClearX = 340, kBoxButtonsY = 97;
 // File menu items, Scenarios menu items.
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
+constexpr int kFileSaveAs = 4;
 constexpr int kFileImportPerformanceData = 15;
 constexpr int kViewScenarioDefinitions = 2;
 
@@ -317,6 +318,36 @@ TEST_F(PromptsAndFilesE2E, AFileNamedWithCapitalAccentedLettersOpensFromTheList)
   EXPECT_EQ(gui_.WindowName(main_),
             "Tarvik : \xDCn\xEF"
             "code caf\xE9.ucm");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Save As proposes the design's name chosen whole: a name typed replaces it, each time the
+// selector opens. (Typed after "shop.ucm", "shop2" saved "shop.ucmshop2.ucm".)
+TEST_F(PromptsAndFilesE2E, ANameTypedInSaveAsReplacesTheOneProposed) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
+                             Path("shop.ucm"));
+  ASSERT_TRUE(gui_.StartProgram({"shop.ucm"})) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik : shop.ucm$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  for (const std::string typed : {"shop2", "shop3"}) {
+    SCOPED_TRACE(typed);
+    const std::string before = gui_.WindowName(main_);
+    const unsigned long selector = FromMenu("alt+f", kFileSaveAs, "^Save File$");
+    ASSERT_NE(selector, 0UL) << "no file selector";
+    TypeIn(selector, typed);
+    gui_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return gui_.WindowName(main_) != before; }))
+        << "the title still names " << before;
+    EXPECT_EQ(gui_.WindowName(main_), "Tarvik : " + typed + ".ucm");
+    EXPECT_TRUE(std::filesystem::exists(Path(typed + ".ucm")));
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"shop.ucm", "shop2.ucm", "shop3.ucm"}));
   EXPECT_EQ(Quit(), 0);
 }
 
