@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build_packages=(cmake g++ make libforms-dev libexpat1-dev libx11-dev xfonts-base xfonts-75dpi xfonts-100dpi)
 test_packages=(libgtest-dev xvfb xdotool x11-utils imagemagick libxml2-utils ghostscript poppler-utils
                mupdf-tools qpdf librsvg2-bin w3c-sgml-lib clang libclang-rt-14-dev libxtst-dev
-               libxdamage-dev)
+               libxdamage-dev openbox)
 
 install_missing() {
   local missing=()

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/forms/common_forms.h"
@@ -257,17 +258,52 @@ void AskInOurBox(FD_FSELECTOR* selector) {
 // in place of the press's, the list does not return for a release, and the field kept the name it
 // had, which Ready then opened. The list's lines therefore call that callback themselves as soon
 // as a press chooses a line; a slow click has it called once more, to the same effect.
-int FillNameWhenALineIsPressed(FL_OBJECT* lines, int event, FL_Coord, FL_Coord, int key, void*) {
+void FillNameWhenALineIsPressed(FL_OBJECT* lines, int event, int key) {
   if (event == FL_PUSH && key == FL_MBUTTON1 &&
       (fl_get_object_return_state(lines) & FL_RETURN_SELECTION) != 0)
     fl_call_object_callback(lines->parent);
+}
+
+// The folder and the lines the selector's list was last drawn with.
+std::string gListShown;
+
+std::string ListShown(FL_OBJECT* browser) {
+  std::string shown = fl_get_directory();
+  const int count = fl_get_browser_maxline(browser);
+  for (int line = 1; line <= count; ++line) {
+    shown += '\n';
+    if (const char* text = fl_get_browser_line(browser, line)) shown += text;
+  }
+  return shown;
+}
+
+// The toolkit draws the list of a folder entered with a double click (and the Directory field
+// naming it) while it handles the click, and under a window manager that drawing did not reach
+// the screen: the list went on showing the folder before until a later click, a double click made
+// on what it showed landed on a line of the unseen list, and a list filled again by Rescan was
+// once drawn over the old one. So when the list is drawn with other lines than before, the
+// whole window is exposed afresh, and the X server has the toolkit draw all of it again at once.
+void ShowTheWholeSelectorWhenTheListChanges(FL_OBJECT* lines, int event) {
+  if (event != FL_DRAW) return;
+  std::string shown = ListShown(lines->parent);
+  if (shown == gListShown) return;
+  gListShown = std::move(shown);
+  const FL_FORM* form = fl_get_fselector_form();
+  if (form == nullptr || form->window == None) return;
+  XClearArea(fl_get_display(), form->window, 0, 0, 0, 0, True);
+  XFlush(fl_get_display());
+}
+
+int AfterTheListHandles(FL_OBJECT* lines, int event, FL_Coord, FL_Coord, int key, void*) {
+  FillNameWhenALineIsPressed(lines, event, key);
+  ShowTheWholeSelectorWhenTheListChanges(lines, event);
   return 0;
 }
 
-void FillNameOnEveryClick(FD_FSELECTOR* selector) {
+void WatchTheList(FD_FSELECTOR* selector) {
   if (selector == nullptr || selector->browser == nullptr) return;
   FL_OBJECT* lines = fl_get_object_component(selector->browser, FL_TBOX, -1, 0);
-  if (lines != nullptr) fl_set_object_posthandler(lines, FillNameWhenALineIsPressed);
+  if (lines != nullptr) fl_set_object_posthandler(lines, AfterTheListHandles);
 }
 
 // The name field's text is chosen whole when the selector is shown, so that a name typed
@@ -304,7 +340,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   fl_set_fselector_title(shown_title.c_str());
   GuardTextFields(fl_get_fselector_form());
   AskInOurBox(fl_get_fselector_fdstruct());
-  FillNameOnEveryClick(fl_get_fselector_fdstruct());
+  WatchTheList(fl_get_fselector_fdstruct());
   const FileNameBytesInFields names_as_listed;
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.

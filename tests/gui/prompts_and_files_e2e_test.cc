@@ -32,6 +32,7 @@ constexpr int kSelectorPatternX = 271, kSelectorPatternY = 75;
 constexpr int kSelectorFileNameX = 200, kSelectorFileNameY = 445;
 constexpr int kSelectorCancelX = 368, kSelectorCancelY = 318;
 constexpr int kSelectorReadyX = 368, kSelectorReadyY = 360;
+constexpr int kSelectorRescanX = 368, kSelectorRescanY = 136;
 // The font of the file selector's list.
 const char kSelectorListFont[] = "-*-helvetica-medium-r-*-*-*-140-*-*-p-*-*-*";
 constexpr int kBoxFieldX = 205, kBoxFieldY = 48;
@@ -348,6 +349,44 @@ TEST_F(PromptsAndFilesE2E, ANameTypedInSaveAsReplacesTheOneProposed) {
     files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"shop.ucm", "shop2.ucm", "shop3.ucm"}));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Under a window manager, a folder double-clicked in the list is shown at once, its files and not
+// the folder before, and so is a file added and listed by Rescan; a file of it is then opened with
+// a double click. (The list went on showing the folder before until a later click.)
+TEST_F(PromptsAndFilesE2E, UnderAWindowManagerTheListShowsTheFolderEnteredAtOnce) {
+  ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  ASSERT_TRUE(gui_.StartWindowManager()) << gui_.Error();
+  const std::string design = std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm";
+  std::filesystem::create_directory(Path("plans"));
+  std::filesystem::copy_file(design, Path("plans/inner.ucm"));
+  std::filesystem::copy_file(design, Path("outer.ucm"));
+  ASSERT_TRUE(gui_.StartProgram()) << gui_.Error();
+  main_ = gui_.WaitForWindow("^Tarvik$");
+  ASSERT_NE(main_, 0UL) << "no main window";
+
+  const unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
+  ASSERT_NE(selector, 0UL) << "no file selector";
+  const auto shown = [&](const std::string& text, int& x, int& y) {
+    return FindTextInWindow(gui_.Display(), selector, text, kSelectorListFont, x, y);
+  };
+  int x = 0, y = 0;
+  ASSERT_TRUE(WaitUntil([&] { return shown("plans", x, y); })) << "the list shows no folder";
+  DoubleClickIn(selector, x, y);
+  ASSERT_TRUE(gui_.Settle());
+  // What the screen shows once the program is at rest, without waiting for more.
+  EXPECT_TRUE(shown("inner.ucm", x, y)) << "the folder entered is not shown";
+  EXPECT_FALSE(shown("outer.ucm", x, y)) << "the folder before is still shown";
+
+  std::filesystem::copy_file(design, Path("plans/added.ucm"));
+  ClickIn(selector, kSelectorRescanX, kSelectorRescanY);
+  ASSERT_TRUE(gui_.Settle());
+  EXPECT_TRUE(shown("added.ucm", x, y)) << "Rescan did not show the file added";
+
+  ASSERT_TRUE(shown("inner.ucm", x, y));
+  DoubleClickIn(selector, x, y);
+  EXPECT_NE(gui_.WaitForWindow("^Tarvik : inner.ucm$"), 0UL) << "the file shown was not opened";
   EXPECT_EQ(Quit(), 0);
 }
 

@@ -339,7 +339,52 @@ bool GuiHarness::StartXvfb(bool end_with_last_client) {
   return true;
 }
 
+bool GuiHarness::StartWindowManager() {
+  if (!Ready() || window_manager_pid_ > 0) return window_manager_pid_ > 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args{"openbox"};
+  std::vector<std::string> env = MergedEnvironment({"DISPLAY=" + display_});
+  std::vector<char*> arg_pointers = PointerArray(args);
+  std::vector<char*> env_pointers = PointerArray(env);
+  const int spawned = posix_spawnp(&window_manager_pid_, "openbox", &actions, nullptr,
+                                   arg_pointers.data(), env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    window_manager_pid_ = -1;
+    error_ = std::string("cannot start openbox (./setup.sh test installs it): ") +
+             std::strerror(spawned);
+    return false;
+  }
+  // A window manager owns the selection WM_S<screen> once it manages the screen.
+  ::Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) {
+    error_ = "cannot open " + display_ + " to wait for the window manager";
+    return false;
+  }
+  const Atom manager = XInternAtom(display, "WM_S0", False);
+  bool ended = false;
+  const bool owned = PollUntil(
+      [&] {
+        int status = 0;
+        ended = WaitForChild(window_manager_pid_, Clock::now(), status);
+        return ended || XGetSelectionOwner(display, manager) != None;
+      },
+      kGuiWaitSeconds, 20);
+  XCloseDisplay(display);
+  if (ended) window_manager_pid_ = -1;
+  if (!owned || ended) {
+    error_ = "openbox did not take the screen";
+    return false;
+  }
+  return true;
+}
+
 void GuiHarness::StopXvfb() {
+  if (window_manager_pid_ > 0) StopChild(window_manager_pid_);
+  window_manager_pid_ = -1;
   if (xvfb_pid_ > 0) StopChild(xvfb_pid_);
   xvfb_pid_ = -1;
   if (!xvfb_log_.empty()) unlink(xvfb_log_.c_str());

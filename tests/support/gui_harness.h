@@ -53,6 +53,12 @@ class GuiHarness {
   const std::string& Error() const { return error_; }
   const std::string& Display() const { return display_; }  // ":N"
 
+  // Starts a window manager (openbox) on the display, as a user's desktop has one, and waits
+  // until it manages the screen; it is stopped with the server. False, with the reason in Error,
+  // when it does not start. The toolkit meets it as it meets the user's: windows reparented into
+  // frames, focus given by a click.
+  bool StartWindowManager();
+
   // Starts TARVIK_PROGRAM on the display with the arguments and "NAME=value" environment
   // entries. Its leak checker ignores only what the toolkit and X keep until exit
   // (support/toolkit_leaks.supp); a leak it reports when the program ends fails the running test.
@@ -121,6 +127,7 @@ class GuiHarness {
   bool ReapProgram(bool block);
 
   pid_t xvfb_pid_ = -1;
+  pid_t window_manager_pid_ = -1;
   std::string display_;
   std::string error_;
   std::string xvfb_log_;
