@@ -4,6 +4,7 @@
 
 #include <forms.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -308,25 +309,52 @@ void WatchTheList(FD_FSELECTOR* selector) {
 
 // The name field's text is chosen whole when the selector is shown, so that a name typed
 // replaces the one proposed, as in every file dialog; a click in the field puts the cursor there
-// instead. (Typing "shop2" at the end of "shop.ucm" saved "shop.ucmshop2.ucm".) The field keeps
-// the guard's own handler, called after this one.
+// instead. (Typing "shop2" at the end of "shop.ucm" saved "shop.ucmshop2.ucm".) A turn of the
+// mouse wheel over the list takes the keyboard from the field and gives it back, which left the
+// cursor at the end: the field keeps a text chosen whole across that, as long as the text is the
+// same. The field keeps the guard's own handlers, called around these.
 bool gChooseNameWhenDrawn = false;
-FL_HANDLEPTR gNameFieldGuard = nullptr;
+FL_HANDLEPTR gNameFieldGuardBefore = nullptr;
+FL_HANDLEPTR gNameFieldGuardAfter = nullptr;
+// The text the field held chosen whole when it lost the keyboard; empty when it held none so.
+std::string gNameChosenWhenLeft;
 
-int ChooseNameWhenShown(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key,
-                        void* xevent) {
+bool ChosenWhole(FL_OBJECT* field) {
+  int begin = -1, end = -1;
+  fl_get_input_selected_range(field, &begin, &end);
+  const char* text = fl_get_input(field);
+  return text != nullptr && begin == 0 && end > 0 &&
+         static_cast<std::size_t>(end) == std::strlen(text);
+}
+
+int BeforeTheNameFieldHandles(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key,
+                              void* xevent) {
+  if (event == FL_UNFOCUS) gNameChosenWhenLeft = ChosenWhole(field) ? fl_get_input(field) : "";
+  return gNameFieldGuardBefore != nullptr ? gNameFieldGuardBefore(field, event, x, y, key, xevent)
+                                          : 0;
+}
+
+int AfterTheNameFieldHandles(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y, int key,
+                             void* xevent) {
   if (event == FL_DRAW && gChooseNameWhenDrawn) {
     gChooseNameWhenDrawn = false;
     fl_set_input_selected(field, 1);
+  } else if (event == FL_FOCUS && !gNameChosenWhenLeft.empty()) {
+    if (gNameChosenWhenLeft == fl_get_input(field)) fl_set_input_selected(field, 1);
+    gNameChosenWhenLeft.clear();
   }
-  return gNameFieldGuard != nullptr ? gNameFieldGuard(field, event, x, y, key, xevent) : 0;
+  return gNameFieldGuardAfter != nullptr ? gNameFieldGuardAfter(field, event, x, y, key, xevent)
+                                         : 0;
 }
 
 void ChooseTheNameWhenShown(FD_FSELECTOR* selector) {
   if (selector == nullptr || selector->input == nullptr) return;
-  const FL_HANDLEPTR guard = fl_set_object_posthandler(selector->input, ChooseNameWhenShown);
-  if (guard != ChooseNameWhenShown) gNameFieldGuard = guard;
+  const FL_HANDLEPTR before = fl_set_object_prehandler(selector->input, BeforeTheNameFieldHandles);
+  if (before != BeforeTheNameFieldHandles) gNameFieldGuardBefore = before;
+  const FL_HANDLEPTR after = fl_set_object_posthandler(selector->input, AfterTheNameFieldHandles);
+  if (after != AfterTheNameFieldHandles) gNameFieldGuardAfter = after;
   gChooseNameWhenDrawn = true;
+  gNameChosenWhenLeft.clear();
 }
 
 }  // namespace

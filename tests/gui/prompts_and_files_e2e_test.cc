@@ -33,6 +33,7 @@ constexpr int kSelectorFileNameX = 200, kSelectorFileNameY = 445;
 constexpr int kSelectorCancelX = 368, kSelectorCancelY = 318;
 constexpr int kSelectorReadyX = 368, kSelectorReadyY = 360;
 constexpr int kSelectorRescanX = 368, kSelectorRescanY = 136;
+constexpr int kSelectorListX = 100, kSelectorListY = 250;
 // The font of the file selector's list.
 const char kSelectorListFont[] = "-*-helvetica-medium-r-*-*-*-140-*-*-p-*-*-*";
 constexpr int kBoxFieldX = 205, kBoxFieldY = 48;
@@ -323,11 +324,14 @@ TEST_F(PromptsAndFilesE2E, AFileNamedWithCapitalAccentedLettersOpensFromTheList)
 }
 
 // Save As proposes the design's name chosen whole: a name typed replaces it, each time the
-// selector opens. (Typed after "shop.ucm", "shop2" saved "shop.ucmshop2.ucm".)
+// selector opens, and after the list is scrolled with the mouse wheel. (Typed after "shop.ucm",
+// "shop2" saved "shop.ucmshop2.ucm".)
 TEST_F(PromptsAndFilesE2E, ANameTypedInSaveAsReplacesTheOneProposed) {
   ASSERT_TRUE(gui_.Ready()) << gui_.Error();
   std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
                              Path("shop.ucm"));
+  // More designs than the list shows at once, so that the wheel scrolls it.
+  for (char c = 'a'; c <= 'z'; ++c) std::ofstream(Path(std::string("older-") + c + ".ucm"));
   ASSERT_TRUE(gui_.StartProgram({"shop.ucm"})) << gui_.Error();
   main_ = gui_.WaitForWindow("^Tarvik : shop.ucm$");
   ASSERT_NE(main_, 0UL) << "no main window";
@@ -337,6 +341,11 @@ TEST_F(PromptsAndFilesE2E, ANameTypedInSaveAsReplacesTheOneProposed) {
     const std::string before = gui_.WindowName(main_);
     const unsigned long selector = FromMenu("alt+f", kFileSaveAs, "^Save File$");
     ASSERT_NE(selector, 0UL) << "no file selector";
+    if (typed == "shop3") {
+      gui_.Xdotool({"mousemove", "--window", std::to_string(selector),
+                    std::to_string(kSelectorListX), std::to_string(kSelectorListY), "click", "5"});
+      gui_.Settle();
+    }
     TypeIn(selector, typed);
     gui_.Xdotool({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] { return gui_.WindowName(main_) != before; }))
@@ -345,8 +354,10 @@ TEST_F(PromptsAndFilesE2E, ANameTypedInSaveAsReplacesTheOneProposed) {
     EXPECT_TRUE(std::filesystem::exists(Path(typed + ".ucm")));
   }
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_))
-    files.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("shop", 0) == 0) files.push_back(file);
+  }
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"shop.ucm", "shop2.ucm", "shop3.ucm"}));
   EXPECT_EQ(Quit(), 0);
