@@ -338,7 +338,10 @@ int AfterTheNameFieldHandles(FL_OBJECT* field, int event, FL_Coord x, FL_Coord y
                              void* xevent) {
   if (event == FL_DRAW && gChooseNameWhenDrawn) {
     gChooseNameWhenDrawn = false;
-    fl_set_input_selected(field, 1);
+    // An empty text is not chosen: the toolkit's field, so chosen, read before its text at the
+    // first key.
+    const char* text = fl_get_input(field);
+    if (text != nullptr && *text != '\0') fl_set_input_selected(field, 1);
   } else if (event == FL_FOCUS && !gNameChosenWhenLeft.empty()) {
     if (gNameChosenWhenLeft == fl_get_input(field)) fl_set_input_selected(field, 1);
     gNameChosenWhenLeft.clear();
