@@ -42,11 +42,11 @@ struct PopUpEntry {
 int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries);
 
 // The toolkit's file selector, titled `title`, with its prompt, starting directory (empty for the
-// current one), file pattern and default file name. True and the chosen full path when a file
-// was chosen; false on Cancel, with chosen untouched. Ready with no file name (the field empty, or
-// a folder that is not there, typed with its "/") is no answer: an alert says a file must be
-// chosen, and the selector shows again. Paths and file names, both ways, are in the system's own
-// encoding, as the file system holds them.
+// current one), file pattern and default file name, proposed chosen whole so that a name typed
+// replaces it. True and the chosen full path when a file was chosen; false on Cancel, with chosen
+// untouched. Ready with no file name (the field empty, or a folder that is not there, typed with
+// its "/") is no answer: an alert says a file must be chosen, and the selector shows again. Paths
+// and file names, both ways, are in the system's own encoding, as the file system holds them.
 bool ChooseFile(const std::string& title, const std::string& prompt, const std::string& directory,
                 const std::string& pattern, const std::string& default_name, std::string& chosen);
 // Makes the file selector read its directory again next time (after we wrote a file into it).
