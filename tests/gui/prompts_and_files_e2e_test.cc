@@ -373,6 +373,8 @@ TEST_F(PromptsAndFilesE2E, UnderAWindowManagerTheListShowsTheFolderEnteredAtOnce
   std::filesystem::create_directory(Path("plans"));
   std::filesystem::copy_file(design, Path("plans/inner.ucm"));
   std::filesystem::copy_file(design, Path("outer.ucm"));
+  // More designs than the list shows at once: it has a scroll bar here, and none in the folder.
+  for (char c = 'a'; c <= 'z'; ++c) std::ofstream(Path(std::string("older-") + c + ".ucm"));
   ASSERT_TRUE(gui_.StartProgram()) << gui_.Error();
   main_ = gui_.WaitForWindow("^Tarvik$");
   ASSERT_NE(main_, 0UL) << "no main window";
@@ -388,7 +390,7 @@ TEST_F(PromptsAndFilesE2E, UnderAWindowManagerTheListShowsTheFolderEnteredAtOnce
   ASSERT_TRUE(gui_.Settle());
   // What the screen shows once the program is at rest, without waiting for more.
   EXPECT_TRUE(shown("inner.ucm", x, y)) << "the folder entered is not shown";
-  EXPECT_FALSE(shown("outer.ucm", x, y)) << "the folder before is still shown";
+  EXPECT_FALSE(shown("older-a.ucm", x, y)) << "the folder before is still shown";
 
   std::filesystem::copy_file(design, Path("plans/added.ucm"));
   ClickIn(selector, kSelectorRescanX, kSelectorRescanY);
