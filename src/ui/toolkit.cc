@@ -279,11 +279,12 @@ std::string ListShown(FL_OBJECT* browser) {
 }
 
 // The toolkit draws the list of a folder entered with a double click (and the Directory field
-// naming it) while it handles the click, and under a window manager that drawing did not reach
-// the screen: the list went on showing the folder before until a later click, a double click made
-// on what it showed landed on a line of the unseen list, and a list filled again by Rescan was
-// once drawn over the old one. So when the list is drawn with other lines than before, the
-// whole window is exposed afresh, and the X server has the toolkit draw all of it again at once.
+// naming it) while it handles the click, and under a window manager that drawing has been seen
+// not to reach the screen: the list went on showing the folder before until a later click, a
+// double click made on what it showed landed on a line of the unseen list, and a list filled
+// again by Rescan was once drawn over the old one. An expose of the window always brought the
+// right list. So when the list is drawn with other lines than before, the whole window is exposed
+// afresh, and the X server has the toolkit draw all of it again at once.
 void ShowTheWholeSelectorWhenTheListChanges(FL_OBJECT* lines, int event) {
   if (event != FL_DRAW) return;
   std::string shown = ListShown(lines->parent);
