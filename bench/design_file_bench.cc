@@ -602,8 +602,8 @@ int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
   // the design of N elements; "--keep" keeps the largest design's file; "--dense-only" measures
-  // the dense designs alone; any other word is the file to write (by default one in a private
-  // temporary folder).
+  // the dense designs alone (and keeps the last of them with "--keep"); any other word is the file
+  // to write (by default one in a private temporary folder).
   if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
   std::string path;
@@ -751,10 +751,14 @@ int main(int argc, char** argv) {
   std::string dense_lines;
   const std::string dense_path = path + ".dense";
   const bool dense_measured = save_only || MeasureDenseDesigns(dense_path, largest, &dense_lines);
-  std::remove(dense_path.c_str());
-  if (keep) {
-    std::printf("the largest design is kept as %s\n", path.c_str());
+  if (dense_only && keep) {
+    std::printf("the last dense design is kept as %s\n", dense_path.c_str());
   } else {
+    std::remove(dense_path.c_str());
+  }
+  if (keep && !dense_only) {
+    std::printf("the largest design is kept as %s\n", path.c_str());
+  } else if (!keep) {
     std::remove(path.c_str());
     if (!private_folder.empty()) rmdir(private_folder.c_str());
   }
