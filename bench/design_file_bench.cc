@@ -23,7 +23,8 @@
 //
 // The last lines open dense designs, with one responsibility per 20 and per 5 elements (the
 // designs above hold 50 whatever their size), at 100,000 elements and, with "--largest 1000000",
-// a million: over the design in memory and first in a fresh process, each against a bare parse.
+// a million: over the design in memory and first in a fresh process, each against a bare parse,
+// in processor time.
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,9 +89,21 @@ constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The dense designs' lines count the processor time of this process (or of the child timed), so
+// that other work on a shared machine does not weigh on one side of a ratio more than the other;
+// the other lines count the time that passes.
+bool gProcessorTime = false;
+
+double Now() {
+  if (gProcessorTime) {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
+
+double SecondsSince(double start) { return Now() - start; }
 
 // Builds the elements of one map into the current map; returns how many were made.
 class MapBuilder {
@@ -262,7 +276,7 @@ void EmptyEnd(void*, const XML_Char*) {}
 double BareParseSeconds(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return 0.0;
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetElementHandler(parser, EmptyStart, EmptyEnd);
   char block[8192];
@@ -306,7 +320,7 @@ long PeakResidentKb() {
 
 // The seconds File, Open of the file takes over the design in memory; negative when it failed.
 double TimedOpen(const std::string& path) {
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   if (!LoadDesignFile(path)) {
     std::fprintf(stderr, "could not read %s\n", path.c_str());
     return -1.0;
@@ -353,7 +367,9 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   std::string self = "/proc/self/exe";
   std::string mode_text = mode;
   std::string path_text = path;
-  char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
+  std::string processor_time = "--processor-time";
+  char* argv[] = {self.data(), mode_text.data(), path_text.data(),
+                  gProcessorTime ? processor_time.data() : nullptr, nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -388,7 +404,7 @@ double XmllintSeconds(const std::string& path) {
   std::string option = "--noout";
   std::string file = path;
   char* argv[] = {program.data(), option.data(), file.data(), nullptr};
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, "xmllint", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -419,7 +435,7 @@ constexpr int kSavePairs = 7;
 double TimedSave(const std::string& path) {
   gDesignFilePath = path;
   gDesignFileName = path.substr(path.rfind('/') + 1);
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   if (!SaveDesignFile(false)) return -1.0;
   return SecondsSince(start);
 }
@@ -440,7 +456,7 @@ void ReadFileBytes(const std::string& path, std::string* bytes) {
 // backup link, a temporary file beside the design, one write() of the bytes, the sync, the
 // close, the mode, the rename. Negative when a step failed.
 double TimedPlainWrite(const std::string& path, const std::string& bytes) {
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   const std::string backup = path + ".bak";
   unlink(backup.c_str());
   if (link(path.c_str(), backup.c_str()) != 0) return -1.0;
@@ -548,8 +564,8 @@ bool MeasureCold(const std::string& path, int runs, bool with_xmllint, ColdFigur
 }
 
 // The dense designs: one responsibility per 20 and per 5 elements, at 100,000 elements and, up
-// to `largest`, 1,000,000. Each is opened over the design in memory (best of three, against the
-// best of three bare parses) and opened first in a fresh process (the median of three pairs, as
+// to `largest`, 1,000,000. Each is opened over the design in memory (the best of five opens at
+// 100,000 elements and of three at a million, against as many bare parses between them) and opened first in a fresh process (the median of three pairs, as
 // above). Adds one line per design to `lines`; false when a save, open or child failed.
 bool MeasureDenseDesigns(const std::string& path, int largest, std::string* lines) {
   for (int per : {20, 5}) {
@@ -558,24 +574,33 @@ bool MeasureDenseDesigns(const std::string& path, int largest, std::string* line
       gElementsPerResponsibility = per;
       const Generated design = Generate(target);
       gElementsPerResponsibility = 0;
+      gProcessorTime = true;
       FILE* out = std::fopen(path.c_str(), "w");
       if (out == nullptr || !SaveDesign(out, nullptr, "bench")) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
         return false;
       }
       double open = 1e30, parse = 1e30;
-      for (int run = 0; run < kRuns; ++run) {
+      // Opens and parses alternate; more of them where they are short.
+      const int runs = target <= 100000 ? 5 : kRuns;
+      for (int run = 0; run < runs; ++run) {
         const double seconds = TimedOpen(path);
-        if (seconds < 0.0) return false;
+        if (seconds < 0.0) {
+          gProcessorTime = false;
+          return false;
+        }
         open = std::min(open, seconds);
         parse = std::min(parse, BareParseSeconds(path));
       }
       ColdFigures cold;
-      if (!MeasureCold(path, 3, false, &cold)) return false;
+      const bool measured = MeasureCold(path, 3, false, &cold);
+      gProcessorTime = false;
+      if (!measured) return false;
       char line[768];
       std::snprintf(line, sizeof line,
-                    "one responsibility per %d elements, %s elements (%s responsibilities): "
-                    "open over a loaded design %.3f s, bare parse %.4f s, ratio %.2fx (goal 3x); "
+                    "one responsibility per %d elements, %s elements (%s responsibilities), "
+                    "processor time: open over a loaded design %.3f s, bare parse %.4f s, ratio "
+                    "%.2fx (goal 3x); "
                     "first open in a fresh process %.3f s, fresh bare parse %.4f s, ratio %.2fx; "
                     "the open over it there %.2fx\n",
                     per, GroupedNumber(design.elements).c_str(),
@@ -604,8 +629,11 @@ int main(int argc, char** argv) {
   // the design of N elements; "--keep" keeps the largest design's file; "--dense-only" measures
   // the dense designs alone (and keeps the last of them with "--keep"); any other word is the file
   // to write (by default one in a private temporary folder).
-  if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
+  if (argc >= 3 && std::strncmp(argv[1], "--child-", 8) == 0) {
+    gProcessorTime = argc == 4 && std::strcmp(argv[3], "--processor-time") == 0;
+    if (std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
+    if (std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
+  }
   std::string path;
   bool detail = false;
   int largest = 100000;
@@ -655,7 +683,7 @@ int main(int argc, char** argv) {
     // Each time is the best of three runs, so that a busy machine disturbs it less.
     double save = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-      const Clock::time_point start = Clock::now();
+      const double start = Now();
       FILE* out = std::fopen(path.c_str(), "w");
       if (out == nullptr || !SaveDesign(out, nullptr, "bench")) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
@@ -677,7 +705,7 @@ int main(int argc, char** argv) {
             ->Add(all->CurrentItem());
       }
       for (auto part : {std::make_pair("big map", big), std::make_pair("other maps", rest)}) {
-        const Clock::time_point begin = Clock::now();
+        const double begin = Now();
         SaveDesign(std::fopen((path + ".part").c_str(), "w"), part.second, "part");
         std::printf("    save of %s: %.3f s\n", part.first, SecondsSince(begin));
       }
