@@ -20,6 +20,11 @@
 //
 // The first load in a fresh process is also set against xmllint --noout reading the same file.
 // "--largest 1000000" goes on to a design of a million elements.
+//
+// The last lines open dense designs, with one responsibility per 20 and per 5 elements (the
+// designs above hold 50 whatever their size), at 100,000 elements and, with "--largest 1000000",
+// a million: over the design in memory and first in a fresh process, each against a bare parse,
+// in processor time.
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,8 +78,10 @@ namespace {
 
 // 50 responsibilities and 20 components; with "--scaled" one responsibility per twenty elements
 // and one component per five hundred, as in designs where most responsibility references show a
-// responsibility of their own.
+// responsibility of their own. The dense designs of the last lines hold one responsibility per
+// `gElementsPerResponsibility` elements (and one component per five hundred).
 bool gScaled = false;
+int gElementsPerResponsibility = 0;
 int gResponsibilities = 50;
 int gComponents = 20;
 int gNextResponsibility = 0;
@@ -81,9 +89,21 @@ constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The dense designs' lines count the processor time of this process (or of the child timed), so
+// that other work on a shared machine does not weigh on one side of a ratio more than the other;
+// the other lines count the time that passes.
+bool gProcessorTime = false;
+
+double Now() {
+  if (gProcessorTime) {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
+
+double SecondsSince(double start) { return Now() - start; }
 
 // Builds the elements of one map into the current map; returns how many were made.
 class MapBuilder {
@@ -170,16 +190,22 @@ struct Generated {
 Generated Generate(int target) {
   gDisplayManager->ClearDesign(false);
   std::vector<Component*> components;
-  gResponsibilities = gScaled ? std::max(50, target / 20) : 50;
-  gComponents = gScaled ? std::max(20, target / 500) : 20;
+  const bool dense = gElementsPerResponsibility > 0;
+  gResponsibilities = dense     ? std::max(50, target / gElementsPerResponsibility)
+                      : gScaled ? std::max(50, target / 20)
+                                : 50;
+  gComponents = gScaled || dense ? std::max(20, target / 500) : 20;
   gNextResponsibility = 0;
   for (int i = 0; i < gComponents; ++i) {
     components.push_back(
         new Component(i + 1, ("Component " + std::to_string(i)).c_str(), false, i % 8, nullptr));
   }
-  for (int i = 0; i < gResponsibilities; ++i) {
-    new Responsibility(i + 1, ("work " + std::to_string(i)).c_str(), nullptr, nullptr);
-  }
+  // Made in the order of their names, which the directory keeps, so that each joins at its end.
+  std::vector<std::pair<std::string, int>> names;
+  for (int i = 0; i < gResponsibilities; ++i)
+    names.emplace_back("work " + std::to_string(i), i + 1);
+  std::sort(names.begin(), names.end());
+  for (const auto& [name, id] : names) new Responsibility(id, name.c_str(), nullptr, nullptr);
 
   Generated result;
   int map_id = 0;
@@ -250,7 +276,7 @@ void EmptyEnd(void*, const XML_Char*) {}
 double BareParseSeconds(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return 0.0;
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetElementHandler(parser, EmptyStart, EmptyEnd);
   char block[8192];
@@ -294,7 +320,7 @@ long PeakResidentKb() {
 
 // The seconds File, Open of the file takes over the design in memory; negative when it failed.
 double TimedOpen(const std::string& path) {
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   if (!LoadDesignFile(path)) {
     std::fprintf(stderr, "could not read %s\n", path.c_str());
     return -1.0;
@@ -341,7 +367,9 @@ bool RunChild(const char* mode, const std::string& path, double* seconds, long* 
   std::string self = "/proc/self/exe";
   std::string mode_text = mode;
   std::string path_text = path;
-  char* argv[] = {self.data(), mode_text.data(), path_text.data(), nullptr};
+  std::string processor_time = "--processor-time";
+  char* argv[] = {self.data(), mode_text.data(), path_text.data(),
+                  gProcessorTime ? processor_time.data() : nullptr, nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -376,7 +404,7 @@ double XmllintSeconds(const std::string& path) {
   std::string option = "--noout";
   std::string file = path;
   char* argv[] = {program.data(), option.data(), file.data(), nullptr};
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, "xmllint", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -407,7 +435,7 @@ constexpr int kSavePairs = 7;
 double TimedSave(const std::string& path) {
   gDesignFilePath = path;
   gDesignFileName = path.substr(path.rfind('/') + 1);
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   if (!SaveDesignFile(false)) return -1.0;
   return SecondsSince(start);
 }
@@ -428,7 +456,7 @@ void ReadFileBytes(const std::string& path, std::string* bytes) {
 // backup link, a temporary file beside the design, one write() of the bytes, the sync, the
 // close, the mode, the rename. Negative when a step failed.
 double TimedPlainWrite(const std::string& path, const std::string& bytes) {
-  const Clock::time_point start = Clock::now();
+  const double start = Now();
   const std::string backup = path + ".bak";
   unlink(backup.c_str());
   if (link(path.c_str(), backup.c_str()) != 0) return -1.0;
@@ -489,6 +517,101 @@ bool CompareSaveWithPlainWrite(const std::string& path, int elements, std::strin
   return true;
 }
 
+// What the cold loads of a file measured: medians of the runs.
+struct ColdFigures {
+  double load = 0.0;          // the first open in a fresh process
+  double parse = 0.0;         // one bare parse in a fresh process
+  double ratio = 0.0;         // of the two, run by run
+  double reopen_ratio = 0.0;  // the second open in the loading process over a second bare parse
+  double peak_mb = 0.0;
+  double reload_peak_mb = 0.0;
+  double xmllint = -1.0;  // negative when not run or not there
+};
+
+// `runs` pairs of a load and a bare parse of `path`, each in a fresh process, with xmllint after
+// each pair when asked; false when a child failed.
+bool MeasureCold(const std::string& path, int runs, bool with_xmllint, ColdFigures* figures) {
+  std::vector<double> loads, parses, ratios, peaks, reload_peaks, reopen_ratios, xmllint_runs;
+  for (int run = 0; run < runs; ++run) {
+    double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0, reparse_seconds = 0.0;
+    long load_kb = 0, parse_kb = 0, reload_kb = 0, reparse_kb = 0;
+    if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb, &reopen_seconds) ||
+        !RunChild("--child-parse", path, &parse_seconds, &parse_kb, &reparse_kb,
+                  &reparse_seconds) ||
+        parse_seconds <= 0.0 || reparse_seconds <= 0.0) {
+      std::fprintf(stderr, "a child process failed\n");
+      return false;
+    }
+    loads.push_back(load_seconds);
+    if (with_xmllint) {
+      const double xmllint = XmllintSeconds(path);
+      if (xmllint > 0.0) xmllint_runs.push_back(xmllint);
+    }
+    parses.push_back(parse_seconds);
+    ratios.push_back(load_seconds / parse_seconds);
+    peaks.push_back(static_cast<double>(load_kb));
+    reload_peaks.push_back(static_cast<double>(reload_kb));
+    reopen_ratios.push_back(reopen_seconds / reparse_seconds);
+  }
+  figures->load = MedianOf(loads);
+  figures->parse = MedianOf(parses);
+  figures->ratio = MedianOf(ratios);
+  figures->reopen_ratio = MedianOf(reopen_ratios);
+  figures->peak_mb = MedianOf(peaks) / 1024.0;
+  figures->reload_peak_mb = MedianOf(reload_peaks) / 1024.0;
+  figures->xmllint = xmllint_runs.empty() ? -1.0 : MedianOf(xmllint_runs);
+  return true;
+}
+
+// The dense designs: one responsibility per 20 and per 5 elements, at 100,000 elements and, up
+// to `largest`, 1,000,000. Each is opened over the design in memory (the best of five opens at
+// 100,000 elements and of three at a million, against as many bare parses between them) and opened first in a fresh process (the median of three pairs, as
+// above). Adds one line per design to `lines`; false when a save, open or child failed.
+bool MeasureDenseDesigns(const std::string& path, int largest, std::string* lines) {
+  for (int per : {20, 5}) {
+    for (int target : {100000, 1000000}) {
+      if (target > largest) break;
+      gElementsPerResponsibility = per;
+      const Generated design = Generate(target);
+      gElementsPerResponsibility = 0;
+      gProcessorTime = true;
+      FILE* out = std::fopen(path.c_str(), "w");
+      if (out == nullptr || !SaveDesign(out, nullptr, "bench")) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+      }
+      double open = 1e30, parse = 1e30;
+      // Opens and parses alternate; more of them where they are short.
+      const int runs = target <= 100000 ? 5 : kRuns;
+      for (int run = 0; run < runs; ++run) {
+        const double seconds = TimedOpen(path);
+        if (seconds < 0.0) {
+          gProcessorTime = false;
+          return false;
+        }
+        open = std::min(open, seconds);
+        parse = std::min(parse, BareParseSeconds(path));
+      }
+      ColdFigures cold;
+      const bool measured = MeasureCold(path, 3, false, &cold);
+      gProcessorTime = false;
+      if (!measured) return false;
+      char line[768];
+      std::snprintf(line, sizeof line,
+                    "one responsibility per %d elements, %s elements (%s responsibilities), "
+                    "processor time: open over a loaded design %.3f s, bare parse %.4f s, ratio "
+                    "%.2fx (goal 3x); "
+                    "first open in a fresh process %.3f s, fresh bare parse %.4f s, ratio %.2fx; "
+                    "the open over it there %.2fx\n",
+                    per, GroupedNumber(design.elements).c_str(),
+                    GroupedNumber(gResponsibilities).c_str(), open, parse, open / parse, cold.load,
+                    cold.parse, cold.ratio, cold.reopen_ratio);
+      *lines += line;
+    }
+  }
+  return true;
+}
+
 long FileSize(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return 0;
@@ -503,15 +626,20 @@ long FileSize(const std::string& path) {
 int main(int argc, char** argv) {
   // Arguments: "--detail" splits the save time by map; "--scaled" scales the responsibilities
   // and components with the design; "--save-only" times the saves alone; "--largest N" stops after
-  // the design of N elements; "--keep" keeps the largest design's file; any other word is the file
+  // the design of N elements; "--keep" keeps the largest design's file; "--dense-only" measures
+  // the dense designs alone (and keeps the last of them with "--keep"); any other word is the file
   // to write (by default one in a private temporary folder).
-  if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
+  if (argc >= 3 && std::strncmp(argv[1], "--child-", 8) == 0) {
+    gProcessorTime = argc == 4 && std::strcmp(argv[3], "--processor-time") == 0;
+    if (std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
+    if (std::strcmp(argv[1], "--child-parse") == 0) return ChildParse(argv[2]);
+  }
   std::string path;
   bool detail = false;
   int largest = 100000;
   bool save_only = false;
   bool keep = false;
+  bool dense_only = false;
   int last_target = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detail") == 0) {
@@ -522,6 +650,8 @@ int main(int argc, char** argv) {
       save_only = true;
     } else if (std::strcmp(argv[i], "--keep") == 0) {
       keep = true;
+    } else if (std::strcmp(argv[i], "--dense-only") == 0) {
+      dense_only = true;
     } else if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
       largest = std::atoi(argv[++i]);
     } else {
@@ -536,8 +666,9 @@ int main(int argc, char** argv) {
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
 
-  std::printf("%9s %6s %9s %9s %12s %11s %9s %10s\n", "elements", "maps", "MB", "stream s",
-              "stream us/el", "open us/el", "parse s", "open/parse");
+  if (!dense_only)
+    std::printf("%9s %6s %9s %9s %12s %11s %9s %10s\n", "elements", "maps", "MB", "stream s",
+                "stream us/el", "open us/el", "parse s", "open/parse");
   std::vector<double> save_per_element;
   std::vector<double> load_per_element;
   double worst_ratio = 0.0;
@@ -545,14 +676,14 @@ int main(int argc, char** argv) {
   std::string cold_line;
   std::string save_lines;
   for (int target : {1000, 10000, 100000, 1000000}) {
-    if (target > largest) break;
+    if (target > largest || dense_only) break;
     last_target = target;
     const Generated design = Generate(target);
 
     // Each time is the best of three runs, so that a busy machine disturbs it less.
     double save = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-      const Clock::time_point start = Clock::now();
+      const double start = Now();
       FILE* out = std::fopen(path.c_str(), "w");
       if (out == nullptr || !SaveDesign(out, nullptr, "bench")) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
@@ -574,7 +705,7 @@ int main(int argc, char** argv) {
             ->Add(all->CurrentItem());
       }
       for (auto part : {std::make_pair("big map", big), std::make_pair("other maps", rest)}) {
-        const Clock::time_point begin = Clock::now();
+        const double begin = Now();
         SaveDesign(std::fopen((path + ".part").c_str(), "w"), part.second, "part");
         std::printf("    save of %s: %.3f s\n", part.first, SecondsSince(begin));
       }
@@ -622,35 +753,9 @@ int main(int argc, char** argv) {
     // The cold load of the largest file, each load and each parse in a fresh process.
     const bool largest_size = target >= 100000 || target * 10 > largest;
     if (!largest_size) continue;
-    std::vector<double> cold_ratios;
-    std::vector<double> cold_loads;
-    std::vector<double> xmllint_runs;
-    std::vector<double> cold_parses;
-    std::vector<double> peaks;
-    std::vector<double> reload_peaks;
-    std::vector<double> reopen_ratios;
-    for (int run = 0; run < kColdRuns; ++run) {
-      double load_seconds = 0.0, parse_seconds = 0.0, reopen_seconds = 0.0, reparse_seconds = 0.0;
-      long load_kb = 0, parse_kb = 0, reload_kb = 0, reparse_kb = 0;
-      if (!RunChild("--child-load", path, &load_seconds, &load_kb, &reload_kb, &reopen_seconds) ||
-          !RunChild("--child-parse", path, &parse_seconds, &parse_kb, &reparse_kb,
-                    &reparse_seconds) ||
-          parse_seconds <= 0.0 || reparse_seconds <= 0.0) {
-        std::fprintf(stderr, "a child process failed\n");
-        return 1;
-      }
-      cold_loads.push_back(load_seconds);
-      const double xmllint = XmllintSeconds(path);
-      if (xmllint > 0.0) xmllint_runs.push_back(xmllint);
-      cold_parses.push_back(parse_seconds);
-      cold_ratios.push_back(load_seconds / parse_seconds);
-      peaks.push_back(static_cast<double>(load_kb));
-      reload_peaks.push_back(static_cast<double>(reload_kb));
-      reopen_ratios.push_back(reopen_seconds / reparse_seconds);
-    }
+    ColdFigures cold;
+    if (!MeasureCold(path, kColdRuns, true, &cold)) return 1;
     const double file_mb = FileSize(path) / 1048576.0;
-    const double peak_mb = MedianOf(peaks) / 1024.0;
-    const double reload_peak_mb = MedianOf(reload_peaks) / 1024.0;
     char line[768];
     std::snprintf(
         line, sizeof line,
@@ -660,22 +765,35 @@ int main(int argc, char** argv) {
         "(goal 3x)\n"
         "peak memory of the loading process: %.1f MB, %.2fx the file (goal 2.5x); "
         "after opening it again: %.1f MB, %.2fx\n",
-        design.elements, file_mb, MedianOf(cold_loads), MedianOf(cold_parses),
-        MedianOf(cold_ratios), MedianOf(reopen_ratios), peak_mb, peak_mb / file_mb, reload_peak_mb,
-        reload_peak_mb / file_mb);
+        design.elements, file_mb, cold.load, cold.parse, cold.ratio, cold.reopen_ratio,
+        cold.peak_mb, cold.peak_mb / file_mb, cold.reload_peak_mb, cold.reload_peak_mb / file_mb);
     cold_line += line;
-    if (!xmllint_runs.empty()) {
+    if (cold.xmllint > 0.0) {
       std::snprintf(line, sizeof line,
                     "xmllint --noout on the same file: %.3f s, %.1f times the first load's\n",
-                    MedianOf(xmllint_runs), MedianOf(xmllint_runs) / MedianOf(cold_loads));
+                    cold.xmllint, cold.xmllint / cold.load);
       cold_line += line;
     }
   }
-  if (keep) {
-    std::printf("the largest design is kept as %s\n", path.c_str());
+  // The dense designs go to a file of their own, so that the largest design's file is the one kept.
+  std::string dense_lines;
+  const std::string dense_path = path + ".dense";
+  const bool dense_measured = save_only || MeasureDenseDesigns(dense_path, largest, &dense_lines);
+  if (dense_only && keep) {
+    std::printf("the last dense design is kept as %s\n", dense_path.c_str());
   } else {
+    std::remove(dense_path.c_str());
+  }
+  if (keep && !dense_only) {
+    std::printf("the largest design is kept as %s\n", path.c_str());
+  } else if (!keep) {
     std::remove(path.c_str());
     if (!private_folder.empty()) rmdir(private_folder.c_str());
+  }
+  if (!dense_measured) return 1;
+  if (save_per_element.empty()) {
+    std::fputs(dense_lines.c_str(), stdout);
+    return 0;
   }
 
   const double save_growth = save_per_element.back() / save_per_element.front();
@@ -687,5 +805,6 @@ int main(int argc, char** argv) {
               warm_ratio);
   std::fputs(cold_line.c_str(), stdout);
   std::fputs(save_lines.c_str(), stdout);
+  std::fputs(dense_lines.c_str(), stdout);
   return 0;
 }

@@ -80,8 +80,7 @@ void ComponentManager::AddComponent(Component* component) {
   by_id_[component->Id()] = component;
   live_.insert(component);
   if (component->LoadId() != -1) by_load_id_.emplace(component->LoadId(), component);
-  listed_names_[component] = component->Name();
-  ++name_counts_[component->Name()];
+  names_.Add(component, component->Name());
   // A file lists its components sorted: they go to the end without a walk.
   if (components_.IsEmpty() ||
       std::strcmp(components_.LastItem()->Name(), component->Name()) <= 0) {
@@ -102,12 +101,7 @@ void ComponentManager::RemoveComponent(Component* component) {
   components_.Remove(component);
   if (component == nullptr) return;
   if (live_.erase(component) == 0) return;
-  const auto listed = listed_names_.find(component);
-  if (listed != listed_names_.end()) {
-    const auto count = name_counts_.find(listed->second);
-    if (count != name_counts_.end() && --count->second <= 0) name_counts_.erase(count);
-    listed_names_.erase(listed);
-  }
+  names_.Remove(component);
   const auto by_id = by_id_.find(component->Id());
   if (by_id != by_id_.end() && by_id->second == component) by_id_.erase(by_id);
   const auto by_load_id = by_load_id_.find(component->LoadId());
@@ -120,7 +114,7 @@ void ComponentManager::ResortComponent(Component* component) {
   AddComponent(component);
 }
 
-bool ComponentManager::IsNameUsed(const std::string& name) { return name_counts_.count(name) != 0; }
+bool ComponentManager::IsNameUsed(const std::string& name) { return names_.IsUsed(name); }
 
 std::string ComponentManager::UniqueName(const char* name) {
   // Cut before testing: a name is stored with at most 64 characters, so a longer one that is

@@ -15,6 +15,7 @@
 #include "collections/cltn.h"
 #include "collections/value_elements.h"  // IdPair: (file id + offset, existing id)
 #include "design/alignment.h"
+#include "design/names_in_use.h"
 
 class Component;
 class ComponentReference;
@@ -143,10 +144,7 @@ class ComponentManager {
   std::unordered_map<int, Component*> by_load_id_;
   std::unordered_map<int, int> remap_index_;
   std::unordered_set<Component*> live_;
-  // The names in use, so that making a name unique does not walk the list: each listed
-  // definition's name as it was when listed (a rename lists it again), and how many have it.
-  std::unordered_map<Component*, std::string> listed_names_;
-  std::unordered_map<std::string, int> name_counts_;
+  NamesInUse<Component> names_;
   ComponentReference* clipboard_ = nullptr;
   ComponentHandle* grabbed_handle_ = nullptr;
   float click_offset_x_ = 0.0f;

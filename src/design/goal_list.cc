@@ -128,11 +128,37 @@ GoalList* GoalList::Instance() {
 }
 
 void GoalList::AddGoal(Goal* goal) {
-  if (goal == nullptr || goals_.IndexOf(goal) >= 0) return;
+  if (goal == nullptr || goals_.Contains(goal)) return;
   goals_.Add(goal);
+  IndexTags(goal);
+}
+
+void GoalList::IndexTags(Goal* goal) {
+  for (const Hyperedge* tag : {goal->StartTag(), goal->EndTag()}) {
+    TagEntry& entry = by_tag_[tag];
+    entry.goal = ++entry.count == 1 ? goal : nullptr;
+    if (goal->StartTag() == goal->EndTag()) break;  // counted once
+  }
+}
+
+void GoalList::UnindexTags(Goal* goal) {
+  for (const Hyperedge* tag : {goal->StartTag(), goal->EndTag()}) {
+    const auto found = by_tag_.find(tag);
+    if (found != by_tag_.end()) {
+      if (--found->second.count <= 0) {
+        by_tag_.erase(found);
+      } else {
+        found->second.goal = nullptr;  // more than one may be left: the list says which
+      }
+    }
+    if (goal->StartTag() == goal->EndTag()) break;
+  }
 }
 
 Goal* GoalList::FindGoal(const Hyperedge* tag) {
+  const auto found = by_tag_.find(tag);
+  if (found == by_tag_.end()) return nullptr;
+  if (found->second.goal != nullptr) return found->second.goal;
   for (int i = 0; i < goals_.Size(); ++i) {
     Goal* goal = goals_.GetAtDirect(i);
     if (goal->Uses(tag)) return goal;
@@ -151,6 +177,7 @@ void GoalList::RemoveGoal(const Hyperedge* tag) {
   Goal* goal = FindGoal(tag);
   if (goal == nullptr) return;
   goals_.Remove(goal);
+  UnindexTags(goal);
   delete goal;
 }
 
@@ -160,6 +187,7 @@ void GoalList::ClearWrittenFlags() {
 
 void GoalList::DeleteAll() {
   while (!goals_.IsEmpty()) delete goals_.DetachLast();
+  by_tag_.clear();
 }
 
 void GoalList::SaveXML(FILE* file) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "collections/cltn.h"
 #include "collections/text_encoding.h"
@@ -89,8 +90,18 @@ class GoalList {
 
  private:
   GoalList() = default;
+  void IndexTags(Goal* goal);
+  void UnindexTags(Goal* goal);
 
+  // The goal of each tag, so that finding a tag's goal (once for every goal tag deleted) does not
+  // walk every goal: the goal when one alone uses the tag (null when more do: the list says
+  // which comes first), and how many do.
+  struct TagEntry {
+    Goal* goal = nullptr;
+    int count = 0;
+  };
   Cltn<Goal*> goals_;
+  std::unordered_map<const Hyperedge*, TagEntry> by_tag_;
 };
 
 #endif

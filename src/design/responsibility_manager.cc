@@ -30,12 +30,15 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   by_id_[responsibility->Id()] = responsibility;
   live_.insert(responsibility);
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
+  names_.Add(responsibility, responsibility->Name());
   InsertSorted(responsibility);
 }
 
 void ResponsibilityManager::Resort(Responsibility* responsibility) {
   if (live_.count(responsibility) == 0) return;
   responsibilities_.Remove(responsibility);
+  names_.Remove(responsibility);
+  names_.Add(responsibility, responsibility->Name());
   InsertSorted(responsibility);
 }
 
@@ -59,6 +62,7 @@ void ResponsibilityManager::InsertSorted(Responsibility* responsibility) {
 void ResponsibilityManager::Remove(Responsibility* responsibility) {
   responsibilities_.Remove(responsibility);
   live_.erase(responsibility);
+  names_.Remove(responsibility);
   const auto by_id = by_id_.find(responsibility->Id());
   if (by_id != by_id_.end() && by_id->second == responsibility) by_id_.erase(by_id);
   // An entry under an older load id stays behind; lookups test it against live_ first.
@@ -70,19 +74,12 @@ void ResponsibilityManager::Remove(Responsibility* responsibility) {
 std::string ResponsibilityManager::UniqueName(const char* name) {
   const std::string base = CutToCharacters(name != nullptr ? name : "", kResponsibilityNameLength);
   std::string candidate = base;
-  for (int n = 1;; ++n) {
-    bool used = false;
-    for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-      if (candidate == responsibilities_.CurrentItem()->Name()) {
-        used = true;
-        break;
-      }
-    }
-    if (!used) return candidate;
+  for (int n = 1; names_.IsUsed(candidate); ++n) {
     // The suffix must fit into the 31 characters of the name.
     const std::string suffix = "-" + std::to_string(n);
     candidate = CutToCharacters(base, kResponsibilityNameLength - suffix.size()) + suffix;
   }
+  return candidate;
 }
 
 Responsibility* ResponsibilityManager::LookupByLoadId(int id) {
@@ -136,8 +133,7 @@ int ResponsibilityManager::IsNameAvailable(const char* text, const char* current
   *name = CompressBlanks(CutToCharacters(text != nullptr ? text : "", kResponsibilityNameLength));
   if (name->empty()) return 0;
   if (current_name != nullptr && *name == current_name) return 1;
-  int id = 0;
-  return FindByName(name->c_str(), &id) ? 0 : 1;
+  return names_.IsUsed(*name) ? 0 : 1;
 }
 
 int ResponsibilityManager::FindByName(const char* name, int* id) {

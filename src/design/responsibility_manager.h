@@ -12,6 +12,7 @@
 
 #include "collections/cltn.h"
 #include "collections/value_elements.h"  // IdPair: (file id + offset, existing id)
+#include "design/names_in_use.h"
 
 class Responsibility;
 class ResponsibilityReference;
@@ -70,6 +71,7 @@ class ResponsibilityManager {
   std::unordered_map<int, Responsibility*> by_load_id_;
   std::unordered_map<int, int> remap_index_;
   std::unordered_set<Responsibility*> live_;
+  NamesInUse<Responsibility> names_;
 };
 
 #endif

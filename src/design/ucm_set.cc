@@ -42,6 +42,11 @@ SetList& Sets() {
 
 void InsertElementSorted(Cltn<UcmSetElement*>* list, UcmSetElement* element) {
   const char* name = element->GetMap()->GetName();
+  // A file lists a set's maps sorted: they go to the end without a walk.
+  if (list->IsEmpty() || std::strcmp(list->LastItem()->GetMap()->GetName(), name) <= 0) {
+    list->Add(element);
+    return;
+  }
   for (list->Reset(); !list->IsDone(); list->Advance()) {
     UcmSetElement* listed = list->CurrentItem();
     if (std::strcmp(listed->GetMap()->GetName(), name) > 0) {

@@ -159,21 +159,10 @@ Hyperedge* ElementOfCurrentMap(const char* value) {
   return ElementOf(gReadState.current_map, ReadId(value, 1));
 }
 
-// Whether a responsibility reference of this id would find its responsibility (the same search
-// as the manager's, which stops the program on a miss).
+// Whether a responsibility reference of this id would find its responsibility (the manager's
+// own lookup, without the stop on a miss).
 bool ResponsibilityExists(int id) {
-  ResponsibilityManager* manager = ResponsibilityManager::Instance();
-  Cltn<Responsibility*>* responsibilities = manager->Responsibilities();
-  for (const IdPair& pair : manager->IdRemap()) {
-    if (pair.first != id) continue;
-    for (responsibilities->Reset(); !responsibilities->IsDone(); responsibilities->Advance()) {
-      if (responsibilities->CurrentItem()->Id() == pair.second) return true;
-    }
-  }
-  for (responsibilities->Reset(); !responsibilities->IsDone(); responsibilities->Advance()) {
-    if (responsibilities->CurrentItem()->LoadId() == id) return true;
-  }
-  return false;
+  return ResponsibilityManager::Instance()->LookupByLoadId(id) != nullptr;
 }
 
 void Skipped(const char* what, const char* value) {

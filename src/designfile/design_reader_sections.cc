@@ -291,9 +291,10 @@ void PostconditionsStart(const ElementAttributes& /*attributes*/) {
 // ---- Boolean variables ----------------------------------------------------------------------
 
 BooleanVariable* VariableNamed(const char* name) {
+  const std::string stored = CutToCharacters(name, BooleanVariable::kMaxNameLength);
   for (gBooleanVariables.Reset(); !gBooleanVariables.IsDone(); gBooleanVariables.Advance()) {
     BooleanVariable* variable = gBooleanVariables.CurrentItem();
-    if (CutToCharacters(name, BooleanVariable::kMaxNameLength) == variable->Name()) return variable;
+    if (stored == variable->Name()) return variable;
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "collections/text_encoding.h"
@@ -15,6 +16,34 @@ BooleanVariableList::~BooleanVariableList() { BooleanVariable::DeleteAll(); }
 namespace {
 
 int gNextVariableId = 0;
+
+// The listed variables by id, so that the lookup by id (one for each variable named while a
+// design is read) does not walk the list: the variable of an id that one variable alone has, and
+// how many have it. Ids never change; a variable is indexed when made and leaves when deleted.
+// Kept for good, as variables are deleted at the very end of the program.
+struct IdEntry {
+  BooleanVariable* variable = nullptr;
+  int count = 0;
+};
+std::unordered_map<int, IdEntry>& IdIndex() {
+  static auto* index = new std::unordered_map<int, IdEntry>();
+  return *index;
+}
+
+void IndexId(BooleanVariable* variable) {
+  IdEntry& entry = IdIndex()[variable->Id()];
+  entry.variable = ++entry.count == 1 ? variable : nullptr;
+}
+
+void UnindexId(BooleanVariable* variable) {
+  const auto found = IdIndex().find(variable->Id());
+  if (found == IdIndex().end()) return;
+  if (--found->second.count <= 0) {
+    IdIndex().erase(found);
+  } else {
+    found->second.variable = nullptr;  // more than one may be left: the list says which
+  }
+}
 
 // The characters that end a name in the user form. Tab counts, as it does for the scanner, so
 // that a condition typed with tabs converts the way it evaluates.
@@ -99,9 +128,13 @@ BooleanVariable::BooleanVariable(const char* name, bool timer_variable)
     : timer_variable_(timer_variable), id_(gNextVariableId++) {
   CopyName(name);
   InsertByName();
+  IndexId(this);
 }
 
-BooleanVariable::~BooleanVariable() { gBooleanVariables.Remove(this); }
+BooleanVariable::~BooleanVariable() {
+  gBooleanVariables.Remove(this);
+  UnindexId(this);
+}
 
 BooleanVariable* BooleanVariable::CreateFromFile(int id, const char* name, int reference_count) {
   if (id < 0) return nullptr;  // -1 means "no variable" to every lookup
@@ -113,6 +146,7 @@ BooleanVariable* BooleanVariable::CreateFromFile(int id, const char* name, int r
   // An import reads ids below those the editor has already handed out: never hand one out again.
   if (id < INT_MAX && id + 1 > gNextVariableId) gNextVariableId = id + 1;
   gBooleanVariables.Add(variable);
+  IndexId(variable);
   return variable;
 }
 
@@ -171,6 +205,10 @@ int BooleanVariable::ReferenceNumber(const char* name) {
 bool BooleanVariable::IsDefined(const char* name) { return ReferenceNumber(name) != -1; }
 
 BooleanVariable* BooleanVariable::GetVariable(int id) {
+  const auto found = IdIndex().find(id);
+  if (found == IdIndex().end()) return nullptr;
+  if (found->second.variable != nullptr) return found->second.variable;
+  // Several have the id: the first listed is the one.
   return FindVariable([id](BooleanVariable* v) { return v->Id() == id; });
 }
 

@@ -79,6 +79,23 @@ TEST_F(GoalTest, FindAndRemoveByEitherTag) {
   EXPECT_TRUE(goals_->Goals()->IsEmpty());
 }
 
+// A tag's goal is found through an index kept beside the list: with two goals on one tag the
+// first made answers, then the one left; a goal from a tag to itself is found and removed once.
+TEST_F(GoalTest, TheFirstGoalOfASharedTagAnswersUntilItGoes) {
+  Goal* first = Add(0, 1, "first");
+  Goal* second = Add(1, 2, "second");
+  Goal* loop = Add(3, 3, "loop");
+  EXPECT_EQ(goals_->FindGoal(Tag(1)), first);
+  goals_->RemoveGoal(Tag(0));
+  EXPECT_EQ(goals_->FindGoal(Tag(1)), second);
+  EXPECT_EQ(goals_->FindGoal(Tag(3)), loop);
+  goals_->RemoveGoal(Tag(3));
+  EXPECT_EQ(goals_->FindGoal(Tag(3)), nullptr);
+  EXPECT_EQ(Items(*goals_->Goals()), (std::vector<Goal*>{second}));
+  goals_->DeleteAll();
+  EXPECT_EQ(goals_->FindGoal(Tag(2)), nullptr);
+}
+
 TEST_F(GoalTest, DesignFileBlock) {
   {
     CapturedFile empty;

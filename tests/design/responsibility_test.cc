@@ -116,6 +116,47 @@ TEST(ResponsibilityManagerTest, ARenamedResponsibilityMovesToItsPlaceByName) {
   EXPECT_EQ(Manager()->Responsibilities()->LastItem(), a);
 }
 
+// The names in use are kept beside the list; each change of the list must reach them, or a name
+// would be made unique against a responsibility that is gone, or given twice.
+TEST(ResponsibilityManagerTest, NamesInUseFollowAddRenameDeleteAndReset) {
+  const auto unique = [](const char* name) { return Manager()->UniqueName(name); };
+  const auto available = [](const char* name) {
+    std::string checked;
+    return Manager()->IsNameAvailable(name, nullptr, &checked);
+  };
+  Responsibility* send = Listed("Send");
+  EXPECT_EQ(unique("Send"), "Send-1");
+  EXPECT_EQ(available("Send"), 0);
+
+  send->SetName("Post");
+  EXPECT_EQ(unique("Send"), "Send");
+  EXPECT_EQ(unique("Post"), "Post-1");
+  EXPECT_EQ(available("Send"), 1);
+
+  // An unlisted responsibility holds no name, and joins under the name it has when listed.
+  auto* idle = new Responsibility();
+  idle->SetName("Idle");
+  EXPECT_EQ(unique("Idle"), "Idle");
+  idle->SetName("Wait");
+  Manager()->AddResponsibility(idle);
+  EXPECT_EQ(unique("Idle"), "Idle");
+  EXPECT_EQ(unique("Wait"), "Wait-1");
+
+  // Two with one name: the name stays used until both are gone.
+  auto* twin = new Responsibility();
+  twin->SetName("Post");
+  Manager()->AddResponsibility(twin);
+  delete send;
+  EXPECT_EQ(unique("Post"), "Post-1");
+  delete twin;
+  EXPECT_EQ(unique("Post"), "Post");
+
+  Manager()->DeleteAll();
+  EXPECT_EQ(unique("Wait"), "Wait");
+  EXPECT_STREQ(Listed("Wait")->Name(), "Wait");
+  EXPECT_STREQ(Listed("Wait")->Name(), "Wait-1");
+}
+
 TEST(ResponsibilityManagerTest, LookupByFileIdNameAndRemap) {
   Responsibility* first = Listed("one", 4);
   Responsibility* second = Listed("two", -1);  // made in the editor: its id counts

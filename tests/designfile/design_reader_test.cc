@@ -131,6 +131,50 @@ TEST_F(ReaderTest, ReadsTheDesignWideSections) {
   EXPECT_EQ(BooleanVariable::GetVariable(5)->ReferenceCount(), 1);
 }
 
+// Names a file gives twice are made unique as they are read, in the order of the file, and every
+// reference still shows the responsibility of its id.
+TEST_F(ReaderTest, ResponsibilityNamesGivenTwiceAreMadeUniqueInFileOrder) {
+  const std::string b31(31, 'b');
+  std::vector<std::string> many_names;
+  std::vector<std::string> many_made;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "r" + std::to_string(i / 3);
+    many_names.push_back(name);
+    many_made.push_back(i % 3 == 0 ? name : name + "-" + std::to_string(i % 3));
+  }
+  const struct {
+    const char* what;
+    std::vector<std::string> names;  // in the file's order, ids r0, r1, ...
+    std::vector<std::string> made;   // in the same order
+  } cases[] = {
+      {"thrice", {"a", "a", "a"}, {"a", "a-1", "a-2"}},
+      {"a suffixed name first", {"a-1", "a", "a"}, {"a-1", "a", "a-2"}},
+      {"at the length limit",
+       {b31, b31, b31 + "x"},
+       {b31, b31.substr(0, 29) + "-1", b31.substr(0, 29) + "-2"}},
+      {"many", many_names, many_made},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string specification = "<responsibility-specification>\n";
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      specification += "<responsibility resp-id=\"r" + std::to_string(i) + "\" resp-name=\"" +
+                       c.names[i] + "\" />\n";
+      ids.push_back(static_cast<int>(i));
+    }
+    specification += "</responsibility-specification>\n";
+    ASSERT_EQ(LoadText(DesignText(specification + RootMaps(MapText(0, "main", ids)))), 0);
+    std::vector<std::string> shown;
+    for (Responsibility* responsibility : ReferencedResponsibilities(MapNamed("main")))
+      shown.push_back(responsibility->Name());
+    EXPECT_EQ(shown, c.made);
+    std::vector<std::string> sorted = c.made;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ResponsibilityNames(), sorted);
+  }
+}
+
 TEST_F(ReaderTest, ReadIdAndReadRealFollowTheFileForms) {
   const struct {
     const char* text;

@@ -90,6 +90,29 @@ TEST_F(BooleanVariableTest, Lookups) {
   EXPECT_EQ(BooleanVariable::ReferenceValue("bv99999999999999999999"), 1);
 }
 
+// The lookup by id goes through an index kept beside the list; it must answer as the list does.
+TEST_F(BooleanVariableTest, LookupByIdFollowsMadeReadRenamedAndDeletedVariables) {
+  auto* made = new BooleanVariable("made", false);  // id 0
+  BooleanVariable* read = BooleanVariable::CreateFromFile(5, "read", 0);
+  made->Rename("renamed");
+  EXPECT_EQ(BooleanVariable::GetVariable(0), made);
+  EXPECT_EQ(BooleanVariable::GetVariable(5), read);
+  EXPECT_EQ(BooleanVariable::GetVariable(1), nullptr);
+
+  // Two of one id: the first listed answers, then the one left.
+  BooleanVariable* twin = BooleanVariable::CreateFromFile(5, "twin", 0);
+  EXPECT_EQ(BooleanVariable::GetVariable(5), read);
+  delete read;
+  EXPECT_EQ(BooleanVariable::GetVariable(5), twin);
+  delete twin;
+  EXPECT_EQ(BooleanVariable::GetVariable(5), nullptr);
+
+  BooleanVariable::DeleteAll();
+  EXPECT_EQ(BooleanVariable::GetVariable(0), nullptr);
+  auto* again = new BooleanVariable("again", false);
+  EXPECT_EQ(BooleanVariable::GetVariable(0), again);
+}
+
 TEST_F(BooleanVariableTest, ConversionsBothWays) {
   BooleanVariable::CreateFromFile(1, "a", 0);
   BooleanVariable::CreateFromFile(2, "b", 0);
