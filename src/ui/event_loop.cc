@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <cstring>
+
 // The toolkit's look at the head of its queue of fired objects, without taking it. It is not in
 // the public header, but the library exports it, and nothing public tells whether callbacks are
 // still queued: fl_check_forms answers null both when it ran one and when there was none.
@@ -20,7 +22,52 @@ void WaitForServer(Display* display) {
   poll(&connection, 1, kLongestWaitMs);
 }
 
+// The modifiers held when the event being handled happened, as a mask of ShiftMask and the rest.
+unsigned int HeldModifiers(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      return event.xkey.state;
+    case ButtonPress:
+    case ButtonRelease:
+      return event.xbutton.state;
+    case MotionNotify:
+      return event.xmotion.state;
+    case EnterNotify:
+    case LeaveNotify:
+      return event.xcrossing.state;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
+
+// The toolkit tells whether Alt is held, when it reads a key for the shortcuts, by asking the
+// server which keys are down now: a round trip for every key, and, for a key read late (typed
+// faster than the program takes keys), the keyboard of that later moment. A letter typed before
+// Alt+F was pressed then opened a menu, and an Alt+F read after Alt was let go typed an "f" into
+// the field instead of opening the File menu. This definition takes the place of Xlib's for the
+// whole program (the toolkit's only use of it is that question, and a button's wait for its
+// shortcut key to be let go, which then ends at once): down are the keys of the modifiers held
+// when the event being handled happened, as the event says, and no other key.
+extern "C" int XQueryKeymap(Display* display, char keys_return[32]) {
+  std::memset(keys_return, 0, 32);
+  const XEvent* event = fl_last_event();
+  const unsigned int held = event != nullptr ? HeldModifiers(*event) : 0;
+  if (display == nullptr || (held & 0xFF) == 0) return 1;
+  // Which keys are which modifiers changes only when the user remaps the keyboard's modifiers.
+  static XModifierKeymap* modifiers = XGetModifierMapping(display);
+  if (modifiers == nullptr) return 1;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    if ((held & (1u << modifier)) == 0) continue;
+    for (int i = 0; i < modifiers->max_keypermod; ++i) {
+      const KeyCode key = modifiers->modifiermap[modifier * modifiers->max_keypermod + i];
+      if (key != 0) keys_return[key / 8] = static_cast<char>(keys_return[key / 8] | 1 << (key % 8));
+    }
+  }
+  return 1;
+}
 
 FL_OBJECT* NextFormsObject() {
   for (;;) {
