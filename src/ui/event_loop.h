@@ -2,7 +2,7 @@
 //
 // The toolkit does not run an object's callback when the object fires: it queues the object and
 // runs the queued callbacks one at a time between passes over the X events. fl_do_forms makes
-// each of those passes wait for X input for up to a fifth of a second when no event is at hand,
+// each of those passes wait for X input for up to 150 ms when no event is at hand,
 // so that a queue of callbacks (one for each key typed into a field that reports every change)
 // drains at that pace, and a menu item chosen after a burst of keys waits behind them until other
 // input happens to wake the loop. Its idle wait is also a select() on the X connection, which
