@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "design/editor_globals.h"
@@ -13,6 +14,7 @@
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "designfile/open_design_file.h"
+#include "output/replacing_file.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -85,11 +87,17 @@ bool Autosave() {
   // disk never leaves a truncated copy, and the previous one stays.
   const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
   std::string error;
-  if (!WriteDesignFile(copy, nullptr, design_name, false, &error)) {
-    ShowAlert("Error: Autosave of Design Failed",
-              "An autosave of the design could not be performed.",
-              "Check the permissions of the current directory",
-              "and edit designs in a writable directory.");
+  int cause = 0;
+  if (!WriteDesignFile(copy, nullptr, design_name, false, &error, &cause)) {
+    const char* title = "Error: Autosave of Design Failed";
+    const char* failed = "An autosave of the design could not be performed.";
+    const std::string why = SaveFailureCause(cause);
+    if (why.empty()) {
+      ShowAlert(title, failed, "Check the permissions of the current directory",
+                "and edit designs in a writable directory.");
+    } else {
+      ShowAlert(title, failed, "The copy " + why, error);
+    }
     return false;
   }
   return true;

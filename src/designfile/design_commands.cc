@@ -9,6 +9,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
 #include "designfile/open_design_file.h"
+#include "output/replacing_file.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"
@@ -91,12 +92,12 @@ bool SaveDesignFile(bool ask_for_name) {
   if (asked && !AskSaveName(name, path)) return false;
 
   std::string error;
-  const bool written = WriteDesignFile(path, nullptr, nullptr, true, &error);
+  int cause = 0;
+  const bool written = WriteDesignFile(path, nullptr, nullptr, true, &error, &cause);
   // The selector lists the directory again next time, with the new file in it.
   if (asked) ForgetFileSelectorCache();
   if (!written) {
-    ShowAlert("Error: File Save Failed", "The file " + path + " ",
-              "could not be opened. Check file/directory permissions.", error);
+    AlertDesignFileNotSaved(path, error, cause);
     return false;
   }
   gDesignFileName = name;
@@ -104,6 +105,12 @@ bool SaveDesignFile(bool ask_for_name) {
   gDesignModified = false;
   UpdateWindowTitle();
   return true;
+}
+
+void AlertDesignFileNotSaved(const std::string& path, const std::string& error, int cause) {
+  std::string why = SaveFailureCause(cause);
+  if (why.empty()) why = "could not be opened. Check file/directory permissions.";
+  ShowAlert("Error: File Save Failed", "The file " + path + " ", why, error);
 }
 
 bool NewDesign() {

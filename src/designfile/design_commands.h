@@ -32,6 +32,11 @@ bool ConfirmDiscardDesign();
 // design was written.
 bool SaveDesignFile(bool ask_for_name);
 
+// The alert of a design file that could not be saved at `path`: the folder's or the file's
+// permissions when they refused it, else the cause the system gave (`cause`, an error number);
+// `error` says which step failed.
+void AlertDesignFileNotSaved(const std::string& path, const std::string& error, int cause);
+
 // File, New: after the save question, an empty design with the root map "root" and no file.
 // Returns whether the design was replaced.
 bool NewDesign();

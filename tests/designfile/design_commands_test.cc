@@ -107,8 +107,9 @@ TEST_F(DesignCommandsTest, CancelledFileSelectorCancelsTheCommand) {
 
 // A save beyond the file-size limit fails as on a full disk, whether the limit is met when the
 // writer's buffer is flushed at the end (a small design) or while the design is being written (one
-// larger than the buffer): the alert says why, the design stays modified, the previous file and
-// its backup stay as they were and no temporary file is left beside them.
+// larger than the buffer): the alert names the system's cause, not the permissions, the design
+// stays modified, the previous file and its backup stay as they were and no temporary file is
+// left beside them.
 TEST_F(DesignCommandsTest, ASaveBeyondTheFileSizeLimitAlertsAndKeepsFlagFileAndBackup) {
   for (const std::size_t description_size : {std::size_t{0}, std::size_t{200000}}) {
     SCOPED_TRACE(description_size);
@@ -132,8 +133,8 @@ TEST_F(DesignCommandsTest, ASaveBeyondTheFileSizeLimitAlertsAndKeepsFlagFileAndB
     EXPECT_EQ(files, (std::vector<std::string>{"plan.ucm", "plan.ucm.bak"}));
     EXPECT_EQ(Script().LastCall("ShowAlert"),
               "ShowAlert(Error: File Save Failed|The file " + Path("plan.ucm") +
-                  " |could not be opened. Check file/directory permissions.|cannot write " +
-                  Path("plan.ucm") + ": File too large)");
+                  " |could not be saved: File too large.|cannot write " + Path("plan.ucm") +
+                  ": File too large)");
   }
 
   // The quit question's "Save" then stops the quit.
