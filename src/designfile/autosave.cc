@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,9 @@ const char kUnnamedBase[] = "NoName";
 std::function<std::time_t()> gAutosaveClock;
 bool gAutosaveMade = false;
 std::time_t gLastAutosaveTime = 0;
+// The folder this run last made a safety copy of an unnamed design in, empty while it made none.
+// New and Open leave it, as they leave the file.
+std::string gUnnamedCopyFolder;
 
 // A new design is copied at its first change, whenever the last copy of the old one was made.
 void ForgetLastAutosave() {
@@ -32,8 +36,12 @@ void ForgetLastAutosave() {
   gLastAutosaveTime = 0;
 }
 
+void ForgetUnnamedCopy() { gUnnamedCopyFolder.clear(); }
+
 [[maybe_unused]] const bool kResetAdded =
     AddResetStep(ResetScope::kDesignAndEditor, ForgetLastAutosave);
+[[maybe_unused]] const bool kSettingsResetAdded =
+    AddResetStep(ResetScope::kSettings, ForgetUnnamedCopy);
 
 std::time_t Now() { return gAutosaveClock ? gAutosaveClock() : std::time(nullptr); }
 
@@ -82,6 +90,10 @@ bool Autosave() {
   RedrawCanvas();
 
   const std::string copy = AutosaveFileName();
+  if (gDesignFilePath.empty()) {
+    std::error_code unknown;
+    gUnnamedCopyFolder = std::filesystem::current_path(unknown).string();
+  }
   if (gAutosaveInterval == kAutosaveEveryChange) KeepPreviousCopy(copy, PreviousAutosaveFileName());
   // Written beside the copy and renamed over it only after a checked write, so a crash or a full
   // disk never leaves a truncated copy, and the previous one stays.
@@ -101,6 +113,13 @@ bool Autosave() {
     return false;
   }
   return true;
+}
+
+void RemoveUnnamedAutosaves() {
+  if (gUnnamedCopyFolder.empty()) return;
+  const std::string base = gUnnamedCopyFolder + "/" + kUnnamedBase;
+  for (const char* ending : {".uas", "1.uas"}) std::remove(SiblingFileName(base, ending).c_str());
+  ForgetUnnamedCopy();
 }
 
 bool RevertFromAutosave() {

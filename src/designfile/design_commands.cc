@@ -91,17 +91,23 @@ bool SaveDesignFile(bool ask_for_name) {
   const bool asked = ask_for_name || path.empty();
   if (asked && !AskSaveName(name, path)) return false;
 
+  const std::string design_name = OutputDesignName(name);
   std::string error;
   int cause = 0;
-  const bool written = WriteDesignFile(path, nullptr, nullptr, true, &error, &cause);
+  const bool written = WriteDesignFile(path, nullptr, design_name.c_str(), true, &error, &cause);
   // The selector lists the directory again next time, with the new file in it.
   if (asked) ForgetFileSelectorCache();
   if (!written) {
     AlertDesignFileNotSaved(path, error, cause);
     return false;
   }
+  const bool had_file = !gDesignFilePath.empty();
   gDesignFileName = name;
   gDesignFilePath = path;
+  // The name the file carries is the design's from now on, as it would be were the file opened.
+  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] == '\0')
+    gDisplayManager->SetDesignName(design_name.c_str());
+  if (!had_file) RemoveUnnamedAutosaves();
   gDesignModified = false;
   UpdateWindowTitle();
   return true;
