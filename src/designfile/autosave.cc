@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "design/editor_globals.h"
@@ -13,6 +15,7 @@
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
 #include "designfile/open_design_file.h"
+#include "output/replacing_file.h"
 #include "seam/main_window.h"
 #include "seam/toolkit.h"
 
@@ -23,6 +26,9 @@ const char kUnnamedBase[] = "NoName";
 std::function<std::time_t()> gAutosaveClock;
 bool gAutosaveMade = false;
 std::time_t gLastAutosaveTime = 0;
+// The folder this run last made a safety copy of an unnamed design in, empty while it made none.
+// New and Open leave it, as they leave the file.
+std::string gUnnamedCopyFolder;
 
 // A new design is copied at its first change, whenever the last copy of the old one was made.
 void ForgetLastAutosave() {
@@ -30,8 +36,12 @@ void ForgetLastAutosave() {
   gLastAutosaveTime = 0;
 }
 
+void ForgetUnnamedCopy() { gUnnamedCopyFolder.clear(); }
+
 [[maybe_unused]] const bool kResetAdded =
     AddResetStep(ResetScope::kDesignAndEditor, ForgetLastAutosave);
+[[maybe_unused]] const bool kSettingsResetAdded =
+    AddResetStep(ResetScope::kSettings, ForgetUnnamedCopy);
 
 std::time_t Now() { return gAutosaveClock ? gAutosaveClock() : std::time(nullptr); }
 
@@ -80,19 +90,36 @@ bool Autosave() {
   RedrawCanvas();
 
   const std::string copy = AutosaveFileName();
+  if (gDesignFilePath.empty()) {
+    std::error_code unknown;
+    gUnnamedCopyFolder = std::filesystem::current_path(unknown).string();
+  }
   if (gAutosaveInterval == kAutosaveEveryChange) KeepPreviousCopy(copy, PreviousAutosaveFileName());
   // Written beside the copy and renamed over it only after a checked write, so a crash or a full
   // disk never leaves a truncated copy, and the previous one stays.
   const char* design_name = gDesignFilePath.empty() ? kUnnamedBase : nullptr;
   std::string error;
-  if (!WriteDesignFile(copy, nullptr, design_name, false, &error)) {
-    ShowAlert("Error: Autosave of Design Failed",
-              "An autosave of the design could not be performed.",
-              "Check the permissions of the current directory",
-              "and edit designs in a writable directory.");
+  int cause = 0;
+  if (!WriteDesignFile(copy, nullptr, design_name, false, &error, &cause)) {
+    const char* title = "Error: Autosave of Design Failed";
+    const char* failed = "An autosave of the design could not be performed.";
+    const std::string why = SaveFailureCause(cause);
+    if (why.empty()) {
+      ShowAlert(title, failed, "Check the permissions of the current directory",
+                "and edit designs in a writable directory.");
+    } else {
+      ShowAlert(title, failed, "The copy " + why, error);
+    }
     return false;
   }
   return true;
+}
+
+void RemoveUnnamedAutosaves() {
+  if (gUnnamedCopyFolder.empty()) return;
+  const std::string base = gUnnamedCopyFolder + "/" + kUnnamedBase;
+  for (const char* ending : {".uas", "1.uas"}) std::remove(SiblingFileName(base, ending).c_str());
+  ForgetUnnamedCopy();
 }
 
 bool RevertFromAutosave() {

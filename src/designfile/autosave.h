@@ -27,6 +27,10 @@ bool RevertFromAutosave();
 std::string AutosaveFileName();
 std::string PreviousAutosaveFileName();
 
+// Once the unnamed design has been saved under a name: removes its safety copies ("NoName.uas"
+// and the one before it) when this program wrote them; copies another run left stay.
+void RemoveUnnamedAutosaves();
+
 // The clock that times the autosave interval, in whole seconds; null puts back the time of day.
 // Also forgets when the last copy was written, so the next Autosave writes.
 void SetAutosaveClock(std::function<std::time_t()> clock);

@@ -9,6 +9,7 @@
 #include "designfile/design_file_names.h"
 #include "designfile/design_writer.h"
 #include "designfile/open_design_file.h"
+#include "output/replacing_file.h"
 #include "seam/editor_window.h"
 #include "seam/main_window.h"
 #include "seam/modal_state.h"
@@ -90,20 +91,32 @@ bool SaveDesignFile(bool ask_for_name) {
   const bool asked = ask_for_name || path.empty();
   if (asked && !AskSaveName(name, path)) return false;
 
+  const std::string design_name = OutputDesignName(name);
   std::string error;
-  const bool written = WriteDesignFile(path, nullptr, nullptr, true, &error);
+  int cause = 0;
+  const bool written = WriteDesignFile(path, nullptr, design_name.c_str(), true, &error, &cause);
   // The selector lists the directory again next time, with the new file in it.
   if (asked) ForgetFileSelectorCache();
   if (!written) {
-    ShowAlert("Error: File Save Failed", "The file " + path + " ",
-              "could not be opened. Check file/directory permissions.", error);
+    AlertDesignFileNotSaved(path, error, cause);
     return false;
   }
+  const bool had_file = !gDesignFilePath.empty();
   gDesignFileName = name;
   gDesignFilePath = path;
+  // The name the file carries is the design's from now on, as it would be were the file opened.
+  if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] == '\0')
+    gDisplayManager->SetDesignName(design_name.c_str());
+  if (!had_file) RemoveUnnamedAutosaves();
   gDesignModified = false;
   UpdateWindowTitle();
   return true;
+}
+
+void AlertDesignFileNotSaved(const std::string& path, const std::string& error, int cause) {
+  std::string why = SaveFailureCause(cause);
+  if (why.empty()) why = "could not be opened. Check file/directory permissions.";
+  ShowAlert("Error: File Save Failed", "The file " + path + " ", why, error);
 }
 
 bool NewDesign() {

@@ -28,9 +28,16 @@ bool ConfirmDiscardDesign();
 // Saves the design to its file, keeping the previous version as "<path>.bak"; asks for a file
 // name when the design has none or when ask_for_name (Save As). Only a complete write changes
 // the file, takes the new name and clears the modified flag; a cancel or a failure (alerted)
-// leaves the name, the path, the flag and the file on disk as they were. Returns whether the
-// design was written.
+// leaves the name, the path, the flag and the file on disk as they were. A design without a
+// design name is written under its file's name and takes it, so that what is written from it
+// later (scenario files, MSC) names it as its file does; the safety copies this program made of
+// it while it had no file go. Returns whether the design was written.
 bool SaveDesignFile(bool ask_for_name);
+
+// The alert of a design file that could not be saved at `path`: the folder's or the file's
+// permissions when they refused it, else the cause the system gave (`cause`, an error number);
+// `error` says which step failed.
+void AlertDesignFileNotSaved(const std::string& path, const std::string& error, int cause);
 
 // File, New: after the save question, an empty design with the root map "root" and no file.
 // Returns whether the design was replaced.

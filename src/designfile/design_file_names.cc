@@ -40,11 +40,13 @@ std::string DesignFilePath(const std::string& chosen) {
   return EndsWithDesignExtension(chosen) ? chosen : chosen + kDesignExtension;
 }
 
-std::string OutputDesignName() {
+std::string OutputDesignName() { return OutputDesignName(gDesignFileName); }
+
+std::string OutputDesignName(const std::string& file_name) {
   if (gDisplayManager != nullptr && gDisplayManager->DesignName()[0] != '\0')
     return gDisplayManager->DesignName();
-  if (gDesignFileName.size() < 4) return gDesignFileName;
-  return gDesignFileName.substr(0, gDesignFileName.size() - 4);
+  if (file_name.size() < 4) return file_name;
+  return file_name.substr(0, file_name.size() - 4);
 }
 
 std::string InstalledFilePath(const std::string& name) {

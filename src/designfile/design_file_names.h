@@ -20,8 +20,10 @@ std::string SiblingFileName(const std::string& design_path, const std::string& e
 std::string DesignFilePath(const std::string& chosen);
 
 // The design's name as the files written from it carry it: the editor's design name, or when that
-// is empty the design file's name without its last four characters (its ".ucm").
+// is empty the design file's name without its last four characters (its ".ucm"); the second form
+// takes the name of the file about to be written instead.
 std::string OutputDesignName();
+std::string OutputDesignName(const std::string& file_name);
 
 // A file of the installation directory: "$TARVIK_HOME/<name>", or in the directory the program
 // was built for when TARVIK_HOME is not set or empty.

@@ -216,9 +216,10 @@ bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name) {
 }
 
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
-                     std::string* error) {
+                     std::string* error, int* cause) {
   const bool written = WriteFileSafely(
-      path, [&](FILE* file) { return WriteDesignDocument(file, maps, name); }, keep_backup, error);
+      path, [&](FILE* file) { return WriteDesignDocument(file, maps, name); }, keep_backup, error,
+      cause);
   delete maps;
   return written;
 }

@@ -20,9 +20,9 @@ bool SaveDesign(FILE* file, Cltn<Map*>* maps, const char* name);
 // new temporary file beside it, every write and the close checked, then, when `keep_backup`, the
 // previous file is kept as "<path>.bak", and the new file is renamed into place with the previous
 // file's mode. A previous file the user may not write (or that no one may write) is not replaced.
-// On failure the previous file is untouched, the temporary file removed, false returned and
-// `error` says why.
+// On failure the previous file is untouched, the temporary file removed, false returned,
+// `error` says why and `cause`, when given, gets the system's error number.
 bool WriteDesignFile(const std::string& path, Cltn<Map*>* maps, const char* name, bool keep_backup,
-                     std::string* error);
+                     std::string* error, int* cause = nullptr);
 
 #endif

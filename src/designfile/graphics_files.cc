@@ -157,18 +157,21 @@ bool WriteGraphicsFiles(int scope, Cltn<Map*>* maps) {
     bool opened = false;
     std::string problem;
     std::string error;
+    int cause = 0;
     const bool done = WriteFileSafely(
         path,
         [&](FILE* file) {
           opened = true;
           return DrawGraphicsFile(file, path, map, format, links, &problem);
         },
-        false, &error);
+        false, &error, &cause);
     if (done) continue;
     all_written = false;
     if (opened) {
       ShowAlert(FailureTitle(format_name), "The graphics file " + path + " could not be written.",
                 problem.empty() ? error : problem);
+    } else if (const std::string why = SaveFailureCause(cause); !why.empty()) {
+      ShowAlert(FailureTitle(format_name), "The graphics files " + why, error);
     } else {
       ShowAlert(FailureTitle(format_name), "The graphics files could not be opened.",
                 "Check the permissions of the current directory", error);

@@ -10,6 +10,7 @@
 #include "design/editor_globals.h"
 #include "design/map.h"
 #include "design/ucm_set.h"
+#include "designfile/design_commands.h"
 #include "designfile/design_file_names.h"
 #include "designfile/design_reader.h"
 #include "designfile/design_writer.h"
@@ -94,9 +95,9 @@ void ExportMapsToFile(Cltn<Map*>* maps, const char* default_name) {
   const std::string design_name =
       proposal.size() < 4 ? proposal : proposal.substr(0, proposal.size() - 4);
   std::string error;
-  if (!WriteDesignFile(path, maps, design_name.c_str(), false, &error)) {
-    ShowAlert("Error: File Save Failed", "The file " + path + " ",
-              "could not be opened. Check file/directory permissions.", error);
+  int cause = 0;
+  if (!WriteDesignFile(path, maps, design_name.c_str(), false, &error, &cause)) {
+    AlertDesignFileNotSaved(path, error, cause);
     gDialogOpen = 0;
     return;
   }

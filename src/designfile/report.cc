@@ -239,15 +239,22 @@ bool WriteReport(const std::string& path, Cltn<Map*>* maps) {
   Map* remembered = gDisplayManager != nullptr ? gDisplayManager->CurrentMap() : nullptr;
   SetPrintedMaps(maps);
   std::string error;
+  int cause = 0;
   const bool written = WriteFileSafely(
-      path, [&](FILE* file) { return WriteReportStream(file, maps, prologue); }, false, &error);
+      path, [&](FILE* file) { return WriteReportStream(file, maps, prologue); }, false, &error,
+      &cause);
   gReportPdfLinks = false;
   SetPrintedMaps(nullptr);
   if (gDisplayManager != nullptr) gDisplayManager->SetCurrentMap(remembered);
   delete maps;
   if (!written) {
-    ShowAlert("Error: Print to File Failed", "The postscript file could not be opened.",
-              "Check the permissions of the current directory", error);
+    const std::string why = SaveFailureCause(cause);
+    if (why.empty()) {
+      ShowAlert("Error: Print to File Failed", "The postscript file could not be opened.",
+                "Check the permissions of the current directory", error);
+    } else {
+      ShowAlert("Error: Print to File Failed", "The postscript file " + why, error);
+    }
   }
   return written;
 }

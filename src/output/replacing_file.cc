@@ -20,8 +20,18 @@ namespace {
 // every save moved that threshold and left the edits after a save slower by some 10 ms.
 constexpr std::size_t kStreamBufferSize = std::size_t{1} << 16;
 
+// The cause of a failure: the system's error number, EIO when it gave none.
+int CauseOf(int error_number) { return error_number != 0 ? error_number : EIO; }
+
 std::string Reason(const std::string& what, int error_number) {
-  return what + ": " + std::strerror(error_number != 0 ? error_number : EIO);
+  return what + ": " + std::strerror(CauseOf(error_number));
+}
+
+// Says why `what` failed in `error` and gives the cause in `cause`; returns false.
+bool Failed(const std::string& what, int error_number, std::string* error, int* cause) {
+  *error = Reason(what, error_number);
+  *cause = CauseOf(error_number);
+  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -50,21 +60,15 @@ mode_t ModeFor(const std::string& path) {
   return 0666 & ~mask;
 }
 
-// Whether the user may replace the file at `path` (true when there is none): the file's own
-// permission decides, not the folder's, which would let the rename through. A file without a
+// Why the user may not replace the file at `path`, 0 when they may (or there is none): the file's
+// own permission decides, not the folder's, which would let the rename through. A file without a
 // write bit for anyone is refused to everybody, root included, whom the system lets write it.
-bool MayReplace(const std::string& path, std::string* error) {
+int RefusalToReplace(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return true;
-  int refusal = 0;
-  if ((info.st_mode & 0222) == 0) {
-    refusal = EACCES;
-  } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    refusal = errno;
-  }
-  if (refusal == 0) return true;
-  *error = Reason("cannot replace " + path, refusal);
-  return false;
+  if (stat(path.c_str(), &info) != 0) return 0;
+  if ((info.st_mode & 0222) == 0) return EACCES;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return CauseOf(errno);
+  return 0;
 }
 
 }  // namespace
@@ -76,26 +80,31 @@ std::string BaseNameOf(const std::string& path) {
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
+bool ReplacingFile::Fail(const std::string& what, int number, std::string* error) {
+  return Failed(what, number, error, &cause_);
+}
+
 bool ReplacingFile::Open(const std::string& target, std::string* error) {
   Discard();
+  cause_ = 0;
   target_ = FollowLink(target);
-  if (!MayReplace(target_, error)) return false;
+  if (const int refusal = RefusalToReplace(target_))
+    return Fail("cannot replace " + target_, refusal, error);
   const std::string pattern_text = DirectoryOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
   std::vector<char> pattern(pattern_text.begin(), pattern_text.end());
   pattern.push_back('\0');
   const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) {
-    *error = Reason("cannot create a temporary file in " + DirectoryOf(target_), errno);
-    return false;
-  }
+  if (descriptor < 0)
+    return Fail("cannot create a temporary file in " + DirectoryOf(target_), errno, error);
   temporary_ = pattern.data();
   stream_ = fdopen(descriptor, "w");
   if (stream_ == nullptr) {
-    *error = Reason("cannot open " + temporary_, errno);
+    const int failure = errno;
     close(descriptor);
     unlink(temporary_.c_str());
+    const std::string temporary = temporary_;
     temporary_.clear();
-    return false;
+    return Fail("cannot open " + temporary, failure, error);
   }
   if (buffer_ == nullptr) buffer_.reset(new char[kStreamBufferSize]);
   // Without the large buffer the stream keeps its own: slower, never wrong.
@@ -106,6 +115,7 @@ bool ReplacingFile::Open(const std::string& target, std::string* error) {
 bool ReplacingFile::Finish(std::string* error) {
   if (stream_ == nullptr) {
     *error = "the file " + target_ + " was not open";
+    cause_ = EBADF;
     return false;
   }
   errno = 0;
@@ -117,9 +127,8 @@ bool ReplacingFile::Finish(std::string* error) {
   }
   stream_ = nullptr;
   if (!ok) {
-    *error = Reason("cannot write " + target_, failure);
     Discard();
-    return false;
+    return Fail("cannot write " + target_, failure, error);
   }
   // The temporary is private; the new file gets the mode of the one it replaces. Should that
   // fail, the complete file keeps the private mode, which loses nothing.
@@ -130,12 +139,13 @@ bool ReplacingFile::Finish(std::string* error) {
 bool ReplacingFile::Replace(std::string* error) {
   if (stream_ != nullptr || temporary_.empty()) {
     *error = "the file " + target_ + " was not finished";
+    cause_ = EBADF;
     return false;
   }
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    *error = Reason("cannot replace " + target_, errno);
+    const int failure = errno;
     Discard();
-    return false;
+    return Fail("cannot replace " + target_, failure, error);
   }
   temporary_.clear();
   return true;
@@ -150,23 +160,22 @@ void ReplacingFile::Discard() {
 
 namespace {
 
-bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error,
+              int* cause) {
   FILE* in = std::fopen(from.c_str(), "rb");
-  if (in == nullptr) {
-    *error = Reason("cannot read " + from, errno);
-    return false;
-  }
+  if (in == nullptr) return Failed("cannot read " + from, errno, error, cause);
   const int descriptor = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
   FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
   if (out == nullptr) {
-    *error = Reason("cannot create " + to, errno);
+    const int failure = errno;
     if (descriptor >= 0) close(descriptor);
     std::fclose(in);
-    return false;
+    return Failed("cannot create " + to, failure, error, cause);
   }
   char block[8192];
   std::size_t count;
   bool ok = true;
+  errno = 0;
   while ((count = std::fread(block, 1, sizeof block, in)) > 0) {
     if (std::fwrite(block, 1, count, out) != count) {
       ok = false;
@@ -174,50 +183,59 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::
     }
   }
   ok = ok && std::ferror(in) == 0;
-  const int write_errno = errno;
+  int failure = errno;
   std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    *error = Reason("cannot write " + to, write_errno);
-    unlink(to.c_str());
+  if (std::fclose(out) != 0 && ok) {
+    ok = false;
+    failure = errno;
   }
-  return ok;
+  if (ok) return true;
+  unlink(to.c_str());
+  return Failed("cannot write " + to, failure, error, cause);
 }
 
 // The previous file stays as "<path>.bak": a second name for the same file when the file system
 // allows it, else a copy.
-bool KeepBackup(const std::string& path, std::string* error) {
+bool KeepBackup(const std::string& path, std::string* error, int* cause) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return true;  // nothing to keep
   const std::string backup = path + ".bak";
-  if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-    *error = Reason("cannot replace " + backup, errno);
-    return false;
-  }
+  if (unlink(backup.c_str()) != 0 && errno != ENOENT)
+    return Failed("cannot replace " + backup, errno, error, cause);
   if (link(path.c_str(), backup.c_str()) == 0) return true;
-  return CopyFile(path, backup, info.st_mode & 07777, error);
+  return CopyFile(path, backup, info.st_mode & 07777, error, cause);
 }
 
 }  // namespace
 
 bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& write,
-                     bool keep_backup, std::string* error) {
+                     bool keep_backup, std::string* error, int* cause) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
+  int ignored_cause = 0;
+  if (cause == nullptr) cause = &ignored_cause;
+  *cause = 0;
   if (path.empty()) {
     *error = "no file name given";
+    *cause = ENOENT;
     return false;
   }
   ReplacingFile file;
-  if (!file.Open(path, error)) return false;
-  errno = 0;
-  if (!write(file.Stream())) {
-    *error = Reason("cannot write " + file.Target(), errno);
-    return false;
+  bool written = file.Open(path, error);
+  if (written) {
+    errno = 0;
+    if (!write(file.Stream())) return Failed("cannot write " + file.Target(), errno, error, cause);
   }
-  if (!file.Finish(error)) return false;
-  if (keep_backup && !KeepBackup(file.Target(), error)) return false;
-  return file.Replace(error);
+  written = written && file.Finish(error);
+  if (written && keep_backup && !KeepBackup(file.Target(), error, cause)) return false;
+  written = written && file.Replace(error);
+  if (!written) *cause = file.Cause();
+  return written;
+}
+
+std::string SaveFailureCause(int cause) {
+  if (cause == 0 || cause == EACCES || cause == EPERM) return "";
+  return "could not be saved: " + std::string(std::strerror(cause)) + ".";
 }
 
 std::string SlashFreeName(const char* name) {

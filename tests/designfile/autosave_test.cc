@@ -107,8 +107,8 @@ TEST_F(AutosaveTest, RevertAfterThreeChangesGivesTheDesignAfterTheSecond) {
 }
 
 // A copy that cannot be written (the disk is full, or the old copy may not be replaced) is
-// alerted once the change has been drawn; the previous copy stays whole, no temporary file is
-// left, and the design in the window is as it was.
+// alerted once the change has been drawn, with the system's cause or the permissions' advice; the
+// previous copy stays whole, no temporary file is left, and the design in the window is as it was.
 TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
   // The disk fills last: the limit on file sizes holds until the test ends.
   for (const bool disk_full : {false, true}) {
@@ -132,12 +132,16 @@ TEST_F(AutosaveTest, AFailedCopyAlertsAndKeepsTheOldCopyAndTheDesign) {
       files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"plan.uas", "plan1.uas"}));
+    const std::string why =
+        disk_full ? "The copy could not be saved: File too large.|cannot write " +
+                        Path("plan.uas") + ": File too large"
+                  : "Check the permissions of the current directory|and edit designs in a "
+                    "writable directory.";
     EXPECT_EQ(Script().Calls(),
-              (std::vector<std::string>{
-                  "RedrawCanvas()",
-                  "ShowAlert(Error: Autosave of Design Failed|An autosave of the design could not "
-                  "be performed.|Check the permissions of the current directory|and edit designs "
-                  "in a writable directory.)"}));
+              (std::vector<std::string>{"RedrawCanvas()",
+                                        "ShowAlert(Error: Autosave of Design Failed|An autosave of "
+                                        "the design could not be performed.|" +
+                                            why + ")"}));
     EXPECT_STREQ(gDisplayManager->DesignName(), "bad");
     EXPECT_EQ(FirstMapName(), "mine");
     for (const char* name : {"plan.uas", "plan1.uas"}) std::filesystem::remove(Path(name));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/editor_reset.h"
 #include "designfile/design_file_fixture.h"
 
 using DesignCommandsTest = files_test::ScratchDesignTest;
@@ -107,8 +108,9 @@ TEST_F(DesignCommandsTest, CancelledFileSelectorCancelsTheCommand) {
 
 // A save beyond the file-size limit fails as on a full disk, whether the limit is met when the
 // writer's buffer is flushed at the end (a small design) or while the design is being written (one
-// larger than the buffer): the alert says why, the design stays modified, the previous file and
-// its backup stay as they were and no temporary file is left beside them.
+// larger than the buffer): the alert names the system's cause, not the permissions, the design
+// stays modified, the previous file and its backup stay as they were and no temporary file is
+// left beside them.
 TEST_F(DesignCommandsTest, ASaveBeyondTheFileSizeLimitAlertsAndKeepsFlagFileAndBackup) {
   for (const std::size_t description_size : {std::size_t{0}, std::size_t{200000}}) {
     SCOPED_TRACE(description_size);
@@ -132,8 +134,8 @@ TEST_F(DesignCommandsTest, ASaveBeyondTheFileSizeLimitAlertsAndKeepsFlagFileAndB
     EXPECT_EQ(files, (std::vector<std::string>{"plan.ucm", "plan.ucm.bak"}));
     EXPECT_EQ(Script().LastCall("ShowAlert"),
               "ShowAlert(Error: File Save Failed|The file " + Path("plan.ucm") +
-                  " |could not be opened. Check file/directory permissions.|cannot write " +
-                  Path("plan.ucm") + ": File too large)");
+                  " |could not be saved: File too large.|cannot write " + Path("plan.ucm") +
+                  ": File too large)");
   }
 
   // The quit question's "Save" then stops the quit.
@@ -192,6 +194,43 @@ TEST_F(DesignCommandsTest, SaveAsNamesTheFileAndKeepsABackup) {
   EXPECT_EQ(Script().CountOf("ChooseFile"), 3);
   EXPECT_EQ(Read(Path("other.ucm.bak")), first);
   EXPECT_NE(Read(Path("other.ucm")).find("design-name=\"changed\""), std::string::npos);
+}
+
+// A new design saved under a name takes the name its file was given, so that the scenario files
+// and MSC written from it later name it as its file does, and the safety copies this run made of
+// it while it had no name go; a copy another run left in the folder stays.
+TEST_F(DesignCommandsTest, ANewDesignSavedTakesItsFilesNameAndDropsItsUnnamedCopies) {
+  struct Case {
+    bool copied_by_this_run;
+    const char* chosen;
+  };
+  for (const Case c : {Case{true, "shop"}, Case{false, "till.ucm"}}) {
+    SCOPED_TRACE(c.chosen);
+    ResetDesignAndEditor(true);
+    if (c.copied_by_this_run) {
+      gAutosaveInterval = kAutosaveEveryChange;
+      NoteDesignChanged(false);
+      NoteDesignChanged(false);
+      gAutosaveInterval = kAutosaveDisabled;
+      ASSERT_TRUE(Exists(Path("NoName1.uas")));
+    } else {
+      Write(Path("NoName.uas"), "another run's");
+    }
+    ASSERT_TRUE(Exists(Path("NoName.uas")));
+    const std::string base = std::string(c.chosen).substr(0, 4);
+    Script().QueueChooseFile(true, Path(c.chosen));
+
+    ASSERT_TRUE(SaveDesignFile(false));
+    EXPECT_EQ(gDisplayManager->DesignName(), base);
+    EXPECT_NE(Read(Path(base + ".ucm")).find("design-name=\"" + base + "\""), std::string::npos);
+    EXPECT_EQ(Exists(Path("NoName.uas")), !c.copied_by_this_run);
+    EXPECT_FALSE(Exists(Path("NoName1.uas")));
+  }
+  // A design that has a name keeps it under another file's name.
+  Script().QueueChooseFile(true, Path("shop2.ucm"));
+  ASSERT_TRUE(SaveDesignFile(true));
+  EXPECT_STREQ(gDisplayManager->DesignName(), "till");
+  EXPECT_NE(Read(Path("shop2.ucm")).find("design-name=\"till\""), std::string::npos);
 }
 
 TEST_F(DesignCommandsTest, CancelledSaveAsKeepsNameAndFlag) {

@@ -505,8 +505,7 @@ TEST_F(GraphicsFilesTest, AFileThatCannotBeOpenedEndsTheBatchWithOneAlert) {
   EXPECT_EQ(Script()
                 .LastCall("ShowAlert")
                 .rfind("ShowAlert( Error: Creation of EPS Files Failed  "
-                       "|The graphics files could not be opened.|Check "
-                       "the permissions of the current directory|",
+                       "|The graphics files could not be saved: No such file or directory.|",
                        0),
             0u)
       << Script().LastCall("ShowAlert");

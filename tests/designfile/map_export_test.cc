@@ -138,7 +138,7 @@ TEST_F(MapExportTest, CancelledOrFailedExportLeavesNothingBehind) {
       Script()
           .LastCall("ShowAlert")
           .rfind("ShowAlert(Error: File Save Failed|The file " + PathOf("no/such/folder/x.ucm") +
-                     " |could not be opened. Check file/directory permissions.|",
+                     " |could not be saved: No such file or directory.|",
                  0),
       0u);
   EXPECT_TRUE(design.plug->IsPluginMap());

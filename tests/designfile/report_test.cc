@@ -385,8 +385,8 @@ TEST_F(ReportTest, FailuresAreReportedAndLeaveNoFile) {
        "ShowAlert(Error: Required File Not Found|The required file ps-header.ps was not found.|"
        "Please install this file in the directory pointed to by TARVIK_HOME.|)"},
       {"folder missing", true, nullptr, "missing/out.ps",
-       "ShowAlert(Error: Print to File Failed|The postscript file could not be opened.|Check the "
-       "permissions of the current directory|"},
+       "ShowAlert(Error: Print to File Failed|The postscript file could not be saved: No such "
+       "file or directory.|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collections/text_encoding.h"
+#include "designfile/design_commands.h"
 #include "output/xml_output.h"
 #include "paths/path_data.h"
 #include "paths/start.h"
@@ -321,6 +322,23 @@ TEST_F(ScenarioXmlTest, AnUnnamedDesignIsNamedAsTheWindowNamesIt) {
   EXPECT_NE(result.files[0].second.find("ucm-file = \"NoName.ucm\" design-name = \"NoName\" "),
             std::string::npos)
       << result.files[0].second;
+}
+
+// Saved under a name, a design that had none is named as its file in both scenario files.
+TEST_F(ScenarioXmlTest, AnUnnamedDesignSavedUnderANameIsNamedAsItsFile) {
+  Load("basic");
+  gDisplayManager->SetDesignName("");
+  Script().QueueChooseFile(true, directory_ + "/shop.ucm");
+  ASSERT_TRUE(SaveDesignFile(true));
+  const RunResult xml = RunXml("linear");
+  ASSERT_EQ(xml.files.size(), 1u);
+  EXPECT_NE(xml.files[0].second.find("ucm-file = \"shop.ucm\" design-name = \"shop\" "),
+            std::string::npos)
+      << xml.files[0].second;
+  const RunResult msc = Run("linear");
+  ASSERT_EQ(msc.files.size(), 1u);
+  EXPECT_NE(msc.files[0].second.find("/* UCM Design: shop\n"), std::string::npos)
+      << msc.files[0].second;
 }
 
 TEST_F(ScenarioXmlTest, AFileThatCannotBeWrittenIsReportedAndTheGoodOneStays) {
