@@ -308,7 +308,7 @@ LqnPlacement LqnGenerator::PlacementIn(LqnTask* task) {
   LqnActivity* before = placement.after;
   if (before != nullptr && IsStep(before) && !before->Successors().empty()) {
     // The path goes on from one activity a second time (two ways come back from one call):
-    // the activity forks, its ways parted once the walk is done (PartWays).
+    // the activity forks, its ways parted once the walk is done (WaySharing).
     before->SetConnection(LqnActivity::OR_FORK);
   }
   if (placement.after != nullptr || placement.entry != nullptr) return placement;

@@ -1,6 +1,7 @@
 #include "lqn/lqn_way_sharing.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_task.h"
@@ -35,10 +36,10 @@ void WaySharing::Clear() {
   tags_.clear();
   tags_.push_back(ForkTag{kNoLineage, nullptr, 0, false, 0});
   ways_out_.clear();
-  is_way_out_.clear();
-  placed_.clear();
+  is_way_out_.Clear();
+  placed_.Clear();
   returns_.clear();
-  return_index_.clear();
+  return_index_.Clear();
 }
 
 WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number, bool side_by_side,
@@ -48,13 +49,18 @@ WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number,
 }
 
 void WaySharing::GoesOnFrom(LqnActivity* fork) {
-  if (is_way_out_.insert(fork).second) ways_out_.push_back(fork);
+  bool made = false;
+  is_way_out_.At(KeyOf(fork), &made) = true;
+  if (made) ways_out_.push_back(fork);
 }
 
 void WaySharing::CameBackTo(LqnActivity* caller, const Way& way) {
-  const auto [index, first] = return_index_.emplace(caller, returns_.size());
-  if (first) returns_.emplace_back(caller, std::vector<Way>());
-  returns_[index->second].second.push_back(way);
+  std::size_t& index = return_index_[KeyOf(caller)];
+  if (index == 0) {
+    returns_.emplace_back(caller, std::vector<Way>());
+    index = returns_.size();
+  }
+  returns_[index - 1].second.push_back(way);
 }
 
 WaySharing::Lineage WaySharing::CommonLineage(const std::vector<Lineage>& lineages) const {
@@ -129,18 +135,17 @@ void WaySharing::ShareOut(FILE* log) {
       ways.push_back(way);
       sum += way->BranchProbability();
     }
-    const auto placed = placed_.find(fork);
-    if (PartWays(fork, ways, placed != placed_.end() ? placed->second.weight : sum))
-      each_as_taken.insert(fork);
+    const Way* placed = PlacedOn(fork);
+    if (PartWays(fork, ways, placed != nullptr ? placed->weight : sum)) each_as_taken.insert(fork);
   }
   // A call that some of the ways through the called tasks do not come back from: the caller
   // goes on only as often as the ways that do.
   for (const auto& [call, ways] : returns_) {
-    const auto placed = placed_.find(call);
-    if (placed == placed_.end() || !(placed->second.weight > 0.0) || call->Successors().empty() ||
+    const Way* placed = PlacedOn(call);
+    if (placed == nullptr || !(placed->weight > 0.0) || call->Successors().empty() ||
         each_as_taken.count(call) != 0)
       continue;
-    const double share = Together(ways) / placed->second.weight;
+    const double share = Together(ways) / placed->weight;
     if (share < 1.0 - 1e-6) GoOnOnlyAt(call, std::max(share, 0.0));
   }
   log_ = nullptr;
@@ -178,8 +183,8 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
   std::vector<Lineage> lineages;
   lineages.reserve(ways.size());
   for (const LqnActivity* way : ways) {
-    const auto found = placed_.find(way);
-    lineages.push_back(found != placed_.end() ? found->second.lineage : kNoLineage);
+    const Way* placed = PlacedOn(way);
+    lineages.push_back(placed != nullptr ? placed->lineage : kNoLineage);
   }
   const Parting parting = PartingOf(lineages);
   const bool side_by_side = parting.side_by_side;

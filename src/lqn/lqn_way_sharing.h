@@ -14,10 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "collections/flat_table.h"
 
 class LqnActivity;
 
@@ -58,17 +58,25 @@ class WaySharing {
 
   // What the walk tells: an activity placed on `way`; an activity the path goes on from on
   // several ways; a calling activity that the path came back to on `way`.
-  void Placed(const LqnActivity* activity, const Way& way) { placed_[activity] = way; }
+  void Placed(const LqnActivity* activity, const Way& way) { placed_[KeyOf(activity)] = way; }
   void GoesOnFrom(LqnActivity* fork);
   void CameBackTo(LqnActivity* caller, const Way& way);
   // Whether the path came back to `caller` from a call.
-  bool CameBackTo(const LqnActivity* caller) const { return return_index_.count(caller) != 0; }
+  bool CameBackTo(const LqnActivity* caller) const {
+    return return_index_.Find(KeyOf(caller)) != nullptr;
+  }
 
   // Once the walk is done: shares out the ways, saying in `log` (may be null) what it changed,
   // and forgets what the walk told.
   void ShareOut(FILE* log);
 
  private:
+  static std::uint64_t KeyOf(const LqnActivity* activity) {
+    return reinterpret_cast<std::uintptr_t>(activity);
+  }
+  // The way an activity was placed on, null when none was told.
+  const Way* PlacedOn(const LqnActivity* activity) const { return placed_.Find(KeyOf(activity)); }
+
   struct ForkTag {
     Lineage parent;
     const void* fork;
@@ -89,13 +97,13 @@ class WaySharing {
   FILE* log_ = nullptr;
   // The activities the path goes on from on several ways, in the order first told.
   std::vector<LqnActivity*> ways_out_;
-  std::unordered_set<const LqnActivity*> is_way_out_;
+  FlatTable<bool> is_way_out_;  // by address
   // The way of each activity placed, for the ways that turn out to go on from it.
-  std::unordered_map<const LqnActivity*, Way> placed_;
+  FlatTable<Way> placed_;  // by address
   // The calling activities that the path came back to, in the order it first did, with the ways
   // it came back on.
   std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
-  std::unordered_map<const LqnActivity*, std::size_t> return_index_;
+  FlatTable<std::size_t> return_index_;  // by address, the place in returns_ plus 1
 };
 
 #endif
