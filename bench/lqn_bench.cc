@@ -1,11 +1,15 @@
 // LQN generation time of designs of about 1,000, 10,000 and 100,000 path elements, per element,
-// and the ratio of the largest design's time per element to the smallest's.
+// and the ratio of the largest design's time per element to the smallest's; then the same for
+// designs of many components at 10,000, 100,000 and 1,000,000 elements.
 //
 // Every path of a design starts in component A, runs through an or-fork and its join, calls B
 // and comes back, goes from A through B and C back to A (a forwarding chain) and round a loop
-// before it ends; maps hold 35 such paths each, and the three components are shared by every
-// map, so the tasks grow with the design. Build: cmake -DCMAKE_BUILD_TYPE=Release, target
-// lqn_bench. The running account of the generator goes to /dev/null.
+// before it ends; maps hold 35 such paths each. In the first designs the three components are
+// shared by every map, so the tasks grow with the design; in the designs of many components each
+// map has three components of its own, so the tasks stay small and their number grows.
+// Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_bench ("--only N" or "--many N": the one
+// design of about N elements, for a profiler). The running account of the generator goes to
+// /dev/null.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -121,13 +125,15 @@ std::string Number(double value) {
   return text;
 }
 
-// A design of about `target` elements: its text and how many elements it holds.
-std::string DesignText(int target, int* elements) {
+// A design of about `target` elements: its text and how many elements it holds. With
+// `own_components` each map has components of its own, else all share three.
+std::string DesignText(int target, bool own_components, int* elements) {
   const std::vector<Step>& steps = PathSteps();
   const std::vector<std::vector<int>>& next = PathConnections();
   const int paths = std::max(1, target / static_cast<int>(steps.size()));
   *elements = paths * static_cast<int>(steps.size());
   std::string maps;
+  std::string components;
   int id = 0;
   for (int first = 0, map = 0; first < paths; first += kPathsPerMap, ++map) {
     std::string hyperedges;
@@ -149,30 +155,25 @@ std::string DesignText(int target, int* elements) {
       }
     }
     const std::string box = "\" fy=\"0.02\" width=\"0.28\" height=\"0.9\" anchored=\"no\" ";
+    std::string references;
+    const int first_component = own_components ? 3 * map : 0;
+    for (int c = 0; c < 3; ++c) {
+      const std::string component = std::to_string(first_component + c);
+      references += "<component-ref component-ref-id=\"cr" + std::to_string(c) + "\" fx=\"" +
+                    Number(0.02 + 0.3 * c) + box + "referenced-component=\"c" + component + "\" />";
+      if (map > 0 && !own_components) continue;
+      components += "<component component-id=\"c" + component + "\" component-name=\"" +
+                    std::string(1, static_cast<char>('A' + c)) + (own_components ? component : "") +
+                    "\" formal=\"no\" colour=\"0\"><regular type=\"process\" protected=\"no\" "
+                    "replicated=\"no\" replication-factor=\"1\" slot=\"no\" "
+                    "processor-id=\"dv0\" /></component>";
+    }
     maps += "<model model-id=\"m" + std::to_string(map) + "\" model-name=\"map" +
             std::to_string(map) +
             "\" title=\"\" description=\"\"><path-spec><path-label-list>"
             "<path-label path-label-id=\"pl0\" label=\"p\" /></path-label-list><hypergraph>\n" +
-            hyperedges + connections +
-            "</hypergraph></path-spec><structure-spec>"
-            "<component-ref component-ref-id=\"cr0\" fx=\"0.02" +
-            box +
-            "referenced-component=\"c0\" />"
-            "<component-ref component-ref-id=\"cr1\" fx=\"0.32" +
-            box +
-            "referenced-component=\"c1\" />"
-            "<component-ref component-ref-id=\"cr2\" fx=\"0.62" +
-            box +
-            "referenced-component=\"c2\" />"
+            hyperedges + connections + "</hypergraph></path-spec><structure-spec>" + references +
             "</structure-spec></model>\n";
-  }
-  std::string components;
-  for (int c = 0; c < 3; ++c) {
-    components += "<component component-id=\"c" + std::to_string(c) + "\" component-name=\"" +
-                  std::string(1, static_cast<char>('A' + c)) +
-                  "\" formal=\"no\" colour=\"0\"><regular type=\"process\" protected=\"no\" "
-                  "replicated=\"no\" replication-factor=\"1\" slot=\"no\" processor-id=\"dv0\" />"
-                  "</component>";
   }
   return "<?xml version='1.0' standalone='no'?>\n<ucm-design design-id=\"design1\" "
          "dtd-version=\"23\" design-name=\"bench\" description=\"\" notation=\"Kesh-UCM\" "
@@ -237,40 +238,31 @@ int CountElements() {
   return count;
 }
 
-}  // namespace
+// One design size: what it holds and its best times.
+struct Size {
+  int target;
+  bool own_components;
+  int elements = 0;
+  int maps = 0;
+  long model_size = 0;
+  double best = 1e30;
+  double read = 1e30;
+};
 
-int main(int argc, char** argv) {
-  // "--only N": the design of about N elements alone (for a profiler).
-  int only = 0;
-  if (argc == 3 && std::string(argv[1]) == "--only") only = std::atoi(argv[2]);
-  FILE* quiet = std::fopen("/dev/null", "w");
-  SetLqnTraceStream(quiet);
-  gDisplayManager = new DisplayManager(TransformationManager::Instance());
-  std::printf("%9s %6s %10s %10s %11s %14s\n", "elements", "maps", "model MB", "seconds",
-              "us/element", "read us/el");
-  struct Size {
-    int target;
-    int elements = 0;
-    int maps = 0;
-    long model_size = 0;
-    double best = 1e30;
-    double read = 1e30;
-  };
-  std::vector<Size> sizes;
-  for (int target : {1000, 10000, 100000}) {
-    if (only == 0 || target == only) sizes.push_back(Size{target});
-  }
-  for (int round = 0; round < kRounds; ++round) {
-    for (Size& size : sizes) {
-      if (!LoadText(DesignText(size.target, &size.elements))) return 1;
+// Measures the sizes in turn, `rounds` times, each at least `least_runs` times, and prints a line
+// for each. False when a design could not be loaded or its model written.
+bool Measure(std::vector<Size>* sizes, int rounds, int least_runs, FILE* quiet) {
+  for (int round = 0; round < rounds; ++round) {
+    for (Size& size : *sizes) {
+      if (!LoadText(DesignText(size.target, size.own_components, &size.elements))) return false;
       if (CountElements() != size.elements) {
         std::fprintf(stderr, "design holds %d elements, not %d\n", CountElements(), size.elements);
-        return 1;
+        return false;
       }
       // The model goes to /dev/null in the timed runs, so that what the file system does with
       // a few megabytes of text does not count; one more run into a file gives the model's size.
       double total = 0.0;
-      for (int run = 0; run < kLeastRuns || total < kLeastSeconds; ++run) {
+      for (int run = 0; run < least_runs || total < kLeastSeconds; ++run) {
         FillCaches();
         const Clock::time_point start = Clock::now();
         const bool written = Generate(quiet);
@@ -279,7 +271,7 @@ int main(int argc, char** argv) {
         total += seconds;
         if (!written) {
           std::fprintf(stderr, "the model could not be written\n");
-          return 1;
+          return false;
         }
       }
       if (round == 0) {
@@ -289,26 +281,63 @@ int main(int argc, char** argv) {
         std::fclose(sized);
         size.maps = gDisplayManager->GetMaps()->Size();
       }
-      for (int run = 0; run < kLeastRuns; ++run) size.read = std::min(size.read, ReadDesignOnce());
+      for (int run = 0; run < least_runs; ++run) size.read = std::min(size.read, ReadDesignOnce());
     }
   }
-  std::vector<double> per_element;
-  std::vector<double> read_per_element;
-  for (const Size& size : sizes) {
-    per_element.push_back(size.best / size.elements * 1e6);
-    read_per_element.push_back(size.read / size.elements * 1e6);
+  for (const Size& size : *sizes) {
     std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f\n", size.elements, size.maps,
-                size.model_size / 1048576.0, size.best, per_element.back(),
-                read_per_element.back());
+                size.model_size / 1048576.0, size.best, size.best / size.elements * 1e6,
+                size.read / size.elements * 1e6);
   }
-  if (per_element.size() == 3) {
-    std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.5)\n",
-                per_element.back() / per_element.front());
+  return true;
+}
+
+double PerElement(const Size& size) { return size.best / size.elements; }
+double ReadPerElement(const Size& size) { return size.read / size.elements; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "--only N" ("--many N"): the design of about N elements (of many components) alone.
+  int only = 0;
+  int many = 0;
+  if (argc == 3 && std::string(argv[1]) == "--only") only = std::atoi(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--many") many = std::atoi(argv[2]);
+  FILE* quiet = std::fopen("/dev/null", "w");
+  SetLqnTraceStream(quiet);
+  gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  std::printf("%9s %6s %10s %10s %11s %14s\n", "elements", "maps", "model MB", "seconds",
+              "us/element", "read us/el");
+  std::vector<Size> sizes;
+  std::vector<Size> many_sizes;
+  for (int target : {1000, 10000, 100000}) {
+    if ((only == 0 && many == 0) || target == only) sizes.push_back(Size{target, false});
+  }
+  for (int target : {10000, 100000, 1000000}) {
+    if ((only == 0 && many == 0) || target == many) many_sizes.push_back(Size{target, true});
+  }
+  int status = 0;
+  if (!sizes.empty() && !Measure(&sizes, kRounds, kLeastRuns, quiet)) status = 1;
+  if (status == 0 && sizes.size() == 3) {
+    std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.2)\n",
+                PerElement(sizes.back()) / PerElement(sizes.front()));
     std::printf("reading the design alone, 100,000 to 1,000: %.2f\n",
-                read_per_element.back() / read_per_element.front());
+                ReadPerElement(sizes.back()) / ReadPerElement(sizes.front()));
+  }
+  // The designs of many components are large: one round, each design at least twice.
+  if (status == 0 && !many_sizes.empty()) {
+    std::printf("designs of many components (three a map):\n");
+    if (!Measure(&many_sizes, 1, 2, quiet)) status = 1;
+  }
+  if (status == 0 && many_sizes.size() == 3) {
+    std::printf(
+        "time per element, many components, 100,000 to 10,000: %.2f; 1,000,000 to "
+        "100,000: %.2f (goal: at most 1.2)\n",
+        PerElement(many_sizes[1]) / PerElement(many_sizes[0]),
+        PerElement(many_sizes[2]) / PerElement(many_sizes[1]));
   }
   gDisplayManager->ClearDesign(false);
   delete gDisplayManager;
   std::fclose(quiet);
-  return 0;
+  return status;
 }

@@ -33,6 +33,7 @@
 
 #include "collections/cltn.h"
 #include "lqn/lqn_task.h"
+#include "lqn/lqn_way_sharing.h"
 
 class ComponentReference;
 class DeviceDirectory;
@@ -80,16 +81,11 @@ class LqnGenerator {
   };
   struct ForkWalk;
   struct PluginWalk;
-  // A branch of a fork (or of a dynamic stub's plug-ins) that the branch being walked lies on,
-  // within the branches it lies on already: where two ways that come back to one activity
-  // parted, and whether they run side by side there or are alternatives.
-  struct ForkTag {
-    std::shared_ptr<const ForkTag> parent;
-    Hyperedge* fork;
-    bool side_by_side;  // the branches of an and-fork
-    int depth;
-  };
-  using Lineage = std::shared_ptr<const ForkTag>;
+  // The fork branches (of forks, or of a dynamic stub's plug-ins) that the branch being walked
+  // lies on: where two ways that come back to one activity parted, and whether they run side by
+  // side there or are alternatives. How likely a way is, and its lineage.
+  using Lineage = WaySharing::Lineage;
+  using Way = WaySharing::Way;
   // Where the branch being walked stands in the task it is in.
   struct Position {
     LqnActivity* activity = nullptr;  // the branch's latest activity there
@@ -97,7 +93,7 @@ class LqnGenerator {
     bool sends = false;         // the activity may send the branch's next call
     bool joins = false;         // the activity may end the branch at a join
     double weight = 1.0;        // how likely the branch's way is, as its or-forks share it out
-    Lineage lineage;            // the fork branches it lies on
+    Lineage lineage = WaySharing::kNoLineage;  // the fork branches it lies on
   };
   // A way out of a stub's plug-in map: where the branch stood once back in the stub's task, its
   // pending calls, and the element after the exit it came out of (null: any of the stub's).
@@ -108,11 +104,6 @@ class LqnGenerator {
     bool ended;  // the position's activity ends the way itself (the stand-in of a plug-in)
   };
   // A join the walk has reached, with the activities that ended the branches that arrived.
-  // How likely a way is, and the fork branches it lies on.
-  struct Way {
-    double weight;
-    Lineage lineage;
-  };
   // A way that came to a join: the activity that ends its branch there and its pending calls
   // (none for the ways out of a stub's plug-ins, which never walk on by themselves).
   struct Arrival {
@@ -160,7 +151,6 @@ class LqnGenerator {
   void CreateDevices(DeviceDirectory* directory);
   void CreateTasks(Cltn<ComponentReference*>* references);
   void LogMapStatistics(Map* map, int start_count);
-  void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   ComponentReference* ContainingReference(Hyperedge* element);
   LqnTask* TaskOf(Hyperedge* element);
@@ -177,36 +167,10 @@ class LqnGenerator {
   LqnActivity* Place(LqnTask* task, Hyperedge* source = nullptr, const std::string& suffix = "");
   // The branch stands at an activity just put where `placement` said.
   void Placed(const LqnPlacement& placement, LqnActivity* activity, bool pending);
-  // Once the walk is done: the ways that go on from one activity are parted as they parted in
-  // the design, and an activity that fewer ways came back to than left it chooses between them
-  // and a way of no work.
-  void ShareOutWays();
-  // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part:
-  // an and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for
-  // ways that parted at an or-fork, and side by side ways that no one fork parted. True when
-  // the ways are side by side ways that no one fork parted, each going on as often as it is
-  // taken against `from_weight` already.
-  bool PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
-  // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
-  // its ways and one of no work.
-  void GoOnOnlyAt(LqnActivity* from, double share);
-  // Where ways parted: whether at one fork, the branch each took there, and whether those are
-  // an and-fork's.
-  struct Parting {
-    bool parted = false;
-    bool side_by_side = false;
-    std::vector<const ForkTag*> taken;
-  };
-  static Parting PartingOf(const std::vector<Lineage>& lineages);
-  // The fork branches that all the lineages lie on.
-  static Lineage CommonLineage(const std::vector<Lineage>& lineages);
-  static int LineageDepth(const Lineage& lineage);
-  // How likely the ways are together: alternatives add up, ways side by side run together.
-  static double Together(const std::vector<Way>& ways);
   // The branch goes on from a join that the ways came to.
   void GoOnFromJoin(const std::vector<Way>& arrivals);
   // The lineage of a branch of `fork` taken from a way of lineage `at_fork`.
-  static Lineage BranchLineage(Hyperedge* fork, bool side_by_side, const Lineage& at_fork);
+  Lineage BranchLineage(Hyperedge* fork, bool side_by_side, Lineage at_fork);
   // `pending`: the activity may send the next call and end the branch at a join.
   void StandAt(LqnActivity* activity, bool pending);
   void ComeInBy(LqnEntry* entry);
@@ -236,8 +200,9 @@ class LqnGenerator {
   // to walk from a start point: the other branches do not come to it on this walk. False when
   // no branch waits at one.
   bool GoOnFromWaitingJoin();
-  // Whether the activity graph leads from `from` to `to`.
-  static bool Leads(const LqnActivity* from, const LqnActivity* to);
+  // Whether following every successor link (each branch of a fork, whatever its connection)
+  // leads from `from` to `to`.
+  static bool ReachesBySuccessors(const LqnActivity* from, const LqnActivity* to);
   // Pops every call still pending on a branch that waits at a join, but for `except`'s and
   // those of the branches that walk on by themselves (DrainStack).
   void DrainWaiting(Join* join, const Mstack* except,
@@ -325,9 +290,14 @@ class LqnGenerator {
   // asynchronous.
   void DrainStack(Mstack* stack = nullptr);
 
-  static std::vector<Branch> Branches(Hyperedge* element);
-  static std::vector<Hyperedge*> NextEdges(Hyperedge* element);
-  static std::vector<Hyperedge*> PreviousEdges(Hyperedge* element);
+  // The branches leaving `element`, in node order, into `branches`.
+  static void OutgoingBranches(Hyperedge* element, std::vector<Branch>* branches);
+  // The elements after `element`, in node order, into `elements`; the first of them (null: none);
+  // how many there are, and how many before it.
+  static void FollowingElements(Hyperedge* element, std::vector<Hyperedge*>* elements);
+  static Hyperedge* FirstFollowing(Hyperedge* element);
+  static int CountFollowing(Hyperedge* element);
+  static int CountPreceding(Hyperedge* element);
 
   std::unique_ptr<Lqn> model_;
   std::vector<std::unique_ptr<Mstack>> stacks_;
@@ -351,16 +321,11 @@ class LqnGenerator {
   std::vector<StubExit>* stub_exits_ = nullptr;
   FILE* log_ = nullptr;
   std::vector<Work> work_;
+  // The elements after the one being walked.
+  std::vector<Hyperedge*> following_;
   Position at_;
-  // The activities the path goes on from on several ways, which ShareOutWays gives their
-  // probabilities once the walk is done.
-  std::vector<LqnActivity*> ways_out_;
-  // The way of each activity placed, for the ways that turn out to go on from it.
-  std::unordered_map<const LqnActivity*, Way> placed_;
-  // The calling activities that the path came back to, in the order it first did, with the ways
-  // it came back on.
-  std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
-  std::unordered_map<const LqnActivity*, std::size_t> return_index_;
+  // The ways the walk takes, shared out once it is done.
+  WaySharing ways_;
   // Every join the walk from the current start point has reached, and the or-joins that
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
@@ -369,7 +334,19 @@ class LqnGenerator {
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // Each plug-in's last whole walk on the walk from the current start point: the elements it
   // visited; and the plug-ins whose walk is under way.
-  std::unordered_map<Map*, std::vector<Hyperedge*>> plugin_walks_;
+  // A walk's elements are a stretch of visit_log_ while that stays as it was (the walks of
+  // plug-ins nested in each other share it), and a list of their own once Unwalk would cut the
+  // stretch short.
+  struct PluginWalkMarks {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool own = false;  // the elements are in `elements`, not in visit_log_
+    std::vector<Hyperedge*> elements;
+  };
+  std::unordered_map<Map*, PluginWalkMarks> plugin_walks_;
+  // The elements of a plug-in's last whole walk.
+  std::pair<Hyperedge* const*, Hyperedge* const*> PluginWalkElements(
+      const PluginWalkMarks& marks) const;
   std::unordered_map<Map*, int> plugins_walking_;
   // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it
   // came to again and the stubs it reached.

@@ -85,3 +85,11 @@ FILE* SetLqnWarningLog(FILE* log) {
   gWarningLog = log;
   return previous;
 }
+
+void LqnLog(FILE* log, const char* format, ...) {
+  if (log == nullptr) return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(log, format, arguments);
+  va_end(arguments);
+}

@@ -20,4 +20,7 @@ void LqnWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Points the warnings' log at `log` (null: none) and returns the log they went to before.
 FILE* SetLqnWarningLog(FILE* log);
 
+// Writes to the log of a run; nothing while `log` is null.
+void LqnLog(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 #endif

@@ -1,5 +1,6 @@
 #include "lqn/mstack.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lqn/lqn_activity.h"
@@ -10,16 +11,34 @@
 
 Mstack::Mstack(int number) : number_(number) {}
 
-void Mstack::Push(std::unique_ptr<LqnMessage> message) { messages_.push_back(std::move(message)); }
+namespace {
+
+// How many of the topmost messages Print traces.
+constexpr std::size_t kPrinted = 8;
+
+}  // namespace
+
+void Mstack::Push(std::unique_ptr<LqnMessage> message) {
+  if (message->SourceTask() != nullptr) ++source_counts_[message->SourceTask()];
+  messages_.push_back(std::move(message));
+}
+
+std::unique_ptr<LqnMessage> Mstack::TakeTop() {
+  std::unique_ptr<LqnMessage> top = std::move(messages_.back());
+  messages_.pop_back();
+  if (top->SourceTask() != nullptr) {
+    const auto count = source_counts_.find(top->SourceTask());
+    if (--count->second == 0) source_counts_.erase(count);
+  }
+  return top;
+}
 
 std::unique_ptr<LqnMessage> Mstack::Pop() {
   if (messages_.empty()) {
     LqnTrace("ERROR stack%d POP: no messages on stack!\n\n", number_);
     return nullptr;
   }
-  std::unique_ptr<LqnMessage> top = std::move(messages_.back());
-  messages_.pop_back();
-  return top;
+  return TakeTop();
 }
 
 std::unique_ptr<LqnMessage> Mstack::PopAndSetType(int type) {
@@ -37,9 +56,7 @@ LqnActivity* Mstack::PopActivity() {
     LqnTrace("ERROR Mstack%d PopActivity: the last message has a target entry!\n\n", number_);
     return nullptr;
   }
-  LqnActivity* source = messages_.back()->SourceActivity();
-  messages_.pop_back();
-  return source;
+  return TakeTop()->SourceActivity();
 }
 
 LqnEntry* Mstack::PopEntry() {
@@ -52,7 +69,7 @@ LqnEntry* Mstack::PopEntry() {
   if (top->SourceActivity() != nullptr) {
     if (target != nullptr) top->UnsetTarget(target);
   } else {
-    messages_.pop_back();
+    TakeTop();
   }
   return target;
 }
@@ -104,8 +121,8 @@ int Mstack::FindTask(const LqnTask* task) const {
     LqnTrace("ERROR Mstack%d FindTask: cannot find NULL task!\n", number_);
     return 0;
   }
-  int count = 0;
-  for (const auto& message : messages_) count += message->SourceTask() == task ? 1 : 0;
+  const auto found = source_counts_.find(task);
+  const int count = found != source_counts_.end() ? found->second : 0;
   if (count > 1) {
     LqnTrace(
         "ERROR Mstack%d FindTask: found task %s %d times on the stack (it should not be there "
@@ -143,10 +160,13 @@ void Mstack::Print() const {
     LqnTrace("-- empty --\n");
     return;
   }
-  for (auto message = messages_.rbegin(); message != messages_.rend(); ++message) {
+  const std::size_t printed = std::min(messages_.size(), kPrinted);
+  for (auto message = messages_.rbegin(); message != messages_.rbegin() + printed; ++message) {
     if (message != messages_.rbegin()) LqnTrace("\n\t\t\t\t");
     (*message)->Print();
     if (message == messages_.rbegin()) LqnTrace(" [top]");
   }
+  if (printed < messages_.size())
+    LqnTrace("\n\t\t\t\t... %d more", static_cast<int>(messages_.size() - printed));
   LqnTrace(" [bottom]\n");
 }

@@ -4,6 +4,7 @@
 #define TARVIK_LQN_MSTACK_H
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class LqnActivity;
@@ -40,11 +41,17 @@ class Mstack {
   // The tasks the messages come from, the bottom one's first.
   std::vector<LqnTask*> SourceTasks() const;
   std::unique_ptr<Mstack> Copy(int number) const;
+  // Traces the topmost messages (a few: the stack of a deep path holds very many).
   void Print() const;
 
  private:
+  // Takes the top message off, counting it out of its source task's messages.
+  std::unique_ptr<LqnMessage> TakeTop();
+
   int number_;
   std::vector<std::unique_ptr<LqnMessage>> messages_;  // the last is the top
+  // How many messages come from each task, so that a deep stack is not searched for it.
+  std::unordered_map<const LqnTask*, int> source_counts_;
 };
 
 #endif

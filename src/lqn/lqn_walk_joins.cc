@@ -1,0 +1,386 @@
+// The LQN generator's walk at forks and joins: the branches of a fork walked one after the other,
+// the arrivals a join waits for, the branches that cannot join it and walk the path after an
+// or-join again by themselves, and the marks of a walk that such a walk undoes.
+#include "lqn/lqn_generator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+#include "lqn/lqn_walk_helpers.h"
+#include "lqn/mstack.h"
+#include "paths/hyperedge.h"
+#include "paths/or_fork.h"
+#include "paths/or_join.h"
+
+using lqn_walk::IsStep;
+using lqn_walk::kMostRewalks;
+using lqn_walk::kRewalkSlack;
+
+// The state of an or-fork or and-fork whose branches are walked one after the other.
+struct LqnGenerator::ForkWalk {
+  Hyperedge* fork;
+  LqnTask* task;
+  LqnActivity* activity;
+  Mstack* stack;  // the stack at the fork, which the last branch goes on with
+  std::vector<Branch> branches;
+  std::vector<float> shares;  // or-forks only
+  double weight;              // of the way at the fork
+  Lineage lineage;            // of the way at the fork
+};
+
+void LqnGenerator::GoOnFromJoin(const std::vector<Way>& arrivals) {
+  if (arrivals.empty()) return;
+  at_.weight = ways_.Together(arrivals);
+  std::vector<Lineage> lineages;
+  lineages.reserve(arrivals.size());
+  for (const Way& way : arrivals) lineages.push_back(way.lineage);
+  at_.lineage = ways_.CommonLineage(lineages);
+}
+
+void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
+  Mstack* fork_stack = current_stack_;
+  if (fork->IsVisited()) {
+    LqnTrace(" (already visited)\n");
+    return;
+  }
+  LqnTrace(" (first visit)\n");
+  Visit(fork);
+  auto walk = std::make_shared<ForkWalk>();
+  walk->fork = fork;
+  walk->task = WorkingTask(fork);
+  walk->stack = fork_stack;
+  walk->weight = at_.weight;
+  walk->lineage = at_.lineage;
+  OutgoingBranches(fork, &walk->branches);
+  const bool alternatives = kind == LqnActivity::OR_FORK;
+  walk->activity = Place(walk->task, fork, alternatives ? "OrFork" : "AndFork");
+  walk->activity->SetConnection(kind);
+  if (alternatives) {
+    std::vector<float> weights;
+    for (const Branch& branch : walk->branches) {
+      const BranchCharacteristic* characteristic =
+          static_cast<OrFork*>(fork)->BranchOf(branch.node);
+      weights.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
+    }
+    walk->shares = Shares(std::move(weights), "or-fork", fork);
+  }
+  if (!walk->branches.empty()) ForkBranch(walk, 0);
+}
+
+void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t index) {
+  const Branch& branch = walk->branches[index];
+  LqnTask* task = walk->task;
+  // Each branch starts with an activity of its own after the fork, an and-fork's too: were a
+  // branch to go on from the task's latest activity, it would follow the branch before it.
+  const bool alternatives = !walk->shares.empty();
+  LqnActivity* start = task->NewActivity(branch.next, alternatives ? "OrBranch" : "AndBranch");
+  if (alternatives) start->SetBranchProbability(walk->shares[index]);
+  LqnTask::LinkActivities(walk->activity, start);
+  task->AddActivity(start);
+  StandAt(start, true);
+  at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
+  at_.lineage = BranchLineage(walk->fork, !alternatives, walk->lineage);
+  // A call the branch makes from its first step is shared out as the calls made further on are.
+  ways_.Placed(start, Way{at_.weight, at_.lineage});
+  // Every branch but the last walks on a copy of the calls pending at the fork.
+  const bool last = index + 1 == walk->branches.size();
+  current_stack_ = last ? walk->stack : NewStack(walk->stack);
+  if (!last) PushThen([this, walk, index] { ForkBranch(walk, index + 1); });
+  PushTraverse(walk->fork, branch.next);
+}
+
+void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word,
+                            int incoming, const std::vector<Hyperedge*>& following) {
+  LqnTask* task = nullptr;
+  Join* state = nullptr;
+  // How likely the way that comes is, and the fork branches it lies on, as it comes.
+  const Way way{at_.weight, at_.lineage};
+  auto found = joins_.find(join);
+  if (join->IsVisited() || found != joins_.end()) {
+    LqnTrace(" (already visited)\n");
+    if (found == joins_.end()) return;
+    state = &found->second;
+    task = state->activity->Task();
+    if (!loop_scopes_.empty() && loop_scopes_.back().waiting.count(task) != 0) {
+      // The join is in a task that waits on the loop whose body the path is in: the body cannot
+      // come back into it, so the path ends where it is.
+      LqnLog(log_,
+             "Join h%d: the body of loop h%d comes to it in task %s, which waits on the loop; the "
+             "path ends before it.\n",
+             join->Number(), loop_scopes_.back().loop->Number(), task->Name().c_str());
+      DrainStack();
+      return;
+    }
+    state->activity->CountArrival();
+    join_arrival_log_.push_back(join);
+    // A join is in the task of its first arrival (for a join outside every component, the task
+    // made for it); a later branch that stands elsewhere comes into that task through an entry
+    // of its own.
+    if (PositionTask() != task) EnterAnew(task);
+  } else {
+    LqnTrace(" (first visit)\n");
+    Visit(join);
+    task = WorkingTask(join);
+    LqnActivity* activity = task->NewActivity(join, word);
+    activity->SetConnection(kind);
+    state = &joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
+  }
+
+  // The branch ends with its latest activity in the join's task, or with one of its own there;
+  // a way that comes to the join again from the same activity (two ways back from one call) is
+  // one arrival more on the branch it ended already.
+  LqnActivity* branch_end = at_.activity;
+  const auto& ends = state->branch_ends;
+  const bool new_end = std::find(ends.begin(), ends.end(), branch_end) == ends.end();
+  if (new_end) {
+    // A way back from a call ends its branch with a step of its own, as likely as it is: other
+    // ways may come back from that call too.
+    if (!at_.joins || branch_end == nullptr || branch_end->Task() != task || !IsStep(branch_end) ||
+        !branch_end->Successors().empty() || ways_.CameBackTo(branch_end))
+      branch_end = Place(task, nullptr, branch_word);
+    branch_end->SetConnection(LqnActivity::BRANCH_END);
+    state->branch_ends.push_back(branch_end);
+  }
+  state->arrivals.push_back(Arrival{way, branch_end, current_stack_});
+
+  if (state->gone_on) {
+    // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
+    // branch joins it where it can.
+    LqnActivity* activity = state->activity;
+    const bool same_graph =
+        branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind;
+    if (new_end && same_graph && !ReachesBySuccessors(activity, branch_end)) {
+      LqnTask::LinkActivities(branch_end, activity);
+    } else if (new_end && same_graph) {
+      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+      LqnLog(log_,
+             "Join h%d: the branch ending with %s comes after the path went on from it, on a way "
+             "that runs round from the join; that branch ends there.\n",
+             join->Number(), branch_end->Name().c_str());
+    } else if (new_end) {
+      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+      LqnLog(log_,
+             "Join h%d: the branch ending with %s comes after the path went on from it, through "
+             "entry %s; an activity graph cannot join the graph of another entry, so that branch "
+             "ends there.\n",
+             join->Number(), branch_end->Name().c_str(),
+             branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)");
+    }
+    DrainStack();
+    return;
+  }
+  if (state->activity->Arrivals() != incoming + state->extra) {
+    // The branch waits for the others, with its pending calls.
+    state->waiting.push_back(current_stack_);
+    if (kind == LqnActivity::OR_JOIN &&
+        std::find(waiting_joins_.begin(), waiting_joins_.end(), join) == waiting_joins_.end())
+      waiting_joins_.push_back(join);
+    return;
+  }
+  state->gone_on = true;
+  FinishJoin(state, join);
+  if (following.size() > 1) {
+    if (kind == LqnActivity::OR_JOIN) {
+      LqnTrace("ERROR LqnGenerator::Join2Lqn: Or Join at h%d has %d next edges!\n\n",
+               join->Number(), static_cast<int>(following.size()));
+    } else {
+      LqnTrace("ERROR: And Join at h%d has %d next edges!\n\n", join->Number(),
+               static_cast<int>(following.size()));
+    }
+  }
+  if (!following.empty()) PushTraverse(join, following.front());
+}
+
+void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
+  LqnActivity* activity = join->activity;
+  LqnTask* task = activity->Task();
+  const bool or_join = activity->GetConnection() == LqnActivity::OR_JOIN;
+  // The walk goes on with the calls of the branch that arrived last, so the join is in the
+  // graph of the entry that branch came in by.
+  LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
+  const auto joins_here = [task, entry](const LqnActivity* end) {
+    return end->Task() == task && end->Entry() == entry;
+  };
+  // An or-join's branch that cannot join that graph walks the path after the join by itself;
+  // ways that came back from one call walk it once, as likely as all of them.
+  std::vector<Rewalk> rewalks;
+  std::vector<Way> ways;
+  std::vector<Way> joined;
+  const bool goes_on = FirstFollowing(element) != nullptr;
+  for (const Arrival& arrival : join->arrivals) {
+    ways.push_back(arrival.way);
+    if (arrival.stack == nullptr || joins_here(arrival.end) || arrival.stack == current_stack_) {
+      joined.push_back(arrival.way);
+      continue;
+    }
+    auto same = std::find_if(rewalks.begin(), rewalks.end(),
+                             [&](const Rewalk& rewalk) { return rewalk.end == arrival.end; });
+    if (same != rewalks.end()) {
+      same->way.weight += arrival.way.weight;
+    } else if (or_join && goes_on && rewalks_ < kMostRewalks) {
+      ++rewalks_;
+      rewalks.push_back(Rewalk{arrival.end, arrival.stack, arrival.way});
+    }
+  }
+  DrainWaiting(join, current_stack_, rewalks);
+  LqnActivity* gathered = nullptr;
+  int count = 0;
+  for (LqnActivity* end : join->branch_ends) {
+    if (joins_here(end)) {
+      LqnTask::LinkActivities(end, activity);
+      gathered = end;
+      ++count;
+      continue;
+    }
+    const bool walks_on = std::any_of(rewalks.begin(), rewalks.end(),
+                                      [end](const Rewalk& rewalk) { return rewalk.end == end; });
+    if (!walks_on) end->SetConnection(LqnActivity::END_ACTIVITY);
+    LqnLog(log_,
+           "Join h%d: the branch ending with %s comes in through entry %s, not %s; an activity "
+           "graph cannot join the graph of another entry, so that branch %s.\n",
+           element->Number(), end->Name().c_str(),
+           end->Entry() != nullptr ? end->Entry()->Name().c_str() : "(none)",
+           entry != nullptr ? entry->Name().c_str() : "(none)",
+           walks_on ? "walks the path after the join by itself" : "ends there");
+  }
+  if (count == 1 && join->branch_ends.size() > 1) {
+    activity->SetConnection(LqnActivity::SEQUENCE);
+    gathered->SetConnection(LqnActivity::SEQUENCE);
+    LqnLog(log_,
+           "Join h%d: only the branch ending with %s is left to it, so it is a step of that "
+           "branch.\n",
+           element->Number(), gathered->Name().c_str());
+  }
+  task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
+  StandAt(activity, true);
+  // Without branches that walk on by themselves, the path goes on as often as every way that
+  // came, as it did before such walks.
+  GoOnFromJoin(rewalks.empty() ? ways : joined);
+  PushRewalks(element, rewalks);
+}
+
+void LqnGenerator::PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks) {
+  if (rewalks.empty()) return;
+  Hyperedge* next = FirstFollowing(join);
+  const WalkMark mark = MarkWalk();
+  const PluginScope scope{current_map_, current_stub_, stub_exits_};
+  const std::vector<LoopScope> loops = loop_scopes_;
+  // Each runs once the walk after the join (pushed next, on top) is done: the first first.
+  for (auto rewalk = rewalks.rbegin(); rewalk != rewalks.rend(); ++rewalk) {
+    PushThen([this, join, next, mark, scope, loops, rewalk = *rewalk] {
+      if (walked_again_ > walked_ - walked_again_ + kRewalkSlack) {
+        // The walks after joins have walked again as much as the walk itself: the branch ends.
+        rewalk.end->SetConnection(LqnActivity::END_ACTIVITY);
+        DrainStack(rewalk.stack);
+        LqnLog(log_,
+               "Join h%d: the paths after joins were walked again as often as the model allows, so "
+               "the branch ending with %s ends there.\n",
+               join->Number(), rewalk.end->Name().c_str());
+        return;
+      }
+      Unwalk(mark);
+      LeavePlugin(scope);
+      loop_scopes_ = loops;
+      current_stack_ = rewalk.stack;
+      rewalk.end->SetConnection(LqnActivity::SEQUENCE);
+      at_ = Position{rewalk.end, nullptr, true, true, rewalk.way.weight, rewalk.way.lineage};
+      LqnTrace("Walking the path after join h%d again from %s.\n", join->Number(),
+               rewalk.end->Name().c_str());
+      PushTraverse(join, next);
+    });
+  }
+}
+
+bool LqnGenerator::ForgetGoneOnJoin(Hyperedge* element) {
+  const auto found = joins_.find(element);
+  if (found == joins_.end() || !found->second.gone_on) return false;
+  joins_.erase(found);
+  waiting_joins_.erase(std::remove(waiting_joins_.begin(), waiting_joins_.end(), element),
+                       waiting_joins_.end());
+  return true;
+}
+
+LqnGenerator::WalkMark LqnGenerator::MarkWalk() const {
+  return WalkMark{visit_log_.size(), join_arrival_log_.size(), stub_arrival_log_.size()};
+}
+
+void LqnGenerator::Unwalk(const WalkMark& mark) {
+  std::unordered_map<Hyperedge*, int> arrivals;
+  walked_again_ += visit_log_.size() - mark.visits;
+  for (std::size_t i = mark.visits; i < visit_log_.size(); ++i) {
+    Hyperedge* element = visit_log_[i];
+    element->ClearVisited();
+    if (joins_.count(element) != 0 && !ForgetGoneOnJoin(element)) ++arrivals[element];
+  }
+  for (std::size_t i = mark.arrivals; i < join_arrival_log_.size(); ++i) {
+    auto found = joins_.find(join_arrival_log_[i]);
+    if (found != joins_.end() && !found->second.gone_on) ++arrivals[join_arrival_log_[i]];
+  }
+  for (const auto& [element, count] : arrivals) joins_.at(element).extra += count;
+  for (std::size_t i = mark.stubs; i < stub_arrival_log_.size(); ++i)
+    stub_arrivals_.erase(stub_arrival_log_[i]);
+  // The plug-in walks whose elements lie beyond the mark keep lists of their own.
+  for (auto& [plugin, marks] : plugin_walks_) {
+    if (marks.own || marks.end <= mark.visits) continue;
+    marks.elements.assign(visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.begin),
+                          visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.end));
+    marks.own = true;
+  }
+  visit_log_.resize(mark.visits);
+  join_arrival_log_.resize(mark.arrivals);
+  stub_arrival_log_.resize(mark.stubs);
+}
+
+bool LqnGenerator::ReachesBySuccessors(const LqnActivity* from, const LqnActivity* to) {
+  std::vector<const LqnActivity*> next{from};
+  std::unordered_set<const LqnActivity*> seen{from};
+  while (!next.empty()) {
+    const LqnActivity* at = next.back();
+    next.pop_back();
+    if (at == to) return true;
+    for (const LqnActivity* after : at->Successors()) {
+      if (seen.insert(after).second) next.push_back(after);
+    }
+  }
+  return false;
+}
+
+void LqnGenerator::DrainWaiting(Join* join, const Mstack* except,
+                                const std::vector<Rewalk>& rewalks) {
+  for (Mstack* stack : join->waiting) {
+    if (stack != except && std::none_of(rewalks.begin(), rewalks.end(),
+                                        [stack](const Rewalk& r) { return r.stack == stack; }))
+      DrainStack(stack);
+  }
+  join->waiting.clear();
+}
+
+bool LqnGenerator::GoOnFromWaitingJoin() {
+  for (Hyperedge* element : waiting_joins_) {
+    Join& join = joins_.at(element);
+    if (join.gone_on || join.waiting.empty()) continue;
+    // Every branch that this walk brings to the or-join has come: the path goes on from it with
+    // the calls of the last.
+    current_stack_ = join.waiting.back();
+    join.gone_on = true;
+    LqnLog(log_,
+           "Join h%d: %d of its %d branches come to it on the walk from this start point; the path "
+           "goes on from them.\n",
+           element->Number(), join.activity->Arrivals(),
+           element->EdgeType() == kEdgeOrJoin ? static_cast<OrJoin*>(element)->BranchCount()
+                                              : CountPreceding(element));
+    FinishJoin(&join, element);
+    PushTraverse(element, FirstFollowing(element));
+    return true;
+  }
+  return false;
+}
+
+LqnGenerator::Lineage LqnGenerator::BranchLineage(Hyperedge* fork, bool side_by_side,
+                                                  Lineage at_fork) {
+  return ways_.BranchLineage(fork, fork->Number(), side_by_side, at_fork);
+}

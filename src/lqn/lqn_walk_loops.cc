@@ -1,0 +1,166 @@
+// The LQN generator's walk at end points and loops: where a path ends, and a loop's body walked
+// as a task of its own that the loop head calls, with stand-ins for the tasks that wait on it.
+#include "lqn/lqn_generator.h"
+
+#include <utility>
+
+#include "design/map.h"
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_message.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+#include "lqn/lqn_walk_helpers.h"
+#include "lqn/mstack.h"
+#include "paths/hyperedge.h"
+#include "paths/loop.h"
+#include "paths/result.h"
+#include "paths/stub.h"
+
+using lqn_walk::NameOr;
+
+LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
+  if (loop_scopes_.empty()) return task;
+  LqnTrace("Processing loop body, ");
+  // The innermost body that the task's loops lead to: a loop of a loop body's task has a body
+  // of its own, whose parent is that body task.
+  LqnTask* chosen = nullptr;
+  for (auto scope = loop_scopes_.rbegin(); scope != loop_scopes_.rend() && !chosen; ++scope) {
+    for (const LqnTask* parent = scope->body->Parent(); parent != nullptr;
+         parent = parent->Parent()) {
+      if (parent != task) continue;
+      LqnTrace("using loop body task '%s' for task '%s'.\n", scope->body->Name().c_str(),
+               task->Name().c_str());
+      chosen = scope->body;
+      break;
+    }
+  }
+  if (chosen == nullptr) {
+    LqnTrace("no loop body task '%s' for task '%s'.\n", loop_scopes_.back().body->Name().c_str(),
+             task->Name().c_str());
+    chosen = task;
+  }
+  LoopScope& scope = loop_scopes_.back();
+  if (scope.waiting.count(chosen) == 0) return chosen;
+  // A task that waits on the loop does the body's work in a task of its own.
+  LqnTask*& stand_in = scope.stand_ins[chosen];
+  if (stand_in == nullptr) {
+    stand_in = model_->NewLoopTask(chosen);
+    LqnLog(log_,
+           "Loop h%d: task %s waits on the calls that lead to the loop, so %s does its work in the "
+           "loop body.\n",
+           scope.loop->Number(), chosen->Name().c_str(), stand_in->Name().c_str());
+  }
+  LqnTrace("Task '%s' stands in for task '%s', which waits on the loop.\n",
+           stand_in->Name().c_str(), chosen->Name().c_str());
+  return stand_in;
+}
+
+void LqnGenerator::End2Lqn(Hyperedge* end_point) {
+  Visit(end_point);
+  const std::string name = NameOr(end_point, "End");
+  auto* result = static_cast<Result*>(end_point);
+  if (current_stub_ != nullptr) {
+    Stub* stub = current_stub_;
+    // An end point that is not bound still leaves the stub where it has one exit and the
+    // plug-in one end point (Stub::BoundStubExit).
+    if (Hyperedge* exit = stub->BoundStubExit(result, current_map_)) {
+      LqnTrace("End %s h%d exits from stub %s h%d at h%d.\n", name.c_str(), end_point->Number(),
+               stub->GetName(), stub->Number(), exit->Number());
+      PushThen([] { LqnTrace("\n"); });
+      PushTraverse(end_point, stub);
+      return;
+    }
+    if (!stub->IsPluginPointBound(result, current_map_)) {
+      LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
+               stub->GetName(), stub->Number());
+      Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+      DrainStack();
+    }
+    LqnTrace("\n");
+    return;
+  }
+
+  LqnTrace("End %s reached at h%d.\n", name.c_str(), end_point->Number());
+  LqnTask* task = TaskOf(end_point);
+  if (task != nullptr) {
+    task = LoopBodyTask(task);
+  } else if (PositionTask() != nullptr && PositionTask()->IsOutside()) {
+    // The branch is in a task made for elements outside every component: the end is that
+    // task's, and the call that reached it stays a call.
+    task = PositionTask();
+  } else if (current_stack_->MessageCount() > 0 &&
+             current_stack_->GetLastMessage()->TargetEntry() == nullptr) {
+    // The end belongs to the task the path last left, which called nobody.
+    std::unique_ptr<LqnMessage> left = current_stack_->Pop();
+    if (LqnActivity* source = left->SourceActivity()) {
+      source->SetCallType(LqnActivity::NOCALL);
+      task = source->Task();
+      StandAt(source, false);
+    }
+  }
+  if (task != nullptr) Place(task, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+  DrainStack();
+  LqnTrace("\n");
+}
+
+void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following) {
+  LqnTrace("Loop found at h%d.", loop->Number());
+  if (loop->IsVisited()) {
+    LqnTrace(" (done loop body)\n");
+    return;
+  }
+  LqnTrace(" (first visit)\n");
+  Visit(loop);
+  if (following.size() != 2) {
+    LqnTrace("ERROR: loop at h%d should have exaclty 2, ", loop->Number());
+    LqnTrace("not %d next edges!\n\n", static_cast<int>(following.size()));
+    return;
+  }
+  LqnTrace("Processing loop body.\n");
+  // Outside every component the loop gets a task of its own that the pending call reaches, as
+  // every other element does; without it the loop and its body would hang in the air.
+  LqnTask* task = WorkingTask(loop);
+  const LqnPlacement placement = PlacementIn(task);
+  LqnActivity* head = task->AddLoopHeadActivity(static_cast<Loop*>(loop), placement);
+  Placed(placement, head, false);
+  const Position after_head = at_;
+
+  LqnTask* body_task = model_->NewLoopTask(task);
+  LoopScope scope{loop, body_task, {}, {}};
+  if (!loop_scopes_.empty()) scope.waiting = loop_scopes_.back().waiting;
+  scope.waiting.insert(task);
+  for (const LqnTask* waiting : current_stack_->SourceTasks()) scope.waiting.insert(waiting);
+  loop_scopes_.push_back(std::move(scope));
+  LqnEntry* body = body_task->NewEntry();
+  head->SetSyncCall(body);
+
+  Mstack* kept_stack = current_stack_;
+  current_stack_ = NewStack(nullptr);
+  ComeInBy(body);
+  Hyperedge* exit = following.front();
+  PushThen([this, loop, exit, body, body_task, kept_stack, after_head] {
+    // The body's latest activity replies, unless it makes a call of its own or cannot end the
+    // body: then an activity after it does. A body that ended elsewhere gets its replies where
+    // its ways end (MendReplies).
+    LqnActivity* closing = FreeStep(body_task);
+    if (closing == nullptr) {
+      const LqnPlacement placement = FindPlacement(body_task);
+      closing =
+          placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;
+    }
+    SendReply(closing, body);
+    if (current_stack_->MessageCount() > 0) {
+      LqnTrace("ERROR: loop body done with unresolved messages!\n\n");
+      current_stack_->Print();
+      DrainStack();
+    }
+    at_ = after_head;
+    current_stack_ = kept_stack;
+    loop_scopes_.pop_back();
+    LqnTrace("Loop body processed.\n");
+    PushTraverse(loop, exit);
+  });
+  PushTraverse(loop, following.back());
+}

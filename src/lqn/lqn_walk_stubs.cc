@@ -1,0 +1,357 @@
+// The LQN generator's walk through stubs: into the plug-in maps of a static or dynamic stub and
+// out again through the exits the plug-ins' paths came out of, and a plug-in walked again for
+// another stub.
+#include "lqn/lqn_generator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "design/map.h"
+#include "display/hyperedge_figure.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+#include "lqn/lqn_walk_helpers.h"
+#include "lqn/mstack.h"
+#include "paths/hyperedge.h"
+#include "paths/plugin_binding.h"
+#include "paths/result.h"
+#include "paths/start.h"
+#include "paths/stub.h"
+
+using lqn_walk::kMostRewalks;
+using lqn_walk::kRewalkSlack;
+using lqn_walk::ListOf;
+using lqn_walk::NameOf;
+using lqn_walk::NameOr;
+
+// The state of a dynamic stub whose plug-in maps are walked one after the other.
+struct LqnGenerator::PluginWalk {
+  Stub* stub;
+  Hyperedge* from;
+  LqnTask* task;
+  Mstack* stack;
+  LqnActivity* fork;
+  LqnActivity* join;
+  std::vector<Map*> plugins;
+  std::vector<float> shares;
+  std::vector<Hyperedge*> following;
+  std::vector<StubExit> exits;
+  double weight;     // of the way at the stub
+  Lineage lineage;   // of the way at the stub
+  bool first_reach;  // whether the walk reached the stub for the first time
+};
+
+LqnGenerator::PluginScope LqnGenerator::EnterPlugin(Map* plugin, Stub* stub,
+                                                    std::vector<StubExit>* exits) {
+  const PluginScope kept{current_map_, current_stub_, stub_exits_};
+  current_map_ = plugin;
+  current_stub_ = stub;
+  stub_exits_ = exits;
+  return kept;
+}
+
+void LqnGenerator::LeavePlugin(const PluginScope& kept) {
+  current_map_ = kept.map;
+  current_stub_ = kept.stub;
+  stub_exits_ = kept.exits;
+}
+
+bool LqnGenerator::WentOnInside(LqnTask* task, Stub* stub, Map* plugin) {
+  LqnActivity* at = at_.activity;
+  if (at == nullptr || at->Task() != task || at->GetConnection() != LqnActivity::SEQUENCE ||
+      !at->Successors().empty())
+    return false;
+  LqnLog(log_,
+         "Stub %s h%d: the walk in plug-in map %s stopped before an exit, at elements walked "
+         "before, so the path is taken to go through the stub.\n",
+         stub->GetName(), stub->Number(), plugin->GetName());
+  return true;
+}
+
+void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyperedge*>& following) {
+  if (stub == current_stub_) {
+    // The walk inside the plug-in has left it through an end bound to one of the stub's exits.
+    LqnTrace(stub->HasMultiplePlugins() ? "Exiting plugin map%d '%s' for dynamic stub %s h%d."
+                                        : "Exiting plugin map%d '%s' for static STUB %s h%d.",
+             current_map_ != nullptr ? current_map_->Id() : -1,
+             current_map_ != nullptr ? current_map_->GetName() : "", stub->GetName(),
+             stub->Number());
+    if (stub_exits_ != nullptr) {
+      Hyperedge* next = from != nullptr && from->EdgeType() == kEdgeResult
+                            ? stub->BoundStubExit(static_cast<Result*>(from), current_map_)
+                            : nullptr;
+      stub_exits_->push_back(StubExit{at_, current_stack_, next, false});
+    }
+    return;
+  }
+  // A stub reached again from the element it was reached from before lies on a path that runs
+  // round in a circle (no loop element on it): walking on would never end.
+  if (stub_arrivals_.emplace(stub, from).second) {
+    stub_arrival_log_.emplace_back(stub, from);
+  } else {
+    LqnWarning("(Warning: stub %s h%d has already been reached from h%d - traversal stopped.)\n",
+               stub->GetName(), stub->Number(), from != nullptr ? from->Number() : -1);
+    if (HyperedgeFigure* figure = FigureOf(stub)) figure->SetSelected();
+    return;
+  }
+  LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());
+  LqnTrace(stub->IsVisited() ? " (already visited)\n" : " (first visit)\n");
+  // The ways into a stub without a plug-in meet after its work, as at an or-join that the first
+  // way goes on from at once. A later way joins it from the same graph; one from another entry,
+  // or round a ring from the join, stops, as at any element walked before.
+  bool meets = !stub->HasPlugins() && CountPreceding(stub) > 1 && following.size() <= 1;
+  const auto joined = joins_.find(stub);
+  if (meets && joined != joins_.end()) {
+    const LqnActivity* join = joined->second.activity;
+    const LqnActivity* at = at_.activity;
+    meets = at != nullptr && at->Task() == join->Task() && at->Entry() == join->Entry() &&
+            !ReachesBySuccessors(join, at);
+  }
+  const bool first_reach = !stub->IsVisited();
+  if (!meets) Visit(stub);
+  LqnTask* task = WorkingTask(stub);
+  if (stub->HasMultiplePlugins()) {
+    DynamicStub2Lqn(stub, from, task, following, first_reach);
+  } else if (stub->HasPlugins()) {
+    StaticStub2Lqn(stub, from, task, following, first_reach);
+  } else {
+    LqnTrace("Stub %s h%d is empty - treat as a responsibility.\n", stub->GetName(),
+             stub->Number());
+    LqnActivity* activity = task->CreateStubActivity(stub);
+    const LqnPlacement placement = PlacementIn(task);
+    task->AddActivity(activity, placement);
+    Placed(placement, activity, true);
+    if (meets) {
+      Join2Lqn(stub, "OrJoin", LqnActivity::OR_JOIN, "OrJoinBranch", 1, following);
+    } else {
+      WalkEach(stub, following);
+    }
+  }
+}
+
+void LqnGenerator::DynamicStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
+                                   const std::vector<Hyperedge*>& following, bool first_reach) {
+  auto walk = std::make_shared<PluginWalk>();
+  walk->stub = stub;
+  walk->from = from;
+  walk->task = task;
+  walk->stack = current_stack_;
+  walk->following = following;
+  walk->weight = at_.weight;
+  walk->lineage = at_.lineage;
+  walk->plugins = ListOf(stub->Plugins());
+  walk->first_reach = first_reach;
+  walk->fork = Place(task, stub);
+  walk->fork->SetConnection(LqnActivity::OR_FORK);
+  walk->join = task->NewActivity(stub);
+  walk->join->SetConnection(LqnActivity::OR_JOIN);
+  LqnTrace("Stub %s h%d is a dynamic stub with %d plugins.\n", stub->GetName(), stub->Number(),
+           static_cast<int>(walk->plugins.size()));
+  std::vector<float> weights;
+  for (Map* plugin : walk->plugins) {
+    const PluginBinding* binding = stub->BindingOf(plugin);
+    weights.push_back(binding != nullptr ? binding->Probability() : 1.0f);
+  }
+  walk->shares = Shares(std::move(weights), "dynamic stub", stub);
+  PluginBranch(walk, 0);
+}
+
+void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index) {
+  Stub* stub = walk->stub;
+  LqnTask* task = walk->task;
+  Map* plugin = walk->plugins[index];
+  const bool last = index + 1 == walk->plugins.size();
+  current_stack_ = last ? walk->stack : NewStack(walk->stack);
+  Start* start = stub->BoundPluginStart(walk->from, plugin);
+  if (start == nullptr) {
+    LqnWarning("(Warning: plugin map%d %s is not bound to dynamic stub %s h%d.)\n", plugin->Id(),
+               plugin->GetName(), stub->GetName(), stub->Number());
+    LqnActivity* stand_in = task->CreateStubActivity(stub);
+    stand_in->SetBranchProbability(walk->shares[index]);
+    LqnTask::LinkActivities(walk->fork, stand_in);
+    task->AddActivity(stand_in);
+    walk->exits.push_back(
+        StubExit{Position{stand_in, nullptr, false, false, walk->weight * walk->shares[index],
+                          BranchLineage(walk->stub, false, walk->lineage)},
+                 current_stack_, nullptr, true});
+    FinishPluginBranch(walk, index);
+    return;
+  }
+  if (start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
+  LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
+  entry->SetBranchProbability(walk->shares[index]);
+  LqnTask::LinkActivities(walk->fork, entry);
+  task->AddActivity(entry);
+  StandAt(entry, false);
+  at_.weight = walk->weight * walk->shares[index];
+  at_.lineage = BranchLineage(walk->stub, false, walk->lineage);
+  const PluginScope kept = EnterPlugin(plugin, stub, &walk->exits);
+  const std::size_t exits_before = walk->exits.size();
+  LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
+  LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
+           NameOf(start), start->Number());
+  const std::size_t begun = BeginPluginWalk(plugin);
+  PushThen([this, walk, index, kept, exits_before, start, plugin, begun] {
+    EndPluginWalk(plugin, begun);
+    LeavePlugin(kept);
+    if (walk->exits.size() == exits_before) {
+      LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
+      LqnTrace("plugin map%d %s starting at start point '%s' h%d ", plugin->Id(), plugin->GetName(),
+               NameOf(start), start->Number());
+      LqnTrace("does not have a bound exit!\n\n");
+      if (WentOnInside(walk->task, walk->stub, plugin)) {
+        walk->exits.push_back(StubExit{at_, current_stack_, nullptr, false});
+      } else {
+        DrainStack();
+      }
+    }
+    FinishPluginBranch(walk, index);
+  });
+  PushTraverse(stub, start);
+}
+
+void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index) {
+  if (index + 1 < walk->plugins.size()) {
+    PluginBranch(walk, index + 1);
+    return;
+  }
+  GoOnAfterStub(walk->stub, walk->task, walk->exits, walk->join, walk->following);
+}
+
+void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
+                                  const std::vector<Hyperedge*>& following, bool first_reach) {
+  LqnTrace("Stub %s h%d is a static stub.\n", stub->GetName(), stub->Number());
+  Map* plugin = stub->Plugins()->FirstItem();
+  Start* start = stub->DefaultPluginStart(from);
+  if (start == nullptr) {
+    LqnWarning("(Warning: plugin map%d %s is not bound to static stub %s h%d.\n", plugin->Id(),
+               plugin->GetName(), stub->GetName(), stub->Number());
+    LqnActivity* activity = task->CreateStubActivity(stub);
+    const LqnPlacement placement = PlacementIn(task);
+    task->AddActivity(activity, placement);
+    Placed(placement, activity, false);
+    WalkEach(stub, following);
+    return;
+  }
+  if (start->IsVisited()) WalkPluginAgain(plugin, stub, first_reach);
+  Place(task, start, NameOr(start, "PluginIn"));
+  auto exits = std::make_shared<std::vector<StubExit>>();
+  const PluginScope kept = EnterPlugin(plugin, stub, exits.get());
+  const std::size_t begun = BeginPluginWalk(plugin);
+  LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
+           plugin->GetName(), stub->GetName(), stub->Number());
+  LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
+  PushThen([this, stub, task, plugin, start, following, exits, kept, begun] {
+    EndPluginWalk(plugin, begun);
+    LeavePlugin(kept);
+    if (exits->empty()) {
+      LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
+               plugin->Id(), plugin->GetName());
+      LqnTrace("starting at start point %s h%d ", NameOf(start), start->Number());
+      LqnTrace("does not have a bound exit!\n\n");
+      if (WentOnInside(task, stub, plugin))
+        exits->push_back(StubExit{at_, current_stack_, nullptr, false});
+    }
+    GoOnAfterStub(stub, task, *exits, nullptr, following);
+  });
+  PushTraverse(stub, start);
+}
+
+std::size_t LqnGenerator::BeginPluginWalk(Map* plugin) {
+  ++plugins_walking_[plugin];
+  return visit_log_.size();
+}
+
+void LqnGenerator::EndPluginWalk(Map* plugin, std::size_t begun) {
+  --plugins_walking_[plugin];
+  // A walk that stopped at once (its start walked before) leaves the last whole walk's marks.
+  if (begun < visit_log_.size())
+    plugin_walks_[plugin] = PluginWalkMarks{begun, visit_log_.size(), false, {}};
+}
+
+void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {
+  const auto walked = plugin_walks_.find(plugin);
+  if (!first_reach || walked == plugin_walks_.end() || plugins_walking_[plugin] > 0) return;
+  const auto [first, last] = PluginWalkElements(walked->second);
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  // A stub that the plug-in's own walk reached lies on a ring through the plug-in: walking it
+  // again would reach the stub again.
+  if (std::find(first, last, stub) != last) return;
+  if (rewalks_ >= kMostRewalks || walked_again_ + count > walked_ - walked_again_ + kRewalkSlack)
+    return;
+  ++rewalks_;
+  walked_again_ += count;
+  // Copied: clearing the marks does not change visit_log_, but the walk again will.
+  const std::vector<Hyperedge*> elements(first, last);
+  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
+  for (Hyperedge* element : elements) {
+    element->ClearVisited();
+    ForgetGoneOnJoin(element);
+  }
+  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
+    arrival =
+        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
+  }
+  LqnLog(log_,
+         "Stub %s h%d: plug-in map %s, walked whole for another stub on this path, is walked again "
+         "for this one.\n",
+         stub->GetName(), stub->Number(), plugin->GetName());
+}
+
+void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
+                                 LqnActivity* join, const std::vector<Hyperedge*>& following) {
+  if (exits.empty()) {
+    LqnLog(log_,
+           "Stub %s h%d: no path in its plug-in maps leads to one of its exits, so the path after "
+           "it is not modelled from here.\n",
+           stub->GetName(), stub->Number());
+    return;
+  }
+  // The path goes on with the calls of the way out that came last; the others' calls are
+  // never answered.
+  const StubExit& last = exits.back();
+  for (const StubExit& exit : exits) {
+    if (exit.stack != last.stack) DrainStack(exit.stack);
+  }
+  current_stack_ = last.stack;
+  if (join == nullptr && exits.size() == 1) {
+    at_ = last.position;
+  } else {
+    // The ways out meet again after the stub.
+    if (join == nullptr) {
+      join = task->NewActivity(stub);
+      join->SetConnection(LqnActivity::OR_JOIN);
+    }
+    Join gathered{join, {}, {}, {}, false, 0};
+    for (const StubExit& exit : exits) {
+      gathered.arrivals.push_back(Arrival{Way{exit.position.weight, exit.position.lineage}});
+      LqnActivity* end = exit.position.activity;
+      if (!exit.ended) {
+        at_ = exit.position;
+        end = Place(task, stub, "PluginOut");
+      }
+      end->SetConnection(LqnActivity::BRANCH_END);
+      gathered.branch_ends.push_back(end);
+    }
+    FinishJoin(&gathered, stub);
+  }
+  // On through the exits the plug-ins' paths came out of (all of them for a way out that names
+  // none).
+  std::vector<Hyperedge*> nexts;
+  bool every_exit = false;
+  for (const StubExit& exit : exits) {
+    if (exit.next == nullptr) {
+      every_exit = true;
+    } else if (std::find(nexts.begin(), nexts.end(), exit.next) == nexts.end()) {
+      nexts.push_back(exit.next);
+    }
+  }
+  WalkEach(stub, every_exit ? following : nexts);
+}
+
+std::pair<Hyperedge* const*, Hyperedge* const*> LqnGenerator::PluginWalkElements(
+    const PluginWalkMarks& marks) const {
+  if (marks.own) return {marks.elements.data(), marks.elements.data() + marks.elements.size()};
+  return {visit_log_.data() + marks.begin, visit_log_.data() + marks.end};
+}

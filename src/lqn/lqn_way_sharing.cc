@@ -1,0 +1,262 @@
+#include "lqn/lqn_way_sharing.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_task.h"
+#include "lqn/lqn_trace.h"
+
+namespace {
+
+// Whether ways meet at the activity: more than one comes to it, or it is a join.
+bool MeetsWays(const LqnActivity* activity) {
+  return activity->Predecessors().size() > 1 || activity->GetConnection() == LqnActivity::OR_JOIN ||
+         activity->GetConnection() == LqnActivity::AND_JOIN;
+}
+
+// A way that goes on from `from` straight into a join ends its branch there: it gets a step of
+// its own before the join, so that `from` can fork its ways.
+void StepBeforeJoins(LqnActivity* from) {
+  std::vector<LqnActivity*> joins;
+  for (LqnActivity* way : from->Successors()) {
+    if (MeetsWays(way)) joins.push_back(way);
+  }
+  if (joins.empty()) return;
+  for (LqnActivity* join : joins)
+    from->Task()->NewBranchHead(from, join)->SetConnection(LqnActivity::BRANCH_END);
+  if (from->GetConnection() == LqnActivity::BRANCH_END) from->SetConnection(LqnActivity::SEQUENCE);
+}
+
+}  // namespace
+
+WaySharing::WaySharing() { Clear(); }
+
+void WaySharing::Clear() {
+  tags_.clear();
+  tags_.push_back(ForkTag{kNoLineage, nullptr, 0, false, 0});
+  ways_out_.clear();
+  is_way_out_.Clear();
+  placed_.Clear();
+  returns_.clear();
+  return_index_.Clear();
+}
+
+WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number, bool side_by_side,
+                                              Lineage at_fork) {
+  tags_.push_back(ForkTag{at_fork, fork, fork_number, side_by_side, Depth(at_fork) + 1});
+  return static_cast<Lineage>(tags_.size() - 1);
+}
+
+void WaySharing::GoesOnFrom(LqnActivity* fork) {
+  bool made = false;
+  is_way_out_.At(KeyOf(fork), &made) = true;
+  if (made) ways_out_.push_back(fork);
+}
+
+void WaySharing::CameBackTo(LqnActivity* caller, const Way& way) {
+  std::size_t& index = return_index_[KeyOf(caller)];
+  if (index == 0) {
+    returns_.emplace_back(caller, std::vector<Way>());
+    index = returns_.size();
+  }
+  returns_[index - 1].second.push_back(way);
+}
+
+WaySharing::Lineage WaySharing::CommonLineage(const std::vector<Lineage>& lineages) const {
+  Lineage common = lineages.empty() ? kNoLineage : lineages.front();
+  for (Lineage other : lineages) {
+    while (Depth(common) > Depth(other)) common = Parent(common);
+    while (Depth(other) > Depth(common)) other = Parent(other);
+    while (common != other) {
+      common = Parent(common);
+      other = Parent(other);
+    }
+  }
+  return common;
+}
+
+WaySharing::Parting WaySharing::PartingOf(const std::vector<Lineage>& lineages) const {
+  // Where the ways parted: the innermost fork branch that all of their lineages lie within,
+  // and below it the branch of the next fork that each way took; none for a way that came back
+  // from before that fork.
+  const int depth = Depth(CommonLineage(lineages));
+  Parting parting;
+  parting.parted = true;
+  parting.taken.reserve(lineages.size());
+  for (Lineage tag : lineages) {
+    while (tag != kNoLineage && Depth(tag) > depth + 1) tag = Parent(tag);
+    parting.parted = parting.parted && tag != kNoLineage && Depth(tag) == depth + 1;
+    parting.taken.push_back(tag);
+  }
+  // Ways that took branches of different forks there (one way went through a join that ended
+  // its fork before the other fork) were not parted by one fork.
+  for (Lineage tag : parting.taken) {
+    parting.parted = parting.parted && tags_[tag].fork == tags_[parting.taken.front()].fork;
+  }
+  parting.side_by_side = parting.parted && tags_[parting.taken.front()].side_by_side;
+  return parting;
+}
+
+double WaySharing::Together(const std::vector<Way>& ways) const {
+  if (ways.size() == 1) return ways.front().weight;
+  std::vector<Lineage> lineages;
+  lineages.reserve(ways.size());
+  for (const Way& way : ways) lineages.push_back(way.lineage);
+  const Parting parting = PartingOf(lineages);
+  double together = 0.0;
+  std::vector<bool> done(ways.size(), false);
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<Way> group;
+    for (std::size_t j = i; j < ways.size(); ++j) {
+      if (done[j] || (j != i && (!parting.parted || parting.taken[j] != parting.taken[i])))
+        continue;
+      done[j] = true;
+      group.push_back(ways[j]);
+    }
+    const double weight = Together(group);
+    // Ways that no one fork parted run side by side (PartWays).
+    together =
+        parting.side_by_side || !parting.parted ? std::max(together, weight) : together + weight;
+  }
+  return together;
+}
+
+void WaySharing::ShareOut(FILE* log) {
+  log_ = log;
+  for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
+  for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
+  std::unordered_set<const LqnActivity*> each_as_taken;
+  for (LqnActivity* fork : ways_out_) {
+    std::vector<LqnActivity*> ways;
+    double sum = 0.0;
+    for (LqnActivity* way : fork->Successors()) {
+      ways.push_back(way);
+      sum += way->BranchProbability();
+    }
+    const Way* placed = PlacedOn(fork);
+    if (PartWays(fork, ways, placed != nullptr ? placed->weight : sum)) each_as_taken.insert(fork);
+  }
+  // A call that some of the ways through the called tasks do not come back from: the caller
+  // goes on only as often as the ways that do.
+  for (const auto& [call, ways] : returns_) {
+    const Way* placed = PlacedOn(call);
+    if (placed == nullptr || !(placed->weight > 0.0) || call->Successors().empty() ||
+        each_as_taken.count(call) != 0)
+      continue;
+    const double share = Together(ways) / placed->weight;
+    if (share < 1.0 - 1e-6) GoOnOnlyAt(call, std::max(share, 0.0));
+  }
+  log_ = nullptr;
+  Clear();
+}
+
+void WaySharing::GoOnOnlyAt(LqnActivity* from, double share) {
+  LqnTask* task = from->Task();
+  const int connection = from->GetConnection();
+  if (connection != LqnActivity::OR_FORK) {
+    // The ways on become one branch of the choice.
+    if (connection == LqnActivity::AND_FORK || from->Successors().size() > 1) {
+      std::vector<LqnActivity*> ways;
+      for (LqnActivity* way : from->Successors()) ways.push_back(way);
+      task->GatherBranches(from, ways, LqnActivity::AND_FORK);
+    }
+    from->SetConnection(LqnActivity::OR_FORK);
+    from->Successors().front()->SetBranchProbability(1.0);
+  }
+  for (LqnActivity* way : from->Successors())
+    way->SetBranchProbability(way->BranchProbability() * share);
+  LqnActivity* elsewhere = task->NewActivity();
+  LqnTask::LinkActivities(from, elsewhere);
+  task->AddActivity(elsewhere);
+  elsewhere->SetBranchProbability(1.0 - share);
+  LqnLog(
+      log_,
+      "Activity %s: the path goes on from it only as often as %f of the times it runs; %s, of no "
+      "work, stands for the others.\n",
+      from->Name().c_str(), share, elsewhere->Name().c_str());
+}
+
+bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways,
+                          double from_weight) {
+  std::vector<Lineage> lineages;
+  lineages.reserve(ways.size());
+  for (const LqnActivity* way : ways) {
+    const Way* placed = PlacedOn(way);
+    lineages.push_back(placed != nullptr ? placed->lineage : kNoLineage);
+  }
+  const Parting parting = PartingOf(lineages);
+  const bool side_by_side = parting.side_by_side;
+  const bool parted = parting.parted;
+  const std::vector<Lineage>& taken = parting.taken;
+  double sum = 0.0;
+  for (const LqnActivity* way : ways) sum += way->BranchProbability();
+  const auto share = [&](double weight) {
+    return sum > 0.0 ? weight / sum : 1.0 / static_cast<double>(ways.size());
+  };
+  LqnTask* task = from->Task();
+  if (!parted) {
+    // No one fork parted the ways (one of them left before the fork where the others parted):
+    // they run side by side, each as often as the design takes it.
+    from->SetConnection(LqnActivity::AND_FORK);
+    LqnLog(log_,
+           "Activity %s: the path goes on from it on %d ways that no one fork parts; they run side "
+           "by side, each as often as its way is taken.\n",
+           from->Name().c_str(), static_cast<int>(ways.size()));
+    for (LqnActivity* way : ways) {
+      const double weight = way->BranchProbability();
+      way->SetBranchProbability(1.0);
+      if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6))
+        GoOnOnlyAt(task->GatherBranches(from, {way}, LqnActivity::OR_FORK), weight / from_weight);
+    }
+    return from_weight > 0.0;
+  }
+  if (side_by_side) {
+    from->SetConnection(LqnActivity::AND_FORK);
+    LqnLog(
+        log_,
+        "Activity %s: the path goes on from it on %d ways, which run side by side as the branches "
+        "of and-fork h%d do.\n",
+        from->Name().c_str(), static_cast<int>(ways.size()), tags_[taken.front()].fork_number);
+  } else {
+    from->SetConnection(LqnActivity::OR_FORK);
+    LqnLog(log_,
+           "Activity %s: the path goes on from it on %d ways; they become alternatives, each as "
+           "likely as the way that led back to it.\n",
+           from->Name().c_str(), static_cast<int>(ways.size()));
+  }
+  // Ways that took one branch where they parted part again further in: they are gathered
+  // behind a fork of their own.
+  std::vector<bool> done(ways.size(), false);
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<LqnActivity*> group;
+    std::vector<Lineage> group_lineages;
+    double weight = 0.0;
+    for (std::size_t j = i; j < ways.size(); ++j) {
+      if (done[j] || !parted || taken[j] != taken[i]) continue;
+      done[j] = true;
+      group.push_back(ways[j]);
+      group_lineages.push_back(lineages[j]);
+      weight += ways[j]->BranchProbability();
+    }
+    if (group.size() <= 1) {
+      done[i] = true;
+      ways[i]->SetBranchProbability(side_by_side ? 1.0 : share(ways[i]->BranchProbability()));
+      continue;
+    }
+    LqnActivity* gathering = task->GatherBranches(
+        from, group,
+        PartingOf(group_lineages).side_by_side ? LqnActivity::AND_FORK : LqnActivity::OR_FORK);
+    gathering->SetBranchProbability(side_by_side ? 1.0 : share(weight));
+    // The gathered ways keep their weights until they are parted in turn.
+    std::vector<Way> group_ways;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      group[k]->SetBranchProbability(group[k]->BranchProbability() * weight);
+      group_ways.push_back(Way{group[k]->BranchProbability(), group_lineages[k]});
+    }
+    PartWays(gathering, group, Together(group_ways));
+  }
+  return false;
+}

@@ -1,0 +1,109 @@
+// The sharing-out of ways once the LQN generator's walk is done. The walk tells it, as it goes,
+// the fork branches each way lies on (its lineage), how likely each activity's way is, the
+// activities the path goes on from on several ways and the calling activities it came back to.
+// Afterwards the ways that go on from one activity are parted as they parted in the design: an
+// and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for ways
+// that parted at an or-fork, and side by side ways that no one fork parted; an activity that
+// fewer ways came back to than left it chooses between them and a way of no work.
+//
+// A lineage is an index into the fork branches the walk has taken so far, each of which knows
+// the branch it was taken from: no branch holds another alive, and none is freed by recursion.
+#ifndef TARVIK_LQN_LQN_WAY_SHARING_H
+#define TARVIK_LQN_LQN_WAY_SHARING_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "collections/flat_table.h"
+
+class LqnActivity;
+
+class WaySharing {
+ public:
+  // The fork branches a way lies on: the innermost one's index, 0 for none.
+  using Lineage = std::uint32_t;
+  static constexpr Lineage kNoLineage = 0;
+
+  // How likely a way is, and the fork branches it lies on.
+  struct Way {
+    double weight = 1.0;
+    Lineage lineage = kNoLineage;
+  };
+  // Where ways parted: whether at one fork, the branch each took there (kNoLineage for a way
+  // that came back from before that fork), and whether those are an and-fork's.
+  struct Parting {
+    bool parted = false;
+    bool side_by_side = false;
+    std::vector<Lineage> taken;
+  };
+
+  WaySharing();
+
+  // Forgets every lineage and everything the walk told.
+  void Clear();
+
+  // The lineage of a branch of the fork `fork` (numbered `fork_number` in the log; any element
+  // that parts ways, a dynamic stub too) taken from a way of lineage `at_fork`.
+  Lineage BranchLineage(const void* fork, int fork_number, bool side_by_side, Lineage at_fork);
+  int Depth(Lineage lineage) const { return tags_[lineage].depth; }
+  Lineage Parent(Lineage lineage) const { return tags_[lineage].parent; }
+  // The fork branches that all the lineages lie on.
+  Lineage CommonLineage(const std::vector<Lineage>& lineages) const;
+  Parting PartingOf(const std::vector<Lineage>& lineages) const;
+  // How likely the ways are together: alternatives add up, ways side by side run together.
+  double Together(const std::vector<Way>& ways) const;
+
+  // What the walk tells: an activity placed on `way`; an activity the path goes on from on
+  // several ways; a calling activity that the path came back to on `way`.
+  void Placed(const LqnActivity* activity, const Way& way) { placed_[KeyOf(activity)] = way; }
+  void GoesOnFrom(LqnActivity* fork);
+  void CameBackTo(LqnActivity* caller, const Way& way);
+  // Whether the path came back to `caller` from a call.
+  bool CameBackTo(const LqnActivity* caller) const {
+    return return_index_.Find(KeyOf(caller)) != nullptr;
+  }
+
+  // Once the walk is done: shares out the ways, saying in `log` (may be null) what it changed,
+  // and forgets what the walk told.
+  void ShareOut(FILE* log);
+
+ private:
+  static std::uint64_t KeyOf(const LqnActivity* activity) {
+    return reinterpret_cast<std::uintptr_t>(activity);
+  }
+  // The way an activity was placed on, null when none was told.
+  const Way* PlacedOn(const LqnActivity* activity) const { return placed_.Find(KeyOf(activity)); }
+
+  struct ForkTag {
+    Lineage parent;
+    const void* fork;
+    int fork_number;
+    bool side_by_side;  // the branches of an and-fork
+    int depth;
+  };
+
+  // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part.
+  // True when the ways are side by side ways that no one fork parted, each going on as often as
+  // it is taken against `from_weight` already.
+  bool PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
+  // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
+  // its ways and one of no work.
+  void GoOnOnlyAt(LqnActivity* from, double share);
+
+  std::vector<ForkTag> tags_;  // tags_[0] stands for no lineage
+  FILE* log_ = nullptr;
+  // The activities the path goes on from on several ways, in the order first told.
+  std::vector<LqnActivity*> ways_out_;
+  FlatTable<bool> is_way_out_;  // by address
+  // The way of each activity placed, for the ways that turn out to go on from it.
+  FlatTable<Way> placed_;  // by address
+  // The calling activities that the path came back to, in the order it first did, with the ways
+  // it came back on.
+  std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
+  FlatTable<std::size_t> return_index_;  // by address, the place in returns_ plus 1
+};
+
+#endif
