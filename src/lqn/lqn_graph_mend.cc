@@ -16,6 +16,7 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_call_graph.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
 #include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_writer.h"
@@ -23,150 +24,6 @@
 namespace {
 
 using Note = std::function<void(const std::string&)>;
-
-// A fork of one branch is written as a step.
-bool IsOrFork(const LqnActivity* activity) {
-  return activity->GetConnection() == LqnActivity::OR_FORK && activity->Successors().size() > 1;
-}
-
-// An activity whose statement leads to several at once or to alternatives, as the file gives it.
-bool IsFork(const LqnActivity* activity) {
-  return IsOrFork(activity) ||
-         (activity->GetConnection() == LqnActivity::AND_FORK && activity->Successors().size() > 1);
-}
-
-bool IsOrJoin(const LqnActivity* activity) {
-  return activity->GetConnection() == LqnActivity::OR_JOIN;
-}
-
-// An activity whose statement gathers several.
-bool IsJoin(const LqnActivity* activity) {
-  return (IsOrJoin(activity) || activity->GetConnection() == LqnActivity::AND_JOIN) &&
-         activity->Predecessors().size() > 1;
-}
-
-std::vector<LqnActivity*> Listed(const LqnActivity::Links& links) {
-  std::vector<LqnActivity*> activities;
-  for (LqnActivity* activity : links) activities.push_back(activity);
-  return activities;
-}
-
-// What the file has the activity lead to: every branch of a fork, else its first successor.
-std::vector<LqnActivity*> Following(const LqnActivity* activity) {
-  if (IsFork(activity)) return Listed(activity->Successors());
-  if (activity->Successors().empty()) return {};
-  return {activity->Successors().front()};
-}
-
-// The activities reached from `from`, itself included, without going beyond `stop`.
-std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop) {
-  std::unordered_set<const LqnActivity*> reached{from};
-  std::vector<const LqnActivity*> ahead{from};
-  while (!ahead.empty()) {
-    const LqnActivity* activity = ahead.back();
-    ahead.pop_back();
-    if (activity == stop) continue;
-    for (LqnActivity* next : Following(activity)) {
-      if (reached.insert(next).second) ahead.push_back(next);
-    }
-  }
-  return reached;
-}
-
-// Whether the activity sends a request (a call of an entry, waiting or not).
-bool Sends(const LqnActivity* activity) {
-  return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
-}
-
-// The requests each entry of the model sends, found in one walk of each entry's graph as the
-// file gives it, with one mark per activity of a task in place of a set per walk.
-class EntryRequests {
- public:
-  struct Sent {
-    const LqnEntry* to;
-    int kind;  // the call type of a call; -1 for a forwarding
-  };
-
-  template <typename Visit>
-  void ForEach(const LqnEntry& entry, Visit visit) {
-    if (entry.Forwards() && entry.ForwardTarget() != nullptr)
-      visit(Sent{entry.ForwardTarget(), -1});
-    std::vector<unsigned>& marks = marks_[entry.Task()];
-    marks.resize(entry.Task()->Activities().size(), 0);
-    ++stamp_;
-    ahead_.clear();
-    Push(entry.FirstActivity(), &marks);
-    while (!ahead_.empty()) {
-      const LqnActivity* activity = ahead_.back();
-      ahead_.pop_back();
-      if (Sends(activity)) visit(Sent{activity->CallTarget(), activity->GetCallType()});
-      if (IsFork(activity)) {
-        for (const LqnActivity* next : activity->Successors()) Push(next, &marks);
-      } else if (!activity->Successors().empty()) {
-        Push(activity->Successors().front(), &marks);
-      }
-    }
-  }
-
- private:
-  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
-    if (activity == nullptr || activity->ListIndex() < 0) return;
-    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
-    if (mark == stamp_) return;
-    mark = stamp_;
-    ahead_.push_back(activity);
-  }
-
-  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
-  unsigned stamp_ = 0;
-  std::vector<const LqnActivity*> ahead_;
-};
-
-// Whether the file's steps lead from one of `from` to one of `to` without going on from `stop`
-// (as Reached goes). Searched from both ends at once, a step from each in turn, so that it takes
-// no longer than twice the shorter search: from a fork's branches to what a join gathers, the
-// way back from the join is mostly short, while a fork nested deep has everything inside it
-// ahead.
-bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
-           const LqnActivity* stop) {
-  std::unordered_set<const LqnActivity*> ahead_seen(from.begin(), from.end());
-  std::vector<const LqnActivity*> ahead(ahead_seen.begin(), ahead_seen.end());
-  std::unordered_set<const LqnActivity*> behind_seen;
-  std::vector<const LqnActivity*> behind;
-  for (const LqnActivity* activity : to) {
-    if (ahead_seen.count(activity) != 0) return true;
-    if (behind_seen.insert(activity).second) behind.push_back(activity);
-  }
-  for (std::size_t forward = 0, back = 0; forward < ahead.size() && back < behind.size();) {
-    const LqnActivity* at = ahead[forward++];
-    if (at != stop) {
-      for (const LqnActivity* next : Following(at)) {
-        if (!ahead_seen.insert(next).second) continue;
-        if (behind_seen.count(next) != 0) return true;
-        ahead.push_back(next);
-      }
-    }
-    const LqnActivity* after = behind[back++];
-    for (const LqnActivity* before : after->Predecessors()) {
-      // A step back to an activity that does not lead to `after`, or that the way does not go
-      // on from.
-      if (before == stop || (!IsFork(before) && before->Successors().front() != after)) continue;
-      if (!behind_seen.insert(before).second) continue;
-      if (ahead_seen.count(before) != 0) return true;
-      behind.push_back(before);
-    }
-  }
-  return false;
-}
-
-// Whether the fork's branches lead to every activity the join gathers.
-bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
-  const std::vector<LqnActivity*> branches = Listed(fork->Successors());
-  for (LqnActivity* before : join->Predecessors()) {
-    if (!Leads(branches, {before}, join)) return false;
-  }
-  return true;
-}
 
 // Leaves out the branches of the task's or-forks that are never taken, and what only they lead
 // to.
@@ -568,7 +425,7 @@ class SolverWalk {
         ahead.fork = at;
         return ahead;
       }
-      LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+      LqnActivity* next = FirstSuccessor(at);
       at = nullptr;
       if (next != nullptr && !IsJoin(next)) {
         at = next;
@@ -611,7 +468,7 @@ class SolverWalk {
         next = JoinOf(next);
       } else {
         from = next;
-        next = next->Successors().empty() ? nullptr : next->Successors().front();
+        next = FirstSuccessor(next);
       }
     }
   }
@@ -663,7 +520,7 @@ class SolverWalk {
         tally->count = added;
         at = JoinOf(at);
       } else {
-        const LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+        const LqnActivity* next = FirstSuccessor(at);
         at = next != nullptr && GoesOnTo(next) ? next : nullptr;
       }
     }
@@ -797,7 +654,7 @@ class ReplyMover {
   static Steps PathTo(const LqnActivity* from, const LqnActivity* fork) {
     Steps path;
     for (const LqnActivity* at = from; at != nullptr;
-         at = at == fork || at->Successors().empty() ? nullptr : at->Successors().front())
+         at = at == fork ? nullptr : FirstSuccessor(at))
       path.push_back(at);
     return path;
   }
@@ -1177,7 +1034,7 @@ bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
                 steps.size() < task->Activities().size();
         if (!empty) break;
         steps.push_back(at);
-        LqnActivity* next = at->Successors().empty() ? nullptr : at->Successors().front();
+        LqnActivity* next = FirstSuccessor(at);
         // A branch into a join stays: a solver passes the join once per fork only while the
         // join gathers it, whether or not the others come.
         empty = next == nullptr || !IsJoin(next);
@@ -1269,7 +1126,7 @@ std::unordered_map<const LqnActivity*, double> RunsPerRequest(const LqnEntry& en
     const LqnActivity* activity = ready.back();
     ready.pop_back();
     ++done;
-    const std::vector<LqnActivity*> following = Following(activity);
+    const LqnFollowing following = Following(activity);
     double shares = 0.0;
     for (const LqnActivity* next : following) shares += next->BranchProbability();
     for (const LqnActivity* next : following) {

@@ -10,6 +10,7 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
 #include "lqn/lqn_task.h"
 
 LqnReplyCounts AddReplyCounts(LqnReplyCounts a, LqnReplyCounts b) {
@@ -29,16 +30,6 @@ constexpr Counts kNone = kNoReply;
 constexpr Counts kOne = kOneReply;
 
 Counts Sum(Counts a, Counts b) { return AddReplyCounts(a, b); }
-
-bool IsFork(const LqnActivity* activity) {
-  const int connection = activity->GetConnection();
-  return connection == LqnActivity::OR_FORK || connection == LqnActivity::AND_FORK;
-}
-
-// The activity the way goes on to when it does not fork: the first one, as the file shows it.
-LqnActivity* Next(const LqnActivity* activity) {
-  return activity->Successors().empty() ? nullptr : activity->Successors().front();
-}
 
 // Mends the replies of one entry.
 class ReplyMender {
@@ -66,7 +57,7 @@ class ReplyMender {
     std::unordered_set<const LqnActivity*> seen{from};
     for (std::size_t i = 0; i < reached.size(); ++i) {
       if (reached[i] == stop) continue;
-      const bool fork = IsFork(reached[i]);
+      const bool fork = HasForkConnection(reached[i]);
       for (LqnActivity* next : reached[i]->Successors()) {
         if (seen.insert(next).second) reached.push_back(next);
         if (!fork) break;
@@ -102,8 +93,8 @@ class ReplyMender {
     LqnActivity* at = from;
     while (at != nullptr && at != stop) {
       if (Replies(at)) counts = Sum(counts, kOne);
-      if (!IsFork(at) || at->Successors().empty()) {
-        at = Next(at);
+      if (!HasForkConnection(at) || at->Successors().empty()) {
+        at = FirstSuccessor(at);
         continue;
       }
       LqnActivity* meeting = Meeting(at, stop);
@@ -192,8 +183,8 @@ class ReplyMender {
         for (LqnActivity* next : at->Successors()) Strip(next, stop);
         return;
       }
-      if (!IsFork(at) || at->Successors().empty()) {
-        at = Next(at);
+      if (!HasForkConnection(at) || at->Successors().empty()) {
+        at = FirstSuccessor(at);
         continue;
       }
       LqnActivity* meeting = Meeting(at, stop);
@@ -227,12 +218,12 @@ class ReplyMender {
   // Adds one reply to every way from `from` up to `stop`, none of which replies.
   void Add(LqnActivity* from, const LqnActivity* stop) {
     for (LqnActivity* at = from; at != nullptr && at != stop;) {
-      if (at->Successors().empty() || (!IsFork(at) && Next(at) == stop)) {
+      if (at->Successors().empty() || (!HasForkConnection(at) && FirstSuccessor(at) == stop)) {
         ReplyAt(at);
         return;
       }
-      if (!IsFork(at)) {
-        at = Next(at);
+      if (!HasForkConnection(at)) {
+        at = FirstSuccessor(at);
         continue;
       }
       LqnActivity* meeting = Meeting(at, stop);

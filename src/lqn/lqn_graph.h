@@ -1,0 +1,128 @@
+// The words every part of the LQN room reads an activity graph with, as the model file gives it:
+// what a fork and a join are, where the way goes on from an activity, what it reaches and what
+// the entries request.
+#ifndef TARVIK_LQN_LQN_GRAPH_H
+#define TARVIK_LQN_LQN_GRAPH_H
+
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+
+class LqnTask;
+
+// An or-fork of more than one branch: a fork of one branch is written as a step.
+inline bool IsOrFork(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_FORK && activity->Successors().size() > 1;
+}
+
+// An activity whose statement leads to several at once or to alternatives, as the file gives it.
+inline bool IsFork(const LqnActivity* activity) {
+  return activity->Successors().size() > 1 && (activity->GetConnection() == LqnActivity::OR_FORK ||
+                                               activity->GetConnection() == LqnActivity::AND_FORK);
+}
+
+// Whether the activity's connection is a fork's, whatever number of branches it has left.
+inline bool HasForkConnection(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_FORK ||
+         activity->GetConnection() == LqnActivity::AND_FORK;
+}
+
+// Whether the activity's connection is an or-join's, whatever number of ways it gathers.
+inline bool IsOrJoin(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_JOIN;
+}
+
+// An activity whose statement gathers several: a join's connection and more than one
+// predecessor.
+inline bool IsJoin(const LqnActivity* activity) {
+  return (IsOrJoin(activity) || activity->GetConnection() == LqnActivity::AND_JOIN) &&
+         activity->Predecessors().size() > 1;
+}
+
+// The activity a step goes on to: its first successor; null where its way ends.
+inline LqnActivity* FirstSuccessor(const LqnActivity* activity) {
+  return activity->Successors().empty() ? nullptr : activity->Successors().front();
+}
+
+// Whether the activity sends a request (a call of an entry, waiting or not).
+inline bool Sends(const LqnActivity* activity) {
+  return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
+}
+
+// The links as a list of their own, for a caller that changes them as it goes.
+std::vector<LqnActivity*> Listed(const LqnActivity::Links& links);
+
+// What the file has the activity lead to: every branch of a fork, else its first successor. A
+// view of the activity's successors, valid while they do not change.
+class LqnFollowing {
+ public:
+  explicit LqnFollowing(const LqnActivity* activity)
+      : links_(&activity->Successors()),
+        count_(IsFork(activity) ? links_->size() : (links_->empty() ? 0 : 1)) {}
+  LqnActivity::Links::Iterator begin() const { return LqnActivity::Links::Iterator(links_, 0); }
+  LqnActivity::Links::Iterator end() const { return LqnActivity::Links::Iterator(links_, count_); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  const LqnActivity::Links* links_;
+  std::size_t count_;
+};
+inline LqnFollowing Following(const LqnActivity* activity) { return LqnFollowing(activity); }
+
+// The activities reached from `from`, itself included, without going on from `stop`.
+std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop);
+
+// Whether the file's steps lead from one of `from` to one of `to` without going on from `stop`
+// (as Reached goes).
+bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
+           const LqnActivity* stop);
+
+// Whether the fork's branches lead to every activity the join gathers.
+bool Gathers(const LqnActivity* fork, const LqnActivity* join);
+
+// The requests each entry of the model sends, found in one walk of each entry's graph as the
+// file gives it, with one mark per activity of a task in place of a set per walk.
+class EntryRequests {
+ public:
+  struct Sent {
+    const LqnEntry* to;
+    int kind;  // the call type of a call; -1 for a forwarding
+  };
+
+  template <typename Visit>
+  void ForEach(const LqnEntry& entry, Visit visit) {
+    if (entry.Forwards() && entry.ForwardTarget() != nullptr)
+      visit(Sent{entry.ForwardTarget(), -1});
+    std::vector<unsigned>& marks = Marks(entry);
+    ++stamp_;
+    ahead_.clear();
+    Push(entry.FirstActivity(), &marks);
+    while (!ahead_.empty()) {
+      const LqnActivity* activity = ahead_.back();
+      ahead_.pop_back();
+      if (Sends(activity)) visit(Sent{activity->CallTarget(), activity->GetCallType()});
+      for (const LqnActivity* next : Following(activity)) Push(next, &marks);
+    }
+  }
+
+ private:
+  std::vector<unsigned>& Marks(const LqnEntry& entry);
+  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
+    if (activity == nullptr || activity->ListIndex() < 0) return;
+    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
+    if (mark == stamp_) return;
+    mark = stamp_;
+    ahead_.push_back(activity);
+  }
+
+  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
+  unsigned stamp_ = 0;
+  std::vector<const LqnActivity*> ahead_;
+};
+
+#endif
