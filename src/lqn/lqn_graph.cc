@@ -1,5 +1,8 @@
 #include "lqn/lqn_graph.h"
 
+#include <algorithm>
+
+#include "lqn/lqn.h"
 #include "lqn/lqn_task.h"
 
 std::vector<LqnActivity*> Listed(const LqnActivity::Links& links) {
@@ -70,4 +73,55 @@ std::vector<unsigned>& EntryRequests::Marks(const LqnEntry& entry) {
   std::vector<unsigned>& marks = marks_[entry.Task()];
   marks.resize(entry.Task()->Activities().size(), 0);
   return marks;
+}
+
+bool TaskWorks(const LqnTask& task) {
+  return std::any_of(task.Activities().begin(), task.Activities().end(), Works);
+}
+
+bool EntryWorks(const LqnEntry& entry) {
+  if (entry.Forwards() && entry.ForwardTarget() != nullptr) return true;
+  if (entry.FirstActivity() == nullptr) return false;
+  const auto graph = Reached(entry.FirstActivity(), nullptr);
+  return std::any_of(graph.begin(), graph.end(), Works);
+}
+
+std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
+  std::unordered_set<const LqnActivity*> firsts;
+  for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
+  return firsts;
+}
+
+RequestChains::RequestChains(const Lqn& model) {
+  EntryRequests requests;
+  for (const auto& task : model.Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      std::vector<const LqnEntry*>& to = to_[entry.get()];
+      requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { to.push_back(sent.to); });
+    }
+  }
+}
+
+bool RequestChains::ReachTask(const LqnEntry* from, const LqnTask* to) const {
+  const auto known = known_.find({from, to});
+  if (known != known_.end()) return known->second;
+  const bool reaches = Search(from, to);
+  known_.emplace(std::make_pair(from, to), reaches);
+  return reaches;
+}
+
+bool RequestChains::Search(const LqnEntry* from, const LqnTask* to) const {
+  std::unordered_set<const LqnEntry*> seen{from};
+  std::vector<const LqnEntry*> ahead{from};
+  while (!ahead.empty()) {
+    const LqnEntry* at = ahead.back();
+    ahead.pop_back();
+    if (at->Task() == to) return true;
+    auto next = to_.find(at);
+    if (next == to_.end()) continue;
+    for (const LqnEntry* entry : next->second) {
+      if (seen.insert(entry).second) ahead.push_back(entry);
+    }
+  }
+  return false;
 }

@@ -5,13 +5,16 @@
 #define TARVIK_LQN_LQN_GRAPH_H
 
 #include <cstddef>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
 
+class Lqn;
 class LqnTask;
 
 // An or-fork of more than one branch: a fork of one branch is written as a step.
@@ -123,6 +126,38 @@ class EntryRequests {
   std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
   unsigned stamp_ = 0;
   std::vector<const LqnActivity*> ahead_;
+};
+
+// Whether the activity takes time or sends a request.
+inline bool Works(const LqnActivity* activity) {
+  return activity->ServiceTime() > 0.0 || Sends(activity);
+}
+
+// Whether any activity of the task takes time or sends a request.
+bool TaskWorks(const LqnTask& task);
+
+// Whether an activity of the entry's graph takes time or sends a request, or the entry forwards.
+bool EntryWorks(const LqnEntry& entry);
+
+// The first activities of the task's entries.
+std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task);
+
+// Which tasks the requests (calls and forwardings) of an entry lead to, in chains of requests
+// from entry to entry, as the model stood when it was made. A chain goes on from the entry a
+// request reaches, not from every entry of its task: a task's other entries are not on it.
+class RequestChains {
+ public:
+  explicit RequestChains(const Lqn& model);
+
+  // Whether a chain of requests from `from` (itself included) reaches an entry of `to`. Each
+  // pair is searched once: many calls of one task may ask the same.
+  bool ReachTask(const LqnEntry* from, const LqnTask* to) const;
+
+ private:
+  bool Search(const LqnEntry* from, const LqnTask* to) const;
+
+  std::unordered_map<const LqnEntry*, std::vector<const LqnEntry*>> to_;
+  mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;
 };
 
 #endif

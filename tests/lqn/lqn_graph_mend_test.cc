@@ -691,7 +691,8 @@ TEST_F(ForksInARowTest, AfterABranchThatRepliesAreCalledOut) {
                "and a solver counts no reply made before a fork; fork DefaultTask1_A6_fork, its "
                "branches and that join are done by DefaultTask1_Fork1, which "
                "DefaultTask1_A14_Fork calls in their place.\n"
-               "Entry DefaultTask1_E1: a reply comes before fork DefaultTask1_A10_fork on its way, "
+               "[solver-replies] Entry DefaultTask1_E1: a reply comes before fork "
+               "DefaultTask1_A10_fork on its way, "
                "and a solver counts no reply made before a fork; fork DefaultTask1_A10_fork, its "
                "branches and that join are done by DefaultTask1_Fork2, which "
                "DefaultTask1_A15_Fork calls in their place.");
