@@ -28,7 +28,7 @@ bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
         // (A way in a circle is no branch.)
         empty = !Works(at) && at->ReplyTo() == nullptr && at->Predecessors().size() == 1 &&
                 at->Successors().size() < 2 && firsts.count(at) == 0 &&
-                steps.size() < task->Activities().size();
+                steps.size() < task->ActivityCount();
         if (!empty) break;
         steps.push_back(at);
         LqnActivity* next = FirstSuccessor(at);

@@ -144,8 +144,7 @@ class JoinMender {
 void MatchJoinsToForks(LqnTask* task, const LqnNote& note) {
   JoinMender mender(task, note);
   // Each change settles a join for good; a graph has no more changes than activities.
-  for (std::size_t changes = 0; changes <= task->Activities().size() && mender.MendOne();
-       ++changes) {
+  for (std::size_t changes = 0; changes <= task->ActivityCount() && mender.MendOne(); ++changes) {
   }
 }
 

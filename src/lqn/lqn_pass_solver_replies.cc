@@ -346,7 +346,7 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
                                note);
       };
       // Each reshape takes a fork out of the graph or off a reply.
-      for (std::size_t moves = 0; moves <= task->Activities().size(); ++moves) {
+      for (std::size_t moves = 0; moves <= task->ActivityCount(); ++moves) {
         ReplyMover mover(task, entry, note, *walk, call_out);
         const bool moved = mover.MoveAll();
         if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
