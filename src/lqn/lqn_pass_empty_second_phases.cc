@@ -21,27 +21,41 @@ void DropEmptySecondPhases(LqnTask* task, const LqnNote& note) {
         !activity->Predecessors().empty())
       idle.insert(activity);
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (auto at = idle.begin(); at != idle.end();) {
-      bool after_reply = true;
-      for (const LqnActivity* before : (*at)->Predecessors()) {
-        if (idle.count(before) != 0) continue;
-        after_reply = after_reply && before->ReplyTo() != nullptr;
-        // An or-fork that replies keeps its choice while a branch of it stays.
-        if (IsOrFork(before)) {
-          for (const LqnActivity* branch : before->Successors())
-            after_reply = after_reply && idle.count(branch) != 0;
+  // Whether the step stays among them: every way to it comes from a reply or from another such
+  // step (an or-fork that replies keeps its choice while a branch of it stays), and it leads to
+  // such steps only.
+  const auto stays = [&idle](const LqnActivity* activity) {
+    for (const LqnActivity* before : activity->Predecessors()) {
+      if (idle.count(before) != 0) continue;
+      if (before->ReplyTo() == nullptr) return false;
+      if (IsOrFork(before)) {
+        for (const LqnActivity* branch : before->Successors()) {
+          if (idle.count(branch) == 0) return false;
         }
       }
-      for (const LqnActivity* next : (*at)->Successors())
-        after_reply = after_reply && idle.count(next) != 0;
-      if (after_reply) {
-        ++at;
-      } else {
-        at = idle.erase(at);
-        changed = true;
+    }
+    for (const LqnActivity* next : activity->Successors()) {
+      if (idle.count(next) == 0) return false;
+    }
+    return true;
+  };
+  // A step that goes from them may take with it those it was judged by: the steps before and
+  // after it, and the other branches of an or-fork before it. Each goes once, whatever the order.
+  std::vector<const LqnActivity*> judged(idle.begin(), idle.end());
+  while (!judged.empty()) {
+    const LqnActivity* activity = judged.back();
+    judged.pop_back();
+    if (idle.count(activity) == 0 || stays(activity)) continue;
+    idle.erase(activity);
+    for (const LqnActivity* before : activity->Predecessors()) {
+      if (idle.count(before) != 0) judged.push_back(before);
+      if (!IsOrFork(before)) continue;
+      for (const LqnActivity* branch : before->Successors()) {
+        if (idle.count(branch) != 0) judged.push_back(branch);
       }
+    }
+    for (const LqnActivity* next : activity->Successors()) {
+      if (idle.count(next) != 0) judged.push_back(next);
     }
   }
   if (idle.empty()) return;

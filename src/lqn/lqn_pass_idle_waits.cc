@@ -80,11 +80,6 @@ class IdleWaitMender {
 
   // Finds the task's entries of no time: those whose calls to mend, and those that forward.
   void JudgeTask(LqnTask* task) {
-    // Where each activity stands in the task, so that the requests passed on are written in the
-    // task's order at every run.
-    std::unordered_map<const LqnActivity*, std::size_t> position;
-    for (const LqnActivity* activity : task->Activities())
-      position.emplace(activity, position.size());
     const bool works = TaskWorks(*task);
     for (const auto& entry : task->Entries()) {
       const bool forwards = entry->Forwards();
@@ -92,19 +87,21 @@ class IdleWaitMender {
         busy_.insert(task);
         continue;
       }
-      JudgeEntry(task, entry.get(), position);
+      JudgeEntry(task, entry.get());
     }
   }
 
-  void JudgeEntry(LqnTask* task, LqnEntry* entry,
-                  const std::unordered_map<const LqnActivity*, std::size_t>& position) {
+  void JudgeEntry(LqnTask* task, LqnEntry* entry) {
     const bool forwards = entry->Forwards();
     const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
     Passed passed;
     const std::unordered_set<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
+    // In the task's order, so that the requests passed on are written in that order at every
+    // run: an activity's place in the task's list (TaskWorks read the list, which closed its
+    // holes).
     std::vector<const LqnActivity*> in_order(graph.begin(), graph.end());
-    std::sort(in_order.begin(), in_order.end(), [&](const LqnActivity* x, const LqnActivity* y) {
-      return position.at(x) < position.at(y);
+    std::sort(in_order.begin(), in_order.end(), [](const LqnActivity* x, const LqnActivity* y) {
+      return x->ListIndex() < y->ListIndex();
     });
     bool idle = true;
     for (const LqnActivity* activity : in_order) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -70,12 +71,15 @@ class JoinsAbove {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  using Bits = std::vector<std::uint64_t>;
+  // A set of joins by their numbers, as runs of numbers in a row, in order: the joins above a
+  // join nested in many are mostly numbered in a row, as they were first met one after the other,
+  // so a set costs what it has runs, not what it has joins.
+  using Runs = std::vector<std::pair<std::size_t, std::size_t>>;  // [first, last + 1)
 
   struct Facts {
     enum State { UNKNOWN, OPEN, DONE } state = UNKNOWN;
     bool twice = false;  // going up from the join alone meets one twice
-    Bits above;          // the joins above it, when it does not
+    Runs above;          // the joins above it, when it does not
   };
   // A join being gone up from.
   struct Frame {
@@ -122,17 +126,31 @@ class JoinsAbove {
     met_.push_back(join);
   }
 
-  static bool Has(const Bits& bits, std::size_t join) {
-    return join / 64 < bits.size() && (bits[join / 64] >> (join % 64) & 1u) != 0;
+  static bool Has(const Runs& runs, std::size_t join) {
+    auto after =
+        std::upper_bound(runs.begin(), runs.end(), join,
+                         [](std::size_t value, const std::pair<std::size_t, std::size_t>& run) {
+                           return value < run.first;
+                         });
+    return after != runs.begin() && join < std::prev(after)->second;
   }
-  static void Add(Bits* bits, std::size_t join) {
-    if (bits->size() <= join / 64) bits->resize(join / 64 + 1, 0);
-    (*bits)[join / 64] |= std::uint64_t{1} << (join % 64);
+  // The runs of both sets, merged where they touch or overlap.
+  static void Unite(Runs* runs, const Runs& more, Runs* scratch) {
+    scratch->clear();
+    std::merge(runs->begin(), runs->end(), more.begin(), more.end(), std::back_inserter(*scratch));
+    runs->clear();
+    for (const auto& run : *scratch) {
+      if (!runs->empty() && run.first <= runs->back().second) {
+        runs->back().second = std::max(runs->back().second, run.second);
+      } else {
+        runs->push_back(run);
+      }
+    }
   }
 
   // Whether a join above `join` is among those met.
   bool MeetsAbove(std::size_t join) const {
-    const Bits& above = facts_[join].above;
+    const Runs& above = facts_[join].above;
     return std::any_of(met_.begin(), met_.end(),
                        [&above](std::size_t at) { return Has(above, at); });
   }
@@ -186,13 +204,13 @@ class JoinsAbove {
     for (std::size_t met : frame.met) {
       if (Has(facts.above, met)) return true;
     }
-    Bits& above = facts_[frame.join].above;
-    if (above.size() < facts.above.size()) above.resize(facts.above.size(), 0);
-    for (std::size_t i = 0; i < facts.above.size(); ++i) above[i] |= facts.above[i];
-    Add(&above, next);
+    Runs& above = facts_[frame.join].above;
+    Unite(&above, facts.above, &scratch_);
+    Unite(&above, Runs{{next, next + 1}}, &scratch_);
     return false;
   }
 
+  Runs scratch_;
   std::unordered_map<const LqnActivity*, const LqnActivity*> join_above_;
   std::vector<const LqnActivity*> way_;
   std::unordered_map<const LqnActivity*, std::size_t> index_;
