@@ -82,35 +82,87 @@ class ReplyMender {
     return nullptr;
   }
 
-  // The replies of the ways from `from` up to `stop` (not included; null: to their ends).
+  using Key = std::pair<const LqnActivity*, const LqnActivity*>;
+
+  // A count under way: of the ways from `from` up to `stop`, at `at` with `counts` so far.
+  struct Counting {
+    LqnActivity* from;
+    const LqnActivity* stop;
+    LqnActivity* at;
+    Counts counts;
+  };
+
+  // The replies of the ways from `from` up to `stop` (not included; null: to their ends). Each
+  // count is made once; one that needs another not yet made waits on a stack of its own, not the
+  // program's, while that one is made, and goes on from the fork it stopped at.
   Counts Count(LqnActivity* from, const LqnActivity* stop) {
-    const auto key = std::make_pair(from, stop);
+    const Key key(from, stop);
     auto known = counts_.find(key);
     if (known != counts_.end()) return known->second;
-    // A graph that runs in a circle is counted once round.
-    if (!counting_.insert(key).second) return kNone;
-    Counts counts = kNone;
-    LqnActivity* at = from;
-    while (at != nullptr && at != stop) {
-      if (Replies(at)) counts = Sum(counts, kOne);
-      if (!HasForkConnection(at) || at->Successors().empty()) {
-        at = FirstSuccessor(at);
+    if (counting_.count(key) != 0) return kNone;
+    const std::size_t base = under_way_.size();
+    Begin(from, stop);
+    while (under_way_.size() > base) {
+      Counting& counting = under_way_.back();
+      missing_ = false;
+      if (!GoOn(&counting)) {
+        Begin(const_cast<LqnActivity*>(missing_key_.first), missing_key_.second);
         continue;
       }
-      LqnActivity* meeting = Meeting(at, stop);
-      const LqnActivity* until = meeting != nullptr ? meeting : stop;
+      const Key done(counting.from, counting.stop);
+      counting_.erase(done);
+      counts_[done] = counting.counts;
+      under_way_.pop_back();
+    }
+    return counts_.at(key);
+  }
+
+  void Begin(LqnActivity* from, const LqnActivity* stop) {
+    counting_.insert(Key(from, stop));
+    under_way_.push_back(Counting{from, stop, from, kNone});
+  }
+
+  // The count of the ways from `from` up to `stop` when it is made; one under way is a graph that
+  // runs in a circle, counted once round. One not yet made sets `missing_` (and the count is
+  // none of use).
+  Counts Known(LqnActivity* from, const LqnActivity* stop) {
+    const Key key(from, stop);
+    auto known = counts_.find(key);
+    if (known != counts_.end()) return known->second;
+    if (counting_.count(key) != 0) return kNone;
+    missing_ = true;
+    missing_key_ = key;
+    return kNone;
+  }
+
+  // Counts on along the way; false where it needs a count not yet made, at the fork it stands
+  // at.
+  bool GoOn(Counting* counting) {
+    while (counting->at != nullptr && counting->at != counting->stop) {
+      LqnActivity* at = counting->at;
+      Counts counts = counting->counts;
+      if (Replies(at)) counts = Sum(counts, kOne);
+      if (!HasForkConnection(at) || at->Successors().empty()) {
+        counting->at = FirstSuccessor(at);
+        counting->counts = counts;
+        continue;
+      }
+      LqnActivity* meeting = Meeting(at, counting->stop);
+      const LqnActivity* until = meeting != nullptr ? meeting : counting->stop;
       Counts branches = 0;
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) branches |= Count(branch, until);
+        for (LqnActivity* branch : at->Successors()) {
+          branches |= Known(branch, until);
+          if (missing_) return false;
+        }
       } else {
         branches = CountSideBySide(at, until);
+        if (missing_) return false;
       }
-      counts = Sum(counts, branches);
-      at = meeting;
+      counting->counts = Sum(counts, branches);
+      counting->at = meeting;
     }
-    counting_.erase(key);
-    counts_[key] = counts;
-    return counts;
+    return true;
   }
 
   // The replies of the branches of an and-fork up to `stop`: where some of them meet again,
@@ -157,19 +209,46 @@ class ReplyMender {
         if (std::find(reaches[i].begin(), reaches[i].end(), meeting) == reaches[i].end()) {
           rest.push_back(parts[i]);
         } else {
-          met.before = Sum(met.before, Sum(parts[i].before, Count(parts[i].start, meeting)));
+          const Counts counted = Known(parts[i].start, meeting);
+          if (missing_) return kNone;
+          met.before = Sum(met.before, Sum(parts[i].before, counted));
         }
       }
       rest.push_back(met);
       parts.swap(rest);
     }
     Counts counts = kNone;
-    for (const Part& part : parts) counts = Sum(counts, Sum(part.before, Count(part.start, stop)));
+    for (const Part& part : parts) {
+      const Counts counted = Known(part.start, stop);
+      if (missing_) return kNone;
+      counts = Sum(counts, Sum(part.before, counted));
+    }
     return counts;
   }
 
-  // Makes every way from `from` up to `stop` send exactly one reply.
+  // Parts of the graph to mend, the next last: from an activity up to another.
+  using Parts = std::vector<std::pair<LqnActivity*, const LqnActivity*>>;
+
+  // Pushes the branches of `fork` up to `until` for a mend, the first to be mended first.
+  static void PushBranches(const LqnActivity* fork, const LqnActivity* until, Parts* parts) {
+    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+    for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch)
+      parts->emplace_back(*branch, until);
+  }
+
+  // Makes every way from `from` up to `stop` send exactly one reply: part by part, with a stack
+  // of its own in place of recursion, each part in the order the ways reach it.
   void Ensure(LqnActivity* from, const LqnActivity* stop) {
+    Parts parts{{from, stop}};
+    while (!parts.empty()) {
+      const auto part = parts.back();
+      parts.pop_back();
+      EnsureOne(part.first, part.second, &parts);
+    }
+  }
+
+  // Mends the ways from `from` up to `stop`, leaving parts further in to `parts`.
+  void EnsureOne(LqnActivity* from, const LqnActivity* stop, Parts* parts) {
     if (from == nullptr || from == stop) return;
     const Counts counts = Count(from, stop);
     if (counts == kOne) return;
@@ -192,11 +271,11 @@ class ReplyMender {
       if (meeting != nullptr && Count(meeting, stop) != kNone) {
         // Where the branches meet again a reply follows: it is the one.
         for (LqnActivity* branch : at->Successors()) Strip(branch, until);
-        Ensure(meeting, stop);
+        parts->emplace_back(meeting, stop);
         return;
       }
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) Ensure(branch, until);
+        PushBranches(at, until, parts);
         return;
       }
       // Branches that run side by side: the first that replies keeps its reply.
@@ -210,13 +289,23 @@ class ReplyMender {
       for (LqnActivity* branch : at->Successors()) {
         if (branch != keeper) Strip(branch, until);
       }
-      Ensure(keeper, until);
+      parts->emplace_back(keeper, until);
       return;
     }
   }
 
-  // Adds one reply to every way from `from` up to `stop`, none of which replies.
+  // Adds one reply to every way from `from` up to `stop`, none of which replies: part by part,
+  // as Ensure goes.
   void Add(LqnActivity* from, const LqnActivity* stop) {
+    Parts parts{{from, stop}};
+    while (!parts.empty()) {
+      const auto part = parts.back();
+      parts.pop_back();
+      AddOne(part.first, part.second, &parts);
+    }
+  }
+
+  void AddOne(LqnActivity* from, const LqnActivity* stop, Parts* parts) {
     for (LqnActivity* at = from; at != nullptr && at != stop;) {
       if (at->Successors().empty() || (!HasForkConnection(at) && FirstSuccessor(at) == stop)) {
         ReplyAt(at);
@@ -234,9 +323,9 @@ class ReplyMender {
       }
       const LqnActivity* until = meeting != nullptr ? meeting : stop;
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) Add(branch, until);
+        PushBranches(at, until, parts);
       } else {
-        Add(at->Successors().front(), until);
+        parts->emplace_back(at->Successors().front(), until);
       }
       return;
     }
@@ -288,6 +377,9 @@ class ReplyMender {
   const std::function<void(const std::string&)>& note_;
   std::map<std::pair<const LqnActivity*, const LqnActivity*>, Counts> counts_;
   std::set<std::pair<const LqnActivity*, const LqnActivity*>> counting_;
+  std::vector<Counting> under_way_;
+  bool missing_ = false;
+  Key missing_key_;
 };
 
 }  // namespace

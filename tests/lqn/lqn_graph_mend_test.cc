@@ -896,9 +896,10 @@ TEST(LqnPassTableTest, EachPassHasItsCase) {
   EXPECT_EQ(cases, table);
 }
 
-// Graphs nested 50,000 deep, and chains of tasks as long, go through every mend and the writer:
-// none of them takes the program's stack in proportion to the depth (a frame a level would
-// overflow it some 13,000 levels down). lqn_mend_bench goes twice as deep, and more. Each case
+// Graphs nested 25,000 deep, and chains of tasks as long, go through every mend and the writer:
+// none of them takes the program's stack in proportion to the depth (a frame a level overflowed
+// it some 13,000 levels down). The test program runs whole in one process within its time, so
+// the depth stays there; lqn_mend_bench goes four times as deep. Each case
 // counts a mark the written model holds once per level (but perhaps the last).
 struct DeepModel {
   const char* name;
@@ -910,7 +911,7 @@ struct DeepModel {
 class LqnDeepModelTest : public ::testing::TestWithParam<DeepModel> {};
 
 TEST_P(LqnDeepModelTest, MakesItsModel) {
-  constexpr int kDepth = 50000;
+  constexpr int kDepth = 25000;
   CapturedFile trace;
   FILE* previous = SetLqnTraceStream(trace.get());
   std::unique_ptr<Lqn> model = GetParam().make(kDepth);
