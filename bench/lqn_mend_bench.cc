@@ -4,8 +4,9 @@
 // diamond ladder; the same whose bottom calls back into its top, and a ring refused after it; the
 // generator's forward-and-call column), the solver's walk of an entry's graph
 // (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks and on
-// and-forks nested 25 N deep, and chains of 25 N tasks that call or forward to the next. For
-// each, the whole of the mends (MendForSolver) too.
+// and-forks nested 25 N deep, one task of 25 N entries whose forks after a reply are called out
+// (each leaving the task's activity list), and chains of 25 N tasks that call or forward to the
+// next. For each, the whole of the mends (MendForSolver) too.
 //
 // Sizes N may be given as arguments ("lqn_mend_bench 16 20 24"; default 16 24 64 256 1024).
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_mend_bench.
@@ -69,6 +70,30 @@ std::unique_ptr<Lqn> NestedForks(int depth, int kind, bool work) {
   return model;
 }
 
+// The reference task calls each of `entries` entries of one task, each of which replies, works,
+// and then forks into two branches that do some work and never meet: each fork goes with its
+// branches into a task of its own that the entry calls after its reply, and leaves the first
+// task's activity list.
+std::unique_ptr<Lqn> ForksAfterReplies(int entries) {
+  auto model = std::make_unique<Lqn>();
+  LqnTask* reference = model->NewRefTask();
+  reference->NewRefEntry();
+  LqnTask* server = model->NewDefaultTask();
+  for (int i = 0; i < entries; ++i) {
+    LqnEntry* entry = server->NewEntry();
+    LqnActivity* answer = server->AppendActivity();
+    answer->SetServiceTime(1.0);
+    answer->SetReply(entry);
+    LqnActivity* work = lqn_deep::After(server, answer, LqnActivity::SEQUENCE);
+    work->SetServiceTime(2.0);
+    LqnActivity* both = lqn_deep::After(server, work, LqnActivity::AND_FORK);
+    lqn_deep::After(server, both, LqnActivity::SEQUENCE)->SetServiceTime(1.0);
+    lqn_deep::After(server, both, LqnActivity::SEQUENCE)->SetServiceTime(3.0);
+    reference->AppendActivity()->SetSyncCall(entry);
+  }
+  return model;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +144,17 @@ int main(int argc, char** argv) {
       std::printf("%-26s %7d %14.6f %14.6f\n", nesting.name, depth, replies, all);
       std::fflush(stdout);
     }
+  }
+  std::printf("\n%-26s %7s %14s %14s\n", "forks after replies", "entries", "replies (s)",
+              "all mends (s)");
+  for (int size : sizes) {
+    const int entries = 25 * size;
+    std::string notes;
+    const auto make = [entries] { return ForksAfterReplies(entries); };
+    const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
+    const double all = Best(make, MendAll, &notes);
+    std::printf("%-26s %7d %14.6f %14.6f\n", "", entries, replies, all);
+    std::fflush(stdout);
   }
   std::printf("\n%-26s %7s %14s\n", "chain of tasks", "length", "all mends (s)");
   for (const lqn_deep::Chain chain : {lqn_deep::Chain::CALLS, lqn_deep::Chain::FORWARDS}) {
