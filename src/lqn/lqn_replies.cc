@@ -236,15 +236,22 @@ class ReplyMender {
       parts->emplace_back(*branch, until);
   }
 
-  // Makes every way from `from` up to `stop` send exactly one reply: part by part, with a stack
-  // of its own in place of recursion, each part in the order the ways reach it.
-  void Ensure(LqnActivity* from, const LqnActivity* stop) {
+  // Mends the ways from `from` up to `stop` part by part, with a stack of its own in place of
+  // recursion: `mend` mends a part and leaves the parts further in, each mended in the order the
+  // ways reach it.
+  void ByParts(LqnActivity* from, const LqnActivity* stop,
+               void (ReplyMender::*mend)(LqnActivity*, const LqnActivity*, Parts*)) {
     Parts parts{{from, stop}};
     while (!parts.empty()) {
       const auto part = parts.back();
       parts.pop_back();
-      EnsureOne(part.first, part.second, &parts);
+      (this->*mend)(part.first, part.second, &parts);
     }
+  }
+
+  // Makes every way from `from` up to `stop` send exactly one reply.
+  void Ensure(LqnActivity* from, const LqnActivity* stop) {
+    ByParts(from, stop, &ReplyMender::EnsureOne);
   }
 
   // Mends the ways from `from` up to `stop`, leaving parts further in to `parts`.
@@ -294,15 +301,9 @@ class ReplyMender {
     }
   }
 
-  // Adds one reply to every way from `from` up to `stop`, none of which replies: part by part,
-  // as Ensure goes.
+  // Adds one reply to every way from `from` up to `stop`, none of which replies.
   void Add(LqnActivity* from, const LqnActivity* stop) {
-    Parts parts{{from, stop}};
-    while (!parts.empty()) {
-      const auto part = parts.back();
-      parts.pop_back();
-      AddOne(part.first, part.second, &parts);
-    }
+    ByParts(from, stop, &ReplyMender::AddOne);
   }
 
   void AddOne(LqnActivity* from, const LqnActivity* stop, Parts* parts) {
