@@ -1,6 +1,6 @@
-// The words every part of the LQN room reads an activity graph with, as the model file gives it:
-// what a fork and a join are, where the way goes on from an activity, what it reaches and what
-// the entries request.
+// The words the LQN room reads an activity graph with, as the model file gives it: what a fork
+// and a join are, where the way goes on from an activity, what it reaches, what does work and
+// what the entries request. They are defined here only.
 #ifndef TARVIK_LQN_LQN_GRAPH_H
 #define TARVIK_LQN_LQN_GRAPH_H
 
