@@ -10,7 +10,11 @@
 
 namespace {
 
-void StartIdleEntries(LqnTask* task, const LqnNote&) { task->StartIdleEntries(); }
+// Of every task, once the graphs of all are mended: the warning of each entry started goes to
+// the log after every note of those mends.
+void StartIdleEntries(Lqn* model, const LqnNote&) {
+  for (const auto& task : model->Tasks()) task->StartIdleEntries();
+}
 
 void NoteCallCyclesOf(Lqn* model, const LqnNote& note) { NoteCallCycles(*model, note); }
 
@@ -26,7 +30,7 @@ const std::vector<LqnPass>& LqnPasses() {
       {"join-forks", nullptr, MatchJoinsToForks, "no branch that is never taken",
        "each join of the kind of the innermost fork whose branches lead to all it gathers; an "
        "or-join gathers every branch of its or-fork"},
-      {"idle-entries", nullptr, StartIdleEntries, "nothing", "every entry starts with an activity"},
+      {"idle-entries", StartIdleEntries, nullptr, "nothing", "every entry starts with an activity"},
       {"idle-waits", LeaveOutWaitsForIdle, nullptr, "every entry starts with an activity",
        "no call of an entry of no time: left out, sent on by the caller, or made to where the "
        "entry forwards"},
