@@ -2,9 +2,11 @@
 // search far (tests/support/lqn_deep_models.h): the search for a chain of requests that a solver
 // refuses (NoteCallCycles) on call graphs of N levels whose 2^N chains run from top to bottom (a
 // diamond ladder; the same whose bottom calls back into its top, and a ring refused after it; the
-// generator's forward-and-call column), and the solver's walk of an entry's graph
-// (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks nested 25 N
-// deep. For each, the whole of the mends (MendForSolver) too.
+// generator's forward-and-call column), the solver's walk of an entry's graph
+// (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks and on
+// and-forks nested 25 N deep, one task of 25 N entries whose forks after a reply are called out
+// (each leaving the task's activity list), and chains of 25 N tasks that call or forward to the
+// next. For each, the whole of the mends (MendForSolver) too.
 //
 // Sizes N may be given as arguments ("lqn_mend_bench 16 20 24"; default 16 24 64 256 1024).
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_mend_bench.
@@ -51,10 +53,44 @@ double Best(const std::function<std::unique_ptr<Lqn>()>& make,
   return best;
 }
 
-std::unique_ptr<Lqn> NestedOrForks(int depth) {
+void MendAll(Lqn* model, const Note& note) { MendForSolver(model, note); }
+
+// An entry whose forks of the kind given nest `depth` deep. With `work`, its first step takes
+// some time and the request to it waits for no reply (the reply mender's count of the ways grows
+// with the square of the depth); else it replies at its end and does nothing, so that the mends
+// leave it out once they have matched its joins.
+std::unique_ptr<Lqn> NestedForks(int depth, int kind, bool work) {
   auto model = std::make_unique<Lqn>();
-  LqnActivity* last = lqn_deep::NestedOrForks(model.get(), depth);
-  last->SetReply(last->Entry());
+  LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, !work);
+  if (work) {
+    last->Entry()->FirstActivity()->SetServiceTime(1.0);
+  } else {
+    last->SetReply(last->Entry());
+  }
+  return model;
+}
+
+// The reference task calls each of `entries` entries of one task, each of which replies, works,
+// and then forks into two branches that do some work and never meet: each fork goes with its
+// branches into a task of its own that the entry calls after its reply, and leaves the first
+// task's activity list.
+std::unique_ptr<Lqn> ForksAfterReplies(int entries) {
+  auto model = std::make_unique<Lqn>();
+  LqnTask* reference = model->NewRefTask();
+  reference->NewRefEntry();
+  LqnTask* server = model->NewDefaultTask();
+  for (int i = 0; i < entries; ++i) {
+    LqnEntry* entry = server->NewEntry();
+    LqnActivity* answer = server->AppendActivity();
+    answer->SetServiceTime(1.0);
+    answer->SetReply(entry);
+    LqnActivity* work = lqn_deep::After(server, answer, LqnActivity::SEQUENCE);
+    work->SetServiceTime(2.0);
+    LqnActivity* both = lqn_deep::After(server, work, LqnActivity::AND_FORK);
+    lqn_deep::After(server, both, LqnActivity::SEQUENCE)->SetServiceTime(1.0);
+    lqn_deep::After(server, both, LqnActivity::SEQUENCE)->SetServiceTime(3.0);
+    reference->AppendActivity()->SetSyncCall(entry);
+  }
   return model;
 }
 
@@ -81,22 +117,56 @@ int main(int argc, char** argv) {
       const double chains = Best(
           make, [](Lqn* model, const Note& note) { NoteCallCycles(*model, note); }, &notes);
       const bool refused = notes.find("cycle in the call graph") != std::string::npos;
-      const double all = Best(make, MendForSolver, &notes);
+      const double all = Best(make, MendAll, &notes);
       std::printf("%-26s %7d %14.6f %14.6f %s\n", shape.name, levels, chains, all,
                   refused ? "noted" : "none");
       std::fflush(stdout);
     }
   }
-  std::printf("\n%-26s %7s %14s %14s\n", "nested or-forks", "depth", "replies (s)",
+  std::printf("\n%-26s %7s %14s %14s\n", "nested forks", "depth", "replies (s)", "all mends (s)");
+  const struct {
+    const char* name;
+    int kind;
+    bool work;
+  } nestings[] = {{"or-forks", LqnActivity::OR_FORK, false},
+                  {"and-forks", LqnActivity::AND_FORK, false},
+                  {"or-forks, working", LqnActivity::OR_FORK, true},
+                  {"and-forks, working", LqnActivity::AND_FORK, true}};
+  for (const auto& nesting : nestings) {
+    for (int size : sizes) {
+      const int depth = 25 * size;
+      const auto make = [depth, &nesting] {
+        return NestedForks(depth, nesting.kind, nesting.work);
+      };
+      std::string notes;
+      const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
+      const double all = Best(make, MendAll, &notes);
+      std::printf("%-26s %7d %14.6f %14.6f\n", nesting.name, depth, replies, all);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\n%-26s %7s %14s %14s\n", "forks after replies", "entries", "replies (s)",
               "all mends (s)");
   for (int size : sizes) {
-    const int depth = 25 * size;
+    const int entries = 25 * size;
     std::string notes;
-    const double replies =
-        Best([depth] { return NestedOrForks(depth); }, MendRepliesAsSolverCounts, &notes);
-    const double all = Best([depth] { return NestedOrForks(depth); }, MendForSolver, &notes);
-    std::printf("%-26s %7d %14.6f %14.6f\n", "", depth, replies, all);
+    const auto make = [entries] { return ForksAfterReplies(entries); };
+    const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
+    const double all = Best(make, MendAll, &notes);
+    std::printf("%-26s %7d %14.6f %14.6f\n", "", entries, replies, all);
     std::fflush(stdout);
+  }
+  std::printf("\n%-26s %7s %14s\n", "chain of tasks", "length", "all mends (s)");
+  for (const lqn_deep::Chain chain : {lqn_deep::Chain::CALLS, lqn_deep::Chain::FORWARDS}) {
+    for (int size : sizes) {
+      const int length = 25 * size;
+      std::string notes;
+      const double all =
+          Best([length, chain] { return lqn_deep::TaskChain(chain, length); }, MendAll, &notes);
+      std::printf("%-26s %7d %14.6f\n", chain == lqn_deep::Chain::CALLS ? "calls" : "forwards",
+                  length, all);
+      std::fflush(stdout);
+    }
   }
   std::fclose(quiet);
   return 0;

@@ -13,16 +13,27 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Lqn;
 class LqnTask;
 
-// Every mend below, in turn, of a model whose walk is done, with the replies' (MendReplies) after
-// the calls that wait for nothing, the entries that no request reaches and the work of none are
-// left out: what a solver is given.
-void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note);
+// Every mend below, in turn, of a model whose walk is done, as the table of passes orders them
+// (lqn_passes.h), but those named in `passes_off` (a test's or a bench's choice): what a solver is
+// given. `note` is told each change, after the name of the pass that made it in brackets.
+void MendForSolver(Lqn* model, const std::function<void(const std::string&)>& note,
+                   const std::vector<std::string>& passes_off = {});
 
-// `note` is told each change.
+// Leaves out the branches of the task's or-forks that are never taken (their probability is
+// written as 0), and what only they lead to. `note` is told each.
+void DropBranchesNeverTaken(LqnTask* task, const std::function<void(const std::string&)>& note);
+
+// Walks the graph of each entry of the task as a solver does, mending each join it cannot pass:
+// the join takes its fork's kind, or an or-join that gathers some of an or-fork's branches gets
+// a fork of its own for them. `note` is told each change.
+void MatchJoinsToForks(LqnTask* task, const std::function<void(const std::string&)>& note);
+
+// Both of the above, task by task. `note` is told each change.
 void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Leaves out every entry that no request reaches from the reference tasks (following every call

@@ -10,6 +10,7 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
 #include "lqn/lqn_task.h"
 
 LqnReplyCounts AddReplyCounts(LqnReplyCounts a, LqnReplyCounts b) {
@@ -29,16 +30,6 @@ constexpr Counts kNone = kNoReply;
 constexpr Counts kOne = kOneReply;
 
 Counts Sum(Counts a, Counts b) { return AddReplyCounts(a, b); }
-
-bool IsFork(const LqnActivity* activity) {
-  const int connection = activity->GetConnection();
-  return connection == LqnActivity::OR_FORK || connection == LqnActivity::AND_FORK;
-}
-
-// The activity the way goes on to when it does not fork: the first one, as the file shows it.
-LqnActivity* Next(const LqnActivity* activity) {
-  return activity->Successors().empty() ? nullptr : activity->Successors().front();
-}
 
 // Mends the replies of one entry.
 class ReplyMender {
@@ -66,7 +57,7 @@ class ReplyMender {
     std::unordered_set<const LqnActivity*> seen{from};
     for (std::size_t i = 0; i < reached.size(); ++i) {
       if (reached[i] == stop) continue;
-      const bool fork = IsFork(reached[i]);
+      const bool fork = HasForkConnection(reached[i]);
       for (LqnActivity* next : reached[i]->Successors()) {
         if (seen.insert(next).second) reached.push_back(next);
         if (!fork) break;
@@ -91,35 +82,87 @@ class ReplyMender {
     return nullptr;
   }
 
-  // The replies of the ways from `from` up to `stop` (not included; null: to their ends).
+  using Key = std::pair<const LqnActivity*, const LqnActivity*>;
+
+  // A count under way: of the ways from `from` up to `stop`, at `at` with `counts` so far.
+  struct Counting {
+    LqnActivity* from;
+    const LqnActivity* stop;
+    LqnActivity* at;
+    Counts counts;
+  };
+
+  // The replies of the ways from `from` up to `stop` (not included; null: to their ends). Each
+  // count is made once; one that needs another not yet made waits on a stack of its own, not the
+  // program's, while that one is made, and goes on from the fork it stopped at.
   Counts Count(LqnActivity* from, const LqnActivity* stop) {
-    const auto key = std::make_pair(from, stop);
+    const Key key(from, stop);
     auto known = counts_.find(key);
     if (known != counts_.end()) return known->second;
-    // A graph that runs in a circle is counted once round.
-    if (!counting_.insert(key).second) return kNone;
-    Counts counts = kNone;
-    LqnActivity* at = from;
-    while (at != nullptr && at != stop) {
-      if (Replies(at)) counts = Sum(counts, kOne);
-      if (!IsFork(at) || at->Successors().empty()) {
-        at = Next(at);
+    if (counting_.count(key) != 0) return kNone;
+    const std::size_t base = under_way_.size();
+    Begin(from, stop);
+    while (under_way_.size() > base) {
+      Counting& counting = under_way_.back();
+      missing_ = false;
+      if (!GoOn(&counting)) {
+        Begin(const_cast<LqnActivity*>(missing_key_.first), missing_key_.second);
         continue;
       }
-      LqnActivity* meeting = Meeting(at, stop);
-      const LqnActivity* until = meeting != nullptr ? meeting : stop;
+      const Key done(counting.from, counting.stop);
+      counting_.erase(done);
+      counts_[done] = counting.counts;
+      under_way_.pop_back();
+    }
+    return counts_.at(key);
+  }
+
+  void Begin(LqnActivity* from, const LqnActivity* stop) {
+    counting_.insert(Key(from, stop));
+    under_way_.push_back(Counting{from, stop, from, kNone});
+  }
+
+  // The count of the ways from `from` up to `stop` when it is made; one under way is a graph that
+  // runs in a circle, counted once round. One not yet made sets `missing_` (and the count is
+  // none of use).
+  Counts Known(LqnActivity* from, const LqnActivity* stop) {
+    const Key key(from, stop);
+    auto known = counts_.find(key);
+    if (known != counts_.end()) return known->second;
+    if (counting_.count(key) != 0) return kNone;
+    missing_ = true;
+    missing_key_ = key;
+    return kNone;
+  }
+
+  // Counts on along the way; false where it needs a count not yet made, at the fork it stands
+  // at.
+  bool GoOn(Counting* counting) {
+    while (counting->at != nullptr && counting->at != counting->stop) {
+      LqnActivity* at = counting->at;
+      Counts counts = counting->counts;
+      if (Replies(at)) counts = Sum(counts, kOne);
+      if (!HasForkConnection(at) || at->Successors().empty()) {
+        counting->at = FirstSuccessor(at);
+        counting->counts = counts;
+        continue;
+      }
+      LqnActivity* meeting = Meeting(at, counting->stop);
+      const LqnActivity* until = meeting != nullptr ? meeting : counting->stop;
       Counts branches = 0;
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) branches |= Count(branch, until);
+        for (LqnActivity* branch : at->Successors()) {
+          branches |= Known(branch, until);
+          if (missing_) return false;
+        }
       } else {
         branches = CountSideBySide(at, until);
+        if (missing_) return false;
       }
-      counts = Sum(counts, branches);
-      at = meeting;
+      counting->counts = Sum(counts, branches);
+      counting->at = meeting;
     }
-    counting_.erase(key);
-    counts_[key] = counts;
-    return counts;
+    return true;
   }
 
   // The replies of the branches of an and-fork up to `stop`: where some of them meet again,
@@ -166,19 +209,53 @@ class ReplyMender {
         if (std::find(reaches[i].begin(), reaches[i].end(), meeting) == reaches[i].end()) {
           rest.push_back(parts[i]);
         } else {
-          met.before = Sum(met.before, Sum(parts[i].before, Count(parts[i].start, meeting)));
+          const Counts counted = Known(parts[i].start, meeting);
+          if (missing_) return kNone;
+          met.before = Sum(met.before, Sum(parts[i].before, counted));
         }
       }
       rest.push_back(met);
       parts.swap(rest);
     }
     Counts counts = kNone;
-    for (const Part& part : parts) counts = Sum(counts, Sum(part.before, Count(part.start, stop)));
+    for (const Part& part : parts) {
+      const Counts counted = Known(part.start, stop);
+      if (missing_) return kNone;
+      counts = Sum(counts, Sum(part.before, counted));
+    }
     return counts;
+  }
+
+  // Parts of the graph to mend, the next last: from an activity up to another.
+  using Parts = std::vector<std::pair<LqnActivity*, const LqnActivity*>>;
+
+  // Pushes the branches of `fork` up to `until` for a mend, the first to be mended first.
+  static void PushBranches(const LqnActivity* fork, const LqnActivity* until, Parts* parts) {
+    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+    for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch)
+      parts->emplace_back(*branch, until);
+  }
+
+  // Mends the ways from `from` up to `stop` part by part, with a stack of its own in place of
+  // recursion: `mend` mends a part and leaves the parts further in, each mended in the order the
+  // ways reach it.
+  void ByParts(LqnActivity* from, const LqnActivity* stop,
+               void (ReplyMender::*mend)(LqnActivity*, const LqnActivity*, Parts*)) {
+    Parts parts{{from, stop}};
+    while (!parts.empty()) {
+      const auto part = parts.back();
+      parts.pop_back();
+      (this->*mend)(part.first, part.second, &parts);
+    }
   }
 
   // Makes every way from `from` up to `stop` send exactly one reply.
   void Ensure(LqnActivity* from, const LqnActivity* stop) {
+    ByParts(from, stop, &ReplyMender::EnsureOne);
+  }
+
+  // Mends the ways from `from` up to `stop`, leaving parts further in to `parts`.
+  void EnsureOne(LqnActivity* from, const LqnActivity* stop, Parts* parts) {
     if (from == nullptr || from == stop) return;
     const Counts counts = Count(from, stop);
     if (counts == kOne) return;
@@ -192,8 +269,8 @@ class ReplyMender {
         for (LqnActivity* next : at->Successors()) Strip(next, stop);
         return;
       }
-      if (!IsFork(at) || at->Successors().empty()) {
-        at = Next(at);
+      if (!HasForkConnection(at) || at->Successors().empty()) {
+        at = FirstSuccessor(at);
         continue;
       }
       LqnActivity* meeting = Meeting(at, stop);
@@ -201,11 +278,11 @@ class ReplyMender {
       if (meeting != nullptr && Count(meeting, stop) != kNone) {
         // Where the branches meet again a reply follows: it is the one.
         for (LqnActivity* branch : at->Successors()) Strip(branch, until);
-        Ensure(meeting, stop);
+        parts->emplace_back(meeting, stop);
         return;
       }
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) Ensure(branch, until);
+        PushBranches(at, until, parts);
         return;
       }
       // Branches that run side by side: the first that replies keeps its reply.
@@ -219,20 +296,24 @@ class ReplyMender {
       for (LqnActivity* branch : at->Successors()) {
         if (branch != keeper) Strip(branch, until);
       }
-      Ensure(keeper, until);
+      parts->emplace_back(keeper, until);
       return;
     }
   }
 
   // Adds one reply to every way from `from` up to `stop`, none of which replies.
   void Add(LqnActivity* from, const LqnActivity* stop) {
+    ByParts(from, stop, &ReplyMender::AddOne);
+  }
+
+  void AddOne(LqnActivity* from, const LqnActivity* stop, Parts* parts) {
     for (LqnActivity* at = from; at != nullptr && at != stop;) {
-      if (at->Successors().empty() || (!IsFork(at) && Next(at) == stop)) {
+      if (at->Successors().empty() || (!HasForkConnection(at) && FirstSuccessor(at) == stop)) {
         ReplyAt(at);
         return;
       }
-      if (!IsFork(at)) {
-        at = Next(at);
+      if (!HasForkConnection(at)) {
+        at = FirstSuccessor(at);
         continue;
       }
       LqnActivity* meeting = Meeting(at, stop);
@@ -243,9 +324,9 @@ class ReplyMender {
       }
       const LqnActivity* until = meeting != nullptr ? meeting : stop;
       if (at->GetConnection() == LqnActivity::OR_FORK) {
-        for (LqnActivity* branch : at->Successors()) Add(branch, until);
+        PushBranches(at, until, parts);
       } else {
-        Add(at->Successors().front(), until);
+        parts->emplace_back(at->Successors().front(), until);
       }
       return;
     }
@@ -297,6 +378,9 @@ class ReplyMender {
   const std::function<void(const std::string&)>& note_;
   std::map<std::pair<const LqnActivity*, const LqnActivity*>, Counts> counts_;
   std::set<std::pair<const LqnActivity*, const LqnActivity*>> counting_;
+  std::vector<Counting> under_way_;
+  bool missing_ = false;
+  Key missing_key_;
 };
 
 }  // namespace

@@ -61,8 +61,8 @@ LqnTask::LqnTask(std::string name, LqnDevice* processor)
 LqnTask::~LqnTask() {
   LqnTrace("Deleting task '%s' with %d entries", name_.c_str(), static_cast<int>(entries_.size()));
   entries_.clear();
-  LqnTrace("...%d activities", static_cast<int>(activities_.size()));
-  for (LqnActivity* activity : activities_) {
+  LqnTrace("...%d activities", static_cast<int>(Activities().size()));
+  for (LqnActivity* activity : Activities()) {
     if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
   }
   LqnTrace("...and %d unconnected activities", UnconnectedCount());
@@ -129,6 +129,7 @@ void LqnTask::AddActivity(LqnActivity* activity, const LqnPlacement& placement) 
     Begin(placement.entry, activity);
     return;
   }
+  if (holes_ != 0) CloseHoles();
   LqnEntry* waiting = entries_.empty() ? nullptr : entries_.back().get();
   if (waiting != nullptr && waiting->FirstActivity() != nullptr) waiting = nullptr;
   // An entry made since the last activity starts with this one, as the first entry does; an
@@ -266,14 +267,23 @@ void LqnTask::Unlist(const std::vector<LqnActivity*>& activities) {
       before->DropSuccessor(activity);
       activity->DropPredecessor(before);
     }
+    if (activity->IsConnected()) {
+      activities_[static_cast<std::size_t>(activity->ListIndex())] = nullptr;
+      ++holes_;
+    }
     activity->SetListIndex(-1);
   }
-  std::vector<LqnActivity*> kept;
+}
+
+void LqnTask::CloseHoles() const {
+  std::size_t kept = 0;
   for (LqnActivity* activity : activities_) {
-    if (activity->IsConnected()) kept.push_back(activity);
+    if (activity == nullptr) continue;
+    activity->SetListIndex(static_cast<int>(kept));
+    activities_[kept++] = activity;
   }
-  activities_.clear();
-  for (LqnActivity* activity : kept) List(activity);
+  activities_.resize(kept);
+  holes_ = 0;
 }
 
 LqnActivity* LqnTask::GatherBranches(LqnActivity* fork, const std::vector<LqnActivity*>& branches,

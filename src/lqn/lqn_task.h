@@ -104,8 +104,13 @@ class LqnTask {
   LqnActivity* CopyStep(const LqnActivity& activity);
 
   // The linked activities in the order they were added.
-  const std::vector<LqnActivity*>& Activities() const { return activities_; }
-  int UnconnectedCount() const { return static_cast<int>(owned_.size() - activities_.size()); }
+  const std::vector<LqnActivity*>& Activities() const {
+    if (holes_ != 0) CloseHoles();
+    return activities_;
+  }
+  // How many there are, without closing the list's holes.
+  std::size_t ActivityCount() const { return activities_.size() - holes_; }
+  int UnconnectedCount() const { return static_cast<int>(owned_.size() - ActivityCount()); }
 
  private:
   template <typename... Arguments>
@@ -114,6 +119,8 @@ class LqnTask {
   void Begin(LqnEntry* entry, LqnActivity* activity);
   // Appends the activity to the activity list.
   void List(LqnActivity* activity);
+  // Takes the activities unlisted since out of the activity list, keeping the order of the rest.
+  void CloseHoles() const;
 
   std::string name_;
   std::string stem_;
@@ -125,7 +132,11 @@ class LqnTask {
   std::vector<std::unique_ptr<LqnEntry>> entries_;
   std::vector<std::unique_ptr<LqnEntry>> left_out_;
   LqnStore<LqnActivity> owned_;  // every activity, linked or not
-  std::vector<LqnActivity*> activities_;
+  // Unlist leaves a hole (null) where each activity was, closed when the list is next read:
+  // unlisting costs what it takes out, however many times a mend unlists in a row. An activity's
+  // list index is its place here, holes and all.
+  mutable std::vector<LqnActivity*> activities_;
+  mutable std::size_t holes_ = 0;
   LqnDevice* processor_;
   LqnTask* parent_ = nullptr;
   bool reference_ = false;

@@ -16,6 +16,7 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_passes.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -691,7 +692,8 @@ TEST_F(ForksInARowTest, AfterABranchThatRepliesAreCalledOut) {
                "and a solver counts no reply made before a fork; fork DefaultTask1_A6_fork, its "
                "branches and that join are done by DefaultTask1_Fork1, which "
                "DefaultTask1_A14_Fork calls in their place.\n"
-               "Entry DefaultTask1_E1: a reply comes before fork DefaultTask1_A10_fork on its way, "
+               "[solver-replies] Entry DefaultTask1_E1: a reply comes before fork "
+               "DefaultTask1_A10_fork on its way, "
                "and a solver counts no reply made before a fork; fork DefaultTask1_A10_fork, its "
                "branches and that join are done by DefaultTask1_Fork2, which "
                "DefaultTask1_A15_Fork calls in their place.");
@@ -746,5 +748,210 @@ TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
   }
   SetLqnTraceStream(previous);
 }
+
+// Each pass of the table turned off alone, on a small model where it has work: with it on, the
+// log names it before its notes and, where it mends (rather than notes), the model written
+// differs from the one made with it off, whose log never names it.
+class PassTableTest : public LqnGraphMendTest {
+ public:
+  struct Case {
+    const char* pass;
+    void (PassTableTest::*build)();
+    bool notes;  // the pass tells the log what it did
+    bool mends;  // the pass changes the model
+  };
+
+  LqnTask* Client() const { return model_->Tasks().front().get(); }
+  // A task of its own with one entry whose one step takes `time`.
+  LqnEntry* Other(double time) {
+    LqnTask* task = model_->NewDefaultTask();
+    LqnEntry* entry = task->NewEntry();
+    task->AppendActivity(nullptr, "other")->SetServiceTime(time);
+    return entry;
+  }
+
+  void NeverTaken() {
+    LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+    Reply(After(choose, "taken", 1.0));
+    Reply(After(After(choose, "never", 0.0), "behind"));
+  }
+  void JoinForks() {
+    LqnActivity* both = Start("both", LqnActivity::AND_FORK);
+    Reply(After(Join("met", LqnActivity::OR_JOIN, {After(both, "left"), After(both, "right")}),
+                "answer"));
+  }
+  void IdleEntries() {
+    Reply(Start("serve", LqnActivity::SEQUENCE));
+    Client()->AppendActivity()->SetSyncCall(server_->NewEntry());
+  }
+  void IdleWaits() {
+    LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+    Reply(serve);
+    // A busy task's entry of no time.
+    LqnTask* busy = model_->NewDefaultTask();
+    LqnEntry* working = busy->NewEntry();
+    busy->AppendActivity(nullptr, "work")->SetServiceTime(1.0);
+    LqnEntry* quick = busy->NewEntry();
+    busy->AppendActivity(nullptr, "quick");
+    Client()->AppendActivity()->SetSyncCall(working);
+    serve->SetSyncCall(quick);
+  }
+  void Unrequested() {
+    Reply(Start("serve", LqnActivity::SEQUENCE));
+    Other(1.0);
+  }
+  void IdleTasks() {
+    LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+    Reply(serve);
+    LqnEntry* passing = Other(0.0);
+    passing->SetForwarding(Other(1.0));
+    serve->SetSyncCall(passing);
+  }
+  void Replies() { Start("serve", LqnActivity::SEQUENCE); }
+  void SolverReplies() {
+    LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+    Reply(choose);
+    After(choose, "left", 0.5)->SetServiceTime(1.0);
+    After(choose, "right", 0.5)->SetServiceTime(1.0);
+  }
+  void EmptyAndBranches() {
+    LqnActivity* both = Start("both", LqnActivity::AND_FORK);
+    LqnActivity* left = After(both, "left");
+    left->SetServiceTime(1.0);
+    Reply(left);
+    After(both, "right");
+  }
+  void EmptySecondPhases() {
+    LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+    Reply(serve);
+    After(serve, "rest");
+  }
+  void CallCycles() {
+    LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+    Reply(serve);
+    LqnEntry* middle = Other(1.0);
+    serve->SetSyncCall(middle);
+    LqnEntry* again = server_->NewEntry();
+    server_->AppendActivity(nullptr, "again")->SetServiceTime(1.0);
+    model_->Tasks().back()->Activities().front()->SetSyncCall(again);
+  }
+  void MixedRequests() {
+    Reply(Start("serve", LqnActivity::SEQUENCE));
+    LqnTask* sender = model_->NewRefTask();
+    sender->NewRefEntry();
+    sender->AppendActivity()->SetCallTarget(entry_);  // unresolved: written as asynchronous
+  }
+};
+
+class PassTurnedOffTest : public PassTableTest,
+                          public ::testing::WithParamInterface<PassTableTest::Case> {};
+
+TEST_P(PassTurnedOffTest, ShowsWhatThePassChanges) {
+  const Case& pass = GetParam();
+  (this->*pass.build)();
+  const std::string notes = Mend();
+  const std::string mended = Written();
+  NewModel();
+  (this->*pass.build)();
+  std::string notes_without;
+  MendForSolver(model_.get(),
+                [&notes_without](const std::string& note) { notes_without += note + "\n"; },
+                {pass.pass});
+  const std::string tag = "[" + std::string(pass.pass) + "] ";
+  EXPECT_EQ(notes_without.find(tag), std::string::npos) << notes_without;
+  EXPECT_EQ(notes.find(tag) != std::string::npos, pass.notes) << notes;
+  EXPECT_EQ(Written() != mended, pass.mends) << mended << "\nwithout " << pass.pass << ":\n"
+                                             << Written();
+}
+
+const PassTableTest::Case kPassCases[] = {
+    {"never-taken", &PassTableTest::NeverTaken, true, true},
+    {"join-forks", &PassTableTest::JoinForks, true, true},
+    {"idle-entries", &PassTableTest::IdleEntries, false, true},
+    {"idle-waits", &PassTableTest::IdleWaits, true, true},
+    {"unrequested", &PassTableTest::Unrequested, true, true},
+    {"idle-tasks", &PassTableTest::IdleTasks, true, true},
+    {"replies", &PassTableTest::Replies, true, true},
+    {"solver-replies", &PassTableTest::SolverReplies, true, true},
+    {"empty-and-branches", &PassTableTest::EmptyAndBranches, true, true},
+    {"empty-second-phases", &PassTableTest::EmptySecondPhases, true, true},
+    {"call-cycles", &PassTableTest::CallCycles, true, false},
+    {"mixed-requests", &PassTableTest::MixedRequests, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachPass, PassTurnedOffTest, ::testing::ValuesIn(kPassCases),
+                         [](const ::testing::TestParamInfo<PassTableTest::Case>& info) {
+                           std::string name;
+                           for (const char* c = info.param.pass; *c != '\0'; ++c)
+                             if (*c != '-') name += *c;
+                           return name;
+                         });
+
+// The cases above are the table's passes, in its order.
+TEST(LqnPassTableTest, EachPassHasItsCase) {
+  std::vector<std::string> table;
+  for (const LqnPass& pass : LqnPasses()) table.push_back(pass.name);
+  std::vector<std::string> cases;
+  for (const PassTableTest::Case& pass : kPassCases) cases.push_back(pass.pass);
+  EXPECT_EQ(cases, table);
+}
+
+// Graphs nested 25,000 deep, and chains of tasks as long, go through every mend and the writer:
+// none of them takes the program's stack in proportion to the depth (a frame a level overflowed
+// it some 13,000 levels down). The test program runs whole in one process within its time, so
+// the depth stays there; lqn_mend_bench goes four times as deep. Each case
+// counts a mark the written model holds once per level (but perhaps the last).
+struct DeepModel {
+  const char* name;
+  std::function<std::unique_ptr<Lqn>(int depth)> make;
+  const char* mark;
+  int marks_per_level;
+};
+
+class LqnDeepModelTest : public ::testing::TestWithParam<DeepModel> {};
+
+TEST_P(LqnDeepModelTest, MakesItsModel) {
+  constexpr int kDepth = 25000;
+  CapturedFile trace;
+  FILE* previous = SetLqnTraceStream(trace.get());
+  std::unique_ptr<Lqn> model = GetParam().make(kDepth);
+  std::string notes;
+  MendForSolver(model.get(), [&notes](const std::string& note) { notes += note + "\n"; });
+  CapturedFile file;
+  EXPECT_TRUE(LqnWriter(*model).Write(file.get()));
+  const std::string written = file.Text();
+  std::size_t marks = 0;
+  for (std::size_t at = written.find(GetParam().mark); at != std::string::npos;
+       at = written.find(GetParam().mark, at + 1))
+    ++marks;
+  EXPECT_GE(marks, static_cast<std::size_t>(GetParam().marks_per_level) * (kDepth - 1))
+      << notes.substr(0, 2000) << written.substr(0, 2000);
+  SetLqnTraceStream(previous);
+}
+
+// Forks nested `depth` deep in an entry that does some work first, sent a request that waits
+// for no reply: the reply mender's count of the ways through the graph, which grows with the
+// square of the depth, has no reply to mend there.
+std::unique_ptr<Lqn> NestedForks(int depth, int kind) {
+  auto model = std::make_unique<Lqn>();
+  LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, false);
+  last->Entry()->FirstActivity()->SetServiceTime(1.0);
+  return model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NestedDeep, LqnDeepModelTest,
+    ::testing::Values(
+        DeepModel{"OrForks", [](int depth) { return NestedForks(depth, LqnActivity::OR_FORK); },
+                  " + ", 2},
+        DeepModel{"AndForks", [](int depth) { return NestedForks(depth, LqnActivity::AND_FORK); },
+                  " & ", 2},
+        DeepModel{"Calls",
+                  [](int depth) { return lqn_deep::TaskChain(lqn_deep::Chain::CALLS, depth); },
+                  "\ny ", 1},
+        DeepModel{"Forwards",
+                  [](int depth) { return lqn_deep::TaskChain(lqn_deep::Chain::FORWARDS, depth); },
+                  "\nF ", 1}),
+    [](const ::testing::TestParamInfo<DeepModel>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // LQN models on which the mends after the walk search far, built in memory for the LQN tests and
 // for bench/lqn_mend_bench.cc: call graphs whose chains of requests from the reference task
-// double at every level, and an entry whose or-forks are nested deep.
+// double at every level, an entry whose forks are nested deep, and long chains of calls or
+// forwards.
 #ifndef TARVIK_TESTS_SUPPORT_LQN_DEEP_MODELS_H
 #define TARVIK_TESTS_SUPPORT_LQN_DEEP_MODELS_H
 
@@ -89,24 +90,31 @@ inline LqnActivity* After(LqnTask* task, LqnActivity* before, int connection,
   return activity;
 }
 
-// An entry (DefaultTask1_E1), called synchronously by the reference task, whose or-fork's first
-// branch is an or-fork, `depth` deep; each or-fork's second branch ends at once. The branches
-// meet again in or-joins from the inside out, each followed by a step; it returns the last step,
-// for the caller to go on from or to reply at.
-inline LqnActivity* NestedOrForks(Lqn* model, int depth) {
+// An entry (DefaultTask1_E1), called by the reference task (synchronously unless `waits` is
+// false), whose fork of kind `fork_kind` (an or-fork or an and-fork) has as its first branch a
+// fork of that kind, `depth` deep;
+// each fork's second branch ends at once. The branches meet again in joins of the fork's kind
+// from the inside out, each followed by a step; it returns the last step, for the caller to go on
+// from or to reply at.
+inline LqnActivity* NestedForks(Lqn* model, int depth, int fork_kind, bool waits = true) {
+  const int join_kind =
+      fork_kind == LqnActivity::OR_FORK ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN;
+  const double share = fork_kind == LqnActivity::OR_FORK ? 0.5 : 1.0;
   LqnTask* client = model->NewRefTask();
   client->NewRefEntry();
   LqnTask* server = model->NewDefaultTask();
   LqnEntry* entry = server->NewEntry();
-  client->AppendActivity()->SetSyncCall(entry);
+  LqnActivity* call = client->AppendActivity();
+  call->SetCallTarget(entry);
+  call->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
   LqnActivity* fork = server->AppendActivity();
-  fork->SetConnection(LqnActivity::OR_FORK);
+  fork->SetConnection(fork_kind);
   std::vector<LqnActivity*> quick;
   LqnActivity* end = nullptr;
   for (int level = 0; level < depth; ++level) {
-    LqnActivity* inner = level + 1 < depth ? After(server, fork, LqnActivity::OR_FORK, 0.5)
-                                           : After(server, fork, LqnActivity::BRANCH_END, 0.5);
-    quick.push_back(After(server, fork, LqnActivity::BRANCH_END, 0.5));
+    LqnActivity* inner = level + 1 < depth ? After(server, fork, fork_kind, share)
+                                           : After(server, fork, LqnActivity::BRANCH_END, share);
+    quick.push_back(After(server, fork, LqnActivity::BRANCH_END, share));
     if (level + 1 < depth) {
       fork = inner;
     } else {
@@ -115,7 +123,7 @@ inline LqnActivity* NestedOrForks(Lqn* model, int depth) {
   }
   while (!quick.empty()) {
     LqnActivity* join = server->NewActivity();
-    join->SetConnection(LqnActivity::OR_JOIN);
+    join->SetConnection(join_kind);
     LqnTask::LinkActivities(end, join);
     LqnTask::LinkActivities(quick.back(), join);
     server->AddActivity(join);
@@ -123,6 +131,41 @@ inline LqnActivity* NestedOrForks(Lqn* model, int depth) {
     end = After(server, join, quick.empty() ? LqnActivity::SEQUENCE : LqnActivity::BRANCH_END);
   }
   return end;
+}
+
+// The same of or-forks.
+inline LqnActivity* NestedOrForks(Lqn* model, int depth) {
+  return NestedForks(model, depth, LqnActivity::OR_FORK);
+}
+
+enum class Chain {
+  CALLS,     // each entry's step calls the next task's entry
+  FORWARDS,  // each entry forwards to the next task's entry
+};
+
+// The reference task calls the first of `length` tasks in a row, each of whose one entry takes
+// some time and calls the next task's entry, or forwards the request to it.
+inline std::unique_ptr<Lqn> TaskChain(Chain kind, int length) {
+  auto model = std::make_unique<Lqn>();
+  LqnTask* reference = model->NewRefTask();
+  reference->NewRefEntry();
+  std::vector<LqnEntry*> entries;
+  std::vector<LqnActivity*> steps;
+  for (int i = 0; i < length; ++i) {
+    LqnTask* task = model->NewDefaultTask();
+    entries.push_back(task->NewEntry());
+    steps.push_back(task->AppendActivity());
+    steps.back()->SetServiceTime(1.0);
+  }
+  for (int i = 0; i + 1 < length; ++i) {
+    if (kind == Chain::CALLS) {
+      steps[static_cast<std::size_t>(i)]->SetSyncCall(entries[static_cast<std::size_t>(i) + 1]);
+    } else {
+      entries[static_cast<std::size_t>(i)]->SetForwarding(entries[static_cast<std::size_t>(i) + 1]);
+    }
+  }
+  reference->AppendActivity()->SetSyncCall(entries.front());
+  return model;
 }
 
 }  // namespace lqn_deep

@@ -1,0 +1,127 @@
+#include "lqn/lqn_graph.h"
+
+#include <algorithm>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_task.h"
+
+std::vector<LqnActivity*> Listed(const LqnActivity::Links& links) {
+  std::vector<LqnActivity*> activities;
+  activities.reserve(links.size());
+  for (LqnActivity* activity : links) activities.push_back(activity);
+  return activities;
+}
+
+std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop) {
+  std::unordered_set<const LqnActivity*> reached{from};
+  std::vector<const LqnActivity*> ahead{from};
+  while (!ahead.empty()) {
+    const LqnActivity* activity = ahead.back();
+    ahead.pop_back();
+    if (activity == stop) continue;
+    for (LqnActivity* next : Following(activity)) {
+      if (reached.insert(next).second) ahead.push_back(next);
+    }
+  }
+  return reached;
+}
+
+// Searched from both ends at once, a step from each in turn, so that it takes no longer than
+// twice the shorter search: from a fork's branches to what a join gathers, the way back from the
+// join is mostly short, while a fork nested deep has everything inside it ahead.
+bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
+           const LqnActivity* stop) {
+  std::unordered_set<const LqnActivity*> ahead_seen(from.begin(), from.end());
+  std::vector<const LqnActivity*> ahead(ahead_seen.begin(), ahead_seen.end());
+  std::unordered_set<const LqnActivity*> behind_seen;
+  std::vector<const LqnActivity*> behind;
+  for (const LqnActivity* activity : to) {
+    if (ahead_seen.count(activity) != 0) return true;
+    if (behind_seen.insert(activity).second) behind.push_back(activity);
+  }
+  for (std::size_t forward = 0, back = 0; forward < ahead.size() && back < behind.size();) {
+    const LqnActivity* at = ahead[forward++];
+    if (at != stop) {
+      for (const LqnActivity* next : Following(at)) {
+        if (!ahead_seen.insert(next).second) continue;
+        if (behind_seen.count(next) != 0) return true;
+        ahead.push_back(next);
+      }
+    }
+    const LqnActivity* after = behind[back++];
+    for (const LqnActivity* before : after->Predecessors()) {
+      // A step back to an activity that does not lead to `after`, or that the way does not go
+      // on from.
+      if (before == stop || (!IsFork(before) && before->Successors().front() != after)) continue;
+      if (!behind_seen.insert(before).second) continue;
+      if (ahead_seen.count(before) != 0) return true;
+      behind.push_back(before);
+    }
+  }
+  return false;
+}
+
+bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
+  const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+  for (LqnActivity* before : join->Predecessors()) {
+    if (!Leads(branches, {before}, join)) return false;
+  }
+  return true;
+}
+
+std::vector<unsigned>& EntryRequests::Marks(const LqnEntry& entry) {
+  std::vector<unsigned>& marks = marks_[entry.Task()];
+  marks.resize(entry.Task()->Activities().size(), 0);
+  return marks;
+}
+
+bool TaskWorks(const LqnTask& task) {
+  return std::any_of(task.Activities().begin(), task.Activities().end(), Works);
+}
+
+bool EntryWorks(const LqnEntry& entry) {
+  if (entry.Forwards() && entry.ForwardTarget() != nullptr) return true;
+  if (entry.FirstActivity() == nullptr) return false;
+  const auto graph = Reached(entry.FirstActivity(), nullptr);
+  return std::any_of(graph.begin(), graph.end(), Works);
+}
+
+std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
+  std::unordered_set<const LqnActivity*> firsts;
+  for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
+  return firsts;
+}
+
+RequestChains::RequestChains(const Lqn& model) {
+  EntryRequests requests;
+  for (const auto& task : model.Tasks()) {
+    for (const auto& entry : task->Entries()) {
+      std::vector<const LqnEntry*>& to = to_[entry.get()];
+      requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { to.push_back(sent.to); });
+    }
+  }
+}
+
+bool RequestChains::ReachTask(const LqnEntry* from, const LqnTask* to) const {
+  const auto known = known_.find({from, to});
+  if (known != known_.end()) return known->second;
+  const bool reaches = Search(from, to);
+  known_.emplace(std::make_pair(from, to), reaches);
+  return reaches;
+}
+
+bool RequestChains::Search(const LqnEntry* from, const LqnTask* to) const {
+  std::unordered_set<const LqnEntry*> seen{from};
+  std::vector<const LqnEntry*> ahead{from};
+  while (!ahead.empty()) {
+    const LqnEntry* at = ahead.back();
+    ahead.pop_back();
+    if (at->Task() == to) return true;
+    auto next = to_.find(at);
+    if (next == to_.end()) continue;
+    for (const LqnEntry* entry : next->second) {
+      if (seen.insert(entry).second) ahead.push_back(entry);
+    }
+  }
+  return false;
+}

@@ -1,0 +1,163 @@
+// The words the LQN room reads an activity graph with, as the model file gives it: what a fork
+// and a join are, where the way goes on from an activity, what it reaches, what does work and
+// what the entries request. They are defined here only.
+#ifndef TARVIK_LQN_LQN_GRAPH_H
+#define TARVIK_LQN_LQN_GRAPH_H
+
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+
+class Lqn;
+class LqnTask;
+
+// An or-fork of more than one branch: a fork of one branch is written as a step.
+inline bool IsOrFork(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_FORK && activity->Successors().size() > 1;
+}
+
+// An activity whose statement leads to several at once or to alternatives, as the file gives it.
+inline bool IsFork(const LqnActivity* activity) {
+  return activity->Successors().size() > 1 && (activity->GetConnection() == LqnActivity::OR_FORK ||
+                                               activity->GetConnection() == LqnActivity::AND_FORK);
+}
+
+// Whether the activity's connection is a fork's, whatever number of branches it has left.
+inline bool HasForkConnection(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_FORK ||
+         activity->GetConnection() == LqnActivity::AND_FORK;
+}
+
+// Whether the activity's connection is an or-join's, whatever number of ways it gathers.
+inline bool IsOrJoin(const LqnActivity* activity) {
+  return activity->GetConnection() == LqnActivity::OR_JOIN;
+}
+
+// An activity whose statement gathers several: a join's connection and more than one
+// predecessor.
+inline bool IsJoin(const LqnActivity* activity) {
+  return (IsOrJoin(activity) || activity->GetConnection() == LqnActivity::AND_JOIN) &&
+         activity->Predecessors().size() > 1;
+}
+
+// The activity a step goes on to: its first successor; null where its way ends.
+inline LqnActivity* FirstSuccessor(const LqnActivity* activity) {
+  return activity->Successors().empty() ? nullptr : activity->Successors().front();
+}
+
+// Whether the activity sends a request (a call of an entry, waiting or not).
+inline bool Sends(const LqnActivity* activity) {
+  return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
+}
+
+// The links as a list of their own, for a caller that changes them as it goes.
+std::vector<LqnActivity*> Listed(const LqnActivity::Links& links);
+
+// What the file has the activity lead to: every branch of a fork, else its first successor. A
+// view of the activity's successors, valid while they do not change.
+class LqnFollowing {
+ public:
+  explicit LqnFollowing(const LqnActivity* activity)
+      : links_(&activity->Successors()),
+        count_(IsFork(activity) ? links_->size() : (links_->empty() ? 0 : 1)) {}
+  LqnActivity::Links::Iterator begin() const { return LqnActivity::Links::Iterator(links_, 0); }
+  LqnActivity::Links::Iterator end() const { return LqnActivity::Links::Iterator(links_, count_); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  const LqnActivity::Links* links_;
+  std::size_t count_;
+};
+inline LqnFollowing Following(const LqnActivity* activity) { return LqnFollowing(activity); }
+
+// The activities reached from `from`, itself included, without going on from `stop`.
+std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop);
+
+// Whether the file's steps lead from one of `from` to one of `to` without going on from `stop`
+// (as Reached goes).
+bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
+           const LqnActivity* stop);
+
+// Whether the fork's branches lead to every activity the join gathers.
+bool Gathers(const LqnActivity* fork, const LqnActivity* join);
+
+// The requests each entry of the model sends, found in one walk of each entry's graph as the
+// file gives it, with one mark per activity of a task in place of a set per walk.
+class EntryRequests {
+ public:
+  struct Sent {
+    const LqnEntry* to;
+    int kind;  // the call type of a call; -1 for a forwarding
+  };
+
+  template <typename Visit>
+  void ForEach(const LqnEntry& entry, Visit visit) {
+    if (entry.Forwards() && entry.ForwardTarget() != nullptr)
+      visit(Sent{entry.ForwardTarget(), -1});
+    std::vector<unsigned>& marks = Marks(entry);
+    ++stamp_;
+    ahead_.clear();
+    Push(entry.FirstActivity(), &marks);
+    while (!ahead_.empty()) {
+      const LqnActivity* activity = ahead_.back();
+      ahead_.pop_back();
+      if (Sends(activity)) visit(Sent{activity->CallTarget(), activity->GetCallType()});
+      for (const LqnActivity* next : Following(activity)) Push(next, &marks);
+    }
+  }
+
+ private:
+  std::vector<unsigned>& Marks(const LqnEntry& entry);
+  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
+    if (activity == nullptr || activity->ListIndex() < 0) return;
+    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
+    if (mark == stamp_) return;
+    mark = stamp_;
+    ahead_.push_back(activity);
+  }
+
+  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
+  unsigned stamp_ = 0;
+  std::vector<const LqnActivity*> ahead_;
+};
+
+// Whether the activity takes time or sends a request.
+inline bool Works(const LqnActivity* activity) {
+  return activity->ServiceTime() > 0.0 || Sends(activity);
+}
+
+// Whether any activity of the task takes time or sends a request.
+bool TaskWorks(const LqnTask& task);
+
+// Whether an activity of the entry's graph takes time or sends a request, or the entry forwards.
+bool EntryWorks(const LqnEntry& entry);
+
+// The first activities of the task's entries.
+std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task);
+
+// Which tasks the requests (calls and forwardings) of an entry lead to, in chains of requests
+// from entry to entry, as the model stood when it was made. A chain goes on from the entry a
+// request reaches, not from every entry of its task: a task's other entries are not on it.
+class RequestChains {
+ public:
+  explicit RequestChains(const Lqn& model);
+
+  // Whether a chain of requests from `from` (itself included) reaches an entry of `to`. Each
+  // pair is searched once: many calls of one task may ask the same.
+  bool ReachTask(const LqnEntry* from, const LqnTask* to) const;
+
+ private:
+  bool Search(const LqnEntry* from, const LqnTask* to) const;
+
+  std::unordered_map<const LqnEntry*, std::vector<const LqnEntry*>> to_;
+  mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;
+};
+
+#endif

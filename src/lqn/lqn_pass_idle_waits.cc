@@ -1,0 +1,267 @@
+#include "lqn/lqn_graph_mend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
+#include "lqn/lqn_passes.h"
+#include "lqn/lqn_solver_rules.h"
+#include "lqn/lqn_task.h"
+
+namespace {
+
+// The requests that a call of an entry of no time comes to, none of them waiting: where to, and
+// how many per call. A request to such an entry, waiting for its reply or not, waits for nothing
+// there, in a busy task's queue too (a solver's wait for a call is in proportion to the time it
+// asks for): its caller sends those requests itself, as often.
+using Passed = std::vector<std::pair<LqnEntry*, double>>;
+
+// Calls that wait or not; a call the walk left unresolved stays as it is.
+bool Requests(const LqnActivity& activity) {
+  const int call = activity.GetCallType();
+  return (call == LqnActivity::SYNC || call == LqnActivity::ASYNC) &&
+         activity.CallTarget() != nullptr;
+}
+
+bool Whole(double calls) { return std::floor(calls) == calls; }
+
+// Mends the calls of entries of no time round by round: each round judges the entries of some
+// tasks, then mends the calls of those found of no time, which may leave their callers' entries
+// of no time in turn: the next round judges those callers' tasks only.
+class IdleWaitMender {
+ public:
+  IdleWaitMender(Lqn* model, const LqnNote& note) : note_(note), reach_(*model) {
+    for (const auto& task : model->Tasks()) {
+      task_order_.emplace(task.get(), task_order_.size());
+      if (!task->IsReference()) judged_.push_back(task.get());
+      for (LqnActivity* activity : task->Activities()) {
+        if (Requests(*activity)) callers_[activity->CallTarget()].push_back(activity);
+      }
+    }
+  }
+
+  void Mend() {
+    while (!judged_.empty()) {
+      passes_.clear();
+      forwarding_.clear();
+      busy_.clear();
+      for (LqnTask* task : judged_) {
+        if (!task->IsReference()) JudgeTask(task);
+      }
+      std::vector<LqnTask*> calling = CallingTasks();
+      judged_.clear();
+      for (LqnTask* task : calling) {
+        if (MendCallsOf(task)) judged_.push_back(task);
+      }
+      InTaskOrder(&judged_);
+    }
+  }
+
+ private:
+  // Tasks in the model's order, each once.
+  void InTaskOrder(std::vector<LqnTask*>* tasks) const {
+    std::sort(tasks->begin(), tasks->end(), [&](const LqnTask* x, const LqnTask* y) {
+      return task_order_.at(x) < task_order_.at(y);
+    });
+    tasks->erase(std::unique(tasks->begin(), tasks->end()), tasks->end());
+  }
+
+  // Finds the task's entries of no time: those whose calls to mend, and those that forward.
+  void JudgeTask(LqnTask* task) {
+    const bool works = TaskWorks(*task);
+    for (const auto& entry : task->Entries()) {
+      const bool forwards = entry->Forwards();
+      if (entry->FirstActivity() == nullptr || (forwards && !works)) {
+        busy_.insert(task);
+        continue;
+      }
+      JudgeEntry(task, entry.get());
+    }
+  }
+
+  void JudgeEntry(LqnTask* task, LqnEntry* entry) {
+    const bool forwards = entry->Forwards();
+    const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
+    Passed passed;
+    const std::unordered_set<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
+    // In the task's order, so that the requests passed on are written in that order at every
+    // run: an activity's place in the task's list (TaskWorks read the list, which closed its
+    // holes).
+    std::vector<const LqnActivity*> in_order(graph.begin(), graph.end());
+    std::sort(in_order.begin(), in_order.end(), [](const LqnActivity* x, const LqnActivity* y) {
+      return x->ListIndex() < y->ListIndex();
+    });
+    bool idle = true;
+    for (const LqnActivity* activity : in_order) {
+      const int call = activity->GetCallType();
+      if (activity->ServiceTime() > 0.0 ||
+          (call != LqnActivity::NOCALL && (forwards || call != LqnActivity::ASYNC))) {
+        idle = false;
+        break;
+      }
+      if (call != LqnActivity::ASYNC || activity->CallTarget() == nullptr || runs.empty()) continue;
+      // Requests to one entry are passed on as one, of as many calls: entries that pass on what
+      // the entries they call pass on would otherwise double them at every level.
+      const double sent = runs.at(activity) * activity->MeanCalls();
+      auto same = std::find_if(passed.begin(), passed.end(), [&](const auto& request) {
+        return request.first == activity->CallTarget();
+      });
+      if (same != passed.end()) {
+        same->second += sent;
+      } else {
+        passed.emplace_back(activity->CallTarget(), sent);
+      }
+    }
+    if (!idle || forwards) busy_.insert(task);
+    if (idle && forwards && entry->ForwardTarget() != nullptr) {
+      forwarding_.emplace(entry, entry->ForwardTarget());
+    } else if (idle && !forwards && !runs.empty()) {
+      passes_.emplace(entry, std::move(passed));
+    }
+  }
+
+  // The tasks whose calls to mend, in the model's order.
+  std::vector<LqnTask*> CallingTasks() const {
+    std::vector<const LqnEntry*> mending;
+    for (const auto& pass : passes_) mending.push_back(pass.first);
+    for (const auto& forward : forwarding_) mending.push_back(forward.first);
+    std::vector<LqnTask*> calling;
+    for (const LqnEntry* entry : mending) {
+      auto found = callers_.find(entry);
+      if (found == callers_.end()) continue;
+      for (LqnActivity* activity : found->second) {
+        if (Requests(*activity) && activity->CallTarget() == entry)
+          calling.push_back(activity->Task());
+      }
+    }
+    InTaskOrder(&calling);
+    return calling;
+  }
+
+  // Mends the task's calls of entries of no time, in the order of its activities; whether any.
+  bool MendCallsOf(LqnTask* task) {
+    bool mended = false;
+    const std::vector<LqnActivity*> activities = task->Activities();
+    for (LqnActivity* activity : activities) {
+      if (!Requests(*activity)) continue;
+      const auto forward = forwarding_.find(activity->CallTarget());
+      if (forward != forwarding_.end()) {
+        mended = CallWhereForwarded(task, activity, forward->second) || mended;
+        continue;
+      }
+      const auto pass = passes_.find(activity->CallTarget());
+      if (pass != passes_.end())
+        mended = SendPassedRequests(task, activity, pass->second) || mended;
+    }
+    return mended;
+  }
+
+  // A call of an entry of no time that forwards waits for where it forwards, as a call of that
+  // entry would; not where it would be a call of the caller's own task, or close a ring of
+  // requests a solver refuses. Whether it moved.
+  bool CallWhereForwarded(LqnTask* task, LqnActivity* activity, LqnEntry* to) {
+    const bool waits = activity->GetCallType() == LqnActivity::SYNC;
+    if (!waits || reach_.ReachTask(to, task) || !moved_to_[activity].insert(to).second)
+      return false;
+    note_("Activity " + activity->Description() + ": it called " + activity->CallTarget()->Name() +
+          ", which takes no time and forwards the call to " + to->Name() + "; it calls " +
+          to->Name() + " itself.");
+    activity->SetCallTarget(to);
+    callers_[to].push_back(activity);
+    judged_.push_back(to->Task());
+    return true;
+  }
+
+  // A call of an entry of no time that forwards nothing: the caller sends the requests that
+  // entry sends itself (none: the call is left out). It sends the first where it can make as
+  // many calls, each other from a step of no time of its own after it (which makes a number of
+  // calls other than a whole one on average), where its way goes on to one activity at most.
+  // Whether it did.
+  bool SendPassedRequests(LqnTask* task, LqnActivity* activity, const Passed& passed) {
+    const double calls = activity->MeanCalls();
+    const bool in_place =
+        !passed.empty() && (activity->IsStochastic() || Whole(calls * passed.front().second));
+    const int connection = activity->GetConnection();
+    const bool step = connection == LqnActivity::SEQUENCE ||
+                      connection == LqnActivity::END_ACTIVITY ||
+                      connection == LqnActivity::BRANCH_END;
+    if (passed.size() > (in_place ? 1u : 0u) && (!step || activity->Successors().size() > 1))
+      return false;
+    if (std::any_of(passed.begin(), passed.end(),
+                    [&](const auto& sent) { return sent.first->Task() == task; }))
+      return false;
+    const bool waits = activity->GetCallType() == LqnActivity::SYNC;
+    const std::string called = activity->CallTarget()->Name();
+    const bool in_busy = busy_.count(activity->CallTarget()->Task()) != 0;
+    activity->DropCall();
+    if (passed.empty()) NoteCallLeftOut(*activity, called, waits, in_busy);
+    LqnActivity* sender = activity;
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+      if (i > 0 || !in_place) {
+        LqnActivity* next = task->NewActivity(nullptr, "AsyncCall");
+        task->InsertActivity(next, sender);
+        next->SetConnection(connection);
+        if (!Whole(calls * passed[i].second)) next->SetStochastic();
+        sender->SetConnection(LqnActivity::SEQUENCE);
+        sender = next;
+      }
+      sender->SetCallTarget(passed[i].first);
+      sender->SetCallType(LqnActivity::ASYNC);
+      sender->SetMeanCalls(calls * passed[i].second);
+      note_("Activity " + sender->Description() + ": " + activity->Name() + " called " + called +
+            (in_busy ? ", an entry of no time in a busy task" : ", an entry of a task never busy") +
+            " that sends " + passed[i].first->Name() +
+            " a request waiting for no reply; it sends it itself.");
+    }
+    return true;
+  }
+
+  void NoteCallLeftOut(const LqnActivity& activity, const std::string& called, bool waits,
+                       bool in_busy) const {
+    note_("Activity " + activity.Description() + ": it " +
+          (waits ? "called " + called +
+                       (in_busy ? ", which only replies and takes no time in a busy task, "
+                                  "waiting for nothing (a solver's wait for a call is in "
+                                  "proportion to its time); the call is left out."
+                                : ", which only replies in a task never busy, waiting for "
+                                  "nothing; the call is left out.")
+                 : "sent " + called + " a request waiting for no reply, which does nothing " +
+                       (in_busy ? "in a busy task" : "in a task never busy") +
+                       "; the request is left out."));
+  }
+
+  const LqnNote& note_;
+  // The activities that send each entry a request, found once: the mends only drop such
+  // requests.
+  std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> callers_;
+  std::unordered_map<const LqnTask*, std::size_t> task_order_;
+  // The tasks the round judges.
+  std::vector<LqnTask*> judged_;
+  // Where chains of requests lead, for the calls moved past a forwarding; the model loses
+  // requests as it is mended, so this is never short of where they lead.
+  const RequestChains reach_;
+  // The entries each call was moved to, so that a ring of forwardings is followed once.
+  std::unordered_map<const LqnActivity*, std::unordered_set<const LqnEntry*>> moved_to_;
+  // What the round found: the entries of no time whose calls the callers send on, those that
+  // forward (in a task that works: a task that does not goes as a whole, with
+  // LeaveOutIdleTasks), and the busy tasks.
+  std::unordered_map<const LqnEntry*, Passed> passes_;
+  std::unordered_map<const LqnEntry*, LqnEntry*> forwarding_;
+  std::unordered_set<const LqnTask*> busy_;
+};
+
+}  // namespace
+
+void LeaveOutWaitsForIdle(Lqn* model, const LqnNote& note) { IdleWaitMender(model, note).Mend(); }

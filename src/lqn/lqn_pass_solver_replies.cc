@@ -1,0 +1,385 @@
+#include "lqn/lqn_graph_mend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
+#include "lqn/lqn_passes.h"
+#include "lqn/lqn_solver_rules.h"
+#include "lqn/lqn_task.h"
+
+namespace {
+
+// Sends the replies of one entry that a solver would drop at a fork after them from the head of
+// that fork's branches instead, at the same moment. An or-fork that the way reaches only after
+// some work is chosen at the reply instead, each of its branches doing that work first: the
+// same work on the same ways, as often.
+class ReplyMover {
+ public:
+  // `call_out` takes a fork and its join (null: its branches meet at none) out of the graph into
+  // a task of their own, which the entry calls in their place; false when it cannot.
+  using CallOut = std::function<bool(LqnActivity* fork, LqnActivity* join)>;
+  ReplyMover(LqnTask* task, LqnEntry* entry, const LqnNote& note, const SolverWalk& walk,
+             const CallOut& call_out)
+      : task_(task), entry_(entry), note_(note), walk_(walk), call_out_(call_out) {}
+
+  // True when a reply moved or the graph was reshaped (a fork after a reply called out, or moved
+  // off the reply); after a reshape the walk is out of date and the moves stop there.
+  bool MoveAll() {
+    bool moved = false;
+    for (LqnActivity* replier : walk_.Repliers(entry_)) {
+      moved = Move(replier) || moved;
+      if (reshaped_) break;
+    }
+    return moved;
+  }
+  bool Reshaped() const { return reshaped_; }
+
+ private:
+  using Steps = std::vector<const LqnActivity*>;
+
+  bool Move(LqnActivity* replier) {
+    const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
+    if (ahead.fork == nullptr) return false;
+    const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
+    if (!counted && ahead.fork == replier) {
+      // The fork replies once its own work is done, before its branches start: the fork goes to
+      // a step of its own after the reply, which the next walk takes as a fork after a reply.
+      LqnActivity* fork = task_->NewActivity(nullptr, IsOrFork(replier) ? "OrFork" : "AndFork");
+      const int connection = replier->GetConnection();
+      task_->InsertActivity(fork, replier);
+      fork->SetConnection(connection);
+      replier->SetConnection(LqnActivity::SEQUENCE);
+      reshaped_ = true;
+      return true;
+    }
+    if (!counted) {
+      // A fork whose branches, with no reply among them, meet again at a join or end as plain
+      // steps is done by a task of its own that the entry calls after its reply: the same work,
+      // as often, on the same ways, and no fork after the reply.
+      if (call_out_(ahead.fork, walk_.JoinOf(ahead.fork))) {
+        reshaped_ = true;
+        return true;
+      }
+      note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
+            ahead.fork->Description() +
+            " on its way, and a solver counts no reply made before a fork; no model that replies "
+            "at the same moment has the reply after every fork, so it stays there and a solver "
+            "refuses the model.");
+      return false;
+    }
+    replier->DropReply();
+    heads_.clear();
+    if (ahead.fork == replier || ahead.idle) {
+      PlaceInBranches(ahead.fork, {});
+    } else {
+      // The way from the reply to the or-fork does work: the fork chooses at the reply.
+      const Steps path = PathTo(replier->Successors().front(), ahead.fork);
+      LqnActivity* choice = task_->NewActivity(nullptr, "OrFork");
+      choice->SetConnection(LqnActivity::OR_FORK);
+      LqnTask::Unlink(replier, replier->Successors().front());
+      // A reply that ended its branch at a join of that branch alone, which the path takes
+      // away, now leads to the choice itself: a branch end's step is written by its join.
+      if (replier->GetConnection() == LqnActivity::BRANCH_END)
+        replier->SetConnection(LqnActivity::SEQUENCE);
+      task_->AddActivity(choice, LqnPlacement{replier, nullptr});
+      Hoist(ahead.fork, choice, path);
+    }
+    std::string names;
+    for (const std::string& head : heads_) names += (names.empty() ? "" : ", ") + head;
+    note_("Entry " + entry_->Name() + ": " + replier->Description() + " replies before fork " +
+          ahead.fork->Description() + " on its way, and a solver counts no reply made before a " +
+          "fork; " + names + ", of no service time at the head of the fork's branches, reply at " +
+          "the same moment instead.");
+    return true;
+  }
+
+  // Whether a reply at the head of the fork's branches, after `idle` (false: after some work
+  // each branch then does first), is counted: at the head of every branch of an or-fork, of one
+  // branch of an and-fork.
+  bool Branches(const LqnActivity* fork, bool idle) const {
+    if (!IsOrFork(fork) && !idle) return false;
+    bool any = false;
+    bool all = true;
+    for (LqnActivity* branch : Listed(fork->Successors())) {
+      const bool counted = Counted(branch, idle);
+      any = any || counted;
+      all = all && counted;
+    }
+    return IsOrFork(fork) ? all : any;
+  }
+
+  bool Counted(LqnActivity* branch, bool idle) const {
+    if (!walk_.Walked(branch)) return false;
+    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
+    if (ahead.fork == nullptr) return true;
+    return ahead.same_branch && Branches(ahead.fork, idle && ahead.idle);
+  }
+
+  // The activities from `from` to `fork`, the fork included, one after the other.
+  static Steps PathTo(const LqnActivity* from, const LqnActivity* fork) {
+    Steps path;
+    for (const LqnActivity* at = from; at != nullptr;
+         at = at == fork ? nullptr : FirstSuccessor(at))
+      path.push_back(at);
+    return path;
+  }
+
+  // The reply goes at the head of the fork's branches, after `carried`: the work each of them
+  // does first.
+  void PlaceInBranches(LqnActivity* fork, const Steps& carried) {
+    const bool idle = carried.empty();
+    for (LqnActivity* branch : Listed(fork->Successors())) {
+      if (!Counted(branch, idle)) continue;
+      Place(fork, branch, carried);
+      if (!IsOrFork(fork)) return;
+    }
+  }
+
+  void Place(LqnActivity* fork, LqnActivity* branch, const Steps& carried) {
+    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
+    if (ahead.fork == nullptr) {
+      LqnActivity* head = task_->NewBranchHead(fork, branch);
+      head->SetReply(entry_);
+      heads_.push_back(head->Name());
+      LqnActivity* last = head;
+      for (const LqnActivity* step : carried) {
+        // A step that takes no time and makes no call has nothing to do again.
+        if (step->ServiceTime() == 0.0 && step->GetCallType() == LqnActivity::NOCALL) continue;
+        LqnActivity* copy = task_->CopyStep(*step);
+        task_->InsertActivity(copy, last);
+        last = copy;
+      }
+      return;
+    }
+    if (ahead.idle && carried.empty()) {
+      PlaceInBranches(ahead.fork, {});
+      return;
+    }
+    // The branch does work before its or-fork: the fork chooses at the head of the branch.
+    LqnActivity* choice = task_->NewBranchHead(fork, branch);
+    choice->SetConnection(LqnActivity::OR_FORK);
+    LqnTask::Unlink(choice, branch);
+    Steps path = carried;
+    const Steps own = PathTo(branch, ahead.fork);
+    path.insert(path.end(), own.begin(), own.end());
+    Hoist(ahead.fork, choice, path);
+  }
+
+  // `choice` takes the branches of `fork` and each of them does the work of `path` first; the
+  // activities of the path that were in the graph leave it.
+  void Hoist(LqnActivity* fork, LqnActivity* choice, const Steps& path) {
+    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+    for (LqnActivity* branch : branches) {
+      LqnTask::Unlink(fork, branch);
+      LqnTask::LinkActivities(choice, branch);
+    }
+    for (LqnActivity* branch : branches) {
+      if (Counted(branch, false)) Place(choice, branch, path);
+    }
+    std::vector<LqnActivity*> left;
+    for (const LqnActivity* step : path) {
+      if (step->IsConnected() && step->Task() == task_)
+        left.push_back(const_cast<LqnActivity*>(step));
+    }
+    task_->Unlist(left);
+  }
+
+  LqnTask* task_;
+  LqnEntry* entry_;
+  const LqnNote& note_;
+  const SolverWalk& walk_;
+  const CallOut& call_out_;
+  bool reshaped_ = false;
+  std::vector<std::string> heads_;
+};
+
+// A fork, its branches and their join go into a task of their own on the same processor, which
+// the entry calls where the fork stood: the same work, as often, and a graph a solver takes. So
+// where a solver, matching a join to its fork, meets another join twice on its way up the graph
+// (branches that meet again three times in a row), and where a reply comes before the fork. Not
+// when an activity among them replies, or leads out of them, or is led to from outside them.
+// `why` begins the note. True when they went.
+bool CallOutBranches(Lqn* model, LqnTask* task, LqnEntry* entry, LqnActivity* fork,
+                     LqnActivity* join, const std::string& why, const LqnNote& note) {
+  std::vector<LqnActivity*> region{fork};
+  std::unordered_set<const LqnActivity*> in{fork, join};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    for (LqnActivity* next : region[i]->Successors()) {
+      if (in.insert(next).second) region.push_back(next);
+    }
+  }
+  region.push_back(join);
+  if (join->Successors().size() > 1) return false;
+  for (const LqnActivity* activity : region) {
+    if (activity->ReplyTo() != nullptr || activity->Task() != task || activity->Entry() != entry)
+      return false;
+    if (activity != fork) {
+      for (const LqnActivity* before : activity->Predecessors())
+        if (in.count(before) == 0) return false;
+    }
+    if (activity != join) {
+      for (const LqnActivity* after : activity->Successors())
+        if (in.count(after) == 0) return false;
+    }
+  }
+  LqnTask* part = model->NewForkTask(task);
+  LqnEntry* part_entry = part->NewEntry();
+  std::unordered_map<const LqnActivity*, LqnActivity*> copy;
+  for (const LqnActivity* activity : region) {
+    LqnActivity* made = part->CopyStep(*activity);
+    made->SetConnection(activity->GetConnection());
+    made->SetBranchProbability(activity->BranchProbability());
+    copy[activity] = made;
+  }
+  for (const LqnActivity* activity : region) {
+    if (activity == join) continue;
+    for (const LqnActivity* after : activity->Successors())
+      LqnTask::LinkActivities(copy[activity], copy[after]);
+  }
+  part->AddActivity(copy[fork], LqnPlacement{nullptr, part_entry});
+  for (const LqnActivity* activity : region) part->ListLinked(copy[activity]);
+  // The branches' task answers when they have met again.
+  LqnActivity* reply = part->NewActivity();
+  part->AddActivity(reply, LqnPlacement{copy[join], nullptr});
+  reply->SetReply(part_entry);
+
+  // The entry calls it where the fork stood.
+  LqnActivity* call = task->NewActivity(nullptr, "Fork");
+  call->SetBranchProbability(fork->BranchProbability());
+  const std::vector<LqnActivity*> before = Listed(fork->Predecessors());
+  const std::vector<LqnActivity*> after = Listed(join->Successors());
+  const bool first = entry->FirstActivity() == fork;
+  task->Unlist(region);
+  for (LqnActivity* at : before) LqnTask::LinkActivities(at, call);
+  for (LqnActivity* at : after) LqnTask::LinkActivities(call, at);
+  if (first) {
+    entry->SetFirstActivity(nullptr);
+    task->AddActivity(call, LqnPlacement{nullptr, entry});
+  } else {
+    task->ListLinked(call);
+  }
+  call->SetSyncCall(part_entry);
+  note("Entry " + entry->Name() + ": " + why + "; fork " + fork->Description() +
+       ", its branches and that join are done by " + part->Name() + ", which " + call->Name() +
+       " calls in their place.");
+  return true;
+}
+
+// A join of the fork's kind that the ends of its branches meet at, made where the branches are
+// steps of the entry, none of which replies or is led to from more than one activity, that end
+// without meeting; a fork among them gets such a join of its own first, which then ends its
+// branch: the same ways, each as often. Null when they are not.
+LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork) {
+  // The tree of activities from the fork, each reached once.
+  std::vector<LqnActivity*> region{fork};
+  std::unordered_set<const LqnActivity*> in{fork};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    LqnActivity* at = region[i];
+    if (at->ReplyTo() != nullptr || at->Task() != task || at->Entry() != entry || IsJoin(at) ||
+        (at != fork && at->Predecessors().size() != 1))
+      return nullptr;
+    if (!IsFork(at) && at->Successors().size() > 1) return nullptr;
+    for (LqnActivity* next : at->Successors()) {
+      if (!in.insert(next).second) return nullptr;
+      region.push_back(next);
+    }
+  }
+  // The forks close innermost first: a fork's branches were reached after it.
+  std::unordered_map<const LqnActivity*, LqnActivity*> closed;  // a fork's join
+  // The activity that ends the way from `at`: its last step, or the join of a fork it meets.
+  const auto end_of = [&](LqnActivity* at) {
+    while (!IsFork(at) && !at->Successors().empty()) at = at->Successors().front();
+    return IsFork(at) ? closed.at(at) : at;
+  };
+  for (auto at = region.rbegin(); at != region.rend(); ++at) {
+    if (!IsFork(*at)) continue;
+    LqnActivity* join = task->NewActivity(nullptr, IsOrFork(*at) ? "OrJoin" : "AndJoin");
+    join->SetConnection(IsOrFork(*at) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
+    for (LqnActivity* branch : Listed((*at)->Successors())) {
+      LqnActivity* end = end_of(branch);
+      if (end->GetConnection() == LqnActivity::OR_JOIN ||
+          end->GetConnection() == LqnActivity::AND_JOIN) {
+        // A join made for a fork in the branch ends it through a step of no work.
+        LqnActivity* step = task->NewActivity();
+        LqnTask::LinkActivities(end, step);
+        task->ListLinked(step);
+        end = step;
+      }
+      end->SetConnection(LqnActivity::BRANCH_END);
+      LqnTask::LinkActivities(end, join);
+    }
+    task->ListLinked(join);
+    closed[*at] = join;
+  }
+  return closed.at(fork);
+}
+
+}  // namespace
+
+void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
+  // Tasks made here for the branches of forks are mended in turn.
+  for (std::size_t t = 0; t < model->Tasks().size(); ++t) {
+    LqnTask* const task = model->Tasks()[t].get();
+    for (std::size_t e = 0; e < task->Entries().size(); ++e) {
+      LqnEntry* const entry = task->Entries()[e].get();
+      if (entry->FirstActivity() == nullptr) continue;
+      auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const ReplyMover::CallOut call_out = [&](LqnActivity* fork, LqnActivity* join) {
+        if (join == nullptr) join = GatherBranchEnds(task, entry, fork);
+        return join != nullptr &&
+               CallOutBranches(model, task, entry, fork, join,
+                               "a reply comes before fork " + fork->Description() +
+                                   " on its way, and a solver counts no reply made before a fork",
+                               note);
+      };
+      // Each reshape takes a fork out of the graph or off a reply.
+      for (std::size_t moves = 0; moves <= task->ActivityCount(); ++moves) {
+        ReplyMover mover(task, entry, note, *walk, call_out);
+        const bool moved = mover.MoveAll();
+        if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        if (!mover.Reshaped()) break;
+      }
+      // Each call out takes a join out of the graph.
+      for (auto met = walk->JoinMetTwice();
+           met.first != nullptr && walk->ForkOf(met.second) != nullptr &&
+           CallOutBranches(model, task, entry, const_cast<LqnActivity*>(walk->ForkOf(met.second)),
+                           const_cast<LqnActivity*>(met.second),
+                           "to match join " + met.second->Description() +
+                               " to its fork a solver would go up its graph twice from a join "
+                               "below",
+                           note);
+           met = walk->JoinMetTwice())
+        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      const auto met = walk->JoinMetTwice();
+      if (met.first != nullptr) {
+        note("Entry " + entry->Name() + ": to match join " + met.first->Description() +
+             " to its fork a solver goes up its graph and meets join " + met.second->Description() +
+             " twice, and refuses the graph as a cycle in the activity graph; branches meet "
+             "again three times in a row there, and the model keeps them.");
+      }
+      const double replies = walk->Replies(entry);
+      // Only a count a hair below 1: a way without its reply is no matter of rounding.
+      if (replies == 1.0 || replies < 0.99 || replies > 1.0) continue;
+      const std::vector<LqnActivity*> forks = walk->OrForks();
+      for (LqnActivity* fork : forks) fork->SetPadsShares();
+      const double padded = walk->Replies(entry);
+      note("Entry " + entry->Name() + ": its replies, as a solver adds the shares of its " +
+           "or-forks in doubles, come a hair short of 1; the largest share of each of its " +
+           std::to_string(forks.size()) + " or-forks is written a billionth above its six " +
+           "decimals" + (padded == 1.0 ? "." : ", which is still not enough."));
+    }
+  }
+}
