@@ -151,7 +151,9 @@ int ComponentManager::FindComponentIdByName(const char* name, int* id) {
 Component* ComponentManager::LookupComponentByLoadId(int id) {
   // -1 is the load id of definitions made in the editor; no file id names them.
   if (id == -1) return nullptr;
-  return LookupByLoadIdIndexed(id, remap_index_, by_id_, by_load_id_, live_, components_);
+  return LookupByLoadIdIndexed(
+      id, remap_index_, by_id_, by_load_id_,
+      [this](Component* component) { return live_.count(component) != 0; }, components_);
 }
 
 Component* ComponentManager::FindComponentByLoadId(int id) {

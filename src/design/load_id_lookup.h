@@ -6,22 +6,22 @@
 #define TARVIK_DESIGN_LOAD_ID_LOOKUP_H
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "collections/cltn.h"
 
-template <class T>
+// `is_listed(item)` says whether an item of the index is still in the manager's list.
+template <class T, class IsListed>
 T* LookupByLoadIdIndexed(int id, const std::unordered_map<int, int>& remap_index,
                          const std::unordered_map<int, T*>& by_id,
-                         std::unordered_map<int, T*>& by_load_id,
-                         const std::unordered_set<T*>& live, Cltn<T*>& list) {
+                         std::unordered_map<int, T*>& by_load_id, const IsListed& is_listed,
+                         Cltn<T*>& list) {
   const auto remapped = remap_index.find(id);
   if (remapped != remap_index.end()) {
     const auto existing = by_id.find(remapped->second);
     if (existing != by_id.end()) return existing->second;
   }
   const auto indexed = by_load_id.find(id);
-  if (indexed != by_load_id.end() && live.count(indexed->second) != 0 &&
+  if (indexed != by_load_id.end() && is_listed(indexed->second) &&
       indexed->second->LoadId() == id) {
     return indexed->second;
   }

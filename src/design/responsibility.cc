@@ -25,15 +25,11 @@ constexpr int kResponsibilityConditions = 6;
 
 }  // namespace
 
-Responsibility::Responsibility()
-    : id_(gNextResponsibilityNumber++), conditions_(new ConditionManager()) {
-  conditions_->SetOwnerKind(kResponsibilityConditions);
-}
+Responsibility::Responsibility() : id_(gNextResponsibilityNumber++) {}
 
 Responsibility::Responsibility(int load_id, const char* name, const char* exec_sequence,
                                const char* description)
-    : id_(gNextResponsibilityNumber++), load_id_(load_id), conditions_(new ConditionManager()) {
-  conditions_->SetOwnerKind(kResponsibilityConditions);
+    : id_(gNextResponsibilityNumber++), load_id_(load_id) {
   CopyBounded<kResponsibilityNameLength>(
       name_, ResponsibilityManager::Instance()->UniqueName(name).c_str());
   if (exec_sequence != nullptr) SetExecSequence(exec_sequence);
@@ -130,9 +126,17 @@ int Responsibility::VerifyAnnotations() {
   return annotation_complete_;
 }
 
-bool Responsibility::HasConditions() { return !conditions_->IsEmpty(); }
+ConditionManager* Responsibility::Conditions() {
+  if (conditions_ == nullptr) {
+    conditions_ = new ConditionManager();
+    conditions_->SetOwnerKind(kResponsibilityConditions);
+  }
+  return conditions_;
+}
 
-void Responsibility::ShowConditions() { conditions_->ShowInPanel(); }
+bool Responsibility::HasConditions() { return conditions_ != nullptr && !conditions_->IsEmpty(); }
+
+void Responsibility::ShowConditions() { Conditions()->ShowInPanel(); }
 
 void Responsibility::SaveXML(FILE* file) {
   WriteIndentedXML(file, "<responsibility resp-id =\"r", id_, "\" resp-name=\"", XmlEscaped(name_),
@@ -156,7 +160,7 @@ void Responsibility::SaveXML(FILE* file) {
   }
   SaveServiceRequests(&service_requests_, file);
   SaveVariableOperations(&variable_operations_, file);
-  conditions_->SaveXML(file, "precondition", "postcondition");
+  if (conditions_ != nullptr) conditions_->SaveXML(file, "precondition", "postcondition");
   if (dynamic_arrow_ != nullptr) {
     WriteIndentedXML(file, "<dynamic-resp type=\"", dynamic_arrow_->TypeName(), "\" direction=\"",
                      dynamic_arrow_->DirectionName(), "\" sourcepool=\"",

@@ -80,7 +80,8 @@ class Responsibility {
   void ResetAnnotationHighlight() { annotation_complete_ = 1; }
   bool AnnotationsIncomplete() const { return annotation_complete_ == 0; }
 
-  ConditionManager* Conditions() { return conditions_; }
+  // Made when first asked for: most responsibilities never have a condition.
+  ConditionManager* Conditions();
   bool HasConditions();
   void ShowConditions();
 
@@ -90,6 +91,8 @@ class Responsibility {
   static void ResetCounter();
 
  private:
+  friend class ResponsibilityManager;
+
   char name_[Utf8Room(kResponsibilityNameLength)] = {};
   std::string description_;    // empty = none
   std::string exec_sequence_;  // empty = none
@@ -102,7 +105,8 @@ class Responsibility {
   int load_id_ = -1;
   unsigned char mark_ = 0;
   unsigned char annotation_complete_ = 1;
-  ConditionManager* conditions_ = nullptr;  // owned; owner kind 6
+  bool listed_ = false;  // in the manager's list; set and cleared by the manager alone
+  ConditionManager* conditions_ = nullptr;  // owned, made on demand; owner kind 6
 };
 
 extern int gNextResponsibilityNumber;

@@ -26,16 +26,16 @@ ResponsibilityManager* ResponsibilityManager::Instance() {
 }
 
 void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
-  if (responsibility == nullptr || live_.count(responsibility) != 0) return;
+  if (responsibility == nullptr || responsibility->listed_) return;
+  responsibility->listed_ = true;
   by_id_[responsibility->Id()] = responsibility;
-  live_.insert(responsibility);
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
   names_.Add(responsibility, responsibility->Name());
   InsertSorted(responsibility);
 }
 
 void ResponsibilityManager::Resort(Responsibility* responsibility) {
-  if (live_.count(responsibility) == 0) return;
+  if (!responsibility->listed_) return;
   responsibilities_.Remove(responsibility);
   names_.Remove(responsibility);
   names_.Add(responsibility, responsibility->Name());
@@ -61,11 +61,11 @@ void ResponsibilityManager::InsertSorted(Responsibility* responsibility) {
 
 void ResponsibilityManager::Remove(Responsibility* responsibility) {
   responsibilities_.Remove(responsibility);
-  live_.erase(responsibility);
+  responsibility->listed_ = false;
   names_.Remove(responsibility);
   const auto by_id = by_id_.find(responsibility->Id());
   if (by_id != by_id_.end() && by_id->second == responsibility) by_id_.erase(by_id);
-  // An entry under an older load id stays behind; lookups test it against live_ first.
+  // An entry under an older load id stays behind; lookups test whether it is listed first.
   const auto by_load_id = by_load_id_.find(responsibility->LoadId());
   if (by_load_id != by_load_id_.end() && by_load_id->second == responsibility)
     by_load_id_.erase(by_load_id);
@@ -83,7 +83,10 @@ std::string ResponsibilityManager::UniqueName(const char* name) {
 }
 
 Responsibility* ResponsibilityManager::LookupByLoadId(int id) {
-  return LookupByLoadIdIndexed(id, remap_index_, by_id_, by_load_id_, live_, responsibilities_);
+  return LookupByLoadIdIndexed(
+      id, remap_index_, by_id_, by_load_id_,
+      [](const Responsibility* responsibility) { return responsibility->listed_; },
+      responsibilities_);
 }
 
 Responsibility* ResponsibilityManager::FindByLoadId(int id) {

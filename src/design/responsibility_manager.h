@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "collections/cltn.h"
@@ -70,7 +69,6 @@ class ResponsibilityManager {
   std::unordered_map<int, Responsibility*> by_id_;
   std::unordered_map<int, Responsibility*> by_load_id_;
   std::unordered_map<int, int> remap_index_;
-  std::unordered_set<Responsibility*> live_;
   NamesInUse<Responsibility> names_;
 };
 

@@ -219,13 +219,15 @@ void ResponsibilityEnd() {
     TakePendingConditions(kPostcondition);
     return;
   }
-  ConditionManager* conditions = responsibility->Conditions();
+  // The responsibility's condition lists are made only when the file gives it a condition.
   AttachConditions(
-      [conditions](const std::string& text) {
-        conditions->AddCondition(kPrecondition, ConditionManager::NewText(text.c_str()));
+      [responsibility](const std::string& text) {
+        responsibility->Conditions()->AddCondition(kPrecondition,
+                                                   ConditionManager::NewText(text.c_str()));
       },
-      [conditions](const std::string& text) {
-        conditions->AddCondition(kPostcondition, ConditionManager::NewText(text.c_str()));
+      [responsibility](const std::string& text) {
+        responsibility->Conditions()->AddCondition(kPostcondition,
+                                                   ConditionManager::NewText(text.c_str()));
       });
 }
 
