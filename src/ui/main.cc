@@ -16,7 +16,6 @@
 #include "output/xml_output.h"
 #include "paths/transformation_manager.h"
 #include "ui/canvas.h"
-#include "ui/event_loop.h"
 #include "ui/file_commands.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/form_parts.h"
@@ -122,10 +121,10 @@ int main(int argc, char* argv[]) {
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);
 
-  // The loop also returns when an object without a callback of its own fires (a menu whose
+  // fl_do_forms also returns when an object without a callback of its own fires (a menu whose
   // entries carry their callbacks, a browser that only shows); that is no reason to stop. Only
   // Quit ends the program.
-  while (NextFormsObject() != nullptr) {
+  while (fl_do_forms() != nullptr) {
   }
   return 0;
 }
