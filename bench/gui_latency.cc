@@ -35,6 +35,8 @@
 // the main window, where it is never drawn. "--only WORD..." keeps the interactions whose names
 // hold one of the words.
 //
+// "--long-field" times keys typed at the end of a Map Title of 20 KB (RunLongField).
+//
 // A measure that cannot be taken on the state its name says (nothing drawn, a dialog that did
 // not show or did not close, a title that kept its modified mark) ends the bench with status 1
 // and a line naming it. Designs with many maps, responsibilities and
@@ -91,6 +93,8 @@ constexpr int kRepeats = 5;
 constexpr int kCanvasX = 10, kCanvasY = 165, kCanvasWidth = 660, kCanvasHeight = 550;
 // The first button of the question, a box of the size its short texts leave it.
 constexpr FormPlace kQuestionFirst = kQuestionLayout.Button(0);
+// The Map Title field, in the main window.
+constexpr int kMapTitleX = 200, kMapTitleY = 65;
 // A spot of the main window's background, below the canvas: keys typed there reach the menus'
 // shortcuts.
 constexpr int kQuietX = 685, kQuietY = 732;
@@ -716,6 +720,21 @@ class Program {
     return true;
   }
 
+  // A click in the Map Title field, then End: what is typed next goes at the end of its text.
+  void ToEndOfMapTitle() {
+    ClickAt(window_, kMapTitleX, kMapTitleY, kQuietMs, 10);
+    screen_.Focus(window_);
+    screen_.Key(XK_End);
+    screen_.WaitUntilStill(kQuietMs, 10);
+  }
+
+  // `count` letters sent at once: the milliseconds from the first until the screen is still.
+  double TypeLetters(int count) {
+    const Clock::time_point input = Clock::now();
+    for (int i = 0; i < count; ++i) screen_.Key(XK_a + i % 26);
+    return screen_.LastDrawingAfter(input, kQuietMs, 120);
+  }
+
   // "v": the whole virtual area in the window (25 % in the 660 x 550 canvas).
   void FitVirtualArea() {
     screen_.MoveTo(canvas_, 5, 5);
@@ -1161,6 +1180,53 @@ bool RunInteractions(XScreen& screen, const std::string& program, const std::str
   return true;
 }
 
+// "--long-field": keys typed at the end of a Map Title of 20 KB with accented letters in it, on a
+// map of 100 figures. A key alone, each once the screen is still: the median and range; the first
+// is the design's first change and writes the autosave copy. Then kBurstKeys keys sent at once,
+// until the screen is still, and that time over the keys; then File, Save from the keyboard.
+bool RunLongField(XScreen& screen, const std::string& program, const std::string& display) {
+  constexpr int kKeys = 15;
+  constexpr int kBurstKeys = 200;
+  const std::string folder = MakePrivateFolder("tarvik-gui-latency");
+  if (folder.empty()) return false;
+  bool ok = true;
+  try {
+    const std::string file = folder + "/long-title.ucm";
+    gDisplayManager->ClearDesign(false);
+    Map* map = MakeMap(*gDisplayManager, 100, "root");
+    const std::string piece = "Caf\u00e9 d\u00e9j\u00e0 vu, \u00e9l\u00e8ve \u00e0 la gare ";
+    std::string title;
+    while (title.size() + piece.size() <= 20000) title += piece;
+    map->SetTitle(title.c_str());
+    std::string error;
+    Require("writing the design", WriteDesignFile(file, nullptr, nullptr, false, &error),
+            "the design could not be written");
+    Program editor(screen, program, display);
+    Require("a key in a 20 KB Map Title", editor.Start(file, 60), "the design did not show");
+    editor.ToEndOfMapTitle();
+    std::vector<double> keys;
+    for (int i = 0; i < kKeys; ++i) keys.push_back(Taken("a key", editor.TypeLetters(1)));
+    const double burst = Taken("keys at once", editor.TypeLetters(kBurstKeys));
+    const double save = Taken("File, Save", editor.SaveFromMenu(60), "the title kept its mark");
+    std::printf(
+        "Map Title of %zu bytes: a key %.1f ms [%.1f-%.1f] (%d keys, the first the first "
+        "change)\n",
+        title.size(), Median(keys), *std::min_element(keys.begin(), keys.end()),
+        *std::max_element(keys.begin(), keys.end()), kKeys);
+    std::printf(
+        "Map Title of %zu bytes: %d keys at once %.1f ms, %.2f ms a key; File, Save "
+        "after them %.1f ms\n",
+        title.size(), kBurstKeys, burst, burst / kBurstKeys, save);
+  } catch (const MeasureNotTaken& failure) {
+    std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken: %s\n",
+                 failure.measure.c_str(), failure.reason.c_str());
+    ok = false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return ok;
+}
+
 std::string DefaultProgram() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -1175,6 +1241,7 @@ int main(int argc, char** argv) {
   std::string display;
   bool keep = false;
   bool every_change = false;
+  bool long_field = false;
   std::vector<std::string> interaction_files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) {
@@ -1189,12 +1256,14 @@ int main(int argc, char** argv) {
       display = argv[++i];
     } else if (std::strcmp(argv[i], "--only") == 0) {
       while (i + 1 < argc && argv[i + 1][0] != '-') gOnly.push_back(argv[++i]);
+    } else if (std::strcmp(argv[i], "--long-field") == 0) {
+      long_field = true;
     } else if (std::strcmp(argv[i], "--interactions") == 0) {
       while (i + 1 < argc && argv[i + 1][0] != '-') interaction_files.push_back(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: gui_latency [--program PATH] [--largest FIGURES] [--every-change] "
-                   "[--display :N] [--keep]\n");
+                   "[--display :N] [--keep] [--long-field] [--interactions FILE...]\n");
       return 2;
     }
   }
@@ -1206,6 +1275,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
+  if (long_field) {
+    const bool measured = RunLongField(screen, program, server.display);
+    screen.Close();
+    StopXvfb(server);
+    return measured ? 0 : 1;
+  }
   if (!interaction_files.empty()) {
     const bool measured = RunInteractions(screen, program, server.display, interaction_files);
     screen.Close();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* code) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -147,11 +146,7 @@ std::string Latin1FromUtf8(std::string_view text) {
 }
 
 std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) {
-  // Where each character of `before` starts; the field showed one byte for each.
-  std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < before.size(); at += NextCharacter(before, at, nullptr))
-    starts.push_back(at);
-  starts.push_back(before.size());
+  // The field showed one byte for each character of `before`.
   const std::string shown = Latin1FromUtf8(before);
   const std::string_view edited = edited_latin1;
 
@@ -163,9 +158,20 @@ std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) 
          shown[shown.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
     ++suffix;
 
-  std::string out(before.substr(0, starts[prefix]));
+  // Where the characters left alone at the start end and those at the end begin, in `before`:
+  // one walk, called for every key typed into a field, so without a table of the characters.
+  const std::size_t suffix_start = shown.size() - suffix;
+  std::size_t prefix_end = 0;
+  std::size_t at = 0;
+  for (std::size_t character = 0; character < suffix_start; ++character) {
+    if (character == prefix) prefix_end = at;
+    at += static_cast<unsigned char>(before[at]) < 0x80 ? 1 : NextCharacter(before, at, nullptr);
+  }
+  if (prefix == suffix_start) prefix_end = at;
+
+  std::string out(before.substr(0, prefix_end));
   out += Utf8FromLatin1(edited.substr(prefix, edited.size() - prefix - suffix));
-  out += before.substr(starts[shown.size() - suffix]);
+  out += before.substr(at);
   return out;
 }
 

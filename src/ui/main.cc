@@ -16,6 +16,7 @@
 #include "output/xml_output.h"
 #include "paths/transformation_manager.h"
 #include "ui/canvas.h"
+#include "ui/event_loop.h"
 #include "ui/file_commands.h"
 #include "ui/forms/annotation_dialogs.h"
 #include "ui/forms/form_parts.h"
@@ -121,10 +122,10 @@ int main(int argc, char* argv[]) {
   const std::string design = DesignFileArgument(single_word, argc, argv);
   if (!design.empty()) LoadDesignFile(design);
 
-  // fl_do_forms also returns when an object without a callback of its own fires (a menu whose
+  // The loop also returns when an object without a callback of its own fires (a menu whose
   // entries carry their callbacks, a browser that only shows); that is no reason to stop. Only
   // Quit ends the program.
-  while (fl_do_forms() != nullptr) {
+  while (NextFormsObject() != nullptr) {
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "seam/modal_state.h"
+#include "ui/event_loop.h"
 #include "ui/forms/common_forms.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/main_form.h"
@@ -61,7 +62,7 @@ class MainWindowInactive {
 // Runs the event loop until one of the two buttons is pressed; other objects are passed over.
 FL_OBJECT* WaitForButton(FL_OBJECT* first, FL_OBJECT* second) {
   for (;;) {
-    FL_OBJECT* returned = fl_do_forms();
+    FL_OBJECT* returned = NextFormsObject();
     if (returned == first || returned == second) return returned;
   }
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/event_loop.h"
 #include "ui/forms/common_forms.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/text_fields.h"
@@ -52,7 +53,7 @@ int ShowBoxAndWait(MessageForm* box, int placement, const std::string& title,
   fl_show_form(box->form, placement, FL_TRANSIENT, ToolkitText(title).c_str());
   int pressed = 0;
   while (pressed == 0) {
-    const FL_OBJECT* returned = fl_do_forms();
+    const FL_OBJECT* returned = NextFormsObject();
     for (int i = 0; i < 3 && pressed == 0; ++i)
       if (returned != nullptr && returned == box->buttons[i]) pressed = i + 1;
   }
@@ -142,7 +143,7 @@ bool AskInInputBox(const std::string& prompt, const std::function<void(FL_OBJECT
   fl_set_focus_object(box->form, box->input);
   FL_OBJECT* pressed = nullptr;
   while (pressed != box->ok && pressed != box->cancel) {
-    pressed = fl_do_forms();
+    pressed = NextFormsObject();
     if (pressed == box->clear) fl_set_input(box->input, "");
   }
   fl_hide_form(box->form);

@@ -151,6 +151,8 @@ TEST(TextEncodingTest, AnEditKeepsTheCharactersTheUserLeftAlone) {
       {EURO, "", ""},
       {"", "caf\xE9", "caf" E_ACUTE},
       {"old", "new \xE9", "new " E_ACUTE},
+      // A byte that is no UTF-8 was shown as one character, and stays.
+      {"a\xE9" EURO "b", "a\xE9?xb", "a\xE9" EURO "xb"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EditedUtf8(c.before, c.edited), c.kept) << c.before << " edited to " << c.edited;

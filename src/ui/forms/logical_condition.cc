@@ -6,6 +6,7 @@
 
 #include "controllers/logical_condition_editor.h"
 #include "seam/prompts.h"
+#include "ui/event_loop.h"
 #include "ui/forms/dialog_window.h"
 #include "ui/forms/form_parts.h"
 #include "ui/toolkit_text.h"
@@ -93,7 +94,7 @@ bool EditLogicalCondition(const std::string& current, std::string& accepted) {
   gLogicalConditionWindow.Open("Edit Logical Selection Condition", DialogWindow::Topmost());
   bool accept = false;
   for (;;) {
-    FL_OBJECT* returned = fl_do_forms();
+    FL_OBJECT* returned = NextFormsObject();
     if (returned == gLogicalCondition->variables) {
       InsertChosenVariable();
     } else if (returned == gLogicalCondition->accept) {
