@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "controllers/canvas_input.h"
 #include "support/graphics_readers.h"
 #include "support/gui_harness.h"
 #include "support/msc_checker.h"
@@ -113,8 +114,10 @@ class Editor {
   void Click(int x, int y, int button = 1) {
     gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
     gui_.Settle();
+    if (button == 1) AwaitSingleClick();
     gui_.Xdotool({"click", std::to_string(button)});
     gui_.Settle();
+    if (button == 1) last_left_click_ = std::chrono::steady_clock::now();
   }
 
   void Drag(int x1, int y1, int x2, int y2) {
@@ -221,8 +224,10 @@ class Editor {
   void DoubleClick(int x, int y) {
     gui_.Xdotool({"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)});
     gui_.Settle();
+    AwaitSingleClick();
     gui_.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     gui_.Settle();
+    last_left_click_ = std::chrono::steady_clock::now();
   }
 
   // Opens the choice object at (x, y) of a dialog, whose pop-up is titled after its label, and
@@ -321,8 +326,21 @@ class Editor {
     return true;
   }
 
+  // Two left presses on the canvas within the double-click time are a double click wherever
+  // they land: a click comes no sooner than that after the one before it, as a person's
+  // clicks on two figures do. The program takes a click at once, so the test's next one may
+  // otherwise follow within that time (a shift-click then added no figure to the selection).
+  void AwaitSingleClick() {
+    const auto apart = std::chrono::milliseconds(kDoubleClickMilliseconds + 50);
+    const auto since = std::chrono::steady_clock::now() - last_left_click_;
+    if (since < apart)
+      Pause(static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(apart - since).count()));
+  }
+
   GuiHarness& gui_;
   unsigned long window_ = 0;
+  std::chrono::steady_clock::time_point last_left_click_;
 };
 
 // Each test works in a fresh directory of its own, which the file selector starts in.
