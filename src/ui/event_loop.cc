@@ -69,10 +69,13 @@ extern "C" int XQueryKeymap(Display* display, char keys_return[32]) {
   return 1;
 }
 
-FL_OBJECT* NextFormsObject() {
+namespace {
+
+// Runs `check` (the toolkit's look at its queue and the events at hand, which never waits) until
+// it returns an object, and waits on the X connection only with nothing read and nothing queued.
+FL_OBJECT* WaitForObject(FL_OBJECT* (*check)()) {
   for (;;) {
-    // Runs queued callbacks and handles the events at hand, waiting for none.
-    FL_OBJECT* object = fl_check_forms();
+    FL_OBJECT* object = check();
     Display* display = fl_get_display();
     if (object != nullptr || display == nullptr) return object;
     // QueuedAfterFlush sends what the program drew and reads what has arrived: a wait begins only
@@ -81,3 +84,13 @@ FL_OBJECT* NextFormsObject() {
       WaitForServer(display);
   }
 }
+
+}  // namespace
+
+FL_OBJECT* NextFormsObject() { return WaitForObject(fl_check_forms); }
+
+// The toolkit's own modal waits (its file selector's above all) call this through the library's
+// link to it: this definition takes the place of the toolkit's for the whole program, so that
+// they take queued callbacks and events as the program's own loop does, and do not sleep while
+// Xlib holds events. Like the toolkit's, it leaves events for other windows to the program.
+FL_OBJECT* fl_do_only_forms() { return WaitForObject(fl_check_only_forms); }

@@ -9,7 +9,8 @@
 // sleeps out the whole wait while events already read into Xlib's queue are waiting.
 //
 // NextFormsObject runs every queued callback and every queued event before it waits, and waits
-// only on the X connection with nothing read and nothing queued.
+// only on the X connection with nothing read and nothing queued. The toolkit's own modal waits
+// (fl_do_only_forms, which its file selector runs) are given the same loop (event_loop.cc).
 #ifndef TARVIK_UI_EVENT_LOOP_H
 #define TARVIK_UI_EVENT_LOOP_H
 
