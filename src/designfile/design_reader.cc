@@ -30,7 +30,7 @@
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
 #include "designfile/element_name_table.h"
-#include "designfile/element_record.h"
+#include "designfile/recorded_elements.h"
 #include "paths/hypergraph.h"
 #include "seam/main_window.h"
 
@@ -104,7 +104,7 @@ struct FirstPass {
   DesignFileCheck* check = nullptr;  // null for the map reader
   std::string unknown;               // the first element without a handler
   FirstPassOutcome* outcome = nullptr;
-  ElementRecord* record = nullptr;  // each element with its handlers, for the second pass
+  RecordedElements* record = nullptr;  // each element with its handlers, for the second pass
 };
 
 // Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
@@ -258,7 +258,7 @@ void NoteParseError(XML_Parser parser, std::string* why, std::string* err) {
 // (and the highest stub entry or exit number). With a survey, the survey takes in every byte of
 // the text, also after a parse error. The elements parsed go into `record`, emptied first.
 FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_design,
-                           TextSurvey* survey, ElementRecord* record) {
+                           TextSurvey* survey, RecordedElements* record) {
   FirstPassOutcome outcome;
   FirstPass pass;
   record->Clear();
@@ -316,7 +316,7 @@ FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_de
 // The first pass in the encoding the whole text calls for: parsed as UTF-8 while surveyed, and
 // once more as Latin-1 when it holds any byte that is no UTF-8.
 FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSurvey* survey,
-                                    ElementRecord* record) {
+                                    RecordedElements* record) {
   FirstPassOutcome outcome = CheckText(text, "UTF-8", whole_design, survey, record);
   if (std::strcmp(survey->Encoding(), "UTF-8") != 0)
     outcome = CheckText(text, survey->Encoding(), whole_design, nullptr, record);
@@ -324,7 +324,7 @@ FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSur
 }
 
 // The second pass: every element the check accepted, handed to its handlers in the file's order.
-void ReadRecord(ElementRecord* record) {
+void ReadRecord(RecordedElements* record) {
   // The end handlers of the elements open, innermost last.
   std::vector<EndHandler> open;
   record->Replay(
@@ -551,7 +551,7 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   DesignText text(file);
   InitElementHandlers();
   TextSurvey survey;
-  ElementRecord record;
+  RecordedElements record;
   const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey, &record);
   if (!survey.ClosingTag()) {
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
@@ -597,7 +597,7 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   DesignText text(file);
   InitElementHandlers();
   TextSurvey survey;
-  ElementRecord record;
+  RecordedElements record;
   const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey, &record);
   checked.Tell();
   if (!checked.accepted || !Unchanged(text, nullptr)) return nullptr;

@@ -1,18 +1,18 @@
-#include "designfile/element_record.h"
+#include "designfile/recorded_elements.h"
 
 #include <string.h>
 
 #include <algorithm>
 #include <string_view>
 
-void ElementRecord::NewBlock(std::size_t size) {
+void RecordedElements::NewBlock(std::size_t size) {
   Block block;
   block.capacity = std::max(kBlockSize, size);
   block.bytes.reset(new char[block.capacity]);
   blocks_.push_back(std::move(block));
 }
 
-std::uint16_t ElementRecord::NameNumber(const char* name) {
+std::uint16_t RecordedElements::NameNumber(const char* name) {
   if (const std::uint16_t* found = name_numbers_.Find(name)) return *found - 1;
   if (names_.size() >= kInlineName) return kInlineName;
   const std::string& kept = names_.emplace_back(name);
@@ -20,7 +20,7 @@ std::uint16_t ElementRecord::NameNumber(const char* name) {
   return static_cast<std::uint16_t>(names_.size() - 1);
 }
 
-void ElementRecord::Start(const void* tag, const char** attributes) {
+void RecordedElements::Start(const void* tag, const char** attributes) {
   // The tag's byte: the number of a tag met before, or the tag itself after a byte of its own.
   unsigned char& known = tag_numbers_.At(reinterpret_cast<std::uintptr_t>(tag));
   if (known == 0 && tags_.size() < 256 - kFirstTagNumber) {
@@ -42,8 +42,8 @@ void ElementRecord::Start(const void* tag, const char** attributes) {
   }
 }
 
-bool ElementRecord::WriteStart(Block* block, const void* tag, unsigned char tag_byte,
-                               const char** attributes) {
+bool RecordedElements::WriteStart(Block* block, const void* tag, unsigned char tag_byte,
+                                  const char** attributes) {
   char* p = block->bytes.get() + block->size;
   char* const stop = block->bytes.get() + block->capacity;
   // The fixed parts of a start need at most this much room, the tag and the end mark.
@@ -74,13 +74,13 @@ bool ElementRecord::WriteStart(Block* block, const void* tag, unsigned char tag_
   return true;
 }
 
-void ElementRecord::End() {
+void RecordedElements::End() {
   if (blocks_.empty() || blocks_.back().size == blocks_.back().capacity) NewBlock(kBlockSize);
   Block& block = blocks_.back();
   block.bytes[block.size++] = static_cast<char>(kEndEvent);
 }
 
-void ElementRecord::Clear() {
+void RecordedElements::Clear() {
   blocks_.clear();
   tags_.clear();
   tag_numbers_.Clear();

@@ -1,12 +1,12 @@
-// The elements of a text as the parser handed them over, kept in memory so that the text is
-// parsed once and read back as often as needed: each element's start with a tag of the reader's
-// (what it looked up for the element's name) and the attributes in document order, each end.
+// The elements of a text as the parser handed them over, kept in memory so that a text read in
+// two passes is parsed once: each element's start with a tag of the reader's (what it looked up
+// for the element's name) and the attributes in document order, each end.
 //
 // The record is compact: every attribute name is kept once and recorded as a number, every tag
 // as one byte, every value as its bytes; it is laid out in blocks, and a replay frees each block
 // once it is done with it, so that what the replay builds can take that memory over.
-#ifndef TARVIK_DESIGNFILE_ELEMENT_RECORD_H
-#define TARVIK_DESIGNFILE_ELEMENT_RECORD_H
+#ifndef TARVIK_DESIGNFILE_RECORDED_ELEMENTS_H
+#define TARVIK_DESIGNFILE_RECORDED_ELEMENTS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +19,11 @@
 #include "collections/flat_table.h"
 #include "designfile/element_name_table.h"
 
-class ElementRecord {
+class RecordedElements {
  public:
-  ElementRecord() = default;
-  ElementRecord(const ElementRecord&) = delete;
-  ElementRecord& operator=(const ElementRecord&) = delete;
+  RecordedElements() = default;
+  RecordedElements(const RecordedElements&) = delete;
+  RecordedElements& operator=(const RecordedElements&) = delete;
 
   // An element's start: `tag` is given back as it is by the replay; `attributes` is the parser's
   // list, names and values alternating, ended by a null name.
@@ -71,7 +71,7 @@ class ElementRecord {
 };
 
 template <class StartCall, class EndCall, class BlockDone>
-void ElementRecord::Replay(StartCall start, EndCall end, BlockDone block_done) {
+void RecordedElements::Replay(StartCall start, EndCall end, BlockDone block_done) {
   while (!blocks_.empty()) {
     const char* p = blocks_.front().bytes.get();
     const char* const stop = p + blocks_.front().size;
@@ -112,4 +112,4 @@ void ElementRecord::Replay(StartCall start, EndCall end, BlockDone block_done) {
   Clear();
 }
 
-#endif  // TARVIK_DESIGNFILE_ELEMENT_RECORD_H
+#endif  // TARVIK_DESIGNFILE_RECORDED_ELEMENTS_H

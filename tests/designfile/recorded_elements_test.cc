@@ -1,4 +1,4 @@
-#include "designfile/element_record.h"
+#include "designfile/recorded_elements.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Event {
   }
 };
 
-void Record(ElementRecord* record, const std::vector<Event>& events) {
+void Record(RecordedElements* record, const std::vector<Event>& events) {
   for (const Event& event : events) {
     if (!event.start) {
       record->End();
@@ -30,7 +30,7 @@ void Record(ElementRecord* record, const std::vector<Event>& events) {
   }
 }
 
-std::vector<Event> Replayed(ElementRecord* record, int* blocks = nullptr) {
+std::vector<Event> Replayed(RecordedElements* record, int* blocks = nullptr) {
   std::vector<Event> events;
   record->Replay(
       [&events](const void* tag, const char** attributes) {
@@ -52,7 +52,7 @@ std::vector<Event> Replayed(ElementRecord* record, int* blocks = nullptr) {
 
 // Far more tags and attribute names than the record numbers, a value longer than a block,
 // empty values, starts without attributes, and names repeated in one start.
-TEST(ElementRecordTest, ReplaysEveryStartAndEndAsRecordedWhateverTheirNumbersAndSizes) {
+TEST(RecordedElementsTest, ReplaysEveryStartAndEndAsRecordedWhateverTheirNumbersAndSizes) {
   static char tags[400];
   std::vector<Event> events;
   for (int i = 0; i < 70000; ++i) {
@@ -67,7 +67,7 @@ TEST(ElementRecordTest, ReplaysEveryStartAndEndAsRecordedWhateverTheirNumbersAnd
     events.push_back(start);
     if (i % 3 != 0) events.push_back(Event());
   }
-  ElementRecord record;
+  RecordedElements record;
   Record(&record, events);
   int blocks = 0;
   EXPECT_EQ(Replayed(&record, &blocks), events);
@@ -79,9 +79,9 @@ TEST(ElementRecordTest, ReplaysEveryStartAndEndAsRecordedWhateverTheirNumbersAnd
   EXPECT_EQ(Replayed(&record), again);
 }
 
-TEST(ElementRecordTest, ClearForgetsWhatWasRecordedAndItsNames) {
+TEST(RecordedElementsTest, ClearForgetsWhatWasRecordedAndItsNames) {
   static char tag_one, tag_two;
-  ElementRecord record;
+  RecordedElements record;
   Record(&record, {{true, &tag_one, {"a", "1"}}, Event()});
   record.Clear();
   const std::vector<Event> events = {{true, &tag_two, {"b", "2", "a", "3"}}, Event()};
