@@ -329,11 +329,14 @@ void ReadRecord(RecordedElements* record) {
   std::vector<EndHandler> open;
   record->Replay(
       [&open](const void* tag, const char** attributes) {
+        // The check refuses a text with an element that has no handlers; one is passed over.
         const auto* handlers = static_cast<const ElementHandlers*>(tag);
-        open.push_back(handlers->end);
-        if (handlers->start != nullptr) handlers->start(ElementAttributes(attributes));
+        open.push_back(handlers != nullptr ? handlers->end : nullptr);
+        if (handlers != nullptr && handlers->start != nullptr)
+          handlers->start(ElementAttributes(attributes));
       },
       [&open] {
+        if (open.empty()) return;
         const EndHandler end = open.back();
         open.pop_back();
         if (end != nullptr) end();
