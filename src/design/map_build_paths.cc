@@ -1,7 +1,6 @@
 // Rebuilding a loaded map's path splines from its element graph. The design file keeps the
 // elements, their nodes and the figures' positions but no splines, so after a map's elements are
 // read the graph is cut into segments at every element that begins or ends one.
-#include <unordered_set>
 #include <vector>
 
 #include "design/display_manager.h"
@@ -117,10 +116,13 @@ void EndSegment(Path* path, Hyperedge* end, Hyperedge* previous) {
 void Map::TracePath(Path* path, Hyperedge* element) {
   if (path == nullptr || element == nullptr) return;
   Hyperedge* previous = path->StartEdge();
-  // A malformed graph may run in a circle without reaching an element that ends segments.
-  std::unordered_set<Hyperedge*> seen;
+  // A malformed graph may run in a circle without reaching an element that ends segments: the
+  // elements passed are marked visited (paths are built only while a design is read, when no
+  // other walk marks elements).
+  Hyperedge::ClearAllVisited();
   for (Hyperedge* current = element; current != nullptr; current = MainNext(current)) {
-    if (!seen.insert(current).second) return;
+    if (current->IsVisited()) return;
+    current->SetVisited();
     // Normally an empty point separates two such elements; without one the segment ends at once.
     if (EndsPaths(current->EdgeType())) {
       EndSegment(path, current, previous);

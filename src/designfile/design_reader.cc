@@ -1,5 +1,6 @@
-// The design reader's frame: the element registry, the two passes over the file, the choice of
-// the file's encoding, and the values the handlers share during one read.
+// The design reader's frame: the element registry, the two passes (the check, which parses the
+// file and records its elements, and the build, which reads them back from the record), the
+// choice of the file's encoding, and the values the handlers share during one read.
 #include "designfile/design_reader.h"
 
 #include <expat.h>
@@ -29,6 +30,7 @@
 #include "designfile/design_reader_internal.h"
 #include "designfile/design_reader_state.h"
 #include "designfile/element_name_table.h"
+#include "designfile/recorded_elements.h"
 #include "paths/hypergraph.h"
 #include "seam/main_window.h"
 
@@ -61,12 +63,6 @@ ElementNameTable<ElementHandlers>& Handlers() {
   return *handlers;
 }
 
-// The start handler of the element, or null.
-StartHandler StartHandlerOf(const char* name) {
-  const ElementHandlers* found = Handlers().Find(name);
-  return found != nullptr ? found->start : nullptr;
-}
-
 bool gHandlersReady = false;
 
 // The four pending condition lists.
@@ -85,25 +81,6 @@ void InitElementHandlers() {
   gHandlersReady = true;
   RegisterSectionHandlers();
   RegisterMapHandlers();
-}
-
-// The end handlers of the elements open in the second pass, innermost last.
-using OpenElements = std::vector<EndHandler>;
-
-// Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
-void XMLCALL SecondPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  const ElementHandlers* found = Handlers().Find(name);
-  const ElementHandlers handlers = found != nullptr ? *found : ElementHandlers();
-  static_cast<OpenElements*>(data)->push_back(handlers.end);
-  if (handlers.start != nullptr) handlers.start(ElementAttributes(attributes));
-}
-
-void XMLCALL SecondPassEnd(void* data, const XML_Char* /*name*/) {
-  auto* open = static_cast<OpenElements*>(data);
-  if (open->empty()) return;
-  const EndHandler end = open->back();
-  open->pop_back();
-  if (end != nullptr) end();
 }
 
 // What the first pass found. Nothing of it is told until it is known to stand: a file parsed first
@@ -127,11 +104,15 @@ struct FirstPass {
   DesignFileCheck* check = nullptr;  // null for the map reader
   std::string unknown;               // the first element without a handler
   FirstPassOutcome* outcome = nullptr;
+  RecordedElements* record = nullptr;  // each element with its handlers, for the second pass
 };
 
+// Expat hands every text over in UTF-8, whatever the file's encoding; the model keeps it so.
 void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* pass = static_cast<FirstPass*>(data);
-  if (StartHandlerOf(name) == nullptr) {
+  const ElementHandlers* handlers = Handlers().Find(name);
+  pass->record->Start(handlers, attributes);
+  if (handlers == nullptr || handlers->start == nullptr) {
     pass->outcome->out +=
         std::string("\nLoad File Error: element \"") + name + "\" not understood.\n";
     if (pass->unknown.empty()) pass->unknown = name;
@@ -144,17 +125,18 @@ void XMLCALL FirstPassStart(void* data, const XML_Char* name, const XML_Char** a
 
 void XMLCALL FirstPassEnd(void* data, const XML_Char* name) {
   auto* pass = static_cast<FirstPass*>(data);
+  pass->record->End();
   if (pass->check != nullptr) pass->check->End(name);
 }
 
 // How much of the file is read at a time.
 constexpr std::size_t kBlock = 1 << 16;
 
-// The text of a design file, read block by block once for each pass. A regular file is read
-// from the disk each time, so that no copy of a large file is held beside the design made from
-// it; anything else is read once into memory. The reader keeps the file open from its first
-// pass to its last; a file changed in between (not replaced: a replacement leaves this one
-// open as it was) is refused rather than read unchecked. The text closes the file as it goes.
+// The text of a design file, read block by block by the check (once more when it turns out to
+// hold Latin-1). A regular file is read from the disk each time, so that no copy of a large file
+// is held beside the record of its elements; anything else is read once into memory. The reader
+// keeps the file open from its first pass to its last; a file changed in between (not replaced:
+// a replacement leaves this one open as it was) is refused. The text closes the file as it goes.
 class DesignText {
  public:
   explicit DesignText(FILE* file) : file_(file) {
@@ -274,11 +256,13 @@ void NoteParseError(XML_Parser parser, std::string* why, std::string* err) {
 
 // The first pass: well formed, every element known and, for a design, every reference defined
 // (and the highest stub entry or exit number). With a survey, the survey takes in every byte of
-// the text, also after a parse error.
+// the text, also after a parse error. The elements parsed go into `record`, emptied first.
 FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_design,
-                           TextSurvey* survey) {
+                           TextSurvey* survey, RecordedElements* record) {
   FirstPassOutcome outcome;
   FirstPass pass;
+  record->Clear();
+  pass.record = record;
   DesignFileCheck check;
   check.SetLineFinder([&text](long long offset) { return text.LineAt(offset); });
   pass.check = whole_design ? &check : nullptr;
@@ -331,35 +315,33 @@ FirstPassOutcome CheckText(DesignText& text, const char* encoding, bool whole_de
 
 // The first pass in the encoding the whole text calls for: parsed as UTF-8 while surveyed, and
 // once more as Latin-1 when it holds any byte that is no UTF-8.
-FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSurvey* survey) {
-  FirstPassOutcome outcome = CheckText(text, "UTF-8", whole_design, survey);
+FirstPassOutcome CheckInItsEncoding(DesignText& text, bool whole_design, TextSurvey* survey,
+                                    RecordedElements* record) {
+  FirstPassOutcome outcome = CheckText(text, "UTF-8", whole_design, survey, record);
   if (std::strcmp(survey->Encoding(), "UTF-8") != 0)
-    outcome = CheckText(text, survey->Encoding(), whole_design, nullptr);
+    outcome = CheckText(text, survey->Encoding(), whole_design, nullptr, record);
   return outcome;
 }
 
-void ReadText(DesignText& text, const char* encoding) {
-  text.Rewind();
-  XML_Parser parser = XML_ParserCreate(encoding);
-  if (parser == nullptr) return;
-  OpenElements open;
-  XML_SetUserData(parser, &open);
-  XML_SetElementHandler(parser, SecondPassStart, SecondPassEnd);
-  // The first pass accepted the same text.
-  for (bool last = false; !last;) {
-    void* block = XML_GetBuffer(parser, static_cast<int>(kBlock));
-    if (block == nullptr) break;
-    const std::size_t got = text.Read(static_cast<char*>(block), kBlock);
-    last = got == 0;
-    LongWorkGoesOn();
-    if (XML_ParseBuffer(parser, static_cast<int>(got), last ? 1 : 0) == XML_STATUS_ERROR) {
-      std::string why, err;
-      NoteParseError(parser, &why, &err);
-      std::fputs(err.c_str(), stderr);
-      break;
-    }
-  }
-  XML_ParserFree(parser);
+// The second pass: every element the check accepted, handed to its handlers in the file's order.
+void ReadRecord(RecordedElements* record) {
+  // The end handlers of the elements open, innermost last.
+  std::vector<EndHandler> open;
+  record->Replay(
+      [&open](const void* tag, const char** attributes) {
+        // The check refuses a text with an element that has no handlers; one is passed over.
+        const auto* handlers = static_cast<const ElementHandlers*>(tag);
+        open.push_back(handlers != nullptr ? handlers->end : nullptr);
+        if (handlers != nullptr && handlers->start != nullptr)
+          handlers->start(ElementAttributes(attributes));
+      },
+      [&open] {
+        if (open.empty()) return;
+        const EndHandler end = open.back();
+        open.pop_back();
+        if (end != nullptr) end();
+      },
+      [] { LongWorkGoesOn(); });
 }
 
 // Between the check and the read: a file changed since it was checked is refused.
@@ -572,7 +554,8 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   DesignText text(file);
   InitElementHandlers();
   TextSurvey survey;
-  const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey);
+  RecordedElements record;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, true, &survey, &record);
   if (!survey.ClosingTag()) {
     if (why != nullptr) *why = "the closing tag </ucm-design> is missing";
     return 1;
@@ -591,7 +574,7 @@ int LoadDesign(FILE* file, bool import_mode, std::string* why) {
   // A design read whole keeps its stubs' entry and exit numbers; an import joins a design whose
   // nodes may have them already.
   if (!import_mode) gReadState.first_free_node_number = highest_stub_node + 1;
-  ReadText(text, survey.Encoding());
+  ReadRecord(&record);
   const bool substitute = gReadState.import_mode && gReadState.import_answer == 1;
   const int answer = gReadState.import_answer;
   Map* first = gReadState.first_imported_map;
@@ -617,16 +600,16 @@ Map* LoadMapFromFile(FILE* file, const char* name) {
   DesignText text(file);
   InitElementHandlers();
   TextSurvey survey;
-  const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey);
+  RecordedElements record;
+  const FirstPassOutcome checked = CheckInItsEncoding(text, false, &survey, &record);
   checked.Tell();
   if (!checked.accepted || !Unchanged(text, nullptr)) return nullptr;
-  const char* encoding = survey.Encoding();
   StartRead(false);
   gReadState.next_map_kind = kPluginMap;
   gReadState.map_name = name != nullptr ? name : "";
   gReadState.scale = 2.0f;
   gReadState.version = kCurrentVersion;
-  ReadText(text, encoding);
+  ReadRecord(&record);
   Map* copy = gReadState.current_map;
   FinishRead();
   gReadState = ReadState();
