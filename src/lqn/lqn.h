@@ -48,6 +48,8 @@ class Lqn {
   LqnDevice* GetDevice(int id) const;
 
   const std::vector<std::unique_ptr<LqnTask>>& Tasks() const { return tasks_; }
+  // The tasks taken out of the model (LeaveOut), which are not written.
+  const std::vector<std::unique_ptr<LqnTask>>& LeftOutTasks() const { return left_out_; }
   const std::vector<std::unique_ptr<LqnDevice>>& Devices() const { return devices_; }
   LqnDevice* InfiniteProcessor() const { return infinite_processor_.get(); }
 

@@ -8,7 +8,9 @@
 #include "lqn/lqn_generator.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "design/component.h"
 #include "design/component_reference.h"
@@ -22,10 +24,12 @@
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_graph_mend.h"
 #include "lqn/lqn_message.h"
+#include "lqn/lqn_solver_limits.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_walk_helpers.h"
 #include "lqn/lqn_writer.h"
+#include "lqn/lqn_written_names.h"
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
@@ -117,9 +121,17 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   }
   LqnTrace("\n*** End Path Traversal ***");
   ways_.ShareOut(log_);
-  const auto note = [this](const std::string& change) { LqnLog(log_, "%s\n", change.c_str()); };
-  MendForSolver(model_.get(), note);
+  // The mends' notes wait for the writer, which settles the names the file gives activities.
+  std::vector<std::string> notes;
+  MendForSolver(model_.get(), [&notes](const std::string& change) { notes.push_back(change); });
   LqnWriter writer(*model_);
+  const LqnWrittenNames written_names(*model_, writer);
+  for (const std::string& change : notes) LqnLog(log_, "%s\n", written_names.Of(change).c_str());
+  const LqnSolverMemory solver_memory = SolverMemory(*model_);
+  if (TooLargeForDefaultMethod(solver_memory)) {
+    writer.SetPragma(kApproximateMethodPragma);
+    LqnLog(log_, "%s\n", SolverMemoryNote(solver_memory).c_str());
+  }
   // A call the walk left unresolved is written as asynchronous; the log says so, as the file does.
   for (const auto& task : model_->Tasks()) {
     for (const LqnActivity* activity : task->Activities()) {

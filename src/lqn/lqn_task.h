@@ -108,6 +108,11 @@ class LqnTask {
     if (holes_ != 0) CloseHoles();
     return activities_;
   }
+  // Calls `visit` on every activity the task made, linked, unlisted or left out with an entry.
+  template <typename Visit>
+  void ForEachMadeActivity(Visit visit) const {
+    owned_.ForEach([&visit](const LqnActivity& activity) { visit(activity); });
+  }
   // How many there are, without closing the list's holes.
   std::size_t ActivityCount() const { return activities_.size() - holes_; }
   int UnconnectedCount() const { return static_cast<int>(owned_.size() - ActivityCount()); }

@@ -37,6 +37,43 @@ std::string_view LogPart(std::string_view text) {
   return text;
 }
 
+// The text of a format and its arguments: in `buffer` when it fits (most do), else in `longer`.
+// Empty when the format fails.
+std::string_view Format(char* buffer, std::size_t size, std::vector<char>* longer,
+                        const char* format, va_list arguments) {
+  va_list again;
+  va_copy(again, arguments);
+  char* text = buffer;
+  int length = std::vsnprintf(buffer, size, format, arguments);
+  if (length >= 0 && static_cast<std::size_t>(length) >= size) {
+    longer->resize(static_cast<std::size_t>(length) + 1);
+    text = longer->data();
+    length = std::vsnprintf(text, longer->size(), format, again);
+  }
+  va_end(again);
+  if (length < 0) return {};
+  return std::string_view(text, static_cast<std::size_t>(length));
+}
+
+// Writes the text as one line of the log: a line break or other control character in it (from a
+// name that holds one) is written as a C string writes it, "\n", "\r", "\x01"; a tab stays.
+void WriteLogLine(FILE* log, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if ((c >= 0x20 && c != 0x7f) || c == '\t') continue;
+    std::fwrite(text.data() + from, 1, at - from, log);
+    from = at + 1;
+    if (c == '\n')
+      std::fputs("\\n", log);
+    else if (c == '\r')
+      std::fputs("\\r", log);
+    else
+      std::fprintf(log, "\\x%02x", c);
+  }
+  std::fwrite(text.data() + from, 1, text.size() - from, log);
+}
+
 }  // namespace
 
 void LqnTrace(const char* format, ...) {
@@ -55,28 +92,17 @@ FILE* SetLqnTraceStream(FILE* stream) {
 
 void LqnWarning(const char* format, ...) {
   if (gTraceStream == nullptr && gWarningLog == nullptr) return;
-  // Most warnings fit the buffer on the stack; a longer one is formatted again on the heap.
   char buffer[512];
   std::vector<char> longer;
-  char* text = buffer;
   va_list arguments;
   va_start(arguments, format);
-  va_list again;
-  va_copy(again, arguments);
-  int size = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-  if (size >= 0 && static_cast<std::size_t>(size) >= sizeof buffer) {
-    longer.resize(static_cast<std::size_t>(size) + 1);
-    text = longer.data();
-    size = std::vsnprintf(text, longer.size(), format, again);
-  }
-  va_end(again);
+  const std::string_view whole = Format(buffer, sizeof buffer, &longer, format, arguments);
   va_end(arguments);
-  if (size < 0) return;
-  const std::string_view whole(text, static_cast<std::size_t>(size));
   if (gTraceStream != nullptr) std::fwrite(whole.data(), 1, whole.size(), gTraceStream);
   if (gWarningLog != nullptr) {
-    const std::string_view line = LogPart(whole);
-    std::fprintf(gWarningLog, "Warning: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fputs("Warning: ", gWarningLog);
+    WriteLogLine(gWarningLog, LogPart(whole));
+    std::fputc('\n', gWarningLog);
   }
 }
 
@@ -88,8 +114,16 @@ FILE* SetLqnWarningLog(FILE* log) {
 
 void LqnLog(FILE* log, const char* format, ...) {
   if (log == nullptr) return;
+  char buffer[512];
+  std::vector<char> longer;
   va_list arguments;
   va_start(arguments, format);
-  std::vfprintf(log, format, arguments);
+  const std::string_view whole = Format(buffer, sizeof buffer, &longer, format, arguments);
   va_end(arguments);
+  // A piece of the log ends its lines at its end only: a line break before, which a name
+  // brought, is shown as the name holds it.
+  std::string_view body = whole;
+  while (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+  WriteLogLine(log, body);
+  std::fwrite(whole.data() + body.size(), 1, whole.size() - body.size(), log);
 }

@@ -13,14 +13,16 @@ void LqnTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 FILE* SetLqnTraceStream(FILE* stream);
 
 // Writes one whole warning to the account as the format gives it, and to the warning log as a
-// line "Warning: ...", without the parentheses or the name of the operation that the account
-// shows around it.
+// line "Warning: ..." (a control character in it written as the log writes it), without the
+// parentheses or the name of the operation that the account shows around it.
 void LqnWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Points the warnings' log at `log` (null: none) and returns the log they went to before.
 FILE* SetLqnWarningLog(FILE* log);
 
-// Writes to the log of a run; nothing while `log` is null.
+// Writes to the log of a run; nothing while `log` is null. A piece ends its lines at its end:
+// a line break or other control character before (one a name holds) is written as a C string
+// writes it ("\n"), so that every line of the log is one the program meant.
 void LqnLog(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 #endif

@@ -384,7 +384,9 @@ bool LqnWriter::Write(FILE* file) {
   file_ = file;
   failed_ = false;
   size_ = 0;
-  Print("# LqnGenerator output\n\n");
+  Print("# LqnGenerator output\n");
+  if (pragma_ != nullptr) Print("#pragma %s\n", pragma_);
+  Print("\n");
   Print("G\n\"\"\n1e-05\n50\n5\n0.9\n-1\n\n");
   WriteProcessors();
   WriteTasks();

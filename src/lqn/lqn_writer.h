@@ -62,6 +62,8 @@ class LqnWriter {
 
   // Writes the whole model file; false when a write failed.
   bool Write(FILE* file);
+  // A solver option the file carries in its head, as "#pragma " and `pragma` (null: none).
+  void SetPragma(const char* pragma) { pragma_ = pragma; }
 
   // The identifier a name becomes, before it is made unique.
   static std::string Identifier(const std::string& name);
@@ -94,6 +96,7 @@ class LqnWriter {
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   const Lqn& model_;
+  const char* pragma_ = nullptr;
   FILE* file_ = nullptr;
   bool failed_ = false;
   unsigned long size_ = 0;  // bytes written

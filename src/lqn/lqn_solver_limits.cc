@@ -1,0 +1,241 @@
+#include "lqn/lqn_solver_limits.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "lqn/lqn.h"
+#include "lqn/lqn_activity.h"
+#include "lqn/lqn_device.h"
+#include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
+#include "lqn/lqn_task.h"
+
+namespace {
+
+// The bytes the C library takes from memory for a request of `size` bytes.
+double Chunk(double size) {
+  const double rounded =
+      16.0 * static_cast<double>(static_cast<long long>((size + 8.0 + 15.0) / 16.0));
+  return std::max(32.0, rounded);
+}
+
+// What the default method sets up for a submodel of `chains` chains whose stations have the
+// entries in `entries`.
+double SubmodelBytes(int chains, const std::vector<int>& entries) {
+  if (chains <= 0 || entries.empty()) return 0.0;
+  const double k = chains;
+  const double populations = (k + 1.0) * (k + 2.0) / 2.0;
+  const double row = Chunk(8.0 * (k + 1.0));
+  const double stations = static_cast<double>(entries.size());
+  double all_entries = 0.0;
+  double per_population = 6.0 * Chunk(8.0 * (stations + 1.0)) + row;
+  for (int count : entries) {
+    all_entries += count;
+    per_population += 4.0 * Chunk(8.0 * (count + 1.0)) + 4.0 * count * row;
+  }
+  return populations * per_population + all_entries * (k + 1.0) * row;
+}
+
+struct TaskFacts {
+  const LqnTask* task = nullptr;
+  int threads = 1;
+  int entries = 0;
+  int timed_activities = 0;  // activities that take time: the task's entries on its processor
+  // Tasks it sends requests to: one layer down for a call, the same layer for a forwarding.
+  std::vector<std::pair<std::size_t, int>> requests;
+  int layer = 0;
+};
+
+}  // namespace
+
+LqnSolverMemory SolverMemory(const Lqn& model) {
+  std::vector<TaskFacts> tasks;
+  std::unordered_map<const LqnTask*, std::size_t> index;
+  for (const auto& task : model.Tasks()) {
+    if (task->Entries().empty()) continue;  // not written
+    index[task.get()] = tasks.size();
+    TaskFacts facts;
+    facts.task = task.get();
+    facts.entries = static_cast<int>(task->Entries().size());
+    for (const LqnActivity* activity : task->Activities()) {
+      if (activity->ServiceTime() > 0.0) ++facts.timed_activities;
+      if (activity->GetConnection() == LqnActivity::AND_FORK && IsFork(activity))
+        facts.threads += static_cast<int>(activity->Successors().size());
+    }
+    tasks.push_back(std::move(facts));
+  }
+
+  // The requests, task to task, and which tasks send requests that end at each entry.
+  EntryRequests requests;
+  std::unordered_map<const LqnEntry*, std::vector<std::size_t>> senders;
+  std::unordered_map<const LqnEntry*, const LqnEntry*> forwards;
+  for (TaskFacts& facts : tasks) {
+    const std::size_t from = index[facts.task];
+    for (const auto& entry : facts.task->Entries()) {
+      requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) {
+        auto to = index.find(sent.to->Task());
+        if (to == index.end()) return;
+        const int down = sent.kind == -1 ? 0 : 1;
+        auto same = std::find_if(facts.requests.begin(), facts.requests.end(),
+                                 [&](const auto& request) { return request.first == to->second; });
+        if (same == facts.requests.end())
+          facts.requests.emplace_back(to->second, down);
+        else
+          same->second = std::max(same->second, down);
+        if (sent.kind == -1)
+          forwards[entry.get()] = sent.to;
+        else
+          senders[sent.to].push_back(from);
+      });
+    }
+  }
+
+  // The layers: the longest chain of requests from a reference task, never through a task twice,
+  // searched as the solver does (a task is gone on from only when the chain makes it deeper).
+  // Each step counts against a budget, so that no model keeps the generator long: past it the
+  // layers found so far stand.
+  std::vector<char> on_chain(tasks.size(), 0);
+  long budget = 4000000;
+  struct Frame {
+    std::size_t task;
+    int depth;
+    std::size_t next;
+  };
+  std::vector<Frame> chain;
+  for (std::size_t root = 0; root < tasks.size() && budget > 0; ++root) {
+    if (!tasks[root].task->IsReference()) continue;
+    chain.push_back(Frame{root, 0, 0});
+    on_chain[root] = 1;
+    while (!chain.empty() && --budget > 0) {
+      Frame& top = chain.back();
+      const TaskFacts& facts = tasks[top.task];
+      if (top.next == facts.requests.size()) {
+        on_chain[top.task] = 0;
+        chain.pop_back();
+        continue;
+      }
+      const auto [to, down] = facts.requests[top.next++];
+      const int depth = top.depth + down;
+      if (on_chain[to] || tasks[to].task->IsReference()) continue;
+      if (tasks[to].layer != 0 && depth <= tasks[to].layer) continue;
+      tasks[to].layer = depth;
+      on_chain[to] = 1;
+      chain.push_back(Frame{to, depth, 0});
+    }
+    for (const Frame& frame : chain) on_chain[frame.task] = 0;
+    chain.clear();
+  }
+
+  // A processor's clients: its tasks that take time. Its layer is not always one below the
+  // deepest of them (the solver's search leaves some deeper ways to the processor untried), so
+  // it is taken where it costs most: the estimate errs on the side of too much.
+  std::unordered_map<const LqnDevice*, std::pair<int, std::vector<std::size_t>>> processors;
+  int layers = 0;
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    layers = std::max(layers, tasks[i].layer);
+    if (tasks[i].timed_activities == 0) continue;
+    auto& [entries, served] = processors[tasks[i].task->Processor()];
+    entries += tasks[i].timed_activities;
+    served.push_back(i);
+  }
+  ++layers;  // a processor may stand one below the deepest task
+
+  // Each layer's clients and stations, tasks only.
+  std::vector<std::unordered_set<std::size_t>> clients(static_cast<std::size_t>(layers) + 1);
+  std::vector<std::vector<int>> stations(static_cast<std::size_t>(layers) + 1);
+  for (const TaskFacts& facts : tasks) {
+    if (facts.task->IsReference() || facts.layer == 0) continue;
+    const std::size_t layer = static_cast<std::size_t>(facts.layer);
+    stations[layer].push_back(facts.entries);
+    for (const auto& entry : facts.task->Entries()) {
+      auto sent = senders.find(entry.get());
+      if (sent != senders.end()) clients[layer].insert(sent->second.begin(), sent->second.end());
+    }
+  }
+  // A request that an entry forwards makes its sender a client of where it is forwarded to.
+  for (const auto& [entry, to] : forwards) {
+    auto sent = senders.find(entry);
+    if (sent == senders.end()) continue;
+    std::unordered_set<const LqnEntry*> passed{entry};
+    for (const LqnEntry* target = to; target != nullptr && passed.insert(target).second;) {
+      const std::size_t layer = static_cast<std::size_t>(tasks[index[target->Task()]].layer);
+      if (layer != 0) clients[layer].insert(sent->second.begin(), sent->second.end());
+      auto further = forwards.find(target);
+      target = further != forwards.end() ? further->second : nullptr;
+    }
+  }
+
+  // A layer's chains and memory, with the processors placed on it.
+  struct Layer {
+    int chains = 0;
+    double bytes = 0.0;
+  };
+  const auto measure =
+      [&](std::size_t layer,
+          const std::vector<const std::pair<int, std::vector<std::size_t>>*>& placed) {
+        std::unordered_set<std::size_t> all = clients[layer];
+        std::vector<int> entries = stations[layer];
+        for (const auto* processor : placed) {
+          entries.push_back(processor->first);
+          all.insert(processor->second.begin(), processor->second.end());
+        }
+        Layer measured;
+        for (std::size_t client : all) {
+          measured.chains += tasks[client].threads;
+          entries.push_back(tasks[client].entries);
+        }
+        if (!all.empty()) measured.bytes = SubmodelBytes(measured.chains, entries);
+        return measured;
+      };
+  std::vector<Layer> alone(clients.size());
+  double bytes_alone = 0.0;
+  for (std::size_t layer = 1; layer < clients.size(); ++layer) {
+    alone[layer] = measure(layer, {});
+    bytes_alone += alone[layer].bytes;
+  }
+  std::vector<const std::pair<int, std::vector<std::size_t>>*> placed;
+  for (const auto& [processor, facts] : processors) placed.push_back(&facts);
+  // Every processor at the layer where they cost most together (the models have one processor
+  // with tasks, the infinite one, but for devices a component names).
+  std::size_t processor_layer = 1;
+  double most = -1.0;
+  for (std::size_t layer = 1; layer < clients.size() && !placed.empty(); ++layer) {
+    const double bytes = bytes_alone - alone[layer].bytes + measure(layer, placed).bytes;
+    if (bytes > most) {
+      most = bytes;
+      processor_layer = layer;
+    }
+  }
+
+  LqnSolverMemory memory;
+  for (std::size_t layer = 1; layer < clients.size(); ++layer) {
+    const Layer measured =
+        layer == processor_layer && !placed.empty() ? measure(layer, placed) : alone[layer];
+    if (measured.chains == 0) continue;
+    ++memory.submodels;
+    memory.bytes += measured.bytes;
+    memory.chains = std::max(memory.chains, measured.chains);
+  }
+  return memory;
+}
+
+bool TooLargeForDefaultMethod(const LqnSolverMemory& memory) {
+  return memory.bytes > kDefaultMethodBytes;
+}
+
+std::string SolverMemoryNote(const LqnSolverMemory& memory) {
+  char text[640];
+  std::snprintf(text, sizeof text,
+                "The model is too large for the default method of the lqns solver: one of its %d "
+                "submodels has up to %d chains (each task that sends requests into a submodel "
+                "brings one, and one more for each branch of each of its and-forks), and that "
+                "method would take about %.1f GB of memory before solving anything. The model "
+                "file asks for the approximate method with \"#pragma %s\", as lqns --schweitzer "
+                "does on the command line.",
+                memory.submodels, memory.chains, memory.bytes / 1e9, kApproximateMethodPragma);
+  return text;
+}
