@@ -294,9 +294,11 @@ void LqnGenerator::Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* targe
 }
 
 void LqnGenerator::ForwardShare(LqnActivity* sender, LqnEntry* entry, LqnEntry* target) {
-  // The entry forwards as many of its requests as come on the ways that pass them on; it answers
-  // the others itself.
-  double share = ways_.ShareOf(entry, at_.weight);
+  // The entry forwards as many of its requests as come on the ways that pass them on, as likely
+  // as the way the sender was on when the path left for the target (where the path parts further
+  // on, the target's own graph parts it); it answers the others itself.
+  double share =
+      ways_.ShareOf(entry, sender != nullptr ? ways_.WeightOf(sender, at_.weight) : at_.weight);
   if (entry->Forwards()) share = std::min(1.0, share + entry->ForwardProbability());
   SendReply(sender, entry);
   if (share >= kWholeShare) {

@@ -70,6 +70,11 @@ class WaySharing {
     double& kept = entry_weights_.At(KeyOf(entry), &made);
     if (made) kept = weight;
   }
+  // How likely the way `activity` was placed on is; `otherwise` when none was told.
+  double WeightOf(const LqnActivity* activity, double otherwise) const {
+    const Way* placed = PlacedOn(activity);
+    return placed != nullptr ? placed->weight : otherwise;
+  }
   // The share of the requests to `entry` that a way through it as likely as `weight` stands for,
   // at most 1; 1 where the way into the entry is not known or is never taken.
   double ShareOf(const LqnEntry* entry, double weight) const;

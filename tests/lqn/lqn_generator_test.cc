@@ -293,6 +293,20 @@ TEST_F(LqnGeneratorTest, EntriesForwardTheShareOfRequestsWhoseWaysGoOn) {
   }
 }
 
+// "  padded  " calls front_desk, whose entry forwards to an or-fork outside every component,
+// one branch of three (through the stub reply h10) back to the caller (the tests' random design
+// of seed 8460). The path parts in the task forwarded to, whose graph shares it out: front_desk
+// forwards every request, and reply works a third of the time.
+TEST_F(LqnGeneratorTest, EntryForwardsEveryRequestWhereThePathPartsInTheTaskForwardedTo) {
+  Load("forward-into-or-fork-in-task-forwarded-to");
+  const std::string model = Generate("forward");
+  EXPECT_NE(model.find("\nF front_desk_E1 DefaultTask1_E1 1.0 -1\n"), std::string::npos) << model;
+  const WorkWalk walk = ModelWork(model);
+  ASSERT_FALSE(walk.starts.empty()) << walk.skip << walk.detail;
+  ASSERT_EQ(walk.starts[0].work.count(10), 1u) << model;
+  EXPECT_NEAR(walk.starts[0].work.at(10).work, 1.0 / 3.0, 1e-6);
+}
+
 TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {
   Load("awkward-names");
   const std::string model = Generate("awkward");
