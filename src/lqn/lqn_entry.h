@@ -1,5 +1,6 @@
 // An entry of an LQN task: where calls into the task arrive. It starts with its first activity
-// and may forward the requests it serves to an entry of another task.
+// and may forward the requests it serves to an entry of another task: all of them, or only a
+// share, the others answered by the entry itself.
 #ifndef TARVIK_LQN_LQN_ENTRY_H
 #define TARVIK_LQN_LQN_ENTRY_H
 
@@ -24,13 +25,17 @@ class LqnEntry {
   void SetFirstActivity(LqnActivity* activity) { first_activity_ = activity; }
   bool Forwards() const { return forwards_; }
   LqnEntry* ForwardTarget() const { return forward_target_; }
-  void SetForwarding(LqnEntry* target) {
+  // The share of the entry's requests that it forwards.
+  double ForwardProbability() const { return forward_probability_; }
+  void SetForwarding(LqnEntry* target, double probability = 1.0) {
     forwards_ = true;
     forward_target_ = target;
+    forward_probability_ = probability;
   }
   void StopForwarding() {
     forwards_ = false;
     forward_target_ = nullptr;
+    forward_probability_ = 1.0;
   }
 
  private:
@@ -40,6 +45,7 @@ class LqnEntry {
   LqnActivity* first_activity_ = nullptr;
   bool forwards_ = false;
   LqnEntry* forward_target_ = nullptr;
+  double forward_probability_ = 1.0;
 };
 
 #endif

@@ -365,6 +365,7 @@ void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {
 
 void LqnGenerator::ComeInBy(LqnEntry* entry) {
   at_ = Position{nullptr, entry, false, false, at_.weight, at_.lineage};
+  ways_.CameInBy(entry, at_.weight);
 }
 
 LqnActivity* LqnGenerator::FreeStep(LqnTask* task) const {

@@ -243,6 +243,9 @@ class LqnGenerator {
   // `entry`'s request, sent on by `sender` (null: by no activity the walk knows) to `target`:
   // a forward where the entry can pass it on, else a call of the sender's.
   void Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* target);
+  // `entry` passes on to `target` the share of its requests that comes on the way walked, as
+  // well as those it passed on there before; `sender` answers the others.
+  void ForwardShare(LqnActivity* sender, LqnEntry* entry, LqnEntry* target);
   void Edge2Lqn(Hyperedge* element, Hyperedge* from);
   void Responsibility2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following);
   void Fork2Lqn(Hyperedge* fork, int kind);

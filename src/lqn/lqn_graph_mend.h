@@ -94,6 +94,13 @@ void DropEmptySecondPhases(LqnTask* task, const std::function<void(const std::st
 // so refused.
 void MendRepliesAsSolverCounts(Lqn* model, const std::function<void(const std::string&)>& note);
 
+// A solver counts the calls of an activity whose calls are deterministic (not stochastic) in
+// whole numbers: the number of each call, and of a call that waits, that number times the shares
+// of the forwardings down the chain from the called entry, each as the file writes it. Each such
+// activity whose numbers are not whole is made stochastic: the same calls on average. `note` is
+// told each.
+void MakeCallsWhole(LqnTask* task, const std::function<void(const std::string&)>& note);
+
 // Tells `note` of the first chain of requests that a solver refuses as a cycle in the call
 // graph (lqn_call_graph.h), which no mend here undoes.
 void NoteCallCycles(const Lqn& model, const std::function<void(const std::string&)>& note);

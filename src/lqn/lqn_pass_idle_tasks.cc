@@ -83,19 +83,27 @@ class IdleTaskRound {
   // closes a ring: a solver takes a forwarding on in a chain of requests that comes back to a
   // task where it would refuse a call. Whether they went.
   bool RedirectWithoutRing(const LqnTask* task) {
-    // The requests to pass on, and whom they went to.
+    // The requests to pass on, and whom they went to, as often as they went. An entry that
+    // forwards only a share of its requests answers the others at once: that share of them goes
+    // on.
     std::vector<std::pair<LqnActivity*, LqnEntry*>> passed;
     std::vector<std::pair<LqnEntry*, LqnEntry*>> passed_on;
+    std::vector<double> means;
+    std::vector<double> shares;
     for (const auto& entry : task->Entries()) {
       LqnEntry* to = entry->Forwards() ? entry->ForwardTarget() : nullptr;
       if (to == nullptr) continue;
+      const double share = entry->ForwardProbability();
       for (LqnActivity* call : calls_[entry.get()]) {
         passed.emplace_back(call, entry.get());
+        means.push_back(call->MeanCalls());
         call->SetCallTarget(to);
+        if (share < 1.0) call->SetMeanCalls(call->MeanCalls() * share);
       }
       for (LqnEntry* from : forwards_[entry.get()]) {
         passed_on.emplace_back(from, entry.get());
-        from->SetForwarding(to);
+        shares.push_back(from->ForwardProbability());
+        from->SetForwarding(to, from->ForwardProbability() * share);
       }
     }
     bool ring = false;
@@ -104,8 +112,12 @@ class IdleTaskRound {
     for (const auto& from : passed_on)
       ring = ring || reach_.ReachTask(from.first->ForwardTarget(), from.first->Task());
     if (!ring) return true;
-    for (const auto& call : passed) call.first->SetCallTarget(call.second);
-    for (const auto& from : passed_on) from.first->SetForwarding(from.second);
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+      passed[i].first->SetCallTarget(passed[i].second);
+      passed[i].first->SetMeanCalls(means[i]);
+    }
+    for (std::size_t i = 0; i < passed_on.size(); ++i)
+      passed_on[i].first->SetForwarding(passed_on[i].second, shares[i]);
     return false;
   }
 

@@ -178,7 +178,10 @@ class IdleWaitMender {
     note_("Activity " + activity->Description() + ": it called " + activity->CallTarget()->Name() +
           ", which takes no time and forwards the call to " + to->Name() + "; it calls " +
           to->Name() + " itself.");
+    // An entry that forwards only a share of its requests answers the others at once.
+    const double share = activity->CallTarget()->ForwardProbability();
     activity->SetCallTarget(to);
+    if (share < 1.0) activity->SetMeanCalls(activity->MeanCalls() * share);
     callers_[to].push_back(activity);
     judged_.push_back(to->Task());
     return true;

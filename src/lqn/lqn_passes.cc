@@ -49,6 +49,9 @@ const std::vector<LqnPass>& LqnPasses() {
        "no and-fork branch of no work that ends without a join"},
       {"empty-second-phases", nullptr, DropEmptySecondPhases, "the replies in their places",
        "no step of no work after every reply"},
+      {"whole-calls", nullptr, MakeCallsWhole, "the requests and forwardings final",
+       "every activity that makes a number of calls other than a whole one, counting those its "
+       "calls are forwarded as, stochastic"},
       {"call-cycles", NoteCallCyclesOf, nullptr, "the model as it is written",
        "the model unchanged; the first chain of requests a solver refuses noted"},
       {"mixed-requests", NoteMixedRequestsOf, nullptr, "the model as it is written",

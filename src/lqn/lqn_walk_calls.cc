@@ -3,6 +3,8 @@
 // synchronously, or as a chain of forwardings; calls never answered become asynchronous.
 #include "lqn/lqn_generator.h"
 
+#include <algorithm>
+
 #include "design/component_reference.h"
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
@@ -241,6 +243,10 @@ void LqnGenerator::ResolveForwarding(LqnTask* task) {
 
 namespace {
 
+// Forwarding shares this near 1 are whole, this near 0 none: the file writes six decimals.
+constexpr double kWholeShare = 1.0 - 1e-6;
+constexpr double kNoShare = 1e-6;
+
 // Whether every way through the activity's entry passes the activity: no fork lies before it on
 // its way whose branches have not met again by then.
 bool OnEveryWay(const LqnActivity* activity) {
@@ -273,8 +279,7 @@ void LqnGenerator::Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* targe
   const bool answered = sender != nullptr && sender->GetCallType() == LqnActivity::SYNC &&
                         sender->CallTarget() == target;
   if (every_way && !answered && (!entry->Forwards() || entry->ForwardTarget() == target)) {
-    entry->SetForwarding(target);
-    SendReply(sender, entry);
+    ForwardShare(sender, entry, target);
     return;
   }
   sender->SetCallTarget(target);
@@ -286,6 +291,26 @@ void LqnGenerator::Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* targe
          : every_way                ? "the entry forwards its requests elsewhere already"
          : sender->Entry() == entry ? "it is sent from a branch of a fork"
                                     : "it is sent from the graph of another entry");
+}
+
+void LqnGenerator::ForwardShare(LqnActivity* sender, LqnEntry* entry, LqnEntry* target) {
+  // The entry forwards as many of its requests as come on the ways that pass them on, as likely
+  // as the way the sender was on when the path left for the target (where the path parts further
+  // on, the target's own graph parts it); it answers the others itself.
+  double share =
+      ways_.ShareOf(entry, sender != nullptr ? ways_.WeightOf(sender, at_.weight) : at_.weight);
+  if (entry->Forwards()) share = std::min(1.0, share + entry->ForwardProbability());
+  SendReply(sender, entry);
+  if (share >= kWholeShare) {
+    entry->SetForwarding(target);
+  } else if (share > kNoShare) {
+    entry->SetForwarding(target, share);
+  } else {
+    LqnLog(log_,
+           "Entry %s: the way on which it passes its requests on to %s is never taken; it answers "
+           "them itself.\n",
+           entry->Name().c_str(), target->Name().c_str());
+  }
 }
 
 void LqnGenerator::DrainStack(Mstack* stack) {

@@ -40,6 +40,13 @@ void WaySharing::Clear() {
   placed_.Clear();
   returns_.clear();
   return_index_.Clear();
+  entry_weights_.Clear();
+}
+
+double WaySharing::ShareOf(const LqnEntry* entry, double weight) const {
+  const double* into = entry_weights_.Find(KeyOf(entry));
+  if (into == nullptr || !(*into > 0.0)) return 1.0;
+  return std::clamp(weight / *into, 0.0, 1.0);
 }
 
 WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number, bool side_by_side,

@@ -4,7 +4,9 @@
 // Afterwards the ways that go on from one activity are parted as they parted in the design: an
 // and-fork for ways that parted at an and-fork, alternatives as likely as the ways were for ways
 // that parted at an or-fork, and side by side ways that no one fork parted; an activity that
-// fewer ways came back to than left it chooses between them and a way of no work.
+// fewer ways came back to than left it chooses between them and a way of no work. It keeps too
+// how likely the way into each entry was, against which the share of the entry's requests that
+// a way through it passes on is measured.
 //
 // A lineage is an index into the fork branches the walk has taken so far, each of which knows
 // the branch it was taken from: no branch holds another alive, and none is freed by recursion.
@@ -20,6 +22,7 @@
 #include "collections/flat_table.h"
 
 class LqnActivity;
+class LqnEntry;
 
 class WaySharing {
  public:
@@ -61,6 +64,20 @@ class WaySharing {
   void Placed(const LqnActivity* activity, const Way& way) { placed_[KeyOf(activity)] = way; }
   void GoesOnFrom(LqnActivity* fork);
   void CameBackTo(LqnActivity* caller, const Way& way);
+  // The path came into `entry` on a way as likely as `weight`.
+  void CameInBy(const LqnEntry* entry, double weight) {
+    bool made = false;
+    double& kept = entry_weights_.At(KeyOf(entry), &made);
+    if (made) kept = weight;
+  }
+  // How likely the way `activity` was placed on is; `otherwise` when none was told.
+  double WeightOf(const LqnActivity* activity, double otherwise) const {
+    const Way* placed = PlacedOn(activity);
+    return placed != nullptr ? placed->weight : otherwise;
+  }
+  // The share of the requests to `entry` that a way through it as likely as `weight` stands for,
+  // at most 1; 1 where the way into the entry is not known or is never taken.
+  double ShareOf(const LqnEntry* entry, double weight) const;
   // Whether the path came back to `caller` from a call.
   bool CameBackTo(const LqnActivity* caller) const {
     return return_index_.Find(KeyOf(caller)) != nullptr;
@@ -71,8 +88,8 @@ class WaySharing {
   void ShareOut(FILE* log);
 
  private:
-  static std::uint64_t KeyOf(const LqnActivity* activity) {
-    return reinterpret_cast<std::uintptr_t>(activity);
+  static std::uint64_t KeyOf(const void* activity_or_entry) {
+    return reinterpret_cast<std::uintptr_t>(activity_or_entry);
   }
   // The way an activity was placed on, null when none was told.
   const Way* PlacedOn(const LqnActivity* activity) const { return placed_.Find(KeyOf(activity)); }
@@ -104,6 +121,8 @@ class WaySharing {
   // it came back on.
   std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
   FlatTable<std::size_t> return_index_;  // by address, the place in returns_ plus 1
+  // How likely the way each entry was first come in by is.
+  FlatTable<double> entry_weights_;  // by address
 };
 
 #endif

@@ -442,7 +442,12 @@ void LqnWriter::WriteEntries() {
       }
       Print("A %s %s\n", NameOf(entry.get()), NameOf(entry->FirstActivity()));
       if (entry->Forwards() && entry->ForwardTarget() != nullptr) {
-        Print("F %s %s 1.0 -1\n", NameOf(entry.get()), NameOf(entry->ForwardTarget()));
+        if (entry->ForwardProbability() < 1.0) {
+          Print("F %s %s %f -1\n", NameOf(entry.get()), NameOf(entry->ForwardTarget()),
+                entry->ForwardProbability());
+        } else {
+          Print("F %s %s 1.0 -1\n", NameOf(entry.get()), NameOf(entry->ForwardTarget()));
+        }
       }
     }
   }

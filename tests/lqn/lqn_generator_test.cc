@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "lqn/lqn_fixture.h"
+#include "support/lqn_work_check.h"
 
 namespace lqn_test {
 namespace {
@@ -247,6 +249,62 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
     EXPECT_NE(model.find(c.model_line), std::string::npos) << model;
     EXPECT_NE(Log(c.design).find(c.log_line), std::string::npos) << Log(c.design);
   }
+}
+
+// An entry that passes the path on to another task passes on only the share of its requests
+// whose ways go there, and answers the others itself: each responsibility then works per
+// arrival as the design says (element number -> work of the first start point; 0: the model
+// holds none of its work).
+TEST_F(LqnGeneratorTest, EntriesForwardTheShareOfRequestsWhoseWaysGoOn) {
+  const struct {
+    const char* design;
+    const char* model_line;
+    std::map<int, double> work;
+  } cases[] = {
+      // An or-fork (1:1) outside Server: one branch queries the Database and comes back through
+      // Server (buildReply h7, stub h25) to showResult h8, outside every component, and on to
+      // the client; the other does rejectRequest h14 and ends.
+      {"work-orfork-one-branch-ends",
+       "\nF Server_E1 DefaultTask2_E1 0.500000 -1\n",
+       {{5, 1.0}, {6, 1.5}, {7, 0.5}, {25, 0.5}, {8, 0.5}, {14, 0.5}}},
+      // An or-fork of 0.5 : 1.5 in track, within two references of Shop, sends its first branch
+      // to deliver h4, outside every component, and back to Shop: track, which does nothing,
+      // forwards a quarter of its requests there and goes; Shop calls deliver as often.
+      {"work-nested-references-orfork",
+       "\ny Shop_A1_SyncCall_OrFork DefaultTask2_E1 0.250000\n",
+       {{4, 0.25}}},
+      // The way through mail h9 is a branch of probability 0: front-desk h3 answers itself.
+      {"work-zero-branch-forwarded",
+       "\nA LqnTask2_E2 front_desk_h3\nA RefTask1_RefE ",
+       {{3, 1.0}, {9, 0.0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.design);
+    Load(c.design);
+    const std::string model = Generate(c.design);
+    EXPECT_NE(model.find(c.model_line), std::string::npos) << model;
+    const WorkWalk walk = ModelWork(model);
+    ASSERT_FALSE(walk.starts.empty()) << walk.skip << walk.detail;
+    const WorkByElement& got = walk.starts[0].work;
+    for (const auto& [element, work] : c.work) {
+      const auto found = got.find(element);
+      EXPECT_NEAR(found != got.end() ? found->second.work : 0.0, work, 1e-6) << "h" << element;
+    }
+  }
+}
+
+// "  padded  " calls front_desk, whose entry forwards to an or-fork outside every component,
+// one branch of three (through the stub reply h10) back to the caller (the tests' random design
+// of seed 8460). The path parts in the task forwarded to, whose graph shares it out: front_desk
+// forwards every request, and reply works a third of the time.
+TEST_F(LqnGeneratorTest, EntryForwardsEveryRequestWhereThePathPartsInTheTaskForwardedTo) {
+  Load("forward-into-or-fork-in-task-forwarded-to");
+  const std::string model = Generate("forward");
+  EXPECT_NE(model.find("\nF front_desk_E1 DefaultTask1_E1 1.0 -1\n"), std::string::npos) << model;
+  const WorkWalk walk = ModelWork(model);
+  ASSERT_FALSE(walk.starts.empty()) << walk.skip << walk.detail;
+  ASSERT_EQ(walk.starts[0].work.count(10), 1u) << model;
+  EXPECT_NEAR(walk.starts[0].work.at(10).work, 1.0 / 3.0, 1e-6);
 }
 
 TEST_F(LqnGeneratorTest, NamesBecomeDistinctIdentifiers) {

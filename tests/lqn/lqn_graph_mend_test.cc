@@ -749,6 +749,23 @@ TEST(LqnGraphMendDeepTest, OrForksNestedDeep) {
   SetLqnTraceStream(previous);
 }
 
+// The server's entry forwards half of its requests: a solver counts the calls a deterministic
+// caller makes of the entry forwarded to in whole numbers, so the caller's calls become
+// stochastic, as many on average.
+TEST_F(LqnGraphMendTest, CallsForwardedInPartAreCountedOnAverage) {
+  Reply(Start("serve", LqnActivity::SEQUENCE));
+  LqnTask* other = model_->NewDefaultTask();
+  LqnEntry* forwarded_to = other->NewEntry();
+  LqnActivity* work = other->AppendActivity(nullptr, "work");
+  work->SetServiceTime(1.0);
+  work->SetReply(forwarded_to);
+  entry_->SetForwarding(forwarded_to, 0.5);
+  ExpectMended("invalid mean value: invalid integer",
+               "are no whole number; they are made stochastic");
+  EXPECT_NE(Written().find("\nF DefaultTask1_E1 DefaultTask2_E1 0.500000 -1\n"), std::string::npos)
+      << Written();
+}
+
 // Each pass of the table turned off alone, on a small model where it has work: with it on, the
 // log names it before its notes and, where it mends (rather than notes), the model written
 // differs from the one made with it off, whose log never names it.
@@ -826,6 +843,10 @@ class PassTableTest : public LqnGraphMendTest {
     Reply(serve);
     After(serve, "rest");
   }
+  void WholeCalls() {
+    Reply(Start("serve", LqnActivity::SEQUENCE));
+    entry_->SetForwarding(Other(1.0), 0.5);
+  }
   void CallCycles() {
     LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
     Reply(serve);
@@ -875,6 +896,7 @@ const PassTableTest::Case kPassCases[] = {
     {"solver-replies", &PassTableTest::SolverReplies, true, true},
     {"empty-and-branches", &PassTableTest::EmptyAndBranches, true, true},
     {"empty-second-phases", &PassTableTest::EmptySecondPhases, true, true},
+    {"whole-calls", &PassTableTest::WholeCalls, true, true},
     {"call-cycles", &PassTableTest::CallCycles, true, false},
     {"mixed-requests", &PassTableTest::MixedRequests, true, false},
 };

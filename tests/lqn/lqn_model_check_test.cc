@@ -211,6 +211,40 @@ TEST(LqnModelCheckTest, ChainOfRequestsBackToATaskIsACycleWhenItWouldWait) {
   }
 }
 
+// An activity whose calls are deterministic makes them a whole number of times, as a solver
+// counts them: the calls it writes, and the calls of the entry the called one forwards to, by
+// the forwarding's probability. The client calls the server's first entry, which forwards to
+// its second.
+TEST(LqnModelCheckTest, DeterministicCallsAreWholeDownTheForwardings) {
+  const struct {
+    const char* kind;  // "1": deterministic, "0": stochastic
+    const char* mean;
+    const char* probability;
+    bool refused;
+  } cases[] = {{"1", "1.0", "0.5", true},
+               {"0", "1.0", "0.5", false},
+               {"1", "2.0", "0.5", false},
+               {"1", "0.5", "1.0", true}};
+  for (const auto& c : cases) {
+    std::string model = Replaced(kServer, "z ask Server_E2 1.0\n", "");
+    model = Replaced(model, "f ask 0\ns ask 1.0\ny ask Server_E1 1.0",
+                     std::string("f ask ") + c.kind + "\ns ask 1.0\ny ask Server_E1 " + c.mean);
+    model = Replaced(
+        model, "A Server_E2 other\n",
+        std::string("A Server_E2 other\nF Server_E1 Server_E2 ") + c.probability + " -1\n");
+    model = std::string(kGeneral) +
+            Replaced(model, "other -> done", "other -> done;\ndone[ Server_E2 ]");
+    const std::string report = LqnModelReport(model);
+    EXPECT_EQ(report.find("from activity ask") != std::string::npos &&
+                  report.find("invalid mean value: invalid integer") != std::string::npos,
+              c.refused)
+        << report << model;
+    if (!c.refused) {
+      EXPECT_EQ(report, "") << model;
+    }
+  }
+}
+
 // An or-join branch that no activity leads to and that starts no entry.
 TEST(LqnModelCheckTest, JoinBranchNothingLeadsToIsNeverReached) {
   std::string text = Replaced(kServer, "f done 1", "f lost 1\ns lost 0.0\nf done 1");

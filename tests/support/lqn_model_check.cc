@@ -29,8 +29,9 @@ bool IsNumber(const std::string& text) {
 }
 
 struct Activity {
-  int defined = 0;  // "s" lines
-  int kinds = 0;    // "f" lines
+  int defined = 0;             // "s" lines
+  int kinds = 0;               // "f" lines
+  bool deterministic = false;  // "f ... 1": its calls are made as many times as they say
   int as_successor = 0;
   // The line of the statement whose list before "->" (or whose reply) names the activity; a
   // solver takes no second one.
@@ -51,6 +52,14 @@ struct Call {
   std::string activity;
   std::string entry;
   bool synchronous;
+  double mean;
+};
+
+// A forwarding of an entry's requests to another entry, with its probability.
+struct Forward {
+  std::string entry;
+  std::string to;
+  double probability;
 };
 
 struct Task {
@@ -205,7 +214,7 @@ class Checker {
         if (!Probability(&probability) || !Expect("-1")) return false;
         if (entry_task_.count(other) == 0)
           Problem("entry " + entry + " forwards to undefined " + other);
-        forwards_.emplace_back(entry, other);
+        forwards_.push_back(Forward{entry, other, std::atof(probability.c_str())});
       }
     }
     return Expect("-1");
@@ -237,6 +246,7 @@ class Checker {
       if (!Name(&activity)) return false;
       if (kind == "f") {
         if (Peek() != "0" && Peek() != "1") return Expect("1");
+        task.activities[activity].deterministic = Peek() == "1";
         ++at_;
         ++task.activities[activity].kinds;
       } else if (kind == "s") {
@@ -246,7 +256,7 @@ class Checker {
         ++task.activities[activity].defined;
       } else {
         if (!Name(&entry) || !Number(&value)) return false;
-        calls.push_back(Call{activity, entry, kind == "y"});
+        calls.push_back(Call{activity, entry, kind == "y", std::atof(value.c_str())});
         (kind == "y" ? called_synchronously_ : called_asynchronously_).insert(entry);
       }
       mentioned.push_back(activity);
@@ -372,17 +382,46 @@ class Checker {
     return true;
   }
 
-  void CheckWhole() {
-    for (const auto& forward : forwards_) {
-      if (tasks_[entry_task_[forward.second]].reference)
-        Problem("entry " + forward.first + " forwards to reference entry " + forward.second);
+  // An activity whose calls are deterministic makes each a whole number of times, as a solver
+  // counts them: a call's mean, and for a call that waits, the calls of each entry down the
+  // chain of forwardings from the called entry, the mean times the forwardings' probabilities.
+  void CheckDeterministicCalls() {
+    for (const std::string& task_name : task_order_) {
+      const Task& task = tasks_[task_name];
+      for (const Call& call : task.calls) {
+        auto activity = task.activities.find(call.activity);
+        if (activity == task.activities.end() || !activity->second.deterministic) continue;
+        std::set<std::string> passed;
+        std::vector<std::pair<std::string, double>> chain{{call.entry, call.mean}};
+        while (!chain.empty()) {
+          const auto [entry, calls] = chain.back();
+          chain.pop_back();
+          if (calls != std::rint(calls)) {
+            Problem("call from activity " + call.activity + " to entry " + entry +
+                    " invalid mean value: invalid integer");
+            break;
+          }
+          if (!call.synchronous || !passed.insert(entry).second) continue;
+          for (const Forward& forward : forwards_) {
+            if (forward.entry == entry) chain.emplace_back(forward.to, calls * forward.probability);
+          }
+        }
+      }
     }
+  }
+
+  void CheckWhole() {
+    for (const Forward& forward : forwards_) {
+      if (tasks_[entry_task_[forward.to]].reference)
+        Problem("entry " + forward.entry + " forwards to reference entry " + forward.to);
+    }
+    CheckDeterministicCalls();
     FindRendezvousEntries();
     // An entry takes requests of one kind: those that wait for its reply (a synchronous call or
     // a forwarding, whatever the request forwarded) or those that do not.
     for (const std::string& entry : called_asynchronously_) {
       bool forwarded_to = false;
-      for (const auto& forward : forwards_) forwarded_to = forwarded_to || forward.second == entry;
+      for (const Forward& forward : forwards_) forwarded_to = forwarded_to || forward.to == entry;
       if (called_synchronously_.count(entry) != 0 || forwarded_to)
         Problem("entry " + entry + " accepts both rendezvous and send-no-reply messages");
     }
@@ -482,7 +521,7 @@ class Checker {
   // entry is refused.
   void FindRendezvousEntries() {
     rendezvous_ = called_synchronously_;
-    for (const auto& forward : forwards_) rendezvous_.insert(forward.second);
+    for (const Forward& forward : forwards_) rendezvous_.insert(forward.to);
   }
 
   // Whether the precedence statements of the task lead round in a circle.
@@ -668,9 +707,9 @@ class Checker {
         }
       }
     }
-    for (const auto& forward : forwards_) {
-      graph.requests[number[forward.first]].push_back(
-          LqnRequest{number[forward.second], LqnRequest::FORWARD});
+    for (const Forward& forward : forwards_) {
+      graph.requests[number[forward.entry]].push_back(
+          LqnRequest{number[forward.to], LqnRequest::FORWARD});
     }
   }
 
@@ -837,7 +876,7 @@ class Checker {
   std::vector<std::string> task_order_;
   std::map<std::string, std::string> entry_task_;
   std::map<std::string, std::string> starts_;
-  std::vector<std::pair<std::string, std::string>> forwards_;
+  std::vector<Forward> forwards_;
   std::set<std::string> called_synchronously_;   // entries of "y" calls
   std::set<std::string> called_asynchronously_;  // entries of "z" calls
   std::set<std::string> rendezvous_;             // entries that owe a reply
