@@ -20,18 +20,6 @@ using lqn_walk::IsStep;
 using lqn_walk::kMostRewalks;
 using lqn_walk::kRewalkSlack;
 
-// The state of an or-fork or and-fork whose branches are walked one after the other.
-struct LqnGenerator::ForkWalk {
-  Hyperedge* fork;
-  LqnTask* task;
-  LqnActivity* activity;
-  Mstack* stack;  // the stack at the fork, which the last branch goes on with
-  std::vector<Branch> branches;
-  std::vector<float> shares;  // or-forks only
-  double weight;              // of the way at the fork
-  Lineage lineage;            // of the way at the fork
-};
-
 void LqnGenerator::GoOnFromJoin(const std::vector<Way>& arrivals) {
   if (arrivals.empty()) return;
   at_.weight = ways_.Together(arrivals);
@@ -49,48 +37,66 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   }
   LqnTrace(" (first visit)\n");
   Visit(fork);
-  auto walk = std::make_shared<ForkWalk>();
-  walk->fork = fork;
-  walk->task = WorkingTask(fork);
-  walk->stack = fork_stack;
-  walk->weight = at_.weight;
-  walk->lineage = at_.lineage;
-  OutgoingBranches(fork, &walk->branches);
+  const std::size_t slot = fork_walks_used_++;
+  if (slot == fork_walks_.size()) fork_walks_.emplace_back();
+  ForkWalk& walk = fork_walks_[slot];
+  walk.fork = fork;
+  walk.task = WorkingTask(fork);
+  walk.stack = fork_stack;
+  walk.weight = at_.weight;
+  walk.lineage = at_.lineage;
+  OutgoingBranches(fork, &walk.branches);
+  walk.shares.clear();
   const bool alternatives = kind == LqnActivity::OR_FORK;
-  walk->activity = Place(walk->task, fork, alternatives ? "OrFork" : "AndFork");
-  walk->activity->SetConnection(kind);
+  walk.activity = Place(walk.task, fork, alternatives ? "OrFork" : "AndFork");
+  walk.activity->SetConnection(kind);
   if (alternatives) {
-    std::vector<float> weights;
-    for (const Branch& branch : walk->branches) {
+    for (const Branch& branch : walk.branches) {
       const BranchCharacteristic* characteristic =
           static_cast<OrFork*>(fork)->BranchOf(branch.node);
-      weights.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
+      walk.shares.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
     }
-    walk->shares = Shares(std::move(weights), "or-fork", fork);
+    ShareInPlace(&walk.shares, "or-fork", fork);
   }
-  if (!walk->branches.empty()) ForkBranch(walk, 0);
+  if (walk.branches.empty()) {
+    fork_walks_used_ = slot;
+    return;
+  }
+  ForkBranch(slot, 0);
 }
 
-void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t index) {
-  const Branch& branch = walk->branches[index];
-  LqnTask* task = walk->task;
+void LqnGenerator::ForkBranch(std::size_t slot, std::size_t index) {
+  const ForkWalk& walk = fork_walks_[slot];
+  Hyperedge* const fork = walk.fork;
+  const Branch branch = walk.branches[index];
+  LqnTask* task = walk.task;
   // Each branch starts with an activity of its own after the fork, an and-fork's too: were a
   // branch to go on from the task's latest activity, it would follow the branch before it.
-  const bool alternatives = !walk->shares.empty();
+  const bool alternatives = !walk.shares.empty();
+  const double share = alternatives ? walk.shares[index] : 1.0;
   LqnActivity* start = task->NewActivity(branch.next, alternatives ? "OrBranch" : "AndBranch");
-  if (alternatives) start->SetBranchProbability(walk->shares[index]);
-  LqnTask::LinkActivities(walk->activity, start);
+  if (alternatives) start->SetBranchProbability(walk.shares[index]);
+  LqnTask::LinkActivities(walk.activity, start);
   task->AddActivity(start);
   StandAt(start, true);
-  at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
-  at_.lineage = BranchLineage(walk->fork, !alternatives, walk->lineage);
+  at_.weight = walk.weight * share;
+  at_.lineage = BranchLineage(fork, !alternatives, walk.lineage);
   // A call the branch makes from its first step is shared out as the calls made further on are.
   ways_.Placed(start, Way{at_.weight, at_.lineage});
-  // Every branch but the last walks on a copy of the calls pending at the fork.
-  const bool last = index + 1 == walk->branches.size();
-  current_stack_ = last ? walk->stack : NewStack(walk->stack);
-  if (!last) PushThen([this, walk, index] { ForkBranch(walk, index + 1); });
-  PushTraverse(walk->fork, branch.next);
+  // Every branch but the last walks on a copy of the calls pending at the fork; the fork's slot
+  // is free once its last branch is under way.
+  const bool last = index + 1 == walk.branches.size();
+  current_stack_ = last ? walk.stack : NewStack(walk.stack);
+  if (last) {
+    fork_walks_used_ = slot;
+  } else {
+    Work next{};
+    next.kind = Work::FORK_BRANCH;
+    next.slot = slot;
+    next.index = index + 1;
+    work_.push_back(next);
+  }
+  PushTraverse(fork, branch.next);
 }
 
 void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word,
