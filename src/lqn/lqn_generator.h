@@ -204,6 +204,32 @@ class LqnGenerator {
   // end where they are, but for those of an or-join with a path after it, which walk that path
   // again, each by itself, once the walk after the join is done (PushRewalks).
   void FinishJoin(Join* join, Hyperedge* element);
+  // The join the branch comes to: made on its first arrival, or reached again; null when the
+  // branch ends before it.
+  Join* JoinArrivedAt(Hyperedge* join, const char* word, int kind);
+  Join* NewJoin(Hyperedge* join, const char* word, int kind);
+  Join* JoinReachedAgain(Hyperedge* join, Join* state);
+  // Whether `activity` ends a branch that came to the join already.
+  static bool EndsBranchAt(const Join& join, const LqnActivity* activity);
+  // The activity that ends the arriving branch at the join, listed among its branch ends.
+  LqnActivity* NewBranchEnd(Join* join, const char* branch_word);
+  // A branch that comes to a join the path went on from already joins it, or ends.
+  void JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end, int kind);
+  // The branch waits at the join for the others.
+  void WaitAtJoin(Join* join, Hyperedge* element, int kind);
+  // Whether the branch ending with `end` is in `entry`'s graph of `task`, where a join goes on.
+  static bool JoinsIn(const LqnActivity* end, const LqnTask* task, const LqnEntry* entry) {
+    return end->Task() == task && end->Entry() == entry;
+  }
+  // Whether an arrival goes on with the walk after the join the branch that came last is in.
+  bool GoesOnFromJoin(const Arrival& arrival, const LqnTask* task, const LqnEntry* entry) const;
+  // The branches of an or-join that cannot join it and walk the path after it by themselves.
+  std::vector<Rewalk> BranchesThatWalkOn(const Join& join, const LqnEntry* entry,
+                                         Hyperedge* element);
+  // Links the branches in the join's graph to it and ends the others, but for those that walk
+  // on; how many it linked, the last of them in `gathered`.
+  int GatherBranches(const Join& join, const LqnEntry* entry, const std::vector<Rewalk>& rewalks,
+                     Hyperedge* element, LqnActivity** gathered);
   void PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks);
   // Marks `element` visited, as a walk after an or-join that is walked again undoes (Unwalk).
   void Visit(Hyperedge* element);
@@ -356,6 +382,8 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
+  // The ways the walk goes on with from a join, kept for the next join.
+  std::vector<Way> join_ways_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // Each plug-in's last whole walk on the walk from the current start point: the elements it
