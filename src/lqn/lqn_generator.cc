@@ -388,8 +388,7 @@ std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* 
   return weights;
 }
 
-void LqnGenerator::ShareInPlace(std::vector<float>* shares, const char* what,
-                                Hyperedge* element) {
+void LqnGenerator::ShareInPlace(std::vector<float>* shares, const char* what, Hyperedge* element) {
   std::vector<float>& weights = *shares;
   float sum = 0.0f;
   bool below_zero = false;

@@ -159,8 +159,8 @@ class LqnGenerator {
     Hyperedge* to;
     std::size_t slot;  // FORK_BRANCH: the fork's slot; the branch is `index`
     std::size_t index;
-    Position at;     // WALK_ON: where the branch stood at the split
-    Mstack* stack;   // WALK_ON: its pending calls there
+    Position at;    // WALK_ON: where the branch stood at the split
+    Mstack* stack;  // WALK_ON: its pending calls there
   };
 
   LqnGenerator();

@@ -266,8 +266,8 @@ bool LqnGenerator::GoesOnFromJoin(const Arrival& arrival, const LqnTask* task,
 }
 
 std::vector<LqnGenerator::Rewalk> LqnGenerator::BranchesThatWalkOn(const Join& join,
-                                                                  const LqnEntry* entry,
-                                                                  Hyperedge* element) {
+                                                                   const LqnEntry* entry,
+                                                                   Hyperedge* element) {
   // An or-join's branch that cannot join the graph the join goes on in walks the path after the
   // join by itself; ways that came back from one call walk it once, as likely as all of them.
   std::vector<Rewalk> rewalks;
