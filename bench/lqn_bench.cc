@@ -7,13 +7,13 @@
 // before it ends; maps hold 35 such paths each. In the first designs the three components are
 // shared by every map, so the tasks grow with the design; in the designs of many components each
 // map has three components of its own, so the tasks stay small and their number grows.
-// Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_bench ("--only N" or "--many N": the one
-// design of about N elements, for a profiler). The running account of the generator goes to
-// /dev/null.
+// Times are processor times. Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_bench ("--only
+// N" or "--many N": the one design of about N elements, for a profiler). The running account of
+// the generator goes to /dev/null.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this process, not the time on the wall: the machine may be shared, and
+// the other programs' share of it is not the generator's.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec at{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
+    return static_cast<double>(at.tv_sec) + 1e-9 * static_cast<double>(at.tv_nsec);
+  }
+};
 // The designs are taken in turn, in three rounds; in each round a design is generated at least
 // three times and for at least a third of a second. Its time is the best run's of all rounds, so
 // that a busy machine, which slows one stretch of time, disturbs the sizes alike and the best
@@ -56,9 +65,7 @@ void FillCaches() {
 }
 constexpr int kPathsPerMap = 35;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return Clock::now() - start; }
 
 // The elements of one path, each with the x of the component it lies in (A, B or C), and the
 // connections between them by their place in the path.

@@ -162,6 +162,8 @@ void LqnGenerator::Reset() {
   current_stub_ = nullptr;
   stub_exits_ = nullptr;
   work_.clear();
+  thens_.clear();
+  fork_walks_used_ = 0;
   at_ = Position();
   ways_.Clear();
   joins_.clear();
@@ -395,6 +397,12 @@ Mstack* LqnGenerator::NewStack(const Mstack* copy_of) {
 
 std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* what,
                                         Hyperedge* element) {
+  ShareInPlace(&weights, what, element);
+  return weights;
+}
+
+void LqnGenerator::ShareInPlace(std::vector<float>* shares, const char* what, Hyperedge* element) {
+  std::vector<float>& weights = *shares;
   float sum = 0.0f;
   bool below_zero = false;
   for (float& weight : weights) {
@@ -412,14 +420,18 @@ std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* 
     LqnWarning("(Warning: %s '%s' h%d has probabilities that add up to 0, split equally.)\n", what,
                NameOf(element), element->Number());
     for (float& weight : weights) weight = 1.0f / static_cast<float>(weights.size());
-    return weights;
+    return;
   }
   for (float& weight : weights) weight /= sum;
-  return weights;
 }
 
 void LqnGenerator::PushTraverse(Hyperedge* from, Hyperedge* to) {
-  if (to != nullptr) work_.push_back(Work{from, to, nullptr});
+  if (to == nullptr) return;
+  Work work{};
+  work.kind = Work::TRAVERSE;
+  work.from = from;
+  work.to = to;
+  work_.push_back(work);
 }
 
 void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following) {
@@ -427,32 +439,49 @@ void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& foll
     PushTraverse(from, following.front());
     return;
   }
-  const Position position = at_;
-  Mstack* stack = current_stack_;
   // The first is walked first: it goes on top.
   for (std::size_t i = following.size(); i-- > 0;) {
-    const bool last = i + 1 == following.size();
-    Hyperedge* next = following[i];
-    PushThen([this, from, next, position, stack, last] {
-      at_ = position;
-      current_stack_ = last ? stack : NewStack(stack);
-      PushTraverse(from, next);
-    });
+    Work work{};
+    work.kind = Work::WALK_ON;
+    work.last = i + 1 == following.size();
+    work.from = from;
+    work.to = following[i];
+    work.at = at_;
+    work.stack = current_stack_;
+    work_.push_back(work);
   }
 }
 
 void LqnGenerator::PushThen(std::function<void()> then) {
-  work_.push_back(Work{nullptr, nullptr, std::move(then)});
+  thens_.push_back(std::move(then));
+  Work work{};
+  work.kind = Work::THEN;
+  work_.push_back(work);
 }
 
 void LqnGenerator::RunWork() {
   while (!work_.empty()) {
-    Work work = std::move(work_.back());
+    const Work work = work_.back();
     work_.pop_back();
-    if (work.then) {
-      work.then();
-    } else {
-      Traverse(work.from, work.to);
+    switch (work.kind) {
+      case Work::TRAVERSE:
+        Traverse(work.from, work.to);
+        break;
+      case Work::WALK_ON:
+        at_ = work.at;
+        current_stack_ = work.last ? work.stack : NewStack(work.stack);
+        Traverse(work.from, work.to);
+        break;
+      case Work::FORK_BRANCH:
+        ForkBranch(work.slot, work.index);
+        break;
+      case Work::THEN: {
+        // Items pushed after this one are done: the latest of thens_ is its own.
+        const std::function<void()> then = std::move(thens_.back());
+        thens_.pop_back();
+        then();
+        break;
+      }
     }
   }
 }

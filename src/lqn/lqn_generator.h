@@ -79,7 +79,6 @@ class LqnGenerator {
     Node* node;
     Hyperedge* next;
   };
-  struct ForkWalk;
   struct PluginWalk;
   // The fork branches (of forks, or of a dynamic stub's plug-ins) that the branch being walked
   // lies on: where two ways that come back to one activity parted, and whether they run side by
@@ -136,12 +135,32 @@ class LqnGenerator {
     std::size_t arrivals;
     std::size_t stubs;
   };
-  // A step still to do: walking from one element into the next, or the rest of a conversion
-  // that waits for a walk to finish.
+  // An or-fork or and-fork whose branches are walked one after the other.
+  struct ForkWalk {
+    Hyperedge* fork;
+    LqnTask* task;
+    LqnActivity* activity;
+    Mstack* stack;  // the stack at the fork, which the last branch goes on with
+    std::vector<Branch> branches;
+    std::vector<float> shares;  // or-forks only
+    double weight;              // of the way at the fork
+    Lineage lineage;            // of the way at the fork
+  };
+  // A step still to do, the latest on top of work_: walking from one element into the next;
+  // walking into the next of the elements after a split (WalkEach), from where the branch stood
+  // there; the next branch of the fork in fork_walks_[slot]; or the rest of a conversion that
+  // waits for a walk to finish, the latest of thens_. Items are plain values: pushing and
+  // popping one allocates nothing once work_ has grown.
   struct Work {
+    enum Kind : unsigned char { TRAVERSE, WALK_ON, FORK_BRANCH, THEN };
+    Kind kind;
+    bool last;  // WALK_ON: the last of the elements, which goes on with the calls themselves
     Hyperedge* from;
     Hyperedge* to;
-    std::function<void()> then;
+    std::size_t slot;  // FORK_BRANCH: the fork's slot; the branch is `index`
+    std::size_t index;
+    Position at;    // WALK_ON: where the branch stood at the split
+    Mstack* stack;  // WALK_ON: its pending calls there
   };
 
   LqnGenerator();
@@ -185,6 +204,32 @@ class LqnGenerator {
   // end where they are, but for those of an or-join with a path after it, which walk that path
   // again, each by itself, once the walk after the join is done (PushRewalks).
   void FinishJoin(Join* join, Hyperedge* element);
+  // The join the branch comes to: made on its first arrival, or reached again; null when the
+  // branch ends before it.
+  Join* JoinArrivedAt(Hyperedge* join, const char* word, int kind);
+  Join* NewJoin(Hyperedge* join, const char* word, int kind);
+  Join* JoinReachedAgain(Hyperedge* join, Join* state);
+  // Whether `activity` ends a branch that came to the join already.
+  static bool EndsBranchAt(const Join& join, const LqnActivity* activity);
+  // The activity that ends the arriving branch at the join, listed among its branch ends.
+  LqnActivity* NewBranchEnd(Join* join, const char* branch_word);
+  // A branch that comes to a join the path went on from already joins it, or ends.
+  void JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end, int kind);
+  // The branch waits at the join for the others.
+  void WaitAtJoin(Join* join, Hyperedge* element, int kind);
+  // Whether the branch ending with `end` is in `entry`'s graph of `task`, where a join goes on.
+  static bool JoinsIn(const LqnActivity* end, const LqnTask* task, const LqnEntry* entry) {
+    return end->Task() == task && end->Entry() == entry;
+  }
+  // Whether an arrival goes on with the walk after the join the branch that came last is in.
+  bool GoesOnFromJoin(const Arrival& arrival, const LqnTask* task, const LqnEntry* entry) const;
+  // The branches of an or-join that cannot join it and walk the path after it by themselves.
+  std::vector<Rewalk> BranchesThatWalkOn(const Join& join, const LqnEntry* entry,
+                                         Hyperedge* element);
+  // Links the branches in the join's graph to it and ends the others, but for those that walk
+  // on; how many it linked, the last of them in `gathered`.
+  int GatherBranches(const Join& join, const LqnEntry* entry, const std::vector<Rewalk>& rewalks,
+                     Hyperedge* element, LqnActivity** gathered);
   void PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks);
   // Marks `element` visited, as a walk after an or-join that is walked again undoes (Unwalk).
   void Visit(Hyperedge* element);
@@ -214,6 +259,7 @@ class LqnGenerator {
   // Shares of branch weights that add up to 1; weights below 0 count as 0 and weights adding
   // up to nothing are split equally, each with a warning in the log naming `what`.
   std::vector<float> Shares(std::vector<float> weights, const char* what, Hyperedge* element);
+  void ShareInPlace(std::vector<float>* weights, const char* what, Hyperedge* element);
 
   void PushTraverse(Hyperedge* from, Hyperedge* to);
   void PushThen(std::function<void()> then);
@@ -249,7 +295,8 @@ class LqnGenerator {
   void Edge2Lqn(Hyperedge* element, Hyperedge* from);
   void Responsibility2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following);
   void Fork2Lqn(Hyperedge* fork, int kind);
-  void ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t index);
+  // Walks branch `index` of the fork in fork_walks_[slot], and the others after it.
+  void ForkBranch(std::size_t slot, std::size_t index);
   void Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word, int incoming,
                 const std::vector<Hyperedge*>& following);
   void Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyperedge*>& following);
@@ -324,6 +371,11 @@ class LqnGenerator {
   std::vector<StubExit>* stub_exits_ = nullptr;
   FILE* log_ = nullptr;
   std::vector<Work> work_;
+  std::vector<std::function<void()>> thens_;
+  // The forks whose branches are being walked, the innermost last: fork_walks_used_ of them,
+  // the slots above kept with their lists for the next forks.
+  std::vector<ForkWalk> fork_walks_;
+  std::size_t fork_walks_used_ = 0;
   // The elements after the one being walked.
   std::vector<Hyperedge*> following_;
   Position at_;
@@ -333,6 +385,8 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
+  // The ways the walk goes on with from a join, kept for the next join.
+  std::vector<Way> join_ways_;
   // Every stub the walk has reached, with the element it came from.
   std::set<std::pair<Hyperedge*, Hyperedge*>> stub_arrivals_;
   // Each plug-in's last whole walk on the walk from the current start point: the elements it

@@ -20,18 +20,6 @@ using lqn_walk::IsStep;
 using lqn_walk::kMostRewalks;
 using lqn_walk::kRewalkSlack;
 
-// The state of an or-fork or and-fork whose branches are walked one after the other.
-struct LqnGenerator::ForkWalk {
-  Hyperedge* fork;
-  LqnTask* task;
-  LqnActivity* activity;
-  Mstack* stack;  // the stack at the fork, which the last branch goes on with
-  std::vector<Branch> branches;
-  std::vector<float> shares;  // or-forks only
-  double weight;              // of the way at the fork
-  Lineage lineage;            // of the way at the fork
-};
-
 void LqnGenerator::GoOnFromJoin(const std::vector<Way>& arrivals) {
   if (arrivals.empty()) return;
   at_.weight = ways_.Together(arrivals);
@@ -49,136 +37,88 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   }
   LqnTrace(" (first visit)\n");
   Visit(fork);
-  auto walk = std::make_shared<ForkWalk>();
-  walk->fork = fork;
-  walk->task = WorkingTask(fork);
-  walk->stack = fork_stack;
-  walk->weight = at_.weight;
-  walk->lineage = at_.lineage;
-  OutgoingBranches(fork, &walk->branches);
+  const std::size_t slot = fork_walks_used_++;
+  if (slot == fork_walks_.size()) fork_walks_.emplace_back();
+  ForkWalk& walk = fork_walks_[slot];
+  walk.fork = fork;
+  walk.task = WorkingTask(fork);
+  walk.stack = fork_stack;
+  walk.weight = at_.weight;
+  walk.lineage = at_.lineage;
+  OutgoingBranches(fork, &walk.branches);
+  walk.shares.clear();
   const bool alternatives = kind == LqnActivity::OR_FORK;
-  walk->activity = Place(walk->task, fork, alternatives ? "OrFork" : "AndFork");
-  walk->activity->SetConnection(kind);
+  walk.activity = Place(walk.task, fork, alternatives ? "OrFork" : "AndFork");
+  walk.activity->SetConnection(kind);
   if (alternatives) {
-    std::vector<float> weights;
-    for (const Branch& branch : walk->branches) {
+    for (const Branch& branch : walk.branches) {
       const BranchCharacteristic* characteristic =
           static_cast<OrFork*>(fork)->BranchOf(branch.node);
-      weights.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
+      walk.shares.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
     }
-    walk->shares = Shares(std::move(weights), "or-fork", fork);
+    ShareInPlace(&walk.shares, "or-fork", fork);
   }
-  if (!walk->branches.empty()) ForkBranch(walk, 0);
+  if (walk.branches.empty()) {
+    fork_walks_used_ = slot;
+    return;
+  }
+  ForkBranch(slot, 0);
 }
 
-void LqnGenerator::ForkBranch(const std::shared_ptr<ForkWalk>& walk, std::size_t index) {
-  const Branch& branch = walk->branches[index];
-  LqnTask* task = walk->task;
+void LqnGenerator::ForkBranch(std::size_t slot, std::size_t index) {
+  const ForkWalk& walk = fork_walks_[slot];
+  Hyperedge* const fork = walk.fork;
+  const Branch branch = walk.branches[index];
+  LqnTask* task = walk.task;
   // Each branch starts with an activity of its own after the fork, an and-fork's too: were a
   // branch to go on from the task's latest activity, it would follow the branch before it.
-  const bool alternatives = !walk->shares.empty();
+  const bool alternatives = !walk.shares.empty();
+  const double share = alternatives ? walk.shares[index] : 1.0;
   LqnActivity* start = task->NewActivity(branch.next, alternatives ? "OrBranch" : "AndBranch");
-  if (alternatives) start->SetBranchProbability(walk->shares[index]);
-  LqnTask::LinkActivities(walk->activity, start);
+  if (alternatives) start->SetBranchProbability(walk.shares[index]);
+  LqnTask::LinkActivities(walk.activity, start);
   task->AddActivity(start);
   StandAt(start, true);
-  at_.weight = walk->weight * (alternatives ? walk->shares[index] : 1.0);
-  at_.lineage = BranchLineage(walk->fork, !alternatives, walk->lineage);
+  at_.weight = walk.weight * share;
+  at_.lineage = BranchLineage(fork, !alternatives, walk.lineage);
   // A call the branch makes from its first step is shared out as the calls made further on are.
   ways_.Placed(start, Way{at_.weight, at_.lineage});
-  // Every branch but the last walks on a copy of the calls pending at the fork.
-  const bool last = index + 1 == walk->branches.size();
-  current_stack_ = last ? walk->stack : NewStack(walk->stack);
-  if (!last) PushThen([this, walk, index] { ForkBranch(walk, index + 1); });
-  PushTraverse(walk->fork, branch.next);
+  // Every branch but the last walks on a copy of the calls pending at the fork; the fork's slot
+  // is free once its last branch is under way.
+  const bool last = index + 1 == walk.branches.size();
+  current_stack_ = last ? walk.stack : NewStack(walk.stack);
+  if (last) {
+    fork_walks_used_ = slot;
+  } else {
+    Work next{};
+    next.kind = Work::FORK_BRANCH;
+    next.slot = slot;
+    next.index = index + 1;
+    work_.push_back(next);
+  }
+  PushTraverse(fork, branch.next);
 }
 
 void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const char* branch_word,
                             int incoming, const std::vector<Hyperedge*>& following) {
-  LqnTask* task = nullptr;
-  Join* state = nullptr;
   // How likely the way that comes is, and the fork branches it lies on, as it comes.
   const Way way{at_.weight, at_.lineage};
-  auto found = joins_.find(join);
-  if (join->IsVisited() || found != joins_.end()) {
-    LqnTrace(" (already visited)\n");
-    if (found == joins_.end()) return;
-    state = &found->second;
-    task = state->activity->Task();
-    if (!loop_scopes_.empty() && loop_scopes_.back().waiting.count(task) != 0) {
-      // The join is in a task that waits on the loop whose body the path is in: the body cannot
-      // come back into it, so the path ends where it is.
-      LqnLog(log_,
-             "Join h%d: the body of loop h%d comes to it in task %s, which waits on the loop; the "
-             "path ends before it.\n",
-             join->Number(), loop_scopes_.back().loop->Number(), task->Name().c_str());
-      DrainStack();
-      return;
-    }
-    state->activity->CountArrival();
-    join_arrival_log_.push_back(join);
-    // A join is in the task of its first arrival (for a join outside every component, the task
-    // made for it); a later branch that stands elsewhere comes into that task through an entry
-    // of its own.
-    if (PositionTask() != task) EnterAnew(task);
-  } else {
-    LqnTrace(" (first visit)\n");
-    Visit(join);
-    task = WorkingTask(join);
-    LqnActivity* activity = task->NewActivity(join, word);
-    activity->SetConnection(kind);
-    state = &joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
-  }
-
+  Join* state = JoinArrivedAt(join, word, kind);
+  if (state == nullptr) return;
   // The branch ends with its latest activity in the join's task, or with one of its own there;
   // a way that comes to the join again from the same activity (two ways back from one call) is
   // one arrival more on the branch it ended already.
   LqnActivity* branch_end = at_.activity;
-  const auto& ends = state->branch_ends;
-  const bool new_end = std::find(ends.begin(), ends.end(), branch_end) == ends.end();
-  if (new_end) {
-    // A way back from a call ends its branch with a step of its own, as likely as it is: other
-    // ways may come back from that call too.
-    if (!at_.joins || branch_end == nullptr || branch_end->Task() != task || !IsStep(branch_end) ||
-        !branch_end->Successors().empty() || ways_.CameBackTo(branch_end))
-      branch_end = Place(task, nullptr, branch_word);
-    branch_end->SetConnection(LqnActivity::BRANCH_END);
-    state->branch_ends.push_back(branch_end);
-  }
+  const bool new_end = !EndsBranchAt(*state, branch_end);
+  if (new_end) branch_end = NewBranchEnd(state, branch_word);
   state->arrivals.push_back(Arrival{way, branch_end, current_stack_});
-
   if (state->gone_on) {
-    // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
-    // branch joins it where it can.
-    LqnActivity* activity = state->activity;
-    const bool same_graph =
-        branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind;
-    if (new_end && same_graph && !ReachesBySuccessors(activity, branch_end)) {
-      LqnTask::LinkActivities(branch_end, activity);
-    } else if (new_end && same_graph) {
-      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
-      LqnLog(log_,
-             "Join h%d: the branch ending with %s comes after the path went on from it, on a way "
-             "that runs round from the join; that branch ends there.\n",
-             join->Number(), branch_end->Name().c_str());
-    } else if (new_end) {
-      branch_end->SetConnection(LqnActivity::END_ACTIVITY);
-      LqnLog(log_,
-             "Join h%d: the branch ending with %s comes after the path went on from it, through "
-             "entry %s; an activity graph cannot join the graph of another entry, so that branch "
-             "ends there.\n",
-             join->Number(), branch_end->Name().c_str(),
-             branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)");
-    }
+    if (new_end) JoinAfterGoingOn(*state, join, branch_end, kind);
     DrainStack();
     return;
   }
   if (state->activity->Arrivals() != incoming + state->extra) {
-    // The branch waits for the others, with its pending calls.
-    state->waiting.push_back(current_stack_);
-    if (kind == LqnActivity::OR_JOIN &&
-        std::find(waiting_joins_.begin(), waiting_joins_.end(), join) == waiting_joins_.end())
-      waiting_joins_.push_back(join);
+    WaitAtJoin(state, join, kind);
     return;
   }
   state->gone_on = true;
@@ -195,28 +135,147 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
   if (!following.empty()) PushTraverse(join, following.front());
 }
 
+LqnGenerator::Join* LqnGenerator::JoinArrivedAt(Hyperedge* join, const char* word, int kind) {
+  const auto found = joins_.find(join);
+  if (!join->IsVisited() && found == joins_.end()) {
+    LqnTrace(" (first visit)\n");
+    return NewJoin(join, word, kind);
+  }
+  LqnTrace(" (already visited)\n");
+  return found != joins_.end() ? JoinReachedAgain(join, &found->second) : nullptr;
+}
+
+LqnGenerator::Join* LqnGenerator::NewJoin(Hyperedge* join, const char* word, int kind) {
+  Visit(join);
+  LqnTask* task = WorkingTask(join);
+  LqnActivity* activity = task->NewActivity(join, word);
+  activity->SetConnection(kind);
+  return &joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
+}
+
+LqnGenerator::Join* LqnGenerator::JoinReachedAgain(Hyperedge* join, Join* state) {
+  LqnTask* task = state->activity->Task();
+  if (!loop_scopes_.empty() && loop_scopes_.back().waiting.count(task) != 0) {
+    // The join is in a task that waits on the loop whose body the path is in: the body cannot
+    // come back into it, so the path ends where it is.
+    LqnLog(log_,
+           "Join h%d: the body of loop h%d comes to it in task %s, which waits on the loop; the "
+           "path ends before it.\n",
+           join->Number(), loop_scopes_.back().loop->Number(), task->Name().c_str());
+    DrainStack();
+    return nullptr;
+  }
+  state->activity->CountArrival();
+  join_arrival_log_.push_back(join);
+  // A join is in the task of its first arrival (for a join outside every component, the task
+  // made for it); a later branch that stands elsewhere comes into that task through an entry
+  // of its own.
+  if (PositionTask() != task) EnterAnew(task);
+  return state;
+}
+
+bool LqnGenerator::EndsBranchAt(const Join& join, const LqnActivity* activity) {
+  const auto& ends = join.branch_ends;
+  return std::find(ends.begin(), ends.end(), activity) != ends.end();
+}
+
+LqnActivity* LqnGenerator::NewBranchEnd(Join* join, const char* branch_word) {
+  LqnTask* task = join->activity->Task();
+  LqnActivity* end = at_.activity;
+  // A way back from a call ends its branch with a step of its own, as likely as it is: other
+  // ways may come back from that call too.
+  if (!at_.joins || end == nullptr || end->Task() != task || !IsStep(end) ||
+      !end->Successors().empty() || ways_.CameBackTo(end))
+    end = Place(task, nullptr, branch_word);
+  end->SetConnection(LqnActivity::BRANCH_END);
+  join->branch_ends.push_back(end);
+  return end;
+}
+
+void LqnGenerator::JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end,
+                                    int kind) {
+  // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
+  // branch joins it where it can.
+  LqnActivity* activity = join.activity;
+  const bool same_graph =
+      branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind;
+  if (same_graph && !ReachesBySuccessors(activity, branch_end)) {
+    LqnTask::LinkActivities(branch_end, activity);
+    return;
+  }
+  branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+  if (same_graph) {
+    LqnLog(log_,
+           "Join h%d: the branch ending with %s comes after the path went on from it, on a way "
+           "that runs round from the join; that branch ends there.\n",
+           element->Number(), branch_end->Name().c_str());
+    return;
+  }
+  LqnLog(log_,
+         "Join h%d: the branch ending with %s comes after the path went on from it, through "
+         "entry %s; an activity graph cannot join the graph of another entry, so that branch "
+         "ends there.\n",
+         element->Number(), branch_end->Name().c_str(),
+         branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)");
+}
+
+void LqnGenerator::WaitAtJoin(Join* join, Hyperedge* element, int kind) {
+  // The branch waits for the others, with its pending calls.
+  join->waiting.push_back(current_stack_);
+  if (kind == LqnActivity::OR_JOIN &&
+      std::find(waiting_joins_.begin(), waiting_joins_.end(), element) == waiting_joins_.end())
+    waiting_joins_.push_back(element);
+}
+
 void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
   LqnActivity* activity = join->activity;
   LqnTask* task = activity->Task();
-  const bool or_join = activity->GetConnection() == LqnActivity::OR_JOIN;
   // The walk goes on with the calls of the branch that arrived last, so the join is in the
   // graph of the entry that branch came in by.
   LqnEntry* entry = join->branch_ends.empty() ? nullptr : join->branch_ends.back()->Entry();
-  const auto joins_here = [task, entry](const LqnActivity* end) {
-    return end->Task() == task && end->Entry() == entry;
-  };
-  // An or-join's branch that cannot join that graph walks the path after the join by itself;
-  // ways that came back from one call walk it once, as likely as all of them.
-  std::vector<Rewalk> rewalks;
-  std::vector<Way> ways;
-  std::vector<Way> joined;
-  const bool goes_on = FirstFollowing(element) != nullptr;
+  const std::vector<Rewalk> rewalks = BranchesThatWalkOn(*join, entry, element);
+  DrainWaiting(join, current_stack_, rewalks);
+  LqnActivity* gathered = nullptr;
+  const int count = GatherBranches(*join, entry, rewalks, element, &gathered);
+  if (count == 1 && join->branch_ends.size() > 1) {
+    activity->SetConnection(LqnActivity::SEQUENCE);
+    gathered->SetConnection(LqnActivity::SEQUENCE);
+    LqnLog(log_,
+           "Join h%d: only the branch ending with %s is left to it, so it is a step of that "
+           "branch.\n",
+           element->Number(), gathered->Name().c_str());
+  }
+  task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
+  StandAt(activity, true);
+  // Without branches that walk on by themselves, the path goes on as often as every way that
+  // came, as it did before such walks.
+  join_ways_.clear();
   for (const Arrival& arrival : join->arrivals) {
-    ways.push_back(arrival.way);
-    if (arrival.stack == nullptr || joins_here(arrival.end) || arrival.stack == current_stack_) {
-      joined.push_back(arrival.way);
-      continue;
-    }
+    if (rewalks.empty() || GoesOnFromJoin(arrival, task, entry)) join_ways_.push_back(arrival.way);
+  }
+  GoOnFromJoin(join_ways_);
+  PushRewalks(element, rewalks);
+}
+
+bool LqnGenerator::GoesOnFromJoin(const Arrival& arrival, const LqnTask* task,
+                                  const LqnEntry* entry) const {
+  // The ways out of a stub's plug-ins, the branches in the graph the join goes on in, and the
+  // branch that came last.
+  return arrival.stack == nullptr || JoinsIn(arrival.end, task, entry) ||
+         arrival.stack == current_stack_;
+}
+
+std::vector<LqnGenerator::Rewalk> LqnGenerator::BranchesThatWalkOn(const Join& join,
+                                                                   const LqnEntry* entry,
+                                                                   Hyperedge* element) {
+  // An or-join's branch that cannot join the graph the join goes on in walks the path after the
+  // join by itself; ways that came back from one call walk it once, as likely as all of them.
+  std::vector<Rewalk> rewalks;
+  const LqnTask* task = join.activity->Task();
+  const bool or_join = join.activity->GetConnection() == LqnActivity::OR_JOIN;
+  const bool goes_on = FirstFollowing(element) != nullptr;
+  for (const Arrival& arrival : join.arrivals) {
+    if (GoesOnFromJoin(arrival, task, entry)) continue;
     auto same = std::find_if(rewalks.begin(), rewalks.end(),
                              [&](const Rewalk& rewalk) { return rewalk.end == arrival.end; });
     if (same != rewalks.end()) {
@@ -226,13 +285,19 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
       rewalks.push_back(Rewalk{arrival.end, arrival.stack, arrival.way});
     }
   }
-  DrainWaiting(join, current_stack_, rewalks);
-  LqnActivity* gathered = nullptr;
+  return rewalks;
+}
+
+int LqnGenerator::GatherBranches(const Join& join, const LqnEntry* entry,
+                                 const std::vector<Rewalk>& rewalks, Hyperedge* element,
+                                 LqnActivity** gathered) {
+  LqnActivity* activity = join.activity;
+  const LqnTask* task = activity->Task();
   int count = 0;
-  for (LqnActivity* end : join->branch_ends) {
-    if (joins_here(end)) {
+  for (LqnActivity* end : join.branch_ends) {
+    if (JoinsIn(end, task, entry)) {
       LqnTask::LinkActivities(end, activity);
-      gathered = end;
+      *gathered = end;
       ++count;
       continue;
     }
@@ -247,20 +312,7 @@ void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
            entry != nullptr ? entry->Name().c_str() : "(none)",
            walks_on ? "walks the path after the join by itself" : "ends there");
   }
-  if (count == 1 && join->branch_ends.size() > 1) {
-    activity->SetConnection(LqnActivity::SEQUENCE);
-    gathered->SetConnection(LqnActivity::SEQUENCE);
-    LqnLog(log_,
-           "Join h%d: only the branch ending with %s is left to it, so it is a step of that "
-           "branch.\n",
-           element->Number(), gathered->Name().c_str());
-  }
-  task->AddActivity(activity, count == 0 ? PlacementIn(task) : LqnPlacement{});
-  StandAt(activity, true);
-  // Without branches that walk on by themselves, the path goes on as often as every way that
-  // came, as it did before such walks.
-  GoOnFromJoin(rewalks.empty() ? ways : joined);
-  PushRewalks(element, rewalks);
+  return count;
 }
 
 void LqnGenerator::PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewalks) {

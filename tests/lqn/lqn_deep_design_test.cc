@@ -14,9 +14,11 @@
 namespace lqn_test {
 namespace {
 
-// How deep each design is nested: as deep as the model's mends after the walk bear today, which
-// go up an entry's graph one call deeper per fork and search chains of forwards from each entry.
-constexpr int kDeepForks = 2000;
+// How deep each design is nested. The walk keeps its own stack and goes as deep as memory holds;
+// what bounds these depths is the time of a run under the sanitizers, of which reading the design
+// and taking it down again take the most: a map of its own per level makes the stubs' designs the
+// slowest.
+constexpr int kDeepForks = 5000;
 constexpr int kDeepCalls = 2000;
 constexpr int kDeepForwards = 1000;
 
