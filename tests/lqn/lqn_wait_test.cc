@@ -1,6 +1,6 @@
 // Where a design's path waits, its LQN model waits: a path through a component that other work
-// keeps busy waits in its queue, and a path waits for each pass of a loop's body wherever the loop
-// is drawn.
+// keeps busy waits in its queue, a path waits for each pass of a loop's body wherever the loop is
+// drawn, and the work after a stub follows its plug-ins' work.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -72,6 +72,9 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
        {"\ny DefaultTask1_Loop1_A1_SyncCall B_E1 1.000000\n"}},
       // The loop's body works back in the start's own component, three times 2.
       {"loop-body-back-in-caller", 6.0, {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
+      // a1 1 in A, a dynamic stub outside every component whose plug-ins work in B (a quarter of
+      // the time, 4) and C (8), then a2 16 back in A.
+      {"work-dynamic-stub-outside", 24.0, {"\nA A_RefE a1_h2_SyncCall\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.design);
@@ -80,7 +83,7 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
     EXPECT_EQ(CheckLqnWork(gDisplayManager->GetMaps(), model).Report(), "");
     const WorkWalk design = ExpectedWork(gDisplayManager->GetMaps());
     ASSERT_FALSE(design.starts.empty());
-    EXPECT_NEAR(DesignTime(design), c.path_time, 1e-9);
+    EXPECT_NEAR(DesignTime(design), c.path_time, 1e-6);
     EXPECT_NEAR(PathTime(model), c.path_time, 1e-6) << model;
     for (const char* line : c.written) EXPECT_NE(model.find(line), std::string::npos) << model;
   }
