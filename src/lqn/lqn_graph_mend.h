@@ -43,15 +43,17 @@ void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)
 void LeaveOutUnrequested(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // An entry of no time (its steps take none and wait for no reply, and it does not forward): a
-// call of it waits for nothing, in a task never busy (none of its entries takes time, waits for
-// a reply or forwards) as in a busy one, where a solver's wait for a call is in proportion to the
-// time it asks for. Each such call (until none is left, as its caller's entry may then be of no
-// time in turn) is left out where the entry sends no request, and where it sends requests that
-// wait for no reply, the caller sends them itself, as often: the model's times and rates are the
-// same. A call that waits, of an entry of no time that forwards in a task that works, goes where
-// the entry forwards it, unless that is the caller's task or closes a ring of requests. A solver,
-// given a chain of requests that takes no time, takes its throughput as infinite and fails. `note`
-// is told each call mended; the entries no longer requested go with LeaveOutUnrequested.
+// request of it that waits for no reply waits for nothing, and so does a call of it (waiting for
+// the reply) in a task never busy (none of its entries takes time or waits for a reply). In a busy
+// task the call waits in the task's queue for the work ahead of it, and stays, unless the calling
+// entry takes no time either: a solver, given a chain of requests that takes no time, takes its
+// throughput as infinite and fails. Each request mended (until none is left, as its caller's entry
+// may then be of no time in turn) is left out where the entry sends no request, and where it sends
+// requests that wait for no reply, the caller sends them itself, as often. A call that waits, of an
+// entry of no time that forwards in a task that works, goes where the entry forwards it on the
+// same terms (the task never busy, or the calling entry of no time), unless that is the caller's
+// task or closes a ring of requests. `note` is told each call mended; the entries no longer
+// requested go with LeaveOutUnrequested.
 void LeaveOutWaitsForIdle(Lqn* model, const std::function<void(const std::string&)>& note);
 
 // Leaves out every task but a reference task whose activities take no time and send no

@@ -23,9 +23,12 @@
 namespace {
 
 // The requests that a call of an entry of no time comes to, none of them waiting: where to, and
-// how many per call. A request to such an entry, waiting for its reply or not, waits for nothing
-// there, in a busy task's queue too (a solver's wait for a call is in proportion to the time it
-// asks for): its caller sends those requests itself, as often.
+// how many per call. A request to such an entry that waits for no reply waits for nothing; one
+// that waits for the reply waits for nothing in a task never busy, but in a busy task's queue it
+// waits for the work ahead of it, as a solver's first-come-first-served queue has it: there the
+// call stays, but in a chain of no time (the calling entry takes none either), which a solver
+// takes as of infinite throughput. Where it goes, its caller sends those requests itself, as
+// often.
 using Passed = std::vector<std::pair<LqnEntry*, double>>;
 
 // Calls that wait or not; a call the walk left unresolved stays as it is.
@@ -82,11 +85,8 @@ class IdleWaitMender {
   void JudgeTask(LqnTask* task) {
     const bool works = TaskWorks(*task);
     for (const auto& entry : task->Entries()) {
-      const bool forwards = entry->Forwards();
-      if (entry->FirstActivity() == nullptr || (forwards && !works)) {
-        busy_.insert(task);
-        continue;
-      }
+      if (entry->FirstActivity() == nullptr) busy_.insert(task);
+      if (entry->FirstActivity() == nullptr || (entry->Forwards() && !works)) continue;
       JudgeEntry(task, entry.get());
     }
   }
@@ -124,7 +124,8 @@ class IdleWaitMender {
         passed.emplace_back(activity->CallTarget(), sent);
       }
     }
-    if (!idle || forwards) busy_.insert(task);
+    // A forwarding of no time hands the request on at once: it keeps its task busy for none.
+    if (!idle) busy_.insert(task);
     if (idle && forwards && entry->ForwardTarget() != nullptr) {
       forwarding_.emplace(entry, entry->ForwardTarget());
     } else if (idle && !forwards && !runs.empty()) {
@@ -150,9 +151,39 @@ class IdleWaitMender {
     return calling;
   }
 
+  // Whether the task's entries that `activity` is a step of take no time, but for the calls
+  // that wait for entries of no time: a call of it in a chain of no time.
+  bool OfNoTime(const LqnTask& task, const LqnActivity* activity) {
+    if (timed_task_ != &task) {
+      timed_task_ = &task;
+      timed_.clear();
+      for (const auto& entry : task.Entries()) {
+        const std::unordered_set<const LqnActivity*> graph =
+            Reached(entry->FirstActivity(), nullptr);
+        const bool no_time =
+            !entry->Forwards() &&
+            std::all_of(graph.begin(), graph.end(), [&](const LqnActivity* step) {
+              const LqnEntry* called = step->CallTarget();
+              return step->ServiceTime() <= 0.0 &&
+                     (step->GetCallType() != LqnActivity::SYNC || called == nullptr ||
+                      passes_.count(called) != 0 || forwarding_.count(called) != 0);
+            });
+        if (!no_time) timed_.insert(graph.begin(), graph.end());
+      }
+    }
+    return timed_.count(activity) == 0;
+  }
+
+  // Whether a call of `activity` that waits for an entry of no time of the task `to` loses no
+  // wait when it goes: the task is never busy, or the caller's entry takes no time either.
+  bool LosesNoWait(const LqnTask& task, const LqnActivity* activity, const LqnTask* to) {
+    return busy_.count(to) == 0 || OfNoTime(task, activity);
+  }
+
   // Mends the task's calls of entries of no time, in the order of its activities; whether any.
   bool MendCallsOf(LqnTask* task) {
     bool mended = false;
+    timed_task_ = nullptr;
     const std::vector<LqnActivity*> activities = task->Activities();
     for (LqnActivity* activity : activities) {
       if (!Requests(*activity)) continue;
@@ -169,15 +200,19 @@ class IdleWaitMender {
   }
 
   // A call of an entry of no time that forwards waits for where it forwards, as a call of that
-  // entry would; not where it would be a call of the caller's own task, or close a ring of
-  // requests a solver refuses. Whether it moved.
+  // entry would, where it loses no wait in the entry's task; not where it would be a call of the
+  // caller's own task, or close a ring of requests a solver refuses. Whether it moved.
   bool CallWhereForwarded(LqnTask* task, LqnActivity* activity, LqnEntry* to) {
     const bool waits = activity->GetCallType() == LqnActivity::SYNC;
-    if (!waits || reach_.ReachTask(to, task) || !moved_to_[activity].insert(to).second)
+    const LqnTask* passing = activity->CallTarget()->Task();
+    if (!waits || !LosesNoWait(*task, activity, passing) || reach_.ReachTask(to, task) ||
+        !moved_to_[activity].insert(to).second)
       return false;
     note_("Activity " + activity->Description() + ": it called " + activity->CallTarget()->Name() +
-          ", which takes no time and forwards the call to " + to->Name() + "; it calls " +
-          to->Name() + " itself.");
+          ", which takes no time and forwards the call to " + to->Name() +
+          (busy_.count(passing) == 0 ? ", in a task never busy"
+                                     : ", in a busy task, from an entry of no time") +
+          "; it calls " + to->Name() + " itself.");
     // An entry that forwards only a share of its requests answers the others at once.
     const double share = activity->CallTarget()->ForwardProbability();
     activity->SetCallTarget(to);
@@ -206,6 +241,7 @@ class IdleWaitMender {
                     [&](const auto& sent) { return sent.first->Task() == task; }))
       return false;
     const bool waits = activity->GetCallType() == LqnActivity::SYNC;
+    if (waits && !LosesNoWait(*task, activity, activity->CallTarget()->Task())) return false;
     const std::string called = activity->CallTarget()->Name();
     const bool in_busy = busy_.count(activity->CallTarget()->Task()) != 0;
     activity->DropCall();
@@ -236,8 +272,8 @@ class IdleWaitMender {
     note_("Activity " + activity.Description() + ": it " +
           (waits ? "called " + called +
                        (in_busy ? ", which only replies and takes no time in a busy task, "
-                                  "waiting for nothing (a solver's wait for a call is in "
-                                  "proportion to its time); the call is left out."
+                                  "from an entry of no time (a chain of no time); the call is "
+                                  "left out."
                                 : ", which only replies in a task never busy, waiting for "
                                   "nothing; the call is left out.")
                  : "sent " + called + " a request waiting for no reply, which does nothing " +
@@ -263,6 +299,9 @@ class IdleWaitMender {
   std::unordered_map<const LqnEntry*, Passed> passes_;
   std::unordered_map<const LqnEntry*, LqnEntry*> forwarding_;
   std::unordered_set<const LqnTask*> busy_;
+  // The steps of the entries of `timed_task_` that take time, found for the task mended.
+  const LqnTask* timed_task_ = nullptr;
+  std::unordered_set<const LqnActivity*> timed_;
 };
 
 }  // namespace

@@ -109,6 +109,15 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   LqnTrace("Loop found at h%d.", loop->Number());
   if (loop->IsVisited()) {
     LqnTrace(" (done loop body)\n");
+    // Back at a loop drawn outside every component, the way through the body comes back to the
+    // body's task, as it would coming back into the loop's component: the calls it made on the
+    // way wait for their answers, at each pass.
+    if (!loop_scopes_.empty() && loop_scopes_.back().loop == loop) {
+      LqnTask* body_task = loop_scopes_.back().body;
+      if (current_stack_->MessageCount() > 0 && current_stack_->FindTask(body_task) != 0 &&
+          PositionTask() != body_task)
+        EnterAnew(body_task);
+    }
     return;
   }
   LqnTrace(" (first visit)\n");

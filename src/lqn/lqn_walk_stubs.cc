@@ -299,14 +299,27 @@ void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {
          stub->GetName(), stub->Number(), plugin->GetName());
 }
 
-void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
-                                 LqnActivity* join, const std::vector<Hyperedge*>& following) {
-  if (exits.empty()) {
+void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
+                                 const std::vector<StubExit>& plugin_exits, LqnActivity* join,
+                                 const std::vector<Hyperedge*>& following) {
+  if (plugin_exits.empty()) {
     LqnLog(log_,
            "Stub %s h%d: no path in its plug-in maps leads to one of its exits, so the path after "
            "it is not modelled from here.\n",
            stub->GetName(), stub->Number());
     return;
+  }
+  // A way out of a plug-in whose path went on in another component comes back to the stub's task
+  // before the path goes on after the stub: the calls it made there wait for their answers.
+  std::vector<StubExit> exits = plugin_exits;
+  for (StubExit& exit : exits) {
+    if (exit.ended || exit.stack->MessageCount() == 0 || exit.stack->FindTask(task) == 0)
+      continue;
+    current_stack_ = exit.stack;
+    at_ = exit.position;
+    if (PositionTask() == task) continue;
+    EnterAnew(task);
+    exit.position = at_;
   }
   // The path goes on with the calls of the way out that came last; the others' calls are
   // never answered.

@@ -350,29 +350,44 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
     work->SetReply(entry);
     return entry;
   };
-  // The server calls an entry of a task that works, then tells another of it, which does nothing
-  // (`waits`: and waits for it).
-  const auto busy_task_told = [&](bool waits) {
+  // `entry` is called by `by`, or by a client of its own.
+  const auto called_by = [&](LqnEntry* entry, LqnActivity* by) {
+    if (by == nullptr) {
+      LqnTask* client = model_->NewRefTask();
+      client->NewRefEntry();
+      by = client->AppendActivity();
+    }
+    by->SetSyncCall(entry);
+  };
+  // The server's first step, which takes no time where `works` is false.
+  const auto serve = [&](bool works) {
+    LqnActivity* first = Start("serve", LqnActivity::SEQUENCE);
+    if (!works) first->SetServiceTime(0.0);
+    return first;
+  };
+  // The server calls an entry of a task that works (where the server works, or else another
+  // client does), then tells another of it, which does nothing (`waits`: and waits for it).
+  const auto busy_task_told = [&](bool waits, bool works = true) {
     LqnEntry* busy = busy_task();
     LqnEntry* idle = busy->Task()->NewEntry();
     busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, idle})->SetReply(idle);
-    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
-    ask->SetSyncCall(busy);
+    LqnActivity* ask = After(serve(works), "ask");
+    called_by(busy, works ? ask : nullptr);
     LqnActivity* tell = After(ask, "tell");
     tell->SetCallTarget(idle);
     tell->SetCallType(waits ? LqnActivity::SYNC : LqnActivity::ASYNC);
     Reply(After(tell, "answer"));
   };
-  // The server calls an entry of a task that works, then an entry of no time of it that forwards
-  // to an entry of another task that works; returns the entry forwarded to.
-  const auto server_calls_relay = [&] {
+  // The server calls an entry of a task that works (as above), then an entry of no time of it
+  // that forwards to an entry of another task that works; returns the entry forwarded to.
+  const auto server_calls_relay = [&](bool works = false) {
     LqnEntry* busy = busy_task();
     LqnEntry* on = busy_task();
     LqnEntry* relay = busy->Task()->NewEntry();
     busy->Task()->AppendActivity(nullptr, "pass", LqnPlacement{nullptr, relay})->SetReply(relay);
     relay->SetForwarding(on);
-    LqnActivity* ask = After(Start("serve", LqnActivity::SEQUENCE), "ask");
-    ask->SetSyncCall(busy);
+    LqnActivity* ask = After(serve(works), "ask");
+    called_by(busy, works ? ask : nullptr);
     LqnActivity* tell = After(ask, "tell");
     tell->SetSyncCall(relay);
     Reply(After(tell, "answer"));
@@ -425,17 +440,30 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
         "which does nothing in a busy task; the request is left out."},
        {"t DefaultTask2 f DefaultTask2_E1 -1"},
        {"DefaultTask2_E2"}},
-      {"an entry of no work called in a task that works",
+      {"an entry of no work called in a task that works: the call waits in its queue",
        [&] { busy_task_told(true); },
+       {},
+       {"t DefaultTask2 f DefaultTask2_E1 DefaultTask2_E2 -1",
+        "\ny DefaultTask1_A3_tell_SyncCall DefaultTask2_E2 1.000000\n"},
+       {}},
+      {"the same from an entry of no time, a chain of no time",
+       [&] { busy_task_told(true, false); },
        {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which only replies and takes "
-        "no time in a busy task, waiting for nothing (a solver's wait for a call is in "
-        "proportion to its time); the call is left out."},
-       {"t DefaultTask2 f DefaultTask2_E1 -1", "\ny DefaultTask1_A2_ask_SyncCall DefaultTask2_E1"},
-       {"DefaultTask2_E2"}},
-      {"an entry of no time that forwards, of a task that works: its caller calls on",
+        "no time in a busy task, from an entry of no time (a chain of no time); the call is left "
+        "out."},
+       {"t DefaultTask2 f DefaultTask2_E1 -1"},
+       {"DefaultTask2_E2", "y DefaultTask1_A3"}},
+      {"an entry of no time that forwards, of a busy task: the call waits in its queue",
+       [&] { server_calls_relay(true); },
+       {},
+       {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask2_E2 1.000000\n",
+        "\nF DefaultTask2_E2 DefaultTask3_E1 1.0 -1\n"},
+       {}},
+      {"the same from an entry of no time: its caller calls on",
        [&] { server_calls_relay(); },
        {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which takes no time and "
-        "forwards the call to DefaultTask3_E1; it calls DefaultTask3_E1 itself."},
+        "forwards the call to DefaultTask3_E1, in a busy task, from an entry of no time; it "
+        "calls DefaultTask3_E1 itself."},
        {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask3_E1 1.000000\n",
         "t DefaultTask2 f DefaultTask2_E1 -1"},
        {"DefaultTask2_E2", "\nF "}},
@@ -446,7 +474,8 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
          on->AppendActivity(nullptr, "back", LqnPlacement{nullptr, back})->SetSyncCall(entry_);
        },
        {"Activity DefaultTask1_A3_tell: it called DefaultTask2_E2, which takes no time and "
-        "forwards the call to DefaultTask3_E1; it calls DefaultTask3_E1 itself."},
+        "forwards the call to DefaultTask3_E1, in a busy task, from an entry of no time; it "
+        "calls DefaultTask3_E1 itself."},
        {"\ny DefaultTask1_A3_tell_SyncCall DefaultTask3_E1 1.000000\n"},
        {"DefaultTask2_E2", "\nF "}},
       {"the same, where the entry forwarded to sends the caller's task a request: the call stays",
@@ -543,11 +572,12 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
 }
 
 // The server's entry calls an entry of DefaultTask2, which does no work: the call waits for
-// nothing, also where another entry keeps DefaultTask2 busy (a solver's wait for a call is in
-// proportion to its time). It is left out where the entry only replies; where the entry sends
-// requests that wait for no reply (to DefaultTask3, which works), the server sends them itself,
-// as often, and so where its own request to DefaultTask2 waits for no reply either.
-// DefaultTask2, no longer called, goes unless its other entry is called.
+// nothing where DefaultTask2 is never busy. It is left out where the entry only replies; where
+// the entry sends requests that wait for no reply (to DefaultTask3, which works), the server sends
+// them itself, as often, and so where its own request to DefaultTask2 waits for no reply either,
+// also where another entry keeps DefaultTask2 busy. A call that waits for the reply of a busy
+// DefaultTask2 waits in its queue: it stays. DefaultTask2, no longer called, goes unless its other
+// entry is called.
 TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
   struct Case {
     const char* name;
@@ -563,7 +593,12 @@ TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
        {0.25, 0.75},
        false,
        {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"}},
-      {"busy", {1.0}, true, {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"}},
+      {"busy", {1.0}, true, {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"}},
+      {"busy, a request that waits for no reply",
+       {1.0},
+       true,
+       {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"},
+       false},
       {"a request that waits for no reply",
        {0.25, 0.75},
        false,
@@ -803,8 +838,9 @@ class PassTableTest : public LqnGraphMendTest {
   }
   void IdleWaits() {
     LqnActivity* serve = Start("serve", LqnActivity::SEQUENCE);
+    serve->SetServiceTime(0.0);
     Reply(serve);
-    // A busy task's entry of no time.
+    // A busy task's entry of no time, called in a chain of no time.
     LqnTask* busy = model_->NewDefaultTask();
     LqnEntry* working = busy->NewEntry();
     busy->AppendActivity(nullptr, "work")->SetServiceTime(1.0);
