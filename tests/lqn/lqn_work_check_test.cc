@@ -179,12 +179,9 @@ TEST_F(LqnExpectedWorkTest, SaysWhyAStartPointIsNotJudged) {
     const char* reason;
   };
   const Unclear unclear[] = {
-      {"lqn/loops", "go", kLoopCount},  // a count "often"
       {"lqn/stub-cycle", "go", kRing},
       {"lqn/or-fork-zero", "go", kShares},
       {"lqn/dynamic-stub", "go", kUnboundPlugin},
-      {"scenarios/rings", "own", kTimeout},
-      {"scenarios/rings", "again", kTriggersStart},
       // An and-join that paths from two start points reach.
       {"scenarios/forks", "one", kAndJoin},
   };

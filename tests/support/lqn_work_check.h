@@ -1,19 +1,26 @@
-// The work a design asks of its responsibilities, against the work the LQN model written for it
-// holds: two walks that share nothing, one over the design's maps and one over the model file's
-// text, and their comparison.
+// The work a design asks of its responsibilities and the time its paths take, against the work
+// and the time the LQN model written for it holds: two walks that share nothing, one over the
+// design's maps and one over the model file's text, and their comparison.
 //
 // The design's work is walked as tokens run from each start point of the top-level root maps:
 // one token per arrival; an or-fork sends each branch its share of it (the branch probabilities
 // over their sum), an and-fork each branch all of it, an and-join gathers the branches of one
-// and-fork and goes on once, an or-join passes each token on; a loop runs its body as many times
-// as its count says, then its exit once; a stub runs each plug-in from the start bound to the
-// entry the token came in by (a dynamic stub each plug-in with its share of the binding
-// probabilities) and goes on after the exit bound to the end the token reaches there; timers,
-// waits and points pass the token on. A responsibility (or a stub without plug-ins) works its
-// service time, the number of its first service request (1 when it has none, or one not above 0
-// or not finite), for each token that passes it. A design whose meaning for the work is not
-// clear (see the reasons below) is not judged at the start points whose tokens meet what makes
-// it unclear.
+// and-fork and goes on once, an or-join passes each token on; an element that is no fork but
+// leads several ways sends all of it down each; a loop runs its body as many times as its count
+// says (the count as atof reads it, 1 when that is not above 0), then its exit once; a stub runs
+// each plug-in from the start bound to the entry the token came in by, or from the plug-in's
+// only start point (a dynamic stub each plug-in with its share of the binding probabilities),
+// and goes on after each exit bound to the end the token reaches there, or ends there when the
+// end is bound to none; timers, waits and points pass the token on along their paths (a timer's
+// timeout path, given no share, is not taken; a way that triggers another path ends there, that
+// path being its own start point's); a ring is walked round after round while each brings back
+// less, until what comes back is below a ten-billionth of the arrival. A responsibility (or a
+// stub without plug-ins) works its service time, the number of its first service request (1 when
+// it has none, or one not above 0 or not finite), for each token that passes it. A start point's
+// path time, with no queueing, is the time its token's ways end: the work in order, the mean of
+// an or-fork's branches by their shares (a stub's plug-ins by theirs), the latest of an
+// and-fork's branches, a loop's body times its count. A design whose meaning is not clear (see
+// the reasons below) is not judged at the start points whose tokens meet what makes it unclear.
 //
 // The model's work is walked from its reference tasks, one invocation of the k-th reference
 // task's entry standing for one arrival at the k-th start point: within an entry the activities
@@ -21,7 +28,13 @@
 // and-join once, an or-join as often as its branches together), calls (both kinds) invoke their
 // entry as often as their mean says for each visit of the calling activity, and a forwarding
 // passes on the invocations by its probability. An activity is the work of the element whose
-// number its name ends in ("_h<n>" or "_Stub<n>", before the words the writer appends).
+// number its name ends in ("_h<n>" or "_Stub<n>", before the words the writer appends). Its path
+// time is the time of the entries the reference task's activities call (their own service is
+// the time between arrivals), each call by its mean; an entry's time is the time until its whole
+// graph is done: an activity's service and its synchronous calls' entries (by their means; a
+// send is not waited for), then the mean of an or-fork's branches by their shares, the latest of
+// an and-fork's branches, and the time of each entry it forwards to by the forwarding's
+// probability.
 #ifndef TARVIK_TESTS_SUPPORT_LQN_WORK_CHECK_H
 #define TARVIK_TESTS_SUPPORT_LQN_WORK_CHECK_H
 
@@ -35,18 +48,14 @@ class Map;
 
 // Why the work of a start point (or of a whole model) is not judged.
 namespace lqn_work {
-extern const char* const kLoopCount;        // a loop count that is no number above 0
 extern const char* const kShares;           // or-fork or plug-in probabilities not to be shared out
-extern const char* const kRing;             // a way back to an element on it, outside a loop's body
+extern const char* const kRing;             // a ring that brings back all that went in
+extern const char* const kRingRounds;       // a ring whose rounds bring back nearly all
 extern const char* const kAndJoin;          // an and-join that gathers no branches of one and-fork
 extern const char* const kSynchronisation;  // an n:m synchronisation
 extern const char* const kUnboundPlugin;    // a plug-in not bound at the entry the way came in by
-extern const char* const kPluginEnd;        // a way in a plug-in that ends at no exit of its stub
-extern const char* const kLoopBody;       // a loop whose body does not come back to it once a round
-extern const char* const kTimeout;        // a timer with a timeout path (no share is given for it)
-extern const char* const kTriggersStart;  // a way that triggers a start point
-extern const char* const kSeveralWays;    // an element that is no fork but leads several ways
-extern const char* const kTooManyWays;    // more ways through the design than a walk takes
+extern const char* const kLoopBody;         // a loop entered by its loop-back, or without two exits
+extern const char* const kTooManyWays;      // more ways through the design than a walk takes
 extern const char* const kUnreadableModel;  // a model the reading cannot follow
 extern const char* const kModelGraph;       // an activity graph the walk cannot value
 extern const char* const kModelCallCycle;   // a cycle of calls or forwardings
@@ -70,6 +79,8 @@ struct StartWork {
   std::string skip;    // one of the reasons above; empty when its work is valued
   std::string detail;  // where the reason was found
   WorkByElement work;
+  double time = 0.0;            // the path time of one arrival, with no queueing
+  double time_allowance = 0.0;  // for the model: how far the rounding of its numbers may move it
 };
 
 struct WorkWalk {
@@ -86,13 +97,18 @@ WorkWalk ExpectedWork(Cltn<Map*>* maps);
 // The work an LQN model file holds.
 WorkWalk ModelWork(const std::string& model);
 
+// The element number of a mismatch of path time.
+constexpr int kPathTime = -1;
+
 struct LqnWorkMismatch {
   std::string start;  // the start point
-  int element;        // the element's number; 0 when the reference tasks do not match
+  // The element's number; 0 when the reference tasks do not match, kPathTime for the path time.
+  int element;
   std::string name;
   double expected;
   double got;
-  // "start S: R (hN) works G in the model, E in the design".
+  // "start S: R (hN) works G in the model, E in the design", or "start S: the path takes G in
+  // the model, E in the design".
   std::string Describe() const;
 };
 
@@ -110,8 +126,8 @@ struct LqnWorkCheck {
   std::string Report() const;
 };
 
-// Each element's work in the model against the design's, within a millionth of it and the
-// model's allowance, for each start point whose work both walks value.
+// Each element's work and each path time in the model against the design's, within a millionth
+// of it and the model's allowance, for each start point whose work both walks value.
 LqnWorkCheck CheckLqnWork(Cltn<Map*>* maps, const std::string& model);
 
 #endif
