@@ -14,7 +14,6 @@
 #include "design/service_request.h"
 #include "display/path.h"
 #include "paths/hyperedge.h"
-#include "paths/hypergraph.h"
 #include "paths/loop.h"
 #include "paths/node.h"
 #include "paths/or_fork.h"
@@ -27,12 +26,17 @@
 
 namespace lqn_work {
 const char* const kShares = "or-fork or plug-in probabilities below 0 or adding up to 0";
-const char* const kRing = "a ring whose rounds bring back as much as went in (unbounded work)";
+const char* const kRing =
+    "a ring whose rounds bring back as much as went in, or a plug-in entered again inside itself "
+    "(work without bound)";
 const char* const kRingRounds =
     "a ring that brings back more than a tenth of a billionth after 100 rounds";
-const char* const kAndJoin = "an and-join that does not gather the branches of one and-fork";
+const char* const kJoinInPart =
+    "an and-join reached on some of its inputs only, or outside every and-fork: it goes on for "
+    "the share of arrivals that reach every input reached";
 const char* const kSynchronisation = "an n:m synchronisation";
-const char* const kUnboundPlugin = "a plug-in not bound at the entry the way comes in by";
+const char* const kUnboundPlugin =
+    "a plug-in not bound at the entry the way comes in by: the stub does its own work in its place";
 const char* const kLoopBody = "a loop entered by its loop-back, or without two exits";
 const char* const kTooManyWays = "more ways through the design than the walk takes";
 const char* const kUnreadableModel = "model: a text the reading cannot follow";
@@ -183,6 +187,14 @@ class DesignWalk {
   }
   bool Failed() const { return !result_->skip.empty(); }
 
+  // A reading of a shape whose meaning the design leaves open, told beside the start's work.
+  void Read(const char* reading, const std::string& detail) {
+    if (result_->reading.empty()) {
+      result_->reading = reading;
+      result_->reading_detail = detail;
+    }
+  }
+
   // The element's work for the token; its service time.
   double AddWork(const Token& token, Hyperedge* element, Cltn<ServiceRequest*>* requests,
                  const char* name) {
@@ -261,7 +273,11 @@ class DesignWalk {
 
   // The token on from an element along each of its ways: the whole of it down each.
   double WalkOn(const Token& token, Hyperedge* element, OnWay* way) {
-    const std::vector<Node*> ways = WaysOn(element);
+    return WalkEach(token, WaysOn(element), way);
+  }
+
+  // The whole token down each of the ways; none, and it ends.
+  double WalkEach(const Token& token, const std::vector<Node*>& ways, OnWay* way) {
     if (ways.empty()) return token.time;
     if (ways.size() == 1) return Walk(token, ways.front(), way);
     double latest = kNone;
@@ -285,8 +301,13 @@ class DesignWalk {
       const int type = element->EdgeType();
       if (type == kEdgeSynchronization && element->SourceCount() > 1 &&
           element->TargetCount() <= 1) {
-        Arrive(token, element, via);
-        return kNone;
+        if (token.forks != 0) {
+          Arrive(token, element, via);
+          return kNone;
+        }
+        // Its other inputs come from other paths: it goes on with this one.
+        Read(kJoinInPart,
+             Described(element) + " is reached outside the branches of every and-fork");
       }
       if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry())
         return LoopBack(token, static_cast<Loop*>(element));
@@ -304,7 +325,7 @@ class DesignWalk {
         case kEdgeOrFork:
           return WalkOrFork(token, static_cast<OrFork*>(element));
         case kEdgeSynchronization:
-          if (element->SourceCount() > 1) {
+          if (element->SourceCount() > 1 && element->TargetCount() > 1) {
             Fail(kSynchronisation, Described(element));
             return kNone;
           }
@@ -376,10 +397,6 @@ class DesignWalk {
   }
 
   void Arrive(const Token& token, Hyperedge* join, Node* input) {
-    if (token.forks == 0) {
-      Fail(kAndJoin, Described(join) + " is reached outside the branches of every and-fork");
-      return;
-    }
     const ForkLink& link = fork_links_[static_cast<std::size_t>(token.forks - 1)];
     fork_rounds_[static_cast<std::size_t>(link.fork)].arrivals.push_back(
         Arrival{join, token.frame, input, token.forks, token.weight, token.loops, token.time});
@@ -450,30 +467,56 @@ class DesignWalk {
       if (Failed()) return kNone;
     }
     if (waiting.empty()) return latest;
-    if (token.forks == 0) {
-      Fail(kAndJoin, Described(waiting.front().join) + " after the and-fork " + Described(fork));
-      return kNone;
-    }
+    if (token.forks == 0) return Latest(latest, GoOnInPart(token, weight, waiting, fork));
     const ForkLink& outer = fork_links_[static_cast<std::size_t>(token.forks - 1)];
     std::vector<Arrival>& later = fork_rounds_[static_cast<std::size_t>(outer.fork)].arrivals;
     later.insert(later.end(), waiting.begin(), waiting.end());
     return latest;
   }
 
-  // The start point of the plug-in that a way in by `entry` begins at: the one bound there, or
-  // the plug-in's only start point when none is bound (it has no other way in).
+  // The joins that the branches of the outermost fork reached on some inputs only, or more than
+  // once: each goes on for the share of arrivals on which every input it is reached by arrives
+  // (the inputs of branches apart arriving apart: the product of their shares), when the latest
+  // of them arrives; the inputs no branch reaches are taken to come from other paths.
+  double GoOnInPart(const Token& token, double weight, const std::vector<Arrival>& waiting,
+                    Hyperedge* fork) {
+    double latest = kNone;
+    std::set<std::pair<int, Hyperedge*>> gathered;
+    for (const Arrival& first : waiting) {
+      if (!gathered.insert(std::make_pair(first.frame, first.join)).second) continue;
+      std::map<Node*, std::pair<double, double>> inputs;  // weight, weight times time
+      for (const Arrival& arrival : waiting) {
+        if (arrival.join != first.join || arrival.frame != first.frame) continue;
+        std::pair<double, double>& input = inputs[arrival.input];
+        input.first += arrival.weight;
+        input.second += arrival.weight * arrival.time;
+      }
+      double share = 1.0, time = 0.0;
+      for (const auto& input : inputs) {
+        if (!(weight > 0.0) || !(input.second.first > 0.0)) {
+          share = 0.0;
+          continue;
+        }
+        share *= std::fmin(1.0, input.second.first / weight);
+        time = std::fmax(time, input.second.second / input.second.first);
+      }
+      Read(kJoinInPart, Described(first.join) + " after the and-fork " + Described(fork));
+      OnWay way(this);
+      const Token on{weight * share, first.frame, token.forks, first.loops, time};
+      if (!way.Add(on, first.join)) {
+        if (Failed()) return kNone;
+        continue;
+      }
+      latest = Latest(latest, WalkOn(on, first.join, &way));
+      if (Failed()) return kNone;
+    }
+    return latest;
+  }
+
+  // The start point of the plug-in that a way in by `entry` begins at: the one bound there.
   static Start* StartIn(Stub* stub, Map* plugin, Node* entry) {
     PluginBinding* binding = stub->BindingOf(plugin);
-    if (Start* start = binding != nullptr ? binding->BoundStart(entry) : nullptr) return start;
-    if (plugin == nullptr || plugin->GetHypergraph() == nullptr) return nullptr;
-    Start* only = nullptr;
-    Cltn<Hyperedge*>* edges = plugin->GetHypergraph()->Edges();
-    for (int i = 0; i < edges->Size(); ++i) {
-      if (!IsOfType(edges->GetAt(i), kEdgeStart)) continue;
-      if (only != nullptr) return nullptr;
-      only = static_cast<Start*>(edges->GetAt(i));
-    }
-    return only;
+    return binding != nullptr ? binding->BoundStart(entry) : nullptr;
   }
 
   double WalkPlugins(const Token& token, Stub* stub, Node* entry) {
@@ -494,10 +537,18 @@ class DesignWalk {
     for (int i = 0; i < plugins->Size() && !Failed(); ++i) {
       Map* plugin = plugins->GetAt(i);
       Start* start = StartIn(stub, plugin, entry);
+      const double share = shares[static_cast<std::size_t>(i)];
       if (start == nullptr) {
-        Fail(kUnboundPlugin, Described(stub) + std::string(", plug-in ") +
+        // Its share of the way does the stub's own work, and goes on along each way out.
+        Read(kUnboundPlugin, Described(stub) + std::string(", plug-in ") +
                                  (plugin != nullptr ? plugin->GetName() : "none"));
-        return kNone;
+        Token standing = token;
+        standing.weight *= share;
+        standing.time += AddWork(standing, stub, stub->ServiceRequests(), stub->GetName());
+        OnWay way(this);
+        ends.push_back(WalkOn(standing, stub, &way));
+        mean.Add(share, ends.back());
+        continue;
       }
       for (int frame = token.frame; frame != 0; frame = FrameAt(frame).parent) {
         if (FrameAt(frame).plugin == plugin) {
@@ -506,7 +557,6 @@ class DesignWalk {
         }
       }
       Token inside = token;
-      const double share = shares[static_cast<std::size_t>(i)];
       inside.weight *= share;
       inside.frame = FrameOf(token.frame, stub, plugin);
       ends.push_back(WalkFrom(inside, start));
@@ -533,14 +583,7 @@ class DesignWalk {
       return kNone;
     }
     token.frame = frame.parent;
-    if (exits.size() == 1) return Walk(token, exits.front(), way);
-    double latest = kNone;
-    for (Node* exit : exits) {
-      if (Failed()) break;
-      OnWay branch(this);
-      latest = Latest(latest, Walk(token, exit, &branch));
-    }
-    return latest;
+    return WalkEach(token, exits, way);
   }
 
   int LoopFrame(int loops) const {
@@ -738,7 +781,7 @@ class ModelReader {
       } else if (!Invocations(task.entries.front(), &start_->work)) {
         start_->work.clear();
       } else {
-        start_->time = PathTime(task.entries.front());
+        start_->time = EntryTime(task.entries.front()).done;
         // The numbers the file writes are rounded as the work's are.
         for (const auto& element : start_->work)
           start_->time_allowance += element.second.allowance + 2e-6 * element.second.work;
@@ -1060,7 +1103,8 @@ class ModelReader {
     const double kNoReply = std::numeric_limits<double>::quiet_NaN();
     for (auto name = work.order.rbegin(); name != work.order.rend(); ++name) {
       const Activity& activity = task.activities[*name];
-      double wait = activity.service;
+      // A reference task's own service is the time between its arrivals.
+      double wait = task.reference ? 0.0 : activity.service;
       std::vector<std::pair<double, double>> beside;  // (mean, time) of what goes on beside
       for (const Call& call : activity.calls) {
         const Times callee = EntryTime(call.entry);
@@ -1116,30 +1160,6 @@ class ModelReader {
     return entry_time_.emplace(entry_name, time).first->second;
   }
 
-  // The path time of one invocation of a reference task's entry: the time its activities'
-  // calls take, each waited for until its whole graph is done (the activities' own service is
-  // the time between arrivals).
-  double PathTime(const std::string& reference) {
-    const Entry& entry = entries_[reference];
-    Task& task = tasks_[entry.task];
-    const EntryWork& work = *Known(reference);
-    std::map<std::string, double> to_end;
-    for (auto name = work.order.rbegin(); name != work.order.rend(); ++name) {
-      const Activity& activity = task.activities[*name];
-      double wait = 0.0, shared = 0.0, latest = 0.0;
-      for (const Call& call : activity.calls) wait += call.mean * EntryTime(call.entry).done;
-      for (const Step& step : activity.next) {
-        if (step.or_branch) {
-          shared += step.share * to_end[step.to];
-        } else {
-          latest = std::fmax(latest, to_end[step.to]);
-        }
-      }
-      to_end[*name] = wait + std::fmax(shared, latest);
-    }
-    return entry.first.empty() ? 0.0 : to_end[entry.first];
-  }
-
   const EntryWork* Known(const std::string& entry) {
     auto found = entry_work_.find(entry);
     if (found != entry_work_.end()) return &found->second;
@@ -1193,6 +1213,8 @@ LqnWorkCheck CheckLqnWork(Cltn<Map*>* maps, const std::string& model) {
       continue;
     }
     ++check.judged;
+    if (!want.reading.empty())
+      check.readings.push_back(LqnWorkSkip{want.name, want.reading, want.reading_detail});
     std::set<int> elements;
     for (const auto& element : want.work) elements.insert(element.first);
     for (const auto& element : have.work) elements.insert(element.first);
