@@ -206,7 +206,7 @@ TEST_P(LqnRandomWorkTest, EveryModelHoldsTheWorkOfItsDesign) {
   EXPECT_GT(judged, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomWorkTest, ::testing::ValuesIn(SeedRange(1, 2000, 25)),
+INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomWorkTest, ::testing::ValuesIn(SeedRange(1, 2000, 40)),
                          SeedSliceName);
 
 }  // namespace
