@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -24,17 +25,19 @@
 #include "support/lqn_model_tokens.h"
 
 namespace lqn_work {
-const char* const kLoopCount = "a loop count that is no number above 0";
 const char* const kShares = "or-fork or plug-in probabilities below 0 or adding up to 0";
-const char* const kRing = "a way back to an element on it (a ring: unbounded work)";
-const char* const kAndJoin = "an and-join that does not gather the branches of one and-fork";
+const char* const kRing =
+    "a ring whose rounds bring back as much as went in, or a plug-in entered again inside itself "
+    "(work without bound)";
+const char* const kRingRounds =
+    "a ring that brings back more than a tenth of a billionth after 100 rounds";
+const char* const kJoinInPart =
+    "an and-join reached on some of its inputs only, or outside every and-fork: it goes on for "
+    "the share of arrivals that reach every input reached";
 const char* const kSynchronisation = "an n:m synchronisation";
-const char* const kUnboundPlugin = "a plug-in not bound at the entry the way comes in by";
-const char* const kPluginEnd = "a way in a plug-in that ends at no exit of its stub";
-const char* const kLoopBody = "a loop whose body does not come back to it once a round";
-const char* const kTimeout = "a timer with a timeout path (no share is given for it)";
-const char* const kTriggersStart = "a way that triggers a start point";
-const char* const kSeveralWays = "an element that is no fork and leads more than one way";
+const char* const kUnboundPlugin =
+    "a plug-in not bound at the entry the way comes in by: the stub does its own work in its place";
+const char* const kLoopBody = "a loop entered by its loop-back, or without two exits";
 const char* const kTooManyWays = "more ways through the design than the walk takes";
 const char* const kUnreadableModel = "model: a text the reading cannot follow";
 const char* const kModelGraph = "model: an activity graph whose visits are not clear";
@@ -91,17 +94,22 @@ class DesignWalk {
  public:
   explicit DesignWalk(StartWork* result) : result_(result) {}
 
-  void FromStart(Hyperedge* start) { WalkFrom(Token{1.0, 0, 0, 0}, start); }
+  void FromStart(Hyperedge* start) {
+    const double time = WalkFrom(Token{1.0, 0, 0, 0, 0.0}, start);
+    result_->time = std::isnan(time) ? 0.0 : time;
+  }
 
  private:
   // Where a token is: how much of an arrival it carries, the plug-in it walks (a frame: 0 the
-  // top-level map), the and-fork branch it is on (a link of forks: 0 none) and the loop round it
-  // is in (a link of rounds: 0 none).
+  // top-level map), the and-fork branch it is on (a link of forks: 0 none), the loop round it
+  // is in (a link of rounds: 0 none) and the time since the arrival (or since its round of a
+  // loop's body began) on its way.
   struct Token {
     double weight;
     int frame;
     int forks;
     int loops;
+    double time;
   };
   struct Frame {
     int parent;
@@ -125,6 +133,7 @@ class DesignWalk {
     int forks;  // the branches the token is on
     double weight;
     int loops;
+    double time;
   };
   struct ForkRound {
     double weight;
@@ -133,7 +142,40 @@ class DesignWalk {
   struct LoopRound {
     Hyperedge* loop;
     int frame;
-    double returned;
+  };
+
+  // The walks below give the time at which the ways of a token end (the latest of ways walked
+  // side by side, the mean of ways one of which is taken by its share), or none (NaN) when all
+  // of them wait at and-joins, whose gathering goes on with their time.
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+  static double Latest(double a, double b) {
+    if (std::isnan(a)) return b;
+    if (std::isnan(b)) return a;
+    return std::fmax(a, b);
+  }
+
+  // The mean of the ends of ways taken by their shares, over those that end.
+  struct Mean {
+    double sum = 0.0;
+    double shares = 0.0;
+    void Add(double share, double time) {
+      if (std::isnan(time)) return;
+      sum += share * time;
+      shares += share;
+    }
+    double Value(const std::vector<double>& all) const {
+      if (shares > 0.0) return sum / shares;
+      // Every way of share 0 or waiting: the plain mean of those that end.
+      double total = 0.0;
+      int count = 0;
+      for (double time : all) {
+        if (std::isnan(time)) continue;
+        total += time;
+        ++count;
+      }
+      return count > 0 ? total / count : kNone;
+    }
   };
 
   bool Fail(const char* reason, const std::string& detail) {
@@ -145,36 +187,34 @@ class DesignWalk {
   }
   bool Failed() const { return !result_->skip.empty(); }
 
-  void AddWork(const Token& token, Hyperedge* element, Cltn<ServiceRequest*>* requests,
-               const char* name) {
+  // A reading of a shape whose meaning the design leaves open, told beside the start's work.
+  void Read(const char* reading, const std::string& detail) {
+    if (result_->reading.empty()) {
+      result_->reading = reading;
+      result_->reading_detail = detail;
+    }
+  }
+
+  // The element's work for the token; its service time.
+  double AddWork(const Token& token, Hyperedge* element, Cltn<ServiceRequest*>* requests,
+                 const char* name) {
     const double service = ServiceTime(requests);
     ElementWork& work = result_->work[element->Number()];
     if (work.name.empty()) work.name = name != nullptr ? name : "";
     work.work += token.weight * service;
+    return service;
   }
 
-  // The one way on from a pass-through element (connections to waiting places aside): null when
-  // there is none, and a failure when there are several.
-  Node* OnlyWayOn(Hyperedge* element) {
-    Node* way = nullptr;
+  // The ways on from an element, connections to waiting places and start points aside (a way
+  // that triggers another path ends there: that path's work is its own start point's).
+  static std::vector<Node*> WaysOn(Hyperedge* element) {
+    std::vector<Node*> ways;
     Cltn<Node*>* targets = element->TargetNodes();
     for (int i = 0; i < targets->Size(); ++i) {
       Node* node = targets->GetAt(i);
-      if (node == nullptr || node->Type() == kNodeConnection) continue;
-      if (way != nullptr) {
-        Fail(kSeveralWays, Described(element));
-        return nullptr;
-      }
-      way = node;
+      if (node != nullptr && node->Type() != kNodeConnection) ways.push_back(node);
     }
-    return way;
-  }
-
-  bool TriggersStart(Hyperedge* element) {
-    Node* connection = element->ConnectTargetNode();
-    Hyperedge* connect = connection != nullptr ? connection->NextEdge() : nullptr;
-    Node* trigger = connect != nullptr ? connect->PrimaryTargetNode() : nullptr;
-    return trigger != nullptr && IsOfType(trigger->NextEdge(), kEdgeStart);
+    return ways;
   }
 
   int FrameOf(int parent, Stub* stub, Map* plugin) {
@@ -188,18 +228,33 @@ class DesignWalk {
   }
   const Frame& FrameAt(int index) const { return frames_[static_cast<std::size_t>(index - 1)]; }
 
-  // The elements on the way of the token being walked, each in its frame.
+  // The elements on the way of the token being walked, each in its frame, with the weight the
+  // token had there. A way that comes back to an element on it goes round a ring: round after
+  // round while each brings back less of the arrival, until what comes back is too little to
+  // count; a ring that brings back as much as went in has no way out (its work has no bound).
   class OnWay {
    public:
     explicit OnWay(DesignWalk* walk) : walk_(walk) {}
     ~OnWay() {
-      for (const auto& key : added_) walk_->way_.erase(key);
+      for (const auto& key : added_) {
+        std::vector<double>& weights = walk_->way_[key];
+        weights.pop_back();
+        if (weights.empty()) walk_->way_.erase(key);
+      }
     }
     OnWay(const OnWay&) = delete;
     OnWay& operator=(const OnWay&) = delete;
-    bool Add(int frame, Hyperedge* element) {
-      const auto key = std::make_pair(frame, element);
-      if (!walk_->way_.insert(key).second) return walk_->Fail(kRing, Described(element));
+    // False when the token stops: a failure, or too little of it left round a ring.
+    bool Add(const Token& token, Hyperedge* element) {
+      const auto key = std::make_pair(token.frame, element);
+      std::vector<double>& weights = walk_->way_[key];
+      if (!weights.empty()) {
+        if (!(token.weight < weights.back() * (1.0 - 1e-9)))
+          return walk_->Fail(kRing, Described(element));
+        if (token.weight < kNegligible) return false;
+        if (weights.size() >= kMostRounds) return walk_->Fail(kRingRounds, Described(element));
+      }
+      weights.push_back(token.weight);
       added_.push_back(key);
       return true;
     }
@@ -210,117 +265,98 @@ class DesignWalk {
   };
 
   // The token at an element of its own, a start point: on from it.
-  void WalkFrom(const Token& token, Hyperedge* element) {
+  double WalkFrom(const Token& token, Hyperedge* element) {
     OnWay way(this);
-    if (!way.Add(token.frame, element)) return;
-    Node* next = OnlyWayOn(element);
-    if (!Failed()) Walk(token, next, &way);
+    if (!way.Add(token, element)) return token.time;
+    return WalkOn(token, element, &way);
   }
 
-  // The token ends where the path does.
-  void Ends(const Token& token, Hyperedge* element) {
-    const std::string where = element != nullptr ? Described(element) : "a path without end";
-    if (token.frame != 0) {
-      Fail(kPluginEnd, where);
-    } else if (token.loops != 0) {
-      Fail(kLoopBody, "a way of its body ends at " + where);
+  // The token on from an element along each of its ways: the whole of it down each.
+  double WalkOn(const Token& token, Hyperedge* element, OnWay* way) {
+    return WalkEach(token, WaysOn(element), way);
+  }
+
+  // The whole token down each of the ways; none, and it ends.
+  double WalkEach(const Token& token, const std::vector<Node*>& ways, OnWay* way) {
+    if (ways.empty()) return token.time;
+    if (ways.size() == 1) return Walk(token, ways.front(), way);
+    double latest = kNone;
+    for (Node* node : ways) {
+      if (Failed()) break;
+      OnWay branch(this);
+      latest = Latest(latest, Walk(token, node, &branch));
     }
+    return latest;
   }
 
   // The token goes through `via` into the elements after it, until it stops.
-  void Walk(Token token, Node* via, OnWay* way) {
+  double Walk(Token token, Node* via, OnWay* way) {
     while (!Failed()) {
       Hyperedge* element = via != nullptr ? via->NextEdge() : nullptr;
-      if (element == nullptr) {
-        Ends(token, nullptr);
-        return;
-      }
+      if (element == nullptr) return token.time;
       if (++steps_ > kMaxSteps) {
         Fail(kTooManyWays, std::to_string(kMaxSteps) + " steps");
-        return;
+        break;
       }
       const int type = element->EdgeType();
       if (type == kEdgeSynchronization && element->SourceCount() > 1 &&
           element->TargetCount() <= 1) {
-        Arrive(token, element, via);
-        return;
+        if (token.forks != 0) {
+          Arrive(token, element, via);
+          return kNone;
+        }
+        // Its other inputs come from other paths: it goes on with this one.
+        Read(kJoinInPart,
+             Described(element) + " is reached outside the branches of every and-fork");
       }
-      if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry()) {
-        LoopBack(token, static_cast<Loop*>(element));
-        return;
-      }
-      if (!way->Add(token.frame, element)) return;
+      if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry())
+        return LoopBack(token, static_cast<Loop*>(element));
+      if (!way->Add(token, element)) return token.time;
       switch (type) {
         case kEdgeResponsibility: {
           Responsibility* responsibility =
               static_cast<ResponsibilityReference*>(element)->GetResponsibility();
-          AddWork(token, element,
-                  responsibility != nullptr ? responsibility->ServiceRequests() : nullptr,
-                  responsibility != nullptr ? responsibility->Name() : "");
-          via = OnlyWayOn(element);
+          token.time +=
+              AddWork(token, element,
+                      responsibility != nullptr ? responsibility->ServiceRequests() : nullptr,
+                      responsibility != nullptr ? responsibility->Name() : "");
           break;
         }
         case kEdgeOrFork:
-          WalkOrFork(token, static_cast<OrFork*>(element));
-          return;
+          return WalkOrFork(token, static_cast<OrFork*>(element));
         case kEdgeSynchronization:
-          if (element->SourceCount() > 1) {
+          if (element->SourceCount() > 1 && element->TargetCount() > 1) {
             Fail(kSynchronisation, Described(element));
-            return;
+            return kNone;
           }
-          if (element->TargetCount() > 1) {
-            WalkAndFork(token, element);
-            return;
-          }
-          via = OnlyWayOn(element);
+          if (element->TargetCount() > 1) return WalkAndFork(token, element);
           break;
         case kEdgeStub: {
           auto* stub = static_cast<Stub*>(element);
-          if (stub->HasPlugins()) {
-            WalkPlugins(token, stub, via);
-            return;
-          }
-          AddWork(token, element, stub->ServiceRequests(), stub->GetName());
-          via = OnlyWayOn(element);
+          if (stub->HasPlugins()) return WalkPlugins(token, stub, via);
+          token.time += AddWork(token, element, stub->ServiceRequests(), stub->GetName());
           break;
         }
-        case kEdgeLoop:
-          if (!WalkLoop(token, static_cast<Loop*>(element), via)) return;
-          via = static_cast<Loop*>(element)->MainExit();
-          break;
+        case kEdgeLoop: {
+          auto* loop = static_cast<Loop*>(element);
+          if (!WalkLoop(&token, loop, via)) return kNone;
+          via = loop->MainExit();
+          continue;
+        }
         case kEdgeResult:
-          if (TriggersStart(element)) {
-            Fail(kTriggersStart, Described(element));
-            return;
-          }
-          via = token.frame != 0 ? Exit(&token, static_cast<Result*>(element)) : nullptr;
-          if (via == nullptr && !Failed()) {
-            Ends(token, element);
-            return;
-          }
-          break;
-        case kEdgeTimer:
-          if (element->HasTargetNodeOfType(kNodeConnection)) {
-            Fail(kTimeout, Described(element));
-            return;
-          }
-          via = OnlyWayOn(element);
-          break;
-        case kEdgeEmpty:
-          if (TriggersStart(element)) {
-            Fail(kTriggersStart, Described(element));
-            return;
-          }
-          via = OnlyWayOn(element);
-          break;
+          if (token.frame != 0) return LeavePlugin(token, static_cast<Result*>(element), way);
+          return token.time;
         default:
-          via = OnlyWayOn(element);
           break;
       }
+      const std::vector<Node*> ways = WaysOn(element);
+      if (ways.size() != 1) return WalkOn(token, element, way);
+      via = ways.front();
     }
+    return kNone;
   }
 
-  void WalkOrFork(const Token& token, OrFork* fork) {
+  double WalkOrFork(const Token& token, OrFork* fork) {
     Cltn<Node*>* targets = fork->TargetNodes();
     std::vector<double> shares;
     for (int i = 0; i < targets->Size(); ++i) {
@@ -329,38 +365,41 @@ class DesignWalk {
     }
     if (!ShareOut(&shares)) {
       Fail(kShares, Described(fork));
-      return;
+      return kNone;
     }
+    Mean mean;
+    std::vector<double> ends;
     for (int i = 0; i < targets->Size() && !Failed(); ++i) {
       Token branch = token;
-      branch.weight *= shares[static_cast<std::size_t>(i)];
+      const double share = shares[static_cast<std::size_t>(i)];
+      branch.weight *= share;
       OnWay way(this);
-      Walk(branch, targets->GetAt(i), &way);
+      ends.push_back(Walk(branch, targets->GetAt(i), &way));
+      mean.Add(share, ends.back());
     }
+    return mean.Value(ends);
   }
 
-  void WalkAndFork(const Token& token, Hyperedge* fork) {
+  double WalkAndFork(const Token& token, Hyperedge* fork) {
     const int round = static_cast<int>(fork_rounds_.size());
     fork_rounds_.push_back(ForkRound{token.weight, {}});
     Cltn<Node*>* targets = fork->TargetNodes();
+    double latest = kNone;
     for (int i = 0; i < targets->Size() && !Failed(); ++i) {
       Token branch = token;
       fork_links_.push_back(ForkLink{token.forks, round, i});
       branch.forks = static_cast<int>(fork_links_.size());
       OnWay way(this);
-      Walk(branch, targets->GetAt(i), &way);
+      latest = Latest(latest, Walk(branch, targets->GetAt(i), &way));
     }
-    if (!Failed()) Gather(token, round, fork);
+    if (Failed()) return kNone;
+    return Latest(latest, Gather(token, round, fork));
   }
 
   void Arrive(const Token& token, Hyperedge* join, Node* input) {
-    if (token.forks == 0) {
-      Fail(kAndJoin, Described(join) + " is reached outside the branches of every and-fork");
-      return;
-    }
     const ForkLink& link = fork_links_[static_cast<std::size_t>(token.forks - 1)];
     fork_rounds_[static_cast<std::size_t>(link.fork)].arrivals.push_back(
-        Arrival{join, token.frame, input, token.forks, token.weight, token.loops});
+        Arrival{join, token.frame, input, token.forks, token.weight, token.loops, token.time});
   }
 
   // The branch of the fork's round that the arrival came along.
@@ -374,17 +413,24 @@ class DesignWalk {
   }
 
   // The branches of the and-fork have all been walked: each join that its branches reach on
-  // every input, each input from a branch of its own, goes on once. The arrivals at a join that
-  // its branches do not fill wait for the branches of the fork around it.
-  void Gather(const Token& token, int round, Hyperedge* fork) {
+  // every input, each input from a branch of its own, goes on once, when the latest of its
+  // inputs arrives (each input at the mean time of the parts of its branch that reach it). The
+  // arrivals at a join that its branches do not fill wait for the branches of the fork around it.
+  double Gather(const Token& token, int round, Hyperedge* fork) {
     const double weight = fork_rounds_[static_cast<std::size_t>(round)].weight;
     const std::vector<Arrival> arrivals = fork_rounds_[static_cast<std::size_t>(round)].arrivals;
     std::vector<Arrival> waiting;
     std::set<std::pair<int, Hyperedge*>> gathered;
+    double latest = kNone;
     for (const Arrival& first : arrivals) {
       if (!gathered.insert(std::make_pair(first.frame, first.join)).second) continue;
-      // Each input of the join: the branch that reaches it, and how much of it.
-      std::map<Node*, std::pair<int, double>> inputs;
+      // Each input of the join: the branch that reaches it, how much of it, and when.
+      struct Input {
+        int branch;
+        double weight;
+        double timed;  // weight times time
+      };
+      std::map<Node*, Input> inputs;
       std::set<int> branches;
       bool whole = true;
       std::vector<Arrival> group;
@@ -392,40 +438,88 @@ class DesignWalk {
         if (arrival.join != first.join || arrival.frame != first.frame) continue;
         group.push_back(arrival);
         const int branch = BranchOf(arrival, round);
-        auto found = inputs.emplace(arrival.input, std::make_pair(branch, 0.0)).first;
-        whole = whole && found->second.first == branch && arrival.loops == first.loops;
-        found->second.second += arrival.weight;
+        auto found = inputs.emplace(arrival.input, Input{branch, 0.0, 0.0}).first;
+        whole = whole && found->second.branch == branch && arrival.loops == first.loops;
+        found->second.weight += arrival.weight;
+        found->second.timed += arrival.weight * arrival.time;
         branches.insert(branch);
       }
       Cltn<Node*>* sources = first.join->SourceNodes();
       whole = whole && static_cast<int>(inputs.size()) == sources->Size() &&
               branches.size() == inputs.size();
+      double time = 0.0;
       for (int i = 0; whole && i < sources->Size(); ++i) {
         auto found = inputs.find(sources->GetAt(i));
-        whole = found != inputs.end() && Near(found->second.second, weight);
+        whole = found != inputs.end() && Near(found->second.weight, weight);
+        if (whole && weight > 0.0) time = std::fmax(time, found->second.timed / weight);
       }
       if (!whole) {
         waiting.insert(waiting.end(), group.begin(), group.end());
         continue;
       }
       OnWay way(this);
-      const Token on{weight, first.frame, token.forks, first.loops};
-      if (!way.Add(on.frame, first.join)) return;
-      Node* next = OnlyWayOn(first.join);
-      if (!Failed()) Walk(on, next, &way);
-      if (Failed()) return;
+      const Token on{weight, first.frame, token.forks, first.loops, time};
+      if (!way.Add(on, first.join)) {
+        if (Failed()) return kNone;
+        continue;
+      }
+      latest = Latest(latest, WalkOn(on, first.join, &way));
+      if (Failed()) return kNone;
     }
-    if (waiting.empty()) return;
-    if (token.forks == 0) {
-      Fail(kAndJoin, Described(waiting.front().join) + " after the and-fork " + Described(fork));
-      return;
-    }
+    if (waiting.empty()) return latest;
+    if (token.forks == 0) return Latest(latest, GoOnInPart(token, weight, waiting, fork));
     const ForkLink& outer = fork_links_[static_cast<std::size_t>(token.forks - 1)];
     std::vector<Arrival>& later = fork_rounds_[static_cast<std::size_t>(outer.fork)].arrivals;
     later.insert(later.end(), waiting.begin(), waiting.end());
+    return latest;
   }
 
-  void WalkPlugins(const Token& token, Stub* stub, Node* entry) {
+  // The joins that the branches of the outermost fork reached on some inputs only, or more than
+  // once: each goes on for the share of arrivals on which every input it is reached by arrives
+  // (the inputs of branches apart arriving apart: the product of their shares), when the latest
+  // of them arrives; the inputs no branch reaches are taken to come from other paths.
+  double GoOnInPart(const Token& token, double weight, const std::vector<Arrival>& waiting,
+                    Hyperedge* fork) {
+    double latest = kNone;
+    std::set<std::pair<int, Hyperedge*>> gathered;
+    for (const Arrival& first : waiting) {
+      if (!gathered.insert(std::make_pair(first.frame, first.join)).second) continue;
+      std::map<Node*, std::pair<double, double>> inputs;  // weight, weight times time
+      for (const Arrival& arrival : waiting) {
+        if (arrival.join != first.join || arrival.frame != first.frame) continue;
+        std::pair<double, double>& input = inputs[arrival.input];
+        input.first += arrival.weight;
+        input.second += arrival.weight * arrival.time;
+      }
+      double share = 1.0, time = 0.0;
+      for (const auto& input : inputs) {
+        if (!(weight > 0.0) || !(input.second.first > 0.0)) {
+          share = 0.0;
+          continue;
+        }
+        share *= std::fmin(1.0, input.second.first / weight);
+        time = std::fmax(time, input.second.second / input.second.first);
+      }
+      Read(kJoinInPart, Described(first.join) + " after the and-fork " + Described(fork));
+      OnWay way(this);
+      const Token on{weight * share, first.frame, token.forks, first.loops, time};
+      if (!way.Add(on, first.join)) {
+        if (Failed()) return kNone;
+        continue;
+      }
+      latest = Latest(latest, WalkOn(on, first.join, &way));
+      if (Failed()) return kNone;
+    }
+    return latest;
+  }
+
+  // The start point of the plug-in that a way in by `entry` begins at: the one bound there.
+  static Start* StartIn(Stub* stub, Map* plugin, Node* entry) {
+    PluginBinding* binding = stub->BindingOf(plugin);
+    return binding != nullptr ? binding->BoundStart(entry) : nullptr;
+  }
+
+  double WalkPlugins(const Token& token, Stub* stub, Node* entry) {
     Cltn<Map*>* plugins = stub->Plugins();
     std::vector<double> shares;
     for (int i = 0; i < plugins->Size(); ++i) {
@@ -436,54 +530,60 @@ class DesignWalk {
       shares.assign(1, 1.0);
     } else if (!ShareOut(&shares)) {
       Fail(kShares, Described(stub));
-      return;
+      return kNone;
     }
+    Mean mean;
+    std::vector<double> ends;
     for (int i = 0; i < plugins->Size() && !Failed(); ++i) {
       Map* plugin = plugins->GetAt(i);
-      PluginBinding* binding = stub->BindingOf(plugin);
-      Start* start = binding != nullptr ? binding->BoundStart(entry) : nullptr;
+      Start* start = StartIn(stub, plugin, entry);
+      const double share = shares[static_cast<std::size_t>(i)];
       if (start == nullptr) {
-        Fail(kUnboundPlugin, Described(stub) + std::string(", plug-in ") +
+        // Its share of the way does the stub's own work, and goes on along each way out.
+        Read(kUnboundPlugin, Described(stub) + std::string(", plug-in ") +
                                  (plugin != nullptr ? plugin->GetName() : "none"));
-        return;
+        Token standing = token;
+        standing.weight *= share;
+        standing.time += AddWork(standing, stub, stub->ServiceRequests(), stub->GetName());
+        OnWay way(this);
+        ends.push_back(WalkOn(standing, stub, &way));
+        mean.Add(share, ends.back());
+        continue;
       }
       for (int frame = token.frame; frame != 0; frame = FrameAt(frame).parent) {
         if (FrameAt(frame).plugin == plugin) {
           Fail(kRing, Described(stub) + " enters its own plug-in " + plugin->GetName());
-          return;
+          return kNone;
         }
       }
       Token inside = token;
-      inside.weight *= shares[static_cast<std::size_t>(i)];
+      inside.weight *= share;
       inside.frame = FrameOf(token.frame, stub, plugin);
-      WalkFrom(inside, start);
+      ends.push_back(WalkFrom(inside, start));
+      mean.Add(share, ends.back());
     }
+    return mean.Value(ends);
   }
 
-  // The node of the stub the token leaves its plug-in by at the end point, the token then in the
-  // stub's map; null when the end is bound to no exit.
-  Node* Exit(Token* token, Result* end_point) {
-    const Frame frame = FrameAt(token->frame);
-    Node* exit = nullptr;
+  // The token at an end point of its plug-in leaves by each exit of the stub the end is bound
+  // to, in the stub's map; where it is bound to none, the way ends there.
+  double LeavePlugin(Token token, Result* end_point, OnWay* way) {
+    const Frame frame = FrameAt(token.frame);
+    std::vector<Node*> exits;
     Cltn<PluginConnection*>* out = frame.stub->OutConnections(frame.plugin);
     for (int i = 0; out != nullptr && i < out->Size(); ++i) {
-      if (out->GetAt(i)->bound_element != end_point) continue;
-      if (exit != nullptr) {
-        Fail(kSeveralWays, Described(end_point) + " is bound to two exits of its stub");
-        return nullptr;
-      }
-      exit = out->GetAt(i)->stub_node;
+      if (out->GetAt(i)->bound_element == end_point) exits.push_back(out->GetAt(i)->stub_node);
     }
     // One exit of the stub, and one end point in the plug-in, need no binding.
-    if (exit == nullptr && frame.stub->BoundStubExit(end_point, frame.plugin) != nullptr)
-      exit = frame.stub->TargetNodes()->GetAt(0);
-    if (exit == nullptr) return nullptr;
-    if (token->loops != 0 && LoopFrame(token->loops) == token->frame) {
+    if (exits.empty() && frame.stub->BoundStubExit(end_point, frame.plugin) != nullptr)
+      exits.push_back(frame.stub->TargetNodes()->GetAt(0));
+    if (exits.empty()) return token.time;
+    if (token.loops != 0 && LoopFrame(token.loops) == token.frame) {
       Fail(kLoopBody, "a way of its body leaves its plug-in at " + Described(end_point));
-      return nullptr;
+      return kNone;
     }
-    token->frame = frame.parent;
-    return exit;
+    token.frame = frame.parent;
+    return WalkEach(token, exits, way);
   }
 
   int LoopFrame(int loops) const {
@@ -491,44 +591,50 @@ class DesignWalk {
     return loop_rounds_[static_cast<std::size_t>(link.round)].frame;
   }
 
-  // A loop reached by its main entry: its body, count times; false when the walk stops.
-  bool WalkLoop(const Token& token, Loop* loop, Node* via) {
-    if (via != loop->MainEntry() || loop->SourceCount() != 2 || loop->TargetCount() != 2 ||
-        loop->LoopBackExit() == nullptr || loop->MainExit() == nullptr)
-      return Fail(kLoopBody, Described(loop) + " has no loop-back of two ends");
-    double count = 1.0;
+  // A loop reached by its main entry: its body, count times (a count as atof reads it, 1 when
+  // it is none or not above 0), each round taking the time of the body's ways; the token then
+  // at the main exit. False when the walk stops.
+  bool WalkLoop(Token* token, Loop* loop, Node* via) {
+    if (via != loop->MainEntry())
+      return Fail(kLoopBody, "a way enters " + Described(loop) + " by its loop-back");
+    if (loop->TargetCount() != 2 || loop->LoopBackExit() == nullptr || loop->MainExit() == nullptr)
+      return Fail(kLoopBody, Described(loop) + " has no exit and loop-back exit");
     const char* text = loop->LoopCount();
-    if (text != nullptr && text[0] != '\0' && (!WholeNumber(text, &count) || !(count > 0.0)))
-      return Fail(kLoopCount, Described(loop) + std::string(" counts \"") + text + "\"");
+    double count = text != nullptr ? std::atof(text) : 0.0;
+    if (!(count > 0.0) || !std::isfinite(count)) count = 1.0;
     const int round = static_cast<int>(loop_rounds_.size());
-    loop_rounds_.push_back(LoopRound{loop, token.frame, 0.0});
-    loop_links_.push_back(LoopLink{token.loops, round});
-    Token body = token;
+    loop_rounds_.push_back(LoopRound{loop, token->frame});
+    loop_links_.push_back(LoopLink{token->loops, round});
+    Token body = *token;
     body.weight *= count;
     body.loops = static_cast<int>(loop_links_.size());
+    body.time = 0.0;
+    double taken = kNone;
     {
       OnWay way(this);
-      Walk(body, loop->LoopBackExit(), &way);
+      taken = Walk(body, loop->LoopBackExit(), &way);
     }
     if (Failed()) return false;
-    if (!Near(loop_rounds_[static_cast<std::size_t>(round)].returned, body.weight))
-      return Fail(kLoopBody, Described(loop) + " gets back a share of its rounds other than 1");
+    if (!std::isnan(taken)) token->time += count * taken;
     return true;
   }
 
-  void LoopBack(const Token& token, Loop* loop) {
+  // A token back at a loop by its loop-back: the round it is on ends.
+  double LoopBack(const Token& token, Loop* loop) {
     if (token.loops != 0) {
       const LoopLink& link = loop_links_[static_cast<std::size_t>(token.loops - 1)];
-      LoopRound& round = loop_rounds_[static_cast<std::size_t>(link.round)];
-      if (round.loop == loop && round.frame == token.frame) {
-        round.returned += token.weight;
-        return;
-      }
+      const LoopRound& round = loop_rounds_[static_cast<std::size_t>(link.round)];
+      if (round.loop == loop && round.frame == token.frame) return token.time;
     }
     Fail(kLoopBody, "a way enters " + Described(loop) + " by its loop-back");
+    return kNone;
   }
 
   static constexpr long kMaxSteps = 500000;
+  // Less of an arrival than this coming back round a ring is not walked further; a ring still
+  // bringing back more after this many rounds is not walked at all.
+  static constexpr double kNegligible = 1e-10;
+  static constexpr std::size_t kMostRounds = 100;
 
   StartWork* result_;
   long steps_ = 0;
@@ -538,7 +644,7 @@ class DesignWalk {
   std::vector<ForkRound> fork_rounds_;
   std::vector<LoopLink> loop_links_;
   std::vector<LoopRound> loop_rounds_;
-  std::set<std::pair<int, Hyperedge*>> way_;
+  std::map<std::pair<int, Hyperedge*>, std::vector<double>> way_;
 };
 
 }  // namespace
@@ -609,15 +715,23 @@ struct Step {
   std::string to;
   double share;      // the or-branch's written share, 1 for any other step
   double tolerance;  // how far the share written may be from the one meant
+  bool or_branch;
+};
+
+struct Call {
+  std::string entry;
+  double mean;
+  bool waits;  // a call whose reply the caller waits for ("y"), not a send ("z")
 };
 
 struct Activity {
   double service = 0.0;
-  std::vector<std::pair<std::string, double>> calls;  // entry, mean
+  std::vector<Call> calls;
   std::vector<Step> next;
   char join = 0;  // '+' or '&' for a join
   std::vector<std::string> before;
-  int led_to = 0;  // statements that lead to it
+  int led_to = 0;        // statements that lead to it
+  bool replies = false;  // it sends its entry's reply
 };
 
 struct Task {
@@ -642,6 +756,7 @@ struct EntryWork {
   std::map<std::string, Amount> requests;
   std::map<int, Amount> work;
   std::map<int, std::string> names;
+  std::vector<std::string> order;  // the activities reached, each after those leading to it
 };
 
 class ModelReader {
@@ -665,6 +780,11 @@ class ModelReader {
         Fail(kModelGraph, "reference task " + task_name + " has other than one entry");
       } else if (!Invocations(task.entries.front(), &start_->work)) {
         start_->work.clear();
+      } else {
+        start_->time = EntryTime(task.entries.front()).done;
+        // The numbers the file writes are rounded as the work's are.
+        for (const auto& element : start_->work)
+          start_->time_allowance += element.second.allowance + 2e-6 * element.second.work;
       }
     }
   }
@@ -763,7 +883,7 @@ class ModelReader {
         it.service = value;
       } else {
         if (!Word(&word) || !Number(&value)) return false;
-        it.calls.emplace_back(word, value);
+        it.calls.push_back(Call{word, value, kind == "y"});
       }
     }
     if (Take(":")) {
@@ -779,10 +899,11 @@ class ModelReader {
     if (!Word(name)) return false;
     if (!Take("[")) return true;
     std::string entry;
-    return Word(&entry) && Take("]");
+    return Word(&entry) && Take("]") && (replied_.push_back(*name), true);
   }
 
   bool Statement(Task* task) {
+    replied_.clear();
     std::vector<std::string> before(1);
     if (!Listed(&before.front())) return false;
     char joiner = 0;
@@ -793,11 +914,16 @@ class ModelReader {
         if (!Listed(&before.back())) return false;
       }
     }
+    for (const std::string& name : replied_) {
+      auto activity = task->activities.find(name);
+      if (activity == task->activities.end()) return false;
+      activity->second.replies = true;
+    }
     if (!Take("->")) return before.size() == 1;
     std::vector<Step> after;
     if (Peek() == "(") {
       while (Take("(")) {
-        Step step{"", 0.0, 0.0};
+        Step step{"", 0.0, 0.0, true};
         if (!Number(&step.share) || !Take(")") || !Word(&step.to)) return false;
         after.push_back(step);
         if (!Take("+")) break;
@@ -807,7 +933,7 @@ class ModelReader {
       for (Step& step : after) step.tolerance = 1e-6 * static_cast<double>(after.size() + 1);
     } else {
       do {
-        after.push_back(Step{"", 1.0, 0.0});
+        after.push_back(Step{"", 1.0, 0.0, false});
         if (!Word(&after.back().to)) return false;
       } while (Take("&"));
     }
@@ -868,6 +994,7 @@ class ModelReader {
       const std::string name = ready.back();
       ready.pop_back();
       ++done;
+      work->order.push_back(name);
       const Activity& activity = task.activities[name];
       const Visits& into = visits[name];
       double value = 0.0, allowance = 0.0;
@@ -895,10 +1022,10 @@ class ModelReader {
         amount.allowance += allowance * activity.service + value * 5e-7;
         work->names.emplace(element, name);
       }
-      for (const auto& call : activity.calls) {
-        EntryWork::Amount& amount = work->requests[call.first];
-        amount.value += value * call.second;
-        amount.allowance += allowance * call.second + value * 5e-7;
+      for (const Call& call : activity.calls) {
+        EntryWork::Amount& amount = work->requests[call.entry];
+        amount.value += value * call.mean;
+        amount.allowance += allowance * call.mean + value * 5e-7;
       }
       for (const Step& step : activity.next) {
         Visits& next = visits[step.to];
@@ -956,6 +1083,83 @@ class ModelReader {
     return true;
   }
 
+  // The times of one invocation of an entry: until its reply reaches the caller, and until its
+  // whole graph is done, with the entries it waits for (until their replies; what they do after
+  // goes on beside it), the entries it sends to (beside it) and those it forwards to. The entry's
+  // work is known, its graph without circles and its calls without cycles.
+  struct Times {
+    double reply = 0.0;
+    double done = 0.0;
+  };
+  Times EntryTime(const std::string& entry_name) {
+    auto found = entry_time_.find(entry_name);
+    if (found != entry_time_.end()) return found->second;
+    const Entry& entry = entries_[entry_name];
+    Task& task = tasks_[entry.task];
+    const EntryWork& work = *Known(entry_name);
+    // From the last activity back: each one's time until the graph is done, and until the
+    // reply is sent (NaN where no way on from it sends the reply).
+    std::map<std::string, Times> to_end;
+    const double kNoReply = std::numeric_limits<double>::quiet_NaN();
+    for (auto name = work.order.rbegin(); name != work.order.rend(); ++name) {
+      const Activity& activity = task.activities[*name];
+      // A reference task's own service is the time between its arrivals.
+      double wait = task.reference ? 0.0 : activity.service;
+      std::vector<std::pair<double, double>> beside;  // (mean, time) of what goes on beside
+      for (const Call& call : activity.calls) {
+        const Times callee = EntryTime(call.entry);
+        if (call.waits) {
+          wait += call.mean * callee.reply;
+          beside.emplace_back(call.mean, callee.done - callee.reply);
+        } else {
+          beside.emplace_back(call.mean, callee.done);
+        }
+      }
+      double rest = 0.0, reply_rest = kNoReply;
+      double shared = 0.0, shared_reply = 0.0, shares = 0.0;
+      bool any_share_reply = false;
+      for (const Step& step : activity.next) {
+        const Times& after = to_end[step.to];
+        const double after_reply = std::isnan(after.reply) ? after.done : after.reply;
+        if (step.or_branch) {
+          shared += step.share * after.done;
+          shared_reply += step.share * after_reply;
+          shares += step.share;
+          any_share_reply = any_share_reply || !std::isnan(after.reply);
+        } else {
+          rest = std::fmax(rest, after.done);
+          if (!std::isnan(after.reply))
+            reply_rest = std::isnan(reply_rest) ? after.reply : std::fmax(reply_rest, after.reply);
+        }
+      }
+      if (shares > 0.0) {
+        rest = std::fmax(rest, shared);
+        if (any_share_reply) reply_rest = shared_reply;
+      }
+      double excess = 0.0;
+      for (const auto& part : beside)
+        excess = std::fmax(excess, std::fmin(part.first, 1.0) * std::fmax(0.0, part.second - rest));
+      Times times;
+      times.done = wait + rest + excess;
+      times.reply = activity.replies ? wait : std::isnan(reply_rest) ? kNoReply : wait + reply_rest;
+      to_end[*name] = times;
+    }
+    Times time;
+    if (!entry.first.empty()) {
+      time = to_end[entry.first];
+      if (std::isnan(time.reply)) time.reply = time.done;
+    }
+    double forwarded_reply = 0.0, forwarded_done = 0.0;
+    for (const auto& forward : entry.forwards) {
+      const Times next = EntryTime(forward.first);
+      forwarded_reply += forward.second * next.reply;
+      forwarded_done += forward.second * next.done;
+    }
+    time.done = std::fmax(time.done, time.reply + forwarded_done);
+    time.reply += forwarded_reply;
+    return entry_time_.emplace(entry_name, time).first->second;
+  }
+
   const EntryWork* Known(const std::string& entry) {
     auto found = entry_work_.find(entry);
     if (found != entry_work_.end()) return &found->second;
@@ -972,6 +1176,8 @@ class ModelReader {
   std::vector<std::string> task_order_;
   std::map<std::string, Entry> entries_;
   std::map<std::string, EntryWork> entry_work_;
+  std::map<std::string, Times> entry_time_;
+  std::vector<std::string> replied_;  // the activities of the statement read that reply
 };
 
 }  // namespace
@@ -1007,6 +1213,8 @@ LqnWorkCheck CheckLqnWork(Cltn<Map*>* maps, const std::string& model) {
       continue;
     }
     ++check.judged;
+    if (!want.reading.empty())
+      check.readings.push_back(LqnWorkSkip{want.name, want.reading, want.reading_detail});
     std::set<int> elements;
     for (const auto& element : want.work) elements.insert(element.first);
     for (const auto& element : have.work) elements.insert(element.first);
@@ -1020,6 +1228,9 @@ LqnWorkCheck CheckLqnWork(Cltn<Map*>* maps, const std::string& model) {
       const std::string& name = wanted != want.work.end() ? wanted->second.name : held->second.name;
       check.mismatches.push_back(LqnWorkMismatch{want.name, element, name, x, y});
     }
+    if (std::fabs(want.time - have.time) > 1e-6 * std::fabs(want.time) + have.time_allowance + 1e-9)
+      check.mismatches.push_back(
+          LqnWorkMismatch{want.name, kPathTime, "path time", want.time, have.time});
   }
   return check;
 }
@@ -1036,6 +1247,11 @@ std::string LqnWorkCheck::Report() const {
 
 std::string LqnWorkMismatch::Describe() const {
   std::ostringstream text;
+  if (element == kPathTime) {
+    text << "start " << start << ": the path takes " << got << " in the model, " << expected
+         << " in the design";
+    return text.str();
+  }
   text << "start " << start << ": " << name << " (h" << element << ") works " << got
        << " in the model, " << expected << " in the design";
   return text.str();
