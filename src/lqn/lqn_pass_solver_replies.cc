@@ -330,13 +330,15 @@ LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork)
 }  // namespace
 
 void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
+  SolverWalk walk_of_entry;
   // Tasks made here for the branches of forks are mended in turn.
   for (std::size_t t = 0; t < model->Tasks().size(); ++t) {
     LqnTask* const task = model->Tasks()[t].get();
     for (std::size_t e = 0; e < task->Entries().size(); ++e) {
       LqnEntry* const entry = task->Entries()[e].get();
       if (entry->FirstActivity() == nullptr) continue;
-      auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      SolverWalk* const walk = &walk_of_entry;
+      walk->Start(entry->FirstActivity());
       const ReplyMover::CallOut call_out = [&](LqnActivity* fork, LqnActivity* join) {
         if (join == nullptr) join = GatherBranchEnds(task, entry, fork);
         return join != nullptr &&
@@ -349,7 +351,7 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
       for (std::size_t moves = 0; moves <= task->ActivityCount(); ++moves) {
         ReplyMover mover(task, entry, note, *walk, call_out);
         const bool moved = mover.MoveAll();
-        if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        if (moved) walk->Start(entry->FirstActivity());
         if (!mover.Reshaped()) break;
       }
       // Each call out takes a join out of the graph.
@@ -362,7 +364,7 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
                                "below",
                            note);
            met = walk->JoinMetTwice())
-        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        walk->Start(entry->FirstActivity());
       const auto met = walk->JoinMetTwice();
       if (met.first != nullptr) {
         note("Entry " + entry->Name() + ": to match join " + met.first->Description() +
