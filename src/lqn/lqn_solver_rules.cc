@@ -217,15 +217,6 @@ void SolverWalk::Start(LqnActivity* first) {
   Walk(first);
 }
 
-SolverWalk::Forks SolverWalk::ForksOf(const LqnActivity* activity) const {
-  Forks forks;
-  for (const LqnActivity* fork = InnermostFork(activity); fork != nullptr;
-       fork = InnermostFork(fork))
-    forks.push_back(fork);
-  std::reverse(forks.begin(), forks.end());
-  return forks;
-}
-
 std::vector<LqnActivity*> SolverWalk::OrForks() const {
   std::vector<LqnActivity*> forks;
   for (LqnActivity* activity : walked_) {
@@ -236,7 +227,9 @@ std::vector<LqnActivity*> SolverWalk::OrForks() const {
 
 SolverWalk::Ahead SolverWalk::AheadOf(LqnActivity* at, bool done) const {
   Ahead ahead;
-  Forks forks = ForksOf(at);
+  // The innermost of the forks the way still lies in a branch of: those the activity lies in at
+  // first, each left once the way passes its join.
+  const LqnActivity* inner = InnermostFork(at);
   seen_.Clear();
   for (bool first = true; at != nullptr && seen_.Mark(at); first = false) {
     if (!(first && done) && (at->ServiceTime() != 0.0 || at->GetCallType() != LqnActivity::NOCALL))
@@ -254,18 +247,18 @@ SolverWalk::Ahead SolverWalk::AheadOf(LqnActivity* at, bool done) const {
     ahead.same_branch = false;
     // The branch ends: at the join of a fork it lies in, or where it has no successor, so the
     // way goes on after the join of the innermost fork that has one.
-    const auto matched = std::find_if(forks.begin(), forks.end(), [&](const LqnActivity* fork) {
-      return next != nullptr && JoinOf(fork) == next;
-    });
-    if (matched != forks.end()) {
-      forks.erase(matched, forks.end());
+    const LqnActivity* matched = next != nullptr ? ForkOf(next) : nullptr;
+    const LqnActivity* lying_in = inner;
+    while (lying_in != nullptr && lying_in != matched) lying_in = InnermostFork(lying_in);
+    if (matched != nullptr && lying_in == matched) {
+      inner = InnermostFork(matched);
       at = next;
     } else if (next != nullptr && next->GetConnection() == LqnActivity::AND_JOIN) {
       at = next;  // branches that only wait for each other there
     } else {
-      while (!forks.empty() && at == nullptr) {
-        at = JoinOf(forks.back());
-        forks.pop_back();
+      while (inner != nullptr && at == nullptr) {
+        at = JoinOf(inner);
+        inner = InnermostFork(inner);
       }
     }
   }

@@ -108,13 +108,9 @@ class SolverWalk {
   // Walks the graph from `first` afresh, forgetting the last.
   void Start(LqnActivity* first);
 
-  using Forks = std::vector<const LqnActivity*>;
-
   // The activities the walk passes that reply to `entry`, in the order it passed them.
   std::vector<LqnActivity*> Repliers(const LqnEntry* entry) const;
   bool Walked(const LqnActivity* activity) const { return fork_of_.Has(activity); }
-  // The forks the activity, which the walk passed, lies in a branch of, the innermost last.
-  Forks ForksOf(const LqnActivity* activity) const;
   LqnActivity* JoinOf(const LqnActivity* fork) const {
     LqnActivity* const* join = join_of_.Find(fork);
     return join != nullptr ? *join : nullptr;
