@@ -4,9 +4,10 @@
 // diamond ladder; the same whose bottom calls back into its top, and a ring refused after it; the
 // generator's forward-and-call column), the solver's walk of an entry's graph
 // (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks and on
-// and-forks nested 25 N deep, one task of 25 N entries whose forks after a reply are called out
-// (each leaving the task's activity list), and chains of 25 N tasks that call or forward to the
-// next. For each, the whole of the mends (MendForSolver) too.
+// and-forks nested 25 N deep (N / 2 where a reply before them moves into their branches), one task
+// of 25 N entries whose forks after a reply are called out (each leaving the task's activity list),
+// and chains of 25 N tasks that call or forward to the next. For each, the whole of the mends
+// (MendForSolver) too.
 //
 // Sizes N may be given as arguments ("lqn_mend_bench 16 20 24"; default 16 24 64 256 1024).
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_mend_bench.
@@ -55,17 +56,28 @@ double Best(const std::function<std::unique_ptr<Lqn>()>& make,
 
 void MendAll(Lqn* model, const Note& note) { MendForSolver(model, note); }
 
-// An entry whose forks of the kind given nest `depth` deep. With `work`, its first step takes
-// some time and the request to it waits for no reply (the reply mender's count of the ways grows
-// with the square of the depth); else it replies at its end and does nothing, so that the mends
-// leave it out once they have matched its joins.
-std::unique_ptr<Lqn> NestedForks(int depth, int kind, bool work) {
+// What the entry of nested forks does.
+enum class Nesting {
+  IDLE,     // it replies at its end and does nothing, so that the mends leave it out once they
+            // have matched its joins
+  WORKING,  // its first step takes some time; the request to it waits for no reply
+  REPLYING_FIRST,  // its first step takes some time and replies, before every fork, and its
+                   // last step works: the reply moves to the heads of the forks' branches
+};
+
+// An entry whose forks of the kind given nest `depth` deep.
+std::unique_ptr<Lqn> NestedForks(int depth, int kind, Nesting nesting) {
   auto model = std::make_unique<Lqn>();
-  LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, !work);
-  if (work) {
-    last->Entry()->FirstActivity()->SetServiceTime(1.0);
-  } else {
+  LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, nesting != Nesting::WORKING);
+  LqnActivity* first = last->Entry()->FirstActivity();
+  if (nesting == Nesting::IDLE) {
     last->SetReply(last->Entry());
+    return model;
+  }
+  first->SetServiceTime(1.0);
+  if (nesting == Nesting::REPLYING_FIRST) {
+    first->SetReply(first->Entry());
+    last->SetServiceTime(1.0);
   }
   return model;
 }
@@ -127,16 +139,20 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     int kind;
-    bool work;
-  } nestings[] = {{"or-forks", LqnActivity::OR_FORK, false},
-                  {"and-forks", LqnActivity::AND_FORK, false},
-                  {"or-forks, working", LqnActivity::OR_FORK, true},
-                  {"and-forks, working", LqnActivity::AND_FORK, true}};
+    Nesting nesting;
+  } nestings[] = {{"or-forks", LqnActivity::OR_FORK, Nesting::IDLE},
+                  {"and-forks", LqnActivity::AND_FORK, Nesting::IDLE},
+                  {"or-forks, working", LqnActivity::OR_FORK, Nesting::WORKING},
+                  {"and-forks, working", LqnActivity::AND_FORK, Nesting::WORKING},
+                  {"or-forks, reply first", LqnActivity::OR_FORK, Nesting::REPLYING_FIRST},
+                  {"and-forks, reply first", LqnActivity::AND_FORK, Nesting::REPLYING_FIRST}};
   for (const auto& nesting : nestings) {
     for (int size : sizes) {
-      const int depth = 25 * size;
+      // Placing a moved reply in the branches still judges each fork's branches anew at every
+      // level, a time that grows with the cube of the depth: those nest half as deep as the size.
+      const int depth = nesting.nesting == Nesting::REPLYING_FIRST ? size / 2 : 25 * size;
       const auto make = [depth, &nesting] {
-        return NestedForks(depth, nesting.kind, nesting.work);
+        return NestedForks(depth, nesting.kind, nesting.nesting);
       };
       std::string notes;
       const double replies = Best(make, MendRepliesAsSolverCounts, &notes);

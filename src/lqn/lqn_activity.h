@@ -129,6 +129,11 @@ class LqnActivity {
   LqnEntry* Entry() const { return entry_; }
   void SetEntry(LqnEntry* entry) { entry_ = entry; }
 
+  // The activity's number in its task, from 0 in the order the task made its activities: dense
+  // and for good, so that a walk keeps what it learns of each activity in a vector.
+  std::size_t Number() const { return number_; }
+  void SetNumber(std::size_t number) { number_ = number; }
+
   // The activity's place in its task's activity list; -1 while it is not in it.
   bool IsConnected() const { return list_index_ >= 0; }
   int ListIndex() const { return list_index_; }
@@ -146,6 +151,7 @@ class LqnActivity {
   bool first_ = false;
   bool stochastic_ = false;
   int list_index_ = -1;
+  std::size_t number_ = 0;
   int arrivals_ = 1;
   double branch_probability_ = 1.0;
   bool pads_shares_ = false;

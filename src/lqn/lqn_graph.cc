@@ -12,18 +12,18 @@ std::vector<LqnActivity*> Listed(const LqnActivity::Links& links) {
   return activities;
 }
 
-std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop) {
-  std::unordered_set<const LqnActivity*> reached{from};
-  std::vector<const LqnActivity*> ahead{from};
-  while (!ahead.empty()) {
-    const LqnActivity* activity = ahead.back();
-    ahead.pop_back();
-    if (activity == stop) continue;
-    for (LqnActivity* next : Following(activity)) {
-      if (reached.insert(next).second) ahead.push_back(next);
+std::vector<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop) {
+  static ActivityMarks reached;
+  reached.Clear();
+  reached.Mark(from);
+  std::vector<const LqnActivity*> found{from};
+  for (std::size_t at = 0; at < found.size(); ++at) {
+    if (found[at] == stop) continue;
+    for (const LqnActivity* next : Following(found[at])) {
+      if (reached.Mark(next)) found.push_back(next);
     }
   }
-  return reached;
+  return found;
 }
 
 // Searched from both ends at once, a step from each in turn, so that it takes no longer than
@@ -31,20 +31,27 @@ std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const Lq
 // join is mostly short, while a fork nested deep has everything inside it ahead.
 bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*>& to,
            const LqnActivity* stop) {
-  std::unordered_set<const LqnActivity*> ahead_seen(from.begin(), from.end());
-  std::vector<const LqnActivity*> ahead(ahead_seen.begin(), ahead_seen.end());
-  std::unordered_set<const LqnActivity*> behind_seen;
-  std::vector<const LqnActivity*> behind;
+  static ActivityMarks ahead_seen;
+  static ActivityMarks behind_seen;
+  static std::vector<const LqnActivity*> ahead;
+  static std::vector<const LqnActivity*> behind;
+  ahead_seen.Clear();
+  behind_seen.Clear();
+  ahead.clear();
+  behind.clear();
+  for (const LqnActivity* activity : from) {
+    if (ahead_seen.Mark(activity)) ahead.push_back(activity);
+  }
   for (const LqnActivity* activity : to) {
-    if (ahead_seen.count(activity) != 0) return true;
-    if (behind_seen.insert(activity).second) behind.push_back(activity);
+    if (ahead_seen.Has(activity)) return true;
+    if (behind_seen.Mark(activity)) behind.push_back(activity);
   }
   for (std::size_t forward = 0, back = 0; forward < ahead.size() && back < behind.size();) {
     const LqnActivity* at = ahead[forward++];
     if (at != stop) {
       for (const LqnActivity* next : Following(at)) {
-        if (!ahead_seen.insert(next).second) continue;
-        if (behind_seen.count(next) != 0) return true;
+        if (!ahead_seen.Mark(next)) continue;
+        if (behind_seen.Has(next)) return true;
         ahead.push_back(next);
       }
     }
@@ -53,8 +60,8 @@ bool Leads(const std::vector<LqnActivity*>& from, const std::vector<LqnActivity*
       // A step back to an activity that does not lead to `after`, or that the way does not go
       // on from.
       if (before == stop || (!IsFork(before) && before->Successors().front() != after)) continue;
-      if (!behind_seen.insert(before).second) continue;
-      if (ahead_seen.count(before) != 0) return true;
+      if (!behind_seen.Mark(before)) continue;
+      if (ahead_seen.Has(before)) return true;
       behind.push_back(before);
     }
   }
@@ -67,12 +74,6 @@ bool Gathers(const LqnActivity* fork, const LqnActivity* join) {
     if (!Leads(branches, {before}, join)) return false;
   }
   return true;
-}
-
-std::vector<unsigned>& EntryRequests::Marks(const LqnEntry& entry) {
-  std::vector<unsigned>& marks = marks_[entry.Task()];
-  marks.resize(entry.Task()->Activities().size(), 0);
-  return marks;
 }
 
 bool TaskWorks(const LqnTask& task) {

@@ -4,6 +4,7 @@
 #ifndef TARVIK_LQN_LQN_GRAPH_H
 #define TARVIK_LQN_LQN_GRAPH_H
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <unordered_map>
@@ -56,6 +57,61 @@ inline bool Sends(const LqnActivity* activity) {
   return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
 }
 
+// What a walk through the graph of one task learns of each activity, by the activity's number:
+// kept from walk to walk, so that a walk allocates nothing once the table has grown to the
+// task's size, and emptied in one step. A walk stays in its task: a link joins two activities of
+// one task.
+template <typename T>
+class ActivityTable {
+ public:
+  // Forgets every activity.
+  void Clear() {
+    if (++stamp_ != 0) return;
+    for (Slot& slot : slots_) slot.stamp = 0;
+    stamp_ = 1;
+  }
+  bool Has(const LqnActivity* activity) const { return Find(activity) != nullptr; }
+  const T* Find(const LqnActivity* activity) const {
+    const std::size_t at = activity->Number();
+    return at < slots_.size() && slots_[at].stamp == stamp_ ? &slots_[at].value : nullptr;
+  }
+  T* Find(const LqnActivity* activity) {
+    return const_cast<T*>(static_cast<const ActivityTable&>(*this).Find(activity));
+  }
+  // What it holds of the activity, `value` when it held nothing (then `added`).
+  T& Add(const LqnActivity* activity, const T& value, bool* added = nullptr) {
+    const std::size_t at = activity->Number();
+    if (at >= slots_.size()) slots_.resize(std::max(at + 1, 2 * slots_.size()));
+    Slot& slot = slots_[at];
+    const bool fresh = slot.stamp != stamp_;
+    if (fresh) {
+      slot.stamp = stamp_;
+      slot.value = value;
+    }
+    if (added != nullptr) *added = fresh;
+    return slot.value;
+  }
+  // Holds the activity: false when it did already.
+  bool Mark(const LqnActivity* activity) {
+    bool added = false;
+    Add(activity, T(), &added);
+    return added;
+  }
+  void Forget(const LqnActivity* activity) {
+    const std::size_t at = activity->Number();
+    if (at < slots_.size()) slots_[at].stamp = 0;
+  }
+
+ private:
+  struct Slot {
+    unsigned stamp = 0;
+    T value = T();
+  };
+  std::vector<Slot> slots_;
+  unsigned stamp_ = 1;
+};
+using ActivityMarks = ActivityTable<char>;
+
 // The links as a list of their own, for a caller that changes them as it goes.
 std::vector<LqnActivity*> Listed(const LqnActivity::Links& links);
 
@@ -77,8 +133,9 @@ class LqnFollowing {
 };
 inline LqnFollowing Following(const LqnActivity* activity) { return LqnFollowing(activity); }
 
-// The activities reached from `from`, itself included, without going on from `stop`.
-std::unordered_set<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop);
+// The activities reached from `from`, itself included, without going on from `stop`, in the order
+// found.
+std::vector<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop);
 
 // Whether the file's steps lead from one of `from` to one of `to` without going on from `stop`
 // (as Reached goes).
@@ -101,30 +158,24 @@ class EntryRequests {
   void ForEach(const LqnEntry& entry, Visit visit) {
     if (entry.Forwards() && entry.ForwardTarget() != nullptr)
       visit(Sent{entry.ForwardTarget(), -1});
-    std::vector<unsigned>& marks = Marks(entry);
-    ++stamp_;
+    marks_.Clear();
     ahead_.clear();
-    Push(entry.FirstActivity(), &marks);
+    Push(entry.FirstActivity());
     while (!ahead_.empty()) {
       const LqnActivity* activity = ahead_.back();
       ahead_.pop_back();
       if (Sends(activity)) visit(Sent{activity->CallTarget(), activity->GetCallType()});
-      for (const LqnActivity* next : Following(activity)) Push(next, &marks);
+      for (const LqnActivity* next : Following(activity)) Push(next);
     }
   }
 
  private:
-  std::vector<unsigned>& Marks(const LqnEntry& entry);
-  void Push(const LqnActivity* activity, std::vector<unsigned>* marks) {
-    if (activity == nullptr || activity->ListIndex() < 0) return;
-    unsigned& mark = (*marks)[static_cast<std::size_t>(activity->ListIndex())];
-    if (mark == stamp_) return;
-    mark = stamp_;
+  void Push(const LqnActivity* activity) {
+    if (activity == nullptr || activity->ListIndex() < 0 || !marks_.Mark(activity)) return;
     ahead_.push_back(activity);
   }
 
-  std::unordered_map<const LqnTask*, std::vector<unsigned>> marks_;
-  unsigned stamp_ = 0;
+  ActivityMarks marks_;
   std::vector<const LqnActivity*> ahead_;
 };
 

@@ -95,7 +95,7 @@ class IdleWaitMender {
     const bool forwards = entry->Forwards();
     const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
     Passed passed;
-    const std::unordered_set<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
+    const std::vector<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
     // In the task's order, so that the requests passed on are written in that order at every
     // run: an activity's place in the task's list (TaskWorks read the list, which closed its
     // holes).

@@ -1,8 +1,6 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -25,8 +23,8 @@ class JoinMender {
     for (const auto& entry : task_->Entries()) {
       if (entry->FirstActivity() == nullptr) continue;
       forks_.clear();
-      join_of_.clear();
-      on_way_.clear();
+      join_of_.Clear();
+      on_way_.Clear();
       if (Visit(entry->FirstActivity())) return true;
     }
     return false;
@@ -64,11 +62,11 @@ class JoinMender {
           continue;
         }
         forks_.pop_back();
-        auto join = join_of_.find(way.fork);
-        way.at = join != join_of_.end() ? join->second : nullptr;
+        LqnActivity* const* join = join_of_.Find(way.fork);
+        way.at = join != nullptr ? *join : nullptr;
         way.fork = nullptr;
       }
-      while (way.at != nullptr && !changed && on_way_.insert(way.at).second) {
+      while (way.at != nullptr && !changed && on_way_.Mark(way.at)) {
         LqnActivity* activity = way.at;
         passed_.push_back(activity);
         if (IsFork(activity)) {
@@ -85,7 +83,7 @@ class JoinMender {
         way.at = next;
       }
       if (way.fork != nullptr) continue;
-      for (std::size_t i = way.passed_from; i < passed_.size(); ++i) on_way_.erase(passed_[i]);
+      for (std::size_t i = way.passed_from; i < passed_.size(); ++i) on_way_.Forget(passed_[i]);
       passed_.resize(way.passed_from);
       ways_.pop_back();
     }
@@ -126,15 +124,15 @@ class JoinMender {
         return true;
       }
     }
-    join_of_.emplace(fork, next);
+    join_of_.Add(fork, next);
     return false;
   }
 
   LqnTask* task_;
   const LqnNote& note_;
   std::vector<LqnActivity*> forks_;
-  std::unordered_map<const LqnActivity*, LqnActivity*> join_of_;
-  std::unordered_set<const LqnActivity*> on_way_;
+  ActivityTable<LqnActivity*> join_of_;
+  ActivityMarks on_way_;
   std::vector<const LqnActivity*> passed_;
   std::vector<Way> ways_;
 };

@@ -1,7 +1,6 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -42,15 +41,15 @@ void DropBranchesNeverTaken(LqnTask* task, const LqnNote& note) {
     }
   }
   if (!dropped) return;
-  std::unordered_set<const LqnActivity*> reached;
+  ActivityMarks reached;
   for (const auto& entry : task->Entries()) {
     if (entry->FirstActivity() == nullptr) continue;
     for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr))
-      reached.insert(activity);
+      reached.Mark(activity);
   }
   std::vector<LqnActivity*> unreached;
   for (LqnActivity* activity : task->Activities()) {
-    if (reached.count(activity) == 0) unreached.push_back(activity);
+    if (!reached.Has(activity)) unreached.push_back(activity);
   }
   task->Unlist(unreached);
 }

@@ -95,7 +95,9 @@ class ReplyMover {
       if (replier->GetConnection() == LqnActivity::BRANCH_END)
         replier->SetConnection(LqnActivity::SEQUENCE);
       task_->AddActivity(choice, LqnPlacement{replier, nullptr});
-      Hoist(ahead.fork, choice, path);
+      std::vector<Placing> placing;
+      placing.push_back(Hoist(ahead.fork, choice, path));
+      Place(&placing);
     }
     std::string names;
     for (const std::string& head : heads_) names += (names.empty() ? "" : ", ") + head;
@@ -108,24 +110,62 @@ class ReplyMover {
 
   // Whether a reply at the head of the fork's branches, after `idle` (false: after some work
   // each branch then does first), is counted: at the head of every branch of an or-fork, of one
-  // branch of an and-fork.
+  // branch of an and-fork. The forks nested on the branches are judged with a stack of their own,
+  // not the program's.
   bool Branches(const LqnActivity* fork, bool idle) const {
-    if (!IsOrFork(fork) && !idle) return false;
-    bool any = false;
-    bool all = true;
-    for (LqnActivity* branch : Listed(fork->Successors())) {
-      const bool counted = Counted(branch, idle);
-      any = any || counted;
-      all = all && counted;
+    struct Judging {
+      const LqnActivity* fork;
+      bool idle;
+      std::size_t next = 0;
+      bool any = false;
+      bool all = true;
+    };
+    std::vector<Judging> judging{Judging{fork, idle}};
+    for (;;) {
+      Judging& top = judging.back();
+      const LqnActivity::Links& branches = top.fork->Successors();
+      if ((IsOrFork(top.fork) || top.idle) && top.next < branches.size()) {
+        const Judged branch = JudgeBranch(branches[top.next++], top.idle);
+        if (branch.inner != nullptr) {
+          judging.push_back(Judging{branch.inner, branch.inner_idle});
+        } else {
+          top.any = top.any || branch.counted;
+          top.all = top.all && branch.counted;
+        }
+        continue;
+      }
+      const bool counted =
+          (IsOrFork(top.fork) || top.idle) && (IsOrFork(top.fork) ? top.all : top.any);
+      judging.pop_back();
+      if (judging.empty()) return counted;
+      judging.back().any = judging.back().any || counted;
+      judging.back().all = judging.back().all && counted;
     }
-    return IsOrFork(fork) ? all : any;
+  }
+
+  // What the branch alone tells of a reply at its head: counted or not, or, where the branch
+  // goes on to a fork of its own, that fork and the `idle` to judge its branches with.
+  struct Judged {
+    bool counted = false;
+    const LqnActivity* inner = nullptr;
+    bool inner_idle = false;
+  };
+  Judged JudgeBranch(LqnActivity* branch, bool idle) const {
+    Judged judged;
+    if (!walk_.Walked(branch)) return judged;
+    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
+    if (ahead.fork == nullptr) {
+      judged.counted = true;
+    } else if (ahead.same_branch) {
+      judged.inner = ahead.fork;
+      judged.inner_idle = idle && ahead.idle;
+    }
+    return judged;
   }
 
   bool Counted(LqnActivity* branch, bool idle) const {
-    if (!walk_.Walked(branch)) return false;
-    const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
-    if (ahead.fork == nullptr) return true;
-    return ahead.same_branch && Branches(ahead.fork, idle && ahead.idle);
+    const Judged judged = JudgeBranch(branch, idle);
+    return judged.inner != nullptr ? Branches(judged.inner, judged.inner_idle) : judged.counted;
   }
 
   // The activities from `from` to `fork`, the fork included, one after the other.
@@ -137,18 +177,51 @@ class ReplyMover {
     return path;
   }
 
+  // The reply placed at the head of the branches of a fork, one branch after the other, after
+  // `carried`, the work each branch does first: a frame of a stack of its own in place of
+  // recursion, as forks nest on the branches. A fork hoisted to a choice (Hoist) has its branches
+  // under the choice, and the steps carried leave the graph once every branch has them.
+  struct Placing {
+    LqnActivity* fork;
+    std::vector<LqnActivity*> branches;
+    Steps carried;
+    bool hoisted;
+    std::size_t next = 0;
+    bool done = false;
+  };
+
   // The reply goes at the head of the fork's branches, after `carried`: the work each of them
   // does first.
   void PlaceInBranches(LqnActivity* fork, const Steps& carried) {
-    const bool idle = carried.empty();
-    for (LqnActivity* branch : Listed(fork->Successors())) {
+    std::vector<Placing> placing;
+    placing.push_back(Placing{fork, Listed(fork->Successors()), carried, false});
+    Place(&placing);
+  }
+
+  // Places the reply in the branches of the forks on the stack, the top first.
+  void Place(std::vector<Placing>* placing) {
+    while (!placing->empty()) {
+      Placing& top = placing->back();
+      if (top.done || top.next == top.branches.size()) {
+        if (top.hoisted) LeaveOut(top.carried);
+        placing->pop_back();
+        continue;
+      }
+      LqnActivity* branch = top.branches[top.next++];
+      const bool idle = !top.hoisted && top.carried.empty();
       if (!Counted(branch, idle)) continue;
-      Place(fork, branch, carried);
-      if (!IsOrFork(fork)) return;
+      // An and-fork's reply goes at the head of one branch.
+      if (!top.hoisted && !IsOrFork(top.fork)) top.done = true;
+      LqnActivity* fork = top.fork;
+      const Steps carried = top.carried;
+      Place(fork, branch, carried, placing);
     }
   }
 
-  void Place(LqnActivity* fork, LqnActivity* branch, const Steps& carried) {
+  // The reply at the head of the branch, or, where a fork follows on the branch, in that fork's
+  // branches: a frame pushed on `placing`.
+  void Place(LqnActivity* fork, LqnActivity* branch, const Steps& carried,
+             std::vector<Placing>* placing) {
     const SolverWalk::Ahead ahead = walk_.AheadOf(branch, false);
     if (ahead.fork == nullptr) {
       LqnActivity* head = task_->NewBranchHead(fork, branch);
@@ -165,7 +238,7 @@ class ReplyMover {
       return;
     }
     if (ahead.idle && carried.empty()) {
-      PlaceInBranches(ahead.fork, {});
+      placing->push_back(Placing{ahead.fork, Listed(ahead.fork->Successors()), {}, false});
       return;
     }
     // The branch does work before its or-fork: the fork chooses at the head of the branch.
@@ -175,20 +248,22 @@ class ReplyMover {
     Steps path = carried;
     const Steps own = PathTo(branch, ahead.fork);
     path.insert(path.end(), own.begin(), own.end());
-    Hoist(ahead.fork, choice, path);
+    placing->push_back(Hoist(ahead.fork, choice, path));
   }
 
-  // `choice` takes the branches of `fork` and each of them does the work of `path` first; the
-  // activities of the path that were in the graph leave it.
-  void Hoist(LqnActivity* fork, LqnActivity* choice, const Steps& path) {
-    const std::vector<LqnActivity*> branches = Listed(fork->Successors());
+  // `choice` takes the branches of `fork`, each of which is to do the work of `path` first: the
+  // frame that places the reply in them.
+  static Placing Hoist(LqnActivity* fork, LqnActivity* choice, const Steps& path) {
+    std::vector<LqnActivity*> branches = Listed(fork->Successors());
     for (LqnActivity* branch : branches) {
       LqnTask::Unlink(fork, branch);
       LqnTask::LinkActivities(choice, branch);
     }
-    for (LqnActivity* branch : branches) {
-      if (Counted(branch, false)) Place(choice, branch, path);
-    }
+    return Placing{choice, std::move(branches), path, true};
+  }
+
+  // The activities of the path that are in the task's graph leave it.
+  void LeaveOut(const Steps& path) {
     std::vector<LqnActivity*> left;
     for (const LqnActivity* step : path) {
       if (step->IsConnected() && step->Task() == task_)
@@ -330,13 +405,15 @@ LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork)
 }  // namespace
 
 void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
+  SolverWalk walk_of_entry;
   // Tasks made here for the branches of forks are mended in turn.
   for (std::size_t t = 0; t < model->Tasks().size(); ++t) {
     LqnTask* const task = model->Tasks()[t].get();
     for (std::size_t e = 0; e < task->Entries().size(); ++e) {
       LqnEntry* const entry = task->Entries()[e].get();
       if (entry->FirstActivity() == nullptr) continue;
-      auto walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+      SolverWalk* const walk = &walk_of_entry;
+      walk->Start(entry->FirstActivity());
       const ReplyMover::CallOut call_out = [&](LqnActivity* fork, LqnActivity* join) {
         if (join == nullptr) join = GatherBranchEnds(task, entry, fork);
         return join != nullptr &&
@@ -349,7 +426,7 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
       for (std::size_t moves = 0; moves <= task->ActivityCount(); ++moves) {
         ReplyMover mover(task, entry, note, *walk, call_out);
         const bool moved = mover.MoveAll();
-        if (moved) walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        if (moved) walk->Start(entry->FirstActivity());
         if (!mover.Reshaped()) break;
       }
       // Each call out takes a join out of the graph.
@@ -362,7 +439,7 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
                                "below",
                            note);
            met = walk->JoinMetTwice())
-        walk = std::make_unique<SolverWalk>(entry->FirstActivity());
+        walk->Start(entry->FirstActivity());
       const auto met = walk->JoinMetTwice();
       if (met.first != nullptr) {
         note("Entry " + entry->Name() + ": to match join " + met.first->Description() +

@@ -27,6 +27,7 @@ void LeaveOutUnrequested(Lqn* model, const LqnNote& note) {
     ahead.pop_back();
     requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { request(sent.to); });
   }
+  ActivityMarks graph;
   std::vector<LqnTask*> tasks;
   for (const auto& task : model->Tasks()) tasks.push_back(task.get());
   for (LqnTask* task : tasks) {
@@ -36,11 +37,13 @@ void LeaveOutUnrequested(Lqn* model, const LqnNote& note) {
       unrequested.push_back(entry.get());
       // The work it held, in the order the file lists its activities.
       std::string held;
-      const auto graph = entry->FirstActivity() != nullptr
-                             ? Reached(entry->FirstActivity(), nullptr)
-                             : std::unordered_set<const LqnActivity*>();
+      graph.Clear();
+      if (entry->FirstActivity() != nullptr) {
+        for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr))
+          graph.Mark(activity);
+      }
       for (const LqnActivity* activity : task->Activities()) {
-        if (graph.count(activity) != 0 && activity->ServiceTime() > 0)
+        if (graph.Has(activity) && activity->ServiceTime() > 0)
           held += (held.empty() ? " " : ", ") + activity->Name();
       }
       note("Entry " + entry->Name() + ": no request from a reference task reaches it, so it is " +

@@ -50,36 +50,60 @@ class ReplyMender {
  private:
   bool Replies(const LqnActivity* activity) const { return activity->ReplyTo() == entry_; }
 
-  // The activities reached from `from`, in the order a breadth-first walk finds them, without
-  // going beyond `stop`.
-  static std::vector<LqnActivity*> Reach(LqnActivity* from, const LqnActivity* stop) {
-    std::vector<LqnActivity*> reached{from};
-    std::unordered_set<const LqnActivity*> seen{from};
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-      if (reached[i] == stop) continue;
-      const bool fork = HasForkConnection(reached[i]);
-      for (LqnActivity* next : reached[i]->Successors()) {
-        if (seen.insert(next).second) reached.push_back(next);
+  // Calls `visit` on each activity reached from `from`, in the order a breadth-first walk finds
+  // them, without going beyond `stop`, until it returns true (then true). `seen` and `queue` are
+  // the walk's, kept for the next.
+  template <typename Visit>
+  static bool ReachEach(LqnActivity* from, const LqnActivity* stop, ActivityMarks* seen,
+                        std::vector<LqnActivity*>* queue, Visit visit) {
+    seen->Clear();
+    queue->assign(1, from);
+    seen->Mark(from);
+    for (std::size_t i = 0; i < queue->size(); ++i) {
+      LqnActivity* at = (*queue)[i];
+      if (visit(at)) return true;
+      if (at == stop) continue;
+      const bool fork = HasForkConnection(at);
+      for (LqnActivity* next : at->Successors()) {
+        if (seen->Mark(next)) queue->push_back(next);
         if (!fork) break;
       }
     }
+    return false;
+  }
+
+  // The activities reached from `from`, in the order a breadth-first walk finds them, without
+  // going beyond `stop`.
+  static std::vector<LqnActivity*> Reach(LqnActivity* from, const LqnActivity* stop) {
+    static ActivityMarks seen;
+    std::vector<LqnActivity*> reached;
+    ReachEach(from, stop, &seen, &reached, [](const LqnActivity*) { return false; });
     return reached;
   }
 
-  // Where the branches of a fork meet again: the first activity every one of them reaches.
+  // Where the branches of a fork meet again: the first activity every one of them reaches. The
+  // first branch is walked only as far as that activity.
   static LqnActivity* Meeting(const LqnActivity* fork, const LqnActivity* stop) {
+    static ActivityMarks seen;
+    static std::vector<LqnActivity*> queue;
+    static ActivityTable<std::size_t> reached_by;  // how many of the other branches reach it
     const auto& branches = fork->Successors();
-    std::vector<std::unordered_set<const LqnActivity*>> reaches;
+    reached_by.Clear();
     for (std::size_t i = 1; i < branches.size(); ++i) {
-      const std::vector<LqnActivity*> reached = Reach(branches[i], stop);
-      reaches.emplace_back(reached.begin(), reached.end());
+      ReachEach(branches[i], stop, &seen, &queue, [](const LqnActivity* at) {
+        ++reached_by.Add(at, 0);
+        return false;
+      });
     }
-    for (LqnActivity* candidate : Reach(branches.front(), stop)) {
-      bool everywhere = true;
-      for (const auto& reach : reaches) everywhere = everywhere && reach.count(candidate) != 0;
-      if (everywhere) return candidate;
-    }
-    return nullptr;
+    const std::size_t others = branches.size() - 1;
+    LqnActivity* meeting = nullptr;
+    ReachEach(branches.front(), stop, &seen, &queue, [&](LqnActivity* at) {
+      const std::size_t* count = reached_by.Find(at);
+      if ((count != nullptr ? *count : 0) != others) return false;
+      meeting = at;
+      return true;
+    });
+    return meeting;
   }
 
   using Key = std::pair<const LqnActivity*, const LqnActivity*>;

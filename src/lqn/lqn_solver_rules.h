@@ -15,10 +15,8 @@
 #ifndef TARVIK_LQN_LQN_SOLVER_RULES_H
 #define TARVIK_LQN_LQN_SOLVER_RULES_H
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <iterator>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -41,33 +39,9 @@
 class JoinsAbove {
  public:
   // The join met twice going up from `activity`, as a solver meets it first; null when none is.
-  const LqnActivity* MetTwice(const LqnActivity* activity) {
-    const LqnActivity* join = JoinAbove(activity);
-    if (join == nullptr) return nullptr;
-    const std::size_t start = Index(join);
-    if (!GoesUpTwice(start)) return nullptr;
-    // Go up again along the ways that meet one twice, with the joins a solver has met, to the
-    // join it meets twice first.
-    ++stamp_;
-    met_.clear();
-    Meet(start);
-    for (std::size_t at = start;;) {
-      std::size_t up = kNone;
-      for (const LqnActivity* before : joins_[at]->Predecessors()) {
-        const LqnActivity* above = JoinAbove(before);
-        if (above == nullptr) continue;
-        const std::size_t next = Index(above);
-        if (marks_[next] == stamp_) return above;
-        Meet(next);
-        if (GoesUpTwice(next) || MeetsAbove(next)) {
-          up = next;
-          break;
-        }
-      }
-      if (up == kNone) return nullptr;
-      at = up;
-    }
-  }
+  const LqnActivity* MetTwice(const LqnActivity* activity);
+  // Forgets every join, for a walk of another graph.
+  void Clear();
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -90,130 +64,29 @@ class JoinsAbove {
 
   // The first join on the way up from `activity` along first predecessors, itself included;
   // null when the way ends, or runs in a circle, without one.
-  const LqnActivity* JoinAbove(const LqnActivity* activity) {
-    way_.clear();
-    const LqnActivity* found = nullptr;
-    for (const LqnActivity* at = activity; at != nullptr;) {
-      auto known = join_above_.find(at);
-      if (known != join_above_.end()) {
-        found = known->second;  // none when it is on this way: a circle
-        break;
-      }
-      if (IsJoin(at)) {
-        found = at;
-        break;
-      }
-      join_above_[at] = nullptr;
-      way_.push_back(at);
-      at = at->Predecessors().empty() ? nullptr : at->Predecessors().front();
-    }
-    for (const LqnActivity* passed : way_) join_above_[passed] = found;
-    return found;
-  }
-
-  std::size_t Index(const LqnActivity* join) {
-    auto known = index_.emplace(join, joins_.size());
-    if (known.second) {
-      joins_.push_back(join);
-      facts_.emplace_back();
-      marks_.push_back(0);
-    }
-    return known.first->second;
-  }
-
-  void Meet(std::size_t join) {
-    marks_[join] = stamp_;
-    met_.push_back(join);
-  }
-
-  static bool Has(const Runs& runs, std::size_t join) {
-    auto after =
-        std::upper_bound(runs.begin(), runs.end(), join,
-                         [](std::size_t value, const std::pair<std::size_t, std::size_t>& run) {
-                           return value < run.first;
-                         });
-    return after != runs.begin() && join < std::prev(after)->second;
-  }
+  const LqnActivity* JoinAbove(const LqnActivity* activity);
+  std::size_t Index(const LqnActivity* join);
+  void Meet(std::size_t join);
+  static bool Has(const Runs& runs, std::size_t join);
   // The runs of both sets, merged where they touch or overlap.
-  static void Unite(Runs* runs, const Runs& more, Runs* scratch) {
-    scratch->clear();
-    std::merge(runs->begin(), runs->end(), more.begin(), more.end(), std::back_inserter(*scratch));
-    runs->clear();
-    for (const auto& run : *scratch) {
-      if (!runs->empty() && run.first <= runs->back().second) {
-        runs->back().second = std::max(runs->back().second, run.second);
-      } else {
-        runs->push_back(run);
-      }
-    }
-  }
-
+  static void Unite(Runs* runs, const Runs& more, Runs* scratch);
   // Whether a join above `join` is among those met.
-  bool MeetsAbove(std::size_t join) const {
-    const Runs& above = facts_[join].above;
-    return std::any_of(met_.begin(), met_.end(),
-                       [&above](std::size_t at) { return Has(above, at); });
-  }
-
+  bool MeetsAbove(std::size_t join) const;
   // Whether going up from the join alone meets one twice: its facts, found once, with a stack of
   // its own in place of recursion. Each join goes up from its predecessors; a join above that
   // meets one twice, is met already (the join itself, or one the predecessors before led to),
   // or has one of those above it, meets one twice, and so do all the joins the way up passed.
-  bool GoesUpTwice(std::size_t start) {
-    if (facts_[start].state == Facts::DONE) return facts_[start].twice;
-    std::vector<Frame> frames{Frame{start}};
-    facts_[start].state = Facts::OPEN;
-    bool twice = false;
-    while (!frames.empty() && !twice) {
-      Frame& frame = frames.back();
-      const LqnActivity::Links& before = joins_[frame.join]->Predecessors();
-      if (frame.at < before.size()) {
-        const LqnActivity* above = JoinAbove(before[frame.at++]);
-        if (above == nullptr) continue;
-        const std::size_t next = Index(above);
-        twice = next == frame.join ||
-                std::find(frame.met.begin(), frame.met.end(), next) != frame.met.end() ||
-                facts_[next].state == Facts::OPEN;
-        frame.met.push_back(next);
-        if (!twice && facts_[next].state == Facts::UNKNOWN) {
-          facts_[next].state = Facts::OPEN;
-          frames.push_back(Frame{next});
-        } else if (!twice) {
-          twice = Joins(frame, next);
-        }
-        continue;
-      }
-      const std::size_t done = frame.join;
-      facts_[done].state = Facts::DONE;
-      frames.pop_back();
-      if (!frames.empty()) twice = Joins(frames.back(), done);
-    }
-    for (const Frame& frame : frames) {
-      facts_[frame.join].state = Facts::DONE;
-      facts_[frame.join].twice = true;
-      facts_[frame.join].above.clear();
-    }
-    return facts_[start].twice;
-  }
-
+  bool GoesUpTwice(std::size_t start);
   // The join `next` above one of the frame's predecessors, gone up from: true when that meets a
   // join twice; else the joins above it are above the frame's join too.
-  bool Joins(const Frame& frame, std::size_t next) {
-    const Facts& facts = facts_[next];
-    if (facts.twice || Has(facts.above, frame.join)) return true;
-    for (std::size_t met : frame.met) {
-      if (Has(facts.above, met)) return true;
-    }
-    Runs& above = facts_[frame.join].above;
-    Unite(&above, facts.above, &scratch_);
-    Unite(&above, Runs{{next, next + 1}}, &scratch_);
-    return false;
-  }
+  bool Joins(const Frame& frame, std::size_t next);
 
   Runs scratch_;
-  std::unordered_map<const LqnActivity*, const LqnActivity*> join_above_;
+  // Of each activity gone up from, the join above it (null: none, or none found yet while it is
+  // on the way up).
+  ActivityTable<const LqnActivity*> join_above_;
   std::vector<const LqnActivity*> way_;
-  std::unordered_map<const LqnActivity*, std::size_t> index_;
+  ActivityTable<std::size_t> index_;
   std::vector<const LqnActivity*> joins_;
   std::vector<Facts> facts_;
   // The joins met going up again to the join met twice.
@@ -226,53 +99,33 @@ class JoinsAbove {
 std::vector<LqnActivity*> SolverOrder(const LqnActivity* fork);
 
 // A solver's walk through the graph of one entry, as it counts the entry's replies: the joins
-// it goes on from after each fork, and the forks each activity lies in a branch of.
+// it goes on from after each fork, and the forks each activity lies in a branch of. One walk may
+// go through graph after graph, reusing what it holds.
 class SolverWalk {
  public:
-  explicit SolverWalk(LqnActivity* first) : first_(first) { Walk(first); }
-
-  using Forks = std::vector<const LqnActivity*>;
+  SolverWalk() = default;
+  explicit SolverWalk(LqnActivity* first) { Start(first); }
+  // Walks the graph from `first` afresh, forgetting the last.
+  void Start(LqnActivity* first);
 
   // The activities the walk passes that reply to `entry`, in the order it passed them.
-  std::vector<LqnActivity*> Repliers(const LqnEntry* entry) const {
-    std::vector<LqnActivity*> repliers;
-    for (LqnActivity* activity : walked_) {
-      if (activity->ReplyTo() == entry) repliers.push_back(activity);
-    }
-    return repliers;
-  }
-  bool Walked(const LqnActivity* activity) const { return fork_of_.count(activity) != 0; }
-  // The forks the activity, which the walk passed, lies in a branch of, the innermost last.
-  Forks ForksOf(const LqnActivity* activity) const {
-    Forks forks;
-    for (const LqnActivity* fork = fork_of_.at(activity); fork != nullptr; fork = fork_of_.at(fork))
-      forks.push_back(fork);
-    std::reverse(forks.begin(), forks.end());
-    return forks;
-  }
+  std::vector<LqnActivity*> Repliers(const LqnEntry* entry) const;
+  bool Walked(const LqnActivity* activity) const { return fork_of_.Has(activity); }
   LqnActivity* JoinOf(const LqnActivity* fork) const {
-    auto found = join_of_.find(fork);
-    return found != join_of_.end() ? found->second : nullptr;
+    LqnActivity* const* join = join_of_.Find(fork);
+    return join != nullptr ? *join : nullptr;
   }
   // The fork the walk matched the join to; null when none.
   const LqnActivity* ForkOf(const LqnActivity* join) const {
-    for (const auto& [fork, matched] : join_of_) {
-      if (matched == join) return fork;
-    }
-    return nullptr;
+    const LqnActivity* const* fork = fork_matched_.Find(join);
+    return fork != nullptr ? *fork : nullptr;
   }
   // A join that a solver, matching it to its fork, finds a cycle at, and the join it meets twice
   // going up the graph; null when there is none.
   std::pair<const LqnActivity*, const LqnActivity*> JoinMetTwice() const { return met_twice_; }
 
   // The or-forks the walk passes.
-  std::vector<LqnActivity*> OrForks() const {
-    std::vector<LqnActivity*> forks;
-    for (LqnActivity* activity : walked_) {
-      if (IsOrFork(activity)) forks.push_back(activity);
-    }
-    return forks;
-  }
+  std::vector<LqnActivity*> OrForks() const;
 
   // The replies to `entry` as a solver counts them: in doubles along the way, each fork's
   // branches starting from the count it was reached with and leaving what they added; floored
@@ -289,44 +142,7 @@ class SolverWalk {
     bool same_branch = true;
     bool idle = true;
   };
-  Ahead AheadOf(LqnActivity* at, bool done) const {
-    Ahead ahead;
-    Forks forks = ForksOf(at);
-    std::unordered_set<const LqnActivity*> seen;
-    for (bool first = true; at != nullptr && seen.insert(at).second; first = false) {
-      if (!(first && done) &&
-          (at->ServiceTime() != 0.0 || at->GetCallType() != LqnActivity::NOCALL))
-        ahead.idle = false;
-      if (IsFork(at)) {
-        ahead.fork = at;
-        return ahead;
-      }
-      LqnActivity* next = FirstSuccessor(at);
-      at = nullptr;
-      if (next != nullptr && !IsJoin(next)) {
-        at = next;
-        continue;
-      }
-      ahead.same_branch = false;
-      // The branch ends: at the join of a fork it lies in, or where it has no successor, so the
-      // way goes on after the join of the innermost fork that has one.
-      const auto matched = std::find_if(forks.begin(), forks.end(), [&](const LqnActivity* fork) {
-        return next != nullptr && JoinOf(fork) == next;
-      });
-      if (matched != forks.end()) {
-        forks.erase(matched, forks.end());
-        at = next;
-      } else if (next != nullptr && next->GetConnection() == LqnActivity::AND_JOIN) {
-        at = next;  // branches that only wait for each other there
-      } else {
-        while (!forks.empty() && at == nullptr) {
-          at = JoinOf(forks.back());
-          forks.pop_back();
-        }
-      }
-    }
-    return ahead;
-  }
+  Ahead AheadOf(LqnActivity* at, bool done) const;
 
  private:
   // Walks on from `first`: along a path in a loop, and into the branches of each fork with a
@@ -341,27 +157,15 @@ class SolverWalk {
     std::size_t branch = 0;
   };
   void Walk(LqnActivity* first);
+  // The innermost fork the activity, which the walk passed, lies in a branch of; null: none.
+  const LqnActivity* InnermostFork(const LqnActivity* activity) const {
+    return *fork_of_.Find(activity);
+  }
 
   // A branch of `fork` comes to a join from `from`: false when the way ends there (the join
   // belongs to a fork, which goes on from it), true when it goes on through the join (branches
   // that meet at an and-join of no fork wait for each other there and go on).
-  bool Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork) {
-    if (matched_.count(join) != 0) return false;
-    // To match it, a solver goes up the graph from each of the join's other activities.
-    for (const LqnActivity* other : join->Predecessors()) {
-      if (other == from || met_twice_.first != nullptr) continue;
-      const LqnActivity* twice = joins_above_.MetTwice(other);
-      if (twice != nullptr) met_twice_ = {join, twice};
-    }
-    // The innermost fork of the join's kind whose branches lead to everything it gathers.
-    for (const LqnActivity* at = fork; at != nullptr; at = fork_of_.at(at)) {
-      if (IsOrFork(at) != IsOrJoin(join) || !Gathers(at, join)) continue;
-      join_of_.emplace(at, join);
-      matched_.insert(join);
-      return false;
-    }
-    return !IsOrJoin(join);
-  }
+  bool Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork);
 
   struct Tally {
     double count = 0.0;
@@ -387,18 +191,25 @@ class SolverWalk {
   // Whether the way goes on to `next` by a step: not to a join gone on from by its fork, nor to
   // an or-join of no fork.
   bool GoesOnTo(const LqnActivity* next) const {
-    return !IsJoin(next) || (matched_.count(next) == 0 && !IsOrJoin(next));
+    return !IsJoin(next) || (!matched_.Has(next) && !IsOrJoin(next));
   }
 
-  LqnActivity* first_;
+  LqnActivity* first_ = nullptr;
   // A join whose matching goes up to another join twice, and that other join.
   std::pair<const LqnActivity*, const LqnActivity*> met_twice_{nullptr, nullptr};
   JoinsAbove joins_above_;
   // The innermost fork each activity walked lies in a branch of (null: none).
-  std::unordered_map<const LqnActivity*, const LqnActivity*> fork_of_;
+  ActivityTable<const LqnActivity*> fork_of_;
   std::vector<LqnActivity*> walked_;
-  std::unordered_map<const LqnActivity*, LqnActivity*> join_of_;
-  std::unordered_set<const LqnActivity*> matched_;  // the joins in join_of_
+  ActivityTable<LqnActivity*> join_of_;             // a fork's join
+  ActivityTable<const LqnActivity*> fork_matched_;  // a join's fork
+  ActivityMarks matched_;                           // the joins matched to a fork
+  std::vector<Way> ways_;
+  // What a count and a look ahead use on their way, kept for the next.
+  mutable ActivityMarks on_way_;
+  mutable std::vector<const LqnActivity*> passed_;
+  mutable std::vector<CountedWay> counted_;
+  mutable ActivityMarks seen_;
 };
 
 // How often each activity of the entry's graph runs per request to the entry, as a solver goes

@@ -108,7 +108,9 @@ LqnEntry* LqnTask::NewRefEntry() {
 
 template <typename... Arguments>
 LqnActivity* LqnTask::Adopt(Arguments&&... arguments) {
-  return owned_.Emplace(std::forward<Arguments>(arguments)...);
+  LqnActivity* activity = owned_.Emplace(std::forward<Arguments>(arguments)...);
+  activity->SetNumber(owned_.size() - 1);
+  return activity;
 }
 
 LqnActivity* LqnTask::NewActivity(Hyperedge* source, const std::string& suffix) {

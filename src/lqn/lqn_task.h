@@ -115,6 +115,8 @@ class LqnTask {
   }
   // How many there are, without closing the list's holes.
   std::size_t ActivityCount() const { return activities_.size() - holes_; }
+  // How many activities the task has made, linked or not: their numbers are below it.
+  std::size_t ActivitiesMade() const { return owned_.size(); }
   int UnconnectedCount() const { return static_cast<int>(owned_.size() - ActivityCount()); }
 
  private:

@@ -954,11 +954,11 @@ TEST(LqnPassTableTest, EachPassHasItsCase) {
   EXPECT_EQ(cases, table);
 }
 
-// Graphs nested 25,000 deep, and chains of tasks as long, go through every mend and the writer:
+// Graphs nested 100,000 deep, and chains of tasks as long, go through every mend and the writer:
 // none of them takes the program's stack in proportion to the depth (a frame a level overflowed
-// it some 13,000 levels down). The test program runs whole in one process within its time, so
-// the depth stays there; lqn_mend_bench goes four times as deep. Each case
-// counts a mark the written model holds once per level (but perhaps the last).
+// it some 13,000 levels down). Each case takes a good part of a test's time under the sanitizers,
+// so the run of the whole program in one process leaves them out (tests/CMakeLists.txt). Each
+// case counts a mark the written model holds once per level (but perhaps the last).
 struct DeepModel {
   const char* name;
   std::function<std::unique_ptr<Lqn>(int depth)> make;
@@ -969,7 +969,7 @@ struct DeepModel {
 class LqnDeepModelTest : public ::testing::TestWithParam<DeepModel> {};
 
 TEST_P(LqnDeepModelTest, MakesItsModel) {
-  constexpr int kDepth = 25000;
+  constexpr int kDepth = 100000;
   CapturedFile trace;
   FILE* previous = SetLqnTraceStream(trace.get());
   std::unique_ptr<Lqn> model = GetParam().make(kDepth);
