@@ -158,7 +158,7 @@ class IdleWaitMender {
       timed_task_ = &task;
       timed_.clear();
       for (const auto& entry : task.Entries()) {
-        const std::unordered_set<const LqnActivity*> graph =
+        const std::vector<const LqnActivity*> graph =
             Reached(entry->FirstActivity(), nullptr);
         const bool no_time =
             !entry->Forwards() &&
