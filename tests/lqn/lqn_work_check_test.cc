@@ -318,12 +318,9 @@ const std::map<std::string, std::string>& KnownMismatches() {
       {"lqn/and-fork-and-or-fork-ways-back-in-caller",
        "path time: an and-fork's branches end apart after or-forks, where the check takes the "
        "latest of their means (doubtful on the check's side)"},
-      {"lqn/join-outside-reached-from-called-component", "path time: not yet looked into"},
       {"lqn/joins-outside",
        "path time: an or-fork outside every component is sent as two sends of mean 0.5, so that "
        "a quarter of the arrivals take neither way"},
-      {"lqn/loop-body-back-in-caller",
-       "path time: a loop outside every component sends its body's requests without waiting"},
       {"lqn/or-fork-shares-short-of-one-in-doubles",
        "an and-join reached on part of its inputs, read as going on for the arrivals that reach "
        "every input reached; the model reads it otherwise"},
