@@ -102,6 +102,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     for (auto join = joins_.begin(); join != joins_.end();) {
       const bool waits =
           join->second.activity->GetConnection() == LqnActivity::AND_JOIN && !join->second.gone_on;
+      if (waits) join->second.earlier_paths = true;
       join = waits ? std::next(join) : joins_.erase(join);
     }
     waiting_joins_.clear();
@@ -110,6 +111,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     visit_log_.clear();
     join_arrival_log_.clear();
     stub_arrival_log_.clear();
+    walking_start_ = start;
     Start2Lqn(start);
     RunWork();
     while (GoOnFromWaitingJoin()) RunWork();
@@ -119,6 +121,16 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     DrainStack();
     at_ = Position();
   }
+  // An and-join goes on only once every branch has come to it: one that the paths of all start
+  // points leave short never does.
+  for (const auto& [element, join] : joins_) {
+    if (join.gone_on || join.activity->GetConnection() != LqnActivity::AND_JOIN) continue;
+    LqnLog(log_,
+           "Join h%d: the paths of the start points bring %d of its %d branches to it; it never "
+           "goes on, so the path after it is not modelled.\n",
+           element->Number(), join.activity->Arrivals(), element->SourceCount());
+  }
+  walking_start_ = nullptr;
   LqnTrace("\n*** End Path Traversal ***");
   ways_.ShareOut(log_);
   // The mends' notes wait for the writer, which settles the names the file gives activities.

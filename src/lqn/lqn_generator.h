@@ -119,6 +119,8 @@ class LqnGenerator {
     // Arrivals it waits for beyond its branches: those of the path after another or-join, walked
     // again for a branch that could not join it (Rewalk).
     int extra = 0;
+    // An and-join that the paths of earlier start points came to, waiting for the others.
+    bool earlier_paths = false;
   };
   // A branch that comes to an or-join through another entry than the one the join goes on in:
   // an activity graph cannot join another entry's graph, so the branch walks the path after the
@@ -322,6 +324,8 @@ class LqnGenerator {
   // Whether the walk in a plug-in map stopped, without ending, in the stub's task: at elements
   // walked before, where the path is taken to go through the stub.
   bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);
+  // A plug-in with no start bound to the way in: the log says the stub works in its place.
+  void LogStubInPlace(Stub* stub, Map* plugin);
   void StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                       const std::vector<Hyperedge*>& following, bool first_reach);
   // A plug-in that another stub on this path walked whole is walked again for `stub`, reached
@@ -385,6 +389,7 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
+  Hyperedge* walking_start_ = nullptr;  // the start point whose paths are being walked
   // The ways the walk goes on with from a join, kept for the next join.
   std::vector<Way> join_ways_;
   // Every stub the walk has reached, with the element it came from.

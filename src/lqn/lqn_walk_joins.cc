@@ -122,6 +122,13 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     return;
   }
   state->gone_on = true;
+  if (state->earlier_paths && walking_start_ != nullptr)
+    LqnLog(
+        log_,
+        "Join h%d: branches from the paths of earlier start points wait at it; the path after it "
+        "goes on from the path of start point %s h%d, which brings the last, and the earlier "
+        "ones end there.\n",
+        join->Number(), lqn_walk::NameOf(walking_start_), walking_start_->Number());
   FinishJoin(state, join);
   if (following.size() > 1) {
     if (kind == LqnActivity::OR_JOIN) {

@@ -167,6 +167,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   if (start == nullptr) {
     LqnWarning("(Warning: plugin map%d %s is not bound to dynamic stub %s h%d.)\n", plugin->Id(),
                plugin->GetName(), stub->GetName(), stub->Number());
+    LogStubInPlace(stub, plugin);
     LqnActivity* stand_in = task->CreateStubActivity(stub);
     stand_in->SetBranchProbability(walk->shares[index]);
     LqnTask::LinkActivities(walk->fork, stand_in);
@@ -219,6 +220,13 @@ void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, s
   GoOnAfterStub(walk->stub, walk->task, walk->exits, walk->join, walk->following);
 }
 
+void LqnGenerator::LogStubInPlace(Stub* stub, Map* plugin) {
+  LqnLog(log_,
+         "Stub %s h%d: plug-in map %s has no start point bound to the way in; for its share the "
+         "stub does its own work in its place, and the path goes on through each of its exits.\n",
+         stub->GetName(), stub->Number(), plugin->GetName());
+}
+
 void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                                   const std::vector<Hyperedge*>& following, bool first_reach) {
   LqnTrace("Stub %s h%d is a static stub.\n", stub->GetName(), stub->Number());
@@ -227,6 +235,7 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   if (start == nullptr) {
     LqnWarning("(Warning: plugin map%d %s is not bound to static stub %s h%d.\n", plugin->Id(),
                plugin->GetName(), stub->GetName(), stub->Number());
+    LogStubInPlace(stub, plugin);
     LqnActivity* activity = task->CreateStubActivity(stub);
     const LqnPlacement placement = PlacementIn(task);
     task->AddActivity(activity, placement);

@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Warning: or-fork 'choose' h2 has probabilities that add up to 0, split "
                    "equally.\n",
                    "(Warning: or-fork 'choose' h2 has a probability below 0, taken as 0.)"},
-        GoldenCase{"dynamic-stub", "Plug-in map1 'fast' has:\n",
+        // A plug-in bound at no start: the log says what the model reads.
+        GoldenCase{"dynamic-stub",
+                   "Stub pick h4: plug-in map slow has no start point bound to the way in; for its "
+                   "share the stub does its own work in its place, and the path goes on through "
+                   "each of its exits.\n",
                    "(Warning: plugin map2 slow is not bound to dynamic stub pick h4.)\n"},
         // Every warning of the run is in the log as well.
         GoldenCase{"loops", "Warning: loop count of 0.000000 is incorrect, using 1.0.\n",
@@ -346,14 +350,19 @@ TEST_F(LqnGeneratorTest, EveryTestDesignGivesAModelASolverReads) {
 }
 
 // Two paths that meet at an and-join in one component come in through two entries: the join
-// goes on with the later one, and the earlier ends there. A path ended before in the component
-// leaves nothing for a later branch to pick up.
+// goes on with the later one, and the earlier ends there, as the log tells. A path ended before
+// in the component leaves nothing for a later branch to pick up.
 TEST_F(LqnGeneratorTest, PathsMeetingAtAJoinInOneComponent) {
   LoadFile(std::string(TARVIK_TEST_DATA) + "/scenarios/forks.ucm");
   const std::string model = Generate("forks");
   EXPECT_NE(model.find("\nmiddle_h7 -> Middle_A1_m;"), std::string::npos) << model;
   EXPECT_NE(Log("forks").find("Join h19: the branch ending with Middle_A4_AndBranch comes in "
                               "through entry Middle_E3, not Middle_E4;"),
+            std::string::npos)
+      << Log("forks");
+  EXPECT_NE(Log("forks").find("Join h19: branches from the paths of earlier start points wait at "
+                              "it; the path after it goes on from the path of start point two "
+                              "h17, which brings the last, and the earlier ones end there."),
             std::string::npos)
       << Log("forks");
   EXPECT_NE(model.find("\nMiddle_A3_AndJoin -> together_h24;"), std::string::npos) << model;

@@ -231,6 +231,24 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   }
 }
 
+// Start points "one" and "two" each bring one branch to an and-join: it goes on from the path
+// that brings the last, "two", as in a scenario run, to the responsibility after it (h24); the
+// way of "one" ends at the join.
+TEST_F(LqnExpectedWorkTest, AJoinOfTwoStartPointsGoesOnFromTheLater) {
+  LoadFile(std::string(TARVIK_TEST_DATA) + "/scenarios/forks.ucm");
+  const WorkWalk walk = ExpectedWork(gDisplayManager->GetMaps());
+  const auto work_after_join = [&walk](const std::string& start) {
+    for (const StartWork& at : walk.starts) {
+      if (at.name.compare(0, start.size() + 3, start + " (h") != 0) continue;
+      const auto both = at.work.find(24);
+      return both != at.work.end() ? both->second.work : 0.0;
+    }
+    return -1.0;
+  };
+  EXPECT_EQ(work_after_join("one"), 0.0);
+  EXPECT_EQ(work_after_join("two"), 1.0);
+}
+
 // Designs whose work is not clear at a start point, and why; or the reading taken where the
 // design leaves its meaning open.
 TEST_F(LqnExpectedWorkTest, SaysWhyAStartPointIsNotJudged) {
@@ -324,8 +342,6 @@ const std::map<std::string, std::string>& KnownMismatches() {
       {"lqn/or-fork-shares-short-of-one-in-doubles",
        "an and-join reached on part of its inputs, read as going on for the arrivals that reach "
        "every input reached; the model reads it otherwise"},
-      {"scenarios/forks",
-       "an and-join reached by two start points, read as going on for each; the model does not"},
   };
   return known;
 }

@@ -32,9 +32,15 @@ const char* const kRing =
 const char* const kRingRounds =
     "a ring that brings back more than a tenth of a billionth after 100 rounds";
 const char* const kJoinInPart =
-    "an and-join reached on some of its inputs only, or outside every and-fork: it goes on for "
-    "the share of arrivals that reach every input reached";
+    "an and-join reached on some of its inputs only, or outside every and-fork: it goes on once "
+    "every input has come, from the start point whose path brings the last (for the share of its "
+    "arrivals that reach every input it reaches); the ways of the others end there";
 const char* const kSynchronisation = "an n:m synchronisation";
+const char* const kJoinOnRing =
+    "an and-join left waiting for inputs from other paths on a ring through it";
+const char* const kJoinOnOnePath =
+    "an and-join that one start point's path comes to again outside every and-fork (round a "
+    "ring through it, or on another of its inputs)";
 const char* const kUnboundPlugin =
     "a plug-in not bound at the entry the way comes in by: the stub does its own work in its place";
 const char* const kLoopBody = "a loop entered by its loop-back, or without two exits";
@@ -88,11 +94,27 @@ bool ShareOut(std::vector<double>* weights) {
   return true;
 }
 
+// The start points of the map's paths, in path order.
+std::vector<Hyperedge*> StartsOf(Map* map) {
+  std::vector<Hyperedge*> starts;
+  Cltn<Path*>* paths = map->Paths();
+  for (int p = 0; paths != nullptr && p < paths->Size(); ++p) {
+    Hyperedge* start = paths->GetAt(p)->StartEdge();
+    if (IsOfType(start, kEdgeStart)) starts.push_back(start);
+  }
+  return starts;
+}
+
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(std::fabs(a), 1.0); }
+
+// The inputs of the and-joins that the paths of the start points walked so far have reached,
+// the joins not having gone on.
+using JoinInputs = std::map<Hyperedge*, std::set<Node*>>;
 
 class DesignWalk {
  public:
-  explicit DesignWalk(StartWork* result) : result_(result) {}
+  DesignWalk(StartWork* result, JoinInputs* join_inputs)
+      : result_(result), join_inputs_(join_inputs) {}
 
   void FromStart(Hyperedge* start) {
     const double time = WalkFrom(Token{1.0, 0, 0, 0, 0.0}, start);
@@ -305,9 +327,14 @@ class DesignWalk {
           Arrive(token, element, via);
           return kNone;
         }
-        // Its other inputs come from other paths: it goes on with this one.
+        // Its other inputs come from other paths: it goes on with this one if it is the last.
         Read(kJoinInPart,
              Described(element) + " is reached outside the branches of every and-fork");
+        if (!joins_met_.insert(element).second) {
+          Fail(kJoinOnOnePath, Described(element));
+          return kNone;
+        }
+        if (!Completes(element, {via})) return WaitsAt(element, token.time);
       }
       if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry())
         return LoopBack(token, static_cast<Loop*>(element));
@@ -491,8 +518,11 @@ class DesignWalk {
         input.first += arrival.weight;
         input.second += arrival.weight * arrival.time;
       }
+      Read(kJoinInPart, Described(first.join) + " after the and-fork " + Described(fork));
       double share = 1.0, time = 0.0;
+      std::set<Node*> reached;
       for (const auto& input : inputs) {
+        reached.insert(input.first);
         if (!(weight > 0.0) || !(input.second.first > 0.0)) {
           share = 0.0;
           continue;
@@ -500,7 +530,13 @@ class DesignWalk {
         share *= std::fmin(1.0, input.second.first / weight);
         time = std::fmax(time, input.second.second / input.second.first);
       }
-      Read(kJoinInPart, Described(first.join) + " after the and-fork " + Described(fork));
+      joins_met_.insert(first.join);
+      // Inputs still to come from other paths: the ways that came end here.
+      if (!Completes(first.join, reached)) {
+        latest = Latest(latest, WaitsAt(first.join, time));
+        if (Failed()) return kNone;
+        continue;
+      }
       OnWay way(this);
       const Token on{weight * share, first.frame, token.forks, first.loops, time};
       if (!way.Add(on, first.join)) {
@@ -513,10 +549,50 @@ class DesignWalk {
     return latest;
   }
 
-  // The start point of the plug-in that a way in by `entry` begins at: the one bound there.
+  // An and-join reached on `inputs` by a way of no fork that gathers them all: whether, with the
+  // inputs the paths walked before brought, every input has come, so that it goes on (and waits
+  // afresh); else it keeps the inputs for the paths walked after.
+  bool Completes(Hyperedge* join, const std::set<Node*>& inputs) {
+    std::set<Node*>& came = (*join_inputs_)[join];
+    came.insert(inputs.begin(), inputs.end());
+    Cltn<Node*>* sources = join->SourceNodes();
+    for (int i = 0; i < sources->Size(); ++i) {
+      if (came.count(sources->GetAt(i)) == 0) return false;
+    }
+    join_inputs_->erase(join);
+    return true;
+  }
+
+  // The ways that come to an and-join whose other inputs are still to come end there, at
+  // `time`; on a ring through the join, what the path after it brings back round is not clear.
+  double WaitsAt(Hyperedge* join, double time) {
+    std::vector<Hyperedge*> ahead{join};
+    std::set<Hyperedge*> seen{join};
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+      for (Node* node : WaysOn(ahead[i])) {
+        Hyperedge* next = node->NextEdge();
+        if (next == join) {
+          Fail(kJoinOnRing, Described(join));
+          return kNone;
+        }
+        if (next != nullptr && seen.insert(next).second) ahead.push_back(next);
+      }
+    }
+    return time;
+  }
+
+  // The start point of the plug-in that a way in by `entry` begins at: the one bound there; a
+  // stub of one plug-in with no binding for the entry begins at its plug-in's only start point.
   static Start* StartIn(Stub* stub, Map* plugin, Node* entry) {
     PluginBinding* binding = stub->BindingOf(plugin);
-    return binding != nullptr ? binding->BoundStart(entry) : nullptr;
+    if (binding == nullptr) return nullptr;
+    Cltn<PluginConnection*>* in = binding->InConnections();
+    for (int i = 0; i < in->Size(); ++i) {
+      if (in->GetAt(i)->stub_node == entry) return binding->BoundStart(entry);
+    }
+    if (stub->Plugins()->Size() != 1 || plugin == nullptr) return nullptr;
+    const std::vector<Hyperedge*> starts = StartsOf(plugin);
+    return starts.size() == 1 ? static_cast<Start*>(starts.front()) : nullptr;
   }
 
   double WalkPlugins(const Token& token, Stub* stub, Node* entry) {
@@ -637,6 +713,9 @@ class DesignWalk {
   static constexpr std::size_t kMostRounds = 100;
 
   StartWork* result_;
+  JoinInputs* join_inputs_;
+  // The and-joins this start point's path came to outside every and-fork, or that it left short.
+  std::set<Hyperedge*> joins_met_;
   long steps_ = 0;
   std::vector<Frame> frames_;
   std::map<std::tuple<int, Stub*, Map*>, int> frame_index_;
@@ -655,16 +734,14 @@ WorkWalk ExpectedWork(Cltn<Map*>* maps) {
   for (int m = 0; maps != nullptr && m < maps->Size(); ++m) {
     Map* map = maps->GetAt(m);
     if (!map->IsRootMap() || !map->HasNoParents()) continue;
-    Cltn<Path*>* paths = map->Paths();
-    for (int p = 0; paths != nullptr && p < paths->Size(); ++p) {
-      Hyperedge* start = paths->GetAt(p)->StartEdge();
-      if (IsOfType(start, kEdgeStart)) starts.push_back(start);
-    }
+    const std::vector<Hyperedge*> own = StartsOf(map);
+    starts.insert(starts.end(), own.begin(), own.end());
   }
+  JoinInputs join_inputs;
   for (Hyperedge* start : starts) {
     result.starts.emplace_back();
     result.starts.back().name = Described(start);
-    DesignWalk(&result.starts.back()).FromStart(start);
+    DesignWalk(&result.starts.back(), &join_inputs).FromStart(start);
   }
   return result;
 }

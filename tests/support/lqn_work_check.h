@@ -5,7 +5,11 @@
 // The design's work is walked as tokens run from each start point of the top-level root maps:
 // one token per arrival; an or-fork sends each branch its share of it (the branch probabilities
 // over their sum), an and-fork each branch all of it, an and-join gathers the branches of one
-// and-fork and goes on once, an or-join passes each token on; an element that is no fork but
+// and-fork and goes on once (one whose other inputs come from other paths waits for them, as a
+// scenario run does: it goes on from the path of the start point, taken in order, that brings
+// the last, for the share of its arrivals that reach every input it reaches; the ways of the
+// others end there, and a join that no path fills never goes on), an or-join passes each token
+// on; an element that is no fork but
 // leads several ways sends all of it down each; a loop runs its body as many times as its count
 // says (the count as atof reads it, 1 when that is not above 0), then its exit once; a stub runs
 // each plug-in from the start bound to the entry the token came in by (a dynamic stub each
@@ -58,6 +62,8 @@ extern const char* const kShares;           // or-fork or plug-in probabilities 
 extern const char* const kRing;             // a ring with no way out: unbounded work
 extern const char* const kRingRounds;       // a ring whose rounds bring back nearly all
 extern const char* const kSynchronisation;  // an n:m synchronisation
+extern const char* const kJoinOnOnePath;    // an and-join one path comes to twice, unforked
+extern const char* const kJoinOnRing;       // an and-join left waiting on a ring through it
 extern const char* const kLoopBody;         // a loop entered by its loop-back, or without two exits
 extern const char* const kTooManyWays;      // more ways through the design than a walk takes
 extern const char* const kUnreadableModel;  // a model the reading cannot follow
