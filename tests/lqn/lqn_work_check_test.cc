@@ -201,7 +201,8 @@ using LqnExpectedWorkTest = LqnDesignTest;
 
 // Designs whose work and path time per arrival are known: shares of an or-fork, a loop's count
 // (one that atof reads as no number above 0 runs once), an and-fork's branches each once (the
-// time of the longer), work outside every component, a timer whose timeout path is not taken.
+// time of the longer), work outside every component, a timer whose timeout path is not taken, a
+// ring with no way out (its way ends where it comes back).
 TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   struct Known {
     const char* design;
@@ -219,6 +220,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Counts "3", none and "often" of service times 1, 2 and 3.
       {"loops", {{10, 3.0}, {13, 2.0}, {16, 3.0}}, 8.0},
       {"../scenarios/rings", {{4, 1.0}}, 1.0},
+      // Stubs "one" and "two" in a ring with no way out: the way ends where it comes back to
+      // "one", which works once more first.
+      {"stub-cycle", {{2, 2.0}, {3, 1.0}}, 3.0},
   };
   for (const Known& design : known) {
     SCOPED_TRACE(design.design);
@@ -258,7 +262,7 @@ TEST_F(LqnExpectedWorkTest, SaysWhyAStartPointIsNotJudged) {
     const char* reason;
   };
   const Unclear unclear[] = {
-      {"lqn/stub-cycle", "go", kRing},
+      {"lqn/stub-cycle", "go", kRingOnce},
       {"lqn/or-fork-zero", "go", kShares},
       {"lqn/dynamic-stub", "go", kUnboundPlugin},
       // An and-join that paths from two start points reach.

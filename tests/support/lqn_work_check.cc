@@ -25,10 +25,10 @@
 #include "support/lqn_model_tokens.h"
 
 namespace lqn_work {
-const char* const kShares = "or-fork or plug-in probabilities below 0 or adding up to 0";
-const char* const kRing =
-    "a ring whose rounds bring back as much as went in, or a plug-in entered again inside itself "
-    "(work without bound)";
+const char* const kShares =
+    "or-fork or plug-in probabilities below 0 or adding up to 0: one below 0 is taken as 0, and "
+    "those that add up to 0 are split equally, as the model's log tells";
+const char* const kRing = "a plug-in entered again inside itself (work without bound)";
 const char* const kRingRounds =
     "a ring that brings back more than a tenth of a billionth after 100 rounds";
 const char* const kJoinInPart =
@@ -41,6 +41,9 @@ const char* const kJoinOnRing =
 const char* const kJoinOnOnePath =
     "an and-join that one start point's path comes to again outside every and-fork (round a "
     "ring through it, or on another of its inputs)";
+const char* const kRingOnce =
+    "a ring whose rounds bring back as much as went in (work without bound): the way round it "
+    "ends where it comes back, as the model's log tells";
 const char* const kUnboundPlugin =
     "a plug-in not bound at the entry the way comes in by: the stub does its own work in its place";
 const char* const kLoopBody = "a loop entered by its loop-back, or without two exits";
@@ -81,17 +84,25 @@ std::string Described(Hyperedge* element) {
   return text;
 }
 
-// Shares of weights (probabilities, floats): each over their sum; false when one is below 0 or
-// not finite, or they add up to 0.
+// Shares of weights (probabilities, floats): each over their sum. False when the weights need a
+// reading first, as the model's log tells it: one below 0 or not finite is taken as 0, and
+// weights that add up to 0 are split equally.
 bool ShareOut(std::vector<double>* weights) {
   double sum = 0.0;
-  for (double weight : *weights) {
-    if (!(weight >= 0.0) || !std::isfinite(weight)) return false;
+  bool as_drawn = true;
+  for (double& weight : *weights) {
+    if (!(weight >= 0.0) || !std::isfinite(weight)) {
+      weight = 0.0;
+      as_drawn = false;
+    }
     sum += weight;
   }
-  if (!(sum > 0.0)) return false;
+  if (!(sum > 0.0)) {
+    for (double& weight : *weights) weight = 1.0 / static_cast<double>(weights->size());
+    return false;
+  }
   for (double& weight : *weights) weight /= sum;
-  return true;
+  return as_drawn;
 }
 
 // The start points of the map's paths, in path order.
@@ -266,13 +277,18 @@ class DesignWalk {
     }
     OnWay(const OnWay&) = delete;
     OnWay& operator=(const OnWay&) = delete;
-    // False when the token stops: a failure, or too little of it left round a ring.
-    bool Add(const Token& token, Hyperedge* element) {
+    // False when the token stops: a failure, too little of it left round a ring, or a ring
+    // that brings back all of it (`round` then true).
+    bool Add(const Token& token, Hyperedge* element, bool* round = nullptr) {
       const auto key = std::make_pair(token.frame, element);
       std::vector<double>& weights = walk_->way_[key];
       if (!weights.empty()) {
-        if (!(token.weight < weights.back() * (1.0 - 1e-9)))
-          return walk_->Fail(kRing, Described(element));
+        if (!(token.weight < weights.back() * (1.0 - 1e-9))) {
+          // No round brings back less: the way ends where it comes back, after one round.
+          walk_->Read(kRingOnce, Described(element) + " is reached again round a ring");
+          if (round != nullptr) *round = true;
+          return false;
+        }
         if (token.weight < kNegligible) return false;
         if (weights.size() >= kMostRounds) return walk_->Fail(kRingRounds, Described(element));
       }
@@ -338,7 +354,15 @@ class DesignWalk {
       }
       if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry())
         return LoopBack(token, static_cast<Loop*>(element));
-      if (!way->Add(token, element)) return token.time;
+      bool round = false;
+      if (!way->Add(token, element, &round)) {
+        // A stub without plug-ins, reached again round a ring, works once more before the way
+        // ends.
+        if (round && type == kEdgeStub && !static_cast<Stub*>(element)->HasPlugins())
+          token.time += AddWork(token, element, static_cast<Stub*>(element)->ServiceRequests(),
+                                static_cast<Stub*>(element)->GetName());
+        return token.time;
+      }
       switch (type) {
         case kEdgeResponsibility: {
           Responsibility* responsibility =
@@ -390,10 +414,7 @@ class DesignWalk {
       BranchCharacteristic* branch = fork->BranchOf(targets->GetAt(i));
       shares.push_back(branch != nullptr ? branch->Probability() : 1.0);
     }
-    if (!ShareOut(&shares)) {
-      Fail(kShares, Described(fork));
-      return kNone;
-    }
+    if (!ShareOut(&shares)) Read(kShares, Described(fork));
     Mean mean;
     std::vector<double> ends;
     for (int i = 0; i < targets->Size() && !Failed(); ++i) {
@@ -605,8 +626,7 @@ class DesignWalk {
     if (plugins->Size() == 1) {
       shares.assign(1, 1.0);
     } else if (!ShareOut(&shares)) {
-      Fail(kShares, Described(stub));
-      return kNone;
+      Read(kShares, Described(stub));
     }
     Mean mean;
     std::vector<double> ends;

@@ -4,7 +4,8 @@
 //
 // The design's work is walked as tokens run from each start point of the top-level root maps:
 // one token per arrival; an or-fork sends each branch its share of it (the branch probabilities
-// over their sum), an and-fork each branch all of it, an and-join gathers the branches of one
+// over their sum; one below 0 taken as 0, and those adding up to 0 split equally, as the model
+// reads them), an and-fork each branch all of it, an and-join gathers the branches of one
 // and-fork and goes on once (one whose other inputs come from other paths waits for them, as a
 // scenario run does: it goes on from the path of the start point, taken in order, that brings
 // the last, for the share of its arrivals that reach every input it reaches; the ways of the
@@ -19,8 +20,10 @@
 // end is bound to none; timers, waits and points pass the token on along their paths (a timer's
 // timeout path, given no share, is not taken; a way that triggers another path ends there, that
 // path being its own start point's); a ring is walked round after round while each brings back
-// less, until what comes back is below a ten-billionth of the arrival (one that brings back as
-// much as went in has no way out: its work has no bound, and the start point is not judged). A
+// less, until what comes back is below a ten-billionth of the arrival; one that brings back as
+// much as went in has no way out (its work has no bound), and is read as the model reads it: the
+// way ends where it comes back to an element it passed, a stub without plug-ins working once more
+// first (a plug-in entered again inside itself is not judged). A
 // responsibility (or a stub without plug-ins) works its service time, the number of its first
 // service request (1 when it has none, or one not above 0 or not finite), for each token that
 // passes it. A start point's path time, with no queueing, is the time its token's ways end: the
@@ -58,8 +61,7 @@ class Map;
 
 // Why the work of a start point (or of a whole model) is not judged.
 namespace lqn_work {
-extern const char* const kShares;           // or-fork or plug-in probabilities not to be shared out
-extern const char* const kRing;             // a ring with no way out: unbounded work
+extern const char* const kRing;             // a plug-in entered again inside itself
 extern const char* const kRingRounds;       // a ring whose rounds bring back nearly all
 extern const char* const kSynchronisation;  // an n:m synchronisation
 extern const char* const kJoinOnOnePath;    // an and-join one path comes to twice, unforked
@@ -72,6 +74,8 @@ extern const char* const kModelCallCycle;   // a cycle of calls or forwardings
 // A reading the design leaves open, taken at a start point that is judged.
 extern const char* const kJoinInPart;     // an and-join some inputs of which come from other paths
 extern const char* const kUnboundPlugin;  // a plug-in not bound: the stub works in its place
+extern const char* const kShares;         // probabilities below 0 or adding up to 0, shared out
+extern const char* const kRingOnce;       // a ring with no way out, its way ending where it returns
 }  // namespace lqn_work
 
 // The work of one element (a responsibility reference, or a stub without plug-ins) per arrival.
