@@ -471,6 +471,21 @@ void LqnGenerator::PushThen(std::function<void()> then) {
   work_.push_back(work);
 }
 
+void LqnGenerator::PushThenAfterWaitingJoins(std::function<void()> then) {
+  PushThenAfterWaitingJoins(waiting_joins_.size(), std::move(then));
+}
+
+void LqnGenerator::PushThenAfterWaitingJoins(std::size_t first, std::function<void()> then) {
+  PushThen([this, first, then = std::move(then)] {
+    if (!HasWaitingJoin(first)) {
+      then();
+      return;
+    }
+    PushThenAfterWaitingJoins(first, then);
+    GoOnFromWaitingJoin(first);
+  });
+}
+
 void LqnGenerator::RunWork() {
   while (!work_.empty()) {
     const Work work = work_.back();

@@ -244,9 +244,12 @@ class LqnGenerator {
   // there was one.
   bool ForgetGoneOnJoin(Hyperedge* element);
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
-  // to walk from a start point: the other branches do not come to it on this walk. False when
-  // no branch waits at one.
-  bool GoOnFromWaitingJoin();
+  // to walk from a start point (or from a loop's body): the other branches do not come to it on
+  // this walk. Only the joins from the `first` of waiting_joins_ on are taken. False when no
+  // branch waits at one.
+  bool GoOnFromWaitingJoin(std::size_t first = 0);
+  // Whether a branch waits at one of the or-joins from the `first` of waiting_joins_ on.
+  bool HasWaitingJoin(std::size_t first) const;
   // Whether following every successor link (each branch of a fork, whatever its connection)
   // leads from `from` to `to`.
   static bool ReachesBySuccessors(const LqnActivity* from, const LqnActivity* to);
@@ -265,6 +268,10 @@ class LqnGenerator {
 
   void PushTraverse(Hyperedge* from, Hyperedge* to);
   void PushThen(std::function<void()> then);
+  // Pushes `then` to run once the or-joins that branches come to from now on and wait at went
+  // on: the path after such a join in a loop's body is walked there, before the body replies.
+  void PushThenAfterWaitingJoins(std::function<void()> then);
+  void PushThenAfterWaitingJoins(std::size_t first, std::function<void()> then);
   void RunWork();
 
   void Start2Lqn(Hyperedge* start);

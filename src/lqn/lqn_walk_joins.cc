@@ -418,8 +418,17 @@ void LqnGenerator::DrainWaiting(Join* join, const Mstack* except,
   join->waiting.clear();
 }
 
-bool LqnGenerator::GoOnFromWaitingJoin() {
-  for (Hyperedge* element : waiting_joins_) {
+bool LqnGenerator::HasWaitingJoin(std::size_t first) const {
+  for (std::size_t i = first; i < waiting_joins_.size(); ++i) {
+    const Join& join = joins_.at(waiting_joins_[i]);
+    if (!join.gone_on && !join.waiting.empty()) return true;
+  }
+  return false;
+}
+
+bool LqnGenerator::GoOnFromWaitingJoin(std::size_t first) {
+  for (std::size_t i = first; i < waiting_joins_.size(); ++i) {
+    Hyperedge* element = waiting_joins_[i];
     Join& join = joins_.at(element);
     if (join.gone_on || join.waiting.empty()) continue;
     // Every branch that this walk brings to the or-join has come: the path goes on from it with

@@ -149,7 +149,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   current_stack_ = NewStack(nullptr);
   ComeInBy(body);
   Hyperedge* exit = following.front();
-  PushThen([this, loop, exit, body, body_task, kept_stack, after_head] {
+  PushThenAfterWaitingJoins([this, loop, exit, body, body_task, kept_stack, after_head] {
     // The body's latest activity replies, unless it makes a call of its own or cannot end the
     // body: then an activity after it does. A body that ended elsewhere gets its replies where
     // its ways end (MendReplies).

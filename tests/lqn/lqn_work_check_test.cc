@@ -217,6 +217,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Each branch of the and-fork once, the work back in the caller too.
       {"work-andfork-one-branch-back-in-caller", {{3, 2.0}, {7, 3.0}, {9, 4.0}}, 6.0},
       {"work-two-outside-no-component", {{2, 1.0}, {3, 2.0}}, 3.0},
+      // A loop "3 times" round an or-fork of equal shares (1 and 2) and an or-join, then 4; the
+      // exit 8. A second start point's path enters the same or-join.
+      {"work-loop-orjoin-second-start", {{8, 1.5}, {11, 3.0}, {18, 12.0}, {21, 8.0}}, 24.5},
       // Counts "3", none and "often" of service times 1, 2 and 3.
       {"loops", {{10, 3.0}, {13, 2.0}, {16, 3.0}}, 8.0},
       {"../scenarios/rings", {{4, 1.0}}, 1.0},
