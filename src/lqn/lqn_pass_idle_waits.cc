@@ -45,7 +45,8 @@ bool Whole(double calls) { return std::floor(calls) == calls; }
 // of no time in turn: the next round judges those callers' tasks only.
 class IdleWaitMender {
  public:
-  IdleWaitMender(Lqn* model, const LqnNote& note) : note_(note), reach_(*model) {
+  IdleWaitMender(Lqn* model, const LqnNote& note)
+      : note_(note), callers_(model->EntriesMade()), reach_(*model) {
     for (const auto& task : model->Tasks()) {
       task_order_.emplace(task.get(), task_order_.size());
       if (!task->IsReference()) judged_.push_back(task.get());
@@ -140,9 +141,9 @@ class IdleWaitMender {
     for (const auto& forward : forwarding_) mending.push_back(forward.first);
     std::vector<LqnTask*> calling;
     for (const LqnEntry* entry : mending) {
-      auto found = callers_.find(entry);
-      if (found == callers_.end()) continue;
-      for (LqnActivity* activity : found->second) {
+      const std::vector<LqnActivity*>* found = callers_.Find(entry);
+      if (found == nullptr) continue;
+      for (LqnActivity* activity : *found) {
         if (Requests(*activity) && activity->CallTarget() == entry)
           calling.push_back(activity->Task());
       }
@@ -283,8 +284,8 @@ class IdleWaitMender {
 
   const LqnNote& note_;
   // The activities that send each entry a request, found once: the mends only drop such
-  // requests.
-  std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> callers_;
+  // requests. (A value is a reference that stands: the table has room for every entry.)
+  EntryTable<std::vector<LqnActivity*>> callers_;
   std::unordered_map<const LqnTask*, std::size_t> task_order_;
   // The tasks the round judges.
   std::vector<LqnTask*> judged_;
