@@ -54,6 +54,7 @@ LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
   if (identifier != stem + "_" || stem.size() != 1) stem = identifier;
   task_names_.insert(identifier);
   task->TakeIdentifier(std::move(identifier), std::move(stem));
+  task->NumberEntriesFrom(&entries_made_);
   tasks_.push_back(std::move(task));
   return tasks_.back().get();
 }

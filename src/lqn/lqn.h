@@ -3,6 +3,7 @@
 #ifndef TARVIK_LQN_LQN_H
 #define TARVIK_LQN_LQN_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,8 @@ class Lqn {
   LqnDevice* GetDevice(int id) const;
 
   const std::vector<std::unique_ptr<LqnTask>>& Tasks() const { return tasks_; }
+  // How many entries the model's tasks have made: each entry's number is below it.
+  std::size_t EntriesMade() const { return entries_made_; }
   // The tasks taken out of the model (LeaveOut), which are not written.
   const std::vector<std::unique_ptr<LqnTask>>& LeftOutTasks() const { return left_out_; }
   const std::vector<std::unique_ptr<LqnDevice>>& Devices() const { return devices_; }
@@ -78,6 +81,7 @@ class Lqn {
   std::unique_ptr<LqnDevice> infinite_processor_;
   std::unordered_map<TaskKey, LqnTask*, TaskKeyHash> task_by_key_;
   std::unordered_set<std::string> task_names_;  // every task's identifier, left out or not
+  std::size_t entries_made_ = 0;
   int default_task_counter_ = 0;
   int ref_task_counter_ = 0;
 };

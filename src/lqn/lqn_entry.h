@@ -4,6 +4,7 @@
 #ifndef TARVIK_LQN_LQN_ENTRY_H
 #define TARVIK_LQN_LQN_ENTRY_H
 
+#include <cstddef>
 #include <string>
 
 class LqnActivity;
@@ -20,6 +21,10 @@ class LqnEntry {
   const std::string& Name() const { return name_; }
   LqnTask* Task() const { return task_; }
   int Index() const { return index_; }
+  // The entry's place among all the entries its model has made (its task's alone, before the
+  // task is in a model): tables of every entry are kept in vectors by it.
+  std::size_t Number() const { return number_; }
+  void SetNumber(std::size_t number) { number_ = number; }
   void SetIndex(int index) { index_ = index; }
   LqnActivity* FirstActivity() const { return first_activity_; }
   void SetFirstActivity(LqnActivity* activity) { first_activity_ = activity; }
@@ -42,6 +47,7 @@ class LqnEntry {
   std::string name_;
   LqnTask* task_;
   int index_;
+  std::size_t number_ = 0;
   LqnActivity* first_activity_ = nullptr;
   bool forwards_ = false;
   LqnEntry* forward_target_ = nullptr;

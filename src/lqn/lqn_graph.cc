@@ -93,7 +93,7 @@ std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
   return firsts;
 }
 
-RequestChains::RequestChains(const Lqn& model) {
+RequestChains::RequestChains(const Lqn& model) : to_(model.EntriesMade()) {
   EntryRequests requests;
   for (const auto& task : model.Tasks()) {
     for (const auto& entry : task->Entries()) {
@@ -112,16 +112,17 @@ bool RequestChains::ReachTask(const LqnEntry* from, const LqnTask* to) const {
 }
 
 bool RequestChains::Search(const LqnEntry* from, const LqnTask* to) const {
-  std::unordered_set<const LqnEntry*> seen{from};
+  seen_.Clear();
+  seen_.Mark(from);
   std::vector<const LqnEntry*> ahead{from};
   while (!ahead.empty()) {
     const LqnEntry* at = ahead.back();
     ahead.pop_back();
     if (at->Task() == to) return true;
-    auto next = to_.find(at);
-    if (next == to_.end()) continue;
-    for (const LqnEntry* entry : next->second) {
-      if (seen.insert(entry).second) ahead.push_back(entry);
+    const std::vector<const LqnEntry*>* next = to_.Find(at);
+    if (next == nullptr) continue;
+    for (const LqnEntry* entry : *next) {
+      if (seen_.Mark(entry)) ahead.push_back(entry);
     }
   }
   return false;

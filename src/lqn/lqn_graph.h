@@ -57,30 +57,33 @@ inline bool Sends(const LqnActivity* activity) {
   return activity->GetCallType() != LqnActivity::NOCALL && activity->CallTarget() != nullptr;
 }
 
-// What a walk through the graph of one task learns of each activity, by the activity's number:
-// kept from walk to walk, so that a walk allocates nothing once the table has grown to the
-// task's size, and emptied in one step. A walk stays in its task: a link joins two activities of
-// one task.
-template <typename T>
-class ActivityTable {
+// What a walk learns of each object numbered densely (Number()), kept in a vector by that
+// number: kept from walk to walk, so that a walk allocates nothing once the table has grown, and
+// emptied in one step. An activity's number is its place in its task (a walk stays in its task:
+// a link joins two activities of one task), an entry's its place in the model.
+template <typename Numbered, typename T>
+class NumberedTable {
  public:
-  // Forgets every activity.
+  // Room for the objects numbered below `size` from the start: a reference to a value stands
+  // while only those are added.
+  explicit NumberedTable(std::size_t size = 0) : slots_(size) {}
+  // Forgets everything.
   void Clear() {
     if (++stamp_ != 0) return;
     for (Slot& slot : slots_) slot.stamp = 0;
     stamp_ = 1;
   }
-  bool Has(const LqnActivity* activity) const { return Find(activity) != nullptr; }
-  const T* Find(const LqnActivity* activity) const {
-    const std::size_t at = activity->Number();
+  bool Has(const Numbered* object) const { return Find(object) != nullptr; }
+  const T* Find(const Numbered* object) const {
+    const std::size_t at = object->Number();
     return at < slots_.size() && slots_[at].stamp == stamp_ ? &slots_[at].value : nullptr;
   }
-  T* Find(const LqnActivity* activity) {
-    return const_cast<T*>(static_cast<const ActivityTable&>(*this).Find(activity));
+  T* Find(const Numbered* object) {
+    return const_cast<T*>(static_cast<const NumberedTable&>(*this).Find(object));
   }
-  // What it holds of the activity, `value` when it held nothing (then `added`).
-  T& Add(const LqnActivity* activity, const T& value, bool* added = nullptr) {
-    const std::size_t at = activity->Number();
+  // What it holds of the object, `value` when it held nothing (then `added`).
+  T& Add(const Numbered* object, const T& value, bool* added = nullptr) {
+    const std::size_t at = object->Number();
     if (at >= slots_.size()) slots_.resize(std::max(at + 1, 2 * slots_.size()));
     Slot& slot = slots_[at];
     const bool fresh = slot.stamp != stamp_;
@@ -91,14 +94,15 @@ class ActivityTable {
     if (added != nullptr) *added = fresh;
     return slot.value;
   }
-  // Holds the activity: false when it did already.
-  bool Mark(const LqnActivity* activity) {
+  T& operator[](const Numbered* object) { return Add(object, T()); }
+  // Holds the object: false when it did already.
+  bool Mark(const Numbered* object) {
     bool added = false;
-    Add(activity, T(), &added);
+    Add(object, T(), &added);
     return added;
   }
-  void Forget(const LqnActivity* activity) {
-    const std::size_t at = activity->Number();
+  void Forget(const Numbered* object) {
+    const std::size_t at = object->Number();
     if (at < slots_.size()) slots_[at].stamp = 0;
   }
 
@@ -110,7 +114,13 @@ class ActivityTable {
   std::vector<Slot> slots_;
   unsigned stamp_ = 1;
 };
+template <typename T>
+using ActivityTable = NumberedTable<LqnActivity, T>;
 using ActivityMarks = ActivityTable<char>;
+// What a pass learns of each entry of the model.
+template <typename T>
+using EntryTable = NumberedTable<LqnEntry, T>;
+using EntryMarks = EntryTable<char>;
 
 // The links as a list of their own, for a caller that changes them as it goes.
 std::vector<LqnActivity*> Listed(const LqnActivity::Links& links);
@@ -207,7 +217,9 @@ class RequestChains {
  private:
   bool Search(const LqnEntry* from, const LqnTask* to) const;
 
-  std::unordered_map<const LqnEntry*, std::vector<const LqnEntry*>> to_;
+  EntryTable<std::vector<const LqnEntry*>> to_;
+  // The entries a search has met, kept from search to search.
+  mutable EntryMarks seen_;
   mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;
 };
 

@@ -26,7 +26,12 @@ namespace {
 // waiting reach.
 class IdleTaskRound {
  public:
-  IdleTaskRound(Lqn* model, const LqnNote& note) : model_(model), note_(note), reach_(*model) {
+  IdleTaskRound(Lqn* model, const LqnNote& note)
+      : model_(model),
+        note_(note),
+        reach_(*model),
+        calls_(model->EntriesMade()),
+        forwards_(model->EntriesMade()) {
     for (const auto& task : model->Tasks()) {
       for (LqnActivity* activity : task->Activities()) {
         if (Sends(activity)) calls_[activity->CallTarget()].push_back(activity);
@@ -197,8 +202,9 @@ class IdleTaskRound {
   const LqnNote& note_;
   const RequestChains reach_;
   // The requests each entry takes: the calls of activities and the forwardings of entries.
-  std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> calls_;
-  std::unordered_map<const LqnEntry*, std::vector<LqnEntry*>> forwards_;
+  // (Their values are references that stand: they have room for every entry of the model.)
+  EntryTable<std::vector<LqnActivity*>> calls_;
+  EntryTable<std::vector<LqnEntry*>> forwards_;
   // The tasks left out this round.
   std::unordered_set<const LqnTask*> gone_;
 };

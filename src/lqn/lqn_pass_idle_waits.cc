@@ -45,7 +45,8 @@ bool Whole(double calls) { return std::floor(calls) == calls; }
 // of no time in turn: the next round judges those callers' tasks only.
 class IdleWaitMender {
  public:
-  IdleWaitMender(Lqn* model, const LqnNote& note) : note_(note), reach_(*model) {
+  IdleWaitMender(Lqn* model, const LqnNote& note)
+      : note_(note), callers_(model->EntriesMade()), reach_(*model) {
     for (const auto& task : model->Tasks()) {
       task_order_.emplace(task.get(), task_order_.size());
       if (!task->IsReference()) judged_.push_back(task.get());
@@ -57,8 +58,9 @@ class IdleWaitMender {
 
   void Mend() {
     while (!judged_.empty()) {
-      passes_.clear();
-      forwarding_.clear();
+      passes_.Clear();
+      forwarding_.Clear();
+      mending_.clear();
       busy_.clear();
       for (LqnTask* task : judged_) {
         if (!task->IsReference()) JudgeTask(task);
@@ -126,23 +128,23 @@ class IdleWaitMender {
     }
     // A forwarding of no time hands the request on at once: it keeps its task busy for none.
     if (!idle) busy_.insert(task);
+    bool added = false;
     if (idle && forwards && entry->ForwardTarget() != nullptr) {
-      forwarding_.emplace(entry, entry->ForwardTarget());
+      forwarding_.Add(entry, entry->ForwardTarget(), &added);
     } else if (idle && !forwards && !runs.empty()) {
-      passes_.emplace(entry, std::move(passed));
+      Passed& kept = passes_.Add(entry, Passed(), &added);
+      if (added) kept = std::move(passed);
     }
+    if (added) mending_.push_back(entry);
   }
 
   // The tasks whose calls to mend, in the model's order.
   std::vector<LqnTask*> CallingTasks() const {
-    std::vector<const LqnEntry*> mending;
-    for (const auto& pass : passes_) mending.push_back(pass.first);
-    for (const auto& forward : forwarding_) mending.push_back(forward.first);
     std::vector<LqnTask*> calling;
-    for (const LqnEntry* entry : mending) {
-      auto found = callers_.find(entry);
-      if (found == callers_.end()) continue;
-      for (LqnActivity* activity : found->second) {
+    for (const LqnEntry* entry : mending_) {
+      const std::vector<LqnActivity*>* found = callers_.Find(entry);
+      if (found == nullptr) continue;
+      for (LqnActivity* activity : *found) {
         if (Requests(*activity) && activity->CallTarget() == entry)
           calling.push_back(activity->Task());
       }
@@ -156,7 +158,7 @@ class IdleWaitMender {
   bool OfNoTime(const LqnTask& task, const LqnActivity* activity) {
     if (timed_task_ != &task) {
       timed_task_ = &task;
-      timed_.clear();
+      timed_.Clear();
       for (const auto& entry : task.Entries()) {
         const std::vector<const LqnActivity*> graph =
             Reached(entry->FirstActivity(), nullptr);
@@ -166,12 +168,14 @@ class IdleWaitMender {
               const LqnEntry* called = step->CallTarget();
               return step->ServiceTime() <= 0.0 &&
                      (step->GetCallType() != LqnActivity::SYNC || called == nullptr ||
-                      passes_.count(called) != 0 || forwarding_.count(called) != 0);
+                      passes_.Has(called) || forwarding_.Has(called));
             });
-        if (!no_time) timed_.insert(graph.begin(), graph.end());
+        if (!no_time) {
+          for (const LqnActivity* step : graph) timed_.Mark(step);
+        }
       }
     }
-    return timed_.count(activity) == 0;
+    return !timed_.Has(activity);
   }
 
   // Whether a call of `activity` that waits for an entry of no time of the task `to` loses no
@@ -187,14 +191,13 @@ class IdleWaitMender {
     const std::vector<LqnActivity*> activities = task->Activities();
     for (LqnActivity* activity : activities) {
       if (!Requests(*activity)) continue;
-      const auto forward = forwarding_.find(activity->CallTarget());
-      if (forward != forwarding_.end()) {
-        mended = CallWhereForwarded(task, activity, forward->second) || mended;
+      LqnEntry* const* forward = forwarding_.Find(activity->CallTarget());
+      if (forward != nullptr) {
+        mended = CallWhereForwarded(task, activity, *forward) || mended;
         continue;
       }
-      const auto pass = passes_.find(activity->CallTarget());
-      if (pass != passes_.end())
-        mended = SendPassedRequests(task, activity, pass->second) || mended;
+      const Passed* pass = passes_.Find(activity->CallTarget());
+      if (pass != nullptr) mended = SendPassedRequests(task, activity, *pass) || mended;
     }
     return mended;
   }
@@ -283,8 +286,8 @@ class IdleWaitMender {
 
   const LqnNote& note_;
   // The activities that send each entry a request, found once: the mends only drop such
-  // requests.
-  std::unordered_map<const LqnEntry*, std::vector<LqnActivity*>> callers_;
+  // requests. (A value is a reference that stands: the table has room for every entry.)
+  EntryTable<std::vector<LqnActivity*>> callers_;
   std::unordered_map<const LqnTask*, std::size_t> task_order_;
   // The tasks the round judges.
   std::vector<LqnTask*> judged_;
@@ -296,12 +299,13 @@ class IdleWaitMender {
   // What the round found: the entries of no time whose calls the callers send on, those that
   // forward (in a task that works: a task that does not goes as a whole, with
   // LeaveOutIdleTasks), and the busy tasks.
-  std::unordered_map<const LqnEntry*, Passed> passes_;
-  std::unordered_map<const LqnEntry*, LqnEntry*> forwarding_;
+  EntryTable<Passed> passes_;
+  EntryTable<LqnEntry*> forwarding_;
+  std::vector<const LqnEntry*> mending_;  // the entries of either
   std::unordered_set<const LqnTask*> busy_;
   // The steps of the entries of `timed_task_` that take time, found for the task mended.
   const LqnTask* timed_task_ = nullptr;
-  std::unordered_set<const LqnActivity*> timed_;
+  ActivityMarks timed_;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -14,15 +13,15 @@
 
 void NoteCallCycles(const Lqn& model, const LqnNote& note) {
   LqnCallGraph graph;
-  std::unordered_map<const LqnEntry*, std::size_t> number;
+  EntryTable<std::size_t> number(model.EntriesMade());
   std::vector<const LqnEntry*> entries;
   std::size_t task_number = 0;
   for (const auto& task : model.Tasks()) {
     for (const auto& entry : task->Entries()) {
-      number[entry.get()] = entries.size();
+      number.Add(entry.get(), entries.size());
+      if (task->IsReference()) graph.roots.push_back(entries.size());
       entries.push_back(entry.get());
       graph.task_of.push_back(task_number);
-      if (task->IsReference()) graph.roots.push_back(number[entry.get()]);
     }
     ++task_number;
   }
@@ -30,9 +29,9 @@ void NoteCallCycles(const Lqn& model, const LqnNote& note) {
   EntryRequests requests;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     requests.ForEach(*entries[i], [&](const EntryRequests::Sent& sent) {
-      auto target = number.find(sent.to);
-      if (target == number.end()) return;
-      graph.requests[i].push_back(LqnRequest{target->second, sent.kind == -1 ? LqnRequest::FORWARD
+      const std::size_t* target = number.Find(sent.to);
+      if (target == nullptr) return;
+      graph.requests[i].push_back(LqnRequest{*target, sent.kind == -1 ? LqnRequest::FORWARD
                                                              : sent.kind == LqnActivity::SYNC
                                                                  ? LqnRequest::SYNC
                                                                  : LqnRequest::ASYNC});
@@ -53,19 +52,19 @@ void NoteCallCycles(const Lqn& model, const LqnNote& note) {
 
 void NoteMixedRequests(const Lqn& model, const LqnNote& note) {
   constexpr int kWaits = 1, kDoesNotWait = 2;
-  std::unordered_map<const LqnEntry*, int> kinds;
+  EntryTable<int> kinds(model.EntriesMade());
   EntryRequests requests;
   for (const auto& task : model.Tasks()) {
     for (const auto& entry : task->Entries()) {
       requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) {
-        kinds[sent.to] |= sent.kind == -1 || sent.kind == LqnActivity::SYNC ? kWaits : kDoesNotWait;
+        kinds.Add(sent.to, 0) |= sent.kind == -1 || sent.kind == LqnActivity::SYNC ? kWaits : kDoesNotWait;
       });
     }
   }
   for (const auto& task : model.Tasks()) {
     for (const auto& entry : task->Entries()) {
-      auto found = kinds.find(entry.get());
-      if (found == kinds.end() || found->second != (kWaits | kDoesNotWait)) continue;
+      const int* found = kinds.Find(entry.get());
+      if (found == nullptr || *found != (kWaits | kDoesNotWait)) continue;
       note("Entry " + entry->Name() +
            ": it takes requests that wait for its reply and requests that do not, which a solver "
            "refuses.");

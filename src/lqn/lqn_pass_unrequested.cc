@@ -1,7 +1,6 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -12,10 +11,10 @@
 #include "lqn/lqn_task.h"
 
 void LeaveOutUnrequested(Lqn* model, const LqnNote& note) {
-  std::unordered_set<const LqnEntry*> requested;
+  EntryMarks requested(model->EntriesMade());
   std::vector<const LqnEntry*> ahead;
   const auto request = [&](const LqnEntry* entry) {
-    if (entry != nullptr && requested.insert(entry).second) ahead.push_back(entry);
+    if (entry != nullptr && requested.Mark(entry)) ahead.push_back(entry);
   };
   for (const auto& task : model->Tasks()) {
     if (!task->IsReference()) continue;
@@ -33,7 +32,7 @@ void LeaveOutUnrequested(Lqn* model, const LqnNote& note) {
   for (LqnTask* task : tasks) {
     std::vector<LqnEntry*> unrequested;
     for (const auto& entry : task->Entries()) {
-      if (requested.count(entry.get()) != 0) continue;
+      if (requested.Has(entry.get())) continue;
       unrequested.push_back(entry.get());
       // The work it held, in the order the file lists its activities.
       std::string held;

@@ -413,25 +413,25 @@ void MendReplies(Lqn* model, const std::function<void(const std::string&)>& note
   // The entries owing a reply: those called synchronously, and those that requests are
   // forwarded to (a solver takes a forwarded request as one that waits for its reply, whatever
   // the request that reached the forwarding entry).
-  std::unordered_set<const LqnEntry*> owing;
+  EntryMarks owing(model->EntriesMade());
   for (const auto& task : model->Tasks()) {
     for (const LqnActivity* activity : task->Activities()) {
       if (activity->GetCallType() == LqnActivity::SYNC && activity->CallTarget() != nullptr)
-        owing.insert(activity->CallTarget());
+        owing.Mark(activity->CallTarget());
     }
     for (const auto& entry : task->Entries()) {
       if (entry->Forwards() && entry->ForwardTarget() != nullptr)
-        owing.insert(entry->ForwardTarget());
+        owing.Mark(entry->ForwardTarget());
     }
   }
   for (const auto& task : model->Tasks()) {
     for (const auto& entry : task->Entries()) {
-      if (owing.count(entry.get()) != 0 && entry->FirstActivity() != nullptr)
+      if (owing.Has(entry.get()) && entry->FirstActivity() != nullptr)
         ReplyMender(entry.get(), note).Mend();
     }
     // A solver refuses a reply to an entry that no synchronous request reaches.
     for (LqnActivity* activity : task->Activities()) {
-      if (activity->ReplyTo() == nullptr || owing.count(activity->ReplyTo()) != 0) continue;
+      if (activity->ReplyTo() == nullptr || owing.Has(activity->ReplyTo())) continue;
       note("Entry " + activity->ReplyTo()->Name() + " takes no synchronous request, so " +
            activity->Description() + " does not reply to it.");
       activity->DropReply();

@@ -71,7 +71,7 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
 
   // The requests, task to task, and which tasks send requests that end at each entry.
   EntryRequests requests;
-  std::unordered_map<const LqnEntry*, std::vector<std::size_t>> senders;
+  EntryTable<std::vector<std::size_t>> senders(model.EntriesMade());
   std::unordered_map<const LqnEntry*, const LqnEntry*> forwards;
   for (TaskFacts& facts : tasks) {
     const std::size_t from = index[facts.task];
@@ -152,18 +152,18 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
     const std::size_t layer = static_cast<std::size_t>(facts.layer);
     stations[layer].push_back(facts.entries);
     for (const auto& entry : facts.task->Entries()) {
-      auto sent = senders.find(entry.get());
-      if (sent != senders.end()) clients[layer].insert(sent->second.begin(), sent->second.end());
+      const std::vector<std::size_t>* sent = senders.Find(entry.get());
+      if (sent != nullptr) clients[layer].insert(sent->begin(), sent->end());
     }
   }
   // A request that an entry forwards makes its sender a client of where it is forwarded to.
   for (const auto& [entry, to] : forwards) {
-    auto sent = senders.find(entry);
-    if (sent == senders.end()) continue;
+    const std::vector<std::size_t>* sent = senders.Find(entry);
+    if (sent == nullptr) continue;
     std::unordered_set<const LqnEntry*> passed{entry};
     for (const LqnEntry* target = to; target != nullptr && passed.insert(target).second;) {
       const std::size_t layer = static_cast<std::size_t>(tasks[index[target->Task()]].layer);
-      if (layer != 0) clients[layer].insert(sent->second.begin(), sent->second.end());
+      if (layer != 0) clients[layer].insert(sent->begin(), sent->end());
       auto further = forwards.find(target);
       target = further != forwards.end() ? further->second : nullptr;
     }

@@ -95,6 +95,7 @@ std::unique_ptr<LqnTask> LqnTask::NewForkTask() {
 LqnEntry* LqnTask::NewEntry() {
   entries_.push_back(std::make_unique<LqnEntry>(stem_ + "_E" + std::to_string(++entry_counter_),
                                                 this, static_cast<int>(entries_.size())));
+  entries_.back()->SetNumber((*entries_made_)++);
   return entries_.back().get();
 }
 
@@ -103,6 +104,7 @@ LqnEntry* LqnTask::NewRefEntry() {
   if (++ref_entry_counter_ > 1) name += std::to_string(ref_entry_counter_);
   entries_.push_back(
       std::make_unique<LqnEntry>(std::move(name), this, static_cast<int>(entries_.size())));
+  entries_.back()->SetNumber((*entries_made_)++);
   return entries_.back().get();
 }
 

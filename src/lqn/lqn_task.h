@@ -39,6 +39,8 @@ class LqnTask {
   // what the names of its entries, activities and helper tasks begin with (the identifier, or
   // the one character a name of one character was padded from).
   void TakeIdentifier(std::string identifier, std::string stem);
+  // Numbers the entries it makes from the model's count of entries made (`entries_made`).
+  void NumberEntriesFrom(std::size_t* entries_made) { entries_made_ = entries_made; }
   LqnDevice* Processor() const { return processor_; }
   LqnTask* Parent() const { return parent_; }
   bool IsReference() const { return reference_; }
@@ -137,6 +139,9 @@ class LqnTask {
   int fork_counter_ = 0;
   int activity_counter_ = 0;
   std::vector<std::unique_ptr<LqnEntry>> entries_;
+  // The count its entries are numbered from: the model's, or the task's own.
+  std::size_t own_entries_made_ = 0;
+  std::size_t* entries_made_ = &own_entries_made_;
   std::vector<std::unique_ptr<LqnEntry>> left_out_;
   LqnStore<LqnActivity> owned_;  // every activity, linked or not
   // Unlist leaves a hole (null) where each activity was, closed when the list is next read:

@@ -26,17 +26,17 @@ std::size_t WordLength(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-LqnWrittenNames::LqnWrittenNames(const Lqn& model, const LqnWriter& writer) {
+void LqnWrittenNames::ReadNames() const {
   // How many activities of the model, written or not, hold each own name.
   std::unordered_map<std::string, int> holders;
   const auto count = [&holders](const LqnActivity& activity) { ++holders[activity.Name()]; };
-  for (const auto& task : model.Tasks()) task->ForEachMadeActivity(count);
-  for (const auto& task : model.LeftOutTasks()) task->ForEachMadeActivity(count);
-  for (const auto& task : model.Tasks()) {
+  for (const auto& task : model_.Tasks()) task->ForEachMadeActivity(count);
+  for (const auto& task : model_.LeftOutTasks()) task->ForEachMadeActivity(count);
+  for (const auto& task : model_.Tasks()) {
     for (const LqnActivity* activity : task->Activities()) {
       const std::string& own = activity->Name();
       const std::size_t word = WordLength(own, 0);
-      const std::string written = writer.NameOf(activity);
+      const std::string written = writer_.NameOf(activity);
       if (word == 0 || holders[own] != 1 || written == own) continue;
       by_first_word_[own.substr(0, word)].push_back(Named{own, written});
     }
@@ -48,6 +48,10 @@ LqnWrittenNames::LqnWrittenNames(const Lqn& model, const LqnWriter& writer) {
 }
 
 std::string LqnWrittenNames::Of(const std::string& note) const {
+  if (!read_) {
+    ReadNames();
+    read_ = true;
+  }
   std::string result;
   result.reserve(note.size());
   std::size_t at = 0;

@@ -13,8 +13,9 @@ class LqnWriter;
 
 class LqnWrittenNames {
  public:
-  // Reads the names of every activity the writer writes; the model must not change after.
-  LqnWrittenNames(const Lqn& model, const LqnWriter& writer);
+  // The names of every activity the writer writes, read when a note first asks for them (a run
+  // with no notes reads none); the model must not change after.
+  LqnWrittenNames(const Lqn& model, const LqnWriter& writer) : model_(model), writer_(writer) {}
 
   // The note with each activity's own name, where it stands whole, replaced by the name the
   // file writes. An activity the file does not write keeps its own name, and so does one whose
@@ -27,9 +28,14 @@ class LqnWrittenNames {
     std::string own;
     std::string written;
   };
+  void ReadNames() const;
+
+  const Lqn& model_;
+  const LqnWriter& writer_;
+  mutable bool read_ = false;
   // By the first word of the own name (up to a character an identifier cannot hold), longest
   // first.
-  std::unordered_map<std::string, std::vector<Named>> by_first_word_;
+  mutable std::unordered_map<std::string, std::vector<Named>> by_first_word_;
 };
 
 #endif

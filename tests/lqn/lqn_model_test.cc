@@ -150,6 +150,27 @@ TEST_F(LqnModelTest, EveryEntryStartsWithAnActivityOfItsOwn) {
   EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
 }
 
+// The passes keep what they learn of entries in vectors by the entries' numbers: every entry of
+// a model, of whichever task made it when, has a number of its own below EntriesMade.
+TEST_F(LqnModelTest, EveryEntryOfTheModelHasANumberOfItsOwn) {
+  LqnTask* first = model_->NewDefaultTask();
+  LqnTask* reference = model_->NewRefTask();
+  std::vector<const LqnEntry*> entries = {first->NewEntry(), reference->NewRefEntry()};
+  LqnTask* loop = model_->NewLoopTask(first);
+  LqnTask* fork = model_->NewForkTask(loop);
+  entries.push_back(first->NewEntry());
+  entries.push_back(loop->NewEntry());
+  entries.push_back(fork->NewEntry());
+  entries.push_back(reference->NewRefEntry());
+  ASSERT_EQ(model_->EntriesMade(), entries.size());
+  std::vector<bool> taken(entries.size(), false);
+  for (const LqnEntry* entry : entries) {
+    ASSERT_LT(entry->Number(), entries.size()) << entry->Name();
+    EXPECT_FALSE(taken[entry->Number()]) << entry->Name();
+    taken[entry->Number()] = true;
+  }
+}
+
 TEST_F(LqnModelTest, RefusedLinkLinksNeitherEnd) {
   LqnTask* task = model_->NewDefaultTask();
   task->NewEntry();
