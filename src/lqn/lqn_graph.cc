@@ -127,3 +127,22 @@ bool RequestChains::Search(const LqnEntry* from, const LqnTask* to) const {
   }
   return false;
 }
+
+LqnActivity* JoinBranches(LqnTask* task, const std::vector<LqnActivity*>& ends, int connection,
+                          const char* suffix) {
+  LqnActivity* join = task->NewActivity(nullptr, suffix);
+  join->SetConnection(connection);
+  for (LqnActivity* end : ends) {
+    if (end->GetConnection() == LqnActivity::OR_JOIN ||
+        end->GetConnection() == LqnActivity::AND_JOIN) {
+      LqnActivity* step = task->NewActivity();
+      LqnTask::LinkActivities(end, step);
+      task->ListLinked(step);
+      end = step;
+    }
+    end->SetConnection(LqnActivity::BRANCH_END);
+    LqnTask::LinkActivities(end, join);
+  }
+  task->ListLinked(join);
+  return join;
+}

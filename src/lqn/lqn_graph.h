@@ -143,6 +143,11 @@ class LqnFollowing {
 };
 inline LqnFollowing Following(const LqnActivity* activity) { return LqnFollowing(activity); }
 
+// A new join of `connection` (named with `suffix`) in `task`, gathering `ends`, each the end of a
+// branch; a join among them ends its branch through a step of no work after it.
+LqnActivity* JoinBranches(LqnTask* task, const std::vector<LqnActivity*>& ends, int connection,
+                          const char* suffix);
+
 // The activities reached from `from`, itself included, without going on from `stop`, in the order
 // found.
 std::vector<const LqnActivity*> Reached(const LqnActivity* from, const LqnActivity* stop);

@@ -381,23 +381,12 @@ LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork)
   };
   for (auto at = region.rbegin(); at != region.rend(); ++at) {
     if (!IsFork(*at)) continue;
-    LqnActivity* join = task->NewActivity(nullptr, IsOrFork(*at) ? "OrJoin" : "AndJoin");
-    join->SetConnection(IsOrFork(*at) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN);
-    for (LqnActivity* branch : Listed((*at)->Successors())) {
-      LqnActivity* end = end_of(branch);
-      if (end->GetConnection() == LqnActivity::OR_JOIN ||
-          end->GetConnection() == LqnActivity::AND_JOIN) {
-        // A join made for a fork in the branch ends it through a step of no work.
-        LqnActivity* step = task->NewActivity();
-        LqnTask::LinkActivities(end, step);
-        task->ListLinked(step);
-        end = step;
-      }
-      end->SetConnection(LqnActivity::BRANCH_END);
-      LqnTask::LinkActivities(end, join);
-    }
-    task->ListLinked(join);
-    closed[*at] = join;
+    // A join made for a fork in a branch ends it through a step of no work.
+    std::vector<LqnActivity*> ends;
+    for (LqnActivity* branch : Listed((*at)->Successors())) ends.push_back(end_of(branch));
+    closed[*at] =
+        JoinBranches(task, ends, IsOrFork(*at) ? LqnActivity::OR_JOIN : LqnActivity::AND_JOIN,
+                     IsOrFork(*at) ? "OrJoin" : "AndJoin");
   }
   return closed.at(fork);
 }

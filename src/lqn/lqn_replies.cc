@@ -349,11 +349,55 @@ class ReplyMender {
       const LqnActivity* until = meeting != nullptr ? meeting : stop;
       if (at->GetConnection() == LqnActivity::OR_FORK) {
         PushBranches(at, until, parts);
+      } else if (LqnActivity* join =
+                     until == nullptr && InLoopBody() ? JoinBranchEnds(at) : nullptr) {
+        // A loop's next pass, and the path after the loop, wait for every branch of its body:
+        // the reply follows their join. (Elsewhere the first branch replies: the caller goes on
+        // with the way that comes back to it.)
+        at = join;
+        continue;
       } else {
         parts->emplace_back(at->Successors().front(), until);
       }
       return;
     }
+  }
+
+  // Whether the entry is a loop body's, or that of a task standing in for another in a body.
+  bool InLoopBody() const {
+    return entry_->Task() != nullptr && entry_->Task()->Parent() != nullptr;
+  }
+
+  // The branches of an and-fork that each run as one chain (a fork of one branch is a step, an
+  // and-fork whose branches are joined so a chain too) to an end of their own meet at a new
+  // and-join; null when a branch or-forks, joins or replies.
+  static constexpr int kJoinDepth = 8;
+  LqnActivity* JoinBranchEnds(LqnActivity* fork, int depth = 0) {
+    std::vector<LqnActivity*> ends;
+    for (LqnActivity* at : fork->Successors()) {
+      while (at->Successors().size() == 1 && !IsJoin(at)) at = at->Successors().front();
+      // An and-fork within the branch, as far down as a few levels, is joined first.
+      if (at->GetConnection() == LqnActivity::AND_FORK && at->Successors().size() > 1 &&
+          depth < kJoinDepth) {
+        at = JoinBranchEnds(at, depth + 1);
+        if (at == nullptr) return nullptr;
+        ends.push_back(at);
+        continue;
+      }
+      const int connection = at->GetConnection();
+      if (!at->Successors().empty() || at->Predecessors().size() != 1 || at->ReplyTo() != nullptr ||
+          (connection != LqnActivity::END_ACTIVITY && connection != LqnActivity::SEQUENCE &&
+           connection != LqnActivity::BRANCH_END) ||
+          std::find(ends.begin(), ends.end(), at) != ends.end())
+        return nullptr;
+      ends.push_back(at);
+    }
+    LqnActivity* join = JoinBranches(fork->Task(), ends, LqnActivity::AND_JOIN, "");
+    counts_.clear();
+    note_("Entry " + entry_->Name() + ": the branches of " + fork->Description() +
+          " end apart and none replies; they meet at " + join->Name() +
+          ", so that the loop waits for them all.");
+    return join;
   }
 
   // The way ends at `activity` (or goes on from it to a join): it, or an activity right after

@@ -8,6 +8,7 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_graph.h"
 #include "lqn/lqn_message.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
@@ -19,6 +20,22 @@
 #include "paths/stub.h"
 
 using lqn_walk::NameOr;
+
+namespace {
+
+// Whether the graph of `entry` has an and-fork and more than one activity where a way ends.
+bool EndsApart(const LqnEntry* entry) {
+  if (entry->FirstActivity() == nullptr) return false;
+  int ends = 0;
+  bool and_fork = false;
+  for (const LqnActivity* activity : Reached(entry->FirstActivity(), nullptr)) {
+    if (activity->Successors().empty()) ++ends;
+    and_fork = and_fork || activity->GetConnection() == LqnActivity::AND_FORK;
+  }
+  return and_fork && ends > 1;
+}
+
+}  // namespace
 
 LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
   if (loop_scopes_.empty()) return task;
@@ -153,8 +170,10 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     // The body's latest activity replies, unless it makes a call of its own or cannot end the
     // body: then an activity after it does. A body that ended elsewhere gets its replies where
     // its ways end (MendReplies).
-    LqnActivity* closing = FreeStep(body_task);
-    if (closing == nullptr) {
+    // A body whose and-fork branches end apart is answered once they have all ended
+    // (MendReplies joins them): no one branch's end replies.
+    LqnActivity* closing = EndsApart(body) ? nullptr : FreeStep(body_task);
+    if (closing == nullptr && !EndsApart(body)) {
       const LqnPlacement placement = FindPlacement(body_task);
       closing =
           placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;

@@ -262,6 +262,34 @@ TEST_F(LqnGraphMendTest, AndForkAfterReplyAndWorkIsCalledOut) {
   }
 }
 
+// A loop body whose and-fork's branches end apart, one of them at an and-fork of its own, with no
+// reply: the loop waits for every branch, so they meet at joins made for them (the inner first)
+// and the reply follows. (Elsewhere the caller goes on with the way back to it, the first branch.)
+TEST_F(LqnGraphMendTest, AndBranchesThatEndApartMeetBeforeTheReply) {
+  // The server's entry runs a loop whose body is the graph below.
+  LqnActivity* head = Start("head", LqnActivity::SEQUENCE);
+  server_ = model_->NewLoopTask(server_);
+  entry_ = server_->NewEntry();
+  head->SetSyncCall(entry_);
+  LqnActivity* both = Start("both", LqnActivity::AND_FORK);
+  After(both, "left", 1.0, LqnActivity::END_ACTIVITY)->SetServiceTime(1.0);
+  LqnActivity* inner = After(After(both, "right"), "inner", 1.0, LqnActivity::AND_FORK);
+  After(inner, "up", 1.0, LqnActivity::END_ACTIVITY)->SetServiceTime(3.0);
+  After(inner, "down")->SetServiceTime(2.0);
+  ExpectMended("", "the branches of DefaultTask1_Loop1_A1_both end apart and none replies");
+  const std::string written = Written();
+  for (const char* line :
+       {"\nDefaultTask1_Loop1_A4_inner_AndFork -> DefaultTask1_Loop1_A5_up & "
+        "DefaultTask1_Loop1_A6_down;\n",
+        "\nDefaultTask1_Loop1_A5_up & DefaultTask1_Loop1_A6_down -> "
+        "DefaultTask1_Loop1_A7_AndJoin;\n"
+        "DefaultTask1_Loop1_A7_AndJoin -> DefaultTask1_Loop1_A9;\n"
+        "DefaultTask1_Loop1_A2_left & DefaultTask1_Loop1_A9 -> DefaultTask1_Loop1_A8_AndJoin;\n"
+        "DefaultTask1_Loop1_A8_AndJoin -> DefaultTask1_Loop1_A10_SendReply;\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  }
+}
+
 // An or-fork that replies once its own work is done, one of whose branches does some work and
 // then an and-fork whose branches end without meeting: no reply at the head of the branches is
 // counted. The fork goes to a step of its own after the reply, and with its branches into a task
