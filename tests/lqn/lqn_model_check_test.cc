@@ -146,6 +146,24 @@ TEST(LqnModelCheckTest, ForksAndJoinsAsASolverWalksThem) {
        "f inner 1\ns inner 0\nf up 1\ns up 0\nf down 1\ns down 0\nf met 1\ns met 0\n"
        "f back 1\ns back 0\nf third 1\ns third 0\n",
        ""},
+      // An or-fork that two or-joins match goes on from the one a solver matched last (coming
+      // to it from the or-fork's second branch), whatever follows the other.
+      {"choose -> (0.5) left + (0.5) right;\nleft -> up & down;\nright -> inner & third;\n"
+       "up + inner -> met;\ndown + third -> last;\nmet[ Server_E1 ]",
+       "f up 1\ns up 0\nf down 1\ns down 0\nf inner 1\ns inner 0\nf third 1\ns third 0\n"
+       "f met 1\ns met 0\nf last 1\ns last 0\n",
+       "entry Server_E1 must reply; the reply is not specified in the activity graph"},
+      {"choose -> (0.5) left + (0.5) right;\nleft -> up & down;\nright -> inner & third;\n"
+       "up + inner -> met;\ndown + third -> last;\nlast[ Server_E1 ]",
+       "f up 1\ns up 0\nf down 1\ns down 0\nf inner 1\ns inner 0\nf third 1\ns third 0\n"
+       "f met 1\ns met 0\nf last 1\ns last 0\n",
+       ""},
+      // An or-join whose branches only an and-fork leads to is matched to no fork, and the walk
+      // stops there: the solver does not abort.
+      {"choose -> left & right;\nright -> (0.5) inner + (0.5) third;\nleft + inner -> met;\n"
+       "met[ Server_E1 ]",
+       "f inner 1\ns inner 0\nf third 1\ns third 0\nf met 1\ns met 0\n",
+       "entry Server_E1 must reply; the reply is not specified in the activity graph"},
       // A reply made before a fork counts as none: each fork leaves only what its branches add.
       {"choose[ Server_E1 ] -> (0.5) left + (0.5) right", "",
        "entry Server_E1 must reply; the reply is not specified in the activity graph"},

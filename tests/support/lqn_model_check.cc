@@ -481,6 +481,7 @@ class Checker {
         SolverWalk walk;
         walk.task = &task;
         walk.entry = entry;
+        MatchJoins(&walk, starts_[entry]);
         Tally tally;
         Visit(&walk, starts_[entry], &tally);
         if (!walk.join_met_twice.empty())
@@ -554,10 +555,13 @@ class Checker {
   // starts with the count the fork was reached with, an or-fork's branch at the rate times its
   // probability, an and-fork's at the whole rate; the count after the fork is what its branches
   // added, so that a reply counted before the fork on the same way is dropped there. A join is
-  // passed only from the innermost fork of its own kind whose branches lead to every activity it
-  // gathers, once those branches are done; an and-join that no fork matches is a point where the
-  // branches wait for each other and is passed from each, and an or-join that no fork matches
-  // stops the solver. To match a join as a branch reaches it, the solver goes up the graph from
+  // matched, the first time a branch reaches it, to the innermost fork of its own kind whose
+  // branches lead to every activity it gathers. A fork goes on, once its branches are done, from
+  // the last join matched to it: what follows any other join matched to it is never walked, and
+  // a join met directly is not passed. An and-join that no fork above it leads to is a point
+  // where the branches wait for each other and is passed from each, an or-join that no fork
+  // leads to stops the solver, and a join that forks lead to, none of its kind, is left
+  // unmatched and not passed. To match a join as a branch reaches it, the solver goes up the graph from
   // each of the join's other activities, and finds a cycle in the graph should it meet one join
   // twice on the way up from one of them (as above a join of branches that met after another
   // join). The count is floored at five decimals.
@@ -566,6 +570,9 @@ class Checker {
     std::string entry;
     std::vector<std::string> forks;
     std::map<std::string, std::string> join_of;  // fork -> the join it goes on from
+    std::set<std::string> matched;               // the joins matched to a fork
+    std::set<std::string> waiting;               // and-joins below no fork: passed from each
+    std::set<std::string> descended;             // activity and forks above it, once gone down
     std::set<std::string> on_way;
     std::string join_met_twice;  // "join ... passes join ... twice" when that is so
     std::string unmatched_join;  // an or-join that no fork matches
@@ -591,15 +598,12 @@ class Checker {
       walk->forks.push_back(name);
       double added = 0.0;
       bool replied = tally->replied;
-      // A solver reads an or-fork's first branch last.
-      const std::size_t count = activity.next.size();
-      const std::size_t first = activity.fork == '+' ? 1 : 0;
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = (first + k) % count;
+      for (std::size_t k = 0; k < activity.next.size(); ++k) {
+        const std::size_t i = SolverBranch(activity, k);
         const bool shared = activity.fork == '+' && i < activity.shares.size();
         Tally branch{tally->count, shared ? tally->rate * activity.shares[i] : tally->rate,
                      tally->replied};
-        Step(walk, name, activity.next[i], &branch);
+        Step(walk, activity.next[i], &branch);
         added += branch.count - tally->count;
         replied = replied || branch.replied;
       }
@@ -609,21 +613,51 @@ class Checker {
       auto join = walk->join_of.find(name);
       if (join != walk->join_of.end()) Visit(walk, join->second, tally);
     } else if (!activity.next.empty()) {
-      Step(walk, name, activity.next.front(), tally);
+      Step(walk, activity.next.front(), tally);
     }
     walk->on_way.erase(name);
   }
 
-  void Step(SolverWalk* walk, const std::string& from, const std::string& to, Tally* tally) {
+  // The activity after `activity` that a solver goes down `k`-th: it reads an or-fork's first
+  // branch last.
+  static std::size_t SolverBranch(const Activity& activity, std::size_t k) {
+    const std::size_t first = activity.fork == '+' ? 1 : 0;
+    return (first + k) % activity.next.size();
+  }
+
+  void Step(SolverWalk* walk, const std::string& to, Tally* tally) {
     const Activity& next = walk->task->activities[to];
-    if (next.before.size() < 2) {
-      Visit(walk, to, tally);
-      return;
+    // A join matched to a fork is gone on from by that fork alone, and one left unmatched is not
+    // passed: only an and-join below no fork is.
+    if (next.before.size() < 2 || walk->waiting.count(to) != 0) Visit(walk, to, tally);
+  }
+
+  // Before it counts anything, a solver goes down every way from the entry's first activity,
+  // through each join from every activity it gathers, and matches each join the first time it
+  // comes to it while it is unmatched, to the innermost fork of the way there that is of its
+  // kind and whose branches lead to every activity the join gathers. When such forks are there
+  // but none of its kind, the join is left for the next time; when none is, an or-join stops the
+  // solver and an and-join is where the branches wait for each other. A fork several joins match
+  // goes on from the last.
+  void MatchJoins(SolverWalk* walk, const std::string& name) {
+    std::string key = name;
+    for (const std::string& fork : walk->forks) key += " " + fork;
+    if (!walk->descended.insert(key).second || !walk->on_way.insert(name).second) return;
+    const Activity& activity = walk->task->activities[name];
+    const bool fork = activity.next.size() > 1 || activity.fork == '+';
+    if (fork) walk->forks.push_back(name);
+    for (std::size_t k = 0; k < activity.next.size(); ++k) {
+      const std::string& to = activity.next[SolverBranch(activity, k)];
+      if (walk->task->activities[to].before.size() >= 2) MatchJoin(walk, name, to);
+      MatchJoins(walk, to);
     }
-    // A join matched to its fork already is gone on from by that fork alone.
-    for (const auto& matched : walk->join_of) {
-      if (matched.second == to) return;
-    }
+    if (fork) walk->forks.pop_back();
+    walk->on_way.erase(name);
+  }
+
+  void MatchJoin(SolverWalk* walk, const std::string& from, const std::string& to) {
+    if (walk->matched.count(to) != 0) return;
+    const Activity& next = walk->task->activities[to];
     for (const std::string& other : next.before) {
       std::set<std::string> joins;
       std::string twice;
@@ -631,20 +665,23 @@ class Checker {
           walk->join_met_twice.empty())
         walk->join_met_twice = "matching join " + to + " passes join " + twice + " twice";
     }
+    bool below_fork = false;
     for (auto fork = walk->forks.rbegin(); fork != walk->forks.rend(); ++fork) {
-      if (walk->task->activities[*fork].fork != next.join) continue;
       std::set<std::string> reached;
       for (const std::string& branch : walk->task->activities[*fork].next) {
         for (const std::string& activity : Reach(*walk->task, branch, "")) reached.insert(activity);
       }
       bool gathers = true;
       for (const std::string& activity : next.before) gathers = gathers && reached.count(activity);
-      if (!gathers) continue;
-      walk->join_of.emplace(*fork, to);
+      below_fork = below_fork || gathers;
+      if (!gathers || walk->task->activities[*fork].fork != next.join) continue;
+      walk->join_of[*fork] = to;
+      walk->matched.insert(to);
       return;
     }
+    if (below_fork) return;
     if (next.join == '&') {
-      Visit(walk, to, tally);
+      walk->waiting.insert(to);
     } else if (walk->unmatched_join.empty()) {
       walk->unmatched_join = to;
     }
