@@ -130,17 +130,18 @@ class ChainSearch {
         rings_(graph, requests_),
         first_(TaskCount(graph), kNone),
         requested_(graph.requests.size(), false),
+        plain_followed_(graph.requests.size(), 0),
         task_mark_(first_.size(), 0),
         entry_mark_(graph.requests.size(), 0) {}
 
   LqnRefusedChain Refused() {
     for (const LqnChainStart& start : CallChainStarts(graph_)) {
-      frames_.push_back(Frame{start.entry, 0, {}});
+      frames_.push_back(Frame{start.entry, 0, true, {}});
       while (!frames_.empty()) {
         Frame& frame = frames_.back();
         const std::vector<LqnRequest>& requests = requests_[frame.entry];
         if (frame.at == requests.size()) {
-          if (!frame.state.empty()) followed_.insert(std::move(frame.state));
+          if (!frame.start) Follow(frame);
           frames_.pop_back();
           if (!chain_.empty()) PopLink();
           continue;
@@ -158,12 +159,20 @@ class ChainSearch {
           if (requested_[next.to]) return RefusedChain(start.entry, next.to, true);
         }
         PushLink(next);
-        std::vector<std::size_t> state = State(next.to);
-        if (followed_.count(state) != 0) {
-          PopLink();
-          continue;
+        if (Cyclic(next.to)) {
+          std::vector<std::size_t> state = State(next.to);
+          if (followed_.count(state) != 0) {
+            PopLink();
+            continue;
+          }
+          frames_.push_back(Frame{next.to, 0, false, std::move(state)});
+        } else {
+          if (plain_followed_[next.to] & PlainBit()) {
+            PopLink();
+            continue;
+          }
+          frames_.push_back(Frame{next.to, 0, false, {}});
         }
-        frames_.push_back(Frame{next.to, 0, std::move(state)});
       }
     }
     return {};
@@ -178,8 +187,23 @@ class ChainSearch {
   struct Frame {
     std::size_t entry;
     std::size_t at;                  // the next of its requests to follow
-    std::vector<std::size_t> state;  // empty for a start
+    bool start;
+    std::vector<std::size_t> state;  // only for an entry in a ring with a cycle
   };
+
+  // Whether the state of a chain at `entry` holds tasks besides the entry and its asynchronous
+  // mark. When it does not, the state is kept as a mark by entry in place of a key in the set.
+  bool Cyclic(std::size_t entry) const { return rings_.Cyclic(rings_.RingOf(graph_.task_of[entry])); }
+  unsigned char PlainBit() const { return asyncs_ != 0 ? 2 : 1; }
+
+  // Remembers the state of the chain that reached `frame` as followed to the end; the chain's
+  // link to it is still in place.
+  void Follow(Frame& frame) {
+    if (Cyclic(frame.entry))
+      followed_.insert(std::move(frame.state));
+    else
+      plain_followed_[frame.entry] |= PlainBit();
+  }
 
   void PushLink(const LqnRequest& request) {
     std::size_t& first = first_[graph_.task_of[request.to]];
@@ -206,14 +230,13 @@ class ChainSearch {
     return refused;
   }
 
-  // The state of the chain that has just reached `entry`, which is never empty. The tasks on the
+  // The state of the chain that has just reached `entry`, in a ring with a cycle. The tasks on the
   // chain that the requests from `entry` can come back to lie in its ring: they are found by
   // following those requests within the ring, as the chains do, up to the entries the chain has
   // requested, where every chain is refused.
   std::vector<std::size_t> State(std::size_t entry) {
     std::vector<std::size_t> state{entry, asyncs_ != 0};
     const std::size_t ring = rings_.RingOf(graph_.task_of[entry]);
-    if (!rings_.Cyclic(ring)) return state;
     ++stamp_;
     back_.clear();
     ahead_.assign(1, entry);
@@ -250,6 +273,9 @@ class ChainSearch {
   std::vector<bool> requested_;     // the entries the chain has requested
   std::vector<Frame> frames_;
   std::unordered_set<std::vector<std::size_t>, KeyHash> followed_;
+  // The states outside the rings with cycles followed to the end: per entry, 1 without an
+  // asynchronous request on the chain and 2 with one.
+  std::vector<unsigned char> plain_followed_;
   // For the search of the tasks a state holds.
   unsigned stamp_ = 0;
   std::vector<unsigned> task_mark_;
