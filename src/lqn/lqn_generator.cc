@@ -7,6 +7,7 @@
 // the ways are shared out after the walk by WaySharing (lqn_way_sharing.h).
 #include "lqn/lqn_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -122,13 +123,20 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     at_ = Position();
   }
   // An and-join goes on only once every branch has come to it: one that the paths of all start
-  // points leave short never does.
+  // points leave short never does. Told in the order of the elements' numbers, so that the log
+  // reads the same from run to run.
+  std::vector<std::pair<Hyperedge*, const Join*>> never_gone_on;
   for (const auto& [element, join] : joins_) {
-    if (join.gone_on || join.activity->GetConnection() != LqnActivity::AND_JOIN) continue;
+    if (!join.gone_on && join.activity->GetConnection() == LqnActivity::AND_JOIN)
+      never_gone_on.emplace_back(element, &join);
+  }
+  std::sort(never_gone_on.begin(), never_gone_on.end(),
+            [](const auto& a, const auto& b) { return a.first->Number() < b.first->Number(); });
+  for (const auto& [element, join] : never_gone_on) {
     LqnLog(log_,
            "Join h%d: the paths of the start points bring %d of its %d branches to it; it never "
            "goes on, so the path after it is not modelled.\n",
-           element->Number(), join.activity->Arrivals(), element->SourceCount());
+           element->Number(), join->activity->Arrivals(), element->SourceCount());
   }
   walking_start_ = nullptr;
   LqnTrace("\n*** End Path Traversal ***");
