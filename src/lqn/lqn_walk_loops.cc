@@ -172,8 +172,9 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     // its ways end (MendReplies).
     // A body whose and-fork branches end apart is answered once they have all ended
     // (MendReplies joins them): no one branch's end replies.
-    LqnActivity* closing = EndsApart(body) ? nullptr : FreeStep(body_task);
-    if (closing == nullptr && !EndsApart(body)) {
+    const bool ends_apart = EndsApart(body);
+    LqnActivity* closing = ends_apart ? nullptr : FreeStep(body_task);
+    if (closing == nullptr && !ends_apart) {
       const LqnPlacement placement = FindPlacement(body_task);
       closing =
           placement.after != nullptr || placement.entry != nullptr ? Place(body_task) : nullptr;
