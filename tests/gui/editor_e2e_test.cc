@@ -37,6 +37,7 @@ constexpr int kDescriptionX = 817, kDescriptionY = 660;
 // object that reads keys of its own.
 constexpr int kQuietX = 685, kQuietY = 732;
 // File menu items.
+constexpr int kFileNew = 1;
 constexpr int kFileOpen = 2;
 constexpr int kFileSave = 3;
 constexpr int kFileSaveAs = 4;
@@ -286,6 +287,40 @@ class Editor {
     }
     gui_.Xdotool({"type", text});
     gui_.Settle();
+  }
+
+  // Scenarios > View Scenario Definitions: a group and a scenario of it named in their prompts, the
+  // scenario given the first start point of the root map in "Start Points for Scenario". Returns
+  // the definitions window shown again with the scenario chosen, or 0.
+  unsigned long DefineScenario(const std::string& group, const std::string& scenario) {
+    const unsigned long dialog = OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
+    if (dialog == 0) return 0;
+    // Each Add asks for a name and a description.
+    const auto name_in_prompt = [&](const std::string& title, const std::string& name) {
+      const unsigned long prompt = gui_.WaitForWindow(title);
+      if (prompt == 0) return false;
+      ClickIn(prompt, 190, 42);
+      Focus(prompt);
+      gui_.Xdotool({"type", name});
+      ClickIn(prompt, 115, 134);  // Accept
+      return true;
+    };
+    ClickIn(dialog, 61, 164);  // the groups' Add
+    if (!name_in_prompt("^Add New Scenario Group$", group)) return 0;
+    ClickIn(dialog, 60, 57);   // the group
+    ClickIn(dialog, 50, 353);  // the scenarios' Add
+    if (!name_in_prompt("^Add New Scenario$", scenario)) return 0;
+    ClickIn(dialog, 60, 243);  // the scenario
+
+    // "Edit  List": the root map's start point added; Close shows the definitions again.
+    ClickIn(dialog, 768, 553);
+    const unsigned long starts =
+        gui_.WaitForWindow("^Start Points for Scenario \"" + scenario + "\"$");
+    if (starts == 0 || WindowShown("^Scenario Definitions$")) return 0;
+    ClickIn(starts, 300, 235);  // the map's first start point
+    ClickIn(starts, 468, 109);  // Add Path Start
+    ClickIn(starts, 468, 179);  // Close
+    return gui_.WaitForWindow("^Scenario Definitions$");
   }
 
   // Waits until no window's name matches; false when one still does after the harness's limit.
@@ -1414,34 +1449,8 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
   editor.ClickIn(variables, 63, 292);   // Accept
   editor.ClickIn(variables, 120, 335);  // Remove Dialog
 
-  const unsigned long dialog = editor.OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
-  ASSERT_NE(dialog, 0UL) << "no Scenario Definitions dialog";
-  // Each Add asks for a name and a description.
-  const auto name_in_prompt = [&](const std::string& title, const std::string& name) {
-    const unsigned long prompt = gui.WaitForWindow(title);
-    ASSERT_NE(prompt, 0UL) << "no prompt " << title;
-    editor.ClickIn(prompt, 190, 42);
-    editor.Focus(prompt);
-    gui.Xdotool({"type", name});
-    editor.ClickIn(prompt, 115, 134);  // Accept
-  };
-  editor.ClickIn(dialog, 61, 164);  // the groups' Add
-  name_in_prompt("^Add New Scenario Group$", "main");
-  editor.ClickIn(dialog, 60, 57);   // the group
-  editor.ClickIn(dialog, 50, 353);  // the scenarios' Add
-  name_in_prompt("^Add New Scenario$", "checkout");
-  editor.ClickIn(dialog, 60, 243);  // the scenario
-
-  // "Edit  List": the root map's start point added; Close shows the definitions again.
-  editor.ClickIn(dialog, 768, 553);
-  const unsigned long starts = gui.WaitForWindow("^Start Points for Scenario \"checkout\"$");
-  ASSERT_NE(starts, 0UL) << "no start point dialog";
-  EXPECT_FALSE(editor.WindowShown("^Scenario Definitions$"));
-  editor.ClickIn(starts, 300, 235);  // the map's first start point
-  editor.ClickIn(starts, 468, 109);  // Add Path Start
-  editor.ClickIn(starts, 468, 179);  // Close
-  const unsigned long again = gui.WaitForWindow("^Scenario Definitions$");
-  ASSERT_NE(again, 0UL) << "Scenario Definitions did not come back";
+  const unsigned long again = editor.DefineScenario("main", "checkout");
+  ASSERT_NE(again, 0UL) << "the scenario could not be defined";
 
   editor.ClickIn(again, 60, 468);   // "ready" among the unused variables
   editor.ClickIn(again, 133, 650);  // Add Variable Initialization, True
@@ -1481,6 +1490,58 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
        {"<scenario-group name=\"main\" >", "<scenario-definition name=\"checkout\" >",
         "<scenario-start map-id=\"m0\" start-id=\"h0\" />", "value=\"T\""})
     EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+}
+
+// A design begun with File > New and saved under a name is that design from then on: Save As takes
+// the name typed, over the one the selector proposes, the safety copy of the unnamed design goes,
+// and the scenario file and chart written afterwards name the design as its file does. (They named
+// "NoName" and nothing, NoName.uas stayed, and "shop2" typed after "shop.ucm" saved
+// "shop.ucmshop2.ucm".)
+TEST_F(EditorE2E, ANewDesignSavedAsTypedNamesItsScenarioFilesAfterItsFile) {
+  std::ofstream(Path("plan.ucm"), std::ios::binary)
+      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  GuiHarness gui;
+  ASSERT_TRUE(gui.Ready()) << gui.Error();
+  Editor editor(gui);
+  ASSERT_TRUE(editor.Start({"plan.ucm"})) << "no main window";
+  ASSERT_TRUE(editor.ChooseMenuItemUntil("alt+f", kFileNew,
+                                         [&] { return editor.Title() == "Tarvik : NoName"; }));
+  editor.DrawPath();
+  ASSERT_TRUE(WaitForFile(Path("NoName.uas"))) << "the new design was not copied";
+  const unsigned long dialog = editor.DefineScenario("main", "checkout");
+  ASSERT_NE(dialog, 0UL) << "the scenario could not be defined";
+  editor.ClickIn(dialog, 393, 694);  // Remove Dialog
+  ASSERT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
+
+  // Typed as the selector opens, without a click in its name field: the first time the field is
+  // empty, the second time it proposes "shop.ucm".
+  for (const std::string name : {"shop", "shop2"}) {
+    ASSERT_TRUE(editor.ChooseMenuItemForWindow("alt+f", kFileSaveAs, "^Save File$"));
+    const unsigned long selector = gui.WaitForWindow("^Save File$");
+    ASSERT_NE(selector, 0UL) << "no file selector";
+    editor.Focus(selector);
+    gui.Xdotool({"type", name});
+    editor.Keys({"Return"});
+    EXPECT_EQ(editor.WaitForTitle("Tarvik : " + name + ".ucm"), "Tarvik : " + name + ".ucm");
+    EXPECT_TRUE(ValidDesignFile(Path(name + ".ucm")));
+    EXPECT_FALSE(std::filesystem::exists(Path("NoName.uas")));
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("shop.ucmshop2.ucm")));
+  EXPECT_NE(ReadText(Path("shop2.ucm")).find("design-name=\"shop\""), std::string::npos);
+
+  const unsigned long again = editor.OpenWindowFromMenu("alt+s", 2, "^Scenario Definitions$");
+  ASSERT_NE(again, 0UL) << "no Scenario Definitions dialog";
+  editor.ClickIn(again, 60, 57);    // the group
+  editor.ClickIn(again, 60, 243);   // the scenario
+  editor.ClickIn(again, 709, 589);  // To MSC
+  editor.ClickIn(again, 824, 589);  // To XML
+  ASSERT_TRUE(WaitForFile(Path("checkout.xml"))) << "no scenario XML file";
+  const std::string xml = ReadText(Path("checkout.xml"));
+  EXPECT_NE(xml.find("ucm-file = \"shop.ucm\" design-name = \"shop\" "), std::string::npos) << xml;
+  const std::string msc = ReadText(Path("checkout.msc"));
+  EXPECT_NE(msc.find("/* UCM Design: shop\n"), std::string::npos) << msc;
+  editor.ClickIn(again, 393, 694);  // Remove Dialog
+  EXPECT_TRUE(editor.WaitUntilGone("^Scenario Definitions$"));
 }
 
 // Export Maps with a name typed without ".ucm" writes the file with it, as Save does, so that
