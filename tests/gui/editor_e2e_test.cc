@@ -381,6 +381,12 @@ class Editor {
 // Each test works in a fresh directory of its own, which the file selector starts in.
 class EditorE2E : public InScratchDirectory {
  protected:
+  // The fixture design `fixture` (of tests/data/designs) copied into the test's folder as `name`.
+  void CopyDesign(const std::string& fixture, const std::string& name) {
+    std::ofstream(Path(name), std::ios::binary)
+        << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/" + fixture);
+  }
+
   // File > Save (or another item that asks for a name: Save As) with the name typed into the
   // file selector. Returns what was written, "" when nothing was; the file must be valid and
   // named in the window's title.
@@ -479,8 +485,7 @@ TEST_F(EditorE2E, DrawsATransformsSavesQuitsWithTheSaveQuestionAndOpensTheDesign
 // and a move of the first, each copied at once; Revert From Autosave then goes back one change,
 // to the first component where it was drawn.
 TEST_F(EditorE2E, EveryChangeCopiesEachChangeAndRevertGoesBackOne) {
-  std::ofstream(Path("plan.ucm"), std::ios::binary)
-      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  CopyDesign("linear-path.ucm", "plan.ucm");
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
@@ -1361,8 +1366,7 @@ TEST_F(EditorE2E, AnnotatesADesignThroughItsDialogsAndSavesEveryValue) {
 // File > Create SVG Graphics writes one SVG file per map beside the design; the root map's stub
 // links to the file of its plug-in map, and both files are valid SVG that renders.
 TEST_F(EditorE2E, WritesTheSvgFilesOfATwoMapDesignFromTheFileMenu) {
-  std::ofstream(Path("orders.ucm"), std::ios::binary)
-      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  CopyDesign("stub-and-plugin.ucm", "orders.ucm");
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
@@ -1394,8 +1398,7 @@ namespace {
 // in Ghostscript, and its PDF holds both pages in the outline with the link from the stub to the
 // plug-in map's page.
 TEST_F(EditorE2E, PrintsATwoMapDesignToAFileThroughTheMenus) {
-  std::ofstream(Path("plan.ucm"), std::ios::binary)
-      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/stub-and-plugin.ucm");
+  CopyDesign("stub-and-plugin.ucm", "plan.ucm");
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
@@ -1430,8 +1433,7 @@ namespace {
 // value, then To MSC and To XML write its two files into the working folder; the start point lists
 // the scenario; the saved design keeps it all.
 TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
-  std::ofstream(Path("orders.ucm"), std::ios::binary)
-      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  CopyDesign("linear-path.ucm", "orders.ucm");
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
@@ -1498,8 +1500,7 @@ TEST_F(EditorE2E, DefinesAScenarioInItsDialogAndWritesItsMscAndXmlFiles) {
 // "NoName" and nothing, NoName.uas stayed, and "shop2" typed after "shop.ucm" saved
 // "shop.ucmshop2.ucm".)
 TEST_F(EditorE2E, ANewDesignSavedAsTypedNamesItsScenarioFilesAfterItsFile) {
-  std::ofstream(Path("plan.ucm"), std::ios::binary)
-      << ReadText(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm");
+  CopyDesign("linear-path.ucm", "plan.ucm");
   GuiHarness gui;
   ASSERT_TRUE(gui.Ready()) << gui.Error();
   Editor editor(gui);
