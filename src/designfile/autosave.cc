@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"
 #include "designfile/design_commands.h"
@@ -130,15 +131,19 @@ bool RevertFromAutosave() {
   FILE* file = std::fopen(copy.c_str(), "r");
   if (file == nullptr) return false;
   // Reading replaces the design as Open does; the design keeps its file and its modified flag.
+  // A design without a file keeps its name too: its copy carries the stand-in in its place.
   const std::string file_name = gDesignFileName;
   const std::string file_path = gDesignFilePath;
   const bool modified = DesignModified();
+  const std::string design_name = gDisplayManager != nullptr ? gDisplayManager->DesignName() : "";
   if (LoadDesign(file, false) != 0) {
     AlertDesignFileNotUnderstood(copy);
     return false;
   }
   gDesignFileName = file_name;
   gDesignFilePath = file_path;
+  if (file_path.empty() && gDisplayManager != nullptr)
+    gDisplayManager->SetDesignName(design_name.c_str());
   SetDesignModified(modified);
   UpdateResponsibilityList();
   RedrawCanvas();

@@ -18,7 +18,8 @@ constexpr int kAutosaveDisabled = 1000;
 bool Autosave();
 
 // Reads the latest usable safety copy into the design; the design's file names, title and
-// modified flag stay. Nothing happens without a copy; a copy the reader refuses is reported and
+// modified flag stay, and so does the name of a design without a file, whose copy names it
+// "NoName". Nothing happens without a copy; a copy the reader refuses is reported and
 // the design stays as it was. Returns whether the design was replaced.
 bool RevertFromAutosave();
 

@@ -106,6 +106,26 @@ TEST_F(AutosaveTest, RevertAfterThreeChangesGivesTheDesignAfterTheSecond) {
   EXPECT_TRUE(DesignModified());
 }
 
+// The copy of a design without a file carries "NoName" in place of the design's name. Reverted
+// from it, the design keeps the name it had, none or its own, and saved under a name it then takes
+// the file's, as a design never reverted does. (It was named "NoName" from then on, and so were
+// its scenario files.)
+TEST_F(AutosaveTest, ADesignWithoutAFileRevertedKeepsItsOwnName) {
+  gAutosaveInterval = kAutosaveEveryChange;
+  for (const char* name : {"mine", ""}) {
+    SCOPED_TRACE(name);
+    gDisplayManager->SetDesignName(name);
+    ASSERT_TRUE(Autosave());
+    ASSERT_TRUE(Holds(Path("NoName.uas"), "design-name=\"NoName\""));
+    ASSERT_TRUE(RevertFromAutosave());
+    EXPECT_STREQ(gDisplayManager->DesignName(), name);
+  }
+  Script().QueueChooseFile(true, Path("shop"));
+  ASSERT_TRUE(SaveDesignFile(true));
+  EXPECT_STREQ(gDisplayManager->DesignName(), "shop");
+  EXPECT_TRUE(Holds(Path("shop.ucm"), "design-name=\"shop\""));
+}
+
 // A copy that cannot be written (the disk is full, or the old copy may not be replaced) is
 // alerted once the change has been drawn, with the system's cause or the permissions' advice; the
 // previous copy stays whole, no temporary file is left, and the design in the window is as it was.
