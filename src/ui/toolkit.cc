@@ -253,25 +253,25 @@ bool ListShownAsTheToolkitCan(const FD_FSELECTOR* selector) {
 void ShowTheListAsTheToolkitCan(FD_FSELECTOR* selector) {
   if (selector == nullptr || selector->browser == nullptr || selector->dirbutt == nullptr) return;
   if (ListShownAsTheToolkitCan(selector)) return;
-  SelectorList list;
-  list.directory = fl_get_directory();
-  list.directory_shown = ToolkitFileName(list.directory);
+  // Kept before the lines change: the list drawn meanwhile finds them already shown.
+  gList = SelectorList();
+  gList.directory = fl_get_directory();
+  gList.directory_shown = ToolkitFileName(gList.directory);
   const int count = fl_get_browser_maxline(selector->browser);
   for (int line = 1; line <= count; ++line) {
     const char* text = fl_get_browser_line(selector->browser, line);
-    list.names.push_back(ListedNameFromLine(text != nullptr ? text : ""));
-    list.lines.push_back(ShownListLine(list.names.back()));
+    gList.names.push_back(ListedNameFromLine(text != nullptr ? text : ""));
+    gList.lines.push_back(ShownListLine(gList.names.back()));
   }
   fl_freeze_form(selector->fselect);
   for (int line = 1; line <= count; ++line) {
     const char* text = fl_get_browser_line(selector->browser, line);
-    const std::string& shown = list.lines[static_cast<std::size_t>(line) - 1];
+    const std::string& shown = gList.lines[static_cast<std::size_t>(line) - 1];
     if (text == nullptr || shown != text)
       fl_replace_browser_line(selector->browser, line, shown.c_str());
   }
-  fl_set_object_label(selector->dirbutt, list.directory_shown.c_str());
+  fl_set_object_label(selector->dirbutt, gList.directory_shown.c_str());
   fl_unfreeze_form(selector->fselect);
-  gList = std::move(list);
 }
 
 // A folder double-clicked in the list, entered once the list has handled the click.
@@ -298,6 +298,7 @@ void PickFromTheList(FL_OBJECT* browser, long twice) {
     gFolderToEnter += listed.name;
     return;
   }
+  if (!listed.IsFile()) return;
   fl_set_input(selector->input, listed.shown.c_str());
   gList.picked = line - 1;
   if (twice != 0) fl_trigger_object(selector->ready);
@@ -314,14 +315,14 @@ void EnterTheFolderDoubleClicked() {
 // A click's press and release read together (a quick click, a touchpad's tap, any click on a
 // busy program) lost the file clicked: the toolkit then takes the release's return in place of
 // the press's, the list does not return for a release, and the field kept the name it had, which
-// Ready then opened. The list's lines therefore fill the field themselves as soon as a press
-// chooses a line; a slow click has it filled once more, to the same effect. Only the field
+// Ready then opened. The list's lines therefore call its callback themselves as soon as a press
+// chooses a line; a slow click has it called once more, to the same effect. Only the field
 // changes here, inside the list's own handling; the list's lines change once it is done with
 // the click.
 void FillNameWhenALineIsPressed(FL_OBJECT* lines, int event, int key) {
   if (event == FL_PUSH && key == FL_MBUTTON1 &&
       (fl_get_object_return_state(lines) & FL_RETURN_SELECTION) != 0)
-    PickFromTheList(lines->parent, 0);
+    fl_call_object_callback(lines->parent);
 }
 
 // The folder and the lines the selector's list was last drawn with.

@@ -151,8 +151,13 @@ std::string SystemFileName(const char* chosen, const std::string& codeset) {
 
 ListedName ListedNameFromLine(std::string_view line, const std::string& codeset) {
   ListedName listed;
-  if (!line.empty()) listed.mark = line[0];
-  listed.name = std::string(line.substr(std::min<std::size_t>(line.size(), 2)));
+  if (line.size() >= 2 && line[1] == ' ') {
+    listed.mark = line[0];
+    listed.name = std::string(line.substr(2));
+  } else {
+    listed.mark = '\0';
+    listed.name = std::string(line);
+  }
   listed.shown = ToolkitFileName(listed.name, codeset);
   for (char& c : listed.shown) {
     const auto byte = static_cast<unsigned char>(c);
@@ -162,13 +167,13 @@ ListedName ListedNameFromLine(std::string_view line, const std::string& codeset)
 }
 
 std::string ShownListLine(const ListedName& listed) {
-  return std::string(1, listed.mark) + ' ' + listed.shown;
+  return listed.mark == '\0' ? listed.shown : std::string(1, listed.mark) + ' ' + listed.shown;
 }
 
 const ListedName* FileShownAs(const std::vector<ListedName>& list, std::string_view typed,
                               int picked) {
   const auto shown_so = [typed](const ListedName& listed) {
-    return !listed.IsFolder() && listed.shown == typed;
+    return listed.IsFile() && listed.shown == typed;
   };
   if (picked >= 0 && static_cast<std::size_t>(picked) < list.size() && shown_so(list[picked]))
     return &list[picked];

@@ -66,11 +66,14 @@ std::string SystemFileName(const char* chosen, const std::string& codeset = Syst
 // byte (0x80 to 0x9F) as nothing a field keeps. The list shows each name as the toolkit can
 // (ToolkitFileName, a control character as "?", which the fields would drop and the list draw as
 // blanks), and the name picked is taken back from the line, byte for byte.
+// A name holding a line end is listed broken over two lines, neither of which names a file:
+// such a line has no mark ('\0') and is shown as it stands.
 struct ListedName {
   char mark = ' ';
   std::string name;   // the system's bytes
   std::string shown;  // what the toolkit shows of it
-  bool IsFolder() const { return mark != ' '; }
+  bool IsFolder() const { return mark == 'D'; }
+  bool IsFile() const { return mark != '\0' && !IsFolder(); }
 };
 
 // The toolkit's list line read, with the name as the toolkit can show it.

@@ -81,7 +81,11 @@ TEST(ToolkitTextTest, TheFileSelectorsLinesShowEachNameAndKeepItsBytes) {
       {"  plan\xE9.ucm", kLatin1, ' ', "plan\xE9.ucm", "plan\xE9.ucm"},
       {"  @bold.ucm", kUtf8, ' ', "@bold.ucm", "@bold.ucm"},
       {"  tab\there\x7F.ucm", kUtf8, ' ', "tab\there\x7F.ucm", "tab?here?.ucm"},
-      {"", kUtf8, ' ', "", ""},
+      {"p fifo", kUtf8, 'p', "fifo", "fifo"},
+      // The pieces of a name broken at its line end: no mark, shown as they stand.
+      {"  aa", kUtf8, ' ', "aa", "aa"},
+      {"line.ucm", kUtf8, '\0', "line.ucm", "line.ucm"},
+      {"", kUtf8, '\0', "", ""},
   };
   for (const auto& c : cases) {
     const ListedName listed = ListedNameFromLine(c.line, c.codeset);
@@ -89,7 +93,9 @@ TEST(ToolkitTextTest, TheFileSelectorsLinesShowEachNameAndKeepItsBytes) {
     EXPECT_EQ(listed.name, c.name) << c.line;
     EXPECT_EQ(listed.shown, c.shown) << c.line;
     // The mark leads the line shown, so that a name's "@" is never read as the list's format.
-    EXPECT_EQ(ShownListLine(listed), std::string(1, c.mark) + " " + c.shown) << c.line;
+    EXPECT_EQ(ShownListLine(listed),
+              c.mark == '\0' ? c.shown : std::string(1, c.mark) + " " + c.shown)
+        << c.line;
   }
 }
 
@@ -98,7 +104,7 @@ TEST(ToolkitTextTest, TheFileSelectorsLinesShowEachNameAndKeepItsBytes) {
 TEST(ToolkitTextTest, TheNameFieldNamesTheFilePickedByItsOwnBytes) {
   std::vector<ListedName> list;
   for (const char* line :
-       {"D sub", "  caf\xC3\xA9.ucm", "  \xE6\x97\xA5.ucm", "  \xE6\x9C\x88.ucm", "  sub"})
+       {"D sub", "  caf\xC3\xA9.ucm", "  \xE6\x97\xA5.ucm", "  \xE6\x9C\x88.ucm", "  sub", "line"})
     list.push_back(ListedNameFromLine(line, kUtf8));
   const struct {
     std::string typed;
@@ -107,7 +113,7 @@ TEST(ToolkitTextTest, TheNameFieldNamesTheFilePickedByItsOwnBytes) {
   } cases[] = {
       {"caf\xE9.ucm", -1, 1}, {"caf\xE9.ucm", 3, 1}, {"?.ucm", 3, 3}, {"?.ucm", 2, 2},
       {"?.ucm", -1, -1},      {"?.ucm", 1, -1},      {"sub", -1, 4},  {"caf\xE9", -1, -1},
-      {"other.ucm", 1, -1},   {"?.ucm", 9, -1},
+      {"other.ucm", 1, -1},   {"?.ucm", 9, -1},      {"line", 5, -1},
   };
   for (const auto& c : cases) {
     const ListedName* found = FileShownAs(list, c.typed, c.picked);
