@@ -338,12 +338,15 @@ std::string ListShown(FL_OBJECT* browser) {
   return shown;
 }
 
-// The toolkit draws the list of a folder entered with a double click (and the Directory field
-// naming it) while it handles the click, and under a window manager that drawing has been seen
-// not to reach the screen: the list went on showing the folder before until a later click. An
-// expose of the window always brought the right list. So when the list is drawn with other lines
-// than before, the whole window is exposed afresh, and the X server has the toolkit draw all of
-// it again at once.
+// A list whose lines change while it is being drawn is not drawn again: the redraw asked then is
+// lost, and the screen keeps what was drawn before the change. The toolkit's own double click
+// filled the list so from inside the list's handling of the click, and under a window manager
+// the list went on showing the folder before until a later click; the lines written again to
+// show the names (ShowTheListAsTheToolkitCan, also run when the toolkit draws a list it has just
+// filled) are lost so too, and a folder left with ".." went on showing its names as raw bytes.
+// An expose of the window always brings the right list. So when the list is drawn with other
+// lines than before, the whole window is exposed afresh, and the X server has the toolkit draw
+// all of it again at once, outside any drawing.
 void ShowTheWholeSelectorWhenTheListChanges(FL_OBJECT* lines, int event) {
   if (event != FL_DRAW) return;
   std::string shown = ListShown(lines->parent);
