@@ -222,44 +222,103 @@ int PopUpMenu(const std::string& title, const std::vector<PopUpEntry>& entries) 
 
 namespace {
 
-// The file selector's Directory and Pattern buttons ask for the selector's directory and pattern
-// in our input box, not in the toolkit's, whose text field ended the program at a middle click
-// with nothing to paste: the field is guarded as the program's own, the box opens with it under
-// the pointer, and a press while the box asks (both buttons pressed while the program was busy)
-// is dropped. Texts are file names, in the system's encoding.
-bool AskForFileName(const std::string& prompt, const char* current, std::string& answer) {
-  return AskInInputBox(
-      prompt,
-      [current](FL_OBJECT* field) {
-        fl_set_input_maxchars(field, 0);
-        fl_set_input(field, ToolkitFileName(current != nullptr ? current : "").c_str());
-      },
-      [&answer](FL_OBJECT* field) { answer = SystemFileName(fl_get_input(field)); });
-}
-
-void AskForDirectory(FL_OBJECT*, long) {
+// The names of the selector's list, shown as the toolkit can show them (ListedName): the
+// folder listed, the names as the toolkit listed them, the lines that show them, and the file
+// last picked from them (-1 for none).
+struct SelectorList {
   std::string directory;
-  if (AskForFileName("Enter New Directory:", fl_get_directory(), directory))
-    fl_set_directory(directory.c_str());
+  std::string directory_shown;
+  std::vector<ListedName> names;
+  std::vector<std::string> lines;
+  int picked = -1;
+};
+SelectorList gList;
+
+bool ListShownAsTheToolkitCan(const FD_FSELECTOR* selector) {
+  const char* label = fl_get_object_label(selector->dirbutt);
+  if (gList.directory != fl_get_directory() || label == nullptr || gList.directory_shown != label)
+    return false;
+  if (fl_get_browser_maxline(selector->browser) != static_cast<int>(gList.lines.size()))
+    return false;
+  for (std::size_t i = 0; i < gList.lines.size(); ++i) {
+    const char* line = fl_get_browser_line(selector->browser, static_cast<int>(i) + 1);
+    if (line == nullptr || gList.lines[i] != line) return false;
+  }
+  return true;
 }
 
-void AskForPattern(FL_OBJECT*, long) {
-  std::string pattern;
-  if (AskForFileName("New Pattern", fl_get_pattern(), pattern)) fl_set_pattern(pattern.c_str());
+// Once the toolkit has filled the list (on showing, at a folder entered, at Rescan), its lines
+// and the Directory field are written again to show the names as the toolkit can, all at once
+// with the form frozen, so that the list is drawn once more whole.
+void ShowTheListAsTheToolkitCan(FD_FSELECTOR* selector) {
+  if (selector == nullptr || selector->browser == nullptr || selector->dirbutt == nullptr) return;
+  if (ListShownAsTheToolkitCan(selector)) return;
+  // Kept before the lines change: the list drawn meanwhile finds them already shown.
+  gList = SelectorList();
+  gList.directory = fl_get_directory();
+  gList.directory_shown = ToolkitFileName(gList.directory);
+  const int count = fl_get_browser_maxline(selector->browser);
+  for (int line = 1; line <= count; ++line) {
+    const char* text = fl_get_browser_line(selector->browser, line);
+    gList.names.push_back(ListedNameFromLine(text != nullptr ? text : ""));
+    gList.lines.push_back(ShownListLine(gList.names.back()));
+  }
+  fl_freeze_form(selector->fselect);
+  for (int line = 1; line <= count; ++line) {
+    const char* text = fl_get_browser_line(selector->browser, line);
+    const std::string& shown = gList.lines[static_cast<std::size_t>(line) - 1];
+    if (text == nullptr || shown != text)
+      fl_replace_browser_line(selector->browser, line, shown.c_str());
+  }
+  fl_set_object_label(selector->dirbutt, gList.directory_shown.c_str());
+  fl_unfreeze_form(selector->fselect);
 }
 
-void AskInOurBox(FD_FSELECTOR* selector) {
+// A folder double-clicked in the list, entered once the list has handled the click.
+std::string gFolderToEnter;
+
+// The list's own callback, in place of the toolkit's, which took the name from the line shown:
+// a click on a file puts its shown name into the name field, and a double click on it is Ready;
+// a double click on a folder lists that folder by its own name. `twice` is 1 for a double click.
+// The toolkit calls it for a double click from inside the list's handling of the click, after
+// which the list goes on with the lines it had: the folder is entered only when that is done
+// (EnterTheFolderDoubleClicked), so that the list is filled and drawn once, whole, with the lines
+// the next click will land on.
+void PickFromTheList(FL_OBJECT* browser, long twice) {
+  FD_FSELECTOR* selector = fl_get_fselector_fdstruct();
   if (selector == nullptr) return;
-  if (selector->dirbutt != nullptr) fl_set_object_callback(selector->dirbutt, AskForDirectory, 0);
-  if (selector->patbutt != nullptr) fl_set_object_callback(selector->patbutt, AskForPattern, 0);
+  ShowTheListAsTheToolkitCan(selector);
+  const int line = fl_get_browser(browser);
+  if (line <= 0 || line > static_cast<int>(gList.names.size())) return;
+  const ListedName& listed = gList.names[static_cast<std::size_t>(line) - 1];
+  if (listed.IsFolder()) {
+    if (twice == 0) return;
+    gFolderToEnter = gList.directory;
+    if (gFolderToEnter.empty() || gFolderToEnter.back() != '/') gFolderToEnter += '/';
+    gFolderToEnter += listed.name;
+    return;
+  }
+  if (!listed.IsFile()) return;
+  fl_set_input(selector->input, listed.shown.c_str());
+  gList.picked = line - 1;
+  if (twice != 0) fl_trigger_object(selector->ready);
 }
 
-// The selector's list puts the file clicked into the name field from its callback, which the
-// toolkit runs when the list returns for the press that chose the line. A quick click (press and
-// release read together, a touchpad's tap) lost it: the toolkit then takes the release's return
-// in place of the press's, the list does not return for a release, and the field kept the name it
-// had, which Ready then opened. The list's lines therefore call that callback themselves as soon
-// as a press chooses a line; a slow click has it called once more, to the same effect.
+void EnterTheFolderDoubleClicked() {
+  if (gFolderToEnter.empty()) return;
+  const std::string folder = std::move(gFolderToEnter);
+  gFolderToEnter.clear();
+  fl_set_directory(folder.c_str());
+  ShowTheListAsTheToolkitCan(fl_get_fselector_fdstruct());
+}
+
+// A click's press and release read together (a quick click, a touchpad's tap, any click on a
+// busy program) lost the file clicked: the toolkit then takes the release's return in place of
+// the press's, the list does not return for a release, and the field kept the name it had, which
+// Ready then opened. The list's lines therefore call its callback themselves as soon as a press
+// chooses a line; a slow click has it called once more, to the same effect. Only the field
+// changes here, inside the list's own handling; the list's lines change once it is done with
+// the click.
 void FillNameWhenALineIsPressed(FL_OBJECT* lines, int event, int key) {
   if (event == FL_PUSH && key == FL_MBUTTON1 &&
       (fl_get_object_return_state(lines) & FL_RETURN_SELECTION) != 0)
@@ -279,13 +338,15 @@ std::string ListShown(FL_OBJECT* browser) {
   return shown;
 }
 
-// The toolkit draws the list of a folder entered with a double click (and the Directory field
-// naming it) while it handles the click, and under a window manager that drawing has been seen
-// not to reach the screen: the list went on showing the folder before until a later click, a
-// double click made on what it showed landed on a line of the unseen list, and a list filled
-// again by Rescan was once drawn over the old one. An expose of the window always brought the
-// right list. So when the list is drawn with other lines than before, the whole window is exposed
-// afresh, and the X server has the toolkit draw all of it again at once.
+// A list whose lines change while it is being drawn is not drawn again: the redraw asked then is
+// lost, and the screen keeps what was drawn before the change. The toolkit's own double click
+// filled the list so from inside the list's handling of the click, and under a window manager
+// the list went on showing the folder before until a later click; the lines written again to
+// show the names (ShowTheListAsTheToolkitCan, also run when the toolkit draws a list it has just
+// filled) are lost so too, and a folder left with ".." went on showing its names as raw bytes.
+// An expose of the window always brings the right list. So when the list is drawn with other
+// lines than before, the whole window is exposed afresh, and the X server has the toolkit draw
+// all of it again at once, outside any drawing.
 void ShowTheWholeSelectorWhenTheListChanges(FL_OBJECT* lines, int event) {
   if (event != FL_DRAW) return;
   std::string shown = ListShown(lines->parent);
@@ -299,14 +360,69 @@ void ShowTheWholeSelectorWhenTheListChanges(FL_OBJECT* lines, int event) {
 
 int AfterTheListHandles(FL_OBJECT* lines, int event, FL_Coord, FL_Coord, int key, void*) {
   FillNameWhenALineIsPressed(lines, event, key);
+  EnterTheFolderDoubleClicked();
+  if (event == FL_DRAW) ShowTheListAsTheToolkitCan(fl_get_fselector_fdstruct());
   ShowTheWholeSelectorWhenTheListChanges(lines, event);
   return 0;
 }
 
 void WatchTheList(FD_FSELECTOR* selector) {
   if (selector == nullptr || selector->browser == nullptr) return;
+  fl_set_object_callback(selector->browser, PickFromTheList, 0);
+  fl_set_browser_dblclick_callback(selector->browser, PickFromTheList, 1);
   FL_OBJECT* lines = fl_get_object_component(selector->browser, FL_TBOX, -1, 0);
   if (lines != nullptr) fl_set_object_posthandler(lines, AfterTheListHandles);
+}
+
+// The path chosen, as the system names it: a file picked from the list (its shown name still in
+// the name field) by the name the folder holds, byte for byte; any other by SystemFileName.
+std::string ChosenPath(const FD_FSELECTOR* selector, const char* picked) {
+  const char* typed = selector != nullptr ? fl_get_input(selector->input) : nullptr;
+  if (typed != nullptr && gList.directory == fl_get_directory()) {
+    if (const ListedName* listed = FileShownAs(gList.names, typed, gList.picked)) {
+      std::string path = gList.directory;
+      if (path.empty() || path.back() != '/') path += '/';
+      return path + listed->name;
+    }
+  }
+  return SystemFileName(picked);
+}
+
+// The file selector's Directory and Pattern buttons ask for the selector's directory and pattern
+// in our input box, not in the toolkit's, whose text field ended the program at a middle click
+// with nothing to paste: the field is guarded as the program's own, the box opens with it under
+// the pointer, and a press while the box asks (both buttons pressed while the program was busy)
+// is dropped. Texts are file names, in the system's encoding.
+bool AskForFileName(const std::string& prompt, const char* current, std::string& answer) {
+  return AskInInputBox(
+      prompt,
+      [current](FL_OBJECT* field) {
+        fl_set_input_maxchars(field, 0);
+        fl_set_input(field, ToolkitFileName(current != nullptr ? current : "").c_str());
+      },
+      [&answer](FL_OBJECT* field) { answer = SystemFileName(fl_get_input(field)); });
+}
+
+void AskForDirectory(FL_OBJECT*, long) {
+  std::string directory;
+  if (AskForFileName("Enter New Directory:", fl_get_directory(), directory)) {
+    fl_set_directory(directory.c_str());
+    ShowTheListAsTheToolkitCan(fl_get_fselector_fdstruct());
+  }
+}
+
+void AskForPattern(FL_OBJECT*, long) {
+  std::string pattern;
+  if (AskForFileName("New Pattern", fl_get_pattern(), pattern)) {
+    fl_set_pattern(pattern.c_str());
+    ShowTheListAsTheToolkitCan(fl_get_fselector_fdstruct());
+  }
+}
+
+void AskInOurBox(FD_FSELECTOR* selector) {
+  if (selector == nullptr) return;
+  if (selector->dirbutt != nullptr) fl_set_object_callback(selector->dirbutt, AskForDirectory, 0);
+  if (selector->patbutt != nullptr) fl_set_object_callback(selector->patbutt, AskForPattern, 0);
 }
 
 // The name field's text is chosen whole when the selector is shown, so that a name typed
@@ -374,7 +490,8 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
   GuardTextFields(fl_get_fselector_form());
   AskInOurBox(fl_get_fselector_fdstruct());
   WatchTheList(fl_get_fselector_fdstruct());
-  const FileNameBytesInFields names_as_listed;
+  gList = SelectorList();
+  gFolderToEnter.clear();
   // The selector lists the directory itself, so it gets the system's own bytes; the name goes
   // into its input field, where the user sees and edits it.
   std::string shown_directory = directory;
@@ -387,7 +504,7 @@ bool ChooseFile(const std::string& title, const std::string& prompt, const std::
     if (picked == nullptr) return false;
     const std::string_view name = picked;
     if (!name.empty() && name.back() != '/') {
-      chosen = SystemFileName(picked);
+      chosen = ChosenPath(fl_get_fselector_fdstruct(), picked);
       return true;
     }
     // Ready with no file name (an empty field, or a folder that is not there, typed with its

@@ -101,11 +101,6 @@ const unsigned short* Latin1PrintableClasses() {
   return ClassesPrintableFrom(classes, 0xA0);
 }
 
-const unsigned short* HighBytesPrintableClasses() {
-  static unsigned short classes[384];
-  return ClassesPrintableFrom(classes, 0x80);
-}
-
 }  // namespace
 
 // The toolkit is C: its isprint() is the C library's macro, which reads the table that
@@ -118,13 +113,6 @@ extern "C" const unsigned short** __ctype_b_loc() noexcept {
   static const unsigned short* table = Latin1PrintableClasses();
   return &table;
 }
-
-FileNameBytesInFields::FileNameBytesInFields() : previous_(*__ctype_b_loc()) {
-  static const unsigned short* const table = HighBytesPrintableClasses();
-  *__ctype_b_loc() = table;
-}
-
-FileNameBytesInFields::~FileNameBytesInFields() { *__ctype_b_loc() = previous_; }
 
 const std::string& SystemCodeset() {
   static const std::string codeset = [] {
@@ -159,4 +147,41 @@ std::string SystemFileName(const char* chosen, const std::string& codeset) {
     result += '/';
     start = slash + 1;
   }
+}
+
+ListedName ListedNameFromLine(std::string_view line, const std::string& codeset) {
+  ListedName listed;
+  if (line.size() >= 2 && line[1] == ' ') {
+    listed.mark = line[0];
+    listed.name = std::string(line.substr(2));
+  } else {
+    listed.mark = '\0';
+    listed.name = std::string(line);
+  }
+  listed.shown = ToolkitFileName(listed.name, codeset);
+  for (char& c : listed.shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return listed;
+}
+
+std::string ShownListLine(const ListedName& listed) {
+  return listed.mark == '\0' ? listed.shown : std::string(1, listed.mark) + ' ' + listed.shown;
+}
+
+const ListedName* FileShownAs(const std::vector<ListedName>& list, std::string_view typed,
+                              int picked) {
+  const auto shown_so = [typed](const ListedName& listed) {
+    return listed.IsFile() && listed.shown == typed;
+  };
+  if (picked >= 0 && static_cast<std::size_t>(picked) < list.size() && shown_so(list[picked]))
+    return &list[picked];
+  const ListedName* found = nullptr;
+  for (const ListedName& listed : list) {
+    if (!shown_so(listed)) continue;
+    if (found != nullptr) return nullptr;
+    found = &listed;
+  }
+  return found;
 }

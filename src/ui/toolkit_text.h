@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collections/text_encoding.h"
 
@@ -24,21 +25,6 @@ std::string ToolkitText(std::string_view model_text);
 // the whole run, from the first call on: the C locale's, with the printable Latin-1 characters
 // (0xA0 to 0xFF) printable too. Nothing else changes: case, digits, blanks and the C locale of
 // numbers stay as they were, and no switch of the thread's locale puts the C table back.
-
-// While one is held, the toolkit's input fields keep the bytes 0x80 to 0x9F too: the file
-// selector's name field takes the names of its list as the file system holds them, and a UTF-8
-// name's capital accented letters ("\u00dc" is 0xC3 0x9C) hold such bytes, which the field would
-// drop, naming a file that is not there. Held only while the selector is shown.
-class FileNameBytesInFields {
- public:
-  FileNameBytesInFields();
-  ~FileNameBytesInFields();
-  FileNameBytesInFields(const FileNameBytesInFields&) = delete;
-  FileNameBytesInFields& operator=(const FileNameBytesInFields&) = delete;
-
- private:
-  const unsigned short* previous_;
-};
 
 // What the model keeps of a text the user gave back. `shown_from` is the model text the field
 // was filled with: the characters the user left alone keep their model form, so a character
@@ -73,5 +59,33 @@ std::string ToolkitFileName(std::string_view system_name,
 // any other part was typed, in Latin-1, and is converted to the system's encoding, so that a
 // new file never gets a name of Latin-1 bytes on a UTF-8 system.
 std::string SystemFileName(const char* chosen, const std::string& codeset = SystemCodeset());
+
+// A line of the file selector's list. The toolkit writes each as a mark (its folder mark, or a
+// blank for a file), a blank, and the name as the file system holds it, and would show those
+// bytes as Latin-1: "caf\u00e9" as "caf\u00c3\u00a9", and a capital accented letter's second
+// byte (0x80 to 0x9F) as nothing a field keeps. The list shows each name as the toolkit can
+// (ToolkitFileName, a control character as "?", which the fields would drop and the list draw as
+// blanks), and the name picked is taken back from the line, byte for byte.
+// A name holding a line end is listed broken over two lines, neither of which names a file:
+// such a line has no mark ('\0') and is shown as it stands.
+struct ListedName {
+  char mark = ' ';
+  std::string name;   // the system's bytes
+  std::string shown;  // what the toolkit shows of it
+  bool IsFolder() const { return mark == 'D'; }
+  bool IsFile() const { return mark != '\0' && !IsFolder(); }
+};
+
+// The toolkit's list line read, with the name as the toolkit can show it.
+ListedName ListedNameFromLine(std::string_view line, const std::string& codeset = SystemCodeset());
+
+// The line that shows `listed`: its mark, a blank and its shown name.
+std::string ShownListLine(const ListedName& listed);
+
+// The file of `list` whose shown name is `typed`: the one at `picked` (from 0; -1 for none) when
+// it is shown so, otherwise the only one shown so. Null when none is, or several are and the one
+// picked is not among them: the name was typed, not picked.
+const ListedName* FileShownAs(const std::vector<ListedName>& list, std::string_view typed,
+                              int picked);
 
 #endif

@@ -292,34 +292,59 @@ TEST_F(PromptsAndFilesE2E, TheFileClickedInTheSelectorsListIsTheOneOpenedHowever
   EXPECT_EQ(Quit(), 0);
 }
 
-// A file whose name holds a capital accented letter, double-clicked in the list, is opened. (Its
-// "\u00dc" is 0xC3 0x9C in UTF-8, and the name field the list fills dropped the 0x9C: the program
-// said that a file of another name could not be found.)
-TEST_F(PromptsAndFilesE2E, AFileNamedWithCapitalAccentedLettersOpensFromTheList) {
+// Names beyond ASCII in the list, under a window manager: each shown whole as the toolkit can
+// show it ("\u00dc" is 0xC3 0x9C on disk, and was drawn as "\u00c3" and a blank), a folder of
+// them entered with a double click and shown at once, with no further input, and a file of them
+// opened with a double click. (The name field the list fills dropped the 0x9C: the program said
+// that a file of another name could not be found.)
+TEST_F(PromptsAndFilesE2E, NamesWithCapitalAccentedLettersAreShownEnteredAndOpenedFromTheList) {
   ASSERT_TRUE(gui_.Ready()) << gui_.Error();
+  ASSERT_TRUE(gui_.StartWindowManager()) << gui_.Error();
+  const std::string design = std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm";
   const std::string name =
       "\xC3\x9Cn\xC3\xAF"
       "code caf\xC3\xA9.ucm";  // Ünïcode café.ucm
-  std::filesystem::copy_file(std::string(TARVIK_TEST_DATA) + "/designs/linear-path.ucm",
-                             Path(name));
+  const std::string shown_name =
+      "\xDCn\xEF"
+      "code caf\xE9.ucm";  // as the toolkit shows it, in Latin-1
+  std::filesystem::copy_file(design, Path(name));
+  std::filesystem::create_directory(Path("\xC3\x96rdner"));  // Ördner
+  std::filesystem::copy_file(design, Path("\xC3\x96rdner/inner.ucm"));
   ASSERT_TRUE(gui_.StartProgram()) << gui_.Error();
   main_ = gui_.WaitForWindow("^Tarvik$");
   ASSERT_NE(main_, 0UL) << "no main window";
 
   const unsigned long selector = FromMenu("alt+f", kFileOpen, "^Open File$");
   ASSERT_NE(selector, 0UL) << "no file selector";
+  const auto shown = [&](const std::string& text, int& x, int& y) {
+    return FindTextInWindow(gui_.Display(), selector, text, kSelectorListFont, x, y);
+  };
   int x = 0, y = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    return FindTextInWindow(gui_.Display(), selector, "code caf", kSelectorListFont, x, y);
-  })) << "the list does not show the file";
+  ASSERT_TRUE(WaitUntil([&] { return shown(shown_name, x, y); }))
+      << "the list does not show the file";
+  // The folder's line, by the end of its name: the dots of ".." on the line above stand in the
+  // box of its first letter.
+  ASSERT_TRUE(shown("rdner", x, y)) << "the list does not show the folder";
+  DoubleClickIn(selector, x, y);
+  ASSERT_TRUE(gui_.Settle());
+  // What the screen shows once the program is at rest, without waiting for more.
+  EXPECT_TRUE(shown("inner.ucm", x, y)) << "the folder entered is not shown";
+  EXPECT_FALSE(shown(shown_name, x, y)) << "the folder before is still shown";
+  EXPECT_TRUE(
+      FindTextInWindow(gui_.Display(), selector, dir_ + "/\xD6rdner", kBoldLabelFont, x, y) ||
+      FindTextInWindow(gui_.Display(), selector, dir_ + "/\xD6rdner", kSelectorListFont, x, y))
+      << "the Directory field does not name the folder entered";
+
+  ASSERT_TRUE(shown("..", x, y));
+  DoubleClickIn(selector, x, y);
+  ASSERT_TRUE(gui_.Settle());
+  ASSERT_TRUE(shown(shown_name, x, y)) << "the folder left is not shown again";
   DoubleClickIn(selector, x, y);
   // The title names the design, in the toolkit's Latin-1; or an alert says what went wrong.
   ASSERT_TRUE(
       WaitUntil([&] { return gui_.WindowName(main_) != "Tarvik" || gui_.WindowShown("^Error"); }));
   ASSERT_FALSE(gui_.WindowShown("^Error")) << "an alert instead of the design";
-  EXPECT_EQ(gui_.WindowName(main_),
-            "Tarvik : \xDCn\xEF"
-            "code caf\xE9.ucm");
+  EXPECT_EQ(gui_.WindowName(main_), "Tarvik : " + shown_name);
   EXPECT_EQ(Quit(), 0);
 }
 

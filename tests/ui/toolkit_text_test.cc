@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,17 +55,71 @@ TEST(ToolkitTextTest, Latin1StaysPrintableForTheToolkit) {
               HasClass(' ', _ISspace));
 }
 
-// While the file selector holds one, its fields keep the C1 bytes of UTF-8 names; afterwards the
-// table is as it was.
-TEST(ToolkitTextTest, TheFileSelectorsFieldsKeepEveryHighByteWhileItIsShown) {
-  {
-    const FileNameBytesInFields held;
-    for (const int c : {0x80, 0x9C, 0x9F, 0xE9}) EXPECT_TRUE(HasClass(c, _ISprint)) << c;
-    EXPECT_TRUE(HasClass(0x9C, _ISgraph) && !HasClass(0x9C, _ISalpha));
-    EXPECT_FALSE(HasClass(EOF, _ISprint));
+// The file selector's list lines: each name shown as the toolkit can show it, behind the line's
+// mark, and kept as the folder holds it. (A "\u00dc" listed as it is on disk, 0xC3 0x9C, lost
+// its 0x9C in the name field, and a file of another name was looked for.)
+TEST(ToolkitTextTest, TheFileSelectorsLinesShowEachNameAndKeepItsBytes) {
+  const struct {
+    std::string line;
+    const char* codeset;
+    char mark;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"D sub", kUtf8, 'D', "sub", "sub"},
+      {"D ..", kUtf8, 'D', "..", ".."},
+      {"  \xC3\x9Cn\xC3\xAF"
+       "code caf\xC3\xA9.ucm",
+       kUtf8, ' ',
+       "\xC3\x9Cn\xC3\xAF"
+       "code caf\xC3\xA9.ucm",
+       "\xDCn\xEF"
+       "code caf\xE9.ucm"},
+      {"D \xC3\x96rdner", kUtf8, 'D', "\xC3\x96rdner", "\xD6rdner"},
+      {"  \xE6\x97\xA5.ucm", kUtf8, ' ', "\xE6\x97\xA5.ucm", "?.ucm"},
+      {"  old\xE9.ucm", kUtf8, ' ', "old\xE9.ucm", "old\xE9.ucm"},  // no UTF-8: Latin-1 bytes
+      {"  plan\xE9.ucm", kLatin1, ' ', "plan\xE9.ucm", "plan\xE9.ucm"},
+      {"  @bold.ucm", kUtf8, ' ', "@bold.ucm", "@bold.ucm"},
+      {"  tab\there\x7F.ucm", kUtf8, ' ', "tab\there\x7F.ucm", "tab?here?.ucm"},
+      {"p fifo", kUtf8, 'p', "fifo", "fifo"},
+      // The pieces of a name broken at its line end: no mark, shown as they stand.
+      {"  aa", kUtf8, ' ', "aa", "aa"},
+      {"line.ucm", kUtf8, '\0', "line.ucm", "line.ucm"},
+      {"", kUtf8, '\0', "", ""},
+  };
+  for (const auto& c : cases) {
+    const ListedName listed = ListedNameFromLine(c.line, c.codeset);
+    EXPECT_EQ(listed.mark, c.mark) << c.line;
+    EXPECT_EQ(listed.name, c.name) << c.line;
+    EXPECT_EQ(listed.shown, c.shown) << c.line;
+    // The mark leads the line shown, so that a name's "@" is never read as the list's format.
+    EXPECT_EQ(ShownListLine(listed),
+              c.mark == '\0' ? c.shown : std::string(1, c.mark) + " " + c.shown)
+        << c.line;
   }
-  EXPECT_FALSE(HasClass(0x9C, _ISprint));
-  EXPECT_TRUE(HasClass(0xE9, _ISprint));
+}
+
+// The name field's text taken back to a file of the list: the one picked, or the only one shown
+// so; a name typed, a folder's, or one that several files show and none was picked, is none.
+TEST(ToolkitTextTest, TheNameFieldNamesTheFilePickedByItsOwnBytes) {
+  std::vector<ListedName> list;
+  for (const char* line :
+       {"D sub", "  caf\xC3\xA9.ucm", "  \xE6\x97\xA5.ucm", "  \xE6\x9C\x88.ucm", "  sub", "line"})
+    list.push_back(ListedNameFromLine(line, kUtf8));
+  const struct {
+    std::string typed;
+    int picked;
+    int found;  // its place in the list; -1 for none
+  } cases[] = {
+      {"caf\xE9.ucm", -1, 1}, {"caf\xE9.ucm", 3, 1}, {"?.ucm", 3, 3}, {"?.ucm", 2, 2},
+      {"?.ucm", -1, -1},      {"?.ucm", 1, -1},      {"sub", -1, 4},  {"caf\xE9", -1, -1},
+      {"other.ucm", 1, -1},   {"?.ucm", 9, -1},      {"line", 5, -1},
+  };
+  for (const auto& c : cases) {
+    const ListedName* found = FileShownAs(list, c.typed, c.picked);
+    EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - list.data()), c.found)
+        << c.typed << " picked " << c.picked;
+  }
 }
 
 TEST(ToolkitTextTest, FileNamesAreShownFromTheSystemsEncoding) {
