@@ -35,7 +35,8 @@
 // the main window, where it is never drawn. "--only WORD..." keeps the interactions whose names
 // hold one of the words.
 //
-// "--long-field" times keys typed at the end of a Map Title of 20 KB (RunLongField).
+// "--long-field" times keys typed at the end of a Map Title of 20 KB (RunLongField), with the
+// program's processor time for each key of a burst.
 //
 // A measure that cannot be taken on the state its name says (nothing drawn, a dialog that did
 // not show or did not close, a title that kept its modified mark) ends the bench with status 1
@@ -60,6 +61,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -728,6 +730,15 @@ class Program {
     screen_.WaitUntilStill(kQuietMs, 10);
   }
 
+  // The processor time the program has used so far, in milliseconds (the scheduler's count, in
+  // nanoseconds, where the process table's is in ticks of 10 ms).
+  double ProcessorMs() const {
+    std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    return nanoseconds / 1e6;
+  }
+
   // `count` letters sent at once: the milliseconds from the first until the screen is still.
   double TypeLetters(int count) {
     const Clock::time_point input = Clock::now();
@@ -1206,7 +1217,9 @@ bool RunLongField(XScreen& screen, const std::string& program, const std::string
     editor.ToEndOfMapTitle();
     std::vector<double> keys;
     for (int i = 0; i < kKeys; ++i) keys.push_back(Taken("a key", editor.TypeLetters(1)));
+    const double before_burst = editor.ProcessorMs();
     const double burst = Taken("keys at once", editor.TypeLetters(kBurstKeys));
+    const double burst_processor = editor.ProcessorMs() - before_burst;
     const double save = Taken("File, Save", editor.SaveFromMenu(60), "the title kept its mark");
     std::printf(
         "Map Title of %zu bytes: a key %.1f ms [%.1f-%.1f] (%d keys, the first the first "
@@ -1214,9 +1227,9 @@ bool RunLongField(XScreen& screen, const std::string& program, const std::string
         title.size(), Median(keys), *std::min_element(keys.begin(), keys.end()),
         *std::max_element(keys.begin(), keys.end()), kKeys);
     std::printf(
-        "Map Title of %zu bytes: %d keys at once %.1f ms, %.2f ms a key; File, Save "
-        "after them %.1f ms\n",
-        title.size(), kBurstKeys, burst, burst / kBurstKeys, save);
+        "Map Title of %zu bytes: %d keys at once %.1f ms, %.2f ms a key (the program's "
+        "processor time %.2f ms a key); File, Save after them %.1f ms\n",
+        title.size(), kBurstKeys, burst, burst / kBurstKeys, burst_processor / kBurstKeys, save);
   } catch (const MeasureNotTaken& failure) {
     std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken: %s\n",
                  failure.measure.c_str(), failure.reason.c_str());
