@@ -264,7 +264,8 @@ extern "C" int fli_get_pos_in_string(int align, FL_Coord x, FL_Coord y, FL_Coord
   const int width = width_of(length);
   int left = x;
   if ((align & FL_ALIGN_RIGHT) != 0) left = x + w - width;
-  if ((align & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT)) == 0) left = x + static_cast<int>(0.5 * (w - width));
+  if ((align & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT)) == 0)
+    left = x + static_cast<int>(0.5 * (w - width));
   click_x -= left;
   *line += 1;
   if (click_x <= 0 || click_x >= width) {

@@ -164,8 +164,8 @@ TEST_F(KeyBurstE2E, FileSaveChosenWithTheMouseRightAfterBackSpacesInALongMapTitl
   const unsigned long window = gui.WaitForWindow("^Tarvik : long.ucm$");
   ASSERT_NE(window, 0UL) << "the design was not opened";
   const std::string id = std::to_string(window);
-  gui.Xdotool({"mousemove", "--window", id, std::to_string(kMapTitleX),
-               std::to_string(kMapTitleY), "click", "1"});
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kMapTitleX), std::to_string(kMapTitleY),
+               "click", "1"});
   gui.Xdotool({"key", "End"});
   ASSERT_TRUE(gui.Settle());
   const std::vector<std::string> unnamed = UnnamedWindows(gui);
@@ -173,8 +173,8 @@ TEST_F(KeyBurstE2E, FileSaveChosenWithTheMouseRightAfterBackSpacesInALongMapTitl
   std::vector<std::string> keys = {"key", "--delay", "0"};
   keys.insert(keys.end(), kBackSpaces, "BackSpace");
   gui.Xdotool(keys);
-  gui.Xdotool({"mousemove", "--window", id, std::to_string(kFileMenuX),
-               std::to_string(kFileMenuY), "mousedown", "1"});
+  gui.Xdotool({"mousemove", "--window", id, std::to_string(kFileMenuX), std::to_string(kFileMenuY),
+               "mousedown", "1"});
   // The press waits behind the keys: the pop-up shows once the program has read them.
   std::string popup;
   ASSERT_TRUE(WaitUntil([&] {
@@ -189,8 +189,7 @@ TEST_F(KeyBurstE2E, FileSaveChosenWithTheMouseRightAfterBackSpacesInALongMapTitl
   // The program comes to rest only once it has handled all it was sent: by then the file holds
   // the shortened title, or the save waits for input that never comes.
   ASSERT_TRUE(gui.Settle());
-  const std::string saved_title =
-      "title=\"" + WithoutLastCharacters(title, kBackSpaces) + "\"";
+  const std::string saved_title = "title=\"" + WithoutLastCharacters(title, kBackSpaces) + "\"";
   EXPECT_NE(ReadText(design).find(saved_title), std::string::npos)
       << "the design was not saved with the shortened title";
   EXPECT_EQ(gui.WaitForWindowName(window, "Tarvik : long.ucm"), "Tarvik : long.ucm");

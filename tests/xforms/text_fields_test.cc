@@ -168,12 +168,14 @@ TEST(TextFields, AClickPutsTheCursorAfterTheCharacterUnderItInAShortAndALongFiel
     EXPECT_TRUE(HandleEventsUntil([&] {
       fl_get_input_cursorpos(field, &column, &line);
       return column == static_cast<int>(c.wide) + 1;
-    })) << "the cursor stands at " << column;
+    })) << "the cursor stands at "
+        << column;
     ClickInForm(form, field->x + field->w - 3, field->y + field->h / 2, 1);
     EXPECT_TRUE(HandleEventsUntil([&] {
       fl_get_input_cursorpos(field, &column, &line);
       return column == static_cast<int>(text.size());
-    })) << "the cursor stands at " << column;
+    })) << "the cursor stands at "
+        << column;
   }
   fl_hide_form(form);
   fl_free_form(form);
