@@ -35,7 +35,8 @@
 // the main window, where it is never drawn. "--only WORD..." keeps the interactions whose names
 // hold one of the words.
 //
-// "--long-field" times keys typed at the end of a Map Title of 20 KB (RunLongField).
+// "--long-field" times keys typed at the end of a Map Title of 20 KB (RunLongField), with the
+// program's processor time for each key of a burst, and a click in the field.
 //
 // A measure that cannot be taken on the state its name says (nothing drawn, a dialog that did
 // not show or did not close, a title that kept its modified mark) ends the bench with status 1
@@ -60,6 +61,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -721,11 +723,23 @@ class Program {
   }
 
   // A click in the Map Title field, then End: what is typed next goes at the end of its text.
+  // A left click in the Map Title at `x`: the milliseconds until the screen is still.
+  double ClickInMapTitle(int x) { return ClickAt(window_, x, kMapTitleY, kQuietMs, 10); }
+
   void ToEndOfMapTitle() {
     ClickAt(window_, kMapTitleX, kMapTitleY, kQuietMs, 10);
     screen_.Focus(window_);
     screen_.Key(XK_End);
     screen_.WaitUntilStill(kQuietMs, 10);
+  }
+
+  // The processor time the program has used so far, in milliseconds (the scheduler's count, in
+  // nanoseconds, where the process table's is in ticks of 10 ms).
+  double ProcessorMs() const {
+    std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    return nanoseconds / 1e6;
   }
 
   // `count` letters sent at once: the milliseconds from the first until the screen is still.
@@ -1181,9 +1195,11 @@ bool RunInteractions(XScreen& screen, const std::string& program, const std::str
 }
 
 // "--long-field": keys typed at the end of a Map Title of 20 KB with accented letters in it, on a
-// map of 100 figures. A key alone, each once the screen is still: the median and range; the first
-// is the design's first change and writes the autosave copy. Then kBurstKeys keys sent at once,
-// until the screen is still, and that time over the keys; then File, Save from the keyboard.
+// map of 100 figures. First clicks at a few spots across the field while it shows the end of its
+// text: the median time and range, and the program's processor time a click. A key alone, each once
+// the screen is still: the median and range; the first is the design's first change and writes the
+// autosave copy. Then kBurstKeys keys sent at once, until the screen is still, and that time over
+// the keys; then File, Save from the keyboard.
 bool RunLongField(XScreen& screen, const std::string& program, const std::string& display) {
   constexpr int kKeys = 15;
   constexpr int kBurstKeys = 200;
@@ -1204,9 +1220,20 @@ bool RunLongField(XScreen& screen, const std::string& program, const std::string
     Program editor(screen, program, display);
     Require("a key in a 20 KB Map Title", editor.Start(file, 60), "the design did not show");
     editor.ToEndOfMapTitle();
+    // Where the field shows the end of its text, as the user who has typed there sees it: a
+    // click at each of a few spots across the field.
+    constexpr int kClickSpots = 6;
+    const double before_clicks = editor.ProcessorMs();
+    std::vector<double> clicks;
+    for (int i = 0; i < kClickSpots; ++i)
+      clicks.push_back(Taken("a click in a 20 KB Map Title", editor.ClickInMapTitle(100 + 50 * i)));
+    const double click_processor = (editor.ProcessorMs() - before_clicks) / kClickSpots;
+    editor.ToEndOfMapTitle();
     std::vector<double> keys;
     for (int i = 0; i < kKeys; ++i) keys.push_back(Taken("a key", editor.TypeLetters(1)));
+    const double before_burst = editor.ProcessorMs();
     const double burst = Taken("keys at once", editor.TypeLetters(kBurstKeys));
+    const double burst_processor = editor.ProcessorMs() - before_burst;
     const double save = Taken("File, Save", editor.SaveFromMenu(60), "the title kept its mark");
     std::printf(
         "Map Title of %zu bytes: a key %.1f ms [%.1f-%.1f] (%d keys, the first the first "
@@ -1214,9 +1241,14 @@ bool RunLongField(XScreen& screen, const std::string& program, const std::string
         title.size(), Median(keys), *std::min_element(keys.begin(), keys.end()),
         *std::max_element(keys.begin(), keys.end()), kKeys);
     std::printf(
-        "Map Title of %zu bytes: %d keys at once %.1f ms, %.2f ms a key; File, Save "
-        "after them %.1f ms\n",
-        title.size(), kBurstKeys, burst, burst / kBurstKeys, save);
+        "Map Title of %zu bytes: a click in it %.1f ms [%.1f-%.1f] (%d spots; the program's "
+        "processor time %.1f ms a click)\n",
+        title.size(), Median(clicks), *std::min_element(clicks.begin(), clicks.end()),
+        *std::max_element(clicks.begin(), clicks.end()), kClickSpots, click_processor);
+    std::printf(
+        "Map Title of %zu bytes: %d keys at once %.1f ms, %.2f ms a key (the program's "
+        "processor time %.2f ms a key); File, Save after them %.1f ms\n",
+        title.size(), kBurstKeys, burst, burst / kBurstKeys, burst_processor / kBurstKeys, save);
   } catch (const MeasureNotTaken& failure) {
     std::fprintf(stderr, "gui_latency: the measure \"%s\" could not be taken: %s\n",
                  failure.measure.c_str(), failure.reason.c_str());

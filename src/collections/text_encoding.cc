@@ -1,5 +1,6 @@
 #include "collections/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -145,34 +146,79 @@ std::string Latin1FromUtf8(std::string_view text) {
   return out;
 }
 
-std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) {
-  // The field showed one byte for each character of `before`.
-  const std::string shown = Latin1FromUtf8(before);
-  const std::string_view edited = edited_latin1;
+namespace {
 
-  std::size_t prefix = 0;
-  while (prefix < shown.size() && prefix < edited.size() && shown[prefix] == edited[prefix])
-    ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < shown.size() - prefix && suffix < edited.size() - prefix &&
-         shown[shown.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
-    ++suffix;
+// How many bytes two texts share at their start, at most `limit`, compared a word at a time.
+std::size_t CommonPrefix(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t same = 0;
+  while (limit - same >= 8 && std::memcmp(a.data() + same, b.data() + same, 8) == 0) same += 8;
+  while (same < limit && a[same] == b[same]) ++same;
+  return same;
+}
 
-  // Where the characters left alone at the start end and those at the end begin, in `before`:
-  // one walk, called for every key typed into a field, so without a table of the characters.
-  const std::size_t suffix_start = shown.size() - suffix;
+// How many bytes two texts share at their end, at most `limit`.
+std::size_t CommonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t same = 0;
+  while (limit - same >= 8 &&
+         std::memcmp(a.data() + a.size() - same - 8, b.data() + b.size() - same - 8, 8) == 0)
+    same += 8;
+  while (same < limit && a[a.size() - 1 - same] == b[b.size() - 1 - same]) ++same;
+  return same;
+}
+
+// The byte `count` characters after `at` in `text`.
+std::size_t CharactersAfter(std::string_view text, std::size_t at, std::size_t count) {
+  for (; count > 0 && at < text.size(); --count)
+    at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : NextCharacter(text, at, nullptr);
+  return at;
+}
+
+// The byte `count` characters before `at` in valid UTF-8.
+std::size_t CharactersBefore(std::string_view text, std::size_t at, std::size_t count) {
+  for (; count > 0 && at > 0; --count) {
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  }
+  return at;
+}
+
+// EditedUtf8 with the field's text before the edit given, `shown`. In valid UTF-8 a character's
+// start is found from either end, so the walk to the edit begins at the nearer one: a key at
+// the end of a long field costs no walk over the text before it.
+std::string Edited(std::string_view before, std::string_view shown, std::string_view edited,
+                   bool valid) {
+  const std::size_t shorter = std::min(shown.size(), edited.size());
+  const std::size_t prefix = CommonPrefix(shown, edited, shorter);
+  const std::size_t suffix = CommonSuffix(shown, edited, shorter - prefix);
+  // The characters of `before` the user replaced, between those left alone at either end.
+  const std::size_t replaced = shown.size() - prefix - suffix;
   std::size_t prefix_end = 0;
   std::size_t at = 0;
-  for (std::size_t character = 0; character < suffix_start; ++character) {
-    if (character == prefix) prefix_end = at;
-    at += static_cast<unsigned char>(before[at]) < 0x80 ? 1 : NextCharacter(before, at, nullptr);
+  if (!valid || prefix <= suffix) {
+    prefix_end = CharactersAfter(before, 0, prefix);
+    at = CharactersAfter(before, prefix_end, replaced);
+  } else {
+    at = CharactersBefore(before, before.size(), suffix);
+    prefix_end = CharactersBefore(before, at, replaced);
   }
-  if (prefix == suffix_start) prefix_end = at;
-
-  std::string out(before.substr(0, prefix_end));
+  std::string out;
+  out.reserve(before.size() + 2 * (edited.size() - prefix - suffix));
+  out.append(before.substr(0, prefix_end));
   out += Utf8FromLatin1(edited.substr(prefix, edited.size() - prefix - suffix));
-  out += before.substr(at);
+  out.append(before.substr(at));
   return out;
+}
+
+}  // namespace
+
+std::string EditedUtf8(std::string_view before, std::string_view edited_latin1) {
+  // The field showed one byte for each character of `before`.
+  return Edited(before, Latin1FromUtf8(before), edited_latin1, false);
+}
+
+std::string EditedValidUtf8(std::string_view before, std::string_view shown,
+                            std::string_view edited_latin1) {
+  return Edited(before, shown, edited_latin1, true);
 }
 
 std::size_t CharacterCount(std::string_view text) {

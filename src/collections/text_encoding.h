@@ -53,6 +53,13 @@ std::string Latin1FromUtf8(std::string_view text);
 // them is taken from Latin-1. An unchanged field gives `before` byte for byte.
 std::string EditedUtf8(std::string_view before, std::string_view edited_latin1);
 
+// EditedUtf8 of a `before` that is valid UTF-8, whose Latin1FromUtf8 is `shown`: its result is
+// valid UTF-8 again, and its Latin1FromUtf8 is `edited_latin1`, so a field read on every key can
+// keep both from key to key. The work grows with the edit and the text copied, not with a walk
+// over the characters before the edit.
+std::string EditedValidUtf8(std::string_view before, std::string_view shown,
+                            std::string_view edited_latin1);
+
 // How many characters `text` holds.
 std::size_t CharacterCount(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/foreign_selection.h"
 #include "ui/toolkit_text.h"
@@ -219,6 +220,72 @@ void Guard(FL_OBJECT* field) {
 }
 
 }  // namespace
+
+// Where in a field's text a click lands: the toolkit's own answer (its fields ask nothing else of
+// it) guessed the spot as the click's offset times the line's length over its width, a product
+// that passes the range of an int on a line some 18,000 pixels wide (a Map Title of a few
+// thousand characters), and then stepped from the wrong guess one character at a time, measuring
+// the whole line up to there at each step: a click in a field of 20 KB measured text some 26,000
+// times, a fifth of a second. This definition takes the place of the toolkit's for the whole
+// program: a search by halves over the widths of the line's beginnings.
+// It answers as the toolkit's did: the line under the click (from 1, in `*line`), the characters
+// before the spot in that line (`*column`), whether the click was beside the text (`*outside`),
+// and the spot's place in the whole text.
+extern "C" int fli_get_pos_in_string(int align, FL_Coord x, FL_Coord y, FL_Coord w, FL_Coord h,
+                                     int style, int size, FL_Coord click_x, FL_Coord click_y,
+                                     const char* text, int* column, int* line, int* outside) {
+  // A click a little right of the gap between two characters still puts the cursor there.
+  click_x -= 2;
+  *outside = 0;
+  if (text == nullptr || *text == '\0') return 0;
+  int ascent = 0, descent = 0;
+  const int line_height = std::max(1, fl_get_char_height(style, size, &ascent, &descent));
+  std::vector<std::size_t> starts{0};
+  for (const char* c = text; *c != '\0'; ++c)
+    if (*c == '\n') starts.push_back(static_cast<std::size_t>(c - text) + 1);
+  const int lines = static_cast<int>(starts.size());
+  align &= ~FL_ALIGN_INSIDE;
+  int top = y + static_cast<int>(0.5 * (h - lines * line_height));
+  if ((align & FL_ALIGN_TOP) != 0) top = y;
+  if ((align & FL_ALIGN_BOTTOM) != 0) top = y + h - 1 - line_height;
+  *line = (click_y - top) / line_height;
+  if (*line < 0 || *line >= lines) {
+    *outside = 1;
+    *line = std::clamp(*line, 0, lines - 1);
+  }
+  const std::size_t start = starts[static_cast<std::size_t>(*line)];
+  const char* begin = text + start;
+  const char* end = std::strchr(begin, '\n');
+  const int length = static_cast<int>(end != nullptr ? end - begin : std::strlen(begin));
+  // The field's own measure, by which it places its cursor as keys move it.
+  const auto width_of = [&](int characters) {
+    return fl_get_string_width(style, size, begin, characters);
+  };
+  const int width = width_of(length);
+  int left = x;
+  if ((align & FL_ALIGN_RIGHT) != 0) left = x + w - width;
+  if ((align & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT)) == 0)
+    left = x + static_cast<int>(0.5 * (w - width));
+  click_x -= left;
+  *line += 1;
+  if (click_x <= 0 || click_x >= width) {
+    *outside = 1;
+    *column = click_x <= 0 ? 0 : length;
+    return static_cast<int>(start) + *column;
+  }
+  // The fewest characters whose width passes the click: some, and at most the line.
+  int fewer = 0, enough = length;
+  while (enough - fewer > 1) {
+    const int middle = fewer + (enough - fewer) / 2;
+    if (width_of(middle) > click_x) {
+      enough = middle;
+    } else {
+      fewer = middle;
+    }
+  }
+  *column = enough;
+  return static_cast<int>(start) + enough;
+}
 
 FL_OBJECT* AddTextField(int type, FL_Coord x, FL_Coord y, FL_Coord w, FL_Coord h,
                         const char* label) {

@@ -20,8 +20,15 @@
 
 namespace {
 
-// The model text each input field was last filled with or read as.
-std::unordered_map<const FL_OBJECT*, std::string> gFieldTexts;
+// What each field was last filled with or read as: the model text, and, while that is valid
+// UTF-8 (as every text the program puts in a field is), what the field showed of it, so that a
+// field read on every key (the Map Title) takes each key without converting its whole text.
+struct FieldMemory {
+  std::string model;
+  std::string shown;
+  bool valid = false;
+};
+std::unordered_map<const FL_OBJECT*, FieldMemory> gFieldTexts;
 
 // The window manager's close button presses the given button.
 int CancelOnClose(FL_FORM*, void* cancel) {
@@ -92,7 +99,10 @@ void DeletePopUp(FL_POPUP* popup) {
 }  // namespace
 
 void SetFieldText(FL_OBJECT* input, std::string_view model_text) {
-  gFieldTexts[input] = std::string(model_text);
+  FieldMemory& memory = gFieldTexts[input];
+  memory.model = std::string(model_text);
+  memory.valid = IsValidUtf8(model_text);
+  memory.shown = memory.valid ? Latin1FromUtf8(model_text) : std::string();
   fl_set_input(input, ToolkitText(model_text).c_str());
 }
 
@@ -104,9 +114,18 @@ void SetBoundedFieldText(FL_OBJECT* input, std::string_view model_text,
 }
 
 std::string FieldText(FL_OBJECT* input) {
-  std::string& model_text = gFieldTexts[input];
-  model_text = ModelText(fl_get_input(input), model_text);
-  return model_text;
+  FieldMemory& memory = gFieldTexts[input];
+  const char* typed = fl_get_input(input);
+  const std::string_view edited = typed != nullptr ? typed : "";
+  if (!memory.valid) {
+    memory.model = ModelText(typed, memory.model);
+    memory.valid = IsValidUtf8(memory.model);
+    memory.shown = memory.valid ? Latin1FromUtf8(memory.model) : std::string();
+  } else if (edited != memory.shown) {
+    memory.model = EditedValidUtf8(memory.model, memory.shown, edited);
+    memory.shown = std::string(edited);
+  }
+  return memory.model;
 }
 
 void ShowAlert(const std::string& title, const std::string& line1, const std::string& line2,

@@ -156,6 +156,36 @@ TEST(TextEncodingTest, AnEditKeepsTheCharactersTheUserLeftAlone) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EditedUtf8(c.before, c.edited), c.kept) << c.before << " edited to " << c.edited;
+    // Kept from key to key, the field's text gives the same, whichever end the edit is nearer.
+    if (IsValidUtf8(c.before)) {
+      const std::string kept = EditedValidUtf8(c.before, Latin1FromUtf8(c.before), c.edited);
+      EXPECT_EQ(kept, c.kept) << c.before << " edited to " << c.edited;
+      EXPECT_EQ(Latin1FromUtf8(kept), c.edited);
+    }
+  }
+}
+
+// An edit near either end of a long text, as keys at the start or the end of a long field make.
+TEST(TextEncodingTest, AnEditOfALongTextKeepsEveryCharacterLeftAlone) {
+  std::string before;
+  for (int i = 0; i < 500; ++i) before += "Caf" E_ACUTE " " EURO " " OMEGA CJK " ";
+  const std::string shown = Latin1FromUtf8(before);
+  const struct {
+    std::string edited;
+    std::string kept;
+  } cases[] = {
+      {shown + "\xE9", before + E_ACUTE},
+      {shown.substr(0, shown.size() - 2),
+       before.substr(0, before.size() - std::string(CJK " ").size())},
+      {"x" + shown.substr(1), "x" + before.substr(1)},
+      {shown.substr(0, 4) + shown.substr(7),
+       before.substr(0, 5) + before.substr(5 + std::string(" " EURO " ").size())},
+      {shown.substr(0, shown.size() - 2) + "y" + shown.substr(shown.size() - 1),
+       before.substr(0, before.size() - std::string(CJK " ").size()) + "y "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EditedUtf8(before, c.edited), c.kept);
+    EXPECT_EQ(EditedValidUtf8(before, shown, c.edited), c.kept);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -123,6 +124,61 @@ TEST(TextFields, AMiddleClickPastesAnotherProgramsSelectionHoweverItAnswersAndTh
     fl_hide_form(form);
     fl_free_form(form);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A click puts the cursor after the character under it (its left part included, as the toolkit
+// always did), in a short field and far into a long one that shows the end of its text: there
+// the toolkit measured the line some 26,000 times for one click. A click past the text's end
+// puts the cursor at the end.
+TEST(TextFields, AClickPutsTheCursorAfterTheCharacterUnderItInAShortAndALongField) {
+  std::string error;
+  ASSERT_TRUE(ToolkitReady(error)) << error;
+  FL_FORM* form = fl_bgn_form(FL_UP_BOX, 420, 80);
+  FL_OBJECT* field = AddTextField(FL_NORMAL_INPUT, 10, 25, 400, 30, "");
+  fl_end_form();
+  fl_show_form(form, FL_PLACE_CENTER, FL_NOBORDER, "Text field");
+  ASSERT_TRUE(HandleEventsUntil([form] { return form->visible == FL_VISIBLE; }));
+  const auto width = [field](const std::string& text) {
+    return fl_get_string_width(field->lstyle, field->lsize, text.c_str(),
+                               static_cast<int>(text.size()));
+  };
+  std::string long_text;
+  while (long_text.size() < 20000) long_text += "Caf\xE9 d\xE9j\xE0 vu, ";
+  const struct {
+    std::string text;
+    std::size_t wide;  // where a wide character stands
+  } cases[] = {{"ab W cd", 3}, {long_text + "xy W z", long_text.size() + 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    std::string text = c.text;
+    fl_set_input(field, text.c_str());
+    fl_set_focus_object(form, field);
+    fl_set_input_cursorpos(field, static_cast<int>(text.size()), 1);
+    // The field shows the end of its text, as after the End key.
+    fl_set_input_xoffset(field, std::max(0, width(text) - field->w + 20));
+    ASSERT_TRUE(HandleEventsUntil([] { return true; }));
+    const int left = field->x + 5 - fl_get_input_xoffset(field);
+    ClickInForm(form, left + width(text.substr(0, c.wide)) + width("W") / 2,
+                field->y + field->h / 2, 1);
+    int column = -1, line = -1;
+    EXPECT_TRUE(HandleEventsUntil([&] {
+      fl_get_input_cursorpos(field, &column, &line);
+      return column == static_cast<int>(c.wide) + 1;
+    })) << "the cursor stands at "
+        << column;
+    ClickInForm(form, field->x + field->w - 3, field->y + field->h / 2, 1);
+    EXPECT_TRUE(HandleEventsUntil([&] {
+      fl_get_input_cursorpos(field, &column, &line);
+      return column == static_cast<int>(text.size());
+    })) << "the cursor stands at "
+        << column;
+  }
+  fl_hide_form(form);
+  fl_free_form(form);
 }
 
 }  // namespace
