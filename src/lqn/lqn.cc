@@ -55,6 +55,7 @@ LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
   task_names_.insert(identifier);
   task->TakeIdentifier(std::move(identifier), std::move(stem));
   task->NumberEntriesFrom(&entries_made_);
+  task->SetNumber(TasksMade());
   tasks_.push_back(std::move(task));
   return tasks_.back().get();
 }

@@ -51,6 +51,8 @@ class Lqn {
   const std::vector<std::unique_ptr<LqnTask>>& Tasks() const { return tasks_; }
   // How many entries the model's tasks have made: each entry's number is below it.
   std::size_t EntriesMade() const { return entries_made_; }
+  // How many tasks the model has made, left out or not: each task's number is below it.
+  std::size_t TasksMade() const { return tasks_.size() + left_out_.size(); }
   // The tasks taken out of the model (LeaveOut), which are not written.
   const std::vector<std::unique_ptr<LqnTask>>& LeftOutTasks() const { return left_out_; }
   const std::vector<std::unique_ptr<LqnDevice>>& Devices() const { return devices_; }

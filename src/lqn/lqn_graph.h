@@ -14,9 +14,9 @@
 
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_task.h"
 
 class Lqn;
-class LqnTask;
 
 // An or-fork of more than one branch: a fork of one branch is written as a step.
 inline bool IsOrFork(const LqnActivity* activity) {
@@ -117,6 +117,38 @@ class NumberedTable {
 template <typename T>
 using ActivityTable = NumberedTable<LqnActivity, T>;
 using ActivityMarks = ActivityTable<char>;
+// What a walk learns of each activity of a model, whatever its task: a table of each task's
+// activities, by the task's number in the model.
+template <typename T>
+class ModelActivityTable {
+ public:
+  void Clear() {
+    for (ActivityTable<T>& table : by_task_) table.Clear();
+  }
+  const T* Find(const LqnActivity* activity) const {
+    const std::size_t task = activity->Task()->Number();
+    return task < by_task_.size() ? by_task_[task].Find(activity) : nullptr;
+  }
+  T* Find(const LqnActivity* activity) {
+    return const_cast<T*>(static_cast<const ModelActivityTable&>(*this).Find(activity));
+  }
+  T& Add(const LqnActivity* activity, const T& value, bool* added = nullptr) {
+    const std::size_t task = activity->Task()->Number();
+    if (task >= by_task_.size()) by_task_.resize(task + 1);
+    return by_task_[task].Add(activity, value, added);
+  }
+  T& operator[](const LqnActivity* activity) { return Add(activity, T()); }
+  bool Has(const LqnActivity* activity) const { return Find(activity) != nullptr; }
+  // Holds the activity: false when it did already.
+  bool Mark(const LqnActivity* activity) {
+    bool added = false;
+    Add(activity, T(), &added);
+    return added;
+  }
+
+ private:
+  std::vector<ActivityTable<T>> by_task_;
+};
 // What a pass learns of each entry of the model.
 template <typename T>
 using EntryTable = NumberedTable<LqnEntry, T>;
