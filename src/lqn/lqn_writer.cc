@@ -263,12 +263,8 @@ const char* LqnWriter::Unnamed(const Object* object) const {
 }
 
 const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
-  // The activities written one after the other are mostly of one task.
-  if (task == last_task_) return last_names_;
-  auto found = tasks_.find(task);
-  last_task_ = task;
-  last_names_ = found != tasks_.end() ? &found->second : nullptr;
-  return last_names_;
+  const std::size_t number = task->Number();
+  return number < tasks_.size() && tasks_[number].named == task ? &tasks_[number] : nullptr;
 }
 
 const char* LqnWriter::NameOf(const LqnDevice* device) const {
@@ -344,9 +340,10 @@ LqnWriter::LqnWriter(const Lqn& model) : model_(model), texts_(std::make_unique<
   for (const auto& task : model.Tasks()) entry_count += task->Entries().size();
   IdentifierSpace tasks(model.Tasks().size());
   IdentifierSpace entries(entry_count);
-  tasks_.reserve(model.Tasks().size());
+  tasks_.resize(model.TasksMade());
   for (const auto& task : model.Tasks()) {
-    TaskNames& names = tasks_[task.get()];
+    TaskNames& names = tasks_[task->Number()];
+    names.named = task.get();
     names.task = tasks.Claim(safe(task->Name()), texts_.get());
     names.entries.resize(task->Entries().size());
     for (const auto& entry : task->Entries()) {

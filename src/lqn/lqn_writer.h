@@ -103,7 +103,8 @@ class LqnWriter {
   static constexpr unsigned long kReaderBlock = 4096;
   // The identifiers of a task and of its entries and listed activities, by their places.
   struct TaskNames {
-    const char* task;
+    const LqnTask* named = nullptr;  // the task, null in the place of a task not named
+    const char* task = nullptr;
     std::vector<const char*> entries;
     std::vector<const char*> activities;
   };
@@ -115,12 +116,10 @@ class LqnWriter {
 
   std::unique_ptr<LqnWriterTexts> texts_;
   std::unordered_map<const LqnDevice*, const char*> devices_;
-  std::unordered_map<const LqnTask*, TaskNames> tasks_;
+  std::vector<TaskNames> tasks_;  // by the task's number in the model
   // The activities of the task being written whose reply is written in the list of the join that
   // gathers them.
   std::unordered_set<const LqnActivity*> replies_in_joins_;
-  mutable const LqnTask* last_task_ = nullptr;
-  mutable const TaskNames* last_names_ = nullptr;
 };
 
 #endif
