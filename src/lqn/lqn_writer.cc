@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -156,7 +157,8 @@ class LqnWriterTexts {
 namespace {
 
 // The identifiers of one kind of object handed out so far, in one open-addressed table (no
-// allocation per identifier).
+// allocation per identifier). Each slot keeps its identifier's hash beside it, so that a search
+// reads only the texts of identifiers of the same hash.
 class IdentifierSpace {
  public:
   explicit IdentifierSpace(std::size_t expected) {
@@ -168,36 +170,54 @@ class IdentifierSpace {
   // The identifier, already safe, made one that no object of the kind has yet and kept in
   // `texts`, which holds it for as long as the space is in use.
   const char* Claim(std::string* identifier, LqnWriterTexts* texts) {
-    MakeUnique(identifier, [this](std::string_view name) { return Taken(name); });
     if (2 * (count_ + 1) > slots_.size()) Grow();
+    // The last identifier tried is the one claimed: its search found the slot it goes in.
+    MakeUnique(identifier, [this](std::string_view name) { return Taken(name); });
     const char* kept = texts->Keep(*identifier);
-    Insert(std::string_view(kept, identifier->size()));
+    slots_[free_slot_] = Slot{kept, static_cast<std::uint32_t>(identifier->size()), free_hash_};
+    ++count_;
     return kept;
   }
 
  private:
-  std::size_t SlotOf(std::string_view name) const {
-    std::size_t slot = std::hash<std::string_view>()(name) & (slots_.size() - 1);
-    while (slots_[slot].data() != nullptr && slots_[slot] != name)
+  struct Slot {
+    const char* text = nullptr;  // null in an empty slot
+    std::uint32_t size = 0;
+    std::uint32_t hash = 0;
+  };
+  static std::uint32_t HashOf(std::string_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+  }
+  static bool Holds(const Slot& slot, std::string_view name, std::uint32_t hash) {
+    return slot.hash == hash && slot.size == name.size() &&
+           std::string_view(slot.text, slot.size) == name;
+  }
+  // The slot that holds the name, or the empty one where it would go.
+  std::size_t SlotOf(std::string_view name, std::uint32_t hash) const {
+    std::size_t slot = hash & (slots_.size() - 1);
+    while (slots_[slot].text != nullptr && !Holds(slots_[slot], name, hash))
       slot = (slot + 1) & (slots_.size() - 1);
     return slot;
   }
-  bool Taken(std::string_view name) const { return slots_[SlotOf(name)].data() != nullptr; }
-  void Insert(std::string_view name) {
-    slots_[SlotOf(name)] = name;
-    ++count_;
+  bool Taken(std::string_view name) {
+    free_hash_ = HashOf(name);
+    free_slot_ = SlotOf(name, free_hash_);
+    return slots_[free_slot_].text != nullptr;
   }
   void Grow() {
-    std::vector<std::string_view> old(slots_.size() * 2);
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    count_ = 0;
-    for (std::string_view name : old) {
-      if (name.data() != nullptr) Insert(name);
+    for (const Slot& slot : old) {
+      if (slot.text != nullptr)
+        slots_[SlotOf(std::string_view(slot.text, slot.size), slot.hash)] = slot;
     }
   }
 
-  std::vector<std::string_view> slots_;  // an empty slot has no data
+  std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  // The slot and hash the latest search found for a name not yet taken.
+  std::size_t free_slot_ = 0;
+  std::uint32_t free_hash_ = 0;
 };
 
 const char* CallWord(int call_type) {
