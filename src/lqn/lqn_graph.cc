@@ -87,9 +87,11 @@ bool EntryWorks(const LqnEntry& entry) {
   return std::any_of(graph.begin(), graph.end(), Works);
 }
 
-std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
-  std::unordered_set<const LqnActivity*> firsts;
-  for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
+ActivityMarks Firsts(const LqnTask& task) {
+  ActivityMarks firsts(task.ActivitiesMade());
+  for (const auto& entry : task.Entries()) {
+    if (entry->FirstActivity() != nullptr) firsts.Mark(entry->FirstActivity());
+  }
   return firsts;
 }
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -238,7 +237,7 @@ bool TaskWorks(const LqnTask& task);
 bool EntryWorks(const LqnEntry& entry);
 
 // The first activities of the task's entries.
-std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task);
+ActivityMarks Firsts(const LqnTask& task);
 
 // Which tasks the requests (calls and forwardings) of an entry lead to, in chains of requests
 // from entry to entry, as the model stood when it was made. A chain goes on from the entry a
