@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "lqn/lqn_identifiers.h"
 
 class Component;
 class ComponentReference;
@@ -82,7 +83,9 @@ class Lqn {
   std::vector<std::unique_ptr<LqnDevice>> devices_;
   std::unique_ptr<LqnDevice> infinite_processor_;
   std::unordered_map<TaskKey, LqnTask*, TaskKeyHash> task_by_key_;
-  std::unordered_set<std::string> task_names_;  // every task's identifier, left out or not
+  // Every task's identifier, left out or not.
+  IdentifierSpace task_names_;
+  IdentifierTexts task_name_texts_;
   std::size_t entries_made_ = 0;
   int default_task_counter_ = 0;
   int ref_task_counter_ = 0;

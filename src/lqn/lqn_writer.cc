@@ -13,6 +13,7 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_device.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_identifiers.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 
@@ -129,96 +130,7 @@ bool SharesReachOne(const std::vector<long>& shares) {
   return reaches(order);
 }
 
-// The text of every identifier the writer hands out, kept in large blocks, each text ending with
-// a NUL: no allocation per identifier, and a text never moves.
-class LqnWriterTexts {
- public:
-  const char* Keep(const std::string& text) {
-    const std::size_t size = text.size() + 1;
-    if (blocks_.empty() || used_ + size > capacity_) {
-      capacity_ = std::max<std::size_t>(kBlock, size);
-      blocks_.push_back(std::make_unique<char[]>(capacity_));
-      used_ = 0;
-    }
-    char* kept = blocks_.back().get() + used_;
-    text.copy(kept, text.size());
-    kept[text.size()] = '\0';
-    used_ += size;
-    return kept;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t capacity_ = 0;
-  std::size_t used_ = 0;
-};
-
 namespace {
-
-// The identifiers of one kind of object handed out so far, in one open-addressed table (no
-// allocation per identifier). Each slot keeps its identifier's hash beside it, so that a search
-// reads only the texts of identifiers of the same hash.
-class IdentifierSpace {
- public:
-  explicit IdentifierSpace(std::size_t expected) {
-    std::size_t size = 8;
-    while (size < 2 * expected + 2) size *= 2;
-    slots_.resize(size);
-  }
-
-  // The identifier, already safe, made one that no object of the kind has yet and kept in
-  // `texts`, which holds it for as long as the space is in use.
-  const char* Claim(std::string* identifier, LqnWriterTexts* texts) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    // The last identifier tried is the one claimed: its search found the slot it goes in.
-    MakeUnique(identifier, [this](std::string_view name) { return Taken(name); });
-    const char* kept = texts->Keep(*identifier);
-    slots_[free_slot_] = Slot{kept, static_cast<std::uint32_t>(identifier->size()), free_hash_};
-    ++count_;
-    return kept;
-  }
-
- private:
-  struct Slot {
-    const char* text = nullptr;  // null in an empty slot
-    std::uint32_t size = 0;
-    std::uint32_t hash = 0;
-  };
-  static std::uint32_t HashOf(std::string_view name) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
-  }
-  static bool Holds(const Slot& slot, std::string_view name, std::uint32_t hash) {
-    return slot.hash == hash && slot.size == name.size() &&
-           std::string_view(slot.text, slot.size) == name;
-  }
-  // The slot that holds the name, or the empty one where it would go.
-  std::size_t SlotOf(std::string_view name, std::uint32_t hash) const {
-    std::size_t slot = hash & (slots_.size() - 1);
-    while (slots_[slot].text != nullptr && !Holds(slots_[slot], name, hash))
-      slot = (slot + 1) & (slots_.size() - 1);
-    return slot;
-  }
-  bool Taken(std::string_view name) {
-    free_hash_ = HashOf(name);
-    free_slot_ = SlotOf(name, free_hash_);
-    return slots_[free_slot_].text != nullptr;
-  }
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old) {
-      if (slot.text != nullptr)
-        slots_[SlotOf(std::string_view(slot.text, slot.size), slot.hash)] = slot;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
-  // The slot and hash the latest search found for a name not yet taken.
-  std::size_t free_slot_ = 0;
-  std::uint32_t free_hash_ = 0;
-};
 
 const char* CallWord(int call_type) {
   switch (call_type) {
@@ -342,7 +254,8 @@ void LqnWriter::AppendDecoration(const LqnActivity& activity, std::string* name)
   if (const char* word = ConnectionWord(activity.GetConnection())) name->append("_").append(word);
 }
 
-LqnWriter::LqnWriter(const Lqn& model) : model_(model), texts_(std::make_unique<LqnWriterTexts>()) {
+LqnWriter::LqnWriter(const Lqn& model)
+    : model_(model), texts_(std::make_unique<IdentifierTexts>()) {
   // Every identifier is made in this one string, which soon needs no more room.
   std::string identifier;
   const auto safe = [&identifier](const std::string& name) -> std::string* {
