@@ -253,7 +253,14 @@ class RequestChains {
  private:
   bool Search(const LqnEntry* from, const LqnTask* to) const;
 
-  EntryTable<std::vector<const LqnEntry*>> to_;
+  // The entries each entry requests: its span of `requested_`, where they lie one entry's after
+  // another's.
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  EntryTable<Span> to_;
+  std::vector<const LqnEntry*> requested_;
   // The entries a search has met, kept from search to search.
   mutable EntryMarks seen_;
   mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;
