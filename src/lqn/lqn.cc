@@ -6,6 +6,7 @@
 #include "design/component.h"
 #include "design/component_reference.h"
 #include "lqn/lqn_device.h"
+#include "lqn/lqn_identifiers.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -49,12 +50,12 @@ LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
   LqnWriter::MakeStem(&stem);
   std::string identifier = stem;
   LqnWriter::MakeSafe(&identifier);
-  MakeUnique(&identifier, [this](const std::string& name) { return task_names_.count(name) != 0; });
+  task_names_.Claim(&identifier, &task_name_texts_);
   // A name of one character keeps it as the stem of its entries' names ("A_E1" for task "A_").
   if (identifier != stem + "_" || stem.size() != 1) stem = identifier;
-  task_names_.insert(identifier);
   task->TakeIdentifier(std::move(identifier), std::move(stem));
   task->NumberEntriesFrom(&entries_made_);
+  task->SetNumber(TasksMade());
   tasks_.push_back(std::move(task));
   return tasks_.back().get();
 }

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "lqn/lqn_identifiers.h"
 
 class Component;
 class ComponentReference;
@@ -51,6 +52,8 @@ class Lqn {
   const std::vector<std::unique_ptr<LqnTask>>& Tasks() const { return tasks_; }
   // How many entries the model's tasks have made: each entry's number is below it.
   std::size_t EntriesMade() const { return entries_made_; }
+  // How many tasks the model has made, left out or not: each task's number is below it.
+  std::size_t TasksMade() const { return tasks_.size() + left_out_.size(); }
   // The tasks taken out of the model (LeaveOut), which are not written.
   const std::vector<std::unique_ptr<LqnTask>>& LeftOutTasks() const { return left_out_; }
   const std::vector<std::unique_ptr<LqnDevice>>& Devices() const { return devices_; }
@@ -80,7 +83,9 @@ class Lqn {
   std::vector<std::unique_ptr<LqnDevice>> devices_;
   std::unique_ptr<LqnDevice> infinite_processor_;
   std::unordered_map<TaskKey, LqnTask*, TaskKeyHash> task_by_key_;
-  std::unordered_set<std::string> task_names_;  // every task's identifier, left out or not
+  // Every task's identifier, left out or not.
+  IdentifierSpace task_names_;
+  IdentifierTexts task_name_texts_;
   std::size_t entries_made_ = 0;
   int default_task_counter_ = 0;
   int ref_task_counter_ = 0;

@@ -49,10 +49,10 @@ void LqnActivity::Links::Remove(const LqnActivity* activity) {
 
 LqnActivity::LqnActivity(std::string name, LqnTask* task, bool verbose, Hyperedge* source,
                          double service_time)
-    : name_(std::move(name)),
+    : verbose_(verbose),
       service_time_(service_time),
-      verbose_(verbose),
       task_(task),
+      name_(std::move(name)),
       source_(source) {
   if (!verbose_) return;
   LqnTrace("Activity '%s' for task '%s' created ", name_.c_str(),

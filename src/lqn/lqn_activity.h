@@ -140,26 +140,28 @@ class LqnActivity {
   void SetListIndex(int index) { list_index_ = index; }
 
  private:
-  std::string name_;
-  double service_time_;
-  bool verbose_;
-  LqnTask* task_;
-  Hyperedge* source_;
-  Links predecessors_;
+  // What the passes read of every activity they walk lies together at its start, so that a walk
+  // of a large model reads few cache lines of each.
   Links successors_;
+  Links predecessors_;
   int connection_ = SEQUENCE;
+  int call_type_ = NOCALL;
+  int list_index_ = -1;
   bool first_ = false;
   bool stochastic_ = false;
-  int list_index_ = -1;
-  std::size_t number_ = 0;
-  int arrivals_ = 1;
-  double branch_probability_ = 1.0;
+  bool verbose_;
   bool pads_shares_ = false;
-  double mean_calls_ = 1.0;
-  int call_type_ = NOCALL;
+  double service_time_;
   LqnEntry* call_target_ = nullptr;
   LqnEntry* reply_to_ = nullptr;
+  LqnTask* task_;
+  std::size_t number_ = 0;
+  double branch_probability_ = 1.0;
   LqnEntry* entry_ = nullptr;
+  std::string name_;
+  Hyperedge* source_;
+  double mean_calls_ = 1.0;
+  int arrivals_ = 1;
 };
 
 #endif

@@ -87,9 +87,11 @@ bool EntryWorks(const LqnEntry& entry) {
   return std::any_of(graph.begin(), graph.end(), Works);
 }
 
-std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task) {
-  std::unordered_set<const LqnActivity*> firsts;
-  for (const auto& entry : task.Entries()) firsts.insert(entry->FirstActivity());
+ActivityMarks Firsts(const LqnTask& task) {
+  ActivityMarks firsts(task.ActivitiesMade());
+  for (const auto& entry : task.Entries()) {
+    if (entry->FirstActivity() != nullptr) firsts.Mark(entry->FirstActivity());
+  }
   return firsts;
 }
 
@@ -97,8 +99,10 @@ RequestChains::RequestChains(const Lqn& model) : to_(model.EntriesMade()) {
   EntryRequests requests;
   for (const auto& task : model.Tasks()) {
     for (const auto& entry : task->Entries()) {
-      std::vector<const LqnEntry*>& to = to_[entry.get()];
-      requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) { to.push_back(sent.to); });
+      const std::size_t begin = requested_.size();
+      requests.ForEach(*entry,
+                       [this](const EntryRequests::Sent& sent) { requested_.push_back(sent.to); });
+      to_.Add(entry.get(), Span{begin, requested_.size()});
     }
   }
 }
@@ -119,10 +123,10 @@ bool RequestChains::Search(const LqnEntry* from, const LqnTask* to) const {
     const LqnEntry* at = ahead.back();
     ahead.pop_back();
     if (at->Task() == to) return true;
-    const std::vector<const LqnEntry*>* next = to_.Find(at);
+    const Span* next = to_.Find(at);
     if (next == nullptr) continue;
-    for (const LqnEntry* entry : *next) {
-      if (seen_.Mark(entry)) ahead.push_back(entry);
+    for (std::size_t i = next->begin; i < next->end; ++i) {
+      if (seen_.Mark(requested_[i])) ahead.push_back(requested_[i]);
     }
   }
   return false;

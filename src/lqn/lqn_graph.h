@@ -8,15 +8,14 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_task.h"
 
 class Lqn;
-class LqnTask;
 
 // An or-fork of more than one branch: a fork of one branch is written as a step.
 inline bool IsOrFork(const LqnActivity* activity) {
@@ -117,6 +116,38 @@ class NumberedTable {
 template <typename T>
 using ActivityTable = NumberedTable<LqnActivity, T>;
 using ActivityMarks = ActivityTable<char>;
+// What a walk learns of each activity of a model, whatever its task: a table of each task's
+// activities, by the task's number in the model.
+template <typename T>
+class ModelActivityTable {
+ public:
+  void Clear() {
+    for (ActivityTable<T>& table : by_task_) table.Clear();
+  }
+  const T* Find(const LqnActivity* activity) const {
+    const std::size_t task = activity->Task()->Number();
+    return task < by_task_.size() ? by_task_[task].Find(activity) : nullptr;
+  }
+  T* Find(const LqnActivity* activity) {
+    return const_cast<T*>(static_cast<const ModelActivityTable&>(*this).Find(activity));
+  }
+  T& Add(const LqnActivity* activity, const T& value, bool* added = nullptr) {
+    const std::size_t task = activity->Task()->Number();
+    if (task >= by_task_.size()) by_task_.resize(task + 1);
+    return by_task_[task].Add(activity, value, added);
+  }
+  T& operator[](const LqnActivity* activity) { return Add(activity, T()); }
+  bool Has(const LqnActivity* activity) const { return Find(activity) != nullptr; }
+  // Holds the activity: false when it did already.
+  bool Mark(const LqnActivity* activity) {
+    bool added = false;
+    Add(activity, T(), &added);
+    return added;
+  }
+
+ private:
+  std::vector<ActivityTable<T>> by_task_;
+};
 // What a pass learns of each entry of the model.
 template <typename T>
 using EntryTable = NumberedTable<LqnEntry, T>;
@@ -206,7 +237,7 @@ bool TaskWorks(const LqnTask& task);
 bool EntryWorks(const LqnEntry& entry);
 
 // The first activities of the task's entries.
-std::unordered_set<const LqnActivity*> Firsts(const LqnTask& task);
+ActivityMarks Firsts(const LqnTask& task);
 
 // Which tasks the requests (calls and forwardings) of an entry lead to, in chains of requests
 // from entry to entry, as the model stood when it was made. A chain goes on from the entry a
@@ -222,7 +253,14 @@ class RequestChains {
  private:
   bool Search(const LqnEntry* from, const LqnTask* to) const;
 
-  EntryTable<std::vector<const LqnEntry*>> to_;
+  // The entries each entry requests: its span of `requested_`, where they lie one entry's after
+  // another's.
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  EntryTable<Span> to_;
+  std::vector<const LqnEntry*> requested_;
   // The entries a search has met, kept from search to search.
   mutable EntryMarks seen_;
   mutable std::map<std::pair<const LqnEntry*, const LqnTask*>, bool> known_;

@@ -1,7 +1,6 @@
 #include "lqn/lqn_graph_mend.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -14,8 +13,7 @@
 namespace {
 
 // Leaves out each and-fork's branches of no work that end without a join; whether any went.
-bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnActivity*>& firsts,
-                              const LqnNote& note) {
+bool DropEmptyAndBranchesOnce(LqnTask* task, const ActivityMarks& firsts, const LqnNote& note) {
   bool dropped = false;
   for (LqnActivity* fork : std::vector<LqnActivity*>(task->Activities())) {
     if (!fork->IsConnected() || fork->GetConnection() != LqnActivity::AND_FORK) continue;
@@ -27,7 +25,7 @@ bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
       for (LqnActivity* at = branch; at != nullptr;) {
         // (A way in a circle is no branch.)
         empty = !Works(at) && at->ReplyTo() == nullptr && at->Predecessors().size() == 1 &&
-                at->Successors().size() < 2 && firsts.count(at) == 0 &&
+                at->Successors().size() < 2 && !firsts.Has(at) &&
                 steps.size() < task->ActivityCount();
         if (!empty) break;
         steps.push_back(at);
@@ -51,7 +49,7 @@ bool DropEmptyAndBranchesOnce(LqnTask* task, const std::unordered_set<const LqnA
 }  // namespace
 
 void DropEmptyAndBranches(LqnTask* task, const LqnNote& note) {
-  const std::unordered_set<const LqnActivity*> firsts = Firsts(*task);
+  const ActivityMarks firsts = Firsts(*task);
   // A branch that holds an and-fork is judged again once that fork's own branches are gone.
   while (DropEmptyAndBranchesOnce(task, firsts, note)) {
   }

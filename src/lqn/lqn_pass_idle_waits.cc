@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,7 +96,12 @@ class IdleWaitMender {
 
   void JudgeEntry(LqnTask* task, LqnEntry* entry) {
     const bool forwards = entry->Forwards();
-    const std::unordered_map<const LqnActivity*, double> runs = RunsPerRequest(*entry);
+    // How often each activity runs per request, found only for an entry that may turn out idle.
+    std::optional<std::unordered_map<const LqnActivity*, double>> runs_found;
+    const auto runs = [&]() -> const std::unordered_map<const LqnActivity*, double>& {
+      if (!runs_found) runs_found = RunsPerRequest(*entry);
+      return *runs_found;
+    };
     Passed passed;
     const std::vector<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
     // In the task's order, so that the requests passed on are written in that order at every
@@ -113,10 +119,11 @@ class IdleWaitMender {
         idle = false;
         break;
       }
-      if (call != LqnActivity::ASYNC || activity->CallTarget() == nullptr || runs.empty()) continue;
+      if (call != LqnActivity::ASYNC || activity->CallTarget() == nullptr || runs().empty())
+        continue;
       // Requests to one entry are passed on as one, of as many calls: entries that pass on what
       // the entries they call pass on would otherwise double them at every level.
-      const double sent = runs.at(activity) * activity->MeanCalls();
+      const double sent = runs().at(activity) * activity->MeanCalls();
       auto same = std::find_if(passed.begin(), passed.end(), [&](const auto& request) {
         return request.first == activity->CallTarget();
       });
@@ -131,7 +138,7 @@ class IdleWaitMender {
     bool added = false;
     if (idle && forwards && entry->ForwardTarget() != nullptr) {
       forwarding_.Add(entry, entry->ForwardTarget(), &added);
-    } else if (idle && !forwards && !runs.empty()) {
+    } else if (idle && !forwards && !runs().empty()) {
       Passed& kept = passes_.Add(entry, Passed(), &added);
       if (added) kept = std::move(passed);
     }
@@ -160,8 +167,7 @@ class IdleWaitMender {
       timed_task_ = &task;
       timed_.Clear();
       for (const auto& entry : task.Entries()) {
-        const std::vector<const LqnActivity*> graph =
-            Reached(entry->FirstActivity(), nullptr);
+        const std::vector<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
         const bool no_time =
             !entry->Forwards() &&
             std::all_of(graph.begin(), graph.end(), [&](const LqnActivity* step) {

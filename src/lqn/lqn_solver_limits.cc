@@ -54,10 +54,17 @@ struct TaskFacts {
 
 LqnSolverMemory SolverMemory(const Lqn& model) {
   std::vector<TaskFacts> tasks;
-  std::unordered_map<const LqnTask*, std::size_t> index;
+  // Each task's place in `tasks`, by its number in the model; kNone for a task not there.
+  constexpr std::size_t kNone = ~std::size_t{0};
+  std::vector<std::size_t> places(model.TasksMade(), kNone);
+  const auto place = [&](const LqnTask* task) {
+    const std::size_t number = task->Number();
+    const std::size_t at = number < places.size() ? places[number] : kNone;
+    return at != kNone && tasks[at].task == task ? at : kNone;
+  };
   for (const auto& task : model.Tasks()) {
     if (task->Entries().empty()) continue;  // not written
-    index[task.get()] = tasks.size();
+    places[task->Number()] = tasks.size();
     TaskFacts facts;
     facts.task = task.get();
     facts.entries = static_cast<int>(task->Entries().size());
@@ -74,16 +81,16 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
   EntryTable<std::vector<std::size_t>> senders(model.EntriesMade());
   std::unordered_map<const LqnEntry*, const LqnEntry*> forwards;
   for (TaskFacts& facts : tasks) {
-    const std::size_t from = index[facts.task];
+    const std::size_t from = place(facts.task);
     for (const auto& entry : facts.task->Entries()) {
       requests.ForEach(*entry, [&](const EntryRequests::Sent& sent) {
-        auto to = index.find(sent.to->Task());
-        if (to == index.end()) return;
+        const std::size_t to = place(sent.to->Task());
+        if (to == kNone) return;
         const int down = sent.kind == -1 ? 0 : 1;
         auto same = std::find_if(facts.requests.begin(), facts.requests.end(),
-                                 [&](const auto& request) { return request.first == to->second; });
+                                 [&](const auto& request) { return request.first == to; });
         if (same == facts.requests.end())
-          facts.requests.emplace_back(to->second, down);
+          facts.requests.emplace_back(to, down);
         else
           same->second = std::max(same->second, down);
         if (sent.kind == -1)
@@ -162,7 +169,10 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
     if (sent == nullptr) continue;
     std::unordered_set<const LqnEntry*> passed{entry};
     for (const LqnEntry* target = to; target != nullptr && passed.insert(target).second;) {
-      const std::size_t layer = static_cast<std::size_t>(tasks[index[target->Task()]].layer);
+      // (A target in a task that is not written, which no mended model holds, counts at the
+      // first task's layer.)
+      const std::size_t at = place(target->Task());
+      const std::size_t layer = static_cast<std::size_t>(tasks[at != kNone ? at : 0].layer);
       if (layer != 0) clients[layer].insert(sent->begin(), sent->end());
       auto further = forwards.find(target);
       target = further != forwards.end() ? further->second : nullptr;

@@ -1,6 +1,7 @@
 // Where the LQN model keeps the objects it makes by the ten thousand: each stays where it was
 // made until the store goes, and they are held in blocks that double in size, so that many of
-// them take few allocations and lie side by side in memory.
+// them take few allocations and lie side by side in memory. Each block begins on a cache line, so
+// that an object whose size is a whole number of lines lies on as few lines as it can.
 #ifndef TARVIK_LQN_LQN_STORE_H
 #define TARVIK_LQN_LQN_STORE_H
 
@@ -16,7 +17,7 @@ class LqnStore {
   LqnStore() = default;
   ~LqnStore() {
     ForEach([](T& item) { item.~T(); });
-    for (const Block& block : blocks_) ::operator delete(block.items);
+    for (const Block& block : blocks_) ::operator delete(block.items, kAlignment);
   }
 
   LqnStore(const LqnStore&) = delete;
@@ -27,7 +28,8 @@ class LqnStore {
     if (blocks_.empty() || used_ == blocks_.back().capacity) {
       const std::size_t capacity =
           blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().capacity, kLargestBlock);
-      blocks_.push_back(Block{static_cast<T*>(::operator new(capacity * sizeof(T))), capacity});
+      blocks_.push_back(
+          Block{static_cast<T*>(::operator new(capacity * sizeof(T), kAlignment)), capacity});
       used_ = 0;
     }
     T* item = new (blocks_.back().items + used_) T(std::forward<Arguments>(arguments)...);
@@ -48,6 +50,7 @@ class LqnStore {
   }
 
  private:
+  static constexpr std::align_val_t kAlignment{std::max<std::size_t>(64, alignof(T))};
   static constexpr std::size_t kFirstBlock = 2;
   static constexpr std::size_t kLargestBlock = 1024;
   struct Block {

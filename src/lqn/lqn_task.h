@@ -3,6 +3,7 @@
 #ifndef TARVIK_LQN_LQN_TASK_H
 #define TARVIK_LQN_LQN_TASK_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class LqnTask {
   void TakeIdentifier(std::string identifier, std::string stem);
   // Numbers the entries it makes from the model's count of entries made (`entries_made`).
   void NumberEntriesFrom(std::size_t* entries_made) { entries_made_ = entries_made; }
+  // The task's place among all the tasks its model has made, left out or not (0 before it is in
+  // a model): tables of every task, or of every activity by task, are kept in vectors by it.
+  std::size_t Number() const { return number_; }
+  void SetNumber(std::size_t number) { number_ = number; }
   LqnDevice* Processor() const { return processor_; }
   LqnTask* Parent() const { return parent_; }
   bool IsReference() const { return reference_; }
@@ -133,6 +138,7 @@ class LqnTask {
 
   std::string name_;
   std::string stem_;
+  std::size_t number_ = 0;
   int entry_counter_ = 0;
   int ref_entry_counter_ = 0;
   int loop_counter_ = 0;

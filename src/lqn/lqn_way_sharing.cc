@@ -44,7 +44,7 @@ void WaySharing::Clear() {
 }
 
 double WaySharing::ShareOf(const LqnEntry* entry, double weight) const {
-  const double* into = entry_weights_.Find(KeyOf(entry));
+  const double* into = entry_weights_.Find(entry);
   if (into == nullptr || !(*into > 0.0)) return 1.0;
   return std::clamp(weight / *into, 0.0, 1.0);
 }
@@ -56,13 +56,11 @@ WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number,
 }
 
 void WaySharing::GoesOnFrom(LqnActivity* fork) {
-  bool made = false;
-  is_way_out_.At(KeyOf(fork), &made) = true;
-  if (made) ways_out_.push_back(fork);
+  if (is_way_out_.Mark(fork)) ways_out_.push_back(fork);
 }
 
 void WaySharing::CameBackTo(LqnActivity* caller, const Way& way) {
-  std::size_t& index = return_index_[KeyOf(caller)];
+  std::size_t& index = return_index_[caller];
   if (index == 0) {
     returns_.emplace_back(caller, std::vector<Way>());
     index = returns_.size();

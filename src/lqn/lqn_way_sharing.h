@@ -19,10 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "collections/flat_table.h"
-
-class LqnActivity;
-class LqnEntry;
+#include "lqn/lqn_graph.h"
 
 class WaySharing {
  public:
@@ -61,15 +58,11 @@ class WaySharing {
 
   // What the walk tells: an activity placed on `way`; an activity the path goes on from on
   // several ways; a calling activity that the path came back to on `way`.
-  void Placed(const LqnActivity* activity, const Way& way) { placed_[KeyOf(activity)] = way; }
+  void Placed(const LqnActivity* activity, const Way& way) { placed_[activity] = way; }
   void GoesOnFrom(LqnActivity* fork);
   void CameBackTo(LqnActivity* caller, const Way& way);
   // The path came into `entry` on a way as likely as `weight`.
-  void CameInBy(const LqnEntry* entry, double weight) {
-    bool made = false;
-    double& kept = entry_weights_.At(KeyOf(entry), &made);
-    if (made) kept = weight;
-  }
+  void CameInBy(const LqnEntry* entry, double weight) { entry_weights_.Add(entry, weight); }
   // How likely the way `activity` was placed on is; `otherwise` when none was told.
   double WeightOf(const LqnActivity* activity, double otherwise) const {
     const Way* placed = PlacedOn(activity);
@@ -79,20 +72,15 @@ class WaySharing {
   // at most 1; 1 where the way into the entry is not known or is never taken.
   double ShareOf(const LqnEntry* entry, double weight) const;
   // Whether the path came back to `caller` from a call.
-  bool CameBackTo(const LqnActivity* caller) const {
-    return return_index_.Find(KeyOf(caller)) != nullptr;
-  }
+  bool CameBackTo(const LqnActivity* caller) const { return return_index_.Has(caller); }
 
   // Once the walk is done: shares out the ways, saying in `log` (may be null) what it changed,
   // and forgets what the walk told.
   void ShareOut(FILE* log);
 
  private:
-  static std::uint64_t KeyOf(const void* activity_or_entry) {
-    return reinterpret_cast<std::uintptr_t>(activity_or_entry);
-  }
   // The way an activity was placed on, null when none was told.
-  const Way* PlacedOn(const LqnActivity* activity) const { return placed_.Find(KeyOf(activity)); }
+  const Way* PlacedOn(const LqnActivity* activity) const { return placed_.Find(activity); }
 
   struct ForkTag {
     Lineage parent;
@@ -114,15 +102,15 @@ class WaySharing {
   FILE* log_ = nullptr;
   // The activities the path goes on from on several ways, in the order first told.
   std::vector<LqnActivity*> ways_out_;
-  FlatTable<bool> is_way_out_;  // by address
+  ModelActivityTable<char> is_way_out_;
   // The way of each activity placed, for the ways that turn out to go on from it.
-  FlatTable<Way> placed_;  // by address
+  ModelActivityTable<Way> placed_;
   // The calling activities that the path came back to, in the order it first did, with the ways
   // it came back on.
   std::vector<std::pair<LqnActivity*, std::vector<Way>>> returns_;
-  FlatTable<std::size_t> return_index_;  // by address, the place in returns_ plus 1
+  ModelActivityTable<std::size_t> return_index_;  // the place in returns_ plus 1
   // How likely the way each entry was first come in by is.
-  FlatTable<double> entry_weights_;  // by address
+  EntryTable<double> entry_weights_;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_device.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_identifiers.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 
@@ -128,77 +130,7 @@ bool SharesReachOne(const std::vector<long>& shares) {
   return reaches(order);
 }
 
-// The text of every identifier the writer hands out, kept in large blocks, each text ending with
-// a NUL: no allocation per identifier, and a text never moves.
-class LqnWriterTexts {
- public:
-  const char* Keep(const std::string& text) {
-    const std::size_t size = text.size() + 1;
-    if (blocks_.empty() || used_ + size > capacity_) {
-      capacity_ = std::max<std::size_t>(kBlock, size);
-      blocks_.push_back(std::make_unique<char[]>(capacity_));
-      used_ = 0;
-    }
-    char* kept = blocks_.back().get() + used_;
-    text.copy(kept, text.size());
-    kept[text.size()] = '\0';
-    used_ += size;
-    return kept;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t capacity_ = 0;
-  std::size_t used_ = 0;
-};
-
 namespace {
-
-// The identifiers of one kind of object handed out so far, in one open-addressed table (no
-// allocation per identifier).
-class IdentifierSpace {
- public:
-  explicit IdentifierSpace(std::size_t expected) {
-    std::size_t size = 8;
-    while (size < 2 * expected + 2) size *= 2;
-    slots_.resize(size);
-  }
-
-  // The identifier, already safe, made one that no object of the kind has yet and kept in
-  // `texts`, which holds it for as long as the space is in use.
-  const char* Claim(std::string* identifier, LqnWriterTexts* texts) {
-    MakeUnique(identifier, [this](std::string_view name) { return Taken(name); });
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    const char* kept = texts->Keep(*identifier);
-    Insert(std::string_view(kept, identifier->size()));
-    return kept;
-  }
-
- private:
-  std::size_t SlotOf(std::string_view name) const {
-    std::size_t slot = std::hash<std::string_view>()(name) & (slots_.size() - 1);
-    while (slots_[slot].data() != nullptr && slots_[slot] != name)
-      slot = (slot + 1) & (slots_.size() - 1);
-    return slot;
-  }
-  bool Taken(std::string_view name) const { return slots_[SlotOf(name)].data() != nullptr; }
-  void Insert(std::string_view name) {
-    slots_[SlotOf(name)] = name;
-    ++count_;
-  }
-  void Grow() {
-    std::vector<std::string_view> old(slots_.size() * 2);
-    old.swap(slots_);
-    count_ = 0;
-    for (std::string_view name : old) {
-      if (name.data() != nullptr) Insert(name);
-    }
-  }
-
-  std::vector<std::string_view> slots_;  // an empty slot has no data
-  std::size_t count_ = 0;
-};
 
 const char* CallWord(int call_type) {
   switch (call_type) {
@@ -263,12 +195,8 @@ const char* LqnWriter::Unnamed(const Object* object) const {
 }
 
 const LqnWriter::TaskNames* LqnWriter::NamesOf(const LqnTask* task) const {
-  // The activities written one after the other are mostly of one task.
-  if (task == last_task_) return last_names_;
-  auto found = tasks_.find(task);
-  last_task_ = task;
-  last_names_ = found != tasks_.end() ? &found->second : nullptr;
-  return last_names_;
+  const std::size_t number = task->Number();
+  return number < tasks_.size() && tasks_[number].named == task ? &tasks_[number] : nullptr;
 }
 
 const char* LqnWriter::NameOf(const LqnDevice* device) const {
@@ -326,7 +254,8 @@ void LqnWriter::AppendDecoration(const LqnActivity& activity, std::string* name)
   if (const char* word = ConnectionWord(activity.GetConnection())) name->append("_").append(word);
 }
 
-LqnWriter::LqnWriter(const Lqn& model) : model_(model), texts_(std::make_unique<LqnWriterTexts>()) {
+LqnWriter::LqnWriter(const Lqn& model)
+    : model_(model), texts_(std::make_unique<IdentifierTexts>()) {
   // Every identifier is made in this one string, which soon needs no more room.
   std::string identifier;
   const auto safe = [&identifier](const std::string& name) -> std::string* {
@@ -344,9 +273,10 @@ LqnWriter::LqnWriter(const Lqn& model) : model_(model), texts_(std::make_unique<
   for (const auto& task : model.Tasks()) entry_count += task->Entries().size();
   IdentifierSpace tasks(model.Tasks().size());
   IdentifierSpace entries(entry_count);
-  tasks_.reserve(model.Tasks().size());
+  tasks_.resize(model.TasksMade());
   for (const auto& task : model.Tasks()) {
-    TaskNames& names = tasks_[task.get()];
+    TaskNames& names = tasks_[task->Number()];
+    names.named = task.get();
     names.task = tasks.Claim(safe(task->Name()), texts_.get());
     names.entries.resize(task->Entries().size());
     for (const auto& entry : task->Entries()) {

@@ -16,12 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lqn/lqn_identifiers.h"
+
 class Lqn;
 class LqnActivity;
 class LqnDevice;
 class LqnEntry;
 class LqnTask;
-class LqnWriterTexts;
 
 // The probabilities of an or-fork's branches in millionths, as the model file gives them: each
 // as "%lf" rounds it, then the fewest of them moved by a millionth (those that rounding moved
@@ -42,14 +43,6 @@ std::vector<double> ReadShares(const LqnActivity& fork);
 bool SharesReachOne(const std::vector<long>& shares);
 // What "%lf" writes of a probability, in millionths.
 long WrittenMillionths(double probability);
-
-// Appends "_2", "_3", ... to the identifier until `taken` no longer holds it.
-template <typename Taken>
-void MakeUnique(std::string* identifier, const Taken& taken) {
-  if (!taken(*identifier)) return;
-  const std::string base = *identifier;
-  for (int n = 2; taken(*identifier); ++n) *identifier = base + "_" + std::to_string(n);
-}
 
 class LqnWriter {
  public:
@@ -103,7 +96,8 @@ class LqnWriter {
   static constexpr unsigned long kReaderBlock = 4096;
   // The identifiers of a task and of its entries and listed activities, by their places.
   struct TaskNames {
-    const char* task;
+    const LqnTask* named = nullptr;  // the task, null in the place of a task not named
+    const char* task = nullptr;
     std::vector<const char*> entries;
     std::vector<const char*> activities;
   };
@@ -113,14 +107,12 @@ class LqnWriter {
   template <typename Object>
   const char* Unnamed(const Object* object) const;
 
-  std::unique_ptr<LqnWriterTexts> texts_;
+  std::unique_ptr<IdentifierTexts> texts_;
   std::unordered_map<const LqnDevice*, const char*> devices_;
-  std::unordered_map<const LqnTask*, TaskNames> tasks_;
+  std::vector<TaskNames> tasks_;  // by the task's number in the model
   // The activities of the task being written whose reply is written in the list of the join that
   // gathers them.
   std::unordered_set<const LqnActivity*> replies_in_joins_;
-  mutable const LqnTask* last_task_ = nullptr;
-  mutable const TaskNames* last_names_ = nullptr;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_identifiers.h"
 #include "lqn/lqn_message.h"
 #include "lqn/lqn_replies.h"
 #include "lqn/lqn_task.h"
@@ -169,6 +170,43 @@ TEST_F(LqnModelTest, EveryEntryOfTheModelHasANumberOfItsOwn) {
     EXPECT_FALSE(taken[entry->Number()]) << entry->Name();
     taken[entry->Number()] = true;
   }
+}
+
+// Tables of every task (and of activities by task) are kept in vectors by the tasks' numbers:
+// a task left out keeps its number, and no task made after it takes that number again.
+TEST_F(LqnModelTest, EveryTaskOfTheModelHasANumberOfItsOwn) {
+  LqnTask* first = model_->NewDefaultTask();
+  std::vector<const LqnTask*> tasks = {first, model_->NewRefTask()};
+  LqnTask* loop = model_->NewLoopTask(first);
+  tasks.push_back(loop);
+  tasks.push_back(model_->NewForkTask(loop));
+  model_->LeaveOut(loop);
+  tasks.push_back(model_->NewDefaultTask());
+  ASSERT_EQ(model_->TasksMade(), tasks.size());
+  std::vector<bool> taken(tasks.size(), false);
+  for (const LqnTask* task : tasks) {
+    ASSERT_LT(task->Number(), tasks.size()) << task->Name();
+    EXPECT_FALSE(taken[task->Number()]) << task->Name();
+    taken[task->Number()] = true;
+  }
+}
+
+// The table of identifiers grows as they are handed out: a name handed out before it grew is
+// still taken after, and a name made unique is taken in turn.
+TEST(LqnIdentifiersTest, EveryIdentifierHandedOutStaysTakenAsTheTableGrows) {
+  IdentifierSpace space;
+  IdentifierTexts texts;
+  const auto claim = [&](const std::string& name) {
+    std::string identifier = name;
+    return std::string(space.Claim(&identifier, &texts));
+  };
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(claim("n" + std::to_string(i)), "n" + std::to_string(i));
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    ASSERT_EQ(claim(name), name + "_2");
+  }
+  EXPECT_EQ(claim("n7_2"), "n7_2_2");
+  EXPECT_EQ(claim("n7"), "n7_3");
 }
 
 TEST_F(LqnModelTest, RefusedLinkLinksNeitherEnd) {
