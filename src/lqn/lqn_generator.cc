@@ -109,6 +109,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     waiting_joins_.clear();
     stub_arrivals_.clear();
     plugin_walks_.clear();
+    plugin_walks_out_.clear();
     visit_log_.clear();
     join_arrival_log_.clear();
     stub_arrival_log_.clear();
@@ -189,6 +190,7 @@ void LqnGenerator::Reset() {
   joins_.clear();
   stub_arrivals_.clear();
   plugin_walks_.clear();
+  plugin_walks_out_.clear();
   plugins_walking_.clear();
   visit_log_.clear();
   join_arrival_log_.clear();

@@ -23,9 +23,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -331,8 +333,19 @@ class LqnGenerator {
   // Whether the walk in a plug-in map stopped, without ending, in the stub's task: at elements
   // walked before, where the path is taken to go through the stub.
   bool WentOnInside(LqnTask* task, Stub* stub, Map* plugin);
+  // A walk through `plugin` from `start` came out by `exits` (from `first` on) or none; `walked`:
+  // whether it walked anything. One that walked is kept for the walks after it. One that
+  // stopped at once, its start walked before, where the walk before came out by no exit, ends
+  // inside as that one did: true (the log says so). False where no such walk before says.
+  bool FollowEarlierWalk(Stub* stub, Map* plugin, Hyperedge* start, bool walked,
+                         std::vector<StubExit>* exits, std::size_t first);
   // A plug-in with no start bound to the way in: the log says the stub works in its place.
   void LogStubInPlace(Stub* stub, Map* plugin);
+  // Whether `plugin` is a map whose walk is under way around the stub (the stub lies in it, or
+  // in a plug-in entered from it): entered again, it would be walked inside itself without
+  // bound, so the way ends at the stub, which the log says (for the plug-in's share of a
+  // dynamic stub).
+  bool EntersOwnPlugin(Stub* stub, Map* plugin);
   void StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                       const std::vector<Hyperedge*>& following, bool first_reach);
   // A plug-in that another stub on this path walked whole is walked again for `stub`, reached
@@ -417,6 +430,9 @@ class LqnGenerator {
   std::pair<Hyperedge* const*, Hyperedge* const*> PluginWalkElements(
       const PluginWalkMarks& marks) const;
   std::unordered_map<Map*, int> plugins_walking_;
+  // Whether the walks of this start point's path through a stub's plug-in, begun at a start
+  // point of it, came out by an exit of the stub (false: they ended inside).
+  std::map<std::tuple<Stub*, Map*, Hyperedge*>, bool> plugin_walks_out_;
   // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it
   // came to again and the stubs it reached.
   std::vector<Hyperedge*> visit_log_;

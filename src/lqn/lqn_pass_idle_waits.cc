@@ -112,7 +112,9 @@ class IdleWaitMender {
       return x->ListIndex() < y->ListIndex();
     });
     bool idle = true;
+    bool chooses = false;  // an or-fork chooses between its ways
     for (const LqnActivity* activity : in_order) {
+      chooses = chooses || IsOrFork(activity);
       const int call = activity->GetCallType();
       if (activity->ServiceTime() > 0.0 ||
           (call != LqnActivity::NOCALL && (forwards || call != LqnActivity::ASYNC))) {
@@ -138,7 +140,10 @@ class IdleWaitMender {
     bool added = false;
     if (idle && forwards && entry->ForwardTarget() != nullptr) {
       forwarding_.Add(entry, entry->ForwardTarget(), &added);
-    } else if (idle && !forwards && !runs().empty()) {
+    } else if (idle && !forwards && !runs().empty() && (!chooses || passed.size() <= 1)) {
+      // Requests sent on ways an or-fork chooses between, sent by the caller one after the
+      // other, would each be sent apart from the others: at the end of the path the latest of
+      // them, not one of them, would be awaited. Those stay in their entry.
       Passed& kept = passes_.Add(entry, Passed(), &added);
       if (added) kept = std::move(passed);
     }

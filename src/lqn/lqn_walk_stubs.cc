@@ -179,7 +179,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     FinishPluginBranch(walk, index);
     return;
   }
-  if (start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
+  const bool again = EntersOwnPlugin(stub, plugin);
+  if (!again && start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
   LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
   entry->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->fork, entry);
@@ -187,6 +188,12 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   StandAt(entry, false);
   at_.weight = walk->weight * walk->shares[index];
   at_.lineage = BranchLineage(walk->stub, false, walk->lineage);
+  if (again) {
+    entry->SetConnection(LqnActivity::END_ACTIVITY);
+    DrainStack();
+    FinishPluginBranch(walk, index);
+    return;
+  }
   const PluginScope kept = EnterPlugin(plugin, stub, &walk->exits);
   const std::size_t exits_before = walk->exits.size();
   LqnTrace("Traversing into plugin map%d %s ", plugin->Id(), plugin->GetName());
@@ -194,9 +201,13 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
            NameOf(start), start->Number());
   const std::size_t begun = BeginPluginWalk(plugin);
   PushThen([this, walk, index, kept, exits_before, start, plugin, begun] {
+    const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
-    if (walk->exits.size() == exits_before) {
+    if (!walked &&
+        FollowEarlierWalk(walk->stub, plugin, start, false, &walk->exits, exits_before)) {
+      DrainStack();
+    } else if (walk->exits.size() == exits_before) {
       LqnTrace("ERROR in dynamic stub %s hid%d: ", walk->stub->GetName(), walk->stub->Number());
       LqnTrace("plugin map%d %s starting at start point '%s' h%d ", plugin->Id(), plugin->GetName(),
                NameOf(start), start->Number());
@@ -207,6 +218,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
         DrainStack();
       }
     }
+    if (walked) FollowEarlierWalk(walk->stub, plugin, start, true, &walk->exits, exits_before);
     FinishPluginBranch(walk, index);
   });
   PushTraverse(stub, start);
@@ -220,11 +232,38 @@ void LqnGenerator::FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, s
   GoOnAfterStub(walk->stub, walk->task, walk->exits, walk->join, walk->following);
 }
 
+bool LqnGenerator::FollowEarlierWalk(Stub* stub, Map* plugin, Hyperedge* start, bool walked,
+                                     std::vector<StubExit>* exits, std::size_t first) {
+  const auto key = std::make_tuple(stub, plugin, start);
+  if (walked) {
+    plugin_walks_out_[key] = exits->size() > first;
+    return false;
+  }
+  const auto earlier = plugin_walks_out_.find(key);
+  if (exits->size() != first || earlier == plugin_walks_out_.end() || earlier->second) return false;
+  LqnLog(log_,
+         "Stub %s h%d: the walk in plug-in map %s stopped at once, at elements walked before; "
+         "the walk before ended inside it, and so does this way.\n",
+         stub->GetName(), stub->Number(), plugin->GetName());
+  return true;
+}
+
 void LqnGenerator::LogStubInPlace(Stub* stub, Map* plugin) {
   LqnLog(log_,
          "Stub %s h%d: plug-in map %s has no start point bound to the way in; for its share the "
          "stub does its own work in its place, and the path goes on through each of its exits.\n",
          stub->GetName(), stub->Number(), plugin->GetName());
+}
+
+bool LqnGenerator::EntersOwnPlugin(Stub* stub, Map* plugin) {
+  const auto walking = plugins_walking_.find(plugin);
+  if (walking == plugins_walking_.end() || walking->second == 0) return false;
+  LqnLog(log_,
+         "Stub %s h%d: plug-in map %s is a map the path is already inside; it is not entered "
+         "again, and the way ends at the stub%s.\n",
+         stub->GetName(), stub->Number(), plugin->GetName(),
+         stub->HasMultiplePlugins() ? " for that plug-in's share" : "");
+  return true;
 }
 
 void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
@@ -243,6 +282,11 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     WalkEach(stub, following);
     return;
   }
+  if (EntersOwnPlugin(stub, plugin)) {
+    Place(task, start, NameOr(start, "PluginIn"))->SetConnection(LqnActivity::END_ACTIVITY);
+    DrainStack();
+    return;
+  }
   if (start->IsVisited()) WalkPluginAgain(plugin, stub, first_reach);
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
@@ -252,9 +296,12 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
   PushThen([this, stub, task, plugin, start, following, exits, kept, begun] {
+    const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
-    if (exits->empty()) {
+    if (!walked && FollowEarlierWalk(stub, plugin, start, false, exits.get(), 0)) {
+      DrainStack();
+    } else if (exits->empty()) {
       LqnTrace("ERROR in static stub %s h%d: plugin map%d %s ", stub->GetName(), stub->Number(),
                plugin->Id(), plugin->GetName());
       LqnTrace("starting at start point %s h%d ", NameOf(start), start->Number());
@@ -262,6 +309,7 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
       if (WentOnInside(task, stub, plugin))
         exits->push_back(StubExit{at_, current_stack_, nullptr, false});
     }
+    if (walked) FollowEarlierWalk(stub, plugin, start, true, exits.get(), 0);
     GoOnAfterStub(stub, task, *exits, nullptr, following);
   });
   PushTraverse(stub, start);
@@ -322,8 +370,7 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
   // before the path goes on after the stub: the calls it made there wait for their answers.
   std::vector<StubExit> exits = plugin_exits;
   for (StubExit& exit : exits) {
-    if (exit.ended || exit.stack->MessageCount() == 0 || exit.stack->FindTask(task) == 0)
-      continue;
+    if (exit.ended || exit.stack->MessageCount() == 0 || exit.stack->FindTask(task) == 0) continue;
     current_stack_ = exit.stack;
     at_ = exit.position;
     if (PositionTask() == task) continue;

@@ -178,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
-                   "stopped.)"}),
+                   "stopped.)"},
+        // A plug-in whose dynamic stub enters it again: that branch of the stub ends there, the
+        // other goes on through plug-in "other" and out of both stubs.
+        GoldenCase{"plug-in-entered-inside-itself",
+                   "Stub again h13: plug-in map inner is a map the path is already inside; it is "
+                   "not entered again, and the way ends at the stub for that plug-in's share.\n",
+                   "Stub again h13 is a dynamic stub with 2 plugins."}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

@@ -601,18 +601,21 @@ TEST_F(LqnGraphMendTest, WhatDoesNoWorkIsLeftOut) {
 
 // The server's entry calls an entry of DefaultTask2, which does no work: the call waits for
 // nothing where DefaultTask2 is never busy. It is left out where the entry only replies; where
-// the entry sends requests that wait for no reply (to DefaultTask3, which works), the server sends
-// them itself, as often, and so where its own request to DefaultTask2 waits for no reply either,
-// also where another entry keeps DefaultTask2 busy. A call that waits for the reply of a busy
-// DefaultTask2 waits in its queue: it stays. DefaultTask2, no longer called, goes unless its other
-// entry is called.
+// the entry sends a request that waits for no reply (to DefaultTask3, which works), the server
+// sends it itself, as often, and so where its own request to DefaultTask2 waits for no reply
+// either, also where another entry keeps DefaultTask2 busy. Requests on the branches of an
+// or-fork, which sends one of them, stay with it: sent by the server one after the other, each
+// would be sent apart from the others. A call that waits for the reply of a busy DefaultTask2
+// waits in its queue: it stays. DefaultTask2, no longer called, goes unless its other entry is
+// called.
 TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
   struct Case {
     const char* name;
     std::vector<double> shares;  // of an or-fork sending a request on each branch; none: one reply
     bool busy;                   // a second entry of DefaultTask2 works
     std::vector<const char*> written;
-    bool waits = true;  // the server's request to DefaultTask2 waits for its reply
+    bool waits = true;   // the server's request to DefaultTask2 waits for its reply
+    bool stays = false;  // the server still calls DefaultTask2
   };
   const std::vector<Case> cases = {
       {"only replies", {}, false, {"s DefaultTask1_A2_ask 0.000000\nf "}},
@@ -620,7 +623,9 @@ TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
       {"or-fork of requests",
        {0.25, 0.75},
        false,
-       {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"}},
+       {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n", "DefaultTask3_E1 1.000000\n"},
+       true,
+       true},
       {"busy", {1.0}, true, {"y DefaultTask1_A2_ask_SyncCall DefaultTask2_E1 1.000000\n"}},
       {"busy, a request that waits for no reply",
        {1.0},
@@ -628,10 +633,16 @@ TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
        {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"},
        false},
       {"a request that waits for no reply",
+       {1.0},
+       false,
+       {"z DefaultTask1_A2_ask_AsyncCall DefaultTask3_E1 1.000000\n"},
+       false},
+      {"an or-fork of requests that wait for no reply",
        {0.25, 0.75},
        false,
-       {"AsyncCall DefaultTask3_E1 0.250000\n", "AsyncCall DefaultTask3_E2 0.750000\n"},
-       false},
+       {"z DefaultTask1_A2_ask_AsyncCall DefaultTask2_E1 1.000000\n", "DefaultTask3_E2 1.000000\n"},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -689,8 +700,8 @@ TEST_F(LqnGraphMendTest, CallOfAnEntryOfNoTime) {
     EXPECT_EQ(LqnModelReport(written), "") << written;
     for (const char* line : c.written)
       EXPECT_NE(written.find(line), std::string::npos) << line << written;
-    EXPECT_EQ(written.find("t DefaultTask2 ") == std::string::npos, !c.busy) << written;
-    EXPECT_EQ(notes.find("task never busy") == std::string::npos, c.busy) << notes;
+    EXPECT_EQ(written.find("t DefaultTask2 ") == std::string::npos, !c.busy && !c.stays) << written;
+    EXPECT_EQ(notes.find("task never busy") == std::string::npos, c.busy || c.stays) << notes;
   }
 }
 

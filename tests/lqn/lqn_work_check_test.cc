@@ -202,7 +202,8 @@ using LqnExpectedWorkTest = LqnDesignTest;
 // Designs whose work and path time per arrival are known: shares of an or-fork, a loop's count
 // (one that atof reads as no number above 0 runs once), an and-fork's branches each once (the
 // time of the longer), work outside every component, a timer whose timeout path is not taken, a
-// ring with no way out (its way ends where it comes back).
+// ring with no way out (its way ends where it comes back), a plug-in entered inside itself (its
+// way ends at the stub).
 TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   struct Known {
     const char* design;
@@ -226,6 +227,11 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Stubs "one" and "two" in a ring with no way out: the way ends where it comes back to
       // "one", which works once more first.
       {"stub-cycle", {{2, 2.0}, {3, 1.0}}, 3.0},
+      // Plug-in "inner" (handle 3) enters itself again by half of its dynamic stub: that half
+      // ends there, at 5; the other half works 11 in "other", then 5 and 7 after the stubs.
+      {"plug-in-entered-inside-itself",
+       {{2, 2.0}, {6, 3.5}, {11, 3.0}, {15, 2.5}, {20, 5.5}},
+       0.5 * 5.0 + 0.5 * 28.0},
   };
   for (const Known& design : known) {
     SCOPED_TRACE(design.design);
@@ -268,6 +274,7 @@ TEST_F(LqnExpectedWorkTest, SaysWhyAStartPointIsNotJudged) {
       {"lqn/stub-cycle", "go", kRingOnce},
       {"lqn/or-fork-zero", "go", kShares},
       {"lqn/dynamic-stub", "go", kUnboundPlugin},
+      {"lqn/plug-in-entered-inside-itself", "go", kPluginAgain},
       // An and-join that paths from two start points reach.
       {"scenarios/forks", "one", kJoinInPart},
   };
@@ -343,9 +350,6 @@ const std::map<std::string, std::string>& KnownMismatches() {
       {"lqn/and-fork-and-or-fork-ways-back-in-caller",
        "path time: an and-fork's branches end apart after or-forks, where the check takes the "
        "latest of their means (doubtful on the check's side)"},
-      {"lqn/joins-outside",
-       "path time: an or-fork outside every component is sent as two sends of mean 0.5, so that "
-       "a quarter of the arrivals take neither way"},
       {"lqn/or-fork-shares-short-of-one-in-doubles",
        "an and-join reached on part of its inputs, read as going on for the arrivals that reach "
        "every input reached; the model reads it otherwise"},

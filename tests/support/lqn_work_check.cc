@@ -28,7 +28,9 @@ namespace lqn_work {
 const char* const kShares =
     "or-fork or plug-in probabilities below 0 or adding up to 0: one below 0 is taken as 0, and "
     "those that add up to 0 are split equally, as the model's log tells";
-const char* const kRing = "a plug-in entered again inside itself (work without bound)";
+const char* const kPluginAgain =
+    "a plug-in entered again inside itself: it is not entered again, and the way ends at the stub "
+    "(for that plug-in's share), as the model's log tells";
 const char* const kRingRounds =
     "a ring that brings back more than a tenth of a billionth after 100 rounds";
 const char* const kJoinInPart =
@@ -646,11 +648,14 @@ class DesignWalk {
         mean.Add(share, ends.back());
         continue;
       }
-      for (int frame = token.frame; frame != 0; frame = FrameAt(frame).parent) {
-        if (FrameAt(frame).plugin == plugin) {
-          Fail(kRing, Described(stub) + " enters its own plug-in " + plugin->GetName());
-          return kNone;
-        }
+      bool again = false;
+      for (int frame = token.frame; frame != 0 && !again; frame = FrameAt(frame).parent)
+        again = FrameAt(frame).plugin == plugin;
+      if (again) {
+        Read(kPluginAgain, Described(stub) + " enters its own plug-in " + plugin->GetName());
+        ends.push_back(token.time);
+        mean.Add(share, ends.back());
+        continue;
       }
       Token inside = token;
       inside.weight *= share;

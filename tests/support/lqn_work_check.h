@@ -23,7 +23,10 @@
 // less, until what comes back is below a ten-billionth of the arrival; one that brings back as
 // much as went in has no way out (its work has no bound), and is read as the model reads it: the
 // way ends where it comes back to an element it passed, a stub without plug-ins working once more
-// first (a plug-in entered again inside itself is not judged). A
+// first. A stub entering a plug-in whose walk it lies inside (the map it is in, or one the way
+// came into it from) would walk it inside itself without bound: that plug-in's share of the way
+// ends at the stub, as the model reads it (a scenario run refuses such a plug-in as a parent
+// map, though it enters the map it is in once more first). A
 // responsibility (or a stub without plug-ins) works its service time, the number of its first
 // service request (1 when it has none, or one not above 0 or not finite), for each token that
 // passes it. A start point's path time, with no queueing, is the time its token's ways end: the
@@ -61,7 +64,6 @@ class Map;
 
 // Why the work of a start point (or of a whole model) is not judged.
 namespace lqn_work {
-extern const char* const kRing;             // a plug-in entered again inside itself
 extern const char* const kRingRounds;       // a ring whose rounds bring back nearly all
 extern const char* const kSynchronisation;  // an n:m synchronisation
 extern const char* const kJoinOnOnePath;    // an and-join one path comes to twice, unforked
@@ -76,6 +78,7 @@ extern const char* const kJoinInPart;     // an and-join some inputs of which co
 extern const char* const kUnboundPlugin;  // a plug-in not bound: the stub works in its place
 extern const char* const kShares;         // probabilities below 0 or adding up to 0, shared out
 extern const char* const kRingOnce;       // a ring with no way out, its way ending where it returns
+extern const char* const kPluginAgain;    // a plug-in entered again inside itself: the way ends
 }  // namespace lqn_work
 
 // The work of one element (a responsibility reference, or a stub without plug-ins) per arrival.
