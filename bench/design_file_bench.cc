@@ -567,6 +567,18 @@ bool MeasureCold(const std::string& path, int runs, bool with_xmllint, ColdFigur
   return true;
 }
 
+// The best of `runs` opens of the file over the design in memory and of as many bare parses, the
+// two alternating; false when an open failed.
+bool BestOpenAndParse(const std::string& path, int runs, double* open, double* parse) {
+  for (int run = 0; run < runs; ++run) {
+    const double seconds = TimedOpen(path);
+    if (seconds < 0.0) return false;
+    *open = std::min(*open, seconds);
+    *parse = std::min(*parse, BareParseSeconds(path));
+  }
+  return true;
+}
+
 // The dense designs: one responsibility per 20 and per 5 elements, at 100,000 elements and, up
 // to `largest`, 1,000,000. Each is opened over the design in memory (the best of five opens at
 // 100,000 elements and of three at a million, against as many bare parses between them) and opened first in a fresh process (the median of three pairs, as
@@ -585,16 +597,10 @@ bool MeasureDenseDesigns(const std::string& path, int largest, std::string* line
         return false;
       }
       double open = 1e30, parse = 1e30;
-      // Opens and parses alternate; more of them where they are short.
-      const int runs = target <= 100000 ? 5 : kRuns;
-      for (int run = 0; run < runs; ++run) {
-        const double seconds = TimedOpen(path);
-        if (seconds < 0.0) {
-          gProcessorTime = false;
-          return false;
-        }
-        open = std::min(open, seconds);
-        parse = std::min(parse, BareParseSeconds(path));
+      // More opens where they are short.
+      if (!BestOpenAndParse(path, target <= 100000 ? 5 : kRuns, &open, &parse)) {
+        gProcessorTime = false;
+        return false;
       }
       ColdFigures cold;
       const bool measured = MeasureCold(path, 3, false, &cold);
@@ -734,16 +740,9 @@ bool MeasureVariedDesigns(const std::string& path, std::string* lines) {
     if (!WriteVariedDesign(path, units) || TimedOpen(path) < 0.0) return false;
     gProcessorTime = true;
     double open = 1e30, parse = 1e30;
-    for (int run = 0; run < kRuns; ++run) {
-      const double seconds = TimedOpen(path);
-      if (seconds < 0.0) {
-        gProcessorTime = false;
-        return false;
-      }
-      open = std::min(open, seconds);
-      parse = std::min(parse, BareParseSeconds(path));
-    }
+    const bool opened = BestOpenAndParse(path, kRuns, &open, &parse);
     gProcessorTime = false;
+    if (!opened) return false;
     const int elements = CountElements();
     const double per_element = open / elements;
     if (first_per_element == 0.0) first_per_element = per_element;
