@@ -32,7 +32,11 @@ class NamesInUse {
     listed_.erase(listed);
   }
 
-  bool IsUsed(const std::string& name) const { return by_name_.count(name) != 0; }
+  bool IsUsed(const std::string& name) const {
+    // A name that sorts after every listed one, as a file's next name does, is not looked for.
+    if (by_name_.empty() || by_name_.rbegin()->first < name) return false;
+    return by_name_.find(name) != by_name_.end();
+  }
 
   // The first item listed under a name that sorts after `name` (byte by byte, as strcmp does),
   // null when there is none: the item before which a list sorted by name takes that name, after
