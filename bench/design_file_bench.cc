@@ -25,6 +25,10 @@
 // designs above hold 50 whatever their size), at 100,000 elements and, with "--largest 1000000",
 // a million: over the design in memory and first in a fresh process, each against a bare parse,
 // in processor time.
+//
+// After them, designs of many timers, waits, timestamps, goals, UCM set members, scenarios and
+// plug-in pools, at two sizes four times apart, are opened over themselves: against a bare parse,
+// and the growth of the time per element, which the old design's teardown once made quadratic.
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -563,6 +567,18 @@ bool MeasureCold(const std::string& path, int runs, bool with_xmllint, ColdFigur
   return true;
 }
 
+// The best of `runs` opens of the file over the design in memory and of as many bare parses, the
+// two alternating; false when an open failed.
+bool BestOpenAndParse(const std::string& path, int runs, double* open, double* parse) {
+  for (int run = 0; run < runs; ++run) {
+    const double seconds = TimedOpen(path);
+    if (seconds < 0.0) return false;
+    *open = std::min(*open, seconds);
+    *parse = std::min(*parse, BareParseSeconds(path));
+  }
+  return true;
+}
+
 // The dense designs: one responsibility per 20 and per 5 elements, at 100,000 elements and, up
 // to `largest`, 1,000,000. Each is opened over the design in memory (the best of five opens at
 // 100,000 elements and of three at a million, against as many bare parses between them) and opened first in a fresh process (the median of three pairs, as
@@ -581,16 +597,10 @@ bool MeasureDenseDesigns(const std::string& path, int largest, std::string* line
         return false;
       }
       double open = 1e30, parse = 1e30;
-      // Opens and parses alternate; more of them where they are short.
-      const int runs = target <= 100000 ? 5 : kRuns;
-      for (int run = 0; run < runs; ++run) {
-        const double seconds = TimedOpen(path);
-        if (seconds < 0.0) {
-          gProcessorTime = false;
-          return false;
-        }
-        open = std::min(open, seconds);
-        parse = std::min(parse, BareParseSeconds(path));
+      // More opens where they are short.
+      if (!BestOpenAndParse(path, target <= 100000 ? 5 : kRuns, &open, &parse)) {
+        gProcessorTime = false;
+        return false;
       }
       ColdFigures cold;
       const bool measured = MeasureCold(path, 3, false, &cold);
@@ -608,6 +618,142 @@ bool MeasureDenseDesigns(const std::string& path, int largest, std::string* line
                     cold.parse, cold.ratio, cold.reopen_ratio);
       *lines += line;
     }
+  }
+  return true;
+}
+
+// A design of `units` pairs of maps (a root map and a plug-in map), each root map one path of a
+// timer, a wait, two timestamps and two goal tags, with what names them design-wide: a variable
+// per timer, a response-time requirement per pair of timestamps, a goal per pair of tags, a
+// scenario per start point, a plug-in pool per plug-in map and ten UCM sets of every map. Written
+// as the design file's text; false when it could not be written.
+bool WriteVariedDesign(const std::string& path, int units) {
+  std::string text =
+      "<?xml version='1.0' standalone='no'?>\n<!DOCTYPE ucm-design SYSTEM \"ucm23xml.dtd\">\n"
+      "<ucm-design design-id=\"design1\" dtd-version=\"23\" design-name=\"varied\" "
+      "description=\"\" notation=\"Kesh-UCM\" width=\"1320\" height=\"1100\">\n"
+      "<component-specification>\n";
+  const auto n = [](int value) { return std::to_string(value); };
+  for (int u = 0; u < units; ++u) {
+    text += "<component component-id=\"c" + n(u) + "\" component-name=\"pool " + n(u) +
+            "\" formal=\"yes\" colour=\"0\"><pool type=\"plugin\" /></component>\n";
+  }
+  text += "</component-specification>\n<path-variable-list>\n";
+  for (int u = 0; u < units; ++u) {
+    text += "<boolean-variable boolvar-id=\"bv" + n(u) + "\" name=\"t" + n(u) +
+            "_timeout\" ref-count=\"1\" />\n";
+  }
+  text += "</path-variable-list>\n<root-maps>\n";
+  // Each root map's elements, in path order; h<u*100+k>.
+  const char* kinds[] = {
+      "<start stream-type=\"open\" label-alignment=\"centered\" ></start>",
+      "<waiting-place timer=\"yes\" timeout-variable=\"bv@\" wait-type=\"\" ></waiting-place>",
+      "<timestamp-point orientation=\"0\" reference=\"previous\" />",
+      "<goal-tag></goal-tag>",
+      "<waiting-place timer=\"no\" wait-type=\"\" ></waiting-place>",
+      "<goal-tag></goal-tag>",
+      "<timestamp-point orientation=\"0\" reference=\"next\" />",
+      "<end-point label-alignment=\"centered\" ></end-point>"};
+  const int kinds_count = static_cast<int>(sizeof kinds / sizeof kinds[0]);
+  std::string plugins;
+  for (int u = 0; u < units; ++u) {
+    std::string body;
+    std::vector<int> ids;
+    for (int k = 0; k < kinds_count; ++k) {
+      if (k > 0) {
+        ids.push_back(u * 100 + 2 * k - 1);
+        body += "<hyperedge hyperedge-id=\"h" + n(ids.back()) +
+                "\" fx=\"0.2\" fy=\"0.5\"><empty-segment path-label-id=\"pl0\" ></empty-segment>"
+                "</hyperedge>\n";
+      }
+      ids.push_back(u * 100 + 2 * k);
+      std::string kind = kinds[k];
+      const std::size_t at = kind.find('@');
+      if (at != std::string::npos) kind.replace(at, 1, n(u));
+      body += "<hyperedge hyperedge-id=\"h" + n(ids.back()) + "\" hyperedge-name=\"" +
+              (k == 1 ? "t" : "e") + n(u) + "_" + n(k) + "\" fx=\"0.3\" fy=\"0.5\">" + kind +
+              "</hyperedge>\n";
+    }
+    for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+      body += "<hyperedge-connection source-hyperedge=\"h" + n(ids[i]) +
+              "\" ><hyperedge-ref hyperedge-id=\"h" + n(ids[i + 1]) + "\" /></hyperedge-connection>\n";
+    }
+    const std::string model_head = "\" title=\"\" description=\"\" >\n<path-spec><path-label-list>"
+                                   "<path-label path-label-id=\"pl0\" label=\"p\" /></path-label-list>"
+                                   "<hypergraph>\n";
+    text += "<model model-id=\"m" + n(2 * u) + "\" model-name=\"root " + n(u) + model_head + body +
+            "</hypergraph></path-spec>\n</model>\n";
+    const int p = units * 100 + 4 * u;
+    plugins += "<model model-id=\"m" + n(2 * u + 1) + "\" model-name=\"plug-in " + n(u) +
+               model_head + "<hyperedge hyperedge-id=\"h" + n(p) +
+               "\" hyperedge-name=\"s\" fx=\"0.1\" fy=\"0.5\"><start stream-type=\"open\" "
+               "label-alignment=\"centered\" ></start></hyperedge>\n<hyperedge hyperedge-id=\"h" +
+               n(p + 1) +
+               "\" fx=\"0.2\" fy=\"0.5\"><empty-segment path-label-id=\"pl0\" ></empty-segment>"
+               "</hyperedge>\n<hyperedge hyperedge-id=\"h" + n(p + 2) +
+               "\" hyperedge-name=\"e\" fx=\"0.9\" fy=\"0.5\"><end-point label-alignment=\"centered\" "
+               "></end-point></hyperedge>\n<hyperedge-connection source-hyperedge=\"h" + n(p) +
+               "\" ><hyperedge-ref hyperedge-id=\"h" + n(p + 1) +
+               "\" /></hyperedge-connection>\n<hyperedge-connection source-hyperedge=\"h" +
+               n(p + 1) + "\" ><hyperedge-ref hyperedge-id=\"h" + n(p + 2) +
+               "\" /></hyperedge-connection>\n</hypergraph></path-spec>\n</model>\n";
+  }
+  text += "</root-maps>\n<plugin-maps>\n" + plugins + "</plugin-maps>\n<plugin-bindings>\n";
+  for (int u = 0; u < units; ++u)
+    text += "<plugin-pool pool-id=\"c" + n(u) + "\" model-id=\"m" + n(2 * u + 1) + "\" />\n";
+  text += "</plugin-bindings>\n<response-time-requirements>\n";
+  for (int u = 0; u < units; ++u) {
+    text += "<response-time-req timestamp1=\"h" + n(u * 100 + 4) + "\" timestamp2=\"h" +
+            n(u * 100 + 12) + "\" resptime-name=\"rt" + n(u) +
+            "\" response-time=\"20\" percentage=\"95\" />\n";
+  }
+  text += "</response-time-requirements>\n<agent-annotations><goal-list>\n";
+  for (int u = 0; u < units; ++u) {
+    text += "<goal start-point=\"h" + n(u * 100 + 6) + "\" end-point=\"h" + n(u * 100 + 10) +
+            "\" goal-name=\"g" + n(u) + "\" description=\"\" ></goal>\n";
+  }
+  text += "</goal-list></agent-annotations>\n<ucm-sets>\n";
+  for (int set = 0; set < 10; ++set) {
+    text += "<ucm-set name=\"set " + n(set) + "\" primary-map-id=\"m0\" description=\"\" >\n";
+    for (int m = 0; m < 2 * units; ++m) text += "<ucm-set-elem map-id=\"m" + n(m) + "\" />\n";
+    text += "</ucm-set>\n";
+  }
+  text += "</ucm-sets>\n<scenario-list><scenario-group name=\"all\" description=\"\" >\n";
+  for (int u = 0; u < units; ++u) {
+    text += "<scenario-definition name=\"sc" + n(u) + "\" ><scenario-start map-id=\"m" + n(2 * u) +
+            "\" start-id=\"h" + n(u * 100) + "\" /></scenario-definition>\n";
+  }
+  text += "</scenario-group></scenario-list>\n</ucm-design>\n";
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// Opens over themselves designs of many timers, waits, timestamps, goals, UCM set members,
+// scenarios and plug-in pools, at two sizes four times apart: the best of three opens against
+// the best of three bare parses, in processor time, and how the open's time per element grows.
+// Adds one line per size to `lines`; false when a design could not be written or opened.
+bool MeasureVariedDesigns(const std::string& path, std::string* lines) {
+  double first_per_element = 0.0;
+  for (int units : {2000, 8000}) {
+    if (!WriteVariedDesign(path, units) || TimedOpen(path) < 0.0) return false;
+    gProcessorTime = true;
+    double open = 1e30, parse = 1e30;
+    const bool opened = BestOpenAndParse(path, kRuns, &open, &parse);
+    gProcessorTime = false;
+    if (!opened) return false;
+    const int elements = CountElements();
+    const double per_element = open / elements;
+    if (first_per_element == 0.0) first_per_element = per_element;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "many timers, timestamps, goals, UCM set members, scenarios and pools, %s "
+                  "elements in %s maps, processor time: open over a loaded design %.3f s, bare "
+                  "parse %.4f s, ratio %.2fx; time per element %.2fx that of the smaller\n",
+                  GroupedNumber(elements).c_str(), GroupedNumber(2 * units).c_str(), open, parse,
+                  open / parse, per_element / first_per_element);
+    *lines += line;
   }
   return true;
 }
@@ -778,7 +924,9 @@ int main(int argc, char** argv) {
   // The dense designs go to a file of their own, so that the largest design's file is the one kept.
   std::string dense_lines;
   const std::string dense_path = path + ".dense";
-  const bool dense_measured = save_only || MeasureDenseDesigns(dense_path, largest, &dense_lines);
+  const bool dense_measured = save_only || (MeasureDenseDesigns(dense_path, largest, &dense_lines) &&
+                                            MeasureVariedDesigns(path + ".varied", &dense_lines));
+  std::remove((path + ".varied").c_str());
   if (dense_only && keep) {
     std::printf("the last dense design is kept as %s\n", dense_path.c_str());
   } else {

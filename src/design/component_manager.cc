@@ -81,20 +81,7 @@ void ComponentManager::AddComponent(Component* component) {
   live_.insert(component);
   if (component->LoadId() != -1) by_load_id_.emplace(component->LoadId(), component);
   names_.Add(component, component->Name());
-  // A file lists its components sorted: they go to the end without a walk.
-  if (components_.IsEmpty() ||
-      std::strcmp(components_.LastItem()->Name(), component->Name()) <= 0) {
-    components_.Add(component);
-    return;
-  }
-  for (components_.Reset(); !components_.IsDone(); components_.Advance()) {
-    Component* listed = components_.CurrentItem();
-    if (std::strcmp(listed->Name(), component->Name()) > 0) {
-      components_.AddBefore(component, listed);
-      return;
-    }
-  }
-  components_.Add(component);
+  names_.InsertSorted(&components_, component, component->Name());
 }
 
 void ComponentManager::RemoveComponent(Component* component) {

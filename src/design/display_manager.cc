@@ -15,6 +15,7 @@
 #include "design/editor_globals.h"
 #include "design/editor_reset.h"
 #include "design/map.h"
+#include "design/response_time_manager.h"
 #include "design/responsibility.h"
 #include "design/responsibility_manager.h"
 #include "design/ucm_set.h"
@@ -226,8 +227,10 @@ void DisplayManager::SetRubberBand(float x1, float y1, float x2, float y2) {
 // ==== The design ========================================================================
 
 void DisplayManager::ClearDesign(bool create_root) {
-  // First: the scenario definitions let go of their start points and variables.
+  // First: the scenario definitions let go of their start points and variables, and the
+  // response-time requirements of their timestamps, so that no timestamp looks for its own.
   BooleanVariable::DeleteUsers();
+  ResponseTimeManager::Instance()->DeleteAll();
   gClearingDesign = true;
   while (!maps_.IsEmpty()) {
     delete maps_.DetachLast();

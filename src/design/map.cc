@@ -93,6 +93,7 @@ Map::~Map() {
   // a path it does not name, would leave the path pointing at a freed figure). A figure that
   // names a path that does not list it still finds that path alive as it goes.
   for (int i = 0; i < paths_->Size(); ++i) paths_->GetAt(i)->ReleaseFigures();
+  paths_released_ = true;
   grid_.reset();
   delete hypergraph_;
   hypergraph_ = nullptr;

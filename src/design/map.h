@@ -57,6 +57,8 @@ class Map {
   // Null until Grid was first asked for.
   FigureGrid* ExistingGrid() const { return grid_.get(); }
   Cltn<Path*>* Paths() const { return paths_; }
+  // Whether the paths have let go of their figures, as the map is being deleted: none lists one.
+  bool PathsReleased() const { return paths_released_; }
   // Every reference of the map, nested ones too.
   Cltn<ComponentReference*>* ComponentReferences() const { return component_references_; }
   Cltn<ResponsibilityReference*>* ResponsibilityReferences() const {
@@ -180,6 +182,7 @@ class Map {
   Cltn<HyperedgeFigure*>* figures_ = nullptr;
   std::unique_ptr<FigureGrid> grid_;
   Cltn<Path*>* paths_ = nullptr;
+  bool paths_released_ = false;
   Cltn<ComponentReference*>* component_references_ = nullptr;
   Cltn<ResponsibilityReference*>* responsibility_references_ = nullptr;
   Cltn<PathLabel*>* path_labels_ = nullptr;

@@ -31,7 +31,7 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   by_id_[responsibility->Id()] = responsibility;
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
   names_.Add(responsibility, responsibility->Name());
-  InsertSorted(responsibility);
+  names_.InsertSorted(&responsibilities_, responsibility, responsibility->Name());
 }
 
 void ResponsibilityManager::Resort(Responsibility* responsibility) {
@@ -39,24 +39,7 @@ void ResponsibilityManager::Resort(Responsibility* responsibility) {
   responsibilities_.Remove(responsibility);
   names_.Remove(responsibility);
   names_.Add(responsibility, responsibility->Name());
-  InsertSorted(responsibility);
-}
-
-void ResponsibilityManager::InsertSorted(Responsibility* responsibility) {
-  // A file lists its responsibilities sorted: they go to the end without a walk.
-  if (responsibilities_.IsEmpty() ||
-      std::strcmp(responsibilities_.LastItem()->Name(), responsibility->Name()) <= 0) {
-    responsibilities_.Add(responsibility);
-    return;
-  }
-  for (responsibilities_.Reset(); !responsibilities_.IsDone(); responsibilities_.Advance()) {
-    Responsibility* listed = responsibilities_.CurrentItem();
-    if (std::strcmp(listed->Name(), responsibility->Name()) > 0) {
-      responsibilities_.AddBefore(responsibility, listed);
-      return;
-    }
-  }
-  responsibilities_.Add(responsibility);
+  names_.InsertSorted(&responsibilities_, responsibility, responsibility->Name());
 }
 
 void ResponsibilityManager::Remove(Responsibility* responsibility) {

@@ -60,7 +60,6 @@ class ResponsibilityManager {
 
  private:
   ResponsibilityManager() = default;
-  void InsertSorted(Responsibility* responsibility);
 
   Cltn<Responsibility*> responsibilities_;
   std::vector<IdPair> id_remap_;

@@ -12,6 +12,7 @@
 #include "design/display_manager.h"
 #include "design/editor_globals.h"
 #include "design/map.h"
+#include "design/names_in_use.h"
 #include "design/report_links.h"
 #include "output/report_text.h"
 #include "output/xml_output.h"
@@ -30,6 +31,7 @@ bool HasNonBlank(const char* text) {
 // Owns the sets; emptied at exit.
 struct SetList {
   Cltn<UcmSet*> sets;
+  NamesInUse<UcmSet> names;
   ~SetList() {
     while (!sets.IsEmpty()) delete sets.DetachLast();
   }
@@ -38,30 +40,6 @@ struct SetList {
 SetList& Sets() {
   static SetList list;
   return list;
-}
-
-void InsertElementSorted(Cltn<UcmSetElement*>* list, UcmSetElement* element) {
-  const char* name = element->GetMap()->GetName();
-  // A file lists a set's maps sorted: they go to the end without a walk.
-  if (list->IsEmpty() || std::strcmp(list->LastItem()->GetMap()->GetName(), name) <= 0) {
-    list->Add(element);
-    return;
-  }
-  for (list->Reset(); !list->IsDone(); list->Advance()) {
-    UcmSetElement* listed = list->CurrentItem();
-    if (std::strcmp(listed->GetMap()->GetName(), name) > 0) {
-      list->AddBefore(element, listed);
-      return;
-    }
-  }
-  list->Add(element);
-}
-
-UcmSetElement* FindElement(Cltn<UcmSetElement*>* list, Map* map) {
-  for (list->Reset(); !list->IsDone(); list->Advance()) {
-    if (list->CurrentItem()->GetMap() == map) return list->CurrentItem();
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -79,6 +57,8 @@ UcmSet::UcmSet(const char* name, Map* primary, const char* description) : primar
 
 UcmSet::~UcmSet() {
   if (Sets().sets.Includes(this)) RemoveFromList(this);
+  // Also when the list let go of it first, as DeleteAll does.
+  Sets().names.Remove(this);
   if (gDisplayManager != nullptr) gDisplayManager->ForgetUcmSet(this);
   for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
     while (!list->IsEmpty()) {
@@ -107,8 +87,11 @@ void UcmSet::AddMap(Map* map, const char* comment) {
     return;
   }
   map->AddUcmSet(this);
-  members_.insert(map);
-  InsertElementSorted(MemberList(map->Kind()), new UcmSetElement(map, comment));
+  auto* element = new UcmSetElement(map, comment);
+  Cltn<UcmSetElement*>* list = MemberList(map->Kind());
+  members_.emplace(map, Member{element, list});
+  MemberNames(list).Add(element, map->GetName());
+  MemberNames(list).InsertSorted(list, element, map->GetName());
 }
 
 void UcmSet::AddMapIfAbsent(Map* map) {
@@ -118,26 +101,26 @@ void UcmSet::AddMapIfAbsent(Map* map) {
 
 void UcmSet::RemoveMap(Map* map) {
   if (primary_ == map) primary_ = nullptr;
-  // A map whose kind changed since it joined still has to leave.
-  for (Cltn<UcmSetElement*>* list : {MemberList(map->Kind()), &roots_, &plugins_}) {
-    UcmSetElement* element = FindElement(list, map);
-    if (element == nullptr) continue;
-    list->Remove(element);
-    delete element;
-    break;
+  // The list it joined: a map whose kind changed since it joined still has to leave.
+  const auto member = members_.find(map);
+  if (member != members_.end()) {
+    member->second.list->Remove(member->second.element);
+    MemberNames(member->second.list).Remove(member->second.element);
+    delete member->second.element;
+    members_.erase(member);
   }
-  members_.erase(map);
   map->RemoveUcmSet(this);
 }
 
 void UcmSet::ResortMap(Map* map) {
-  for (Cltn<UcmSetElement*>* list : {&roots_, &plugins_}) {
-    UcmSetElement* element = FindElement(list, map);
-    if (element == nullptr) continue;
-    list->Remove(element);
-    InsertElementSorted(list, element);
-    return;
-  }
+  const auto member = members_.find(map);
+  if (member == members_.end()) return;
+  UcmSetElement* element = member->second.element;
+  Cltn<UcmSetElement*>* list = member->second.list;
+  list->Remove(element);
+  MemberNames(list).Remove(element);
+  MemberNames(list).Add(element, map->GetName());
+  MemberNames(list).InsertSorted(list, element, map->GetName());
 }
 
 bool UcmSet::ContainsMap(Map* map) { return members_.count(map) != 0; }
@@ -171,6 +154,7 @@ void UcmSet::Resort() {
   if (!sets.Includes(this)) return;
   // Straight back in: the Maps menu items stay as they are.
   sets.Remove(this);
+  Sets().names.Remove(this);
   InsertSorted(this);
 }
 
@@ -179,20 +163,15 @@ Cltn<UcmSet*>* UcmSet::AllSets() { return &Sets().sets; }
 void UcmSet::InsertSorted(UcmSet* set) {
   Cltn<UcmSet*>& sets = Sets().sets;
   if (sets.IsEmpty()) GetEditorWindow()->EnableUcmSetItems(true);
-  for (sets.Reset(); !sets.IsDone(); sets.Advance()) {
-    UcmSet* listed = sets.CurrentItem();
-    if (std::strcmp(listed->GetName(), set->GetName()) > 0) {
-      sets.AddBefore(set, listed);
-      return;
-    }
-  }
-  sets.Add(set);
+  Sets().names.Add(set, set->GetName());
+  Sets().names.InsertSorted(&sets, set, set->GetName());
 }
 
 void UcmSet::RemoveFromList(UcmSet* set) {
   Cltn<UcmSet*>& sets = Sets().sets;
   if (!sets.Includes(set)) return;
   sets.Remove(set);
+  Sets().names.Remove(set);
   if (sets.IsEmpty()) GetEditorWindow()->EnableUcmSetItems(false);
 }
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "collections/cltn.h"
 #include "collections/text_encoding.h"
+#include "design/names_in_use.h"
 
 class Map;
 
@@ -95,8 +96,18 @@ class UcmSet {
   Map* primary_ = nullptr;
   Cltn<UcmSetElement*> roots_;
   Cltn<UcmSetElement*> plugins_;
-  // The member maps of both lists, so that asking whether a map is one does not walk them.
-  std::unordered_set<const Map*> members_;
+  // Each member map's element and the list it is in, so that finding a map's element does not
+  // walk the lists; and the names of each list's maps, which place a map in its list.
+  struct Member {
+    UcmSetElement* element;
+    Cltn<UcmSetElement*>* list;
+  };
+  NamesInUse<UcmSetElement>& MemberNames(const Cltn<UcmSetElement*>* list) {
+    return list == &roots_ ? root_names_ : plugin_names_;
+  }
+  std::unordered_map<const Map*, Member> members_;
+  NamesInUse<UcmSetElement> root_names_;
+  NamesInUse<UcmSetElement> plugin_names_;
   std::string description_;  // empty = none
 };
 

@@ -634,7 +634,8 @@ void ComponentRef(const ElementAttributes& attributes) {
 
 void PluginBindingsEnd() {
   ForgetBindings();
-  gReadState.plugin_pools.clear();
+  gReadState.first_plugin_pools.clear();
+  gReadState.last_plugin_pools.clear();
 }
 
 StubConnectionRecord* FindStubRecord(int stub_id, Map* parent) {
@@ -721,11 +722,12 @@ void PluginPool(const ElementAttributes& attributes) {
   // Pools made by an import carry the shifted id; old-format ones keep the file's.
   const int shifted = gReadState.import_mode ? ShiftId(id, gReadState.component_offset) : id;
   Component* pool = nullptr;
-  for (Component* candidate : gReadState.plugin_pools) {
-    if (candidate->LoadId() == shifted) pool = candidate;
-  }
-  for (Component* candidate : gReadState.plugin_pools) {
-    if (pool == nullptr && candidate->LoadId() == id) pool = candidate;
+  const auto last = gReadState.last_plugin_pools.find(shifted);
+  if (last != gReadState.last_plugin_pools.end()) {
+    pool = last->second;
+  } else {
+    const auto first = gReadState.first_plugin_pools.find(id);
+    if (first != gReadState.first_plugin_pools.end()) pool = first->second;
   }
   if (pool == nullptr || map == nullptr) {
     Skipped("plug-in pool entry", attributes.Get(pool == nullptr ? "pool-id" : "model-id"));

@@ -384,7 +384,9 @@ void PoolStart(const ElementAttributes& attributes) {
   const char* type = OrEmpty(attributes.First());
   component->SetKind(kComponentPool);
   component->SetPoolType(type);
-  if (std::strcmp(type, "plugin") == 0) gReadState.plugin_pools.push_back(component);
+  if (std::strcmp(type, "plugin") != 0) return;
+  gReadState.first_plugin_pools.emplace(component->LoadId(), component);
+  gReadState.last_plugin_pools[component->LoadId()] = component;
 }
 
 // ---- Response-time requirements and goals -------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Component;
@@ -92,7 +93,10 @@ struct ReadState {
   ComponentReference* current_component_reference = nullptr;
   bool requests_to_responsibility = false;  // inside "responsibility-specification"
   int condition_kind = 0;
-  std::vector<Component*> plugin_pools;    // "pool" of type "plugin", read by "plugin-pool"
+  // The components of a "pool" of type "plugin" by their load ids, which "plugin-pool" reads:
+  // the first and the last of each id.
+  std::unordered_map<int, Component*> first_plugin_pools;
+  std::unordered_map<int, Component*> last_plugin_pools;
   std::vector<Timestamp*> timestamps;      // timestamp points of this read
   std::vector<GoalTag*> goal_tags;         // goal tags of this read
   Component* current_component = nullptr;  // null while a substituted one is read

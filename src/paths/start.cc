@@ -156,7 +156,7 @@ void Start::SetExpertDistribution(const char* text) { expert_text_ = text == nul
 const char* Start::ArrivalKindName(int kind) { return HasArrival(kind) ? kArrivalNames[kind] : ""; }
 
 void Start::AddScenarioDefinition(ScenarioDefinition* definition) {
-  if (definition == nullptr || scenario_definitions_.IndexOf(definition) >= 0) return;
+  if (definition == nullptr || scenario_definitions_.Includes(definition)) return;
   scenario_definitions_.Add(definition);
 }
 

@@ -104,8 +104,10 @@ int WaitSynch::Delete() {
 void WaitSynch::ReleaseSharedFigure() {
   // The figure also starts the path after the element (and a timer's timeout path). The figure
   // leaves its own path when it is deleted; the other paths must not keep listing it. The nodes
-  // may already be gone (a map being deleted), so the map's paths are searched instead.
-  if (figure_ == nullptr || map_ == nullptr || map_->Paths() == nullptr) return;
+  // may already be gone (a map being deleted), so the map's paths are searched instead; a map
+  // being deleted has had its paths let go of every figure first.
+  if (figure_ == nullptr || map_ == nullptr || map_->Paths() == nullptr || map_->PathsReleased())
+    return;
   Cltn<Path*>* paths = map_->Paths();
   for (int i = 0; i < paths->Size(); ++i) {
     Path* path = paths->GetAtDirect(i);

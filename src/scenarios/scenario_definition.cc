@@ -125,7 +125,7 @@ const char* ScenarioDefinition::Description() const { return OrNull(description_
 void ScenarioDefinition::SetDescription(const char* text) { description_ = DescriptionText(text); }
 
 void ScenarioDefinition::AddStartPoint(Start* start) {
-  if (start == nullptr || start_points_.IndexOf(start) >= 0) return;
+  if (start == nullptr || start_points_.Includes(start)) return;
   start_points_.Add(start);
   start->AddScenarioDefinition(this);
 }
