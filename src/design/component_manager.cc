@@ -80,8 +80,7 @@ void ComponentManager::AddComponent(Component* component) {
   by_id_[component->Id()] = component;
   live_.insert(component);
   if (component->LoadId() != -1) by_load_id_.emplace(component->LoadId(), component);
-  names_.Add(component, component->Name());
-  names_.InsertSorted(&components_, component, component->Name());
+  names_.AddSorted(&components_, component, component->Name());
 }
 
 void ComponentManager::RemoveComponent(Component* component) {

@@ -38,20 +38,14 @@ class NamesInUse {
     return by_name_.find(name) != by_name_.end();
   }
 
-  // The first item listed under a name that sorts after `name` (byte by byte, as strcmp does),
-  // null when there is none: the item before which a list sorted by name takes that name, after
-  // the items of equal name.
-  T* FirstAfter(const char* name) const {
+  // Lists `item` here under `name` and puts it into `list` (sorted by the names listed here) at
+  // its place: before the first item of a later name (byte by byte, as strcmp orders), after
+  // those of an equal name, else at the end.
+  void AddSorted(Cltn<T*>* list, T* item, const char* name) {
+    Add(item, name);
     const auto after = by_name_.upper_bound(name != nullptr ? name : "");
-    return after != by_name_.end() ? after->second : nullptr;
-  }
-
-  // Puts `item`, listed here under `name`, into `list` (sorted by the names listed here) at its
-  // place: before the first item of a later name, else at the end.
-  void InsertSorted(Cltn<T*>* list, T* item, const char* name) const {
-    T* after = FirstAfter(name);
-    if (after != nullptr && list->Includes(after)) {
-      list->AddBefore(item, after);
+    if (after != by_name_.end() && list->Includes(after->second)) {
+      list->AddBefore(item, after->second);
     } else {
       list->Add(item);
     }

@@ -30,16 +30,14 @@ void ResponsibilityManager::AddResponsibility(Responsibility* responsibility) {
   responsibility->listed_ = true;
   by_id_[responsibility->Id()] = responsibility;
   by_load_id_.emplace(responsibility->LoadId(), responsibility);
-  names_.Add(responsibility, responsibility->Name());
-  names_.InsertSorted(&responsibilities_, responsibility, responsibility->Name());
+  names_.AddSorted(&responsibilities_, responsibility, responsibility->Name());
 }
 
 void ResponsibilityManager::Resort(Responsibility* responsibility) {
   if (!responsibility->listed_) return;
   responsibilities_.Remove(responsibility);
   names_.Remove(responsibility);
-  names_.Add(responsibility, responsibility->Name());
-  names_.InsertSorted(&responsibilities_, responsibility, responsibility->Name());
+  names_.AddSorted(&responsibilities_, responsibility, responsibility->Name());
 }
 
 void ResponsibilityManager::Remove(Responsibility* responsibility) {

@@ -90,8 +90,7 @@ void UcmSet::AddMap(Map* map, const char* comment) {
   auto* element = new UcmSetElement(map, comment);
   Cltn<UcmSetElement*>* list = MemberList(map->Kind());
   members_.emplace(map, Member{element, list});
-  MemberNames(list).Add(element, map->GetName());
-  MemberNames(list).InsertSorted(list, element, map->GetName());
+  MemberNames(list).AddSorted(list, element, map->GetName());
 }
 
 void UcmSet::AddMapIfAbsent(Map* map) {
@@ -119,8 +118,7 @@ void UcmSet::ResortMap(Map* map) {
   Cltn<UcmSetElement*>* list = member->second.list;
   list->Remove(element);
   MemberNames(list).Remove(element);
-  MemberNames(list).Add(element, map->GetName());
-  MemberNames(list).InsertSorted(list, element, map->GetName());
+  MemberNames(list).AddSorted(list, element, map->GetName());
 }
 
 bool UcmSet::ContainsMap(Map* map) { return members_.count(map) != 0; }
@@ -163,8 +161,7 @@ Cltn<UcmSet*>* UcmSet::AllSets() { return &Sets().sets; }
 void UcmSet::InsertSorted(UcmSet* set) {
   Cltn<UcmSet*>& sets = Sets().sets;
   if (sets.IsEmpty()) GetEditorWindow()->EnableUcmSetItems(true);
-  Sets().names.Add(set, set->GetName());
-  Sets().names.InsertSorted(&sets, set, set->GetName());
+  Sets().names.AddSorted(&sets, set, set->GetName());
 }
 
 void UcmSet::RemoveFromList(UcmSet* set) {

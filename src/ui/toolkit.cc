@@ -250,6 +250,13 @@ struct SelectorList {
   std::vector<ListedName> names;
   std::vector<std::string> lines;
   int picked = -1;
+
+  // A name of the list as a path, byte for byte as the folder holds it.
+  std::string PathOf(const ListedName& listed) const {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + listed.name;
+  }
 };
 SelectorList gList;
 
@@ -312,9 +319,7 @@ void PickFromTheList(FL_OBJECT* browser, long twice) {
   const ListedName& listed = gList.names[static_cast<std::size_t>(line) - 1];
   if (listed.IsFolder()) {
     if (twice == 0) return;
-    gFolderToEnter = gList.directory;
-    if (gFolderToEnter.empty() || gFolderToEnter.back() != '/') gFolderToEnter += '/';
-    gFolderToEnter += listed.name;
+    gFolderToEnter = gList.PathOf(listed);
     return;
   }
   if (!listed.IsFile()) return;
@@ -398,11 +403,8 @@ void WatchTheList(FD_FSELECTOR* selector) {
 std::string ChosenPath(const FD_FSELECTOR* selector, const char* picked) {
   const char* typed = selector != nullptr ? fl_get_input(selector->input) : nullptr;
   if (typed != nullptr && gList.directory == fl_get_directory()) {
-    if (const ListedName* listed = FileShownAs(gList.names, typed, gList.picked)) {
-      std::string path = gList.directory;
-      if (path.empty() || path.back() != '/') path += '/';
-      return path + listed->name;
-    }
+    if (const ListedName* listed = FileShownAs(gList.names, typed, gList.picked))
+      return gList.PathOf(*listed);
   }
   return SystemFileName(picked);
 }
