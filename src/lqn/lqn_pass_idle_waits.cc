@@ -47,9 +47,8 @@ bool Whole(double calls) { return std::floor(calls) == calls; }
 class IdleWaitMender {
  public:
   IdleWaitMender(Lqn* model, const LqnNote& note)
-      : note_(note), callers_(model->EntriesMade()), reach_(*model) {
+      : note_(note), callers_(model->EntriesMade()), reach_(*model), busy_(model->TasksMade()) {
     for (const auto& task : model->Tasks()) {
-      task_order_.emplace(task.get(), task_order_.size());
       if (!task->IsReference()) judged_.push_back(task.get());
       for (LqnActivity* activity : task->Activities()) {
         if (Requests(*activity)) callers_[activity->CallTarget()].push_back(activity);
@@ -62,7 +61,7 @@ class IdleWaitMender {
       passes_.Clear();
       forwarding_.Clear();
       mending_.clear();
-      busy_.clear();
+      busy_.Clear();
       for (LqnTask* task : judged_) {
         if (!task->IsReference()) JudgeTask(task);
       }
@@ -76,10 +75,10 @@ class IdleWaitMender {
   }
 
  private:
-  // Tasks in the model's order, each once.
-  void InTaskOrder(std::vector<LqnTask*>* tasks) const {
-    std::sort(tasks->begin(), tasks->end(), [&](const LqnTask* x, const LqnTask* y) {
-      return task_order_.at(x) < task_order_.at(y);
+  // Tasks in the model's order (that of their numbers), each once.
+  static void InTaskOrder(std::vector<LqnTask*>* tasks) {
+    std::sort(tasks->begin(), tasks->end(), [](const LqnTask* x, const LqnTask* y) {
+      return x->Number() < y->Number();
     });
     tasks->erase(std::unique(tasks->begin(), tasks->end()), tasks->end());
   }
@@ -88,7 +87,7 @@ class IdleWaitMender {
   void JudgeTask(LqnTask* task) {
     const bool works = TaskWorks(*task);
     for (const auto& entry : task->Entries()) {
-      if (entry->FirstActivity() == nullptr) busy_.insert(task);
+      if (entry->FirstActivity() == nullptr) busy_.Mark(task);
       if (entry->FirstActivity() == nullptr || (entry->Forwards() && !works)) continue;
       JudgeEntry(task, entry.get());
     }
@@ -103,11 +102,10 @@ class IdleWaitMender {
       return *runs_found;
     };
     Passed passed;
-    const std::vector<const LqnActivity*> graph = Reached(entry->FirstActivity(), nullptr);
     // In the task's order, so that the requests passed on are written in that order at every
     // run: an activity's place in the task's list (TaskWorks read the list, which closed its
     // holes).
-    std::vector<const LqnActivity*> in_order(graph.begin(), graph.end());
+    std::vector<const LqnActivity*> in_order = Reached(entry->FirstActivity(), nullptr);
     std::sort(in_order.begin(), in_order.end(), [](const LqnActivity* x, const LqnActivity* y) {
       return x->ListIndex() < y->ListIndex();
     });
@@ -136,7 +134,7 @@ class IdleWaitMender {
       }
     }
     // A forwarding of no time hands the request on at once: it keeps its task busy for none.
-    if (!idle) busy_.insert(task);
+    if (!idle) busy_.Mark(task);
     bool added = false;
     if (idle && forwards && entry->ForwardTarget() != nullptr) {
       forwarding_.Add(entry, entry->ForwardTarget(), &added);
@@ -192,7 +190,7 @@ class IdleWaitMender {
   // Whether a call of `activity` that waits for an entry of no time of the task `to` loses no
   // wait when it goes: the task is never busy, or the caller's entry takes no time either.
   bool LosesNoWait(const LqnTask& task, const LqnActivity* activity, const LqnTask* to) {
-    return busy_.count(to) == 0 || OfNoTime(task, activity);
+    return !busy_.Has(to) || OfNoTime(task, activity);
   }
 
   // Mends the task's calls of entries of no time, in the order of its activities; whether any.
@@ -224,7 +222,7 @@ class IdleWaitMender {
       return false;
     note_("Activity " + activity->Description() + ": it called " + activity->CallTarget()->Name() +
           ", which takes no time and forwards the call to " + to->Name() +
-          (busy_.count(passing) == 0 ? ", in a task never busy"
+          (!busy_.Has(passing) ? ", in a task never busy"
                                      : ", in a busy task, from an entry of no time") +
           "; it calls " + to->Name() + " itself.");
     // An entry that forwards only a share of its requests answers the others at once.
@@ -257,7 +255,7 @@ class IdleWaitMender {
     const bool waits = activity->GetCallType() == LqnActivity::SYNC;
     if (waits && !LosesNoWait(*task, activity, activity->CallTarget()->Task())) return false;
     const std::string called = activity->CallTarget()->Name();
-    const bool in_busy = busy_.count(activity->CallTarget()->Task()) != 0;
+    const bool in_busy = busy_.Has(activity->CallTarget()->Task());
     activity->DropCall();
     if (passed.empty()) NoteCallLeftOut(*activity, called, waits, in_busy);
     LqnActivity* sender = activity;
@@ -299,7 +297,6 @@ class IdleWaitMender {
   // The activities that send each entry a request, found once: the mends only drop such
   // requests. (A value is a reference that stands: the table has room for every entry.)
   EntryTable<std::vector<LqnActivity*>> callers_;
-  std::unordered_map<const LqnTask*, std::size_t> task_order_;
   // The tasks the round judges.
   std::vector<LqnTask*> judged_;
   // Where chains of requests lead, for the calls moved past a forwarding; the model loses
@@ -313,7 +310,7 @@ class IdleWaitMender {
   EntryTable<Passed> passes_;
   EntryTable<LqnEntry*> forwarding_;
   std::vector<const LqnEntry*> mending_;  // the entries of either
-  std::unordered_set<const LqnTask*> busy_;
+  NumberedTable<LqnTask, char> busy_;
   // The steps of the entries of `timed_task_` that take time, found for the task mended.
   const LqnTask* timed_task_ = nullptr;
   ActivityMarks timed_;
