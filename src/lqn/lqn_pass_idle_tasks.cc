@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,7 +30,6 @@ class IdleTaskRound {
   IdleTaskRound(Lqn* model, const LqnNote& note)
       : model_(model),
         note_(note),
-        reach_(*model),
         calls_(model->EntriesMade()),
         forwards_(model->EntriesMade()) {
     for (const auto& task : model->Tasks()) {
@@ -95,6 +95,7 @@ class IdleTaskRound {
     std::vector<std::pair<LqnEntry*, LqnEntry*>> passed_on;
     std::vector<double> means;
     std::vector<double> shares;
+    const RequestChains& reach = Reach();
     for (const auto& entry : task->Entries()) {
       LqnEntry* to = entry->Forwards() ? entry->ForwardTarget() : nullptr;
       if (to == nullptr) continue;
@@ -113,9 +114,9 @@ class IdleTaskRound {
     }
     bool ring = false;
     for (const auto& call : passed)
-      ring = ring || reach_.ReachTask(call.first->CallTarget(), call.first->Task());
+      ring = ring || reach.ReachTask(call.first->CallTarget(), call.first->Task());
     for (const auto& from : passed_on)
-      ring = ring || reach_.ReachTask(from.first->ForwardTarget(), from.first->Task());
+      ring = ring || reach.ReachTask(from.first->ForwardTarget(), from.first->Task());
     if (!ring) return true;
     for (std::size_t i = 0; i < passed.size(); ++i) {
       passed[i].first->SetCallTarget(passed[i].second);
@@ -198,9 +199,16 @@ class IdleTaskRound {
     return left;
   }
 
+  // Where chains of requests lead as the round found the model, made when first needed: that
+  // is before the round changes the model, as only a redirection asks and it asks first.
+  const RequestChains& Reach() {
+    if (!reach_) reach_.emplace(*model_);
+    return *reach_;
+  }
+
   Lqn* model_;
   const LqnNote& note_;
-  const RequestChains reach_;
+  std::optional<RequestChains> reach_;
   // The requests each entry takes: the calls of activities and the forwardings of entries.
   // (Their values are references that stand: they have room for every entry of the model.)
   EntryTable<std::vector<LqnActivity*>> calls_;

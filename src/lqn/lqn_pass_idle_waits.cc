@@ -47,7 +47,7 @@ bool Whole(double calls) { return std::floor(calls) == calls; }
 class IdleWaitMender {
  public:
   IdleWaitMender(Lqn* model, const LqnNote& note)
-      : note_(note), callers_(model->EntriesMade()), reach_(*model), busy_(model->TasksMade()) {
+      : note_(note), model_(model), callers_(model->EntriesMade()), busy_(model->TasksMade()) {
     for (const auto& task : model->Tasks()) {
       if (!task->IsReference()) judged_.push_back(task.get());
       for (LqnActivity* activity : task->Activities()) {
@@ -217,7 +217,7 @@ class IdleWaitMender {
   bool CallWhereForwarded(LqnTask* task, LqnActivity* activity, LqnEntry* to) {
     const bool waits = activity->GetCallType() == LqnActivity::SYNC;
     const LqnTask* passing = activity->CallTarget()->Task();
-    if (!waits || !LosesNoWait(*task, activity, passing) || reach_.ReachTask(to, task) ||
+    if (!waits || !LosesNoWait(*task, activity, passing) || Reach().ReachTask(to, task) ||
         !moved_to_[activity].insert(to).second)
       return false;
     note_("Activity " + activity->Description() + ": it called " + activity->CallTarget()->Name() +
@@ -256,6 +256,7 @@ class IdleWaitMender {
     if (waits && !LosesNoWait(*task, activity, activity->CallTarget()->Task())) return false;
     const std::string called = activity->CallTarget()->Name();
     const bool in_busy = busy_.Has(activity->CallTarget()->Task());
+    Reach();  // as the model stands before it changes
     activity->DropCall();
     if (passed.empty()) NoteCallLeftOut(*activity, called, waits, in_busy);
     LqnActivity* sender = activity;
@@ -293,7 +294,15 @@ class IdleWaitMender {
                        "; the request is left out."));
   }
 
+  // Where chains of requests lead as the model stood before the first mend, made when first
+  // needed: a call moved past a forwarding asks, and every mend makes it first.
+  const RequestChains& Reach() {
+    if (!reach_) reach_.emplace(*model_);
+    return *reach_;
+  }
+
   const LqnNote& note_;
+  Lqn* const model_;
   // The activities that send each entry a request, found once: the mends only drop such
   // requests. (A value is a reference that stands: the table has room for every entry.)
   EntryTable<std::vector<LqnActivity*>> callers_;
@@ -301,7 +310,7 @@ class IdleWaitMender {
   std::vector<LqnTask*> judged_;
   // Where chains of requests lead, for the calls moved past a forwarding; the model loses
   // requests as it is mended, so this is never short of where they lead.
-  const RequestChains reach_;
+  std::optional<RequestChains> reach_;
   // The entries each call was moved to, so that a ring of forwardings is followed once.
   std::unordered_map<const LqnActivity*, std::unordered_set<const LqnEntry*>> moved_to_;
   // What the round found: the entries of no time whose calls the callers send on, those that
