@@ -200,6 +200,7 @@ void LqnGenerator::Reset() {
   walked_again_ = 0;
   task_of_element_ = nullptr;
   task_of_ = nullptr;
+  contained_[0] = contained_[1] = Contained();
 }
 
 void LqnGenerator::Cleanup() {
@@ -217,6 +218,7 @@ void LqnGenerator::Cleanup() {
   stub_arrival_log_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
+  contained_[0] = contained_[1] = Contained();
   model_.reset();
 }
 
@@ -292,8 +294,14 @@ void LqnGenerator::CreateTasks(Cltn<ComponentReference*>* references) {
 }
 
 ComponentReference* LqnGenerator::ContainingReference(Hyperedge* element) {
+  for (const Contained& known : contained_) {
+    if (known.element == element && element != nullptr) return known.reference;
+  }
   HyperedgeFigure* figure = FigureOf(element);
-  return figure != nullptr ? figure->GetContainingComponent() : nullptr;
+  contained_last_ = 1 - contained_last_;
+  contained_[contained_last_] =
+      Contained{element, figure != nullptr ? figure->GetContainingComponent() : nullptr};
+  return contained_[contained_last_].reference;
 }
 
 LqnTask* LqnGenerator::TaskOf(Hyperedge* element) {

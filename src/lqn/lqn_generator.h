@@ -448,6 +448,14 @@ class LqnGenerator {
   // The element TaskOf was last asked about, and its task.
   Hyperedge* task_of_element_ = nullptr;
   LqnTask* task_of_ = nullptr;
+  // The last two elements ContainingReference found the component of, and those components: a
+  // crossing asks about the elements on either side of it once to find it and once to make it.
+  struct Contained {
+    Hyperedge* element = nullptr;
+    ComponentReference* reference = nullptr;
+  };
+  Contained contained_[2];
+  int contained_last_ = 0;
 };
 
 #endif
