@@ -317,9 +317,13 @@ class LqnGenerator {
   void PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
   void FinishPluginBranch(const std::shared_ptr<PluginWalk>& walk, std::size_t index);
   // The path after a stub, from the ways out of its plug-ins: one goes on where it stands, more
-  // meet in `join` (one made for a static stub) first.
+  // meet in `join` (one made for a static stub) first, or in the caller (CallerToMeetIn).
   void GoOnAfterStub(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
                      LqnActivity* join, const std::vector<Hyperedge*>& following);
+  // The task that called the stub's `task`, where the ways out, which only the stub's plug-ins
+  // part, meet when some stand there, answered already, and the others in `task` with a call
+  // of it pending, or in two entries of `task`. Null where the ways out are not so.
+  LqnTask* CallerToMeetIn(const LqnTask* task, const std::vector<StubExit>& exits);
   // The map being walked, the stub it is a plug-in of and the ways out of that stub found so far.
   struct PluginScope {
     Map* map;

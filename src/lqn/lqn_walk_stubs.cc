@@ -9,6 +9,7 @@
 #include "design/map.h"
 #include "display/hyperedge_figure.h"
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_message.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_walk_helpers.h"
@@ -377,6 +378,28 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
     EnterAnew(task);
     exit.position = at_;
   }
+  // A way out that went on in the task calling the stub's task, answered there already, cannot
+  // meet the others in the stub's task: they answer the caller too and all meet there, and the
+  // path after the stub (through its one exit) comes into the stub's task anew. The caller's
+  // work after the stub then follows the plug-ins' work on every way.
+  LqnTask* caller = following.size() == 1 ? CallerToMeetIn(task, exits) : nullptr;
+  if (caller != nullptr) {
+    for (StubExit& exit : exits) {
+      current_stack_ = exit.stack;
+      at_ = exit.position;
+      if (PositionTask() == caller) continue;
+      EnterAnew(caller);
+      exit.position = at_;
+    }
+    join = caller->NewActivity(stub);
+    join->SetConnection(LqnActivity::OR_JOIN);
+    LqnLog(log_,
+           "Stub %s h%d: a way out of its plug-ins went on in task %s, which called %s; the ways "
+           "out meet in %s, and the path after the stub calls %s anew.\n",
+           stub->GetName(), stub->Number(), caller->Name().c_str(), task->Name().c_str(),
+           caller->Name().c_str(), task->Name().c_str());
+  }
+  LqnTask* meeting = caller != nullptr ? caller : task;
   // The path goes on with the calls of the way out that came last; the others' calls are
   // never answered.
   const StubExit& last = exits.back();
@@ -398,13 +421,14 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
       LqnActivity* end = exit.position.activity;
       if (!exit.ended) {
         at_ = exit.position;
-        end = Place(task, stub, "PluginOut");
+        end = Place(meeting, stub, "PluginOut");
       }
       end->SetConnection(LqnActivity::BRANCH_END);
       gathered.branch_ends.push_back(end);
     }
     FinishJoin(&gathered, stub);
   }
+  if (caller != nullptr) EnterAnew(task);
   // On through the exits the plug-ins' paths came out of (all of them for a way out that names
   // none).
   std::vector<Hyperedge*> nexts;
@@ -417,6 +441,48 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
     }
   }
   WalkEach(stub, every_exit ? following : nexts);
+}
+
+LqnTask* LqnGenerator::CallerToMeetIn(const LqnTask* task, const std::vector<StubExit>& exits) {
+  const auto task_of = [](const Position& position) -> LqnTask* {
+    if (position.activity != nullptr) return position.activity->Task();
+    return position.entry != nullptr ? position.entry->Task() : nullptr;
+  };
+  // Each way out stands either in the caller, its call of the stub's task answered, or in the
+  // stub's task with a call of the caller's on top of its stack. Ways that came into the stub's
+  // task by two entries, or stand in both tasks, cannot meet in the stub's task.
+  LqnTask* caller = nullptr;
+  const LqnEntry* entry = nullptr;
+  bool apart = false;
+  for (const StubExit& exit : exits) {
+    if (exit.ended) return nullptr;
+    LqnTask* here = task_of(exit.position);
+    const Mstack* stack = exit.stack;
+    LqnTask* calling = here;
+    const LqnEntry* by = nullptr;
+    if (here == task) {
+      const LqnMessage* top = stack->MessageCount() > 0 ? stack->GetLastMessage() : nullptr;
+      if (top == nullptr || top->TargetTask() != task || top->TargetEntry() == nullptr)
+        return nullptr;
+      calling = top->SourceTask();
+      by = top->TargetEntry();
+    } else if (here == nullptr || stack->FindTask(task) != 0) {
+      return nullptr;
+    }
+    if (calling == nullptr || calling == task || (caller != nullptr && calling != caller))
+      return nullptr;
+    apart = apart || (caller != nullptr && by != entry);
+    caller = calling;
+    entry = by;
+  }
+  if (!apart || caller->IsReference()) return nullptr;
+  // Only ways that the stub's plug-ins alone part, no fork of theirs still open where they come
+  // out: those meet at one or-join wherever they stand.
+  std::vector<Lineage> lineages;
+  for (const StubExit& exit : exits) lineages.push_back(exit.position.lineage);
+  const WaySharing::Parting parting = ways_.PartingOf(lineages);
+  if (!parting.parted || parting.side_by_side || parting.taken != lineages) return nullptr;
+  return caller;
 }
 
 std::pair<Hyperedge* const*, Hyperedge* const*> LqnGenerator::PluginWalkElements(

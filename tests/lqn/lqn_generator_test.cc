@@ -175,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "entry DefaultTask1_E1, not DefaultTask1_E2; an activity graph cannot join the "
                    "graph of another entry, so that branch ends there.\n",
                    "Or Join with 2 branches found at h19. (already visited)"},
+        // A dynamic stub in B, called from A, one of whose plug-ins works in A and comes back
+        // through B to the exit: every way answers A and meets there, and A calls B anew for the
+        // path after the stub, so that A's work after it follows each plug-in's.
+        GoldenCase{"wait-dynamic-stub-in-callee",
+                   "Stub dynB h4: a way out of its plug-ins went on in task A_, which called B_; the "
+                   "ways out meet in A_, and the path after the stub calls B_ anew.\n",
+                   "Stub dynB h4 is a dynamic stub with 3 plugins."},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "

@@ -221,6 +221,10 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // A loop "3 times" round an or-fork of equal shares (1 and 2) and an or-join, then 4; the
       // exit 8. A second start point's path enters the same or-join.
       {"work-loop-orjoin-second-start", {{8, 1.5}, {11, 3.0}, {18, 12.0}, {21, 8.0}}, 24.5},
+      // A dynamic stub in the called B (shares 1:1:2) whose first plug-in works in the caller A
+      // (4), the others in C (8) and outside (16), then 32 in A: each way's work after B's 1,
+      // then A's 32.
+      {"wait-dynamic-stub-in-callee", {{2, 1.0}, {12, 1.0}, {17, 2.0}, {22, 8.0}, {7, 32.0}}, 44.0},
       // Counts "3", none and "often" of service times 1, 2 and 3.
       {"loops", {{10, 3.0}, {13, 2.0}, {16, 3.0}}, 8.0},
       {"../scenarios/rings", {{4, 1.0}}, 1.0},
