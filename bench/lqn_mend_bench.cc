@@ -161,6 +161,24 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  // A reply before forks nested deep moves into their branches: the time each level of nesting
+  // takes, at depths doubling from 1,000.
+  std::printf("\n%-26s %7s %14s %14s %14s\n", "reply before nested forks", "depth", "replies (s)",
+              "per level (us)", "all mends (s)");
+  for (const auto& nesting : nestings) {
+    if (nesting.nesting != Nesting::REPLYING_FIRST) continue;
+    for (const int depth : {1000, 2000, 4000, 8000}) {
+      const auto make = [depth, &nesting] {
+        return NestedForks(depth, nesting.kind, nesting.nesting);
+      };
+      std::string notes;
+      const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
+      const double all = Best(make, MendAll, &notes);
+      std::printf("%-26s %7d %14.6f %14.3f %14.6f\n", nesting.name, depth, replies,
+                  replies / depth * 1e6, all);
+      std::fflush(stdout);
+    }
+  }
   std::printf("\n%-26s %7s %14s %14s\n", "forks after replies", "entries", "replies (s)",
               "all mends (s)");
   for (int size : sizes) {
