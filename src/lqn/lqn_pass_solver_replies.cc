@@ -51,8 +51,8 @@ class ReplyMover {
   using Steps = std::vector<const LqnActivity*>;
 
   bool Move(LqnActivity* replier) {
-    judged_[0].Clear();
-    judged_[1].Clear();
+    Judgements()[0].Clear();
+    Judgements()[1].Clear();
     const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
     if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
@@ -115,7 +115,7 @@ class ReplyMover {
   // branch of an and-fork. The forks nested on the branches are judged with a stack of their own,
   // not the program's, each once in a move, however many forks around it are placed in.
   bool Branches(const LqnActivity* fork, bool idle) {
-    if (const char* known = judged_[idle].Find(fork)) return *known != 0;
+    if (const char* known = Judgements()[idle].Find(fork)) return *known != 0;
     struct Judging {
       const LqnActivity* fork;
       bool idle;
@@ -130,7 +130,7 @@ class ReplyMover {
       if ((IsOrFork(top.fork) || top.idle) && top.next < branches.size()) {
         const Judged branch = JudgeBranch(branches[top.next++], top.idle);
         const char* known =
-            branch.inner != nullptr ? judged_[branch.inner_idle].Find(branch.inner) : nullptr;
+            branch.inner != nullptr ? Judgements()[branch.inner_idle].Find(branch.inner) : nullptr;
         if (branch.inner != nullptr && known == nullptr) {
           judging.push_back(Judging{branch.inner, branch.inner_idle});
         } else {
@@ -142,7 +142,7 @@ class ReplyMover {
       }
       const bool counted =
           (IsOrFork(top.fork) || top.idle) && (IsOrFork(top.fork) ? top.all : top.any);
-      judged_[top.idle].Add(top.fork, 0) = counted ? 1 : 0;
+      Judgements()[top.idle].Add(top.fork, 0) = counted ? 1 : 0;
       judging.pop_back();
       if (judging.empty()) return counted;
       judging.back().any = judging.back().any || counted;
@@ -287,8 +287,12 @@ class ReplyMover {
   bool reshaped_ = false;
   std::vector<std::string> heads_;
   // Of each fork judged in the move (Branches), after work and after none, whether a reply at
-  // the head of its branches is counted (1) or not (0).
-  ActivityMarks judged_[2];
+  // the head of its branches is counted (1) or not (0): kept from move to move, so that a move
+  // allocates nothing once they have grown.
+  static ActivityMarks* Judgements() {
+    static ActivityMarks judged[2];
+    return judged;
+  }
 };
 
 // A fork, its branches and their join go into a task of their own on the same processor, which

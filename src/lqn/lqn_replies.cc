@@ -261,19 +261,22 @@ class ReplyMender {
   template <typename Part>
   bool Apart(const LqnActivity* fork, const std::vector<Part>& parts, const LqnActivity* stop) {
     if (comes_back_) return false;
+    // Kept for the next, so that a walk allocates nothing once they have grown.
+    static ActivityTable<std::size_t> owners;
+    static std::vector<PartWalk> walks;
     const std::size_t count = parts.size();
-    owner_.Clear();
-    walks_.resize(count);
+    owners.Clear();
+    if (walks.size() < count) walks.resize(count);
     std::size_t walking = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      walks_[i].queue.assign(1, parts[i].start);
-      walks_[i].at = 0;
-      if (parts[i].start != stop && owner_.Add(parts[i].start, i) != i) return false;
+      walks[i].queue.assign(1, parts[i].start);
+      walks[i].at = 0;
+      if (parts[i].start != stop && owners.Add(parts[i].start, i) != i) return false;
       ++walking;
     }
     while (walking > 1) {
       for (std::size_t i = 0; i < count && walking > 1; ++i) {
-        PartWalk& walk = walks_[i];
+        PartWalk& walk = walks[i];
         if (walk.at == walk.queue.size()) continue;
         const LqnActivity* at = walk.queue[walk.at++];
         if (at != stop) {
@@ -284,7 +287,7 @@ class ReplyMender {
               continue;
             }
             bool added = false;
-            const std::size_t owner = owner_.Add(next, i, &added);
+            const std::size_t owner = owners.Add(next, i, &added);
             if (added) walk.queue.push_back(next);
             if (owner != i) return false;
             if (!forks) break;
@@ -294,12 +297,12 @@ class ReplyMender {
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
-      const PartWalk& walk = walks_[i];
+      const PartWalk& walk = walks[i];
       if (walk.at != walk.queue.size()) continue;
       for (const LqnActivity* reached : walk.queue) {
         if (reached == stop) continue;
         for (const LqnActivity* before : reached->Predecessors()) {
-          const std::size_t* owner = owner_.Find(before);
+          const std::size_t* owner = owners.Find(before);
           if (before != fork && before != stop && (owner == nullptr || *owner != i)) return false;
         }
       }
@@ -309,8 +312,13 @@ class ReplyMender {
 
   // Whether a way from the entry's first activity comes back to an activity it passed.
   static bool ComesBack(LqnActivity* first) {
-    ActivityTable<std::size_t> waiting;  // of each activity reached, its predecessors not done
-    std::vector<LqnActivity*> reached{first};
+    // Of each activity reached, its predecessors not done; kept for the next entry.
+    static ActivityTable<std::size_t> waiting;
+    static std::vector<LqnActivity*> reached;
+    static std::vector<LqnActivity*> ready;
+    waiting.Clear();
+    reached.assign(1, first);
+    ready.clear();
     waiting.Add(first, 0);
     for (std::size_t i = 0; i < reached.size(); ++i) {
       for (LqnActivity* next : reached[i]->Successors()) {
@@ -319,7 +327,6 @@ class ReplyMender {
         if (added) reached.push_back(next);
       }
     }
-    std::vector<LqnActivity*> ready;
     if (*waiting.Find(first) == 0) ready.push_back(first);
     std::size_t done = 0;
     while (!ready.empty()) {
@@ -535,13 +542,11 @@ class ReplyMender {
   // Whether a way through the entry comes back to an activity it passed (Apart tells nothing
   // then): the mends add no such way.
   bool comes_back_ = false;
-  // A part's walk in Apart, and which part reached each activity first.
+  // A part's walk in Apart.
   struct PartWalk {
     std::vector<const LqnActivity*> queue;
     std::size_t at = 0;
   };
-  std::vector<PartWalk> walks_;
-  ActivityTable<std::size_t> owner_;
 };
 
 }  // namespace
