@@ -4,10 +4,10 @@
 // diamond ladder; the same whose bottom calls back into its top, and a ring refused after it; the
 // generator's forward-and-call column), the solver's walk of an entry's graph
 // (MendRepliesAsSolverCounts), which goes up the graph from each join, on or-forks and on
-// and-forks nested 25 N deep (N / 2 where a reply before them moves into their branches), one task
-// of 25 N entries whose forks after a reply are called out (each leaving the task's activity list),
-// and chains of 25 N tasks that call or forward to the next. For each, the whole of the mends
-// (MendForSolver) too.
+// and-forks nested 25 N deep (a reply before them moving into their branches too, and that also
+// 1,000 to 8,000 deep, with the time per level), one task of 25 N entries whose forks after a
+// reply are called out (each leaving the task's activity list), and chains of 25 N tasks that
+// call or forward to the next. For each, the whole of the mends (MendForSolver) too.
 //
 // Sizes N may be given as arguments ("lqn_mend_bench 16 20 24"; default 16 24 64 256 1024).
 // Build: cmake -DCMAKE_BUILD_TYPE=Release, target lqn_mend_bench.
@@ -148,9 +148,7 @@ int main(int argc, char** argv) {
                   {"and-forks, reply first", LqnActivity::AND_FORK, Nesting::REPLYING_FIRST}};
   for (const auto& nesting : nestings) {
     for (int size : sizes) {
-      // Placing a moved reply in the branches still judges each fork's branches anew at every
-      // level, a time that grows with the cube of the depth: those nest half as deep as the size.
-      const int depth = nesting.nesting == Nesting::REPLYING_FIRST ? size / 2 : 25 * size;
+      const int depth = 25 * size;
       const auto make = [depth, &nesting] {
         return NestedForks(depth, nesting.kind, nesting.nesting);
       };
@@ -158,6 +156,24 @@ int main(int argc, char** argv) {
       const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
       const double all = Best(make, MendAll, &notes);
       std::printf("%-26s %7d %14.6f %14.6f\n", nesting.name, depth, replies, all);
+      std::fflush(stdout);
+    }
+  }
+  // A reply before forks nested deep moves into their branches: the time each level of nesting
+  // takes, at depths doubling from 1,000.
+  std::printf("\n%-26s %7s %14s %14s %14s\n", "reply before nested forks", "depth", "replies (s)",
+              "per level (us)", "all mends (s)");
+  for (const auto& nesting : nestings) {
+    if (nesting.nesting != Nesting::REPLYING_FIRST) continue;
+    for (const int depth : {1000, 2000, 4000, 8000}) {
+      const auto make = [depth, &nesting] {
+        return NestedForks(depth, nesting.kind, nesting.nesting);
+      };
+      std::string notes;
+      const double replies = Best(make, MendRepliesAsSolverCounts, &notes);
+      const double all = Best(make, MendAll, &notes);
+      std::printf("%-26s %7d %14.6f %14.3f %14.6f\n", nesting.name, depth, replies,
+                  replies / depth * 1e6, all);
       std::fflush(stdout);
     }
   }

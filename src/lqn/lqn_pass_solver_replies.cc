@@ -51,6 +51,8 @@ class ReplyMover {
   using Steps = std::vector<const LqnActivity*>;
 
   bool Move(LqnActivity* replier) {
+    Judgements()[0].Clear();
+    Judgements()[1].Clear();
     const SolverWalk::Ahead ahead = walk_.AheadOf(replier, true);
     if (ahead.fork == nullptr) return false;
     const bool counted = ahead.same_branch && Branches(ahead.fork, ahead.idle);
@@ -111,8 +113,9 @@ class ReplyMover {
   // Whether a reply at the head of the fork's branches, after `idle` (false: after some work
   // each branch then does first), is counted: at the head of every branch of an or-fork, of one
   // branch of an and-fork. The forks nested on the branches are judged with a stack of their own,
-  // not the program's.
-  bool Branches(const LqnActivity* fork, bool idle) const {
+  // not the program's, each once in a move, however many forks around it are placed in.
+  bool Branches(const LqnActivity* fork, bool idle) {
+    if (const char* known = Judgements()[idle].Find(fork)) return *known != 0;
     struct Judging {
       const LqnActivity* fork;
       bool idle;
@@ -126,16 +129,20 @@ class ReplyMover {
       const LqnActivity::Links& branches = top.fork->Successors();
       if ((IsOrFork(top.fork) || top.idle) && top.next < branches.size()) {
         const Judged branch = JudgeBranch(branches[top.next++], top.idle);
-        if (branch.inner != nullptr) {
+        const char* known =
+            branch.inner != nullptr ? Judgements()[branch.inner_idle].Find(branch.inner) : nullptr;
+        if (branch.inner != nullptr && known == nullptr) {
           judging.push_back(Judging{branch.inner, branch.inner_idle});
         } else {
-          top.any = top.any || branch.counted;
-          top.all = top.all && branch.counted;
+          const bool counted = known != nullptr ? *known != 0 : branch.counted;
+          top.any = top.any || counted;
+          top.all = top.all && counted;
         }
         continue;
       }
       const bool counted =
           (IsOrFork(top.fork) || top.idle) && (IsOrFork(top.fork) ? top.all : top.any);
+      Judgements()[top.idle].Add(top.fork, 0) = counted ? 1 : 0;
       judging.pop_back();
       if (judging.empty()) return counted;
       judging.back().any = judging.back().any || counted;
@@ -163,7 +170,7 @@ class ReplyMover {
     return judged;
   }
 
-  bool Counted(LqnActivity* branch, bool idle) const {
+  bool Counted(LqnActivity* branch, bool idle) {
     const Judged judged = JudgeBranch(branch, idle);
     return judged.inner != nullptr ? Branches(judged.inner, judged.inner_idle) : judged.counted;
   }
@@ -279,6 +286,13 @@ class ReplyMover {
   const CallOut& call_out_;
   bool reshaped_ = false;
   std::vector<std::string> heads_;
+  // Of each fork judged in the move (Branches), after work and after none, whether a reply at
+  // the head of its branches is counted (1) or not (0): kept from move to move, so that a move
+  // allocates nothing once they have grown.
+  static ActivityMarks* Judgements() {
+    static ActivityMarks judged[2];
+    return judged;
+  }
 };
 
 // A fork, its branches and their join go into a task of their own on the same processor, which

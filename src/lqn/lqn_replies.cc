@@ -39,6 +39,7 @@ class ReplyMender {
 
   void Mend() {
     LqnActivity* first = entry_->FirstActivity();
+    comes_back_ = ComesBack(first);
     Ensure(first, nullptr);
     if (Count(first, nullptr) == kOne) return;
     // The replies lie where the ways do not come apart along them: each way gets one at its end
@@ -199,6 +200,7 @@ class ReplyMender {
     std::vector<Part> parts;
     for (LqnActivity* branch : fork->Successors()) parts.push_back(Part{branch, kNone});
     while (parts.size() > 1) {
+      if (Apart(fork, parts, stop)) break;
       std::vector<std::vector<LqnActivity*>> reaches;
       std::map<LqnActivity*, int> reached_by;
       for (const Part& part : parts) {
@@ -248,6 +250,94 @@ class ReplyMender {
       counts = Sum(counts, Sum(part.before, counted));
     }
     return counts;
+  }
+
+  // Whether no activity but `stop` is reached from more than one of the starts up to `stop`,
+  // as far as can be told without walking the whole of the largest part: the parts are walked
+  // a step at a time each, in turn, until all but one are done; then every activity the others
+  // reached is one that only they, `stop` or the fork lead to. In a graph that never comes back
+  // to an activity the fork is reached from none of its parts, so the last part reaches none of
+  // them either. False where that cannot be told.
+  template <typename Part>
+  bool Apart(const LqnActivity* fork, const std::vector<Part>& parts, const LqnActivity* stop) {
+    if (comes_back_) return false;
+    // Kept for the next, so that a walk allocates nothing once they have grown.
+    static ActivityTable<std::size_t> owners;
+    static std::vector<PartWalk> walks;
+    const std::size_t count = parts.size();
+    owners.Clear();
+    if (walks.size() < count) walks.resize(count);
+    std::size_t walking = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      walks[i].queue.assign(1, parts[i].start);
+      walks[i].at = 0;
+      if (parts[i].start != stop && owners.Add(parts[i].start, i) != i) return false;
+      ++walking;
+    }
+    while (walking > 1) {
+      for (std::size_t i = 0; i < count && walking > 1; ++i) {
+        PartWalk& walk = walks[i];
+        if (walk.at == walk.queue.size()) continue;
+        const LqnActivity* at = walk.queue[walk.at++];
+        if (at != stop) {
+          const bool forks = HasForkConnection(at);
+          for (LqnActivity* next : at->Successors()) {
+            if (next == stop) {
+              if (!forks) break;
+              continue;
+            }
+            bool added = false;
+            const std::size_t owner = owners.Add(next, i, &added);
+            if (added) walk.queue.push_back(next);
+            if (owner != i) return false;
+            if (!forks) break;
+          }
+        }
+        if (walk.at == walk.queue.size()) --walking;
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const PartWalk& walk = walks[i];
+      if (walk.at != walk.queue.size()) continue;
+      for (const LqnActivity* reached : walk.queue) {
+        if (reached == stop) continue;
+        for (const LqnActivity* before : reached->Predecessors()) {
+          const std::size_t* owner = owners.Find(before);
+          if (before != fork && before != stop && (owner == nullptr || *owner != i)) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Whether a way from the entry's first activity comes back to an activity it passed.
+  static bool ComesBack(LqnActivity* first) {
+    // Of each activity reached, its predecessors not done; kept for the next entry.
+    static ActivityTable<std::size_t> waiting;
+    static std::vector<LqnActivity*> reached;
+    static std::vector<LqnActivity*> ready;
+    waiting.Clear();
+    reached.assign(1, first);
+    ready.clear();
+    waiting.Add(first, 0);
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+      for (LqnActivity* next : reached[i]->Successors()) {
+        bool added = false;
+        ++waiting.Add(next, 0, &added);
+        if (added) reached.push_back(next);
+      }
+    }
+    if (*waiting.Find(first) == 0) ready.push_back(first);
+    std::size_t done = 0;
+    while (!ready.empty()) {
+      LqnActivity* at = ready.back();
+      ready.pop_back();
+      ++done;
+      for (LqnActivity* next : at->Successors()) {
+        if (--*waiting.Find(next) == 0) ready.push_back(next);
+      }
+    }
+    return done != reached.size();
   }
 
   // Parts of the graph to mend, the next last: from an activity up to another.
@@ -449,6 +539,14 @@ class ReplyMender {
   std::vector<Counting> under_way_;
   bool missing_ = false;
   Key missing_key_;
+  // Whether a way through the entry comes back to an activity it passed (Apart tells nothing
+  // then): the mends add no such way.
+  bool comes_back_ = false;
+  // A part's walk in Apart.
+  struct PartWalk {
+    std::vector<const LqnActivity*> queue;
+    std::size_t at = 0;
+  };
 };
 
 }  // namespace

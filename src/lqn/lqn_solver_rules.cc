@@ -214,6 +214,7 @@ void SolverWalk::Start(LqnActivity* first) {
   join_of_.Clear();
   fork_matched_.Clear();
   matched_.Clear();
+  beyond_join_.Clear();
   Walk(first);
 }
 
@@ -231,12 +232,27 @@ SolverWalk::Ahead SolverWalk::AheadOf(LqnActivity* at, bool done) const {
   // first, each left once the way passes its join.
   const LqnActivity* inner = InnermostFork(at);
   seen_.Clear();
-  for (bool first = true; at != nullptr && seen_.Mark(at); first = false) {
-    if (!(first && done) && (at->ServiceTime() != 0.0 || at->GetCallType() != LqnActivity::NOCALL))
+  // The joins of forks the way lay in that it passed, and from which of them on it met no work.
+  std::vector<const LqnActivity*>& joins = joins_passed_;
+  joins.clear();
+  std::size_t idle_from = 0;
+  // Whether the way came to a fork or to its end, not back to an activity it passed.
+  bool whole = false;
+  for (bool first = true;; first = false) {
+    if (at == nullptr) {
+      whole = true;
+      break;
+    }
+    if (!seen_.Mark(at)) break;
+    if (!(first && done) &&
+        (at->ServiceTime() != 0.0 || at->GetCallType() != LqnActivity::NOCALL)) {
       ahead.idle = false;
+      idle_from = joins.size();
+    }
     if (IsFork(at)) {
       ahead.fork = at;
-      return ahead;
+      whole = true;
+      break;
     }
     LqnActivity* next = FirstSuccessor(at);
     at = nullptr;
@@ -249,8 +265,19 @@ SolverWalk::Ahead SolverWalk::AheadOf(LqnActivity* at, bool done) const {
     // way goes on after the join of the innermost fork that has one.
     const LqnActivity* matched = next != nullptr ? ForkOf(next) : nullptr;
     const LqnActivity* lying_in = inner;
-    while (lying_in != nullptr && lying_in != matched) lying_in = InnermostFork(lying_in);
+    while (matched != nullptr && lying_in != nullptr && lying_in != matched)
+      lying_in = InnermostFork(lying_in);
     if (matched != nullptr && lying_in == matched) {
+      // The way on from the join of a fork it lay in is the same whatever way came to it: found
+      // once, for every join it passes.
+      if (const Beyond* known = beyond_join_.Find(next)) {
+        const Beyond beyond = *known;
+        ahead.fork = beyond.fork;
+        ahead.idle = ahead.idle && beyond.idle;
+        Remember(beyond, idle_from);
+        return ahead;
+      }
+      joins.push_back(next);
       inner = InnermostFork(matched);
       at = next;
     } else if (next != nullptr && next->GetConnection() == LqnActivity::AND_JOIN) {
@@ -262,7 +289,14 @@ SolverWalk::Ahead SolverWalk::AheadOf(LqnActivity* at, bool done) const {
       }
     }
   }
+  if (whole) Remember(Beyond{ahead.fork, true}, idle_from);
   return ahead;
+}
+
+void SolverWalk::Remember(const Beyond& beyond, std::size_t idle_from) const {
+  for (std::size_t i = 0; i < joins_passed_.size(); ++i)
+    beyond_join_.Add(joins_passed_[i], Beyond{}) =
+        Beyond{beyond.fork, beyond.idle && i >= idle_from};
 }
 
 bool SolverWalk::Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork) {

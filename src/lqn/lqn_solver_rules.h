@@ -188,6 +188,16 @@ class SolverWalk {
   // each fork with a stack of ways of its own.
   double Count(const LqnEntry* entry) const;
 
+  // What the way on from the join of a fork it lay in meets: the first fork (null: none), and
+  // whether nothing on the way there takes time or calls, the join included.
+  struct Beyond {
+    LqnActivity* fork = nullptr;
+    bool idle = true;
+  };
+  // Keeps what the way on meets for each join in `joins_passed_`: those from `idle_from` on met
+  // no work before it.
+  void Remember(const Beyond& beyond, std::size_t idle_from) const;
+
   // Whether the way goes on to `next` by a step: not to a join gone on from by its fork, nor to
   // an or-join of no fork.
   bool GoesOnTo(const LqnActivity* next) const {
@@ -210,6 +220,8 @@ class SolverWalk {
   mutable std::vector<const LqnActivity*> passed_;
   mutable std::vector<CountedWay> counted_;
   mutable ActivityMarks seen_;
+  mutable ActivityTable<Beyond> beyond_join_;
+  mutable std::vector<const LqnActivity*> joins_passed_;
 };
 
 // How often each activity of the entry's graph runs per request to the entry, as a solver goes

@@ -1027,12 +1027,23 @@ TEST_P(LqnDeepModelTest, MakesItsModel) {
 }
 
 // Forks nested `depth` deep in an entry that does some work first, sent a request that waits
-// for no reply: the reply mender's count of the ways through the graph, which grows with the
-// square of the depth, has no reply to mend there.
+// for no reply.
 std::unique_ptr<Lqn> NestedForks(int depth, int kind) {
   auto model = std::make_unique<Lqn>();
   LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, false);
   last->Entry()->FirstActivity()->SetServiceTime(1.0);
+  return model;
+}
+
+// The same forks where the entry owes a reply and sends it before them, from its first step:
+// the reply moves to the heads of the branches, every level judged once.
+std::unique_ptr<Lqn> NestedForksAfterAReply(int depth, int kind) {
+  auto model = std::make_unique<Lqn>();
+  LqnActivity* last = lqn_deep::NestedForks(model.get(), depth, kind, true);
+  LqnActivity* first = last->Entry()->FirstActivity();
+  first->SetServiceTime(1.0);
+  first->SetReply(first->Entry());
+  last->SetServiceTime(1.0);
   return model;
 }
 
@@ -1042,6 +1053,12 @@ INSTANTIATE_TEST_SUITE_P(
         DeepModel{"OrForks", [](int depth) { return NestedForks(depth, LqnActivity::OR_FORK); },
                   " + ", 2},
         DeepModel{"AndForks", [](int depth) { return NestedForks(depth, LqnActivity::AND_FORK); },
+                  " & ", 2},
+        DeepModel{"OrForksAfterAReply",
+                  [](int depth) { return NestedForksAfterAReply(depth, LqnActivity::OR_FORK); },
+                  "_SendReply[", 1},
+        DeepModel{"AndForksAfterAReply",
+                  [](int depth) { return NestedForksAfterAReply(depth, LqnActivity::AND_FORK); },
                   " & ", 2},
         DeepModel{"Calls",
                   [](int depth) { return lqn_deep::TaskChain(lqn_deep::Chain::CALLS, depth); },
