@@ -188,6 +188,8 @@ void LqnGenerator::Reset() {
   at_ = Position();
   ways_.Clear();
   joins_.clear();
+  and_forks_.clear();
+  join_task_ = nullptr;
   stub_arrivals_.clear();
   plugin_walks_.clear();
   plugin_walks_out_.clear();
@@ -664,7 +666,13 @@ void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
     if (HyperedgeFigure* figure = FigureOf(to)) figure->SetSelected();
     return;
   }
-  HandleCrossing(from, to);
+  if (LqnTask* fork_task = ForkTaskOfJoin(to)) {
+    // The branch comes back to the fork's task to join the others there, in place of crossing
+    // into the join's own.
+    if (PositionTask() != fork_task) EnterAnew(fork_task);
+  } else {
+    HandleCrossing(from, to);
+  }
   Edge2Lqn(to, from);
 }
 
