@@ -668,8 +668,12 @@ void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
   }
   if (LqnTask* fork_task = ForkTaskOfJoin(to)) {
     // The branch comes back to the fork's task to join the others there, in place of crossing
-    // into the join's own.
-    if (PositionTask() != fork_task) EnterAnew(fork_task);
+    // into the join's own; one that has just left it, reaching no other task, is back there.
+    const LqnMessage* top =
+        current_stack_->MessageCount() > 0 ? current_stack_->GetLastMessage() : nullptr;
+    const bool just_left = top != nullptr && top->TargetEntry() == nullptr &&
+                           top->SourceActivity() != nullptr && top->SourceTask() == fork_task;
+    if (PositionTask() != fork_task || just_left) EnterAnew(fork_task);
   } else {
     HandleCrossing(from, to);
   }
