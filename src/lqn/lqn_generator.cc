@@ -188,6 +188,8 @@ void LqnGenerator::Reset() {
   at_ = Position();
   ways_.Clear();
   joins_.clear();
+  and_forks_.clear();
+  join_task_ = nullptr;
   stub_arrivals_.clear();
   plugin_walks_.clear();
   plugin_walks_out_.clear();
@@ -672,7 +674,17 @@ void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
     if (HyperedgeFigure* figure = FigureOf(to)) figure->SetSelected();
     return;
   }
-  HandleCrossing(from, to);
+  if (LqnTask* fork_task = ForkTaskOfJoin(to)) {
+    // The branch comes back to the fork's task to join the others there, in place of crossing
+    // into the join's own; one that has just left it, reaching no other task, is back there.
+    const LqnMessage* top =
+        current_stack_->MessageCount() > 0 ? current_stack_->GetLastMessage() : nullptr;
+    const bool just_left = top != nullptr && top->TargetEntry() == nullptr &&
+                           top->SourceActivity() != nullptr && top->SourceTask() == fork_task;
+    if (PositionTask() != fork_task || just_left) EnterAnew(fork_task);
+  } else {
+    HandleCrossing(from, to);
+  }
   Edge2Lqn(to, from);
 }
 

@@ -123,6 +123,9 @@ class LqnGenerator {
     int extra = 0;
     // An and-join that the paths of earlier start points came to, waiting for the others.
     bool earlier_paths = false;
+    // An and-join gathered in the task of the and-fork that parted its branches, in place of
+    // its own (ForkTaskOfJoin).
+    bool in_fork_task = false;
   };
   // A branch that comes to an or-join through another entry than the one the join goes on in:
   // an activity graph cannot join another entry's graph, so the branch walks the path after the
@@ -221,6 +224,14 @@ class LqnGenerator {
   void JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end, int kind);
   // The branch waits at the join for the others.
   void WaitAtJoin(Join* join, Hyperedge* element, int kind);
+  // The task of the and-fork that parted the branch now coming to the and-join `join`, where the
+  // join gathers the branches, when they would come into the join's own task each through an
+  // entry of its own (whose graphs cannot join) and the branch can come back to the fork's task;
+  // null where the join is in its own task. A branch that comes back there waits for the calls
+  // it made on the way, so that the path after the join waits for every branch.
+  LqnTask* ForkTaskOfJoin(Hyperedge* join);
+  // The path after an and-join gathered in the fork's task goes on from where the join lies.
+  void LeaveForkTask(Hyperedge* join);
   // Whether the branch ending with `end` is in `entry`'s graph of `task`, where a join goes on.
   static bool JoinsIn(const LqnActivity* end, const LqnTask* task, const LqnEntry* entry) {
     return end->Task() == task && end->Entry() == entry;
@@ -413,6 +424,10 @@ class LqnGenerator {
   // branches wait at, in the order they were first reached.
   std::unordered_map<Hyperedge*, Join> joins_;
   std::vector<Hyperedge*> waiting_joins_;
+  // The activity of each and-fork walked, and the task the next join made goes in (null: its
+  // own), as ForkTaskOfJoin found.
+  std::unordered_map<const Hyperedge*, LqnActivity*> and_forks_;
+  LqnTask* join_task_ = nullptr;
   Hyperedge* walking_start_ = nullptr;  // the start point whose paths are being walked
   // The ways the walk goes on with from a join, kept for the next join.
   std::vector<Way> join_ways_;

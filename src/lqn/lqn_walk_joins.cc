@@ -4,10 +4,12 @@
 #include "lqn/lqn_generator.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
+#include "lqn/lqn_message.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_walk_helpers.h"
@@ -50,6 +52,7 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   const bool alternatives = kind == LqnActivity::OR_FORK;
   walk.activity = Place(walk.task, fork, alternatives ? "OrFork" : "AndFork");
   walk.activity->SetConnection(kind);
+  if (!alternatives) and_forks_[fork] = walk.activity;
   if (alternatives) {
     for (const Branch& branch : walk.branches) {
       const BranchCharacteristic* characteristic =
@@ -122,6 +125,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     return;
   }
   state->gone_on = true;
+  const bool in_fork_task = state->in_fork_task;
   if (state->earlier_paths && walking_start_ != nullptr)
     LqnLog(
         log_,
@@ -139,7 +143,64 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
                static_cast<int>(following.size()));
     }
   }
-  if (!following.empty()) PushTraverse(join, following.front());
+  if (following.empty()) return;
+  if (in_fork_task) LeaveForkTask(join);
+  PushTraverse(join, following.front());
+}
+
+LqnTask* LqnGenerator::ForkTaskOfJoin(Hyperedge* join) {
+  if (join->EdgeType() != kEdgeSynchronization || SynchronizationKind(join) != 6) return nullptr;
+  LqnTask* fork_task = nullptr;
+  const auto found = joins_.find(join);
+  if (found != joins_.end()) {
+    if (!found->second.in_fork_task) return nullptr;
+    fork_task = found->second.activity->Task();
+  } else {
+    if (join->IsVisited()) return nullptr;
+    const auto* fork = static_cast<const Hyperedge*>(ways_.InnermostSideBySide(at_.lineage));
+    const auto activity = and_forks_.find(fork);
+    if (activity == and_forks_.end()) return nullptr;
+    fork_task = activity->second->Task();
+    // The join goes in the fork's task already: that of its component (or a loop body's task
+    // standing in for it), or the task of the elements outside every component the branch
+    // stands in. A join whose task called the fork's comes back to that call on each branch,
+    // in one graph.
+    if (LqnTask* own = TaskOf(join)) {
+      for (const LqnTask* task = fork_task; task != nullptr; task = task->Parent()) {
+        if (task == own) return nullptr;
+      }
+      for (const LqnTask* caller : current_stack_->SourceTasks()) {
+        for (const LqnTask* task = caller; task != nullptr; task = task->Parent()) {
+          if (task == own) return nullptr;
+        }
+      }
+    } else if (PositionTask() == fork_task && fork_task->IsOutside()) {
+      return nullptr;
+    }
+  }
+  if (PositionTask() != fork_task && current_stack_->FindTask(fork_task) == 0) return nullptr;
+  if (!loop_scopes_.empty() && loop_scopes_.back().waiting.count(fork_task) != 0) return nullptr;
+  if (found == joins_.end()) {
+    join_task_ = fork_task;
+    LqnLog(log_,
+           "Join h%d: its branches would come into its task each through an entry of its own, "
+           "whose graphs cannot join; they come back to task %s, whose and-fork parted them, and "
+           "join there.\n",
+           join->Number(), fork_task->Name().c_str());
+  }
+  return fork_task;
+}
+
+void LqnGenerator::LeaveForkTask(Hyperedge* join) {
+  if (LqnTask* own = TaskOf(join)) {
+    EnterAnew(LoopBodyTask(own));
+    return;
+  }
+  // Outside every component: the path leaves the fork's task as it would leave a component.
+  LqnTask* here = PositionTask();
+  if (here == nullptr || here->IsOutside()) return;
+  LqnTrace("Leaving task %s.\n", here->Name().c_str());
+  current_stack_->Push(std::make_unique<LqnMessage>(Departure(here)));
 }
 
 LqnGenerator::Join* LqnGenerator::JoinArrivedAt(Hyperedge* join, const char* word, int kind) {
@@ -154,10 +215,14 @@ LqnGenerator::Join* LqnGenerator::JoinArrivedAt(Hyperedge* join, const char* wor
 
 LqnGenerator::Join* LqnGenerator::NewJoin(Hyperedge* join, const char* word, int kind) {
   Visit(join);
-  LqnTask* task = WorkingTask(join);
+  LqnTask* const fork_task = join_task_;
+  join_task_ = nullptr;
+  LqnTask* task = fork_task != nullptr ? fork_task : WorkingTask(join);
   LqnActivity* activity = task->NewActivity(join, word);
   activity->SetConnection(kind);
-  return &joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
+  Join& state = joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
+  state.in_fork_task = fork_task != nullptr;
+  return &state;
 }
 
 LqnGenerator::Join* LqnGenerator::JoinReachedAgain(Hyperedge* join, Join* state) {

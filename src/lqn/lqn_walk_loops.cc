@@ -100,6 +100,19 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   }
 
   LqnTrace("End %s reached at h%d.\n", name.c_str(), end_point->Number());
+  if (!loop_scopes_.empty()) {
+    // A way of a loop's body that ends in another task than the body's: each pass of the body
+    // waits for it, as for a way that comes back round to the loop, so its calls wait for their
+    // answers, and it ends in the body's task.
+    LqnTask* body_task = loop_scopes_.back().body;
+    if (PositionTask() != body_task && current_stack_->FindTask(body_task) != 0) {
+      EnterAnew(body_task);
+      Place(body_task, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+      DrainStack();
+      LqnTrace("\n");
+      return;
+    }
+  }
   LqnTask* task = TaskOf(end_point);
   if (task != nullptr) {
     task = LoopBodyTask(task);

@@ -50,6 +50,14 @@ class WaySharing {
   Lineage BranchLineage(const void* fork, int fork_number, bool side_by_side, Lineage at_fork);
   int Depth(Lineage lineage) const { return tags_[lineage].depth; }
   Lineage Parent(Lineage lineage) const { return tags_[lineage].parent; }
+  // The fork of the innermost branch the lineage lies on whose ways run side by side (an
+  // and-fork's); null for none.
+  const void* InnermostSideBySide(Lineage lineage) const {
+    for (; lineage != kNoLineage; lineage = tags_[lineage].parent) {
+      if (tags_[lineage].side_by_side) return tags_[lineage].fork;
+    }
+    return nullptr;
+  }
   // The fork branches that all the lineages lie on.
   Lineage CommonLineage(const std::vector<Lineage>& lineages) const;
   Parting PartingOf(const std::vector<Lineage>& lineages) const;

@@ -169,11 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "times it runs; Client_A3, of no work, stands for the others.\n",
                    "SYNC interaction processed."},
         // An and-join and an or-join outside every component, each reached from two
-        // components: a join gathers the branches of one entry only.
+        // components: a join gathers the branches of one entry only, so the and-join's branches
+        // come back to the task of their fork, calling and waiting, and join there.
         GoldenCase{"joins-outside",
-                   "Join h8: the branch ending with DefaultTask1_A2_AndBranch comes in through "
-                   "entry DefaultTask1_E1, not DefaultTask1_E2; an activity graph cannot join the "
-                   "graph of another entry, so that branch ends there.\n",
+                   "Join h8: its branches would come into its task each through an entry of its "
+                   "own, whose graphs cannot join; they come back to task A_, whose and-fork "
+                   "parted them, and join there.\n",
                    "Or Join with 2 branches found at h19. (already visited)"},
         // A dynamic stub in B, called from A, one of whose plug-ins works in A and comes back
         // through B to the exit: every way answers A and meets there, and A calls B anew for the
@@ -182,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "Stub dynB h4: a way out of its plug-ins went on in task A_, which called B_; the "
                    "ways out meet in A_, and the path after the stub calls B_ anew.\n",
                    "Stub dynB h4 is a dynamic stub with 3 plugins."},
+        // An and-fork in A whose branches work in B (3) and C (1) and meet at an and-join in D
+        // (or outside every component), after which D works: each branch calls and waits, they
+        // join in A, and A then sends D its request (a path time of 3 and 4).
+        GoldenCase{"and-join-of-branches-from-two-components",
+                   "Join h9: its branches would come into its task each through an entry of its "
+                   "own, whose graphs cannot join; they come back to task A_, whose and-fork "
+                   "parted them, and join there.\n",
+                   "And Join with 2 branches found at h9. (already visited)"},
+        GoldenCase{"and-join-outside-of-branches-from-two-components",
+                   "Join h9: its branches would come into its task each through an entry of its "
+                   "own, whose graphs cannot join; they come back to task A_, whose and-fork "
+                   "parted them, and join there.\n",
+                   "And Join with 2 branches found at h9. (already visited)"},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
@@ -211,18 +225,19 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // Nine shares of 1/9 add up to 1 as written.
       {"or-fork-nine-equal-branches",
        "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch", ""},
-      // Four shares that add up to 1 in six decimals but not in doubles, of a fork whose ways
-      // all take no time once the entry of no time its branch called is no longer called: the
-      // fork goes with its task. (How shares are written is shown by the model's own tests.)
-      {"or-fork-shares-short-of-one-in-doubles", "",
-       "Task DefaultTask5: no entry of it is left, so it is left out.\n"},
+      // Four shares that add up to 1 in six decimals but not in doubles: the solver reads the
+      // fork as written. (How shares are written is shown by the model's own tests.)
+      {"or-fork-shares-short-of-one-in-doubles",
+       "\n__plug___A5_OrFork -> (0.213955) __plug___A6 + (0.028736) __plug___A20_AndFork_AndFork "
+       "+ (0.554067) __plug___A15_SyncCall + (0.203242) work86_h57;\n",
+       ""},
       // Two ways back from a call that run side by side, as the branches of the and-fork they
       // came from: the caller forks likewise, and replies where its ways end. (The design takes
       // no time but in its start points: the tasks of no work go, with the calls to them and the
       // branches that called them.)
       {"reply-before-or-fork", "",
-       "Activity '_h6: the path goes on from it on 3 ways, which run side by side as the branches "
-       "of and-fork h12 do.\n"},
+       "Activity LqnTask1_A1: the path goes on from it on 2 ways, which run side by side as the "
+       "branches of and-fork h12 do.\n"},
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",

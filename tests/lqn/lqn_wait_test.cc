@@ -70,6 +70,10 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
       {"wait-loop-outside-body-in-component",
        11.0,
        {"\ny DefaultTask1_Loop1_A1_SyncCall B_E1 1.000000\n"}},
+      // The same loop, whose body ends in B after its work: each pass still waits for b1.
+      {"wait-loop-outside-body-ends-in-component",
+       11.0,
+       {"\ny DefaultTask1_Loop1_A1_SyncCall B_E1 1.000000\n"}},
       // The loop's body works back in the start's own component, three times 2.
       {"loop-body-back-in-caller", 6.0, {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
       // a1 1 in A, a dynamic stub outside every component whose plug-ins work in B (a quarter of
