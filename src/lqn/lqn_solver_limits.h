@@ -32,11 +32,12 @@ struct LqnSolverMemory {
 
 LqnSolverMemory SolverMemory(const Lqn& model);
 
-// Beyond this the default method does not get to solving on a machine of common size. The
-// estimate is close (within a sixth) where the solver's layers are as found here, and above where
-// its processor stands higher: no model estimated below it took 3.6 GB, the first models that
-// `lqns -n` alone cannot read in 4 GB.
-constexpr double kDefaultMethodBytes = 4e9;
+// Beyond this the default method does not get to solving in the 3 GB of memory a model is checked
+// in (`lqns -n` under `ulimit -v 3000000`). The estimate is close (within a sixth) where the
+// solver's layers are as found here, and above where its processor stands higher: a sixth below
+// 3 GB, every model past it is named. (One estimated at 3.4 GB ran out of 3 GB; none estimated
+// below 3.6 GB took 4 GB.)
+constexpr double kDefaultMethodBytes = 2.5e9;
 
 bool TooLargeForDefaultMethod(const LqnSolverMemory& memory);
 

@@ -158,6 +158,12 @@ TEST(LqnModelCheckTest, ForksAndJoinsAsASolverWalksThem) {
        "f up 1\ns up 0\nf down 1\ns down 0\nf inner 1\ns inner 0\nf third 1\ns third 0\n"
        "f met 1\ns met 0\nf last 1\ns last 0\n",
        ""},
+      // What follows the other join a solver never walks: work there is lost to it.
+      {"choose -> (0.5) left + (0.5) right;\nleft -> up & down;\nright -> inner & third;\n"
+       "up + inner -> met;\ndown + third -> last;\nlast[ Server_E1 ];\nmet -> work",
+       "f up 1\ns up 0\nf down 1\ns down 0\nf inner 1\ns inner 0\nf third 1\ns third 0\n"
+       "f met 1\ns met 0\nf last 1\ns last 0\nf work 1\ns work 0.5\n",
+       "activity work of Server lies after a join a solver does not go on from"},
       // An or-join whose branches only an and-fork leads to is matched to no fork, and the walk
       // stops there: the solver does not abort.
       {"choose -> left & right;\nright -> (0.5) inner + (0.5) third;\nleft + inner -> met;\n"

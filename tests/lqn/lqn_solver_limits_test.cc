@@ -136,7 +136,7 @@ TEST_F(LqnSolverLimitsTest, MemoryGrowsWithTheCubeOfTheChains) {
 }
 
 // Random designs whose models the default method cannot hold (`lqns -n` alone ran out of memory
-// at 4 GB on each) and some it holds: the log says so for the former only, and their files carry
+// at 3 GB on each) and some it holds: the log says so for the former only, and their files carry
 // the solver's pragma for its approximate method, which the checker takes as a comment.
 class LqnSolverLimitsDesignTest : public LqnDesignTest {};
 
@@ -145,7 +145,10 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
     std::uint32_t seed;
     bool too_large;
   };
-  for (const Seed s : {Seed{1071, true}, Seed{400, true}, Seed{1, false}, Seed{1316, false}}) {
+  // 7600's model (estimated at 3.4 GB) ran out of the 3 GB a model is checked in; 995's (2.2 GB)
+  // did not.
+  for (const Seed s : {Seed{1071, true}, Seed{400, true}, Seed{7600, true}, Seed{1, false},
+                       Seed{1316, false}, Seed{995, false}}) {
     SCOPED_TRACE(s.seed);
     std::string why;
     ASSERT_EQ(LoadRandomDesign(s.seed, &why), 0) << why;
@@ -161,7 +164,13 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
     if (pragma) {
       std::string without = model;
       without.erase(without.find("#pragma"), std::string("#pragma mva=schweitzer\n").size());
-      EXPECT_EQ(LqnModelReport(model), LqnModelReport(without));
+      // The same problems, if any, one line further down.
+      const auto unlined = [](const std::string& text) {
+        std::vector<std::string> problems = LqnModelProblems(text);
+        for (std::string& problem : problems) problem.erase(0, problem.find(':'));
+        return problems;
+      };
+      EXPECT_EQ(unlined(model), unlined(without));
     }
   }
 }

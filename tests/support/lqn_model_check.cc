@@ -30,6 +30,7 @@ bool IsNumber(const std::string& text) {
 
 struct Activity {
   int defined = 0;             // "s" lines
+  double demand = 0.0;
   int kinds = 0;               // "f" lines
   bool deterministic = false;  // "f ... 1": its calls are made as many times as they say
   int as_successor = 0;
@@ -254,6 +255,7 @@ class Checker {
         if (std::atof(value.c_str()) < 0.0)
           Problem("activity " + activity + " has demand " + value);
         ++task.activities[activity].defined;
+        task.activities[activity].demand = std::atof(value.c_str());
       } else {
         if (!Name(&entry) || !Number(&value)) return false;
         calls.push_back(Call{activity, entry, kind == "y", std::atof(value.c_str())});
@@ -490,6 +492,19 @@ class Checker {
           Problem("or-join " + walk.unmatched_join + " of " + task_name +
                   " matches no fork: the solver aborts");
         }
+        // What follows a join the solver does not go on from it never walks: it counts none of
+        // that work and sends none of those requests (a task that only they reach gets no
+        // customers, and the solver crashes on a submodel of it that has and-forks).
+        std::set<std::string> calling;
+        for (const Call& call : task.calls) calling.insert(call.activity);
+        for (const auto& [activity, in_entry] : owner) {
+          if (in_entry != entry || walk.walked.count(activity) != 0) continue;
+          if (task.activities[activity].demand <= 0.0 && calling.count(activity) == 0) continue;
+          Problem("activity " + activity + " of " + task_name +
+                  " lies after a join a solver does not go on from: its work and requests are "
+                  "lost");
+          break;
+        }
         if (rendezvous_.count(entry) == 0) continue;
         const Counts counts = Replies(task, entry, starts_[entry], "");
         if (counts != kOneReply) {
@@ -574,6 +589,7 @@ class Checker {
     std::set<std::string> waiting;               // and-joins below no fork: passed from each
     std::set<std::string> descended;             // activity and forks above it, once gone down
     std::set<std::string> on_way;
+    std::set<std::string> walked;  // every activity the walk passed
     std::string join_met_twice;  // "join ... passes join ... twice" when that is so
     std::string unmatched_join;  // an or-join that no fork matches
     std::string duplicate;       // an activity that replies after a reply on its way
@@ -587,6 +603,7 @@ class Checker {
   void Visit(SolverWalk* walk, const std::string& name, Tally* tally) {
     // A way that runs in a circle is refused on its own.
     if (!walk->on_way.insert(name).second) return;
+    walk->walked.insert(name);
     const Activity& activity = walk->task->activities[name];
     for (const std::string& replied : activity.replies) {
       if (replied != walk->entry) continue;

@@ -11,7 +11,8 @@
 // fork's branches leaving only what they add, so that a reply before a fork on the same way
 // counts as none), passing a join only from the innermost fork of its kind that leads to all it
 // gathers (matched the first time a way comes to it, and of the joins a fork matches, the last
-// so matched); replies only to such entries; no
+// so matched), and no work or request after a join that fork does not go on from, which a solver
+// never walks and so loses; replies only to such entries; no
 // entry called both with and without a reply; and no chain of requests that a solver refuses as
 // a cycle in the call graph (lqn/lqn_call_graph.h); and no file of a whole number of 4,096-byte
 // blocks, at whose end a solver's reader fails.
