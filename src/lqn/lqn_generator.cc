@@ -183,6 +183,7 @@ void LqnGenerator::Reset() {
   current_stub_ = nullptr;
   stub_exits_ = nullptr;
   work_.clear();
+  walks_on_ = 0;
   thens_.clear();
   fork_walks_used_ = 0;
   at_ = Position();
@@ -481,7 +482,14 @@ void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& foll
     work.at = at_;
     work.stack = current_stack_;
     work_.push_back(work);
+    ++walks_on_;
   }
+}
+
+bool LqnGenerator::WaysStillToWalk(const Hyperedge* from) const {
+  return walks_on_ > 0 && std::any_of(work_.begin(), work_.end(), [from](const Work& work) {
+           return work.kind == Work::WALK_ON && work.from == from;
+         });
 }
 
 void LqnGenerator::PushThen(std::function<void()> then) {
@@ -515,6 +523,7 @@ void LqnGenerator::RunWork() {
         Traverse(work.from, work.to);
         break;
       case Work::WALK_ON:
+        --walks_on_;
         at_ = work.at;
         current_stack_ = work.last ? work.stack : NewStack(work.stack);
         Traverse(work.from, work.to);

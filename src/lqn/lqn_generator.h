@@ -273,6 +273,9 @@ class LqnGenerator {
   // Walks from `from` into each of `following` in turn, each from where the branch stands now
   // and with a copy of the calls pending now (the last one with these calls themselves).
   void WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following);
+  // Whether ways after a split at `from` wait in work_ to be walked: a walk that reaches `from`
+  // meanwhile came round a ring from one of its ways.
+  bool WaysStillToWalk(const Hyperedge* from) const;
   Mstack* NewStack(const Mstack* copy_of);
   // Shares of branch weights that add up to 1; weights below 0 count as 0 and weights adding
   // up to nothing are split equally, each with a warning in the log naming `what`.
@@ -410,6 +413,7 @@ class LqnGenerator {
   std::vector<StubExit>* stub_exits_ = nullptr;
   FILE* log_ = nullptr;
   std::vector<Work> work_;
+  std::size_t walks_on_ = 0;  // the WALK_ON items in work_
   std::vector<std::function<void()>> thens_;
   // The forks whose branches are being walked, the innermost last: fork_walks_used_ of them,
   // the slots above kept with their lists for the next forks.

@@ -200,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
                    "stopped.)"},
+        // A stub without plug-ins whose first way leads back into it: that way ends there once
+        // the stub has worked again, and the second way goes on from the stub's first work,
+        // beside the first, not after it.
+        GoldenCase{"stub-ring-beside-way-on",
+                   "Warning: stub one h2 is reached again round a ring; it works once more and the "
+                   "way ends there.\n",
+                   "Stub one h2 is empty - treat as a responsibility."},
         // A plug-in whose dynamic stub enters it again: that branch of the stub ends there, the
         // other goes on through plug-in "other" and out of both stubs.
         GoldenCase{"plug-in-entered-inside-itself",

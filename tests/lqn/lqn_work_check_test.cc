@@ -231,6 +231,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Stubs "one" and "two" in a ring with no way out: the way ends where it comes back to
       // "one", which works once more first.
       {"stub-cycle", {{2, 2.0}, {3, 1.0}}, 3.0},
+      // Stub "one" leads back into itself and on to r (2): the way back ends once "one" has
+      // worked again, beside the way through r, which takes longer.
+      {"stub-ring-beside-way-on", {{2, 2.0}, {5, 2.0}}, 3.0},
       // Plug-in "inner" (handle 3) enters itself again by half of its dynamic stub: that half
       // ends there, at 5; the other half works 11 in "other", then 5 and 7 after the stubs.
       {"plug-in-entered-inside-itself",
