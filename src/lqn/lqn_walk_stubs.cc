@@ -200,7 +200,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
   const std::size_t begun = BeginPluginWalk(plugin);
-  PushThen([this, walk, index, kept, exits_before, start, plugin, begun] {
+  PushThenAfterWaitingJoins([this, walk, index, kept, exits_before, start, plugin, begun] {
     const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
@@ -295,7 +295,7 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, task, plugin, start, following, exits, kept, begun] {
+  PushThenAfterWaitingJoins([this, stub, task, plugin, start, following, exits, kept, begun] {
     const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);

@@ -145,7 +145,7 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
     std::uint32_t seed;
     bool too_large;
   };
-  for (const Seed s : {Seed{1071, true}, Seed{400, true}, Seed{1, false}, Seed{1316, false}}) {
+  for (const Seed s : {Seed{858, true}, Seed{400, true}, Seed{1, false}, Seed{1316, false}}) {
     SCOPED_TRACE(s.seed);
     std::string why;
     ASSERT_EQ(LoadRandomDesign(s.seed, &why), 0) << why;
