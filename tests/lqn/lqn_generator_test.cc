@@ -198,7 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Join h17: the branch ending with other_h24 comes after the path went on from "
                    "it, from the walk of its plug-in map for another stub; that branch walks the "
                    "path after the join by itself.\n",
-                   "Walking the path after join h17 again from other_h24."}),
+                   "Walking the path after join h17 again from other_h24."},
+        // Both branches of an and-fork in C go into stub E, without a plug-in, in A, one of them
+        // through B: it comes into A through another entry and walks the path after E again by
+        // itself, so that after works on both.
+        GoldenCase{"stub-without-plug-in-reached-through-another-entry",
+                   "Join h4: the branch ending with E_Stub4 comes after the path went on from it, "
+                   "through entry A_E2; an activity graph cannot join the graph of another entry, "
+                   "so that branch walks the path after the join by itself.\n",
+                   "Walking the path after join h4 again from E_Stub4."}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;
