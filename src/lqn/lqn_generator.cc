@@ -113,6 +113,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     visit_log_.clear();
     join_arrival_log_.clear();
     stub_arrival_log_.clear();
+    unwalk_cuts_.clear();
     walking_start_ = start;
     Start2Lqn(start);
     RunWork();
@@ -198,6 +199,7 @@ void LqnGenerator::Reset() {
   visit_log_.clear();
   join_arrival_log_.clear();
   stub_arrival_log_.clear();
+  unwalk_cuts_.clear();
   rewalks_ = 0;
   walked_ = 0;
   walked_again_ = 0;
@@ -219,6 +221,7 @@ void LqnGenerator::Cleanup() {
   visit_log_.clear();
   join_arrival_log_.clear();
   stub_arrival_log_.clear();
+  unwalk_cuts_.clear();
   task_of_element_ = nullptr;
   task_of_ = nullptr;
   contained_[0] = contained_[1] = Contained();

@@ -126,6 +126,15 @@ class LqnGenerator {
     // An and-join gathered in the task of the and-fork that parted its branches, in place of
     // its own (ForkTaskOfJoin).
     bool in_fork_task = false;
+    // The elements the path after an or-join marked visited once it went on: from after_begin
+    // to after_end of visit_log_, known once that walk is done, while no Unwalk since (from the
+    // after_unwalks-th on) cut the log below after_end.
+    std::size_t after_begin = 0;
+    std::size_t after_end = 0;
+    std::size_t after_unwalks = 0;
+    bool after_known = false;
+    Stub* after_stub = nullptr;  // the stub whose plug-in the path after it was walked in
+    bool walking_again = false;  // a later branch walks the path after it again
   };
   // A branch that comes to an or-join through another entry than the one the join goes on in:
   // an activity graph cannot join another entry's graph, so the branch walks the path after the
@@ -220,8 +229,18 @@ class LqnGenerator {
   static bool EndsBranchAt(const Join& join, const LqnActivity* activity);
   // The activity that ends the arriving branch at the join, listed among its branch ends.
   LqnActivity* NewBranchEnd(Join* join, const char* branch_word);
-  // A branch that comes to a join the path went on from already joins it, or ends.
-  void JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end, int kind);
+  // A branch that comes to a join the path went on from already joins it, walks the path after
+  // it again by itself (an or-join's, from another entry: true), or ends.
+  bool JoinAfterGoingOn(Join* join, Hyperedge* element, LqnActivity* branch_end, int kind,
+                        const Way& way);
+  // Keeps the elements that the path after the or-join at `element`, about to be walked, marks
+  // visited, once that walk is done.
+  void KeepWalkAfter(Hyperedge* element);
+  // Whether a branch that comes to the or-join after the path went on from it may walk that path
+  // again: the elements it marked are known, and the bounds on walking again allow it.
+  bool MayWalkAfterAgain(const Join& join, Hyperedge* element) const;
+  // The branch ending with `branch_end` walks the path after the or-join again by itself.
+  void WalkAfterAgain(Join* join, Hyperedge* element, LqnActivity* branch_end, const Way& way);
   // The branch waits at the join for the others.
   void WaitAtJoin(Join* join, Hyperedge* element, int kind);
   // The task of the and-fork that parted the branch now coming to the and-join `join`, where the
@@ -285,7 +304,8 @@ class LqnGenerator {
   void PushTraverse(Hyperedge* from, Hyperedge* to);
   void PushThen(std::function<void()> then);
   // Pushes `then` to run once the or-joins that branches come to from now on and wait at went
-  // on: the path after such a join in a loop's body is walked there, before the body replies.
+  // on: the path after such a join in a loop's body is walked there, before the body replies,
+  // and in a plug-in before the stub's walk of it is done.
   void PushThenAfterWaitingJoins(std::function<void()> then);
   void PushThenAfterWaitingJoins(std::size_t first, std::function<void()> then);
   void RunWork();
@@ -461,6 +481,8 @@ class LqnGenerator {
   std::vector<Hyperedge*> visit_log_;
   std::vector<Hyperedge*> join_arrival_log_;
   std::vector<std::pair<Hyperedge*, Hyperedge*>> stub_arrival_log_;
+  // Where each Unwalk cut visit_log_, in order.
+  std::vector<std::size_t> unwalk_cuts_;
   // The branches walked on by themselves after or-joins; past a bound, such a branch ends at
   // its join, so that joins after joins cannot make the walk grow without end.
   int rewalks_ = 0;

@@ -116,7 +116,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
   if (new_end) branch_end = NewBranchEnd(state, branch_word);
   state->arrivals.push_back(Arrival{way, branch_end, current_stack_});
   if (state->gone_on) {
-    if (new_end) JoinAfterGoingOn(*state, join, branch_end, kind);
+    if (new_end && JoinAfterGoingOn(state, join, branch_end, kind, way)) return;
     DrainStack();
     return;
   }
@@ -264,31 +264,110 @@ LqnActivity* LqnGenerator::NewBranchEnd(Join* join, const char* branch_word) {
   return end;
 }
 
-void LqnGenerator::JoinAfterGoingOn(const Join& join, Hyperedge* element, LqnActivity* branch_end,
-                                    int kind) {
+bool LqnGenerator::JoinAfterGoingOn(Join* join, Hyperedge* element, LqnActivity* branch_end,
+                                    int kind, const Way& way) {
   // The path went on from the join before this branch came (see GoOnFromWaitingJoin): the
   // branch joins it where it can.
-  LqnActivity* activity = join.activity;
+  LqnActivity* activity = join->activity;
   const bool same_graph =
       branch_end->Entry() == activity->Entry() && activity->GetConnection() == kind;
   if (same_graph && !ReachesBySuccessors(activity, branch_end)) {
     LqnTask::LinkActivities(branch_end, activity);
-    return;
+    return false;
   }
-  branch_end->SetConnection(LqnActivity::END_ACTIVITY);
   if (same_graph) {
+    // A way that comes back to the join from the path after it, within the same walk of the
+    // join's map, runs round; one from the walk of the map for another stub walks on.
+    if (join->after_stub != current_stub_ && kind == LqnActivity::OR_JOIN &&
+        MayWalkAfterAgain(*join, element)) {
+      LqnLog(log_,
+             "Join h%d: the branch ending with %s comes after the path went on from it, from the "
+             "walk of its plug-in map for another stub; that branch walks the path after the "
+             "join by itself.\n",
+             element->Number(), branch_end->Name().c_str());
+      WalkAfterAgain(join, element, branch_end, way);
+      return true;
+    }
+    branch_end->SetConnection(LqnActivity::END_ACTIVITY);
     LqnLog(log_,
            "Join h%d: the branch ending with %s comes after the path went on from it, on a way "
            "that runs round from the join; that branch ends there.\n",
            element->Number(), branch_end->Name().c_str());
-    return;
+    return false;
   }
+  const bool walks_on = kind == LqnActivity::OR_JOIN && MayWalkAfterAgain(*join, element);
   LqnLog(log_,
          "Join h%d: the branch ending with %s comes after the path went on from it, through "
          "entry %s; an activity graph cannot join the graph of another entry, so that branch "
-         "ends there.\n",
+         "%s.\n",
          element->Number(), branch_end->Name().c_str(),
-         branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)");
+         branch_end->Entry() != nullptr ? branch_end->Entry()->Name().c_str() : "(none)",
+         walks_on ? "walks the path after the join by itself" : "ends there");
+  if (!walks_on) {
+    branch_end->SetConnection(LqnActivity::END_ACTIVITY);
+    return false;
+  }
+  WalkAfterAgain(join, element, branch_end, way);
+  return true;
+}
+
+void LqnGenerator::KeepWalkAfter(Hyperedge* element) {
+  const auto found = joins_.find(element);
+  if (found == joins_.end() || found->second.activity->GetConnection() != LqnActivity::OR_JOIN)
+    return;
+  Join& join = found->second;
+  join.after_begin = visit_log_.size();
+  join.after_unwalks = unwalk_cuts_.size();
+  join.after_known = false;
+  join.after_stub = current_stub_;
+  // Runs once everything pushed after it, the walk after the join among it, is done.
+  PushThen([this, element] {
+    const auto kept = joins_.find(element);
+    if (kept == joins_.end()) return;
+    kept->second.after_end = visit_log_.size();
+    kept->second.after_known = kept->second.after_begin <= kept->second.after_end;
+  });
+}
+
+bool LqnGenerator::MayWalkAfterAgain(const Join& join, Hyperedge* element) const {
+  if (!join.after_known || join.walking_again || FirstFollowing(element) == nullptr ||
+      rewalks_ >= kMostRewalks)
+    return false;
+  const std::size_t count = join.after_end - join.after_begin;
+  if (walked_again_ + count > walked_ - walked_again_ + kRewalkSlack) return false;
+  for (std::size_t i = join.after_unwalks; i < unwalk_cuts_.size(); ++i) {
+    if (unwalk_cuts_[i] < join.after_end) return false;
+  }
+  return join.after_end <= visit_log_.size();
+}
+
+void LqnGenerator::WalkAfterAgain(Join* join, Hyperedge* element, LqnActivity* branch_end,
+                                  const Way& way) {
+  ++rewalks_;
+  walked_again_ += join->after_end - join->after_begin;
+  // Copied: the walk again adds to visit_log_.
+  const std::vector<Hyperedge*> elements(
+      visit_log_.begin() + static_cast<std::ptrdiff_t>(join->after_begin),
+      visit_log_.begin() + static_cast<std::ptrdiff_t>(join->after_end));
+  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
+  for (Hyperedge* walked : elements) {
+    walked->ClearVisited();
+    ForgetGoneOnJoin(walked);
+  }
+  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
+    arrival =
+        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
+  }
+  join->walking_again = true;
+  PushThen([this, element] {
+    const auto found = joins_.find(element);
+    if (found != joins_.end()) found->second.walking_again = false;
+  });
+  branch_end->SetConnection(LqnActivity::SEQUENCE);
+  at_ = Position{branch_end, nullptr, true, true, way.weight, way.lineage};
+  LqnTrace("Walking the path after join h%d again from %s.\n", element->Number(),
+           branch_end->Name().c_str());
+  PushTraverse(element, FirstFollowing(element));
 }
 
 void LqnGenerator::WaitAtJoin(Join* join, Hyperedge* element, int kind) {
@@ -300,6 +379,7 @@ void LqnGenerator::WaitAtJoin(Join* join, Hyperedge* element, int kind) {
 }
 
 void LqnGenerator::FinishJoin(Join* join, Hyperedge* element) {
+  KeepWalkAfter(element);
   LqnActivity* activity = join->activity;
   LqnTask* task = activity->Task();
   // The walk goes on with the calls of the branch that arrived last, so the join is in the
@@ -454,6 +534,7 @@ void LqnGenerator::Unwalk(const WalkMark& mark) {
                           visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.end));
     marks.own = true;
   }
+  unwalk_cuts_.push_back(mark.visits);
   visit_log_.resize(mark.visits);
   join_arrival_log_.resize(mark.arrivals);
   stub_arrival_log_.resize(mark.stubs);

@@ -99,15 +99,18 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   LqnTrace("Stub %s found at h%d.", stub->GetName(), stub->Number());
   LqnTrace(stub->IsVisited() ? " (already visited)\n" : " (first visit)\n");
   // The ways into a stub without a plug-in meet after its work, as at an or-join that the first
-  // way goes on from at once. A later way joins it from the same graph; one from another entry,
-  // or round a ring from the join, stops, as at any element walked before.
+  // way goes on from at once. A later way joins it from the same graph, and one from another
+  // entry walks the path after it again by itself, as at an or-join; one round a ring from the
+  // join stops, as at any element walked before.
   bool meets = !stub->HasPlugins() && CountPreceding(stub) > 1 && following.size() <= 1;
   const auto joined = joins_.find(stub);
   if (meets && joined != joins_.end()) {
     const LqnActivity* join = joined->second.activity;
     const LqnActivity* at = at_.activity;
-    meets = at != nullptr && at->Task() == join->Task() && at->Entry() == join->Entry() &&
-            !ReachesBySuccessors(join, at);
+    // A way just come into a task stands at its entry, with no activity there yet.
+    const LqnEntry* entry = at != nullptr ? at->Entry() : at_.entry;
+    const bool same_graph = PositionTask() == join->Task() && entry == join->Entry();
+    meets = entry != nullptr && (!same_graph || (at != nullptr && !ReachesBySuccessors(join, at)));
   }
   const bool first_reach = !stub->IsVisited();
   if (!meets) Visit(stub);
@@ -210,7 +213,7 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   LqnTrace("for dynamic stub %s h%d at start point '%s' (h%d).\n", stub->GetName(), stub->Number(),
            NameOf(start), start->Number());
   const std::size_t begun = BeginPluginWalk(plugin);
-  PushThen([this, walk, index, kept, exits_before, start, plugin, begun] {
+  PushThenAfterWaitingJoins([this, walk, index, kept, exits_before, start, plugin, begun] {
     const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);
@@ -305,7 +308,7 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
   LqnTrace("Traversing into plugin map%d '%s' for static stub %s h%d ", plugin->Id(),
            plugin->GetName(), stub->GetName(), stub->Number());
   LqnTrace("at start point %s h%d.\n", NameOf(start), start->Number());
-  PushThen([this, stub, task, plugin, start, following, exits, kept, begun] {
+  PushThenAfterWaitingJoins([this, stub, task, plugin, start, following, exits, kept, begun] {
     const bool walked = begun < visit_log_.size();
     EndPluginWalk(plugin, begun);
     LeavePlugin(kept);

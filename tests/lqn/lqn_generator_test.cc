@@ -212,7 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"plug-in-entered-inside-itself",
                    "Stub again h13: plug-in map inner is a map the path is already inside; it is "
                    "not entered again, and the way ends at the stub for that plug-in's share.\n",
-                   "Stub again h13 is a dynamic stub with 2 plugins."}),
+                   "Stub again h13 is a dynamic stub with 2 plugins."},
+        // An or-join in a plug-in that the walk brings one of its two branches to: the path
+        // goes on from it within the plug-in, before the stub's walk is done, and out through
+        // the stub to the work after it.
+        GoldenCase{"or-join-in-plug-in-reached-in-part",
+                   "Join h13: 1 of its 2 branches come to it on the walk from this start point; "
+                   "the path goes on from them.\n",
+                   "Exiting plugin map1 'inner' for static STUB S h4."},
+        // The same or-join reached again later from the plug-in's walk for a second stub: that
+        // way walks the path after the join again by itself, out through the second stub.
+        GoldenCase{"or-join-in-plug-in-reached-again-for-another-stub",
+                   "Join h17: the branch ending with other_h24 comes after the path went on from "
+                   "it, from the walk of its plug-in map for another stub; that branch walks the "
+                   "path after the join by itself.\n",
+                   "Walking the path after join h17 again from other_h24."},
+        // Both branches of an and-fork in C go into stub E, without a plug-in, in A, one of them
+        // through B: it comes into A through another entry and walks the path after E again by
+        // itself, so that after works on both.
+        GoldenCase{"stub-without-plug-in-reached-through-another-entry",
+                   "Join h4: the branch ending with E_Stub4 comes after the path went on from it, "
+                   "through entry A_E2; an activity graph cannot join the graph of another entry, "
+                   "so that branch walks the path after the join by itself.\n",
+                   "Walking the path after join h4 again from E_Stub4."}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

@@ -147,7 +147,7 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
   };
   // 7600's model (estimated at 3.4 GB) ran out of the 3 GB a model is checked in; 995's (2.2 GB)
   // did not.
-  for (const Seed s : {Seed{1071, true}, Seed{400, true}, Seed{7600, true}, Seed{1, false},
+  for (const Seed s : {Seed{858, true}, Seed{400, true}, Seed{7600, true}, Seed{1, false},
                        Seed{1316, false}, Seed{995, false}}) {
     SCOPED_TRACE(s.seed);
     std::string why;

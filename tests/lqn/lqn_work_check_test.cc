@@ -203,7 +203,7 @@ using LqnExpectedWorkTest = LqnDesignTest;
 // (one that atof reads as no number above 0 runs once), an and-fork's branches each once (the
 // time of the longer), work outside every component, a timer whose timeout path is not taken, a
 // ring with no way out (its way ends where it comes back), a plug-in entered inside itself (its
-// way ends at the stub).
+// way ends at the stub), a stub entered again by another of its entries.
 TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   struct Known {
     const char* design;
@@ -239,6 +239,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       {"plug-in-entered-inside-itself",
        {{2, 2.0}, {6, 3.5}, {11, 3.0}, {15, 2.5}, {20, 5.5}},
        0.5 * 5.0 + 0.5 * 28.0},
+      // Stub "S" leads out into its own second entry: that way begins plug-in "inner" at another
+      // start (other 11), whose end leads nowhere; it is no ring back to the first.
+      {"stub-entered-again-by-another-entry", {{2, 2.0}, {8, 3.0}, {13, 11.0}}, 16.0},
   };
   for (const Known& design : known) {
     SCOPED_TRACE(design.design);

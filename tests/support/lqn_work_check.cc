@@ -280,9 +280,12 @@ class DesignWalk {
     OnWay(const OnWay&) = delete;
     OnWay& operator=(const OnWay&) = delete;
     // False when the token stops: a failure, too little of it left round a ring, or a ring
-    // that brings back all of it (`round` then true).
-    bool Add(const Token& token, Hyperedge* element, bool* round = nullptr) {
-      const auto key = std::make_pair(token.frame, element);
+    // that brings back all of it (`round` then true). A stub with plug-ins comes back only by
+    // the entry it was passed by: by another it begins its plug-ins elsewhere, as a scenario run
+    // enters them again.
+    bool Add(const Token& token, Hyperedge* element, bool* round = nullptr,
+             Node* entry = nullptr) {
+      const auto key = std::make_tuple(token.frame, element, entry);
       std::vector<double>& weights = walk_->way_[key];
       if (!weights.empty()) {
         if (!(token.weight < weights.back() * (1.0 - 1e-9))) {
@@ -301,7 +304,7 @@ class DesignWalk {
 
    private:
     DesignWalk* walk_;
-    std::vector<std::pair<int, Hyperedge*>> added_;
+    std::vector<std::tuple<int, Hyperedge*, Node*>> added_;
   };
 
   // The token at an element of its own, a start point: on from it.
@@ -357,7 +360,8 @@ class DesignWalk {
       if (type == kEdgeLoop && via == static_cast<Loop*>(element)->LoopBackEntry())
         return LoopBack(token, static_cast<Loop*>(element));
       bool round = false;
-      if (!way->Add(token, element, &round)) {
+      const bool plugged = type == kEdgeStub && static_cast<Stub*>(element)->HasPlugins();
+      if (!way->Add(token, element, &round, plugged ? via : nullptr)) {
         // A stub without plug-ins, reached again round a ring, works once more before the way
         // ends.
         if (round && type == kEdgeStub && !static_cast<Stub*>(element)->HasPlugins())
@@ -748,7 +752,7 @@ class DesignWalk {
   std::vector<ForkRound> fork_rounds_;
   std::vector<LoopLink> loop_links_;
   std::vector<LoopRound> loop_rounds_;
-  std::map<std::pair<int, Hyperedge*>, std::vector<double>> way_;
+  std::map<std::tuple<int, Hyperedge*, Node*>, std::vector<double>> way_;
 };
 
 }  // namespace

@@ -22,8 +22,9 @@
 // path being its own start point's); a ring is walked round after round while each brings back
 // less, until what comes back is below a ten-billionth of the arrival; one that brings back as
 // much as went in has no way out (its work has no bound), and is read as the model reads it: the
-// way ends where it comes back to an element it passed, a stub without plug-ins working once more
-// first. A stub entering a plug-in whose walk it lies inside (the map it is in, or one the way
+// way ends where it comes back to an element it passed (a stub with plug-ins by the entry it was
+// passed by: by another it begins its plug-ins elsewhere, as a scenario run does), a stub without
+// plug-ins working once more first. A stub entering a plug-in whose walk it lies inside (the map it is in, or one the way
 // came into it from) would walk it inside itself without bound: that plug-in's share of the way
 // ends at the stub, as the model reads it (a scenario run refuses such a plug-in as a parent
 // map, though it enters the map it is in once more first). A
