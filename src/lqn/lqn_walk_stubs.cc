@@ -128,11 +128,14 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
     Placed(placement, activity, true);
     if (meets) {
       Join2Lqn(stub, "OrJoin", LqnActivity::OR_JOIN, "OrJoinBranch", 1, following);
-    } else if (!first_reach && loop_scopes_.empty() && WaysStillToWalk(stub)) {
+    } else if (!first_reach && loop_scopes_.empty() &&
+               ways_.InnermostSideBySide(at_.lineage) == nullptr && WaysStillToWalk(stub)) {
       // Reached again round a ring from one of its own ways while others are still to walk
       // from its first reach: it works once more and this way ends, as at any element walked
       // before. Walking its ways again from here would put them after this round. (In a loop's
-      // body they still are: the body's reply then follows the round, which the loop waits for.)
+      // body they still are: the body's reply then follows the round, which the loop waits for;
+      // and so they are on a branch of an and-fork, whose joins would otherwise gather ways a
+      // solver does not go on from.)
       LqnWarning(
           "(Warning: stub %s h%d is reached again round a ring; it works once more and the way "
           "ends there.)\n",
