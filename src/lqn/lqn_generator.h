@@ -275,6 +275,9 @@ class LqnGenerator {
   // A join at `element` that the path went on from is forgotten, as though never reached; whether
   // there was one.
   bool ForgetGoneOnJoin(Hyperedge* element);
+  // The elements of a walk to be walked again are unvisited: the joins there that the path went
+  // on from are forgotten, and the stubs there may be reached again.
+  void ForgetWalked(const std::vector<Hyperedge*>& elements);
   // Goes on from the first or-join that some of its branches wait at, once nothing else is left
   // to walk from a start point (or from a loop's body): the other branches do not come to it on
   // this walk. Only the joins from the `first` of waiting_joins_ on are taken. False when no

@@ -349,15 +349,7 @@ void LqnGenerator::WalkAfterAgain(Join* join, Hyperedge* element, LqnActivity* b
   const std::vector<Hyperedge*> elements(
       visit_log_.begin() + static_cast<std::ptrdiff_t>(join->after_begin),
       visit_log_.begin() + static_cast<std::ptrdiff_t>(join->after_end));
-  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
-  for (Hyperedge* walked : elements) {
-    walked->ClearVisited();
-    ForgetGoneOnJoin(walked);
-  }
-  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
-    arrival =
-        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
-  }
+  ForgetWalked(elements);
   join->walking_again = true;
   PushThen([this, element] {
     const auto found = joins_.find(element);
@@ -496,6 +488,18 @@ void LqnGenerator::PushRewalks(Hyperedge* join, const std::vector<Rewalk>& rewal
                rewalk.end->Name().c_str());
       PushTraverse(join, next);
     });
+  }
+}
+
+void LqnGenerator::ForgetWalked(const std::vector<Hyperedge*>& elements) {
+  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
+  for (Hyperedge* element : elements) {
+    element->ClearVisited();
+    ForgetGoneOnJoin(element);
+  }
+  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
+    arrival =
+        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
   }
 }
 

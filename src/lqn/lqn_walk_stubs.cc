@@ -357,15 +357,7 @@ void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {
   walked_again_ += count;
   // Copied: clearing the marks does not change visit_log_, but the walk again will.
   const std::vector<Hyperedge*> elements(first, last);
-  const std::unordered_set<Hyperedge*> undone(elements.begin(), elements.end());
-  for (Hyperedge* element : elements) {
-    element->ClearVisited();
-    ForgetGoneOnJoin(element);
-  }
-  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
-    arrival =
-        undone.count(arrival->first) != 0 ? stub_arrivals_.erase(arrival) : std::next(arrival);
-  }
+  ForgetWalked(elements);
   LqnLog(log_,
          "Stub %s h%d: plug-in map %s, walked whole for another stub on this path, is walked again "
          "for this one.\n",
