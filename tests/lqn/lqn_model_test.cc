@@ -151,6 +151,17 @@ TEST_F(LqnModelTest, EveryEntryStartsWithAnActivityOfItsOwn) {
   EXPECT_EQ(LqnModelReport(file.Text()), "") << file.Text();
 }
 
+// Each of `items` (entries or tasks) has a number below their count that no other has.
+template <typename Item>
+void ExpectNumbersOfTheirOwn(const std::vector<const Item*>& items) {
+  std::vector<bool> taken(items.size(), false);
+  for (const Item* item : items) {
+    ASSERT_LT(item->Number(), items.size()) << item->Name();
+    EXPECT_FALSE(taken[item->Number()]) << item->Name();
+    taken[item->Number()] = true;
+  }
+}
+
 // The passes keep what they learn of entries in vectors by the entries' numbers: every entry of
 // a model, of whichever task made it when, has a number of its own below EntriesMade.
 TEST_F(LqnModelTest, EveryEntryOfTheModelHasANumberOfItsOwn) {
@@ -164,12 +175,7 @@ TEST_F(LqnModelTest, EveryEntryOfTheModelHasANumberOfItsOwn) {
   entries.push_back(fork->NewEntry());
   entries.push_back(reference->NewRefEntry());
   ASSERT_EQ(model_->EntriesMade(), entries.size());
-  std::vector<bool> taken(entries.size(), false);
-  for (const LqnEntry* entry : entries) {
-    ASSERT_LT(entry->Number(), entries.size()) << entry->Name();
-    EXPECT_FALSE(taken[entry->Number()]) << entry->Name();
-    taken[entry->Number()] = true;
-  }
+  ExpectNumbersOfTheirOwn(entries);
 }
 
 // Tables of every task (and of activities by task) are kept in vectors by the tasks' numbers:
@@ -183,12 +189,7 @@ TEST_F(LqnModelTest, EveryTaskOfTheModelHasANumberOfItsOwn) {
   model_->LeaveOut(loop);
   tasks.push_back(model_->NewDefaultTask());
   ASSERT_EQ(model_->TasksMade(), tasks.size());
-  std::vector<bool> taken(tasks.size(), false);
-  for (const LqnTask* task : tasks) {
-    ASSERT_LT(task->Number(), tasks.size()) << task->Name();
-    EXPECT_FALSE(taken[task->Number()]) << task->Name();
-    taken[task->Number()] = true;
-  }
+  ExpectNumbersOfTheirOwn(tasks);
 }
 
 // The table of identifiers grows as they are handed out: a name handed out before it grew is
