@@ -377,13 +377,17 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
   // A way out of a plug-in whose path went on in another component comes back to the stub's task
   // before the path goes on after the stub: the calls it made there wait for their answers.
   std::vector<StubExit> exits = plugin_exits;
+  // The way out comes back into `to`, where it is not already, with the calls it made waited for.
+  const auto come_back_to = [this](LqnTask* to, StubExit* exit) {
+    current_stack_ = exit->stack;
+    at_ = exit->position;
+    if (PositionTask() == to) return;
+    EnterAnew(to);
+    exit->position = at_;
+  };
   for (StubExit& exit : exits) {
     if (exit.ended || exit.stack->MessageCount() == 0 || exit.stack->FindTask(task) == 0) continue;
-    current_stack_ = exit.stack;
-    at_ = exit.position;
-    if (PositionTask() == task) continue;
-    EnterAnew(task);
-    exit.position = at_;
+    come_back_to(task, &exit);
   }
   // A way out that went on in the task calling the stub's task, answered there already, cannot
   // meet the others in the stub's task: they answer the caller too and all meet there, and the
@@ -391,13 +395,7 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
   // work after the stub then follows the plug-ins' work on every way.
   LqnTask* caller = following.size() == 1 ? CallerToMeetIn(task, exits) : nullptr;
   if (caller != nullptr) {
-    for (StubExit& exit : exits) {
-      current_stack_ = exit.stack;
-      at_ = exit.position;
-      if (PositionTask() == caller) continue;
-      EnterAnew(caller);
-      exit.position = at_;
-    }
+    for (StubExit& exit : exits) come_back_to(caller, &exit);
     join = caller->NewActivity(stub);
     join->SetConnection(LqnActivity::OR_JOIN);
     LqnLog(log_,
