@@ -201,7 +201,7 @@ TEST_P(LqnDeepDesignTest, CreateLqnMakesItsModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Nested, LqnDeepDesignTest,
+    NestedDeepDesigns, LqnDeepDesignTest,
     ::testing::Values(
         DeepCase{"or_forks",
                  [] {

@@ -997,21 +997,24 @@ TEST(LqnPassTableTest, EachPassHasItsCase) {
 // none of them takes the program's stack in proportion to the depth (a frame a level overflowed
 // it some 13,000 levels down). Each case takes a good part of a test's time under the sanitizers,
 // so the run of the whole program in one process leaves them out (tests/CMakeLists.txt). Each
-// case counts a mark the written model holds once per level (but perhaps the last).
+// case counts a mark the written model holds once per level (but perhaps the last). The forks
+// after a reply go through the reply's moves as well, which double their time: 30,000 levels are
+// still more than twice what a frame a level could hold.
 struct DeepModel {
   const char* name;
   std::function<std::unique_ptr<Lqn>(int depth)> make;
   const char* mark;
   int marks_per_level;
+  int depth = 100000;
 };
 
 class LqnDeepModelTest : public ::testing::TestWithParam<DeepModel> {};
 
 TEST_P(LqnDeepModelTest, MakesItsModel) {
-  constexpr int kDepth = 100000;
+  const int depth = GetParam().depth;
   CapturedFile trace;
   FILE* previous = SetLqnTraceStream(trace.get());
-  std::unique_ptr<Lqn> model = GetParam().make(kDepth);
+  std::unique_ptr<Lqn> model = GetParam().make(depth);
   std::string notes;
   MendForSolver(model.get(), [&notes](const std::string& note) { notes += note + "\n"; });
   CapturedFile file;
@@ -1021,7 +1024,7 @@ TEST_P(LqnDeepModelTest, MakesItsModel) {
   for (std::size_t at = written.find(GetParam().mark); at != std::string::npos;
        at = written.find(GetParam().mark, at + 1))
     ++marks;
-  EXPECT_GE(marks, static_cast<std::size_t>(GetParam().marks_per_level) * (kDepth - 1))
+  EXPECT_GE(marks, static_cast<std::size_t>(GetParam().marks_per_level) * (depth - 1))
       << notes.substr(0, 2000) << written.substr(0, 2000);
   SetLqnTraceStream(previous);
 }
@@ -1056,10 +1059,10 @@ INSTANTIATE_TEST_SUITE_P(
                   " & ", 2},
         DeepModel{"OrForksAfterAReply",
                   [](int depth) { return NestedForksAfterAReply(depth, LqnActivity::OR_FORK); },
-                  "_SendReply[", 1},
+                  "_SendReply[", 1, 30000},
         DeepModel{"AndForksAfterAReply",
                   [](int depth) { return NestedForksAfterAReply(depth, LqnActivity::AND_FORK); },
-                  " & ", 2},
+                  " & ", 2, 30000},
         DeepModel{"Calls",
                   [](int depth) { return lqn_deep::TaskChain(lqn_deep::Chain::CALLS, depth); },
                   "\ny ", 1},
