@@ -5,6 +5,7 @@
 #define TARVIK_LQN_LQN_ENTRY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class LqnActivity;
@@ -36,12 +37,20 @@ class LqnEntry {
     forwards_ = true;
     forward_target_ = target;
     forward_probability_ = probability;
+    ++forwardings_changed_;
   }
   void StopForwarding() {
     forwards_ = false;
     forward_target_ = nullptr;
     forward_probability_ = 1.0;
+    ++forwardings_changed_;
   }
+  // Whether each entry down the chain of forwardings from this one (itself first, each entry
+  // once, up to one that forwards nowhere) forwards a share that the model file writes as 1, so
+  // that each passes on as many requests as come to this one. Worked out for every entry of the
+  // chain at once and kept until a forwarding changes: asking it of every entry costs what the
+  // chains hold, not their lengths again for each entry.
+  bool ForwardsAllDownTheChain() const;
 
  private:
   std::string name_;
@@ -52,6 +61,11 @@ class LqnEntry {
   bool forwards_ = false;
   LqnEntry* forward_target_ = nullptr;
   double forward_probability_ = 1.0;
+  // ForwardsAllDownTheChain, worked out when the count of changed forwardings was `chain_seen_`.
+  mutable std::uint64_t chain_seen_ = 0;
+  mutable bool chain_all_ = false;
+  // Changes with every forwarding set or stopped, of any entry: never 0.
+  static std::uint64_t forwardings_changed_;
 };
 
 #endif

@@ -30,6 +30,8 @@ bool MakesWholeCalls(const LqnActivity& activity) {
   double calls = AsWritten(activity.MeanCalls());
   if (!Whole(calls)) return false;
   if (call != LqnActivity::SYNC) return true;
+  // Shares of 1 leave the count as it is.
+  if (activity.CallTarget()->ForwardsAllDownTheChain()) return true;
   std::unordered_set<const LqnEntry*> passed;
   for (const LqnEntry* entry = activity.CallTarget();
        entry->Forwards() && entry->ForwardTarget() != nullptr && passed.insert(entry).second;
