@@ -18,14 +18,81 @@ std::size_t TaskCount(const LqnCallGraph& graph) {
 // the first one led to.
 std::vector<std::vector<LqnRequest>> DistinctRequests(const LqnCallGraph& graph) {
   std::vector<std::vector<LqnRequest>> distinct(graph.requests.size());
-  std::unordered_set<std::size_t> sent;
+  // Of each request (entry requested and kind), the last entry + 1 that sent it: no clearing
+  // between entries.
+  std::vector<std::size_t> sent_by(graph.requests.size() * 3, 0);
   for (std::size_t entry = 0; entry < graph.requests.size(); ++entry) {
-    sent.clear();
     for (const LqnRequest& request : graph.requests[entry]) {
-      if (sent.insert(request.to * 3 + request.kind).second) distinct[entry].push_back(request);
+      std::size_t& by = sent_by[request.to * 3 + request.kind];
+      if (by == entry + 1) continue;
+      by = entry + 1;
+      distinct[entry].push_back(request);
     }
   }
   return distinct;
+}
+
+// The strongly connected parts of a graph given by what each node leads to (Tarjan's, with a
+// stack of its own in place of recursion): each node's part, and whether each part holds a cycle
+// (more than one node, or a node that leads to itself). The parts are numbered in the order they
+// close, so a part leads only to parts of lower numbers, and to itself.
+struct StrongParts {
+  std::vector<std::size_t> part;
+  std::vector<bool> cyclic;
+};
+
+StrongParts FindStrongParts(const std::vector<std::vector<std::size_t>>& next) {
+  const std::size_t nodes = next.size();
+  StrongParts found{std::vector<std::size_t>(nodes, kNone), {}};
+  std::vector<std::size_t> order(nodes, kNone);
+  std::vector<std::size_t> low(nodes, 0);
+  std::vector<bool> open(nodes, false);
+  std::vector<std::size_t> open_nodes;
+  struct Frame {
+    std::size_t node;
+    std::size_t at;
+  };
+  std::vector<Frame> frames;
+  std::size_t counter = 0;
+  for (std::size_t start = 0; start < nodes; ++start) {
+    if (order[start] != kNone) continue;
+    frames.push_back(Frame{start, 0});
+    order[start] = low[start] = counter++;
+    open[start] = true;
+    open_nodes.push_back(start);
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      const std::size_t node = frame.node;
+      if (frame.at < next[node].size()) {
+        const std::size_t to = next[node][frame.at++];
+        if (order[to] == kNone) {
+          order[to] = low[to] = counter++;
+          open[to] = true;
+          open_nodes.push_back(to);
+          frames.push_back(Frame{to, 0});
+        } else if (open[to]) {
+          low[node] = std::min(low[node], order[to]);
+        }
+        continue;
+      }
+      frames.pop_back();
+      if (!frames.empty()) low[frames.back().node] = std::min(low[frames.back().node], low[node]);
+      if (low[node] != order[node]) continue;
+      const std::size_t part = found.cyclic.size();
+      std::size_t members = 0;
+      std::size_t member = kNone;
+      while (member != node) {
+        member = open_nodes.back();
+        open_nodes.pop_back();
+        open[member] = false;
+        found.part[member] = part;
+        ++members;
+      }
+      const bool self = std::find(next[node].begin(), next[node].end(), node) != next[node].end();
+      found.cyclic.push_back(members > 1 || self);
+    }
+  }
+  return found;
 }
 
 // The rings of the task graph (a task leads to another when one of its entries sends a request
@@ -40,69 +107,14 @@ class TaskRings {
       for (const LqnRequest& request : requests[entry])
         next[graph.task_of[entry]].push_back(graph.task_of[request.to]);
     }
-    ring_.assign(tasks, kNone);
-    Find(next);
+    rings_ = FindStrongParts(next);
   }
 
-  std::size_t RingOf(std::size_t task) const { return ring_[task]; }
-  bool Cyclic(std::size_t ring) const { return cyclic_[ring]; }
+  std::size_t RingOf(std::size_t task) const { return rings_.part[task]; }
+  bool Cyclic(std::size_t ring) const { return rings_.cyclic[ring]; }
 
  private:
-  // Tarjan's strongly connected components, with a stack of its own in place of recursion.
-  void Find(const std::vector<std::vector<std::size_t>>& next) {
-    const std::size_t tasks = next.size();
-    std::vector<std::size_t> order(tasks, kNone);
-    std::vector<std::size_t> low(tasks, 0);
-    std::vector<bool> open(tasks, false);
-    std::vector<std::size_t> open_tasks;
-    struct Frame {
-      std::size_t task;
-      std::size_t at;
-    };
-    std::vector<Frame> frames;
-    std::size_t counter = 0;
-    for (std::size_t start = 0; start < tasks; ++start) {
-      if (order[start] != kNone) continue;
-      frames.push_back(Frame{start, 0});
-      order[start] = low[start] = counter++;
-      open[start] = true;
-      open_tasks.push_back(start);
-      while (!frames.empty()) {
-        Frame& frame = frames.back();
-        const std::size_t task = frame.task;
-        if (frame.at < next[task].size()) {
-          const std::size_t to = next[task][frame.at++];
-          if (order[to] == kNone) {
-            order[to] = low[to] = counter++;
-            open[to] = true;
-            open_tasks.push_back(to);
-            frames.push_back(Frame{to, 0});
-          } else if (open[to]) {
-            low[task] = std::min(low[task], order[to]);
-          }
-          continue;
-        }
-        frames.pop_back();
-        if (!frames.empty()) low[frames.back().task] = std::min(low[frames.back().task], low[task]);
-        if (low[task] != order[task]) continue;
-        const std::size_t ring = cyclic_.size();
-        std::size_t members = 0;
-        std::size_t member = kNone;
-        while (member != task) {
-          member = open_tasks.back();
-          open_tasks.pop_back();
-          open[member] = false;
-          ring_[member] = ring;
-          ++members;
-        }
-        const bool self = std::find(next[task].begin(), next[task].end(), task) != next[task].end();
-        cyclic_.push_back(members > 1 || self);
-      }
-    }
-  }
-
-  std::vector<std::size_t> ring_;
-  std::vector<bool> cyclic_;
+  StrongParts rings_;
 };
 
 struct KeyHash {
@@ -132,7 +144,9 @@ class ChainSearch {
         requested_(graph.requests.size(), false),
         plain_followed_(graph.requests.size(), 0),
         task_mark_(first_.size(), 0),
-        entry_mark_(graph.requests.size(), 0) {}
+        entry_mark_(graph.requests.size(), 0) {
+    FindWaysBack();
+  }
 
   LqnRefusedChain Refused() {
     for (const LqnChainStart& start : CallChainStarts(graph_)) {
@@ -236,6 +250,14 @@ class ChainSearch {
   // requested, where every chain is refused.
   std::vector<std::size_t> State(std::size_t entry) {
     std::vector<std::size_t> state{entry, asyncs_ != 0};
+    if (!ways_back_.empty()) {
+      for (std::size_t task : ways_back_[parts_.part[entry]]) {
+        if (first_[task] == kNone) continue;
+        const Link& first = chain_[first_[task]];
+        state.insert(state.end(), {task, first.to, first.waits});
+      }
+      return state;
+    }
     const std::size_t ring = rings_.RingOf(graph_.task_of[entry]);
     ++stamp_;
     back_.clear();
@@ -265,8 +287,62 @@ class ChainSearch {
   }
 
   const LqnCallGraph& graph_;
+  // Of each entry in a ring with a cycle, the tasks that its requests can come back to (reach in
+  // one request or more, within the ring) and that a chain can have passed before it: a task of
+  // more than one entry, or whose one entry lies on a cycle of requests (a chain that passed it
+  // and came back to it would have gone round one). A state may hold those of them on the chain
+  // in place of the tasks its requests come back to before an entry the chain has requested: it
+  // holds every task the chain can come back to, and a chain that reaches it again meets the same
+  // judgements on the way on. Worked out once for each part of the entries that lead to each
+  // other, and none when they would hold more than a few tasks for each entry: then each state's
+  // tasks are searched for.
+  void FindWaysBack() {
+    const std::size_t entries = requests_.size();
+    std::vector<std::vector<std::size_t>> next(entries);
+    std::vector<std::size_t> entries_of(first_.size(), 0);
+    for (std::size_t entry = 0; entry < entries; ++entry) {
+      ++entries_of[graph_.task_of[entry]];
+      if (!Cyclic(entry)) continue;
+      const std::size_t ring = rings_.RingOf(graph_.task_of[entry]);
+      for (const LqnRequest& request : requests_[entry]) {
+        if (rings_.RingOf(graph_.task_of[request.to]) == ring) next[entry].push_back(request.to);
+      }
+    }
+    parts_ = FindStrongParts(next);
+    std::vector<std::vector<std::size_t>> members(parts_.cyclic.size());
+    for (std::size_t entry = 0; entry < entries; ++entry) members[parts_.part[entry]].push_back(entry);
+    ways_back_.assign(members.size(), {});
+    const std::size_t most = 8 * entries + 64;
+    std::size_t held = 0;
+    // A part leads only to parts closed before it.
+    for (std::size_t part = 0; part < members.size(); ++part) {
+      std::vector<std::size_t>& back = ways_back_[part];
+      for (std::size_t entry : members[part]) {
+        for (std::size_t to : next[entry]) {
+          const std::size_t task = graph_.task_of[to];
+          if (entries_of[task] > 1 || parts_.cyclic[parts_.part[to]]) back.push_back(task);
+          const std::vector<std::size_t>& beyond = ways_back_[parts_.part[to]];
+          if (&beyond != &back) back.insert(back.end(), beyond.begin(), beyond.end());
+          if (held + back.size() > most) {
+            ways_back_.clear();
+            return;
+          }
+        }
+      }
+      std::sort(back.begin(), back.end());
+      back.erase(std::unique(back.begin(), back.end()), back.end());
+      held += back.size();
+      if (held > most) {
+        ways_back_.clear();
+        return;
+      }
+    }
+  }
+
   const std::vector<std::vector<LqnRequest>> requests_;
   const TaskRings rings_;
+  StrongParts parts_;                                // of the entries, by requests within rings
+  std::vector<std::vector<std::size_t>> ways_back_;  // of each part (FindWaysBack)
   std::vector<Link> chain_;
   std::size_t asyncs_ = 0;          // the asynchronous requests on the chain
   std::vector<std::size_t> first_;  // where each task is first requested on the chain
