@@ -17,6 +17,7 @@ Lqn::Lqn() {
 }
 
 Lqn::~Lqn() {
+  if (holes_ != 0) CloseHoles();
   LqnTrace("Deleting LQN with %d tasks", static_cast<int>(tasks_.size()));
   while (!tasks_.empty()) {
     LqnTrace("\n\t");
@@ -56,6 +57,8 @@ LqnTask* Lqn::Append(std::unique_ptr<LqnTask> task) {
   task->TakeIdentifier(std::move(identifier), std::move(stem));
   task->NumberEntriesFrom(&entries_made_);
   task->SetNumber(TasksMade());
+  place_.push_back(tasks_.size());
+  key_of_.emplace_back();
   tasks_.push_back(std::move(task));
   return tasks_.back().get();
 }
@@ -75,6 +78,7 @@ LqnTask* Lqn::AddNamedTask(ComponentReference* reference, LqnDevice* processor,
   }
   LqnTask* task = Append(std::make_unique<LqnTask>(TaskName(reference), processor));
   task_by_key_.emplace(key, task);
+  key_of_[task->Number()] = key;
   return task;
 }
 
@@ -111,15 +115,25 @@ LqnTask* Lqn::NewLoopTask(LqnTask* task) { return Append(task->NewLoopTask()); }
 LqnTask* Lqn::NewForkTask(LqnTask* task) { return Append(task->NewForkTask()); }
 
 void Lqn::LeaveOut(LqnTask* task) {
-  for (auto listed = tasks_.begin(); listed != tasks_.end(); ++listed) {
-    if (listed->get() != task) continue;
-    left_out_.push_back(std::move(*listed));
-    tasks_.erase(listed);
-    break;
+  const std::size_t number = task->Number();
+  if (number >= place_.size() || place_[number] >= tasks_.size() ||
+      tasks_[place_[number]].get() != task)
+    return;
+  left_out_.push_back(std::move(tasks_[place_[number]]));
+  ++holes_;
+  if (key_of_[number]) task_by_key_.erase(*key_of_[number]);
+}
+
+void Lqn::CloseHoles() const {
+  std::size_t kept = 0;
+  for (auto& task : tasks_) {
+    if (task == nullptr) continue;
+    place_[task->Number()] = kept;
+    if (&tasks_[kept] != &task) tasks_[kept] = std::move(task);
+    ++kept;
   }
-  for (auto key = task_by_key_.begin(); key != task_by_key_.end();) {
-    key = key->second == task ? task_by_key_.erase(key) : std::next(key);
-  }
+  tasks_.resize(kept);
+  holes_ = 0;
 }
 
 LqnDevice* Lqn::AddDevice(const std::string& name, int id, double speed_factor) {

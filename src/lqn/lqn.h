@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,11 +50,14 @@ class Lqn {
   // The latest processor made with that id; the infinite processor when there is none.
   LqnDevice* GetDevice(int id) const;
 
-  const std::vector<std::unique_ptr<LqnTask>>& Tasks() const { return tasks_; }
+  const std::vector<std::unique_ptr<LqnTask>>& Tasks() const {
+    if (holes_ != 0) CloseHoles();
+    return tasks_;
+  }
   // How many entries the model's tasks have made: each entry's number is below it.
   std::size_t EntriesMade() const { return entries_made_; }
   // How many tasks the model has made, left out or not: each task's number is below it.
-  std::size_t TasksMade() const { return tasks_.size() + left_out_.size(); }
+  std::size_t TasksMade() const { return tasks_.size() - holes_ + left_out_.size(); }
   // The tasks taken out of the model (LeaveOut), which are not written.
   const std::vector<std::unique_ptr<LqnTask>>& LeftOutTasks() const { return left_out_; }
   const std::vector<std::unique_ptr<LqnDevice>>& Devices() const { return devices_; }
@@ -77,8 +81,17 @@ class Lqn {
   LqnTask* Append(std::unique_ptr<LqnTask> task);
   // `infinite_call` says which of the two callers reports an existing task.
   LqnTask* AddNamedTask(ComponentReference* reference, LqnDevice* processor, bool infinite_call);
+  // Takes the tasks left out since out of the list, keeping the order of the rest.
+  void CloseHoles() const;
 
-  std::vector<std::unique_ptr<LqnTask>> tasks_;
+  // LeaveOut leaves a hole (null) where the task was, closed when the list is next read: leaving
+  // tasks out costs what it takes out, however many go in a row.
+  mutable std::vector<std::unique_ptr<LqnTask>> tasks_;
+  mutable std::size_t holes_ = 0;
+  // Of each task made, by its number: its place in tasks_, holes and all, and its key in
+  // task_by_key_ if it has one.
+  mutable std::vector<std::size_t> place_;
+  std::vector<std::optional<TaskKey>> key_of_;
   std::vector<std::unique_ptr<LqnTask>> left_out_;
   std::vector<std::unique_ptr<LqnDevice>> devices_;
   std::unique_ptr<LqnDevice> infinite_processor_;
