@@ -136,7 +136,9 @@ struct KeyHash {
 // if not before, so no state followed to the end without a refusal has any.
 class ChainSearch {
  public:
-  explicit ChainSearch(const LqnCallGraph& graph)
+  // `ways_back`: whether to work out the tasks chains can come back to for every entry at once
+  // (FindWaysBack), or search for each state's.
+  ChainSearch(const LqnCallGraph& graph, bool ways_back)
       : graph_(graph),
         requests_(DistinctRequests(graph)),
         rings_(graph, requests_),
@@ -145,7 +147,7 @@ class ChainSearch {
         plain_followed_(graph.requests.size(), 0),
         task_mark_(first_.size(), 0),
         entry_mark_(graph.requests.size(), 0) {
-    FindWaysBack();
+    if (ways_back) FindWaysBack();
   }
 
   LqnRefusedChain Refused() {
@@ -375,4 +377,10 @@ std::vector<LqnChainStart> CallChainStarts(const LqnCallGraph& graph) {
   return starts;
 }
 
-LqnRefusedChain RefusedCallChain(const LqnCallGraph& graph) { return ChainSearch(graph).Refused(); }
+LqnRefusedChain RefusedCallChain(const LqnCallGraph& graph) {
+  return ChainSearch(graph, true).Refused();
+}
+
+LqnRefusedChain RefusedCallChainSearchingEachState(const LqnCallGraph& graph) {
+  return ChainSearch(graph, false).Refused();
+}

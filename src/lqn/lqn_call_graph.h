@@ -43,5 +43,9 @@ struct LqnRefusedChain {
 // Chains that share a state (lqn_call_graph.cc) are followed on once, so the time grows with the
 // states, not with the chains, which double at every level of entries that call two of the next.
 LqnRefusedChain RefusedCallChain(const LqnCallGraph& graph);
+// The same, with the tasks of each state in a ring searched for from its entry on its own, as the
+// search does where the tasks that chains can come back to would be too many to keep for every
+// entry (for the tests of both ways).
+LqnRefusedChain RefusedCallChainSearchingEachState(const LqnCallGraph& graph);
 
 #endif

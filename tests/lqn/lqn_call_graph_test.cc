@@ -74,7 +74,9 @@ LqnRefusedChain EveryChainRefused(const LqnCallGraph& graph) {
 // search finds the chain every walk finds first, or none where it finds none. In every other
 // graph the requests go only to entries further on, so that no chain comes back to an entry but
 // many reach one by different ways, over tasks they come back to: where a state would leave out
-// something that decides a judgement further on, a chain there would miss its refusal.
+// something that decides a judgement further on, a chain there would miss its refusal. Both with
+// the tasks chains can come back to worked out for every entry at once and with them searched for
+// state by state.
 TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
   std::mt19937 random(2024);
   int refused = 0;
@@ -109,9 +111,13 @@ TEST(LqnCallGraphTest, RefusesTheChainEveryWalkRefusesFirst) {
     for (unsigned root = 1 + random() % 2; root > 0; --root)
       graph.roots.push_back(random() % entries);
     const LqnRefusedChain expected = EveryChainRefused(graph);
-    const LqnRefusedChain found = RefusedCallChain(graph);
-    ASSERT_EQ(found.entries, expected.entries) << "graph " << graph_number;
-    ASSERT_EQ(found.comes_round, expected.comes_round) << "graph " << graph_number;
+    for (const bool each_state : {false, true}) {
+      const LqnRefusedChain found =
+          each_state ? RefusedCallChainSearchingEachState(graph) : RefusedCallChain(graph);
+      ASSERT_EQ(found.entries, expected.entries) << "graph " << graph_number << " " << each_state;
+      ASSERT_EQ(found.comes_round, expected.comes_round)
+          << "graph " << graph_number << " " << each_state;
+    }
     refused += !expected.entries.empty();
     comes_round += expected.comes_round;
   }

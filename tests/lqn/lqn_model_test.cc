@@ -192,6 +192,64 @@ TEST_F(LqnModelTest, EveryTaskOfTheModelHasANumberOfItsOwn) {
   ExpectNumbersOfTheirOwn(tasks);
 }
 
+// Tasks left out leave the others listed in their order, however many go before the list is read
+// again and whether it was read between; one left out twice goes once.
+TEST_F(LqnModelTest, TasksLeftOutLeaveTheOthersInTheirOrder) {
+  std::vector<LqnTask*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(model_->NewDefaultTask());
+  const auto names = [](const std::vector<std::unique_ptr<LqnTask>>& tasks) {
+    std::string listed;
+    for (const auto& task : tasks) listed += task->Name() + " ";
+    return listed;
+  };
+  model_->LeaveOut(made[1]);
+  model_->LeaveOut(made[3]);
+  model_->LeaveOut(made[1]);
+  EXPECT_EQ(names(model_->Tasks()), "DefaultTask1 DefaultTask3 DefaultTask5 DefaultTask6 ");
+  model_->LeaveOut(made[5]);
+  made.push_back(model_->NewDefaultTask());
+  model_->LeaveOut(made[0]);
+  EXPECT_EQ(names(model_->Tasks()), "DefaultTask3 DefaultTask5 DefaultTask7 ");
+  EXPECT_EQ(names(model_->LeftOutTasks()), "DefaultTask2 DefaultTask4 DefaultTask6 DefaultTask1 ");
+  EXPECT_EQ(model_->TasksMade(), 7u);
+  model_->LeaveOut(made[6]);
+  model_->LeaveOut(made[2]);
+  EXPECT_EQ(names(model_->Tasks()), "DefaultTask5 ");
+}
+
+// Whether every share down an entry's chain of forwardings is written as 1: asked of each entry
+// of a chain, a ring and a chain into a ring, before and after a share on the way changes.
+TEST_F(LqnModelTest, ForwardingsAllDownTheChainAreJudgedFromEveryEntry) {
+  LqnTask* task = model_->NewDefaultTask();
+  std::vector<LqnEntry*> e;
+  for (int i = 0; i < 6; ++i) e.push_back(task->NewEntry());
+  // 0 -> 1 -> 2, which forwards nowhere; 3 -> 4 -> 5 -> 4, a ring after 3.
+  e[0]->SetForwarding(e[1]);
+  e[1]->SetForwarding(e[2], 0.9999999);  // written 1.000000
+  e[3]->SetForwarding(e[4]);
+  e[4]->SetForwarding(e[5]);
+  e[5]->SetForwarding(e[4]);
+  const auto all = [&] {
+    std::string answers;
+    for (const LqnEntry* entry : e) answers += entry->ForwardsAllDownTheChain() ? '1' : '0';
+    return answers;
+  };
+  EXPECT_EQ(all(), "111111");
+  e[5]->SetForwarding(e[4], 0.5);  // in the ring: every entry that reaches it
+  EXPECT_EQ(all(), "111000");
+  EXPECT_EQ(e[3]->ForwardsAllDownTheChain(), false);
+  e[1]->SetForwarding(e[2], 0.25);
+  e[5]->SetForwarding(e[4]);
+  EXPECT_EQ(all(), "001111");
+  e[1]->StopForwarding();
+  EXPECT_EQ(all(), "111111");
+  // Asked first of an entry in the ring: the other entry's chain is the ring too.
+  e[4]->SetForwarding(e[5], 0.5);
+  EXPECT_FALSE(e[4]->ForwardsAllDownTheChain());
+  EXPECT_FALSE(e[5]->ForwardsAllDownTheChain());
+  EXPECT_EQ(all(), "111000");
+}
+
 // The table of identifiers grows as they are handed out: a name handed out before it grew is
 // still taken after, and a name made unique is taken in turn.
 TEST(LqnIdentifiersTest, EveryIdentifierHandedOutStaysTakenAsTheTableGrows) {
