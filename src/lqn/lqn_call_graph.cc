@@ -312,7 +312,8 @@ class ChainSearch {
     }
     parts_ = FindStrongParts(next);
     std::vector<std::vector<std::size_t>> members(parts_.cyclic.size());
-    for (std::size_t entry = 0; entry < entries; ++entry) members[parts_.part[entry]].push_back(entry);
+    for (std::size_t entry = 0; entry < entries; ++entry)
+      members[parts_.part[entry]].push_back(entry);
     ways_back_.assign(members.size(), {});
     const std::size_t most = 8 * entries + 64;
     std::size_t held = 0;

@@ -44,7 +44,8 @@ bool LqnEntry::ForwardsAllDownTheChain() const {
   const auto ring = std::find(chain.begin(), chain.end(), at);
   if (ring != chain.end()) {
     bool all = true;
-    for (auto in = ring; in != chain.end(); ++in) all = all && WrittenAsOne((*in)->forward_probability_);
+    for (auto in = ring; in != chain.end(); ++in)
+      all = all && WrittenAsOne((*in)->forward_probability_);
     for (auto in = ring; in != chain.end(); ++in) (*in)->chain_all_ = all;
     end = static_cast<std::size_t>(ring - chain.begin());
     beyond = all;
