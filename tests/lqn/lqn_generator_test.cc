@@ -234,7 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Join h4: the branch ending with E_Stub4 comes after the path went on from it, "
                    "through entry A_E2; an activity graph cannot join the graph of another entry, "
                    "so that branch walks the path after the join by itself.\n",
-                   "Walking the path after join h4 again from E_Stub4."}),
+                   "Walking the path after join h4 again from E_Stub4."},
+        // The end of plug-in "inner" is bound to both exits of stub S, and leaves by the first,
+        // which leads back into S: the walk of "inner" stops there at once, and the way goes on
+        // through that exit only, walked before; "after", behind the second, is never reached.
+        GoldenCase{"end-bound-to-two-exits",
+                   "Stub S h4: the walk in plug-in map inner stopped before an exit, at elements "
+                   "walked before, so the path is taken to go through the stub.\n",
+                   "End out h14 exits from stub S h4 at h5."}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;
