@@ -216,7 +216,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     return;
   }
   const bool again = EntersOwnPlugin(stub, plugin);
-  if (!again && start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
+  if (!again && start->IsVisited())
+    WalkPluginAgain(plugin, stub, walk->first_reach || !WalkedFrom(stub, plugin, start));
   LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
   entry->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->fork, entry);
@@ -285,6 +286,10 @@ bool LqnGenerator::FollowEarlierWalk(Stub* stub, Map* plugin, Hyperedge* start, 
   return true;
 }
 
+bool LqnGenerator::WalkedFrom(Stub* stub, Map* plugin, Hyperedge* start) const {
+  return plugin_walks_out_.count(std::make_tuple(stub, plugin, start)) != 0;
+}
+
 void LqnGenerator::LogStubInPlace(Stub* stub, Map* plugin) {
   LqnLog(log_,
          "Stub %s h%d: plug-in map %s has no start point bound to the way in; for its share the "
@@ -324,7 +329,8 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     DrainStack();
     return;
   }
-  if (start->IsVisited()) WalkPluginAgain(plugin, stub, first_reach);
+  if (start->IsVisited())
+    WalkPluginAgain(plugin, stub, first_reach || !WalkedFrom(stub, plugin, start));
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
   const PluginScope kept = EnterPlugin(plugin, stub, exits.get());

@@ -241,7 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"end-bound-to-two-exits",
                    "Stub S h4: the walk in plug-in map inner stopped before an exit, at elements "
                    "walked before, so the path is taken to go through the stub.\n",
-                   "End out h14 exits from stub S h4 at h5."}),
+                   "End out h14 exits from stub S h4 at h5."},
+        // Stub S, reached again by its second entry, begins plug-in "inner" at a start that
+        // only stub T walked before on this path: S walks it again, and handle works twice.
+        GoldenCase{"plug-in-walked-for-another-stub-entered-again",
+                   "Stub S h2: plug-in map inner, walked whole for another stub on this path, is "
+                   "walked again for this one.\n",
+                   "Stub S found at h2. (already visited)"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

@@ -203,8 +203,8 @@ using LqnExpectedWorkTest = LqnDesignTest;
 // (one that atof reads as no number above 0 runs once), an and-fork's branches each once (the
 // time of the longer), work outside every component, a timer whose timeout path is not taken, a
 // ring with no way out (its way ends where it comes back), a plug-in entered inside itself (its
-// way ends at the stub), a stub entered again by another of its entries, an end bound to two
-// exits.
+// way ends at the stub), a stub entered again by another of its entries (a plug-in another
+// stub walked begun again), an end bound to two exits.
 TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   struct Known {
     const char* design;
@@ -247,6 +247,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // the first, back into "S" by its second entry, bound to the start it passed, where it
       // ends; "after" (5), behind the second exit, never works.
       {"end-bound-to-two-exits", {{2, 2.0}, {12, 3.0}}, 5.0},
+      // Stub "S" begins "inner" at a (other 11), then "T" at in (handle 3), whose way leads back
+      // into "S" by its other entry, bound to in: "S" begins "inner" there too (handle again).
+      {"plug-in-walked-for-another-stub-entered-again", {{11, 11.0}, {16, 6.0}}, 17.0},
   };
   for (const Known& design : known) {
     SCOPED_TRACE(design.design);
