@@ -298,6 +298,8 @@ class LqnGenerator {
   // Whether ways after a split at `from` wait in work_ to be walked: a walk that reaches `from`
   // meanwhile came round a ring from one of its ways.
   bool WaysStillToWalk(const Hyperedge* from) const;
+  // Whether ways after a split wait in work_ to go on from `activity`.
+  bool WaysStillToGoOnFrom(const LqnActivity* activity) const;
   Mstack* NewStack(const Mstack* copy_of);
   // Shares of branch weights that add up to 1; weights below 0 count as 0 and weights adding
   // up to nothing are split equally, each with a warning in the log naming `what`.

@@ -247,7 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"plug-in-walked-for-another-stub-entered-again",
                    "Stub S h2: plug-in map inner, walked whole for another stub on this path, is "
                    "walked again for this one.\n",
-                   "Stub S found at h2. (already visited)"}),
+                   "Stub S found at h2. (already visited)"},
+        // On a branch of an and-fork, stub X (no plug-in) leads straight to the and-join and, on
+        // a second way, through r to an end: the first way ends its branch with a step of its
+        // own, so that r goes on from X too, in X's entry.
+        GoldenCase{"element-of-two-ways-into-and-join", "",
+                   "And Join with 2 branches found at h9. (first visit)"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;
