@@ -495,6 +495,12 @@ bool LqnGenerator::WaysStillToWalk(const Hyperedge* from) const {
          });
 }
 
+bool LqnGenerator::WaysStillToGoOnFrom(const LqnActivity* activity) const {
+  return walks_on_ > 0 && std::any_of(work_.begin(), work_.end(), [activity](const Work& work) {
+           return work.kind == Work::WALK_ON && work.at.activity == activity;
+         });
+}
+
 void LqnGenerator::PushThen(std::function<void()> then) {
   thens_.push_back(std::move(then));
   Work work{};

@@ -298,6 +298,8 @@ class LqnGenerator {
   // Whether ways after a split at `from` wait in work_ to be walked: a walk that reaches `from`
   // meanwhile came round a ring from one of its ways.
   bool WaysStillToWalk(const Hyperedge* from) const;
+  // Whether ways after a split wait in work_ to go on from `activity`.
+  bool WaysStillToGoOnFrom(const LqnActivity* activity) const;
   Mstack* NewStack(const Mstack* copy_of);
   // Shares of branch weights that add up to 1; weights below 0 count as 0 and weights adding
   // up to nothing are split equally, each with a warning in the log naming `what`.
@@ -390,10 +392,13 @@ class LqnGenerator {
   void StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
                       const std::vector<Hyperedge*>& following, bool first_reach);
   // A plug-in that another stub on this path walked whole is walked again for `stub`, reached
-  // for the first time: the marks of its last walk are undone. Not while its walk is under way,
-  // nor for a stub that walk reached (a ring through the plug-in), nor past the bounds on
-  // walking again that the or-joins' walks share.
+  // for the first time (`first_reach`), or by another entry where none of its walks on this path
+  // walked the plug-in from that start (WalkedFrom): the marks of its last walk are undone. Not
+  // while its walk is under way, nor for a stub that walk reached (a ring through the plug-in),
+  // nor past the bounds on walking again that the or-joins' walks share.
   void WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach);
+  // Whether a walk of this start point's path through `plugin` of `stub` walked on from `start`.
+  bool WalkedFrom(Stub* stub, Map* plugin, Hyperedge* start) const;
   // The walk goes into `plugin` (BeginPluginWalk gives where its marks begin) and comes out of
   // it: what it visited is kept for WalkPluginAgain.
   std::size_t BeginPluginWalk(Map* plugin);

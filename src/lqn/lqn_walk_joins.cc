@@ -255,9 +255,10 @@ LqnActivity* LqnGenerator::NewBranchEnd(Join* join, const char* branch_word) {
   LqnTask* task = join->activity->Task();
   LqnActivity* end = at_.activity;
   // A way back from a call ends its branch with a step of its own, as likely as it is: other
-  // ways may come back from that call too.
+  // ways may come back from that call too. So does a way from an element that leads several
+  // ways, the others still to go on from the same activity.
   if (!at_.joins || end == nullptr || end->Task() != task || !IsStep(end) ||
-      !end->Successors().empty() || ways_.CameBackTo(end))
+      !end->Successors().empty() || ways_.CameBackTo(end) || WaysStillToGoOnFrom(end))
     end = Place(task, nullptr, branch_word);
   end->SetConnection(LqnActivity::BRANCH_END);
   join->branch_ends.push_back(end);

@@ -15,6 +15,7 @@
 #include "lqn/lqn_walk_helpers.h"
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
+#include "paths/hypergraph.h"
 #include "paths/plugin_binding.h"
 #include "paths/result.h"
 #include "paths/start.h"
@@ -25,6 +26,25 @@ using lqn_walk::kRewalkSlack;
 using lqn_walk::ListOf;
 using lqn_walk::NameOf;
 using lqn_walk::NameOr;
+
+namespace {
+
+// The one exit of `stub` that the end points of `plugin` leave by (each by the first exit the
+// binding gives it, as a scenario run leaves), or null where they leave by several or by none.
+Hyperedge* ExitOfEnds(Stub* stub, Map* plugin) {
+  Hyperedge* only = nullptr;
+  Cltn<Hyperedge*>* edges = plugin->GetHypergraph()->Edges();
+  for (int i = 0; i < edges->Size(); ++i) {
+    if (edges->GetAt(i)->EdgeType() != kEdgeResult) continue;
+    Hyperedge* exit = stub->BoundStubExit(static_cast<Result*>(edges->GetAt(i)), plugin);
+    if (exit == nullptr) continue;
+    if (only != nullptr && exit != only) return nullptr;
+    only = exit;
+  }
+  return only;
+}
+
+}  // namespace
 
 // The state of a dynamic stub whose plug-in maps are walked one after the other.
 struct LqnGenerator::PluginWalk {
@@ -196,7 +216,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
     return;
   }
   const bool again = EntersOwnPlugin(stub, plugin);
-  if (!again && start->IsVisited()) WalkPluginAgain(plugin, stub, walk->first_reach);
+  if (!again && start->IsVisited())
+    WalkPluginAgain(plugin, stub, walk->first_reach || !WalkedFrom(stub, plugin, start));
   LqnActivity* entry = task->NewActivity(start, NameOr(start, "PluginIn"));
   entry->SetBranchProbability(walk->shares[index]);
   LqnTask::LinkActivities(walk->fork, entry);
@@ -229,7 +250,8 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
                NameOf(start), start->Number());
       LqnTrace("does not have a bound exit!\n\n");
       if (WentOnInside(walk->task, walk->stub, plugin)) {
-        walk->exits.push_back(StubExit{at_, current_stack_, nullptr, false});
+        walk->exits.push_back(
+            StubExit{at_, current_stack_, ExitOfEnds(walk->stub, plugin), false});
       } else {
         DrainStack();
       }
@@ -262,6 +284,10 @@ bool LqnGenerator::FollowEarlierWalk(Stub* stub, Map* plugin, Hyperedge* start, 
          "the walk before ended inside it, and so does this way.\n",
          stub->GetName(), stub->Number(), plugin->GetName());
   return true;
+}
+
+bool LqnGenerator::WalkedFrom(Stub* stub, Map* plugin, Hyperedge* start) const {
+  return plugin_walks_out_.count(std::make_tuple(stub, plugin, start)) != 0;
 }
 
 void LqnGenerator::LogStubInPlace(Stub* stub, Map* plugin) {
@@ -303,7 +329,8 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     DrainStack();
     return;
   }
-  if (start->IsVisited()) WalkPluginAgain(plugin, stub, first_reach);
+  if (start->IsVisited())
+    WalkPluginAgain(plugin, stub, first_reach || !WalkedFrom(stub, plugin, start));
   Place(task, start, NameOr(start, "PluginIn"));
   auto exits = std::make_shared<std::vector<StubExit>>();
   const PluginScope kept = EnterPlugin(plugin, stub, exits.get());
@@ -323,7 +350,7 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
       LqnTrace("starting at start point %s h%d ", NameOf(start), start->Number());
       LqnTrace("does not have a bound exit!\n\n");
       if (WentOnInside(task, stub, plugin))
-        exits->push_back(StubExit{at_, current_stack_, nullptr, false});
+        exits->push_back(StubExit{at_, current_stack_, ExitOfEnds(stub, plugin), false});
     }
     if (walked) FollowEarlierWalk(stub, plugin, start, true, exits.get(), 0);
     GoOnAfterStub(stub, task, *exits, nullptr, following);

@@ -234,7 +234,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "Join h4: the branch ending with E_Stub4 comes after the path went on from it, "
                    "through entry A_E2; an activity graph cannot join the graph of another entry, "
                    "so that branch walks the path after the join by itself.\n",
-                   "Walking the path after join h4 again from E_Stub4."}),
+                   "Walking the path after join h4 again from E_Stub4."},
+        // The end of plug-in "inner" is bound to both exits of stub S, and leaves by the first,
+        // which leads back into S: the walk of "inner" stops there at once, and the way goes on
+        // through that exit only, walked before; "after", behind the second, is never reached.
+        GoldenCase{"end-bound-to-two-exits",
+                   "Stub S h4: the walk in plug-in map inner stopped before an exit, at elements "
+                   "walked before, so the path is taken to go through the stub.\n",
+                   "End out h14 exits from stub S h4 at h5."},
+        // Stub S, reached again by its second entry, begins plug-in "inner" at a start that
+        // only stub T walked before on this path: S walks it again, and handle works twice.
+        GoldenCase{"plug-in-walked-for-another-stub-entered-again",
+                   "Stub S h2: plug-in map inner, walked whole for another stub on this path, is "
+                   "walked again for this one.\n",
+                   "Stub S found at h2. (already visited)"},
+        // On a branch of an and-fork, stub X (no plug-in) leads straight to the and-join and, on
+        // a second way, through r to an end: the first way ends its branch with a step of its
+        // own, so that r goes on from X too, in X's entry.
+        GoldenCase{"element-of-two-ways-into-and-join", "",
+                   "And Join with 2 branches found at h9. (first visit)"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

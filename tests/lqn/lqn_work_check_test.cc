@@ -203,7 +203,8 @@ using LqnExpectedWorkTest = LqnDesignTest;
 // (one that atof reads as no number above 0 runs once), an and-fork's branches each once (the
 // time of the longer), work outside every component, a timer whose timeout path is not taken, a
 // ring with no way out (its way ends where it comes back), a plug-in entered inside itself (its
-// way ends at the stub), a stub entered again by another of its entries.
+// way ends at the stub), a stub entered again by another of its entries (a plug-in another
+// stub walked begun again), an end bound to two exits.
 TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
   struct Known {
     const char* design;
@@ -242,6 +243,13 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Stub "S" leads out into its own second entry: that way begins plug-in "inner" at another
       // start (other 11), whose end leads nowhere; it is no ring back to the first.
       {"stub-entered-again-by-another-entry", {{2, 2.0}, {8, 3.0}, {13, 11.0}}, 16.0},
+      // The end of plug-in "inner" (handle 3) is bound to both exits of "S": the way leaves by
+      // the first, back into "S" by its second entry, bound to the start it passed, where it
+      // ends; "after" (5), behind the second exit, never works.
+      {"end-bound-to-two-exits", {{2, 2.0}, {12, 3.0}}, 5.0},
+      // Stub "S" begins "inner" at a (other 11), then "T" at in (handle 3), whose way leads back
+      // into "S" by its other entry, bound to in: "S" begins "inner" there too (handle again).
+      {"plug-in-walked-for-another-stub-entered-again", {{11, 11.0}, {16, 6.0}}, 17.0},
   };
   for (const Known& design : known) {
     SCOPED_TRACE(design.design);

@@ -670,13 +670,14 @@ class DesignWalk {
     return mean.Value(ends);
   }
 
-  // The token at an end point of its plug-in leaves by each exit of the stub the end is bound
-  // to, in the stub's map; where it is bound to none, the way ends there.
+  // The token at an end point of its plug-in leaves by the exit of the stub the end is bound
+  // to, in the stub's map: the first the binding lists where it binds the end to several, as the
+  // editor's scenario run leaves; where it is bound to none, the way ends there.
   double LeavePlugin(Token token, Result* end_point, OnWay* way) {
     const Frame frame = FrameAt(token.frame);
     std::vector<Node*> exits;
     Cltn<PluginConnection*>* out = frame.stub->OutConnections(frame.plugin);
-    for (int i = 0; out != nullptr && i < out->Size(); ++i) {
+    for (int i = 0; out != nullptr && i < out->Size() && exits.empty(); ++i) {
       if (out->GetAt(i)->bound_element == end_point) exits.push_back(out->GetAt(i)->stub_node);
     }
     // One exit of the stub, and one end point in the plug-in, need no binding.

@@ -16,9 +16,10 @@
 // each plug-in from the start bound to the entry the token came in by (a dynamic stub each
 // plug-in with its share of the binding probabilities; a plug-in bound at no start there has the
 // stub do its own work in its place),
-// and goes on after each exit bound to the end the token reaches there, or ends there when the
-// end is bound to none; timers, waits and points pass the token on along their paths (a timer's
-// timeout path, given no share, is not taken; a way that triggers another path ends there, that
+// and goes on after the exit bound to the end the token reaches there (the first the binding
+// lists, where it binds the end to several, as the editor's scenario run leaves), or ends there
+// when the end is bound to none; timers, waits and points pass the token on along their paths
+// (a timer's timeout path, given no share, is not taken; a way that triggers another path ends there, that
 // path being its own start point's); a ring is walked round after round while each brings back
 // less, until what comes back is below a ten-billionth of the arrival; one that brings back as
 // much as went in has no way out (its work has no bound), and is read as the model reads it: the
