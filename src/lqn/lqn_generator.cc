@@ -191,6 +191,7 @@ void LqnGenerator::Reset() {
   ways_.Clear();
   joins_.clear();
   and_forks_.clear();
+  forks_in_caller_.clear();
   join_task_ = nullptr;
   stub_arrivals_.clear();
   plugin_walks_.clear();

@@ -251,6 +251,15 @@ class LqnGenerator {
   LqnTask* ForkTaskOfJoin(Hyperedge* join);
   // The path after an and-join gathered in the fork's task goes on from where the join lies.
   void LeaveForkTask(Hyperedge* join);
+  // The task an and-fork outside every component parts its branches in when the path has just
+  // left that task for it, reaching no other, and a branch comes back there before any and-join:
+  // the fork stays in that task, which then waits for every branch (in a task of its own, the
+  // branch that came back would answer the call to it, and the others would go on unwaited for).
+  // Null where the fork takes a task of its own; otherwise the call left pending for the fork is
+  // withdrawn, as the path never left the task.
+  LqnTask* CallerToForkIn(Hyperedge* fork);
+  // Whether a way from `fork` reaches an element of `task`'s component before any and-join.
+  bool BranchComesBackTo(Hyperedge* fork, const LqnTask* task);
   // Whether the branch ending with `end` is in `entry`'s graph of `task`, where a join goes on.
   static bool JoinsIn(const LqnActivity* end, const LqnTask* task, const LqnEntry* entry) {
     return end->Task() == task && end->Entry() == entry;
@@ -460,6 +469,9 @@ class LqnGenerator {
   // own), as ForkTaskOfJoin found.
   std::unordered_map<const Hyperedge*, LqnActivity*> and_forks_;
   LqnTask* join_task_ = nullptr;
+  // The and-forks outside every component whose branches part in the task the path came from
+  // (CallerToForkIn), with that task.
+  std::unordered_map<const Hyperedge*, LqnTask*> forks_in_caller_;
   Hyperedge* walking_start_ = nullptr;  // the start point whose paths are being walked
   // The ways the walk goes on with from a join, kept for the next join.
   std::vector<Way> join_ways_;

@@ -41,6 +41,19 @@ int LqnGenerator::FindXing(Hyperedge* from, Hyperedge* to) {
 }
 
 void LqnGenerator::HandleCrossing(Hyperedge* from, Hyperedge* to) {
+  const auto in_caller = forks_in_caller_.find(from);
+  if (in_caller != forks_in_caller_.end()) {
+    // A branch of an and-fork parted in the task the path came from leaves from that task.
+    LqnTask* caller = in_caller->second;
+    const LqnTask* own = TaskOf(to);
+    for (const LqnTask* body = caller; body != nullptr && own != nullptr; body = body->Parent()) {
+      if (body == own) return;
+    }
+    LqnTrace("Leaving task %s.\n", caller->Name().c_str());
+    current_stack_->Push(std::make_unique<LqnMessage>(Departure(caller)));
+    if (own != nullptr) EnterComponent2Lqn(to);
+    return;
+  }
   switch (FindXing(from, to)) {
     case LEAVE:
       LeaveComponent2Lqn(from);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "lqn/lqn_activity.h"
@@ -15,6 +16,7 @@
 #include "lqn/lqn_walk_helpers.h"
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
+#include "paths/node.h"
 #include "paths/or_fork.h"
 #include "paths/or_join.h"
 
@@ -43,7 +45,8 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   if (slot == fork_walks_.size()) fork_walks_.emplace_back();
   ForkWalk& walk = fork_walks_[slot];
   walk.fork = fork;
-  walk.task = WorkingTask(fork);
+  LqnTask* caller = kind == LqnActivity::AND_FORK ? CallerToForkIn(fork) : nullptr;
+  walk.task = caller != nullptr ? caller : WorkingTask(fork);
   walk.stack = fork_stack;
   walk.weight = at_.weight;
   walk.lineage = at_.lineage;
@@ -66,6 +69,53 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
     return;
   }
   ForkBranch(slot, 0);
+}
+
+LqnTask* LqnGenerator::CallerToForkIn(Hyperedge* fork) {
+  if (TaskOf(fork) != nullptr) return nullptr;
+  LqnTask* here = PositionTask();
+  if (here == nullptr || here->IsOutside() || here->IsReference() || at_.activity == nullptr)
+    return nullptr;
+  const LqnMessage* top =
+      current_stack_->MessageCount() > 0 ? current_stack_->GetLastMessage() : nullptr;
+  if (top == nullptr || top->TargetEntry() != nullptr || top->SourceActivity() != at_.activity)
+    return nullptr;
+  if (!BranchComesBackTo(fork, here)) return nullptr;
+  StandAt(current_stack_->Pop()->SourceActivity(), true);
+  forks_in_caller_[fork] = here;
+  LqnLog(log_,
+         "And-fork h%d: a branch of it comes back to task %s, which the path has just left for "
+         "it; the fork parts its branches in that task, which waits for them.\n",
+         fork->Number(), here->Name().c_str());
+  return here;
+}
+
+bool LqnGenerator::BranchComesBackTo(Hyperedge* fork, const LqnTask* task) {
+  // A bounded look along the ways ahead, stopping at and-joins.
+  constexpr std::size_t kMostLooked = 4096;
+  std::vector<Hyperedge*> ahead;
+  std::unordered_set<const Hyperedge*> seen;
+  const auto look_past = [&](Hyperedge* element) {
+    Cltn<Node*>* nodes = element->TargetNodes();
+    for (int i = 0; i < nodes->Size(); ++i) {
+      Node* node = nodes->GetAt(i);
+      Hyperedge* next = node != nullptr ? node->NextEdge() : nullptr;
+      if (next != nullptr && seen.insert(next).second) ahead.push_back(next);
+    }
+  };
+  look_past(fork);
+  while (!ahead.empty() && seen.size() <= kMostLooked) {
+    Hyperedge* element = ahead.back();
+    ahead.pop_back();
+    if (element->EdgeType() == kEdgeSynchronization && SynchronizationKind(element) == 6) continue;
+    if (const LqnTask* own = TaskOf(element)) {
+      for (const LqnTask* body = task; body != nullptr; body = body->Parent()) {
+        if (body == own) return true;
+      }
+    }
+    look_past(element);
+  }
+  return false;
 }
 
 void LqnGenerator::ForkBranch(std::size_t slot, std::size_t index) {

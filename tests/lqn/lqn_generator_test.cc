@@ -196,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "own, whose graphs cannot join; they come back to task A_, whose and-fork "
                    "parted them, and join there.\n",
                    "And Join with 2 branches found at h9. (already visited)"},
+        // A path from A reaches an and-fork outside every component, one of whose branches works
+        // back in A (3) and the other in C (1), and an and-join outside every component, after
+        // which A works again (4): A parts the branches itself and waits for both.
+        GoldenCase{"and-fork-outside-with-branch-back-in-caller",
+                   "And-fork h2: a branch of it comes back to task A_, which the path has just "
+                   "left for it; the fork parts its branches in that task, which waits for them.\n",
+                   "And Join with 2 branches found at h9. (already visited)"},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "
@@ -278,13 +285,13 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
        "\n__plug___A5_OrFork -> (0.213955) __plug___A6 + (0.028736) __plug___A20_AndFork_AndFork "
        "+ (0.554067) __plug___A15_SyncCall + (0.203242) work86_h57;\n",
        ""},
-      // Two ways back from a call that run side by side, as the branches of the and-fork they
-      // came from: the caller forks likewise, and replies where its ways end. (The design takes
+      // An and-fork outside every component, reached from LqnTask1, whose branches come back
+      // there: the caller parts them itself and joins them, waiting for both. (The design takes
       // no time but in its start points: the tasks of no work go, with the calls to them and the
       // branches that called them.)
       {"reply-before-or-fork", "",
-       "Activity LqnTask1_A1: the path goes on from it on 2 ways, which run side by side as the "
-       "branches of and-fork h12 do.\n"},
+       "And-fork h12: a branch of it comes back to task LqnTask1, which the path has just left "
+       "for it; the fork parts its branches in that task, which waits for them.\n"},
       {"reply-before-or-fork-nested-after-work", "", ""},
       // Entries that no request reaches, which call, are left out.
       {"entry-no-request-reaches-calls", "",
@@ -297,7 +304,7 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // An entry that only replies, of a task never busy: the call of it, which waits for
       // nothing, is left out, and the task with it.
       {"reply-before-fork-of-unrequested-entry", "",
-       "Activity DefaultTask1_A4_OrBranch (h9): it called LqnTask2_E1, which only replies in a "
+       "Activity DefaultTask1_A2_OrBranch (h9): it called LqnTask2_E1, which only replies in a "
        "task never busy, waiting for nothing; the call is left out.\n"},
       // A reply after a stub, followed by a step of no work, ends the entry.
       {"stub-replies-and-goes-on", "\ngo47_Stub19_SendReply[ done77_E1 ]\n",

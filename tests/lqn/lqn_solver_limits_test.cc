@@ -145,9 +145,10 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
     std::uint32_t seed;
     bool too_large;
   };
-  // 7600's model (estimated at 3.4 GB) ran out of the 3 GB a model is checked in; 995's (2.2 GB)
-  // did not.
-  for (const Seed s : {Seed{858, true}, Seed{400, true}, Seed{7600, true}, Seed{1, false},
+  // 995's model (2.2 GB) did not run out of the 3 GB a model is checked in. 7600's, which did
+  // while an and-fork its path comes back from had a task of its own, now has that fork in the
+  // caller's task and fits (`lqns -n` read it in 17 s).
+  for (const Seed s : {Seed{858, true}, Seed{400, true}, Seed{7600, false}, Seed{1, false},
                        Seed{1316, false}, Seed{995, false}}) {
     SCOPED_TRACE(s.seed);
     std::string why;

@@ -76,6 +76,12 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
        {"\ny DefaultTask1_Loop1_A1_SyncCall B_E1 1.000000\n"}},
       // The loop's body works back in the start's own component, three times 2.
       {"loop-body-back-in-caller", 6.0, {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
+      // An and-fork outside every component reached from A, one branch working back in A (3),
+      // the other in C (1), joined outside every component before A works again (4): A waits
+      // for both.
+      {"and-fork-outside-with-branch-back-in-caller",
+       8.0,
+       {"\ny A_A5_AndBranch_SyncCall C_E1 1.000000\n"}},
       // a1 1 in A, a dynamic stub outside every component whose plug-ins work in B (a quarter of
       // the time, 4) and C (8), then a2 16 back in A.
       {"work-dynamic-stub-outside", 24.0, {"\nA A_RefE a1_h2_SyncCall\n"}},
