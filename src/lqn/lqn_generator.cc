@@ -142,7 +142,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   }
   walking_start_ = nullptr;
   LqnTrace("\n*** End Path Traversal ***");
-  ways_.ShareOut(log_);
+  ways_.ShareOut(log_, model_.get());
   // The mends' notes wait for the writer, which settles the names the file gives activities.
   std::vector<std::string> notes;
   MendForSolver(model_.get(), [&notes](const std::string& change) { notes.push_back(change); });

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 
@@ -128,8 +130,20 @@ double WaySharing::Together(const std::vector<Way>& ways) const {
   return together;
 }
 
-void WaySharing::ShareOut(FILE* log) {
+void WaySharing::ShareOut(FILE* log, const Lqn* model) {
   log_ = log;
+  requesters_.Clear();
+  if (model != nullptr) {
+    for (const auto& task : model->Tasks()) {
+      for (const LqnActivity* activity : task->Activities()) {
+        if (activity->CallTarget() != nullptr) ++requesters_[activity->CallTarget()];
+      }
+      for (const auto& entry : task->Entries()) {
+        if (entry->Forwards() && entry->ForwardTarget() != nullptr)
+          ++requesters_[entry->ForwardTarget()];
+      }
+    }
+  }
   for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
   for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
   std::unordered_set<const LqnActivity*> each_as_taken;
@@ -234,6 +248,7 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
   // Ways that took one branch where they parted part again further in: they are gathered
   // behind a fork of their own.
   std::vector<bool> done(ways.size(), false);
+  std::vector<std::pair<LqnActivity*, Lineage>> heads;
   for (std::size_t i = 0; i < ways.size(); ++i) {
     if (done[i]) continue;
     std::vector<LqnActivity*> group;
@@ -249,11 +264,13 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     if (group.size() <= 1) {
       done[i] = true;
       ways[i]->SetBranchProbability(side_by_side ? 1.0 : share(ways[i]->BranchProbability()));
+      heads.emplace_back(ways[i], taken[i]);
       continue;
     }
     LqnActivity* gathering = task->GatherBranches(
         from, group,
         PartingOf(group_lineages).side_by_side ? LqnActivity::AND_FORK : LqnActivity::OR_FORK);
+    heads.emplace_back(gathering, taken[i]);
     gathering->SetBranchProbability(side_by_side ? 1.0 : share(weight));
     // The gathered ways keep their weights until they are parted in turn.
     std::vector<Way> group_ways;
@@ -263,5 +280,95 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     }
     PartWays(gathering, group, Together(group_ways));
   }
+  if (side_by_side) CallEachBranch(from, heads);
   return false;
+}
+
+void WaySharing::CallEachBranch(LqnActivity* from,
+                                const std::vector<std::pair<LqnActivity*, Lineage>>& heads) {
+  LqnEntry* entry = from->CallTarget();
+  if (from->GetCallType() != LqnActivity::SYNC || entry == nullptr ||
+      entry->Task() == from->Task() || entry->Forwards() || from->MeanCalls() != 1.0 ||
+      heads.size() < 2) {
+    return;
+  }
+  const int* requesters = requesters_.Find(entry);
+  if (requesters == nullptr || *requesters != 1) return;
+  // The and-fork the ways parted at, reached from the entry's start over steps of no work.
+  const void* parted_at = tags_[heads.front().second].fork;
+  LqnActivity* fork = entry->FirstActivity();
+  while (fork != nullptr && fork->GetConnection() == LqnActivity::SEQUENCE &&
+         fork->Successors().size() == 1 && fork->ServiceTime() == 0.0 &&
+         fork->GetCallType() == LqnActivity::NOCALL && fork->ReplyTo() == nullptr) {
+    fork = fork->Successors().front();
+  }
+  if (fork == nullptr || fork->GetConnection() != LqnActivity::AND_FORK ||
+      fork->Source() != parted_at || fork->ReplyTo() != nullptr)
+    return;
+  // Each branch of the fork, with the fork branch its reply lies on: the branches must not meet
+  // again, each must answer at most once, on a branch that came back, and no two on the same.
+  const int depth = Depth(heads.front().second);
+  std::vector<LqnActivity*> branches;
+  for (LqnActivity* branch : fork->Successors()) branches.push_back(branch);
+  std::vector<Lineage> answered(branches.size(), kNoLineage);
+  std::vector<std::vector<const LqnActivity*>> reached(branches.size());
+  std::unordered_set<const LqnActivity*> seen;
+  for (std::size_t b = 0; b < branches.size(); ++b) {
+    reached[b] = Reached(branches[b], nullptr);
+    for (const LqnActivity* activity : reached[b]) {
+      if (activity == fork || !seen.insert(activity).second) return;
+      if (activity->ReplyTo() != entry) continue;
+      const Way* placed = PlacedOn(activity);
+      if (placed == nullptr || activity->GetCallType() != LqnActivity::NOCALL) return;
+      Lineage tag = placed->lineage;
+      while (tag != kNoLineage && Depth(tag) > depth) tag = Parent(tag);
+      // A branch that answers more than once parts further in, and its ways would wait for
+      // one another's replies in turn: it is left as it is.
+      if (tag == kNoLineage || Depth(tag) != depth || tags_[tag].fork != parted_at ||
+          answered[b] != kNoLineage)
+        return;
+      answered[b] = tag;
+    }
+  }
+  // The branch that answers on each way on; every way on must have one, each its own.
+  std::vector<std::size_t> branch_of(heads.size(), branches.size());
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    for (std::size_t b = 0; b < branches.size(); ++b) {
+      if (answered[b] == heads[h].second) branch_of[h] = b;
+    }
+    if (branch_of[h] == branches.size()) return;
+    for (std::size_t k = 0; k < h; ++k) {
+      if (branch_of[k] == branch_of[h]) return;
+    }
+  }
+  LqnTask* callee = entry->Task();
+  LqnTask* caller = from->Task();
+  std::string entries;
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    LqnEntry* called = entry;
+    if (h > 0) {
+      // The branch leaves the fork and starts an entry of its own, which it answers.
+      const std::size_t b = branch_of[h];
+      called = callee->NewEntry();
+      LqnActivity* start = callee->NewActivity();
+      LqnTask::Unlink(fork, branches[b]);
+      callee->AddActivity(start, LqnPlacement{nullptr, called});
+      LqnTask::LinkActivities(start, branches[b]);
+      for (const LqnActivity* reached_activity : reached[b]) {
+        LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
+        activity->SetEntry(called);
+        if (activity->ReplyTo() == entry) activity->SetReply(called);
+      }
+      entries += (entries.empty() ? "" : ", ") + called->Name();
+    }
+    caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
+  }
+  from->DropCall();
+  if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
+  LqnLog(log_,
+         "Activity %s: the branches of and-fork h%d in %s each come back to it on a way of its "
+         "own; it calls %s on the first of those ways and %s on the others, so that no way waits "
+         "for another branch's reply.\n",
+         from->Name().c_str(), tags_[heads.front().second].fork_number, entry->Name().c_str(),
+         entry->Name().c_str(), entries.c_str());
 }
