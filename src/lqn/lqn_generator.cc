@@ -392,9 +392,13 @@ void LqnGenerator::Placed(const LqnPlacement& placement, LqnActivity* activity, 
   // the path go on from that activity on other ways too, the ways are shared out by it.
   activity->SetBranchProbability(at_.weight);
   ways_.Placed(activity, Way{at_.weight, at_.lineage});
+  if (placement.after != nullptr && placement.after == at_.activity &&
+      (at_.placed_here || at_.came_back))
+    ways_.PlacedAfter(activity, at_.came_back);
   if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK)
     ways_.GoesOnFrom(placement.after);
   StandAt(activity, pending);
+  at_.placed_here = true;
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {

@@ -40,6 +40,8 @@ void WaySharing::Clear() {
   ways_out_.clear();
   is_way_out_.Clear();
   placed_.Clear();
+  after_.Clear();
+  moved_calls_.Clear();
   returns_.clear();
   return_index_.Clear();
   entry_weights_.Clear();
@@ -155,12 +157,19 @@ void WaySharing::ShareOut(FILE* log, const Lqn* model) {
       sum += way->BranchProbability();
     }
     const Way* placed = PlacedOn(fork);
-    if (PartWays(fork, ways, placed != nullptr ? placed->weight : sum)) each_as_taken.insert(fork);
+    const double weight = placed != nullptr ? placed->weight : sum;
+    if (CallOnWaysBack(fork) != nullptr) {
+      ways.clear();
+      for (LqnActivity* way : fork->Successors()) ways.push_back(way);
+    }
+    if (PartWays(fork, ways, weight)) each_as_taken.insert(fork);
   }
   // A call that some of the ways through the called tasks do not come back from: the caller
   // goes on only as often as the ways that do.
-  for (const auto& [call, ways] : returns_) {
-    const Way* placed = PlacedOn(call);
+  for (const auto& [caller, ways] : returns_) {
+    const Way* placed = PlacedOn(caller);
+    LqnActivity* const* moved = moved_calls_.Find(caller);
+    LqnActivity* call = moved != nullptr ? *moved : caller;
     if (placed == nullptr || !(placed->weight > 0.0) || call->Successors().empty() ||
         each_as_taken.count(call) != 0)
       continue;
@@ -282,6 +291,42 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
   }
   if (side_by_side) CallEachBranch(from, heads);
   return false;
+}
+
+LqnActivity* WaySharing::CallOnWaysBack(LqnActivity* from) {
+  const Way* placed_on = PlacedOn(from);
+  if (from->GetCallType() != LqnActivity::SYNC || from->CallTarget() == nullptr ||
+      from->IsStochastic() || placed_on == nullptr || !CameBackTo(from))
+    return nullptr;
+  const Way placed = *placed_on;
+  // One way came back from the call; the others went on from the activity without it.
+  LqnActivity* back = nullptr;
+  bool others = false;
+  for (LqnActivity* way : from->Successors()) {
+    const char* after = after_.Find(way);
+    if (after == nullptr) return nullptr;  // a way that came to it otherwise (a join's)
+    if (*after == kAfterReturn) {
+      if (back != nullptr) return nullptr;
+      back = way;
+    } else {
+      others = true;
+    }
+  }
+  if (back == nullptr || !others) return nullptr;
+  // The step takes the way's place among the ways on, so that they keep their order.
+  LqnActivity* call = from->Task()->NewBranchHead(from, back);
+  call->SetSyncCall(from->CallTarget());
+  call->SetMeanCalls(from->MeanCalls());
+  call->SetBranchProbability(placed.weight);
+  from->DropCall();
+  Placed(call, placed);
+  moved_calls_.Add(from, call);
+  LqnLog(log_,
+         "Activity %s: of the %d ways that go on from it, one comes back from its call of %s; %s "
+         "makes the call before that way, beside the others, which do not wait for it.\n",
+         from->Name().c_str(), static_cast<int>(from->Successors().size()),
+         call->CallTarget()->Name().c_str(), call->Name().c_str());
+  return call;
 }
 
 void WaySharing::CallEachBranch(LqnActivity* from,

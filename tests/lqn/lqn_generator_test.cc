@@ -157,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "of its own; it calls B_E1 on the first of those ways and B_E2 on the others, so "
                    "that no way waits for another branch's reply.\n",
                    "And Fork with 2 branches found at h3."},
+        // Stub S in A, without plug-ins, leads two ways: one works b1 in B and comes back to A
+        // for a1, the other works a2 in A. S's call of B moves onto the first way, so that a2
+        // does not wait for b1.
+        GoldenCase{"stub-ways-out-one-through-call",
+                   "Activity S_Stub2: of the 2 ways that go on from it, one comes back from its call "
+                   "of B_E1; A_A3 makes the call before that way, beside the others, which do not "
+                   "wait for it.\n",
+                   "Stub S h2 is empty - treat as a responsibility."},
         GoldenCase{"and-fork-into-components-back-in-caller",
                    "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
                    "from a branch of a fork; the entry does not forward it.\n",
