@@ -142,7 +142,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
   }
   walking_start_ = nullptr;
   LqnTrace("\n*** End Path Traversal ***");
-  ways_.ShareOut(log_);
+  ways_.ShareOut(log_, model_.get());
   // The mends' notes wait for the writer, which settles the names the file gives activities.
   std::vector<std::string> notes;
   MendForSolver(model_.get(), [&notes](const std::string& change) { notes.push_back(change); });
@@ -393,9 +393,13 @@ void LqnGenerator::Placed(const LqnPlacement& placement, LqnActivity* activity, 
   // the path go on from that activity on other ways too, the ways are shared out by it.
   activity->SetBranchProbability(at_.weight);
   ways_.Placed(activity, Way{at_.weight, at_.lineage});
+  if (placement.after != nullptr && placement.after == at_.activity &&
+      (at_.placed_here || at_.came_back))
+    ways_.PlacedAfter(activity, at_.came_back);
   if (placement.after != nullptr && placement.after->GetConnection() == LqnActivity::OR_FORK)
     ways_.GoesOnFrom(placement.after);
   StandAt(activity, pending);
+  at_.placed_here = true;
 }
 
 void LqnGenerator::StandAt(LqnActivity* activity, bool pending) {

@@ -95,6 +95,10 @@ class LqnGenerator {
     bool joins = false;         // the activity may end the branch at a join
     double weight = 1.0;        // how likely the branch's way is, as its or-forks share it out
     Lineage lineage = WaySharing::kNoLineage;  // the fork branches it lies on
+    // How the branch came to the activity: it has just placed it, or come back to it from its
+    // call (neither: it came there otherwise, by a join or out of a plug-in, say).
+    bool placed_here = false;
+    bool came_back = false;
   };
   // A way out of a stub's plug-in map: where the branch stood once back in the stub's task, its
   // pending calls, and the element after the exit it came out of (null: any of the stub's).

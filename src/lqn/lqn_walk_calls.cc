@@ -123,7 +123,13 @@ void LqnGenerator::ArriveIn(LqnTask* task) {
       top->SourceActivity() != nullptr) {
     // Back in the task it left, having reached no other: the path never left it.
     LqnTrace("Back in task '%s' without having reached another.\n", task->Name().c_str());
-    StandAt(stack->Pop()->SourceActivity(), true);
+    LqnActivity* source = stack->Pop()->SourceActivity();
+    const Position before = at_;
+    StandAt(source, true);
+    if (before.activity == source) {
+      at_.placed_here = before.placed_here;
+      at_.came_back = before.came_back;
+    }
   } else if (stack->FindTask(task) == 0) {
     LqnTask* last = stack->MessageCount() > 0 ? stack->GetLastTask() : nullptr;
     LqnTrace("Undetermined call detected from task '%s' to task '%s'.\n",
@@ -145,7 +151,7 @@ void LqnGenerator::ReturnTo(const LqnMessage* call, LqnTask* task) {
       call->SourceActivity()->Task() == task) {
     LqnActivity* caller = call->SourceActivity();
     ways_.CameBackTo(caller, Way{at_.weight, at_.lineage});
-    at_ = Position{call->SourceActivity(), nullptr, false, true, at_.weight, at_.lineage};
+    at_ = Position{call->SourceActivity(), nullptr, false, true, at_.weight, at_.lineage, false, true};
     return;
   }
   // The pending calls did not lead back to the task: the path comes into it anew.

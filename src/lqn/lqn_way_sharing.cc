@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "lqn/lqn.h"
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 
@@ -38,6 +40,8 @@ void WaySharing::Clear() {
   ways_out_.clear();
   is_way_out_.Clear();
   placed_.Clear();
+  after_.Clear();
+  moved_calls_.Clear();
   returns_.clear();
   return_index_.Clear();
   entry_weights_.Clear();
@@ -128,8 +132,20 @@ double WaySharing::Together(const std::vector<Way>& ways) const {
   return together;
 }
 
-void WaySharing::ShareOut(FILE* log) {
+void WaySharing::ShareOut(FILE* log, const Lqn* model) {
   log_ = log;
+  requesters_.Clear();
+  if (model != nullptr) {
+    for (const auto& task : model->Tasks()) {
+      for (const LqnActivity* activity : task->Activities()) {
+        if (activity->CallTarget() != nullptr) ++requesters_[activity->CallTarget()];
+      }
+      for (const auto& entry : task->Entries()) {
+        if (entry->Forwards() && entry->ForwardTarget() != nullptr)
+          ++requesters_[entry->ForwardTarget()];
+      }
+    }
+  }
   for (LqnActivity* fork : ways_out_) StepBeforeJoins(fork);
   for (const auto& [call, ways] : returns_) StepBeforeJoins(call);
   std::unordered_set<const LqnActivity*> each_as_taken;
@@ -141,12 +157,19 @@ void WaySharing::ShareOut(FILE* log) {
       sum += way->BranchProbability();
     }
     const Way* placed = PlacedOn(fork);
-    if (PartWays(fork, ways, placed != nullptr ? placed->weight : sum)) each_as_taken.insert(fork);
+    const double weight = placed != nullptr ? placed->weight : sum;
+    if (CallOnWaysBack(fork) != nullptr) {
+      ways.clear();
+      for (LqnActivity* way : fork->Successors()) ways.push_back(way);
+    }
+    if (PartWays(fork, ways, weight)) each_as_taken.insert(fork);
   }
   // A call that some of the ways through the called tasks do not come back from: the caller
   // goes on only as often as the ways that do.
-  for (const auto& [call, ways] : returns_) {
-    const Way* placed = PlacedOn(call);
+  for (const auto& [caller, ways] : returns_) {
+    const Way* placed = PlacedOn(caller);
+    LqnActivity* const* moved = moved_calls_.Find(caller);
+    LqnActivity* call = moved != nullptr ? *moved : caller;
     if (placed == nullptr || !(placed->weight > 0.0) || call->Successors().empty() ||
         each_as_taken.count(call) != 0)
       continue;
@@ -234,6 +257,7 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
   // Ways that took one branch where they parted part again further in: they are gathered
   // behind a fork of their own.
   std::vector<bool> done(ways.size(), false);
+  std::vector<std::pair<LqnActivity*, Lineage>> heads;
   for (std::size_t i = 0; i < ways.size(); ++i) {
     if (done[i]) continue;
     std::vector<LqnActivity*> group;
@@ -249,11 +273,13 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     if (group.size() <= 1) {
       done[i] = true;
       ways[i]->SetBranchProbability(side_by_side ? 1.0 : share(ways[i]->BranchProbability()));
+      heads.emplace_back(ways[i], taken[i]);
       continue;
     }
     LqnActivity* gathering = task->GatherBranches(
         from, group,
         PartingOf(group_lineages).side_by_side ? LqnActivity::AND_FORK : LqnActivity::OR_FORK);
+    heads.emplace_back(gathering, taken[i]);
     gathering->SetBranchProbability(side_by_side ? 1.0 : share(weight));
     // The gathered ways keep their weights until they are parted in turn.
     std::vector<Way> group_ways;
@@ -263,5 +289,131 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     }
     PartWays(gathering, group, Together(group_ways));
   }
+  if (side_by_side) CallEachBranch(from, heads);
   return false;
+}
+
+LqnActivity* WaySharing::CallOnWaysBack(LqnActivity* from) {
+  const Way* placed_on = PlacedOn(from);
+  if (from->GetCallType() != LqnActivity::SYNC || from->CallTarget() == nullptr ||
+      from->IsStochastic() || placed_on == nullptr || !CameBackTo(from))
+    return nullptr;
+  const Way placed = *placed_on;
+  // One way came back from the call; the others went on from the activity without it.
+  LqnActivity* back = nullptr;
+  bool others = false;
+  for (LqnActivity* way : from->Successors()) {
+    const char* after = after_.Find(way);
+    if (after == nullptr) return nullptr;  // a way that came to it otherwise (a join's)
+    if (*after == kAfterReturn) {
+      if (back != nullptr) return nullptr;
+      back = way;
+    } else {
+      others = true;
+    }
+  }
+  if (back == nullptr || !others) return nullptr;
+  // The step takes the way's place among the ways on, so that they keep their order.
+  LqnActivity* call = from->Task()->NewBranchHead(from, back);
+  call->SetSyncCall(from->CallTarget());
+  call->SetMeanCalls(from->MeanCalls());
+  call->SetBranchProbability(placed.weight);
+  from->DropCall();
+  Placed(call, placed);
+  moved_calls_.Add(from, call);
+  LqnLog(log_,
+         "Activity %s: of the %d ways that go on from it, one comes back from its call of %s; %s "
+         "makes the call before that way, beside the others, which do not wait for it.\n",
+         from->Name().c_str(), static_cast<int>(from->Successors().size()),
+         call->CallTarget()->Name().c_str(), call->Name().c_str());
+  return call;
+}
+
+void WaySharing::CallEachBranch(LqnActivity* from,
+                                const std::vector<std::pair<LqnActivity*, Lineage>>& heads) {
+  LqnEntry* entry = from->CallTarget();
+  if (from->GetCallType() != LqnActivity::SYNC || entry == nullptr ||
+      entry->Task() == from->Task() || entry->Forwards() || from->MeanCalls() != 1.0 ||
+      heads.size() < 2) {
+    return;
+  }
+  const int* requesters = requesters_.Find(entry);
+  if (requesters == nullptr || *requesters != 1) return;
+  // The and-fork the ways parted at, reached from the entry's start over steps of no work.
+  const void* parted_at = tags_[heads.front().second].fork;
+  LqnActivity* fork = entry->FirstActivity();
+  while (fork != nullptr && fork->GetConnection() == LqnActivity::SEQUENCE &&
+         fork->Successors().size() == 1 && fork->ServiceTime() == 0.0 &&
+         fork->GetCallType() == LqnActivity::NOCALL && fork->ReplyTo() == nullptr) {
+    fork = fork->Successors().front();
+  }
+  if (fork == nullptr || fork->GetConnection() != LqnActivity::AND_FORK ||
+      fork->Source() != parted_at || fork->ReplyTo() != nullptr)
+    return;
+  // Each branch of the fork, with the fork branch its reply lies on: the branches must not meet
+  // again, each must answer at most once, on a branch that came back, and no two on the same.
+  const int depth = Depth(heads.front().second);
+  std::vector<LqnActivity*> branches;
+  for (LqnActivity* branch : fork->Successors()) branches.push_back(branch);
+  std::vector<Lineage> answered(branches.size(), kNoLineage);
+  std::vector<std::vector<const LqnActivity*>> reached(branches.size());
+  std::unordered_set<const LqnActivity*> seen;
+  for (std::size_t b = 0; b < branches.size(); ++b) {
+    reached[b] = Reached(branches[b], nullptr);
+    for (const LqnActivity* activity : reached[b]) {
+      if (activity == fork || !seen.insert(activity).second) return;
+      if (activity->ReplyTo() != entry) continue;
+      const Way* placed = PlacedOn(activity);
+      if (placed == nullptr || activity->GetCallType() != LqnActivity::NOCALL) return;
+      Lineage tag = placed->lineage;
+      while (tag != kNoLineage && Depth(tag) > depth) tag = Parent(tag);
+      // A branch that answers more than once parts further in, and its ways would wait for
+      // one another's replies in turn: it is left as it is.
+      if (tag == kNoLineage || Depth(tag) != depth || tags_[tag].fork != parted_at ||
+          answered[b] != kNoLineage)
+        return;
+      answered[b] = tag;
+    }
+  }
+  // The branch that answers on each way on; every way on must have one, each its own.
+  std::vector<std::size_t> branch_of(heads.size(), branches.size());
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    for (std::size_t b = 0; b < branches.size(); ++b) {
+      if (answered[b] == heads[h].second) branch_of[h] = b;
+    }
+    if (branch_of[h] == branches.size()) return;
+    for (std::size_t k = 0; k < h; ++k) {
+      if (branch_of[k] == branch_of[h]) return;
+    }
+  }
+  LqnTask* callee = entry->Task();
+  LqnTask* caller = from->Task();
+  std::string entries;
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    LqnEntry* called = entry;
+    if (h > 0) {
+      // The branch leaves the fork and starts an entry of its own, which it answers.
+      const std::size_t b = branch_of[h];
+      called = callee->NewEntry();
+      LqnActivity* start = callee->NewActivity();
+      LqnTask::Unlink(fork, branches[b]);
+      callee->AddActivity(start, LqnPlacement{nullptr, called});
+      LqnTask::LinkActivities(start, branches[b]);
+      for (const LqnActivity* reached_activity : reached[b]) {
+        LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
+        activity->SetEntry(called);
+        if (activity->ReplyTo() == entry) activity->SetReply(called);
+      }
+      entries += (entries.empty() ? "" : ", ") + called->Name();
+    }
+    caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
+  }
+  from->DropCall();
+  if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
+  LqnLog(log_,
+         "Activity %s: the branches of and-fork h%d in %s each come back to it on a way of its "
+         "own; it calls %s on the first of those ways and %s on the others, so that no way waits "
+         "for another branch's reply.\n",
+         from->Name().c_str(), tags_[heads.front().second].fork_number, entry->Name().c_str(),
+         entry->Name().c_str(), entries.c_str());
 }

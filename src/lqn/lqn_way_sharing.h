@@ -21,6 +21,8 @@
 
 #include "lqn/lqn_graph.h"
 
+class Lqn;
+
 class WaySharing {
  public:
   // The fork branches a way lies on: the innermost one's index, 0 for none.
@@ -69,6 +71,11 @@ class WaySharing {
   void Placed(const LqnActivity* activity, const Way& way) { placed_[activity] = way; }
   void GoesOnFrom(LqnActivity* fork);
   void CameBackTo(LqnActivity* caller, const Way& way);
+  // `activity` was placed right after another, on a way that had just come back to that one from
+  // its call (`came_back`) or on one that had just placed it.
+  void PlacedAfter(const LqnActivity* activity, bool came_back) {
+    after_[activity] = came_back ? kAfterReturn : kAfterStep;
+  }
   // The path came into `entry` on a way as likely as `weight`.
   void CameInBy(const LqnEntry* entry, double weight) { entry_weights_.Add(entry, weight); }
   // How likely the way `activity` was placed on is; `otherwise` when none was told.
@@ -83,8 +90,9 @@ class WaySharing {
   bool CameBackTo(const LqnActivity* caller) const { return return_index_.Has(caller); }
 
   // Once the walk is done: shares out the ways, saying in `log` (may be null) what it changed,
-  // and forgets what the walk told.
-  void ShareOut(FILE* log);
+  // and forgets what the walk told. Without the `model` no entry is known to have only one
+  // caller, so none is parted (CallEachBranch).
+  void ShareOut(FILE* log, const Lqn* model = nullptr);
 
  private:
   // The way an activity was placed on, null when none was told.
@@ -102,6 +110,16 @@ class WaySharing {
   // True when the ways are side by side ways that no one fork parted, each going on as often as
   // it is taken against `from_weight` already.
   bool PartWays(LqnActivity* from, const std::vector<LqnActivity*>& ways, double from_weight);
+  // An activity whose synchronous call one of its ways on came back from, the others going on
+  // from it without passing the call: the call moves to a new step before the way that came
+  // back from it (returned; null when nothing moves), so that the others do not wait for it.
+  LqnActivity* CallOnWaysBack(LqnActivity* from);
+  // A caller whose ways on came back, side by side, from the branches of an and-fork in the
+  // entry it calls (`heads`: its ways on, with the fork branch each came back from): the entry
+  // answers once, so the later branches' ways would wait for the first branch's reply. Each
+  // branch that answers becomes an entry of its own, which the caller calls on the way that
+  // branch came back on. Only for an entry no one else calls or forwards to.
+  void CallEachBranch(LqnActivity* from, const std::vector<std::pair<LqnActivity*, Lineage>>& heads);
   // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
   // its ways and one of no work.
   void GoOnOnlyAt(LqnActivity* from, double share);
@@ -119,6 +137,15 @@ class WaySharing {
   ModelActivityTable<std::size_t> return_index_;  // the place in returns_ plus 1
   // How likely the way each entry was first come in by is.
   EntryTable<double> entry_weights_;
+  // Of each activity placed right after another, how the way it lies on came to that one (none
+  // told: otherwise).
+  static constexpr char kAfterStep = 1;
+  static constexpr char kAfterReturn = 2;
+  ModelActivityTable<char> after_;
+  // The steps that calls moved to (CallOnWaysBack), by the activity that made them.
+  ModelActivityTable<LqnActivity*> moved_calls_;
+  // How many activities call each entry, and entries forward to it, once the walk is done.
+  EntryTable<int> requesters_;
 };
 
 #endif

@@ -149,6 +149,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "Walking the path after join h10 again from DefaultTask2_A2_OrJoinBranch."},
         // An and-fork in a called component whose branches go into two more and come back to
         // the caller: each branch calls and waits, the caller goes on once.
+        // An and-fork in the called B: one branch works b1 in B and comes back to A for a1, the
+        // other comes back to A for a2. Each of A's ways calls its own branch and waits for it
+        // alone, so a2 does not wait for b1.
+        GoldenCase{"and-fork-in-callee-branches-back-in-caller",
+                   "Activity A_A1: the branches of and-fork h3 in B_E1 each come back to it on a way "
+                   "of its own; it calls B_E1 on the first of those ways and B_E2 on the others, so "
+                   "that no way waits for another branch's reply.\n",
+                   "And Fork with 2 branches found at h3."},
+        // Stub S in A, without plug-ins, leads two ways: one works b1 in B and comes back to A
+        // for a1, the other works a2 in A. S's call of B moves onto the first way, so that a2
+        // does not wait for b1.
+        GoldenCase{"stub-ways-out-one-through-call",
+                   "Activity S_Stub2: of the 2 ways that go on from it, one comes back from its call "
+                   "of B_E1; A_A3 makes the call before that way, beside the others, which do not "
+                   "wait for it.\n",
+                   "Stub S h2 is empty - treat as a responsibility."},
         GoldenCase{"and-fork-into-components-back-in-caller",
                    "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
                    "from a branch of a fork; the entry does not forward it.\n",

@@ -219,6 +219,10 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Each branch of the and-fork once, the work back in the caller too.
       {"work-andfork-one-branch-back-in-caller", {{3, 2.0}, {7, 3.0}, {9, 4.0}}, 6.0},
       {"work-two-outside-no-component", {{2, 1.0}, {3, 2.0}}, 3.0},
+      // An and-fork in B: b1 (3) then a1 (3) on one branch, a2 (5) on the other.
+      {"and-fork-in-callee-branches-back-in-caller", {{6, 3.0}, {9, 3.0}, {14, 5.0}}, 6.0},
+      // Stub S (1) without plug-ins, then b1 (2) and a1 (1) on one way, a2 (2) on the other.
+      {"stub-ways-out-one-through-call", {{2, 1.0}, {4, 2.0}, {7, 1.0}, {11, 2.0}}, 4.0},
       // A loop "3 times" round an or-fork of equal shares (1 and 2) and an or-join, then 4; the
       // exit 8. A second start point's path enters the same or-join.
       {"work-loop-orjoin-second-start", {{8, 1.5}, {11, 3.0}, {18, 12.0}, {21, 8.0}}, 24.5},
