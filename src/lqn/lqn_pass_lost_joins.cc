@@ -81,6 +81,16 @@ void Part(LqnTask* task, LqnActivity* join, const std::vector<const LqnActivity*
                                                  : LqnActivity::SEQUENCE);
 }
 
+// Whether what follows the join that the walk never reaches takes no time, sends no request and
+// replies to no entry.
+bool LosesNothing(const SolverWalk& walk, const LqnActivity* join) {
+  for (const LqnActivity* activity : Reached(join, nullptr)) {
+    if (walk.Walked(activity)) continue;
+    if (Works(activity) || activity->ReplyTo() != nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PartJoinsNotGoneOnFrom(LqnTask* task, const std::function<void(const std::string&)>& note) {
@@ -107,6 +117,7 @@ void PartJoinsNotGoneOnFrom(LqnTask* task, const std::function<void(const std::s
       const std::vector<const LqnActivity*> way =
           IsOrJoin(parted) ? WayOnAlone(parted) : std::vector<const LqnActivity*>();
       if (way.empty() || way.size() * (parted->Predecessors().size() - 1) > kLargestWayOn) {
+        if (LosesNothing(walk, lost.front())) break;
         note(found + "; " +
              (IsOrJoin(parted) ? "what follows or-join " + parted->Description() +
                                      " is reached from elsewhere too, or is too large to copy"
