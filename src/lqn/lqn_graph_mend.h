@@ -36,6 +36,12 @@ void MatchJoinsToForks(LqnTask* task, const std::function<void(const std::string
 // Both of the above, task by task. `note` is told each change.
 void MendActivityGraphs(Lqn* model, const std::function<void(const std::string&)>& note);
 
+// Where a solver matches several joins to one fork, it goes on only from the last it matched
+// and never walks what follows the others. Of two such or-joins, the one after the other (else
+// the one not gone on from) is parted: each way into it goes on through a copy of it and of what
+// follows, which nothing else leads into. Any other such join is noted.
+void PartJoinsNotGoneOnFrom(LqnTask* task, const std::function<void(const std::string&)>& note);
+
 // Leaves out every entry that no request reaches from the reference tasks (following every call
 // and forwarding), with the activities of its graph, and every task left with no entry: they
 // carry no throughput, and a solver stops on some models whose such entries send requests. A task

@@ -30,6 +30,9 @@ const std::vector<LqnPass>& LqnPasses() {
       {"join-forks", nullptr, MatchJoinsToForks, "no branch that is never taken",
        "each join of the kind of the innermost fork whose branches lead to all it gathers; an "
        "or-join gathers every branch of its or-fork"},
+      {"lost-joins", nullptr, PartJoinsNotGoneOnFrom, "each join of its fork's kind",
+       "no or-join matched to a fork a solver does not go on from, where it can be parted; the "
+       "others noted"},
       {"idle-entries", StartIdleEntries, nullptr, "nothing", "every entry starts with an activity"},
       {"idle-waits", LeaveOutWaitsForIdle, nullptr, "every entry starts with an activity",
        "no call of an entry of no time: left out, sent on by the caller, or made to where the "

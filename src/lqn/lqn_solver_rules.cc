@@ -214,7 +214,10 @@ void SolverWalk::Start(LqnActivity* first) {
   join_of_.Clear();
   fork_matched_.Clear();
   matched_.Clear();
+  waiting_.Clear();
+  joins_matched_.clear();
   beyond_join_.Clear();
+  MatchJoins(first);
   Walk(first);
 }
 
@@ -299,24 +302,179 @@ void SolverWalk::Remember(const Beyond& beyond, std::size_t idle_from) const {
         Beyond{beyond.fork, beyond.idle && i >= idle_from};
 }
 
-bool SolverWalk::Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork) {
-  if (matched_.Has(join)) return false;
+std::size_t SolverWalk::Push(std::size_t stack, const LqnActivity* fork) {
+  std::vector<std::pair<const LqnActivity*, std::size_t>>& made = pushed_[stack];
+  for (const auto& [on_top, pushed] : made) {
+    if (on_top == fork) return pushed;
+  }
+  stacks_.push_back(Stacked{fork, stack});
+  made.emplace_back(fork, stacks_.size() - 1);
+  return stacks_.size() - 1;
+}
+
+std::size_t SolverWalk::DeepestForkAbove(const LqnActivity* activity, const LqnActivity* join) {
+  // Going up stops at the forks on the way down: those above one lie higher on it. Where that
+  // goes up a long way, the forks on the way down are tried from the deepest, each by going
+  // down from it and up from the activity at once, until one of the two ways ends.
+  constexpr std::size_t kShortWay = 64;
+  std::size_t deepest = 0;
+  up_seen_.Clear();
+  up_.assign(1, activity);
+  up_seen_.Mark(activity);
+  for (std::size_t steps = 0; !up_.empty(); ++steps) {
+    if (steps == kShortWay) {
+      for (std::size_t depth = path_forks_.size(); depth > 0; --depth) {
+        if (ForkLeadsTo(path_forks_[depth - 1], depth, activity, join)) return depth;
+      }
+      return 0;
+    }
+    const LqnActivity* at = up_.back();
+    up_.pop_back();
+    if (const std::size_t* depth = fork_depth_.Find(at)) {
+      deepest = std::max(deepest, *depth);
+      continue;
+    }
+    for (const LqnActivity* before : at->Predecessors()) {
+      if (up_seen_.Mark(before)) up_.push_back(before);
+    }
+  }
+  return deepest;
+}
+
+bool SolverWalk::ForkLeadsTo(const LqnActivity* fork, std::size_t depth, const LqnActivity* activity,
+                       const LqnActivity* join) {
+  up_seen_.Clear();
+  down_seen_.Clear();
+  up_.assign(1, activity);
+  up_seen_.Mark(activity);
+  down_.clear();
+  down_at_ = 0;
+  for (const LqnActivity* branch : fork->Successors()) {
+    if (down_seen_.Mark(branch)) down_.push_back(branch);
+  }
+  while (!up_.empty() && down_at_ < down_.size()) {
+    // Down from the fork, breadth first, not going on from the join.
+    const LqnActivity* down = down_[down_at_++];
+    if (down == activity) return true;
+    if (down != join) {
+      for (const LqnActivity* next : down->Successors()) {
+        if (down_seen_.Mark(next)) down_.push_back(next);
+      }
+    }
+    // Up from the activity: a fork on the way down as deep as this one or deeper leads to it;
+    // one higher up does not.
+    const LqnActivity* up = up_.back();
+    up_.pop_back();
+    if (const std::size_t* at_depth = fork_depth_.Find(up)) {
+      if (*at_depth >= depth) return true;
+      continue;
+    }
+    for (const LqnActivity* before : up->Predecessors()) {
+      if (up_seen_.Mark(before)) up_.push_back(before);
+    }
+  }
+  return down_at_ < down_.size() && !up_.empty();
+}
+
+void SolverWalk::Match(const LqnActivity* from, LqnActivity* join) {
   // To match it, a solver goes up the graph from each of the join's other activities.
   for (const LqnActivity* other : join->Predecessors()) {
     if (other == from || met_twice_.first != nullptr) continue;
     const LqnActivity* twice = joins_above_.MetTwice(other);
     if (twice != nullptr) met_twice_ = {join, twice};
   }
-  // The innermost fork of the join's kind whose branches lead to everything it gathers.
-  for (const LqnActivity* at = fork; at != nullptr; at = InnermostFork(at)) {
-    if (IsOrFork(at) != IsOrJoin(join) || !Gathers(at, join)) continue;
-    bool added = false;
-    join_of_.Add(at, join, &added);
-    if (added) fork_matched_.Add(join, at);
-    matched_.Mark(join);
-    return false;
+  // The forks on the way down that lead to all the join gathers: each one above the deepest that
+  // leads to each of the join's other activities (the way down came through all of them to the
+  // activity it came from).
+  std::size_t gathering = path_forks_.size();
+  for (const LqnActivity* other : join->Predecessors()) {
+    if (other != from) gathering = std::min(gathering, DeepestForkAbove(other, join));
   }
-  return !IsOrJoin(join);
+  for (std::size_t depth = gathering; depth > 0; --depth) {
+    const LqnActivity* fork = path_forks_[depth - 1];
+    if (IsOrFork(fork) != IsOrJoin(join)) continue;
+    // A fork goes on from the last join matched to it.
+    join_of_.Add(fork, join) = join;
+    fork_matched_.Add(join, fork);
+    matched_.Mark(join);
+    joins_matched_.push_back(join);
+    return;
+  }
+  if (gathering == 0 && !IsOrJoin(join)) waiting_.Mark(join);
+}
+
+void SolverWalk::MatchJoins(LqnActivity* first) {
+  stacks_.assign(1, Stacked{nullptr, 0});
+  pushed_.clear();
+  gone_down_.Clear();
+  on_path_.Clear();
+  settled_.Clear();
+  fork_depth_.Clear();
+  path_forks_.clear();
+  // A way down: the activity it is at, the forks on the solver's stack there, the next of its
+  // successors to go down to, and whether every join below is settled so far.
+  struct Down {
+    LqnActivity* at;
+    std::size_t stack;
+    std::size_t next = 0;
+    bool settled = true;
+  };
+  std::vector<Down> path{Down{first, 0}};
+  on_path_.Mark(first);
+  gone_down_.Add(first, {}).push_back(0);
+  while (!path.empty()) {
+    Down& down = path.back();
+    LqnActivity* const at = down.at;
+    const bool fork = IsFork(at);
+    const std::size_t count = fork ? at->Successors().size() : (at->Successors().empty() ? 0 : 1);
+    if (down.next == count) {
+      // Going down again from an activity below which every join is matched, or waits for its
+      // branches, changes nothing: a join is matched once.
+      const bool settled =
+          down.settled && !(IsJoin(at) && !matched_.Has(at) && !waiting_.Has(at));
+      if (settled) settled_.Mark(at);
+      on_path_.Forget(at);
+      if (fork) {
+        fork_depth_.Forget(at);
+        path_forks_.pop_back();
+      }
+      path.pop_back();
+      if (!path.empty()) path.back().settled = path.back().settled && settled;
+      continue;
+    }
+    // A solver reads an or-fork's first branch last.
+    const std::size_t i = IsOrFork(at) ? (down.next + 1) % count : down.next;
+    ++down.next;
+    LqnActivity* const next = at->Successors()[i];
+    const std::size_t stack = fork ? Push(down.stack, at) : down.stack;
+    if (down.next == 1 && fork) {
+      path_forks_.push_back(at);
+      fork_depth_.Add(at, path_forks_.size());
+    }
+    if (IsJoin(next) && !matched_.Has(next)) Match(at, next);
+    if (settled_.Has(next)) continue;
+    // A way down that comes back to an activity on it runs in a circle, and goes no further.
+    if (on_path_.Has(next)) {
+      down.settled = false;
+      continue;
+    }
+    std::vector<std::size_t>& stacks = gone_down_.Add(next, {});
+    if (std::find(stacks.begin(), stacks.end(), stack) != stacks.end()) {
+      down.settled = false;
+      continue;
+    }
+    stacks.push_back(stack);
+    on_path_.Mark(next);
+    path.push_back(Down{next, stack});
+  }
+}
+
+std::vector<const LqnActivity*> SolverWalk::JoinsNotGoneOnFrom() const {
+  std::vector<const LqnActivity*> joins;
+  for (const LqnActivity* join : joins_matched_) {
+    if (JoinOf(ForkOf(join)) != join) joins.push_back(join);
+  }
+  return joins;
 }
 
 void SolverWalk::Walk(LqnActivity* first) {
@@ -340,7 +498,8 @@ void SolverWalk::Walk(LqnActivity* first) {
       way.forking = nullptr;
     }
     while (way.next != nullptr) {
-      if (way.from != nullptr && IsJoin(way.next) && !Matches(way.from, way.next, way.fork)) break;
+      // A branch ends at a join, but for one where branches of no fork wait for each other.
+      if (way.from != nullptr && IsJoin(way.next) && !waiting_.Has(way.next)) break;
       // A graph that runs in a circle is walked once round.
       bool added = false;
       fork_of_.Add(way.next, way.fork, &added);

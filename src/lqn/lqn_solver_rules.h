@@ -1,8 +1,14 @@
 // The rules of the LQN solver that the mends make a model meet, as lqns 5.32 (the public LQN
 // solver) follows them when it reads and solves a model:
 // - it goes through an entry's activities fork by fork, an or-fork's first branch last;
-// - it matches each join to the innermost fork of the join's kind whose branches lead to
-//   everything the join gathers, going up the graph from the join's other branches along first
+// - before it walks, it goes down every way from the entry's first activity, through every join
+//   from each activity it gathers, keeping the forks it passed on a stack (a fork stays on it
+//   below its join, until the way down returns to it); the first time a join is met with a fork
+//   on that stack whose branches lead to everything the join gathers, it is matched to the
+//   innermost such fork of its kind, and that fork goes on from the LAST join so matched to it
+//   (what follows the others is never walked); an and-join first met with no such fork is a
+//   point where branches wait for each other and go on;
+// - to match a join it goes up the graph from the join's other branches along first
 //   predecessors, and refuses the graph as a cycle should it meet one join twice on the way up
 //   from one of them;
 // - it counts an entry's replies along that walk in doubles, each fork's branches starting from
@@ -115,6 +121,8 @@ class SolverWalk {
     LqnActivity* const* join = join_of_.Find(fork);
     return join != nullptr ? *join : nullptr;
   }
+  // The joins matched to a fork that it does not go on from: what follows them is never walked.
+  std::vector<const LqnActivity*> JoinsNotGoneOnFrom() const;
   // The fork the walk matched the join to; null when none.
   const LqnActivity* ForkOf(const LqnActivity* join) const {
     const LqnActivity* const* fork = fork_matched_.Find(join);
@@ -157,15 +165,27 @@ class SolverWalk {
     std::size_t branch = 0;
   };
   void Walk(LqnActivity* first);
+  // Goes down every way from `first` as a solver does before it walks, matching each join to its
+  // fork; with a stack of its own, a way down at an activity with the same forks on the solver's
+  // stack as before taken once.
+  void MatchJoins(LqnActivity* first);
+  // The solver's stack of forks: each one a fork and the stack below it, made once.
+  std::size_t Push(std::size_t stack, const LqnActivity* fork);
   // The innermost fork the activity, which the walk passed, lies in a branch of; null: none.
   const LqnActivity* InnermostFork(const LqnActivity* activity) const {
     return *fork_of_.Find(activity);
   }
 
-  // A branch of `fork` comes to a join from `from`: false when the way ends there (the join
-  // belongs to a fork, which goes on from it), true when it goes on through the join (branches
-  // that meet at an and-join of no fork wait for each other there and go on).
-  bool Matches(const LqnActivity* from, LqnActivity* join, const LqnActivity* fork);
+  // A way down comes to an unmatched join from `from` with the forks on the way down on the
+  // solver's stack: the join is matched to the innermost of them of its kind whose branches lead to all it
+  // gathers; with none that leads there, an and-join is where branches wait for each other.
+  void Match(const LqnActivity* from, LqnActivity* join);
+  // The depth on the solver's stack of the deepest fork on it that leads to `activity` (0: none).
+  std::size_t DeepestForkAbove(const LqnActivity* activity, const LqnActivity* join);
+  // Whether the fork, `depth` deep on the way down, leads to the activity without going on from
+  // the join.
+  bool ForkLeadsTo(const LqnActivity* fork, std::size_t depth, const LqnActivity* activity,
+             const LqnActivity* join);
 
   struct Tally {
     double count = 0.0;
@@ -198,11 +218,9 @@ class SolverWalk {
   // no work before it.
   void Remember(const Beyond& beyond, std::size_t idle_from) const;
 
-  // Whether the way goes on to `next` by a step: not to a join gone on from by its fork, nor to
-  // an or-join of no fork.
-  bool GoesOnTo(const LqnActivity* next) const {
-    return !IsJoin(next) || (!matched_.Has(next) && !IsOrJoin(next));
-  }
+  // Whether the way goes on to `next` by a step: to no join but one where branches of no fork
+  // wait for each other.
+  bool GoesOnTo(const LqnActivity* next) const { return !IsJoin(next) || waiting_.Has(next); }
 
   LqnActivity* first_ = nullptr;
   // A join whose matching goes up to another join twice, and that other join.
@@ -214,7 +232,29 @@ class SolverWalk {
   ActivityTable<LqnActivity*> join_of_;             // a fork's join
   ActivityTable<const LqnActivity*> fork_matched_;  // a join's fork
   ActivityMarks matched_;                           // the joins matched to a fork
+  ActivityMarks waiting_;  // and-joins of no fork, where branches wait for each other
+  std::vector<const LqnActivity*> joins_matched_;  // in the order they were matched
   std::vector<Way> ways_;
+  // The solver's fork stacks: 0 is the empty one; each other one a fork and the stack below it.
+  struct Stacked {
+    const LqnActivity* fork;
+    std::size_t below;
+  };
+  std::vector<Stacked> stacks_;
+  std::unordered_map<std::size_t, std::vector<std::pair<const LqnActivity*, std::size_t>>> pushed_;
+  // Of each activity, the fork stacks it was gone down from.
+  ActivityTable<std::vector<std::size_t>> gone_down_;
+  ActivityMarks on_path_;
+  // The activities below which every join is matched, or waits for its branches.
+  ActivityMarks settled_;
+  // The forks on the way down, outermost first, and the depth of each among them.
+  std::vector<const LqnActivity*> path_forks_;
+  ActivityTable<std::size_t> fork_depth_;
+  ActivityMarks up_seen_;
+  std::vector<const LqnActivity*> up_;
+  ActivityMarks down_seen_;
+  std::vector<const LqnActivity*> down_;
+  std::size_t down_at_ = 0;
   // What a count and a look ahead use on their way, kept for the next.
   mutable ActivityMarks on_way_;
   mutable std::vector<const LqnActivity*> passed_;

@@ -202,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         // An and-fork in A whose branches work in B (3) and C (1) and meet at an and-join in D
         // (or outside every component), after which D works: each branch calls and waits, they
         // join in A, and A then sends D its request (a path time of 3 and 4).
+        // A random design (seed 10696): a solver matches two or-joins of DefaultTask2 to its
+        // first or-fork and goes on only from the last it matched, so it would never walk what
+        // follows the other, and-fork and call included. That one is parted way by way.
+        GoldenCase{"or-join-after-another-join-of-its-fork",
+                   "or-join DefaultTask2_A22_OrJoin (h91) is parted: each of its 2 ways in goes "
+                   "on through a copy of it and of the 2 activities after it.\n",
+                   ""},
         GoldenCase{"and-join-of-branches-from-two-components",
                    "Join h9: its branches would come into its task each through an entry of its "
                    "own, whose graphs cannot join; they come back to task A_, whose and-fork "

@@ -17,6 +17,7 @@
 #include "lqn/lqn_activity.h"
 #include "lqn/lqn_entry.h"
 #include "lqn/lqn_passes.h"
+#include "lqn/lqn_solver_rules.h"
 #include "lqn/lqn_task.h"
 #include "lqn/lqn_trace.h"
 #include "lqn/lqn_writer.h"
@@ -840,6 +841,24 @@ TEST_F(LqnGraphMendTest, CallsForwardedInPartAreCountedOnAverage) {
       << Written();
 }
 
+// An or-fork's branch meets a branch of an or-fork inside its other branch, and the way on from
+// there meets that inner fork's other branch: a solver matches both joins to the outer fork and
+// goes on only from the second, so the work between them would be lost. The second join is
+// parted: each way into it goes on through a copy of it and of what follows.
+TEST_F(LqnGraphMendTest, JoinAfterAnotherOfTheSameForkIsParted) {
+  LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+  LqnActivity* inner = After(choose, "inner", 0.5, LqnActivity::OR_FORK);
+  LqnActivity* first = Join("first", LqnActivity::OR_JOIN,
+                            {After(inner, "b", 0.5), After(choose, "c", 0.5)});
+  LqnActivity* between = After(first, "between");
+  between->SetServiceTime(2.0);
+  Reply(After(Join("second", LqnActivity::OR_JOIN, {between, After(inner, "a", 0.5)}), "answer"));
+  ExpectMended("lies after a join a solver does not go on from", "is parted");
+  SolverWalk walk(entry_->FirstActivity());
+  EXPECT_TRUE(walk.Walked(between));
+  EXPECT_TRUE(walk.JoinsNotGoneOnFrom().empty());
+}
+
 // Each pass of the table turned off alone, on a small model where it has work: with it on, the
 // log names it before its notes and, where it mends (rather than notes), the model written
 // differs from the one made with it off, whose log never names it.
@@ -869,6 +888,14 @@ class PassTableTest : public LqnGraphMendTest {
   void JoinForks() {
     LqnActivity* both = Start("both", LqnActivity::AND_FORK);
     Reply(After(Join("met", LqnActivity::OR_JOIN, {After(both, "left"), After(both, "right")}),
+                "answer"));
+  }
+  void LostJoins() {
+    LqnActivity* choose = Start("choose", LqnActivity::OR_FORK);
+    LqnActivity* inner = After(choose, "inner", 0.5, LqnActivity::OR_FORK);
+    LqnActivity* first = Join("first", LqnActivity::OR_JOIN,
+                              {After(inner, "b", 0.5), After(choose, "c", 0.5)});
+    Reply(After(Join("second", LqnActivity::OR_JOIN, {After(first, "between"), After(inner, "a")}),
                 "answer"));
   }
   void IdleEntries() {
@@ -963,6 +990,7 @@ TEST_P(PassTurnedOffTest, ShowsWhatThePassChanges) {
 const PassTableTest::Case kPassCases[] = {
     {"never-taken", &PassTableTest::NeverTaken, true, true},
     {"join-forks", &PassTableTest::JoinForks, true, true},
+    {"lost-joins", &PassTableTest::LostJoins, true, true},
     {"idle-entries", &PassTableTest::IdleEntries, false, true},
     {"idle-waits", &PassTableTest::IdleWaits, true, true},
     {"unrequested", &PassTableTest::Unrequested, true, true},
