@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ class LqnStore {
   LqnStore() = default;
   ~LqnStore() {
     ForEach([](T& item) { item.~T(); });
-    for (const Block& block : blocks_) ::operator delete(block.items, kAlignment);
+    for (const Block& block : blocks_) ::operator delete(block.memory);
   }
 
   LqnStore(const LqnStore&) = delete;
@@ -28,8 +29,12 @@ class LqnStore {
     if (blocks_.empty() || used_ == blocks_.back().capacity) {
       const std::size_t capacity =
           blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().capacity, kLargestBlock);
-      blocks_.push_back(
-          Block{static_cast<T*>(::operator new(capacity * sizeof(T), kAlignment)), capacity});
+      // The block is aligned by hand: an aligned allocation splits a larger chunk and frees the
+      // part before the line, which leaves the allocator's lists in pieces.
+      void* memory = ::operator new(capacity * sizeof(T) + kAlignment - 1);
+      const std::uintptr_t start =
+          (reinterpret_cast<std::uintptr_t>(memory) + kAlignment - 1) & ~(kAlignment - 1);
+      blocks_.push_back(Block{reinterpret_cast<T*>(start), capacity, memory});
       used_ = 0;
     }
     T* item = new (blocks_.back().items + used_) T(std::forward<Arguments>(arguments)...);
@@ -50,12 +55,13 @@ class LqnStore {
   }
 
  private:
-  static constexpr std::align_val_t kAlignment{std::max<std::size_t>(64, alignof(T))};
+  static constexpr std::uintptr_t kAlignment = std::max<std::size_t>(64, alignof(T));
   static constexpr std::size_t kFirstBlock = 2;
   static constexpr std::size_t kLargestBlock = 1024;
   struct Block {
     T* items;
     std::size_t capacity;
+    void* memory;  // as allocated, before the items' first line
   };
   std::vector<Block> blocks_;
   std::size_t used_ = 0;  // in the last block
