@@ -370,8 +370,8 @@ class LqnGenerator {
   // an or-join of their own where they are several) and stands where they meet.
   void GatherWaysOut(Stub* stub, LqnTask* task, LqnTask* meeting,
                      const std::vector<StubExit>& exits, LqnActivity* join);
-  // Whether `exits`, ways out of a stub's plug-ins, were parted by one choice, none running
-  // side by side with another.
+  // Whether each two of `exits`, ways out of a stub's plug-ins, that leave by different exits
+  // were parted by a choice, not run side by side.
   bool AlternativeWaysOut(const std::vector<StubExit>& exits) const;
   // The path after a stub whose ways out leave by several of its exits (`nexts`, the elements
   // after them): each exit's path goes on from its own ways out, as often as they are taken.

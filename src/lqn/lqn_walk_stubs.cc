@@ -485,11 +485,16 @@ void LqnGenerator::GatherWaysOut(Stub* stub, LqnTask* task, LqnTask* meeting,
 }
 
 bool LqnGenerator::AlternativeWaysOut(const std::vector<StubExit>& exits) const {
-  // Ways that one choice parted, none side by side with another: each is taken alone.
-  std::vector<Lineage> lineages;
-  for (const StubExit& exit : exits) lineages.push_back(exit.position.lineage);
-  const WaySharing::Parting parting = ways_.PartingOf(lineages);
-  return parting.parted && !parting.side_by_side;
+  // Each two ways out by different exits were parted by a choice, not run side by side.
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    for (std::size_t j = i + 1; j < exits.size(); ++j) {
+      if (exits[i].next == exits[j].next) continue;
+      const WaySharing::Parting parting =
+          ways_.PartingOf({exits[i].position.lineage, exits[j].position.lineage});
+      if (!parting.parted || parting.side_by_side) return false;
+    }
+  }
+  return true;
 }
 
 void LqnGenerator::GoOnThroughEachExit(Stub* stub, LqnTask* task,
