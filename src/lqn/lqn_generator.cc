@@ -481,17 +481,20 @@ void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& foll
     return;
   }
   // The first is walked first: it goes on top.
-  for (std::size_t i = following.size(); i-- > 0;) {
-    Work work{};
-    work.kind = Work::WALK_ON;
-    work.last = i + 1 == following.size();
-    work.from = from;
-    work.to = following[i];
-    work.at = at_;
-    work.stack = current_stack_;
-    work_.push_back(work);
-    ++walks_on_;
-  }
+  for (std::size_t i = following.size(); i-- > 0;)
+    PushWalkOn(from, following[i], i + 1 == following.size());
+}
+
+void LqnGenerator::PushWalkOn(Hyperedge* from, Hyperedge* to, bool last) {
+  Work work{};
+  work.kind = Work::WALK_ON;
+  work.last = last;
+  work.from = from;
+  work.to = to;
+  work.at = at_;
+  work.stack = current_stack_;
+  work_.push_back(work);
+  ++walks_on_;
 }
 
 bool LqnGenerator::WaysStillToWalk(const Hyperedge* from) const {

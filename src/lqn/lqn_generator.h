@@ -308,6 +308,9 @@ class LqnGenerator {
   // Walks from `from` into each of `following` in turn, each from where the branch stands now
   // and with a copy of the calls pending now (the last one with these calls themselves).
   void WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& following);
+  // Walks from `from` into `to` later, from where the branch stands now and with the calls
+  // pending now (`last`) or a copy of them.
+  void PushWalkOn(Hyperedge* from, Hyperedge* to, bool last);
   // Whether ways after a split at `from` wait in work_ to be walked: a walk that reaches `from`
   // meanwhile came round a ring from one of its ways.
   bool WaysStillToWalk(const Hyperedge* from) const;
@@ -376,6 +379,17 @@ class LqnGenerator {
   // part, meet when some stand there, answered already, and the others in `task` with a call
   // of it pending, or in two entries of `task`. Null where the ways out are not so.
   LqnTask* CallerToMeetIn(const LqnTask* task, const std::vector<StubExit>& exits);
+  // Brings `exits`, ways out of the stub's plug-ins, together in `meeting` (in `join`, or in
+  // an or-join of their own where they are several) and stands where they meet.
+  void GatherWaysOut(Stub* stub, LqnTask* task, LqnTask* meeting,
+                     const std::vector<StubExit>& exits, LqnActivity* join);
+  // Whether each two of `exits`, ways out of a stub's plug-ins, that leave by different exits
+  // were parted by a choice, not run side by side.
+  bool AlternativeWaysOut(const std::vector<StubExit>& exits) const;
+  // The path after a stub whose ways out leave by several of its exits (`nexts`, the elements
+  // after them): each exit's path goes on from its own ways out, as often as they are taken.
+  void GoOnThroughEachExit(Stub* stub, LqnTask* task, const std::vector<StubExit>& exits,
+                           LqnActivity* join, const std::vector<Hyperedge*>& nexts);
   // The map being walked, the stub it is a plug-in of and the ways out of that stub found so far.
   struct PluginScope {
     Map* map;

@@ -432,35 +432,6 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
            caller->Name().c_str(), task->Name().c_str());
   }
   LqnTask* meeting = caller != nullptr ? caller : task;
-  // The path goes on with the calls of the way out that came last; the others' calls are
-  // never answered.
-  const StubExit& last = exits.back();
-  for (const StubExit& exit : exits) {
-    if (exit.stack != last.stack) DrainStack(exit.stack);
-  }
-  current_stack_ = last.stack;
-  if (join == nullptr && exits.size() == 1) {
-    at_ = last.position;
-  } else {
-    // The ways out meet again after the stub.
-    if (join == nullptr) {
-      join = task->NewActivity(stub);
-      join->SetConnection(LqnActivity::OR_JOIN);
-    }
-    Join gathered{join, {}, {}, {}, false, 0};
-    for (const StubExit& exit : exits) {
-      gathered.arrivals.push_back(Arrival{Way{exit.position.weight, exit.position.lineage}});
-      LqnActivity* end = exit.position.activity;
-      if (!exit.ended) {
-        at_ = exit.position;
-        end = Place(meeting, stub, "PluginOut");
-      }
-      end->SetConnection(LqnActivity::BRANCH_END);
-      gathered.branch_ends.push_back(end);
-    }
-    FinishJoin(&gathered, stub);
-  }
-  if (caller != nullptr) EnterAnew(task);
   // On through the exits the plug-ins' paths came out of (all of them for a way out that names
   // none).
   std::vector<Hyperedge*> nexts;
@@ -472,7 +443,97 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
       nexts.push_back(exit.next);
     }
   }
+  if (caller == nullptr && !every_exit && nexts.size() > 1 && AlternativeWaysOut(exits)) {
+    GoOnThroughEachExit(stub, task, exits, join, nexts);
+    return;
+  }
+  // The path goes on with the calls of the way out that came last; the others' calls are
+  // never answered.
+  for (const StubExit& exit : exits) {
+    if (exit.stack != exits.back().stack) DrainStack(exit.stack);
+  }
+  GatherWaysOut(stub, task, meeting, exits, join);
+  if (caller != nullptr) EnterAnew(task);
   WalkEach(stub, every_exit ? following : nexts);
+}
+
+void LqnGenerator::GatherWaysOut(Stub* stub, LqnTask* task, LqnTask* meeting,
+                                 const std::vector<StubExit>& exits, LqnActivity* join) {
+  const StubExit& last = exits.back();
+  current_stack_ = last.stack;
+  if (join == nullptr && exits.size() == 1) {
+    at_ = last.position;
+    return;
+  }
+  // The ways out meet again after the stub.
+  if (join == nullptr) {
+    join = task->NewActivity(stub);
+    join->SetConnection(LqnActivity::OR_JOIN);
+  }
+  Join gathered{join, {}, {}, {}, false, 0};
+  for (const StubExit& exit : exits) {
+    gathered.arrivals.push_back(Arrival{Way{exit.position.weight, exit.position.lineage}});
+    LqnActivity* end = exit.position.activity;
+    if (!exit.ended) {
+      at_ = exit.position;
+      end = Place(meeting, stub, "PluginOut");
+    }
+    end->SetConnection(LqnActivity::BRANCH_END);
+    gathered.branch_ends.push_back(end);
+  }
+  FinishJoin(&gathered, stub);
+}
+
+bool LqnGenerator::AlternativeWaysOut(const std::vector<StubExit>& exits) const {
+  // Each two ways out by different exits were parted by a choice, not run side by side.
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    for (std::size_t j = i + 1; j < exits.size(); ++j) {
+      if (exits[i].next == exits[j].next) continue;
+      const WaySharing::Parting parting =
+          ways_.PartingOf({exits[i].position.lineage, exits[j].position.lineage});
+      if (!parting.parted || parting.side_by_side) return false;
+    }
+  }
+  return true;
+}
+
+void LqnGenerator::GoOnThroughEachExit(Stub* stub, LqnTask* task,
+                                       const std::vector<StubExit>& exits, LqnActivity* join,
+                                       const std::vector<Hyperedge*>& nexts) {
+  // The ways out by each exit, in the order the exits were first reached.
+  std::vector<std::vector<StubExit>> groups(nexts.size());
+  for (const StubExit& exit : exits) {
+    const auto at = std::find(nexts.begin(), nexts.end(), exit.next);
+    groups[static_cast<std::size_t>(at - nexts.begin())].push_back(exit);
+  }
+  // Each exit goes on with the calls of its way out that came last; the other calls are never
+  // answered.
+  std::vector<const Mstack*> going_on;
+  for (const auto& group : groups) going_on.push_back(group.back().stack);
+  for (const StubExit& exit : exits) {
+    if (std::find(going_on.begin(), going_on.end(), exit.stack) == going_on.end())
+      DrainStack(exit.stack);
+  }
+  // Each exit's path is walked from where its own ways out meet, as often as they are taken.
+  struct Out {
+    Position at;
+    Mstack* stack;
+  };
+  std::vector<Out> outs;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    GatherWaysOut(stub, task, task, groups[i], i == 0 ? join : nullptr);
+    outs.push_back(Out{at_, current_stack_});
+  }
+  LqnLog(log_,
+         "Stub %s h%d: the ways out of its plug-ins leave by %d of its exits; each exit's path "
+         "goes on as often as the ways out by it.\n",
+         stub->GetName(), stub->Number(), static_cast<int>(nexts.size()));
+  // The first is walked first: it goes on top.
+  for (std::size_t i = outs.size(); i-- > 0;) {
+    at_ = outs[i].at;
+    current_stack_ = outs[i].stack;
+    PushWalkOn(stub, nexts[i], i + 1 == outs.size());
+  }
 }
 
 LqnTask* LqnGenerator::CallerToMeetIn(const LqnTask* task, const std::vector<StubExit>& exits) {

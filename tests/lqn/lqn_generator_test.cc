@@ -282,7 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
         // a second way, through r to an end: the first way ends its branch with a step of its
         // own, so that r goes on from X too, in X's entry.
         GoldenCase{"element-of-two-ways-into-and-join", "",
-                   "And Join with 2 branches found at h9. (first visit)"}),
+                   "And Join with 2 branches found at h9. (first visit)"},
+        // Plug-in "inner" chooses between two ends bound to the two exits of stub S: each
+        // exit's path goes on from its own way out, left a quarter of the times and right
+        // three quarters, not each as often as the stub.
+        GoldenCase{"plugin-choice-leaves-by-two-exits",
+                   "Stub S h4: the ways out of its plug-ins leave by 2 of its exits; each exit's "
+                   "path goes on as often as the ways out by it.\n",
+                   ""}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

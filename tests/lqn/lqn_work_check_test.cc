@@ -251,6 +251,9 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // the first, back into "S" by its second entry, bound to the start it passed, where it
       // ends; "after" (5), behind the second exit, never works.
       {"end-bound-to-two-exits", {{2, 2.0}, {12, 3.0}}, 5.0},
+      // Plug-in "inner" of "S" leaves by its first exit 1 time in 4, where "left" (7) works 4,
+      // and by its second 3 in 4, where "right" (10) works 8.
+      {"plugin-choice-leaves-by-two-exits", {{2, 2.0}, {7, 1.0}, {10, 6.0}}, 9.0},
       // Stub "S" begins "inner" at a (other 11), then "T" at in (handle 3), whose way leads back
       // into "S" by its other entry, bound to in: "S" begins "inner" there too (handle again).
       {"plug-in-walked-for-another-stub-entered-again", {{11, 11.0}, {16, 6.0}}, 17.0},
