@@ -304,7 +304,8 @@ TEST_P(LqnRandomWorkTest, EveryModelHoldsTheWorkOfItsDesign) {
   EXPECT_GT(judged, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomWorkTest, ::testing::ValuesIn(SeedRange(1, 2000, 40)),
+// Slices of 25 seeds: under the sanitizers on a busy machine one of 50 came close to a minute.
+INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomWorkTest, ::testing::ValuesIn(SeedRange(1, 2000, 80)),
                          SeedSliceName);
 
 }  // namespace
