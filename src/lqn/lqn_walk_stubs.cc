@@ -448,7 +448,12 @@ void LqnGenerator::GoOnAfterStub(Stub* stub, LqnTask* task,
     return;
   }
   // The path goes on with the calls of the way out that came last; the others' calls are
-  // never answered.
+  // never answered. Ways out never taken (of plug-ins of no share) do not come last while
+  // another is taken: the path after the stub goes on in the graph of the last that is.
+  if (!(exits.back().position.weight > 0.0)) {
+    std::stable_partition(exits.begin(), exits.end(),
+                          [](const StubExit& exit) { return !(exit.position.weight > 0.0); });
+  }
   for (const StubExit& exit : exits) {
     if (exit.stack != exits.back().stack) DrainStack(exit.stack);
   }
