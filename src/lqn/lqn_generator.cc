@@ -110,6 +110,7 @@ LqnGenerator::Outcome LqnGenerator::Transmorgrify(Cltn<Map*>* maps, DeviceDirect
     stub_arrivals_.clear();
     plugin_walks_.clear();
     plugin_walks_out_.clear();
+    stub_walks_.clear();
     visit_log_.clear();
     join_arrival_log_.clear();
     stub_arrival_log_.clear();
@@ -196,6 +197,7 @@ void LqnGenerator::Reset() {
   stub_arrivals_.clear();
   plugin_walks_.clear();
   plugin_walks_out_.clear();
+  stub_walks_.clear();
   plugins_walking_.clear();
   visit_log_.clear();
   join_arrival_log_.clear();

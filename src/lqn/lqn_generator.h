@@ -426,6 +426,16 @@ class LqnGenerator {
   void WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach);
   // Whether a walk of this start point's path through `plugin` of `stub` walked on from `start`.
   bool WalkedFrom(Stub* stub, Map* plugin, Hyperedge* start) const;
+  // Where the walk from a stub with plug-ins, reached for the first time, begins its marks: they
+  // end once its plug-ins and the path after it are walked.
+  void KeepStubWalk(Stub* stub);
+  // A stub with plug-ins reached again, from `from`, by another way than the one whose walk
+  // through it and on after it is done: the elements of that walk are unvisited, so that this
+  // way walks them too, as the design runs them once for each way. False (nothing unvisited)
+  // where the way came round a ring from the stub (its map leads from the stub to `from`, or a
+  // walk begun before the stub's is not done), where that walk came to an and-join (which
+  // gathers the two ways), was cut short since, or where the walking again is past its bounds.
+  bool WalkStubAgain(Stub* stub, Hyperedge* from);
   // The walk goes into `plugin` (BeginPluginWalk gives where its marks begin) and comes out of
   // it: what it visited is kept for WalkPluginAgain.
   std::size_t BeginPluginWalk(Map* plugin);
@@ -514,6 +524,16 @@ class LqnGenerator {
   // Whether the walks of this start point's path through a stub's plug-in, begun at a start
   // point of it, came out by an exit of the stub (false: they ended inside).
   std::map<std::tuple<Stub*, Map*, Hyperedge*>, bool> plugin_walks_out_;
+  // The elements each stub with plug-ins marked visited, from its first reach through the walk
+  // after it: from begin to end of visit_log_, known once that walk is done, while no Unwalk
+  // since (from the unwalks-th on) cut the log below end.
+  struct StubWalkMarks {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t unwalks = 0;
+    bool known = false;
+  };
+  std::unordered_map<Stub*, StubWalkMarks> stub_walks_;
   // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it
   // came to again and the stubs it reached.
   std::vector<Hyperedge*> visit_log_;

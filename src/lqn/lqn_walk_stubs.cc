@@ -4,7 +4,9 @@
 #include "lqn/lqn_generator.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "design/map.h"
 #include "display/hyperedge_figure.h"
@@ -16,6 +18,7 @@
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/hypergraph.h"
+#include "paths/node.h"
 #include "paths/plugin_binding.h"
 #include "paths/result.h"
 #include "paths/start.h"
@@ -42,6 +45,29 @@ Hyperedge* ExitOfEnds(Stub* stub, Map* plugin) {
     only = exit;
   }
   return only;
+}
+
+bool IsAndJoin(Hyperedge* element) {
+  return element->EdgeType() == kEdgeSynchronization && element->SourceCount() > 1;
+}
+
+// Whether the path from `stub` on, within its map, leads to `element` (a way from there that
+// comes to the stub has come round a ring through it) or to an and-join.
+bool LeadsToOrJoins(Hyperedge* stub, Hyperedge* element) {
+  std::vector<Hyperedge*> ahead{stub};
+  std::unordered_set<Hyperedge*> seen{stub};
+  while (!ahead.empty()) {
+    Hyperedge* at = ahead.back();
+    ahead.pop_back();
+    if (at == element || IsAndJoin(at)) return true;
+    Cltn<Node*>* nodes = at->TargetNodes();
+    for (int i = 0; i < nodes->Size(); ++i) {
+      const Node* node = nodes->GetAt(i);
+      Hyperedge* next = node != nullptr ? node->NextEdge() : nullptr;
+      if (next != nullptr && seen.insert(next).second) ahead.push_back(next);
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -132,8 +158,10 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
     const bool same_graph = PositionTask() == join->Task() && entry == join->Entry();
     meets = entry != nullptr && (!same_graph || (at != nullptr && !ReachesBySuccessors(join, at)));
   }
-  const bool first_reach = !stub->IsVisited();
+  bool first_reach = !stub->IsVisited();
   if (!meets) Visit(stub);
+  if (stub->HasPlugins() && !first_reach) first_reach = WalkStubAgain(stub, from);
+  if (stub->HasPlugins() && first_reach) KeepStubWalk(stub);
   LqnTask* task = WorkingTask(stub);
   if (stub->HasMultiplePlugins()) {
     DynamicStub2Lqn(stub, from, task, following, first_reach);
@@ -368,6 +396,51 @@ void LqnGenerator::EndPluginWalk(Map* plugin, std::size_t begun) {
   // A walk that stopped at once (its start walked before) leaves the last whole walk's marks.
   if (begun < visit_log_.size())
     plugin_walks_[plugin] = PluginWalkMarks{begun, visit_log_.size(), false, {}};
+}
+
+void LqnGenerator::KeepStubWalk(Stub* stub) {
+  stub_walks_[stub] = StubWalkMarks{visit_log_.size(), 0, unwalk_cuts_.size(), false};
+  // Runs once everything pushed after it, the plug-ins' walks and the walk after the stub among
+  // it, is done.
+  PushThen([this, stub] {
+    const auto kept = stub_walks_.find(stub);
+    if (kept == stub_walks_.end()) return;
+    kept->second.end = visit_log_.size();
+    kept->second.known = kept->second.begin <= kept->second.end;
+  });
+}
+
+bool LqnGenerator::WalkStubAgain(Stub* stub, Hyperedge* from) {
+  const auto found = stub_walks_.find(stub);
+  if (found == stub_walks_.end() || !found->second.known || rewalks_ >= kMostRewalks) return false;
+  const StubWalkMarks& marks = found->second;
+  if (marks.end > visit_log_.size() || LeadsToOrJoins(stub, from)) return false;
+  // A walk begun before it and still under way (a stub whose plug-in it lies in, or whose path
+  // after it leads here) may have brought the way round a ring to it.
+  for (const auto& [other, other_marks] : stub_walks_) {
+    if (other != stub && !other_marks.known && other_marks.begin <= marks.begin) return false;
+  }
+  for (std::size_t i = marks.unwalks; i < unwalk_cuts_.size(); ++i) {
+    if (unwalk_cuts_[i] < marks.end) return false;
+  }
+  const std::size_t count = marks.end - marks.begin;
+  if (walked_again_ + count > walked_ - walked_again_ + kRewalkSlack) return false;
+  // Copied: the walk again adds to visit_log_.
+  const std::vector<Hyperedge*> elements(
+      visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.begin),
+      visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.end));
+  // An and-join after it gathers this way with the first: the path after the join goes on once.
+  for (Hyperedge* element : elements) {
+    if (IsAndJoin(element)) return false;
+  }
+  ++rewalks_;
+  walked_again_ += count;
+  ForgetWalked(elements);
+  LqnLog(log_,
+         "Stub %s h%d: reached again by another way once the walk through it and on after it was "
+         "done; its plug-ins and the path after it are walked again for this way.\n",
+         stub->GetName(), stub->Number());
+  return true;
 }
 
 void LqnGenerator::WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach) {

@@ -289,7 +289,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"plugin-choice-leaves-by-two-exits",
                    "Stub S h4: the ways out of its plug-ins leave by 2 of its exits; each exit's "
                    "path goes on as often as the ways out by it.\n",
-                   ""}),
+                   ""},
+        // Both branches of an and-fork go into stub S, each by an entry of its own: the second
+        // walks plug-in "inner" and the path after S again, so that handle and after work on
+        // both branches (twice an arrival), not on the first alone.
+        GoldenCase{"stub-reached-on-two-branches",
+                   "Stub S h5: reached again by another way once the walk through it and on after "
+                   "it was done; its plug-ins and the path after it are walked again for this "
+                   "way.\n",
+                   "Stub S found at h5. (already visited)"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;
