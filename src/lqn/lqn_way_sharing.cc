@@ -255,7 +255,26 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
            from->Name().c_str(), static_cast<int>(ways.size()));
   }
   // Ways that took one branch where they parted part again further in: they are gathered
-  // behind a fork of their own.
+  // behind a fork of their own. Such a branch is as likely as its ways together (ways that part
+  // again side by side run together), and the branches' shares are measured against the sum of
+  // the branches so valued.
+  std::vector<std::size_t> branch_of(ways.size(), ways.size());
+  std::vector<double> branch_weight;
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (branch_of[i] != ways.size()) continue;
+    std::vector<Way> group_ways;
+    for (std::size_t j = i; j < ways.size(); ++j) {
+      if (branch_of[j] != ways.size() || (j != i && (!parted || taken[j] != taken[i]))) continue;
+      branch_of[j] = branch_weight.size();
+      group_ways.push_back(Way{ways[j]->BranchProbability(), lineages[j]});
+    }
+    branch_weight.push_back(Together(group_ways));
+  }
+  double branches_sum = 0.0;
+  for (double weight : branch_weight) branches_sum += weight;
+  const auto branch_share = [&](double weight) {
+    return branches_sum > 0.0 ? weight / branches_sum : share(weight);
+  };
   std::vector<bool> done(ways.size(), false);
   std::vector<std::pair<LqnActivity*, Lineage>> heads;
   for (std::size_t i = 0; i < ways.size(); ++i) {
@@ -272,7 +291,8 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     }
     if (group.size() <= 1) {
       done[i] = true;
-      ways[i]->SetBranchProbability(side_by_side ? 1.0 : share(ways[i]->BranchProbability()));
+      ways[i]->SetBranchProbability(side_by_side ? 1.0
+                                                 : branch_share(ways[i]->BranchProbability()));
       heads.emplace_back(ways[i], taken[i]);
       continue;
     }
@@ -280,7 +300,7 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
         from, group,
         PartingOf(group_lineages).side_by_side ? LqnActivity::AND_FORK : LqnActivity::OR_FORK);
     heads.emplace_back(gathering, taken[i]);
-    gathering->SetBranchProbability(side_by_side ? 1.0 : share(weight));
+    gathering->SetBranchProbability(side_by_side ? 1.0 : branch_share(branch_weight[branch_of[i]]));
     // The gathered ways keep their weights until they are parted in turn.
     std::vector<Way> group_ways;
     for (std::size_t k = 0; k < group.size(); ++k) {

@@ -157,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "of its own; it calls B_E1 on the first of those ways and B_E2 on the others, so "
                    "that no way waits for another branch's reply.\n",
                    "And Fork with 2 branches found at h3."},
+        // An or-fork in the called B: one half comes back to A for a0, the other reaches an
+        // and-fork whose two branches come back to A for a1 and a2. The half parted again runs
+        // its two ways together: A chooses it half of the times, not two thirds.
+        GoldenCase{"or-fork-then-and-fork-ways-back-in-caller",
+                   "Activity A_A5_AndFork: the path goes on from it on 2 ways, which run side by "
+                   "side as the branches of and-fork h5 do.\n",
+                   ""},
         // Stub S in A, without plug-ins, leads two ways: one works b1 in B and comes back to A
         // for a1, the other works a2 in A. S's call of B moves onto the first way, so that a2
         // does not wait for b1.
@@ -317,11 +324,11 @@ TEST_F(LqnGeneratorTest, DesignsASolverRefusedGiveModelsItTakes) {
       // Nine shares of 1/9 add up to 1 as written.
       {"or-fork-nine-equal-branches",
        "(0.111112) A_A2_OrBranch + (0.111111) A_A4_OrBranch + (0.111111) A_A5_OrBranch", ""},
-      // Four shares that add up to 1 in six decimals but not in doubles: the solver reads the
-      // fork as written. (How shares are written is shown by the model's own tests.)
+      // Four shares written in six decimals that add up to 1: the solver reads the fork as
+      // written. (How shares are written is shown by the model's own tests.)
       {"or-fork-shares-short-of-one-in-doubles",
-       "\n__plug___A5_OrFork -> (0.213955) __plug___A6 + (0.028736) __plug___A20_AndFork_AndFork "
-       "+ (0.554067) __plug___A15_SyncCall + (0.203242) work86_h57;\n",
+       "\n__plug___A5_OrFork -> (0.218668) __plug___A6 + (0.007343) __plug___A20_AndFork_AndFork "
+       "+ (0.566270) __plug___A15_SyncCall + (0.207719) work86_h57;\n",
        ""},
       // An and-fork outside every component, reached from LqnTask1, whose branches come back
       // there: the caller parts them itself and joins them, waiting for both. (The design takes
