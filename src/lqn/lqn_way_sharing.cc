@@ -412,16 +412,17 @@ void WaySharing::CallEachBranch(LqnActivity* from,
     }
     if (kept == heads.size() && answered[branch_of[h]] != kNoLineage) kept = h;
   }
-  // Only a branch that answers keeps the entry called, the others leaving its fork.
-  if (kept == heads.size()) return;
+  // A branch that answers keeps the entry called (the first, where none does), the others
+  // leaving its fork.
+  if (kept == heads.size()) kept = 0;
   LqnTask* callee = entry->Task();
   LqnTask* caller = from->Task();
   std::string entries;
   for (std::size_t h = 0; h < heads.size(); ++h) {
     LqnEntry* called = entry;
+    const std::size_t b = branch_of[h];
     if (h != kept) {
       // The branch leaves the fork and starts an entry of its own, which it answers.
-      const std::size_t b = branch_of[h];
       called = callee->NewEntry();
       LqnActivity* start = callee->NewActivity();
       LqnTask::Unlink(fork, branches[b]);
@@ -432,18 +433,18 @@ void WaySharing::CallEachBranch(LqnActivity* from,
         activity->SetEntry(called);
         if (activity->ReplyTo() == entry) activity->SetReply(called);
       }
-      if (answered[b] == kNoLineage) {
-        // A step of no work after the call answers; the call keeps its own place.
-        LqnActivity* reply = callee->NewActivity();
-        const int connection = through[b]->GetConnection();
-        reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
-                                                                   : LqnActivity::SEQUENCE);
-        if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
-          through[b]->SetConnection(LqnActivity::SEQUENCE);
-        callee->InsertActivity(reply, through[b]);
-        reply->SetReply(called);
-      }
       entries += (entries.empty() ? "" : ", ") + called->Name();
+    }
+    if (answered[b] == kNoLineage) {
+      // A step of no work after the call answers; the call keeps its own place.
+      LqnActivity* reply = callee->NewActivity();
+      const int connection = through[b]->GetConnection();
+      reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
+                                                                 : LqnActivity::SEQUENCE);
+      if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
+        through[b]->SetConnection(LqnActivity::SEQUENCE);
+      callee->InsertActivity(reply, through[b]);
+      reply->SetReply(called);
     }
     caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
   }
