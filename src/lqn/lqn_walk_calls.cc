@@ -303,6 +303,7 @@ void LqnGenerator::Forward(LqnActivity* sender, LqnEntry* entry, LqnEntry* targe
   }
   sender->SetCallTarget(target);
   sender->SetCallType(LqnActivity::SYNC);
+  if (!answered && !every_way && sender->Entry() == entry) ways_.AnsweredThrough(sender);
   LqnLog(log_,
          "Entry %s: %s calls %s and waits for its answer, as %s; the entry does not forward it.\n",
          entry->Name().c_str(), sender->Name().c_str(), target->Name().c_str(),

@@ -42,6 +42,7 @@ void WaySharing::Clear() {
   placed_.Clear();
   after_.Clear();
   moved_calls_.Clear();
+  answered_through_.Clear();
   returns_.clear();
   return_index_.Clear();
   entry_weights_.Clear();
@@ -370,50 +371,78 @@ void WaySharing::CallEachBranch(LqnActivity* from,
   if (fork == nullptr || fork->GetConnection() != LqnActivity::AND_FORK ||
       fork->Source() != parted_at || fork->ReplyTo() != nullptr)
     return;
-  // Each branch of the fork, with the fork branch its reply lies on: the branches must not meet
-  // again, each must answer at most once, on a branch that came back, and no two on the same.
+  // Each branch of the fork, with the fork branch it lies on and the one its reply lies on: the
+  // branches must not meet again, each must answer at most once, on its own fork branch, and
+  // no two on the same.
   const int depth = Depth(heads.front().second);
+  const auto at_depth = [this, depth, parted_at](const Way* placed) {
+    Lineage tag = placed != nullptr ? placed->lineage : kNoLineage;
+    while (tag != kNoLineage && Depth(tag) > depth) tag = Parent(tag);
+    return tag != kNoLineage && Depth(tag) == depth && tags_[tag].fork == parted_at ? tag
+                                                                                    : kNoLineage;
+  };
   std::vector<LqnActivity*> branches;
   for (LqnActivity* branch : fork->Successors()) branches.push_back(branch);
   std::vector<Lineage> answered(branches.size(), kNoLineage);
+  std::vector<Lineage> own(branches.size(), kNoLineage);
+  std::vector<LqnActivity*> through(branches.size(), nullptr);
   std::vector<std::vector<const LqnActivity*>> reached(branches.size());
   std::unordered_set<const LqnActivity*> seen;
   for (std::size_t b = 0; b < branches.size(); ++b) {
+    own[b] = at_depth(PlacedOn(branches[b]));
     reached[b] = Reached(branches[b], nullptr);
     for (const LqnActivity* activity : reached[b]) {
       if (activity == fork || !seen.insert(activity).second) return;
+      if (answered_through_.Has(activity))
+        through[b] = through[b] == nullptr ? const_cast<LqnActivity*>(activity) : fork;
       if (activity->ReplyTo() != entry) continue;
-      const Way* placed = PlacedOn(activity);
-      if (placed == nullptr || activity->GetCallType() != LqnActivity::NOCALL) return;
-      Lineage tag = placed->lineage;
-      while (tag != kNoLineage && Depth(tag) > depth) tag = Parent(tag);
+      if (activity->GetCallType() != LqnActivity::NOCALL) return;
+      const Lineage tag = at_depth(PlacedOn(activity));
       // A branch that answers more than once parts further in, and its ways would wait for
       // one another's replies in turn: it is left as it is.
-      if (tag == kNoLineage || Depth(tag) != depth || tags_[tag].fork != parted_at ||
-          answered[b] != kNoLineage)
-        return;
+      if (tag == kNoLineage || answered[b] != kNoLineage) return;
       answered[b] = tag;
     }
   }
-  // The branch that answers on each way on; every way on must have one, each its own.
+  // The branch each way on came back from; every way on must have one, each its own. A branch
+  // that came back without answering (its way came back through a call it makes, which passed
+  // the answer on) answers after that call once it is an entry of its own.
   std::vector<std::size_t> branch_of(heads.size(), branches.size());
+  std::size_t kept = heads.size();
   for (std::size_t h = 0; h < heads.size(); ++h) {
     for (std::size_t b = 0; b < branches.size(); ++b) {
       if (answered[b] == heads[h].second) branch_of[h] = b;
     }
+    for (std::size_t b = 0; b < branches.size() && branch_of[h] == branches.size(); ++b) {
+      if (answered[b] == kNoLineage && own[b] == heads[h].second) branch_of[h] = b;
+    }
     if (branch_of[h] == branches.size()) return;
+    const std::size_t b = branch_of[h];
+    // Of a branch that does not answer, one call must have passed the answer back, on the
+    // branch's own way, not parted further in.
+    const Way* through_way =
+        through[b] != nullptr && through[b] != fork ? PlacedOn(through[b]) : nullptr;
+    if (answered[b] == kNoLineage &&
+        (through_way == nullptr || through[b]->ReplyTo() != nullptr ||
+         through_way->lineage != own[b] || PlacedOn(branches[b]) == nullptr ||
+         PlacedOn(branches[b])->lineage != own[b]))
+      return;
     for (std::size_t k = 0; k < h; ++k) {
       if (branch_of[k] == branch_of[h]) return;
     }
+    if (kept == heads.size() && answered[branch_of[h]] != kNoLineage) kept = h;
   }
+  // A branch that answers keeps the entry called (the first, where none does), the others
+  // leaving its fork.
+  if (kept == heads.size()) kept = 0;
   LqnTask* callee = entry->Task();
   LqnTask* caller = from->Task();
   std::string entries;
   for (std::size_t h = 0; h < heads.size(); ++h) {
     LqnEntry* called = entry;
-    if (h > 0) {
+    const std::size_t b = branch_of[h];
+    if (h != kept) {
       // The branch leaves the fork and starts an entry of its own, which it answers.
-      const std::size_t b = branch_of[h];
       called = callee->NewEntry();
       LqnActivity* start = callee->NewActivity();
       LqnTask::Unlink(fork, branches[b]);
@@ -426,14 +455,27 @@ void WaySharing::CallEachBranch(LqnActivity* from,
       }
       entries += (entries.empty() ? "" : ", ") + called->Name();
     }
+    if (answered[b] == kNoLineage) {
+      // A step of no work after the call answers; the call keeps its own place.
+      LqnActivity* reply = callee->NewActivity();
+      const int connection = through[b]->GetConnection();
+      reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
+                                                                 : LqnActivity::SEQUENCE);
+      if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
+        through[b]->SetConnection(LqnActivity::SEQUENCE);
+      callee->InsertActivity(reply, through[b]);
+      reply->SetReply(called);
+    }
     caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
   }
   from->DropCall();
   if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
   LqnLog(log_,
          "Activity %s: the branches of and-fork h%d in %s each come back to it on a way of its "
-         "own; it calls %s on the first of those ways and %s on the others, so that no way waits "
-         "for another branch's reply.\n",
+         "own; it calls %s on %s and %s on the others, so that no way waits for another "
+         "branch's reply.\n",
          from->Name().c_str(), tags_[heads.front().second].fork_number, entry->Name().c_str(),
-         entry->Name().c_str(), entries.c_str());
+         entry->Name().c_str(),
+         kept == 0 ? "the first of those ways" : "the way its answer comes back on",
+         entries.c_str());
 }

@@ -78,6 +78,9 @@ class WaySharing {
   }
   // The path came into `entry` on a way as likely as `weight`.
   void CameInBy(const LqnEntry* entry, double weight) { entry_weights_.Add(entry, weight); }
+  // The path came back to a caller from the call `sender` makes, the answer passed back to the
+  // caller through it: its entry would be answered there, had it no other reply.
+  void AnsweredThrough(const LqnActivity* sender) { answered_through_.Add(sender, 1); }
   // How likely the way `activity` was placed on is; `otherwise` when none was told.
   double WeightOf(const LqnActivity* activity, double otherwise) const {
     const Way* placed = PlacedOn(activity);
@@ -118,7 +121,9 @@ class WaySharing {
   // entry it calls (`heads`: its ways on, with the fork branch each came back from): the entry
   // answers once, so the later branches' ways would wait for the first branch's reply. Each
   // branch that answers becomes an entry of its own, which the caller calls on the way that
-  // branch came back on. Only for an entry no one else calls or forwards to.
+  // branch came back on; a branch whose way came back through one call it makes, the answer
+  // passed back through it, answers after that call. Only for an entry no one else calls or
+  // forwards to.
   void CallEachBranch(LqnActivity* from, const std::vector<std::pair<LqnActivity*, Lineage>>& heads);
   // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
   // its ways and one of no work.
@@ -142,6 +147,8 @@ class WaySharing {
   static constexpr char kAfterStep = 1;
   static constexpr char kAfterReturn = 2;
   ModelActivityTable<char> after_;
+  // The calls the answer to a caller came back through (AnsweredThrough).
+  ModelActivityTable<char> answered_through_;
   // The steps that calls moved to (CallOnWaysBack), by the activity that made them.
   ModelActivityTable<LqnActivity*> moved_calls_;
   // How many activities call each entry, and entries forward to it, once the walk is done.

@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "of B_E1; A_A3 makes the call before that way, beside the others, which do not "
                    "wait for it.\n",
                    "Stub S h2 is empty - treat as a responsibility."},
+        // An and-fork in the called B: one branch goes on into C and comes back from there to
+        // A for a1, the other comes back to A for a2. The branch through C becomes an entry of
+        // its own, answered once C has answered it, so that a1 waits for c1 and a2 does not.
+        GoldenCase{"and-fork-in-callee-branch-back-through-another",
+                   "Activity A_A1: the branches of and-fork h3 in B_E1 each come back to it on a way "
+                   "of its own; it calls B_E1 on the way its answer comes back on and B_E2 on the "
+                   "others, so that no way waits for another branch's reply.\n",
+                   "FWD interaction processed."},
         GoldenCase{"and-fork-into-components-back-in-caller",
                    "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
                    "from a branch of a fork; the entry does not forward it.\n",

@@ -221,6 +221,8 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       {"work-two-outside-no-component", {{2, 1.0}, {3, 2.0}}, 3.0},
       // An and-fork in B: b1 (3) then a1 (3) on one branch, a2 (5) on the other.
       {"and-fork-in-callee-branches-back-in-caller", {{6, 3.0}, {9, 3.0}, {14, 5.0}}, 6.0},
+      // The same with b1 in C, which the first branch comes back to A from: c1 (3) then a1 (3).
+      {"and-fork-in-callee-branch-back-through-another", {{6, 3.0}, {9, 3.0}, {14, 5.0}}, 6.0},
       // Stub S (1) without plug-ins, then b1 (2) and a1 (1) on one way, a2 (2) on the other.
       {"stub-ways-out-one-through-call", {{2, 1.0}, {4, 2.0}, {7, 1.0}, {11, 2.0}}, 4.0},
       // A loop "3 times" round an or-fork of equal shares (1 and 2) and an or-join, then 4; the
