@@ -311,16 +311,26 @@ class ChainSearch {
       }
     }
     parts_ = FindStrongParts(next);
-    std::vector<std::vector<std::size_t>> members(parts_.cyclic.size());
-    for (std::size_t entry = 0; entry < entries; ++entry)
-      members[parts_.part[entry]].push_back(entry);
-    ways_back_.assign(members.size(), {});
+    // The entries of each part, in order: those of part p from members_from[p] on in `members`,
+    // one list for all the parts.
+    const std::size_t parts = parts_.cyclic.size();
+    std::vector<std::size_t> members_from(parts + 1, 0);
+    for (std::size_t entry = 0; entry < entries; ++entry) ++members_from[parts_.part[entry] + 1];
+    for (std::size_t part = 0; part < parts; ++part) members_from[part + 1] += members_from[part];
+    std::vector<std::size_t> members(entries);
+    {
+      std::vector<std::size_t> filled(members_from.begin(), members_from.end() - 1);
+      for (std::size_t entry = 0; entry < entries; ++entry)
+        members[filled[parts_.part[entry]]++] = entry;
+    }
+    ways_back_.assign(parts, {});
     const std::size_t most = 8 * entries + 64;
     std::size_t held = 0;
     // A part leads only to parts closed before it.
-    for (std::size_t part = 0; part < members.size(); ++part) {
+    for (std::size_t part = 0; part < parts; ++part) {
       std::vector<std::size_t>& back = ways_back_[part];
-      for (std::size_t entry : members[part]) {
+      for (std::size_t member = members_from[part]; member < members_from[part + 1]; ++member) {
+        const std::size_t entry = members[member];
         for (std::size_t to : next[entry]) {
           const std::size_t task = graph_.task_of[to];
           if (entries_of[task] > 1 || parts_.cyclic[parts_.part[to]]) back.push_back(task);

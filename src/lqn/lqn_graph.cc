@@ -83,8 +83,20 @@ bool TaskWorks(const LqnTask& task) {
 bool EntryWorks(const LqnEntry& entry) {
   if (entry.Forwards() && entry.ForwardTarget() != nullptr) return true;
   if (entry.FirstActivity() == nullptr) return false;
-  const auto graph = Reached(entry.FirstActivity(), nullptr);
-  return std::any_of(graph.begin(), graph.end(), Works);
+  // The graph as Reached goes through it, up to the first activity that works, in buffers kept
+  // for the next entry.
+  static ActivityMarks reached;
+  static std::vector<const LqnActivity*> found;
+  reached.Clear();
+  reached.Mark(entry.FirstActivity());
+  found.assign(1, entry.FirstActivity());
+  for (std::size_t at = 0; at < found.size(); ++at) {
+    if (Works(found[at])) return true;
+    for (const LqnActivity* next : Following(found[at])) {
+      if (reached.Mark(next)) found.push_back(next);
+    }
+  }
+  return false;
 }
 
 ActivityMarks Firsts(const LqnTask& task) {

@@ -94,7 +94,8 @@ bool LosesNothing(const SolverWalk& walk, const LqnActivity* join) {
 }  // namespace
 
 void PartJoinsNotGoneOnFrom(LqnTask* task, const std::function<void(const std::string&)>& note) {
-  SolverWalk walk;
+  // Kept for the next task: its tables, once grown, serve every task after.
+  static SolverWalk walk;
   for (std::size_t e = 0; e < task->Entries().size(); ++e) {
     LqnEntry* const entry = task->Entries()[e].get();
     if (entry->FirstActivity() == nullptr) continue;

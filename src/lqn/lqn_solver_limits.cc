@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "lqn/lqn.h"
@@ -76,10 +75,25 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
     tasks.push_back(std::move(facts));
   }
 
-  // The requests, task to task, and which tasks send requests that end at each entry.
+  // The requests, task to task, and which tasks send requests that end at each entry: a list
+  // of each entry's senders in `sent_by`, by the last place there plus one (0: none), each
+  // place holding the sender and the place before plus one. Kept in a few vectors, not a list
+  // of its own for each entry.
   EntryRequests requests;
-  EntryTable<std::vector<std::size_t>> senders(model.EntriesMade());
-  std::unordered_map<const LqnEntry*, const LqnEntry*> forwards;
+  struct Sender {
+    std::size_t task;
+    std::size_t before;
+  };
+  std::vector<Sender> sent_by;
+  EntryTable<std::size_t> senders(model.EntriesMade());
+  const auto for_each_sender = [&](const LqnEntry* entry, auto visit) {
+    const std::size_t* last = senders.Find(entry);
+    for (std::size_t at = last != nullptr ? *last : 0; at != 0; at = sent_by[at - 1].before)
+      visit(sent_by[at - 1].task);
+  };
+  // The entries that forward, and where each forwards to.
+  std::vector<const LqnEntry*> forwarding;
+  EntryTable<const LqnEntry*> forwards(model.EntriesMade());
   for (TaskFacts& facts : tasks) {
     const std::size_t from = place(facts.task);
     for (const auto& entry : facts.task->Entries()) {
@@ -93,10 +107,15 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
           facts.requests.emplace_back(to, down);
         else
           same->second = std::max(same->second, down);
-        if (sent.kind == -1)
-          forwards[entry.get()] = sent.to;
-        else
-          senders[sent.to].push_back(from);
+        if (sent.kind == -1) {
+          bool added = false;
+          forwards.Add(entry.get(), nullptr, &added) = sent.to;
+          if (added) forwarding.push_back(entry.get());
+        } else {
+          std::size_t& last = senders.Add(sent.to, 0);
+          sent_by.push_back(Sender{from, last});
+          last = sent_by.size();
+        }
       });
     }
   }
@@ -151,32 +170,45 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
   }
   ++layers;  // a processor may stand one below the deepest task
 
-  // Each layer's clients and stations, tasks only.
-  std::vector<std::unordered_set<std::size_t>> clients(static_cast<std::size_t>(layers) + 1);
+  // Each layer's clients and stations, tasks only. A client is listed in a layer as often as
+  // it is found there, and once when the lists are whole.
+  std::vector<std::vector<std::size_t>> clients(static_cast<std::size_t>(layers) + 1);
   std::vector<std::vector<int>> stations(static_cast<std::size_t>(layers) + 1);
   for (const TaskFacts& facts : tasks) {
     if (facts.task->IsReference() || facts.layer == 0) continue;
     const std::size_t layer = static_cast<std::size_t>(facts.layer);
     stations[layer].push_back(facts.entries);
-    for (const auto& entry : facts.task->Entries()) {
-      const std::vector<std::size_t>* sent = senders.Find(entry.get());
-      if (sent != nullptr) clients[layer].insert(sent->begin(), sent->end());
-    }
+    for (const auto& entry : facts.task->Entries())
+      for_each_sender(entry.get(), [&](std::size_t from) { clients[layer].push_back(from); });
   }
   // A request that an entry forwards makes its sender a client of where it is forwarded to.
-  for (const auto& [entry, to] : forwards) {
-    const std::vector<std::size_t>* sent = senders.Find(entry);
-    if (sent == nullptr) continue;
-    std::unordered_set<const LqnEntry*> passed{entry};
-    for (const LqnEntry* target = to; target != nullptr && passed.insert(target).second;) {
+  EntryMarks passed(model.EntriesMade());
+  for (const LqnEntry* entry : forwarding) {
+    if (senders.Find(entry) == nullptr) continue;
+    passed.Clear();
+    passed.Mark(entry);
+    for (const LqnEntry* target = *forwards.Find(entry); target != nullptr && passed.Mark(target);) {
       // (A target in a task that is not written, which no mended model holds, counts at the
       // first task's layer.)
       const std::size_t at = place(target->Task());
       const std::size_t layer = static_cast<std::size_t>(tasks[at != kNone ? at : 0].layer);
-      if (layer != 0) clients[layer].insert(sent->begin(), sent->end());
-      auto further = forwards.find(target);
-      target = further != forwards.end() ? further->second : nullptr;
+      if (layer != 0)
+        for_each_sender(entry, [&](std::size_t from) { clients[layer].push_back(from); });
+      const LqnEntry* const* further = forwards.Find(target);
+      target = further != nullptr ? *further : nullptr;
     }
+  }
+  // Each client once in each layer: a task's mark is the last layer that listed it, plus one.
+  std::vector<std::size_t> listed_in(tasks.size(), 0);
+  for (std::size_t layer = 0; layer < clients.size(); ++layer) {
+    std::vector<std::size_t>& listed = clients[layer];
+    std::size_t kept = 0;
+    for (const std::size_t client : listed) {
+      if (listed_in[client] == layer + 1) continue;
+      listed_in[client] = layer + 1;
+      listed[kept++] = client;
+    }
+    listed.resize(kept);
   }
 
   // A layer's chains and memory, with the processors placed on it.
@@ -184,14 +216,27 @@ LqnSolverMemory SolverMemory(const Lqn& model) {
     int chains = 0;
     double bytes = 0.0;
   };
+  // The clients of the layer being measured, with the processors' clients placed on it, each
+  // once: a task's mark is the count of measures when it was last taken, the measures counted
+  // in `measures`.
+  std::vector<std::size_t> all;
+  std::vector<std::size_t> taken(tasks.size(), 0);
+  std::size_t measures = 0;
   const auto measure =
       [&](std::size_t layer,
           const std::vector<const std::pair<int, std::vector<std::size_t>>*>& placed) {
-        std::unordered_set<std::size_t> all = clients[layer];
+        ++measures;
+        all.clear();
+        const auto take = [&](std::size_t client) {
+          if (taken[client] == measures) return;
+          taken[client] = measures;
+          all.push_back(client);
+        };
+        for (const std::size_t client : clients[layer]) take(client);
         std::vector<int> entries = stations[layer];
         for (const auto* processor : placed) {
           entries.push_back(processor->first);
-          all.insert(processor->second.begin(), processor->second.end());
+          for (const std::size_t client : processor->second) take(client);
         }
         Layer measured;
         for (std::size_t client : all) {

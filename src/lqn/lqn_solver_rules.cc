@@ -303,12 +303,12 @@ void SolverWalk::Remember(const Beyond& beyond, std::size_t idle_from) const {
 }
 
 std::size_t SolverWalk::Push(std::size_t stack, const LqnActivity* fork) {
-  std::vector<std::pair<const LqnActivity*, std::size_t>>& made = pushed_[stack];
-  for (const auto& [on_top, pushed] : made) {
-    if (on_top == fork) return pushed;
+  for (std::size_t pushed = stacks_[stack].last_pushed; pushed != 0;
+       pushed = stacks_[pushed].pushed_before) {
+    if (stacks_[pushed].fork == fork) return pushed;
   }
-  stacks_.push_back(Stacked{fork, stack});
-  made.emplace_back(fork, stacks_.size() - 1);
+  stacks_.push_back(Stacked{fork, stack, 0, stacks_[stack].last_pushed});
+  stacks_[stack].last_pushed = stacks_.size() - 1;
   return stacks_.size() - 1;
 }
 
@@ -405,23 +405,17 @@ void SolverWalk::Match(const LqnActivity* from, LqnActivity* join) {
 
 void SolverWalk::MatchJoins(LqnActivity* first) {
   stacks_.assign(1, Stacked{nullptr, 0});
-  pushed_.clear();
   gone_down_.Clear();
+  gone_down_from_.clear();
   on_path_.Clear();
   settled_.Clear();
   fork_depth_.Clear();
   path_forks_.clear();
-  // A way down: the activity it is at, the forks on the solver's stack there, the next of its
-  // successors to go down to, and whether every join below is settled so far.
-  struct Down {
-    LqnActivity* at;
-    std::size_t stack;
-    std::size_t next = 0;
-    bool settled = true;
-  };
-  std::vector<Down> path{Down{first, 0}};
+  std::vector<Down>& path = down_path_;
+  path.assign(1, Down{first, 0});
   on_path_.Mark(first);
-  gone_down_.Add(first, {}).push_back(0);
+  gone_down_from_.push_back(GoneDown{0, 0});
+  gone_down_.Add(first, 0) = gone_down_from_.size();
   while (!path.empty()) {
     Down& down = path.back();
     LqnActivity* const at = down.at;
@@ -458,12 +452,16 @@ void SolverWalk::MatchJoins(LqnActivity* first) {
       down.settled = false;
       continue;
     }
-    std::vector<std::size_t>& stacks = gone_down_.Add(next, {});
-    if (std::find(stacks.begin(), stacks.end(), stack) != stacks.end()) {
+    std::size_t& last = gone_down_.Add(next, 0);
+    std::size_t gone = last;
+    while (gone != 0 && gone_down_from_[gone - 1].stack != stack)
+      gone = gone_down_from_[gone - 1].before;
+    if (gone != 0) {
       down.settled = false;
       continue;
     }
-    stacks.push_back(stack);
+    gone_down_from_.push_back(GoneDown{stack, last});
+    last = gone_down_from_.size();
     on_path_.Mark(next);
     path.push_back(Down{next, stack});
   }

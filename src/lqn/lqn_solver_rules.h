@@ -236,14 +236,32 @@ class SolverWalk {
   std::vector<const LqnActivity*> joins_matched_;  // in the order they were matched
   std::vector<Way> ways_;
   // The solver's fork stacks: 0 is the empty one; each other one a fork and the stack below it.
+  // The stacks pushed onto one are a list: the last pushed, and from each the one pushed before
+  // it onto the same stack (0 ends the list, as the empty stack is pushed onto none).
   struct Stacked {
     const LqnActivity* fork;
     std::size_t below;
+    std::size_t last_pushed = 0;
+    std::size_t pushed_before = 0;
   };
   std::vector<Stacked> stacks_;
-  std::unordered_map<std::size_t, std::vector<std::pair<const LqnActivity*, std::size_t>>> pushed_;
-  // Of each activity, the fork stacks it was gone down from.
-  ActivityTable<std::vector<std::size_t>> gone_down_;
+  // Of each activity, the fork stacks it was gone down from: a list in `gone_down_from_`, its
+  // last place there plus one (0: none).
+  struct GoneDown {
+    std::size_t stack;
+    std::size_t before;  // the place of the one before, plus one (0: none)
+  };
+  ActivityTable<std::size_t> gone_down_;
+  std::vector<GoneDown> gone_down_from_;
+  // A way down: the activity it is at, the forks on the solver's stack there, the next of its
+  // successors to go down to, and whether every join below is settled so far.
+  struct Down {
+    LqnActivity* at;
+    std::size_t stack;
+    std::size_t next = 0;
+    bool settled = true;
+  };
+  std::vector<Down> down_path_;
   ActivityMarks on_path_;
   // The activities below which every join is matched, or waits for its branches.
   ActivityMarks settled_;

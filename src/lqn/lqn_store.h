@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -15,10 +16,16 @@
 template <typename T>
 class LqnStore {
  public:
+  // Deletes nothing: a pointer to an item of a store that a list keeps as it keeps the objects
+  // it owns, while the store deletes the item.
+  struct Held {
+    void operator()(T*) const {}
+  };
+  using Pointer = std::unique_ptr<T, Held>;
+
   LqnStore() = default;
   ~LqnStore() {
-    ForEach([](T& item) { item.~T(); });
-    for (const Block& block : blocks_) ::operator delete(block.memory);
+    Clear([](const T&) {});
   }
 
   LqnStore(const LqnStore&) = delete;
@@ -44,6 +51,20 @@ class LqnStore {
   }
 
   std::size_t size() const { return size_; }
+
+  // Calls `last_look` on every item, in the order they were made, and deletes it then, in one
+  // pass over the store's memory; the store is empty after.
+  template <typename Visit>
+  void Clear(Visit last_look) {
+    ForEach([&last_look](T& item) {
+      last_look(static_cast<const T&>(item));
+      item.~T();
+    });
+    for (const Block& block : blocks_) ::operator delete(block.memory);
+    blocks_.clear();
+    used_ = 0;
+    size_ = 0;
+  }
 
   // Calls `visit` on every item, in the order they were made.
   template <typename Visit>

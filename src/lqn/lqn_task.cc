@@ -66,7 +66,7 @@ LqnTask::~LqnTask() {
     if (activity->IsVerbose()) LqnTrace("%s ", activity->Name().c_str());
   }
   LqnTrace("...and %d unconnected activities", UnconnectedCount());
-  owned_.ForEach([](const LqnActivity& activity) {
+  owned_.Clear([](const LqnActivity& activity) {
     if (!activity.IsConnected() && activity.IsVerbose()) LqnTrace("%s ", activity.Name().c_str());
   });
   LqnTrace("...done!\n");
@@ -93,8 +93,8 @@ std::unique_ptr<LqnTask> LqnTask::NewForkTask() {
 }
 
 LqnEntry* LqnTask::NewEntry() {
-  entries_.push_back(std::make_unique<LqnEntry>(stem_ + "_E" + std::to_string(++entry_counter_),
-                                                this, static_cast<int>(entries_.size())));
+  entries_.emplace_back(made_entries_.Emplace(stem_ + "_E" + std::to_string(++entry_counter_),
+                                              this, static_cast<int>(entries_.size())));
   entries_.back()->SetNumber((*entries_made_)++);
   return entries_.back().get();
 }
@@ -102,8 +102,8 @@ LqnEntry* LqnTask::NewEntry() {
 LqnEntry* LqnTask::NewRefEntry() {
   std::string name = stem_ + "_RefE";
   if (++ref_entry_counter_ > 1) name += std::to_string(ref_entry_counter_);
-  entries_.push_back(
-      std::make_unique<LqnEntry>(std::move(name), this, static_cast<int>(entries_.size())));
+  entries_.emplace_back(
+      made_entries_.Emplace(std::move(name), this, static_cast<int>(entries_.size())));
   entries_.back()->SetNumber((*entries_made_)++);
   return entries_.back().get();
 }
@@ -249,7 +249,7 @@ void LqnTask::LeaveOut(const std::vector<LqnEntry*>& entries) {
     }
   }
   Unlist(graphs);
-  std::vector<std::unique_ptr<LqnEntry>> kept;
+  std::vector<LqnStore<LqnEntry>::Pointer> kept;
   for (auto& entry : entries_) {
     if (std::find(entries.begin(), entries.end(), entry.get()) != entries.end()) {
       left_out_.push_back(std::move(entry));

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "lqn/lqn_activity.h"
+#include "lqn/lqn_entry.h"
 #include "lqn/lqn_store.h"
 
 class Hyperedge;
 class LqnDevice;
-class LqnEntry;
 class Loop;
 class ResponsibilityReference;
 class Stub;
@@ -62,7 +62,7 @@ class LqnTask {
   std::unique_ptr<LqnTask> NewForkTask();
   LqnEntry* NewEntry();
   LqnEntry* NewRefEntry();
-  const std::vector<std::unique_ptr<LqnEntry>>& Entries() const { return entries_; }
+  const std::vector<LqnStore<LqnEntry>::Pointer>& Entries() const { return entries_; }
   // Takes the entries out of the task, with the activities of their graphs: they are no longer
   // listed or written, and live on until the task goes.
   void LeaveOut(const std::vector<LqnEntry*>& entries);
@@ -144,11 +144,13 @@ class LqnTask {
   int loop_counter_ = 0;
   int fork_counter_ = 0;
   int activity_counter_ = 0;
-  std::vector<std::unique_ptr<LqnEntry>> entries_;
+  // Every entry, listed or left out; they lie together, each task's, and go with the task.
+  LqnStore<LqnEntry> made_entries_;
+  std::vector<LqnStore<LqnEntry>::Pointer> entries_;
   // The count its entries are numbered from: the model's, or the task's own.
   std::size_t own_entries_made_ = 0;
   std::size_t* entries_made_ = &own_entries_made_;
-  std::vector<std::unique_ptr<LqnEntry>> left_out_;
+  std::vector<LqnStore<LqnEntry>::Pointer> left_out_;
   LqnStore<LqnActivity> owned_;  // every activity, linked or not
   // Unlist leaves a hole (null) where each activity was, closed when the list is next read:
   // unlisting costs what it takes out, however many times a mend unlists in a row. An activity's
