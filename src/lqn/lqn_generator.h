@@ -441,6 +441,13 @@ class LqnGenerator {
   std::size_t BeginPluginWalk(Map* plugin);
   void EndPluginWalk(Map* plugin, std::size_t begun);
   void End2Lqn(Hyperedge* end_point);
+  // A way of a loop's body that ends at `end_point` (named `name`) away from the body's task,
+  // which waits for it, comes back to that task, its calls since waited for, and ends there.
+  // False, and nothing done, otherwise. `in_plugin`: the way ends inside a stub's plug-in.
+  bool EndWhereWaitedFor(Hyperedge* end_point, const std::string& name, bool in_plugin);
+  // Whether a way still to walk parted from the branch's after it left `task`, with the calls
+  // since: the entries that would bring this way back to `task` are that way's too.
+  bool WayToWalkLeftAfter(const LqnTask* task) const;
   void Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following);
   void Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following, const char* error);
   // Pops every message of `stack` (the current one by default); calls never answered become
@@ -469,6 +476,8 @@ class LqnGenerator {
     LqnTask* body;
     std::unordered_set<const LqnTask*> waiting;
     std::unordered_map<const LqnTask*, LqnTask*> stand_ins;
+    // The innermost and-fork whose branch the loop lies on; null for none.
+    const void* side_by_side;
   };
   // The loop bodies being walked, the innermost last.
   std::vector<LoopScope> loop_scopes_;

@@ -2,6 +2,7 @@
 // as a task of its own that the loop head calls, with stand-ins for the tasks that wait on it.
 #include "lqn/lqn_generator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "design/map.h"
@@ -74,6 +75,43 @@ LqnTask* LqnGenerator::LoopBodyTask(LqnTask* task) {
   return stand_in;
 }
 
+bool LqnGenerator::WayToWalkLeftAfter(const LqnTask* task) const {
+  return walks_on_ > 0 && std::any_of(work_.begin(), work_.end(), [task](const Work& work) {
+           return work.kind == Work::WALK_ON && work.stack != nullptr &&
+                  work.stack->FindTask(task) != 0 && work.at.activity != nullptr &&
+                  work.at.activity->Task() != task;
+         });
+}
+
+bool LqnGenerator::EndWhereWaitedFor(Hyperedge* end_point, const std::string& name,
+                                     bool in_plugin) {
+  if (loop_scopes_.empty()) return false;
+  // A way of a loop's body that ends in another task than the body's: each pass of the body
+  // waits for it, as for a way that comes back round to the loop, so its calls wait for their
+  // answers, and it ends in the body's task.
+  const LoopScope& scope = loop_scopes_.back();
+  LqnTask* body_task = scope.body;
+  if (PositionTask() == body_task || current_stack_->FindTask(body_task) == 0) return false;
+  if (in_plugin) {
+    // So does a way that ends inside a stub's plug-in, off the branches of the body's and-forks,
+    // where the body's call is not sent already (by another of its ways that ended) and no way
+    // still to walk shares the entries between.
+    const LqnActivity* caller = current_stack_->MessageFrom(body_task)->SourceActivity();
+    if (ways_.InnermostSideBySide(at_.lineage) != scope.side_by_side || caller == nullptr ||
+        caller->GetCallType() == LqnActivity::ASYNC || WayToWalkLeftAfter(body_task))
+      return false;
+    LqnLog(log_,
+           "Loop h%d: a way of its body ends inside a plug-in at %s h%d; it comes back to %s "
+           "there, so that each pass waits for its calls.\n",
+           scope.loop->Number(), name.c_str(), end_point->Number(), body_task->Name().c_str());
+  }
+  LqnTrace("The way ends back in task '%s', which waits for it.\n", body_task->Name().c_str());
+  EnterAnew(body_task);
+  Place(body_task, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+  DrainStack();
+  return true;
+}
+
 void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   Visit(end_point);
   const std::string name = NameOr(end_point, "End");
@@ -92,26 +130,19 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
     if (!stub->IsPluginPointBound(result, current_map_)) {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
-      Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
-      DrainStack();
+      if (!EndWhereWaitedFor(end_point, name, true)) {
+        Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+        DrainStack();
+      }
     }
     LqnTrace("\n");
     return;
   }
 
   LqnTrace("End %s reached at h%d.\n", name.c_str(), end_point->Number());
-  if (!loop_scopes_.empty()) {
-    // A way of a loop's body that ends in another task than the body's: each pass of the body
-    // waits for it, as for a way that comes back round to the loop, so its calls wait for their
-    // answers, and it ends in the body's task.
-    LqnTask* body_task = loop_scopes_.back().body;
-    if (PositionTask() != body_task && current_stack_->FindTask(body_task) != 0) {
-      EnterAnew(body_task);
-      Place(body_task, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
-      DrainStack();
-      LqnTrace("\n");
-      return;
-    }
+  if (EndWhereWaitedFor(end_point, name, false)) {
+    LqnTrace("\n");
+    return;
   }
   LqnTask* task = TaskOf(end_point);
   if (task != nullptr) {
@@ -167,7 +198,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   const Position after_head = at_;
 
   LqnTask* body_task = model_->NewLoopTask(task);
-  LoopScope scope{loop, body_task, {}, {}};
+  LoopScope scope{loop, body_task, {}, {}, ways_.InnermostSideBySide(at_.lineage)};
   if (!loop_scopes_.empty()) scope.waiting = loop_scopes_.back().waiting;
   scope.waiting.insert(task);
   for (const LqnTask* waiting : current_stack_->SourceTasks()) scope.waiting.insert(waiting);

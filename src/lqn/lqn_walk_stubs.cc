@@ -254,8 +254,10 @@ void LqnGenerator::PluginBranch(const std::shared_ptr<PluginWalk>& walk, std::si
   at_.weight = walk->weight * walk->shares[index];
   at_.lineage = BranchLineage(walk->stub, false, walk->lineage);
   if (again) {
-    entry->SetConnection(LqnActivity::END_ACTIVITY);
-    DrainStack();
+    if (!EndWhereWaitedFor(start, NameOr(start, "PluginIn"), true)) {
+      entry->SetConnection(LqnActivity::END_ACTIVITY);
+      DrainStack();
+    }
     FinishPluginBranch(walk, index);
     return;
   }
@@ -353,8 +355,10 @@ void LqnGenerator::StaticStub2Lqn(Stub* stub, Hyperedge* from, LqnTask* task,
     return;
   }
   if (EntersOwnPlugin(stub, plugin)) {
-    Place(task, start, NameOr(start, "PluginIn"))->SetConnection(LqnActivity::END_ACTIVITY);
-    DrainStack();
+    if (!EndWhereWaitedFor(start, NameOr(start, "PluginIn"), true)) {
+      Place(task, start, NameOr(start, "PluginIn"))->SetConnection(LqnActivity::END_ACTIVITY);
+      DrainStack();
+    }
     return;
   }
   if (start->IsVisited())

@@ -116,6 +116,14 @@ std::vector<LqnTask*> Mstack::SourceTasks() const {
   return tasks;
 }
 
+const LqnMessage* Mstack::MessageFrom(const LqnTask* task) const {
+  if (FindTask(task) == 0) return nullptr;
+  for (auto message = messages_.rbegin(); message != messages_.rend(); ++message) {
+    if ((*message)->SourceTask() == task) return message->get();
+  }
+  return nullptr;
+}
+
 int Mstack::FindTask(const LqnTask* task) const {
   if (task == nullptr) {
     LqnTrace("ERROR Mstack%d FindTask: cannot find NULL task!\n", number_);

@@ -38,6 +38,8 @@ class Mstack {
   int FindTask(const LqnTask* task) const;
   // The task the topmost message to `task` comes from.
   LqnTask* GetTaskPreviousTo(const LqnTask* task) const;
+  // The topmost message that comes from `task`; null for none.
+  const LqnMessage* MessageFrom(const LqnTask* task) const;
   // The tasks the messages come from, the bottom one's first.
   std::vector<LqnTask*> SourceTasks() const;
   std::unique_ptr<Mstack> Copy(int number) const;

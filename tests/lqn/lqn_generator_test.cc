@@ -192,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",
                    "Task 'A_Loop1' stands in for task 'A_', which waits on the loop."},
+        // A loop outside every component whose body is a stub: its plug-in works in B and ends
+        // at an end point bound to no exit. The way comes back to the body's task there, so that
+        // each pass waits for B.
+        GoldenCase{"wait-loop-body-ends-in-plug-in",
+                   "Loop h4: a way of its body ends inside a plug-in at stop h18; it comes back to "
+                   "DefaultTask1_Loop1 there, so that each pass waits for its calls.\n",
+                   "The way ends back in task 'DefaultTask1_Loop1', which waits for it."},
         // A called component whose or-fork sends two branches back to the caller and ends the
         // third inside: the third way replies where it ends, and the caller goes on in two ways
         // as likely as the branches that came back, or, as likely as the third, does nothing.

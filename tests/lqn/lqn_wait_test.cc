@@ -74,6 +74,11 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
       {"wait-loop-outside-body-ends-in-component",
        11.0,
        {"\ny DefaultTask1_Loop1_A1_SyncCall B_E1 1.000000\n"}},
+      // The same loop, whose body is a stub outside every component: its plug-in works b1 in B
+      // and ends at an end point bound to no exit. Each pass still waits for b1.
+      {"wait-loop-body-ends-in-plug-in",
+       11.0,
+       {"\ny DefaultTask1_Loop1_A2_SyncCall B_E1 1.000000\n"}},
       // The loop's body works back in the start's own component, three times 2.
       {"loop-body-back-in-caller", 6.0, {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
       // An and-fork outside every component reached from A, one branch working back in A (3),
