@@ -507,14 +507,7 @@ class ReplyMender {
       return;
     }
     if (connection == LqnActivity::SEND_REPLY) return;  // it replies to another entry
-    LqnTask* task = activity->Task();
-    LqnActivity* reply = task->NewActivity();
-    reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
-                                                               : LqnActivity::SEQUENCE);
-    if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
-      activity->SetConnection(LqnActivity::SEQUENCE);
-    task->InsertActivity(reply, activity);
-    reply->SetReply(entry_);
+    LqnActivity* reply = activity->Task()->NewReplyAfter(activity, entry_);
     note_("Entry " + entry_->Name() + ": the way through it that ends at " +
           activity->Description() + " sent no reply to its synchronous call; " + reply->Name() +
           ", added after it, replies.");

@@ -93,8 +93,8 @@ std::unique_ptr<LqnTask> LqnTask::NewForkTask() {
 }
 
 LqnEntry* LqnTask::NewEntry() {
-  entries_.emplace_back(made_entries_.Emplace(stem_ + "_E" + std::to_string(++entry_counter_),
-                                              this, static_cast<int>(entries_.size())));
+  entries_.emplace_back(made_entries_.Emplace(stem_ + "_E" + std::to_string(++entry_counter_), this,
+                                              static_cast<int>(entries_.size())));
   entries_.back()->SetNumber((*entries_made_)++);
   return entries_.back().get();
 }
@@ -164,6 +164,18 @@ LqnActivity* LqnTask::AppendActivity(Hyperedge* source, const std::string& suffi
   LqnActivity* activity = NewActivity(source, suffix);
   AddActivity(activity, placement);
   return activity;
+}
+
+LqnActivity* LqnTask::NewReplyAfter(LqnActivity* activity, LqnEntry* entry) {
+  const int connection = activity->GetConnection();
+  LqnActivity* reply = NewActivity();
+  reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
+                                                             : LqnActivity::SEQUENCE);
+  if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
+    activity->SetConnection(LqnActivity::SEQUENCE);
+  InsertActivity(reply, activity);
+  reply->SetReply(entry);
+  return reply;
 }
 
 void LqnTask::InsertActivity(LqnActivity* activity, LqnActivity* before) {

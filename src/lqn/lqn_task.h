@@ -82,6 +82,9 @@ class LqnTask {
   }
   // Puts the activity right after `before`, which it leads to whatever followed `before`.
   void InsertActivity(LqnActivity* activity, LqnActivity* before);
+  // A new step of no work right after `activity` that replies to `entry`; it ends the way, or its
+  // branch, where `activity` did.
+  LqnActivity* NewReplyAfter(LqnActivity* activity, LqnEntry* entry);
   // Links both ways, or not at all when either activity refuses the link; the later activity
   // joins the graph of the entry the earlier one is in.
   static void LinkActivities(LqnActivity* before, LqnActivity* after);

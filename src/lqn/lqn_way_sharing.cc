@@ -457,14 +457,7 @@ void WaySharing::CallEachBranch(LqnActivity* from,
     }
     if (answered[b] == kNoLineage) {
       // A step of no work after the call answers; the call keeps its own place.
-      LqnActivity* reply = callee->NewActivity();
-      const int connection = through[b]->GetConnection();
-      reply->SetConnection(connection == LqnActivity::BRANCH_END ? LqnActivity::BRANCH_END
-                                                                 : LqnActivity::SEQUENCE);
-      if (connection == LqnActivity::BRANCH_END || connection == LqnActivity::END_ACTIVITY)
-        through[b]->SetConnection(LqnActivity::SEQUENCE);
-      callee->InsertActivity(reply, through[b]);
-      reply->SetReply(called);
+      callee->NewReplyAfter(through[b], called);
     }
     caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
   }
