@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -405,6 +406,13 @@ LqnActivity* GatherBranchEnds(LqnTask* task, LqnEntry* entry, LqnActivity* fork)
   return closed.at(fork);
 }
 
+// A count of replies as a solver writes it, with two decimals.
+std::string ReplyCount(double replies) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", replies);
+  return text;
+}
+
 }  // namespace
 
 void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
@@ -451,6 +459,13 @@ void MendRepliesAsSolverCounts(Lqn* model, const LqnNote& note) {
              "again three times in a row there, and the model keeps them.");
       }
       const double replies = walk->Replies(entry);
+      if (replies > 1.0) {
+        note("Entry " + entry->Name() + ": a solver counts " + ReplyCount(replies) +
+             " replies on the ways through it: a reply comes after a fork one branch of which " +
+             "replied before it, and a solver refuses the model (a duplicate reply); the model " +
+             "keeps the replies where the paths make them.");
+        continue;
+      }
       // Only a count a hair below 1: a way without its reply is no matter of rounding.
       if (replies == 1.0 || replies < 0.99 || replies > 1.0) continue;
       const std::vector<LqnActivity*> forks = walk->OrForks();

@@ -23,7 +23,7 @@ namespace {
 class LqnRandomDesignTest : public LqnDesignTest,
                             public ::testing::WithParamInterface<SeedSlice> {};
 
-// What a solver refuses that no mend undoes, and the line of the log that names it.
+// What a solver refuses, or loses, that no mend undoes, and the line of the log that names it.
 struct NamedRefusal {
   const char* problem;
   const char* log;
@@ -31,9 +31,13 @@ struct NamedRefusal {
 constexpr NamedRefusal kNamedRefusals[] = {
     {"must reply", "and a solver counts no reply made before a fork"},
     {"replies", "and a solver counts no reply made before a fork"},
+    {"duplicate reply", "and a solver refuses the model (a duplicate reply)"},
+    {"replies", "and a solver refuses the model (a duplicate reply)"},
     {"has a cycle in activity graph", "refuses the graph as a cycle in the activity graph"},
     {"has a cycle in call graph", "a cycle in the call graph that a solver refuses"},
     {"accepts both rendezvous and send-no-reply", "wait for its reply and requests that do not"},
+    {"lies after a join a solver does not go on from",
+     "and the solver loses the work and requests after"},
 };
 
 TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogNames) {
@@ -73,6 +77,12 @@ TEST_P(LqnRandomDesignTest, EveryModelPassesTheCheckerOrIsRefusedForAKindItsLogN
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedSlices, LqnRandomDesignTest, ::testing::ValuesIn(SeedRange(1, 300, 6)),
+                         SeedSliceName);
+// Designs past those slices whose models a solver refuses, of each kind the log names: a reply
+// after a fork one branch of which replied (2284, 4156), replies before a fork (2745), a cycle in
+// the activity graph (10204) and in the call graph (11039).
+INSTANTIATE_TEST_SUITE_P(Refused, LqnRandomDesignTest,
+                         ::testing::Values(SeedSlice{{2284, 2745, 4156, 10204, 11039}, "Refused"}),
                          SeedSliceName);
 
 using LqnRandomLogTest = LqnDesignTest;
