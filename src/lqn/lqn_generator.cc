@@ -694,6 +694,8 @@ void LqnGenerator::Start2Lqn(Hyperedge* element) {
 }
 
 void LqnGenerator::Traverse(Hyperedge* from, Hyperedge* to) {
+  // The way out of a ring is walked once the ring's body is done.
+  if (LeavesRing(from, to)) return;
   const int type = to->EdgeType();
   const bool may_return = type == kEdgeLoop || type == kEdgeStub || type == kEdgeOrJoin ||
                           (type == kEdgeSynchronization && SynchronizationKind(to) == 6);

@@ -108,6 +108,16 @@ class LqnGenerator {
     Hyperedge* next;
     bool ended;  // the position's activity ends the way itself (the stand-in of a plug-in)
   };
+  // A ring through an or-join: ways from it that come back to it, `back` of each pass (by the
+  // shares of the or-forks on the way), by `inputs` of its inputs, and the ways that leave the
+  // ring, from or-forks in the join's component, each with its share of the ways out. No ring:
+  // `inputs` 0.
+  struct Ring {
+    double back = 0.0;
+    int inputs = 0;
+    std::vector<Branch> exits = {};
+    std::vector<float> exit_shares;
+  };
   // A join the walk has reached, with the activities that ended the branches that arrived.
   // A way that came to a join: the activity that ends its branch there and its pending calls
   // (none for the ways out of a stub's plug-ins, which never walk on by themselves).
@@ -139,6 +149,9 @@ class LqnGenerator {
     bool after_known = false;
     Stub* after_stub = nullptr;  // the stub whose plug-in the path after it was walked in
     bool walking_again = false;  // a later branch walks the path after it again
+    // An or-join that a way from it comes back to (RingAt): the path after it goes round as a
+    // loop's body, and the inputs that come back round are not waited for.
+    Ring ring = Ring{};
   };
   // A branch that comes to an or-join through another entry than the one the join goes on in:
   // an activity graph cannot join another entry's graph, so the branch walks the path after the
@@ -449,6 +462,24 @@ class LqnGenerator {
   // since: the entries that would bring this way back to `task` are that way's too.
   bool WayToWalkLeftAfter(const LqnTask* task) const;
   void Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following);
+  // The body of a loop or ring whose head is `head` in `task`: walked from `body` in a task of
+  // its own that the head calls, then the path goes on from `loop` to `exit` (for a ring, along
+  // its ways out: `exit` null).
+  void WalkLoopBody(Hyperedge* loop, LqnTask* task, LqnActivity* head, Hyperedge* body,
+                    Hyperedge* exit, const Ring& ring);
+  // After a ring's body: on along its way out, or its ways out as alternatives by their shares.
+  void LeaveRing(Hyperedge* join, const Ring& ring);
+  // A way of the innermost loop's body back at its loop or ring: the calls it made on the way
+  // wait for their answers, at each pass.
+  void BackRound();
+  // The ring through or-join `join` (see Ring), or none where the design holds none the model
+  // can go round: ways that part other than at or-forks, stubs with plug-ins, loops, rings
+  // inside it, another way in, a way out from another component, or none.
+  Ring RingAt(Hyperedge* join);
+  // The path goes on from an or-join: round its ring as a loop, or on.
+  void GoOnFromJoinElement(Hyperedge* join, const Ring& ring);
+  // Whether the walk from `from` to `to` leaves the ring whose body is being walked.
+  bool LeavesRing(const Hyperedge* from, const Hyperedge* to) const;
   void Pass2Lqn(Hyperedge* element, const std::vector<Hyperedge*>& following, const char* error);
   // Pops every message of `stack` (the current one by default); calls never answered become
   // asynchronous.
@@ -478,6 +509,9 @@ class LqnGenerator {
     std::unordered_map<const LqnTask*, LqnTask*> stand_ins;
     // The innermost and-fork whose branch the loop lies on; null for none.
     const void* side_by_side;
+    // For a ring through an or-join (`loop`): the ways that leave it, which the body does not
+    // walk.
+    std::vector<Branch> exits = {};
   };
   // The loop bodies being walked, the innermost last.
   std::vector<LoopScope> loop_scopes_;

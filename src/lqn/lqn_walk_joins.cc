@@ -156,6 +156,12 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
                             int incoming, const std::vector<Hyperedge*>& following) {
   // How likely the way that comes is, and the fork branches it lies on, as it comes.
   const Way way{at_.weight, at_.lineage};
+  if (kind == LqnActivity::OR_JOIN && !loop_scopes_.empty() && loop_scopes_.back().loop == join) {
+    // A way round the ring whose body is being walked: the pass ends.
+    LqnTrace(" (round the ring)\n");
+    BackRound();
+    return;
+  }
   Join* state = JoinArrivedAt(join, word, kind);
   if (state == nullptr) return;
   // The branch ends with its latest activity in the join's task, or with one of its own there;
@@ -170,7 +176,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
     DrainStack();
     return;
   }
-  if (state->activity->Arrivals() != incoming + state->extra) {
+  if (state->activity->Arrivals() != incoming + state->extra - state->ring.inputs) {
     WaitAtJoin(state, join, kind);
     return;
   }
@@ -195,7 +201,7 @@ void LqnGenerator::Join2Lqn(Hyperedge* join, const char* word, int kind, const c
   }
   if (following.empty()) return;
   if (in_fork_task) LeaveForkTask(join);
-  PushTraverse(join, following.front());
+  GoOnFromJoinElement(join, state->ring);
 }
 
 LqnTask* LqnGenerator::ForkTaskOfJoin(Hyperedge* join) {
@@ -272,6 +278,7 @@ LqnGenerator::Join* LqnGenerator::NewJoin(Hyperedge* join, const char* word, int
   activity->SetConnection(kind);
   Join& state = joins_.emplace(join, Join{activity, {}, {}, {}, false, 0}).first->second;
   state.in_fork_task = fork_task != nullptr;
+  if (kind == LqnActivity::OR_JOIN) state.ring = RingAt(join);
   return &state;
 }
 
@@ -643,7 +650,7 @@ bool LqnGenerator::GoOnFromWaitingJoin(std::size_t first) {
            element->EdgeType() == kEdgeOrJoin ? static_cast<OrJoin*>(element)->BranchCount()
                                               : CountPreceding(element));
     FinishJoin(&join, element);
-    PushTraverse(element, FirstFollowing(element));
+    GoOnFromJoinElement(element, join.ring);
     return true;
   }
   return false;

@@ -1,9 +1,15 @@
 // The LQN generator's walk at end points and loops: where a path ends, and a loop's body walked
-// as a task of its own that the loop head calls, with stand-ins for the tasks that wait on it.
+// as a task of its own that the loop head calls, with stand-ins for the tasks that wait on it;
+// a ring through an or-join goes round the same way.
 #include "lqn/lqn_generator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "design/map.h"
 #include "lqn/lqn.h"
@@ -17,6 +23,7 @@
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/loop.h"
+#include "paths/or_fork.h"
 #include "paths/result.h"
 #include "paths/stub.h"
 
@@ -166,6 +173,13 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   LqnTrace("\n");
 }
 
+void LqnGenerator::BackRound() {
+  LqnTask* body_task = loop_scopes_.back().body;
+  if (current_stack_->MessageCount() > 0 && current_stack_->FindTask(body_task) != 0 &&
+      PositionTask() != body_task)
+    EnterAnew(body_task);
+}
+
 void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& following) {
   LqnTrace("Loop found at h%d.", loop->Number());
   if (loop->IsVisited()) {
@@ -173,12 +187,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     // Back at a loop drawn outside every component, the way through the body comes back to the
     // body's task, as it would coming back into the loop's component: the calls it made on the
     // way wait for their answers, at each pass.
-    if (!loop_scopes_.empty() && loop_scopes_.back().loop == loop) {
-      LqnTask* body_task = loop_scopes_.back().body;
-      if (current_stack_->MessageCount() > 0 && current_stack_->FindTask(body_task) != 0 &&
-          PositionTask() != body_task)
-        EnterAnew(body_task);
-    }
+    if (!loop_scopes_.empty() && loop_scopes_.back().loop == loop) BackRound();
     return;
   }
   LqnTrace(" (first visit)\n");
@@ -195,10 +204,15 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   const LqnPlacement placement = PlacementIn(task);
   LqnActivity* head = task->AddLoopHeadActivity(static_cast<Loop*>(loop), placement);
   Placed(placement, head, false);
-  const Position after_head = at_;
+  WalkLoopBody(loop, task, head, following.back(), following.front(), Ring{});
+}
 
+void LqnGenerator::WalkLoopBody(Hyperedge* loop, LqnTask* task, LqnActivity* head,
+                                Hyperedge* body_start, Hyperedge* exit, const Ring& ring) {
+  const Position after_head = at_;
   LqnTask* body_task = model_->NewLoopTask(task);
   LoopScope scope{loop, body_task, {}, {}, ways_.InnermostSideBySide(at_.lineage)};
+  scope.exits = ring.exits;
   if (!loop_scopes_.empty()) scope.waiting = loop_scopes_.back().waiting;
   scope.waiting.insert(task);
   for (const LqnTask* waiting : current_stack_->SourceTasks()) scope.waiting.insert(waiting);
@@ -209,8 +223,7 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
   Mstack* kept_stack = current_stack_;
   current_stack_ = NewStack(nullptr);
   ComeInBy(body);
-  Hyperedge* exit = following.front();
-  PushThenAfterWaitingJoins([this, loop, exit, body, body_task, kept_stack, after_head] {
+  PushThenAfterWaitingJoins([this, loop, exit, ring, body, body_task, kept_stack, after_head] {
     // The body's latest activity replies, unless it makes a call of its own or cannot end the
     // body: then an activity after it does. A body that ended elsewhere gets its replies where
     // its ways end (MendReplies).
@@ -233,7 +246,182 @@ void LqnGenerator::Loop2Lqn(Hyperedge* loop, const std::vector<Hyperedge*>& foll
     current_stack_ = kept_stack;
     loop_scopes_.pop_back();
     LqnTrace("Loop body processed.\n");
+    if (exit == nullptr) {
+      LeaveRing(loop, ring);
+      return;
+    }
     PushTraverse(loop, exit);
   });
-  PushTraverse(loop, following.back());
+  PushTraverse(loop, body_start);
+}
+
+bool LqnGenerator::LeavesRing(const Hyperedge* from, const Hyperedge* to) const {
+  if (loop_scopes_.empty()) return false;
+  const std::vector<Branch>& exits = loop_scopes_.back().exits;
+  return std::any_of(exits.begin(), exits.end(), [from, to](const Branch& exit) {
+    return exit.next == to && exit.node->PreviousEdge() == from;
+  });
+}
+
+void LqnGenerator::LeaveRing(Hyperedge* join, const Ring& ring) {
+  if (ring.exits.size() == 1) {
+    PushTraverse(ring.exits.front().node->PreviousEdge(), ring.exits.front().next);
+    return;
+  }
+  // The ways out part where the ring is left, each as likely as the ways round bring it there.
+  LqnTask* task = PositionTask();
+  const std::size_t slot = fork_walks_used_++;
+  if (slot == fork_walks_.size()) fork_walks_.emplace_back();
+  ForkWalk& walk = fork_walks_[slot];
+  walk = ForkWalk{join,           task,       Place(task, join, "OrFork"),
+                  current_stack_, ring.exits, ring.exit_shares,
+                  at_.weight,     at_.lineage};
+  walk.activity->SetConnection(LqnActivity::OR_FORK);
+  ForkBranch(slot, 0);
+}
+
+void LqnGenerator::GoOnFromJoinElement(Hyperedge* join, const Ring& ring) {
+  Hyperedge* next = FirstFollowing(join);
+  if (ring.inputs == 0 || next == nullptr) {
+    PushTraverse(join, next);
+    return;
+  }
+  // Round the ring as often as the ways from the join come back to it on the mean, then out
+  // along the way that leaves it.
+  LqnTask* task = PositionTask();
+  const double rounds = 1.0 / (1.0 - ring.back);
+  std::string ways_out;
+  for (const Branch& exit : ring.exits)
+    ways_out += (ways_out.empty() ? "h" : ", h") + std::to_string(exit.next->Number());
+  LqnLog(log_,
+         "Join h%d: ways from it come back to it, %g of each pass; the path after it goes round "
+         "as a loop's body, %g times on the mean, and leaves by %s.\n",
+         join->Number(), ring.back, rounds, ways_out.c_str());
+  LqnActivity* head = Place(task, join, "Ring");
+  head->SetStochastic();
+  head->SetLoopCalls(rounds);
+  WalkLoopBody(join, task, head, next, nullptr, ring);
+}
+
+LqnGenerator::Ring LqnGenerator::RingAt(Hyperedge* join) {
+  Ring none;
+  Hyperedge* first = FirstFollowing(join);
+  if (first == nullptr || CountFollowing(join) != 1) return none;
+  ComponentReference* home = ContainingReference(join);
+  // The elements a way from the join reaches, in the join's map (a bounded search).
+  constexpr std::size_t kMostElements = 400;
+  std::unordered_set<Hyperedge*> reached{join};
+  std::vector<Hyperedge*> todo{join};
+  std::vector<Hyperedge*> next;
+  while (!todo.empty()) {
+    Hyperedge* element = todo.back();
+    todo.pop_back();
+    FollowingElements(element, &next);
+    for (Hyperedge* after : next) {
+      if (!reached.insert(after).second) continue;
+      if (reached.size() > kMostElements) return none;
+      todo.push_back(after);
+    }
+  }
+  // Of them, those a way comes back to the join from: the ring.
+  std::unordered_set<Hyperedge*> ring{join};
+  todo.assign(1, join);
+  while (!todo.empty()) {
+    Hyperedge* element = todo.back();
+    todo.pop_back();
+    Cltn<Node*>* nodes = element->SourceNodes();
+    for (int i = 0; i < nodes->Size(); ++i) {
+      Hyperedge* before = nodes->GetAt(i) != nullptr ? nodes->GetAt(i)->PreviousEdge() : nullptr;
+      if (before == nullptr || reached.count(before) == 0 || !ring.insert(before).second) continue;
+      todo.push_back(before);
+    }
+  }
+  if (ring.size() < 2) return none;
+  Ring found;
+  // Each element of the ring, but the join, by the ways into it from the ring.
+  std::unordered_map<Hyperedge*, int> inputs;
+  for (Hyperedge* element : ring) {
+    const int type = element->EdgeType();
+    const bool parts = type == kEdgeOrFork;
+    if (element != join) {
+      // A way into the ring from elsewhere would come to it apart from the join.
+      Cltn<Node*>* sources = element->SourceNodes();
+      for (int i = 0; i < sources->Size(); ++i) {
+        Hyperedge* before =
+            sources->GetAt(i) != nullptr ? sources->GetAt(i)->PreviousEdge() : nullptr;
+        if (before != nullptr && ring.count(before) == 0) return none;
+      }
+      if (type == kEdgeLoop || type == kEdgeStart || type == kEdgeResult ||
+          (type == kEdgeStub && static_cast<Stub*>(element)->HasPlugins()) ||
+          (type == kEdgeSynchronization &&
+           (CountFollowing(element) > 1 || CountPreceding(element) > 1)))
+        return none;
+      if (!parts && CountFollowing(element) != 1) return none;
+    }
+    Cltn<Node*>* nodes = element->TargetNodes();
+    for (int i = 0; i < nodes->Size(); ++i) {
+      Hyperedge* after = nodes->GetAt(i) != nullptr ? nodes->GetAt(i)->NextEdge() : nullptr;
+      if (after == nullptr) continue;
+      if (ring.count(after) == 0) {
+        // A way out, from an or-fork in the join's component.
+        if (!parts || ContainingReference(element) != home) return none;
+        found.exits.push_back(Branch{nodes->GetAt(i), after});
+      } else if (after == join) {
+        ++found.inputs;
+      } else {
+        ++inputs[after];
+      }
+    }
+  }
+  if (found.exits.empty() || found.inputs == 0) return none;
+  found.exit_shares.assign(found.exits.size(), 0.0f);
+  // How much of a pass reaches each element, in an order where the ways into it come first; a
+  // ring inside the ring leaves some element never ready.
+  std::unordered_map<Hyperedge*, double> share{{join, 1.0}};
+  std::vector<Hyperedge*> ready{join};
+  std::size_t done = 0;
+  while (!ready.empty()) {
+    Hyperedge* element = ready.back();
+    ready.pop_back();
+    ++done;
+    std::vector<Branch> branches;
+    OutgoingBranches(element, &branches);
+    std::vector<float> weights(branches.size(), 1.0f);
+    if (element->EdgeType() == kEdgeOrFork) {
+      for (std::size_t i = 0; i < branches.size(); ++i) {
+        const BranchCharacteristic* branch =
+            static_cast<OrFork*>(element)->BranchOf(branches[i].node);
+        weights[i] = branch != nullptr ? branch->Probability() : 1.0f;
+      }
+      float sum = 0.0f;
+      for (float& weight : weights) {
+        if (!(weight >= 0.0f) || !std::isfinite(weight)) weight = 0.0f;
+        sum += weight;
+      }
+      for (float& weight : weights)
+        weight = sum > 0.0f && std::isfinite(sum) ? weight / sum
+                                                  : 1.0f / static_cast<float>(weights.size());
+    }
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+      Hyperedge* after = branches[i].next;
+      const double part = share[element] * weights[i];
+      if (after == join) {
+        found.back += part;
+      } else if (ring.count(after) != 0) {
+        share[after] += part;
+        if (--inputs[after] == 0) ready.push_back(after);
+      } else {
+        for (std::size_t j = 0; j < found.exits.size(); ++j) {
+          if (found.exits[j].node == branches[i].node)
+            found.exit_shares[j] += static_cast<float>(part);
+        }
+      }
+    }
+  }
+  float out = 0.0f;
+  for (float exit_share : found.exit_shares) out += exit_share;
+  if (!(out > 0.0f)) return none;
+  for (float& exit_share : found.exit_shares) exit_share /= out;
+  if (done != ring.size() || !(found.back > 1e-6) || !(found.back < 1.0 - 1e-6)) return none;
+  return found;
 }

@@ -188,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
         // of its own stands in for A there, so that A never calls itself. (The loop's task
         // outside every component and A, never busy, are left out: the start point sends the
         // loop's requests.)
+        // A ring: a quarter of the way from the or-join comes back to it, the rest leaves on two
+        // ways. The path after the join is a loop's body called 4/3 times, and the path leaves
+        // once, by either way as likely as the ring's shares bring it there.
+        GoldenCase{"or-fork-ring",
+                   "Join h4: ways from it come back to it, 0.25 of each pass; the path after it "
+                   "goes round as a loop's body, 1.33333 times on the mean, and leaves by h11, "
+                   "h15.\n",
+                   "(round the ring)"},
         GoldenCase{"loop-body-back-in-caller",
                    "Loop h3: task A_ waits on the calls that lead to the loop, so A_Loop1 does its "
                    "work in the loop body.\n",
