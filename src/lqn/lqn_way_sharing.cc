@@ -461,23 +461,24 @@ void WaySharing::CallEachBranch(LqnActivity* from,
   // calls every branch on its own way.
   const bool works_first = Works(fork);
   std::string entries;
-  for (std::size_t h = 0; h < heads.size(); ++h) {
-    LqnEntry* called = entry;
-    const std::size_t b = branch_of[h];
-    if (h != kept || works_first) {
-      // The branch leaves the fork and starts an entry of its own, which it answers.
-      called = callee->NewEntry();
-      LqnActivity* start = callee->NewActivity();
-      LqnTask::Unlink(fork, branches[b]);
-      callee->AddActivity(start, LqnPlacement{nullptr, called});
-      LqnTask::LinkActivities(start, branches[b]);
-      for (const LqnActivity* reached_activity : reached[b]) {
-        LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
-        activity->SetEntry(called);
-        if (activity->ReplyTo() == entry) activity->SetReply(called);
-      }
-      entries += (entries.empty() ? "" : ", ") + called->Name();
+  // The branch `b` leaves the fork and starts an entry of its own, which it answers.
+  const auto own_entry = [&](std::size_t b) {
+    LqnEntry* called = callee->NewEntry();
+    LqnActivity* start = callee->NewActivity();
+    LqnTask::Unlink(fork, branches[b]);
+    callee->AddActivity(start, LqnPlacement{nullptr, called});
+    LqnTask::LinkActivities(start, branches[b]);
+    for (const LqnActivity* reached_activity : reached[b]) {
+      LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
+      activity->SetEntry(called);
+      if (activity->ReplyTo() == entry) activity->SetReply(called);
     }
+    entries += (entries.empty() ? "" : ", ") + called->Name();
+    return called;
+  };
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    const std::size_t b = branch_of[h];
+    LqnEntry* called = h != kept || works_first ? own_entry(b) : entry;
     if (answered[b] == kNoLineage) {
       // A step of no work after the call answers; the call keeps its own place.
       callee->NewReplyAfter(through[b], called);
@@ -485,10 +486,21 @@ void WaySharing::CallEachBranch(LqnActivity* from,
     caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
   }
   if (works_first) {
-    fork->SetConnection(LqnActivity::SEQUENCE);
+    // A branch that does not come back to the caller but answers it (the path's end lies there)
+    // is an entry of its own too, which the caller calls beside its ways; one that does not
+    // answer stays on the fork beside the answer.
+    std::vector<bool> left(branches.size(), true);
+    for (std::size_t h = 0; h < heads.size(); ++h) left[branch_of[h]] = false;
+    for (std::size_t b = 0; b < branches.size(); ++b) {
+      if (!left[b] || answered[b] == kNoLineage) continue;
+      LqnActivity* call = caller->NewActivity();
+      caller->AddActivity(call, LqnPlacement{from, nullptr});
+      call->SetSyncCall(own_entry(b));
+    }
     LqnActivity* reply = callee->NewActivity();
     callee->AddActivity(reply, LqnPlacement{fork, nullptr});
     reply->SetReply(entry);
+    if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
     LqnLog(log_,
            "Activity %s: the ways on from h%d in %s each come back to it on a way of its own; it "
            "waits for %s, which answers once h%d has worked, and then calls %s, one on each of "

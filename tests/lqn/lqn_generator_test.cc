@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "B_E3, one on each of those ways, so that no way waits for another way's "
                    "reply.\n",
                    "Stub S h2 is empty - treat as a responsibility."},
+        // The same stub leads a third way that works b2 in B and ends there: it stays on the
+        // stub's fork in B_E1 beside the answer, which waits for S alone.
+        GoldenCase{"stub-ways-out-one-ends-in-callee",
+                   "Activity A_A1: the ways on from h2 in B_E1 each come back to it on a way of its "
+                   "own; it waits for B_E1, which answers once h2 has worked, and then calls B_E2, "
+                   "B_E3, one on each of those ways, so that no way waits for another way's "
+                   "reply.\n",
+                   "Stub S h2 is empty - treat as a responsibility."},
         GoldenCase{"and-fork-into-components-back-in-caller",
                    "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
                    "from a branch of a fork; the entry does not forward it.\n",
