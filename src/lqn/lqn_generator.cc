@@ -482,9 +482,14 @@ void LqnGenerator::WalkEach(Hyperedge* from, const std::vector<Hyperedge*>& foll
     PushTraverse(from, following.front());
     return;
   }
-  // The first is walked first: it goes on top.
-  for (std::size_t i = following.size(); i-- > 0;)
+  // The first is walked first: it goes on top. Each way lies on a branch of its own, parted
+  // at `from` side by side.
+  const Lineage at_split = at_.lineage;
+  for (std::size_t i = following.size(); i-- > 0;) {
+    at_.lineage = ways_.WayOutLineage(from, from->Number(), at_split);
     PushWalkOn(from, following[i], i + 1 == following.size());
+  }
+  at_.lineage = at_split;
 }
 
 void LqnGenerator::PushWalkOn(Hyperedge* from, Hyperedge* to, bool last) {

@@ -654,7 +654,7 @@ LqnTask* LqnGenerator::CallerToMeetIn(const LqnTask* task, const std::vector<Stu
   // Only ways that the stub's plug-ins alone part, no fork of theirs still open where they come
   // out: those meet at one or-join wherever they stand.
   std::vector<Lineage> lineages;
-  for (const StubExit& exit : exits) lineages.push_back(exit.position.lineage);
+  for (const StubExit& exit : exits) lineages.push_back(ways_.PastWaysOut(exit.position.lineage));
   const WaySharing::Parting parting = ways_.PartingOf(lineages);
   if (!parting.parted || parting.side_by_side || parting.taken != lineages) return nullptr;
   return caller;

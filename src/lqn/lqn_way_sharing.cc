@@ -60,6 +60,13 @@ WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number,
   return static_cast<Lineage>(tags_.size() - 1);
 }
 
+WaySharing::Lineage WaySharing::WayOutLineage(const void* element, int number,
+                                              Lineage at_element) {
+  const Lineage lineage = BranchLineage(element, number, true, at_element);
+  tags_[lineage].way_out = true;
+  return lineage;
+}
+
 void WaySharing::GoesOnFrom(LqnActivity* fork) {
   if (is_way_out_.Mark(fork)) ways_out_.push_back(fork);
 }
@@ -102,7 +109,9 @@ WaySharing::Parting WaySharing::PartingOf(const std::vector<Lineage>& lineages) 
   // Ways that took branches of different forks there (one way went through a join that ended
   // its fork before the other fork) were not parted by one fork.
   for (Lineage tag : parting.taken) {
-    parting.parted = parting.parted && tags_[tag].fork == tags_[parting.taken.front()].fork;
+    const ForkTag& first = tags_[parting.taken.front()];
+    parting.parted =
+        parting.parted && tags_[tag].fork == first.fork && tags_[tag].way_out == first.way_out;
   }
   parting.side_by_side = parting.parted && tags_[parting.taken.front()].side_by_side;
   return parting;
@@ -114,21 +123,22 @@ double WaySharing::Together(const std::vector<Way>& ways) const {
   lineages.reserve(ways.size());
   for (const Way& way : ways) lineages.push_back(way.lineage);
   const Parting parting = PartingOf(lineages);
+  // Ways out of an element that is no fork, as ways no one fork parted (PartWays).
+  const bool parted = parting.parted && !tags_[parting.taken.front()].way_out;
   double together = 0.0;
   std::vector<bool> done(ways.size(), false);
   for (std::size_t i = 0; i < ways.size(); ++i) {
     if (done[i]) continue;
     std::vector<Way> group;
     for (std::size_t j = i; j < ways.size(); ++j) {
-      if (done[j] || (j != i && (!parting.parted || parting.taken[j] != parting.taken[i])))
+      if (done[j] || (j != i && (!parted || parting.taken[j] != parting.taken[i])))
         continue;
       done[j] = true;
       group.push_back(ways[j]);
     }
     const double weight = Together(group);
     // Ways that no one fork parted run side by side (PartWays).
-    together =
-        parting.side_by_side || !parting.parted ? std::max(together, weight) : together + weight;
+    together = parting.side_by_side || !parted ? std::max(together, weight) : together + weight;
   }
   return together;
 }
@@ -216,8 +226,11 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
     lineages.push_back(placed != nullptr ? placed->lineage : kNoLineage);
   }
   const Parting parting = PartingOf(lineages);
-  const bool side_by_side = parting.side_by_side;
-  const bool parted = parting.parted;
+  // Ways out of an element that is no fork run side by side as ways no one fork parts do; each
+  // may still have come back from a branch of its own of the entry called.
+  const bool way_out = parting.parted && tags_[parting.taken.front()].way_out;
+  const bool side_by_side = parting.side_by_side && !way_out;
+  const bool parted = parting.parted && !way_out;
   const std::vector<Lineage>& taken = parting.taken;
   double sum = 0.0;
   for (const LqnActivity* way : ways) sum += way->BranchProbability();
@@ -233,12 +246,18 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
            "Activity %s: the path goes on from it on %d ways that no one fork parts; they run side "
            "by side, each as often as its way is taken.\n",
            from->Name().c_str(), static_cast<int>(ways.size()));
-    for (LqnActivity* way : ways) {
-      const double weight = way->BranchProbability();
-      way->SetBranchProbability(1.0);
-      if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6))
-        GoOnOnlyAt(task->GatherBranches(from, {way}, LqnActivity::OR_FORK), weight / from_weight);
+    std::vector<std::pair<LqnActivity*, Lineage>> heads;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      LqnActivity* head = ways[i];
+      const double weight = head->BranchProbability();
+      head->SetBranchProbability(1.0);
+      if (from_weight > 0.0 && weight < from_weight * (1.0 - 1e-6)) {
+        head = task->GatherBranches(from, {head}, LqnActivity::OR_FORK);
+        GoOnOnlyAt(head, weight / from_weight);
+      }
+      heads.emplace_back(head, way_out ? parting.taken[i] : kNoLineage);
     }
+    if (way_out) CallEachBranch(from, heads);
     return from_weight > 0.0;
   }
   if (side_by_side) {
@@ -437,29 +456,58 @@ void WaySharing::CallEachBranch(LqnActivity* from,
   if (kept == heads.size()) kept = 0;
   LqnTask* callee = entry->Task();
   LqnTask* caller = from->Task();
+  // Where the fork works itself (an element that leads several ways, a stub with several exits),
+  // that work is the entry's, answered before the branches: the caller waits for it first, then
+  // calls every branch on its own way.
+  const bool works_first = Works(fork);
   std::string entries;
-  for (std::size_t h = 0; h < heads.size(); ++h) {
-    LqnEntry* called = entry;
-    const std::size_t b = branch_of[h];
-    if (h != kept) {
-      // The branch leaves the fork and starts an entry of its own, which it answers.
-      called = callee->NewEntry();
-      LqnActivity* start = callee->NewActivity();
-      LqnTask::Unlink(fork, branches[b]);
-      callee->AddActivity(start, LqnPlacement{nullptr, called});
-      LqnTask::LinkActivities(start, branches[b]);
-      for (const LqnActivity* reached_activity : reached[b]) {
-        LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
-        activity->SetEntry(called);
-        if (activity->ReplyTo() == entry) activity->SetReply(called);
-      }
-      entries += (entries.empty() ? "" : ", ") + called->Name();
+  // The branch `b` leaves the fork and starts an entry of its own, which it answers.
+  const auto own_entry = [&](std::size_t b) {
+    LqnEntry* called = callee->NewEntry();
+    LqnActivity* start = callee->NewActivity();
+    LqnTask::Unlink(fork, branches[b]);
+    callee->AddActivity(start, LqnPlacement{nullptr, called});
+    LqnTask::LinkActivities(start, branches[b]);
+    for (const LqnActivity* reached_activity : reached[b]) {
+      LqnActivity* activity = const_cast<LqnActivity*>(reached_activity);
+      activity->SetEntry(called);
+      if (activity->ReplyTo() == entry) activity->SetReply(called);
     }
+    entries += (entries.empty() ? "" : ", ") + called->Name();
+    return called;
+  };
+  for (std::size_t h = 0; h < heads.size(); ++h) {
+    const std::size_t b = branch_of[h];
+    LqnEntry* called = h != kept || works_first ? own_entry(b) : entry;
     if (answered[b] == kNoLineage) {
       // A step of no work after the call answers; the call keeps its own place.
       callee->NewReplyAfter(through[b], called);
     }
     caller->NewBranchHead(from, heads[h].first)->SetSyncCall(called);
+  }
+  if (works_first) {
+    // A branch that does not come back to the caller but answers it (the path's end lies there)
+    // is an entry of its own too, which the caller calls beside its ways; one that does not
+    // answer stays on the fork beside the answer.
+    std::vector<bool> left(branches.size(), true);
+    for (std::size_t h = 0; h < heads.size(); ++h) left[branch_of[h]] = false;
+    for (std::size_t b = 0; b < branches.size(); ++b) {
+      if (!left[b] || answered[b] == kNoLineage) continue;
+      LqnActivity* call = caller->NewActivity();
+      caller->AddActivity(call, LqnPlacement{from, nullptr});
+      call->SetSyncCall(own_entry(b));
+    }
+    LqnActivity* reply = callee->NewActivity();
+    callee->AddActivity(reply, LqnPlacement{fork, nullptr});
+    reply->SetReply(entry);
+    if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
+    LqnLog(log_,
+           "Activity %s: the ways on from h%d in %s each come back to it on a way of its own; it "
+           "waits for %s, which answers once h%d has worked, and then calls %s, one on each of "
+           "those ways, so that no way waits for another way's reply.\n",
+           from->Name().c_str(), tags_[heads.front().second].fork_number, entry->Name().c_str(),
+           entry->Name().c_str(), tags_[heads.front().second].fork_number, entries.c_str());
+    return;
   }
   from->DropCall();
   if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);

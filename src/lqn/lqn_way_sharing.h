@@ -50,13 +50,22 @@ class WaySharing {
   // The lineage of a branch of the fork `fork` (numbered `fork_number` in the log; any element
   // that parts ways, a dynamic stub too) taken from a way of lineage `at_fork`.
   Lineage BranchLineage(const void* fork, int fork_number, bool side_by_side, Lineage at_fork);
+  // The lineage of one of the ways out of `element` (numbered `number`), an element that is no
+  // fork and leads several ways, all of the way down each: they part side by side, though no
+  // and-fork parts them (InnermostSideBySide passes them by).
+  Lineage WayOutLineage(const void* element, int number, Lineage at_element);
+  // The lineage without the ways out it lies on last: the fork branch it lies on innermost.
+  Lineage PastWaysOut(Lineage lineage) const {
+    while (lineage != kNoLineage && tags_[lineage].way_out) lineage = tags_[lineage].parent;
+    return lineage;
+  }
   int Depth(Lineage lineage) const { return tags_[lineage].depth; }
   Lineage Parent(Lineage lineage) const { return tags_[lineage].parent; }
   // The fork of the innermost branch the lineage lies on whose ways run side by side (an
   // and-fork's); null for none.
   const void* InnermostSideBySide(Lineage lineage) const {
     for (; lineage != kNoLineage; lineage = tags_[lineage].parent) {
-      if (tags_[lineage].side_by_side) return tags_[lineage].fork;
+      if (tags_[lineage].side_by_side && !tags_[lineage].way_out) return tags_[lineage].fork;
     }
     return nullptr;
   }
@@ -107,6 +116,7 @@ class WaySharing {
     int fork_number;
     bool side_by_side;  // the branches of an and-fork
     int depth;
+    bool way_out = false;  // the ways out of an element that is no fork
   };
 
   // The ways that go on from `from` (as likely as `from_weight`), parted as their lineages part.

@@ -180,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "of its own; it calls B_E1 on the way its answer comes back on and B_E2 on the "
                    "others, so that no way waits for another branch's reply.\n",
                    "FWD interaction processed."},
+        // A calls B, whose stub S, without plug-ins, leads two ways back to A: one works b1 in
+        // B first and a1 in A, the other works a2 in A. A waits for S, then calls each way's
+        // branch on its own, so a2 waits for S but not for b1.
+        GoldenCase{"stub-ways-out-back-in-caller",
+                   "Activity A_A1: the ways on from h2 in B_E1 each come back to it on a way of its "
+                   "own; it waits for B_E1, which answers once h2 has worked, and then calls B_E2, "
+                   "B_E3, one on each of those ways, so that no way waits for another way's "
+                   "reply.\n",
+                   "Stub S h2 is empty - treat as a responsibility."},
+        // The same stub leads a third way that works b2 in B and ends there: it stays on the
+        // stub's fork in B_E1 beside the answer, which waits for S alone.
+        GoldenCase{"stub-ways-out-one-ends-in-callee",
+                   "Activity A_A1: the ways on from h2 in B_E1 each come back to it on a way of its "
+                   "own; it waits for B_E1, which answers once h2 has worked, and then calls B_E2, "
+                   "B_E3, one on each of those ways, so that no way waits for another way's "
+                   "reply.\n",
+                   "Stub S h2 is empty - treat as a responsibility."},
         GoldenCase{"and-fork-into-components-back-in-caller",
                    "Entry B_E1: B_A2_AndBranch calls C_E1 and waits for its answer, as it is sent "
                    "from a branch of a fork; the entry does not forward it.\n",

@@ -147,8 +147,10 @@ TEST_F(LqnSolverLimitsDesignTest, TheLogNamesTheModelsTooLargeForTheDefaultMetho
   };
   // 995's model (2.2 GB) did not run out of the 3 GB a model is checked in. 7600's, which did
   // while an and-fork its path comes back from had a task of its own, now has that fork in the
-  // caller's task and fits (`lqns -n` read it in 17 s).
-  for (const Seed s : {Seed{858, true}, Seed{400, true}, Seed{7600, false}, Seed{1, false},
+  // caller's task and fits (`lqns -n` read it in 17 s). 400's fits since the ways out of a stub in
+  // a called entry are each called as an entry of its own: the and-forks that parted them there,
+  // whose branches each brought a chain, are gone (`lqns -n` read it in 10 s).
+  for (const Seed s : {Seed{858, true}, Seed{400, false}, Seed{7600, false}, Seed{1, false},
                        Seed{1316, false}, Seed{995, false}}) {
     SCOPED_TRACE(s.seed);
     std::string why;
