@@ -439,15 +439,17 @@ class LqnGenerator {
   void WalkPluginAgain(Map* plugin, Stub* stub, bool first_reach);
   // Whether a walk of this start point's path through `plugin` of `stub` walked on from `start`.
   bool WalkedFrom(Stub* stub, Map* plugin, Hyperedge* start) const;
-  // Where the walk from a stub with plug-ins, reached for the first time, begins its marks: they
-  // end once its plug-ins and the path after it are walked.
+  // Where the walk from a stub, reached for the first time, begins its marks: they end once its
+  // plug-ins and the path after it are walked. (Not one without plug-ins that its ways meet at.)
   void KeepStubWalk(Stub* stub);
-  // A stub with plug-ins reached again, from `from`, by another way than the one whose walk
-  // through it and on after it is done: the elements of that walk are unvisited, so that this
-  // way walks them too, as the design runs them once for each way. False (nothing unvisited)
-  // where the way came round a ring from the stub (its map leads from the stub to `from`, or a
-  // walk begun before the stub's is not done), where that walk came to an and-join (which
-  // gathers the two ways), was cut short since, or where the walking again is past its bounds.
+  // A stub reached again, from `from`, by another way than the one whose walk through it and on
+  // after it is done: the elements of that walk are unvisited, and the stubs it reached are
+  // reached anew, so that this way walks them too, as the design runs them once for each way.
+  // False (nothing unvisited) where the way came round a ring from the stub (its map leads from
+  // the stub to `from`, or a walk begun before the stub's, through a stub with plug-ins, is not
+  // done), where that walk came to an and-join (which gathers the two ways), or to an or-join
+  // after a stub without plug-ins, was cut short since, or where the walking again is past its
+  // bounds.
   bool WalkStubAgain(Stub* stub, Hyperedge* from);
   // The walk goes into `plugin` (BeginPluginWalk gives where its marks begin) and comes out of
   // it: what it visited is kept for WalkPluginAgain.
@@ -575,6 +577,9 @@ class LqnGenerator {
     std::size_t end = 0;
     std::size_t unwalks = 0;
     bool known = false;
+    // The stubs it reached: stub_arrival_log_ from `arrivals` to `arrivals_end`.
+    std::size_t arrivals = 0;
+    std::size_t arrivals_end = 0;
   };
   std::unordered_map<Stub*, StubWalkMarks> stub_walks_;
   // What the walk marked, in order, for Unwalk: the elements it visited first, the joins it

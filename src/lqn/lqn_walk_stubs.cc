@@ -160,8 +160,10 @@ void LqnGenerator::Stub2Lqn(Stub* stub, Hyperedge* from, const std::vector<Hyper
   }
   bool first_reach = !stub->IsVisited();
   if (!meets) Visit(stub);
-  if (stub->HasPlugins() && !first_reach) first_reach = WalkStubAgain(stub, from);
-  if (stub->HasPlugins() && first_reach) KeepStubWalk(stub);
+  // One without plug-ins that its ways meet at is walked on once, as an or-join is.
+  const bool walks_again = stub->HasPlugins() || !meets;
+  if (walks_again && !first_reach) first_reach = WalkStubAgain(stub, from);
+  if (walks_again && first_reach) KeepStubWalk(stub);
   LqnTask* task = WorkingTask(stub);
   if (stub->HasMultiplePlugins()) {
     DynamicStub2Lqn(stub, from, task, following, first_reach);
@@ -403,13 +405,15 @@ void LqnGenerator::EndPluginWalk(Map* plugin, std::size_t begun) {
 }
 
 void LqnGenerator::KeepStubWalk(Stub* stub) {
-  stub_walks_[stub] = StubWalkMarks{visit_log_.size(), 0, unwalk_cuts_.size(), false};
+  stub_walks_[stub] =
+      StubWalkMarks{visit_log_.size(), 0, unwalk_cuts_.size(), false, stub_arrival_log_.size(), 0};
   // Runs once everything pushed after it, the plug-ins' walks and the walk after the stub among
   // it, is done.
   PushThen([this, stub] {
     const auto kept = stub_walks_.find(stub);
     if (kept == stub_walks_.end()) return;
     kept->second.end = visit_log_.size();
+    kept->second.arrivals_end = stub_arrival_log_.size();
     kept->second.known = kept->second.begin <= kept->second.end;
   });
 }
@@ -420,9 +424,12 @@ bool LqnGenerator::WalkStubAgain(Stub* stub, Hyperedge* from) {
   const StubWalkMarks& marks = found->second;
   if (marks.end > visit_log_.size() || LeadsToOrJoins(stub, from)) return false;
   // A walk begun before it and still under way (a stub whose plug-in it lies in, or whose path
-  // after it leads here) may have brought the way round a ring to it.
+  // after it leads here) may have brought the way round a ring to it. One without plug-ins only
+  // parts the path, as a fork does: its ways coming here are ways of their own.
   for (const auto& [other, other_marks] : stub_walks_) {
-    if (other != stub && !other_marks.known && other_marks.begin <= marks.begin) return false;
+    if (other != stub && other->HasPlugins() && !other_marks.known &&
+        other_marks.begin <= marks.begin)
+      return false;
   }
   for (std::size_t i = marks.unwalks; i < unwalk_cuts_.size(); ++i) {
     if (unwalk_cuts_[i] < marks.end) return false;
@@ -434,16 +441,28 @@ bool LqnGenerator::WalkStubAgain(Stub* stub, Hyperedge* from) {
       visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.begin),
       visit_log_.begin() + static_cast<std::ptrdiff_t>(marks.end));
   // An and-join after it gathers this way with the first: the path after the join goes on once.
+  // So may an or-join after a stub without plug-ins, whose ways a fork before it parted.
   for (Hyperedge* element : elements) {
     if (IsAndJoin(element)) return false;
+    if (!stub->HasPlugins() && element->EdgeType() == kEdgeOrJoin) return false;
   }
   ++rewalks_;
   walked_again_ += count;
   ForgetWalked(elements);
+  // The stubs that walk reached, walked before it (the way stopped there), and this one, reached
+  // round a ring from it, are reached anew on this way: each works once more there.
+  const std::size_t arrivals_end = std::min(marks.arrivals_end, stub_arrival_log_.size());
+  for (std::size_t i = std::min(marks.arrivals, arrivals_end); i < arrivals_end; ++i)
+    stub_arrivals_.erase(stub_arrival_log_[i]);
+  for (auto arrival = stub_arrivals_.begin(); arrival != stub_arrivals_.end();) {
+    const bool round = arrival->first == stub && arrival->second != from;
+    arrival = round ? stub_arrivals_.erase(arrival) : std::next(arrival);
+  }
   LqnLog(log_,
          "Stub %s h%d: reached again by another way once the walk through it and on after it was "
-         "done; its plug-ins and the path after it are walked again for this way.\n",
-         stub->GetName(), stub->Number());
+         "done; %sthe path after it %s walked again for this way.\n",
+         stub->GetName(), stub->Number(), stub->HasPlugins() ? "its plug-ins and " : "",
+         stub->HasPlugins() ? "are" : "is");
   return true;
 }
 

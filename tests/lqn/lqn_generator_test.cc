@@ -312,6 +312,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "through entry A_E2; an activity graph cannot join the graph of another entry, "
                    "so that branch walks the path after the join by itself.\n",
                    "Walking the path after join h4 again from E_Stub4."},
+        // Both ways out of stub P, without a plug-in, come into stub S, without one either, by
+        // its two entries: the second walks on after S again, so that r works on both.
+        GoldenCase{"stub-without-plug-in-reached-again-by-another-way",
+                   "Stub S h7: reached again by another way once the walk through it and on after "
+                   "it was done; the path after it is walked again for this way.\n",
+                   "Stub S h7 is empty - treat as a responsibility."},
         // The end of plug-in "inner" is bound to both exits of stub S, and leaves by the first,
         // which leads back into S: the walk of "inner" stops there at once, and the way goes on
         // through that exit only, walked before; "after", behind the second, is never reached.

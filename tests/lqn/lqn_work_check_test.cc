@@ -249,6 +249,11 @@ TEST_F(LqnExpectedWorkTest, ValuesTheDesignsOwnWork) {
       // Stub "S" leads out into its own second entry: that way begins plug-in "inner" at another
       // start (other 11), whose end leads nowhere; it is no ring back to the first.
       {"stub-entered-again-by-another-entry", {{2, 2.0}, {8, 3.0}, {13, 11.0}}, 16.0},
+      // Both ways out of "P" come into "S", each walking on after it through r (2): the way
+      // through x (1) takes longer.
+      {"stub-without-plug-in-reached-again-by-another-way",
+       {{2, 1.0}, {5, 1.0}, {7, 2.0}, {10, 4.0}},
+       5.0},
       // The end of plug-in "inner" (handle 3) is bound to both exits of "S": the way leaves by
       // the first, back into "S" by its second entry, bound to the start it passed, where it
       // ends; "after" (5), behind the second exit, never works.
