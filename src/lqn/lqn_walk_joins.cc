@@ -224,7 +224,10 @@ LqnTask* LqnGenerator::ForkTaskOfJoin(Hyperedge* join) {
       // that task is answered before the branch comes back to it.
       const std::vector<LqnTask*> callers = current_stack_->SourceTasks();
       const auto last_out = std::find(callers.rbegin(), callers.rend(), fork_task);
-      const auto below = last_out == callers.rend() ? callers.end() : std::prev(last_out.base());
+      // (A loop body's task answers its loop once: there every caller counts.)
+      const auto below = last_out == callers.rend() || fork_task->Parent() != nullptr
+                             ? callers.end()
+                             : std::prev(last_out.base());
       for (auto caller = callers.begin(); caller != below; ++caller) {
         for (const LqnTask* task = *caller; task != nullptr; task = task->Parent()) {
           if (task == own) return nullptr;
