@@ -4,6 +4,7 @@
 #include "lqn/lqn_generator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -225,8 +226,16 @@ LqnTask* LqnGenerator::ForkTaskOfJoin(Hyperedge* join) {
       for (const LqnTask* task = fork_task; task != nullptr; task = task->Parent()) {
         if (task == own) return nullptr;
       }
-      for (const LqnTask* caller : current_stack_->SourceTasks()) {
-        for (const LqnTask* task = caller; task != nullptr; task = task->Parent()) {
+      // Only the tasks that called the fork's task count: a call the branch made after it left
+      // that task is answered before the branch comes back to it.
+      const std::vector<LqnTask*> callers = current_stack_->SourceTasks();
+      const auto last_out = std::find(callers.rbegin(), callers.rend(), fork_task);
+      // (A loop body's task answers its loop once: there every caller counts.)
+      const auto below = last_out == callers.rend() || fork_task->Parent() != nullptr
+                             ? callers.end()
+                             : std::prev(last_out.base());
+      for (auto caller = callers.begin(); caller != below; ++caller) {
+        for (const LqnTask* task = *caller; task != nullptr; task = task->Parent()) {
           if (task == own) return nullptr;
         }
       }

@@ -273,6 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "And-fork h2: a branch of it comes back to task A_, which the path has just "
                    "left for it; the fork parts its branches in that task, which waits for them.\n",
                    "And Join with 2 branches found at h9. (already visited)"},
+        // An and-fork in A whose first branch reaches the and-join in B from a call B made to C:
+        // the branches still join in A.
+        GoldenCase{"and-join-reached-from-a-call-of-its-task",
+                   "Join h5: its branches would come into its task each through an entry of its "
+                   "own, whose graphs cannot join; they come back to task A_, whose and-fork "
+                   "parted them, and join there.\n",
+                   "And Join with 2 branches found at h5. (already visited)"},
         // Two stubs that lead into each other: the walk stops where it would go round again.
         GoldenCase{"stub-cycle", "",
                    "(Warning: stub two h3 has already been reached from h2 - traversal "

@@ -87,6 +87,12 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
       {"and-fork-outside-with-branch-back-in-caller",
        8.0,
        {"\ny A_A5_AndBranch_SyncCall C_E1 1.000000\n"}},
+      // An and-fork in A: b1 1 in B, which has C work c1 2, then comes back into B to an and-join;
+      // a1 5 in A on the other branch; b2 1 in B after the join, and the path ends in A. The join
+      // waits for both branches in A (a path time of 6).
+      {"and-join-reached-from-a-call-of-its-task",
+       9.0,
+       {"\nA_A4_AndBranch & a1_h4 -> A_A3_AndJoin_AndJoin;\n"}},
       // a1 1 in A, a dynamic stub outside every component whose plug-ins work in B (a quarter of
       // the time, 4) and C (8), then a2 16 back in A.
       {"work-dynamic-stub-outside", 24.0, {"\nA A_RefE a1_h2_SyncCall\n"}},
