@@ -153,7 +153,7 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
     if (!stub->IsPluginPointBound(result, current_map_)) {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
-      if (!EndWhereWaitedFor(end_point, name, true)) {
+      if (!EndWhereWaitedFor(end_point, name, true) && !EndInAnsweredTask(end_point, name)) {
         Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
         DrainStack();
       }

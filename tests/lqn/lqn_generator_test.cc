@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "End sent h10: its way left B_, whose caller waits for the answer another way "
                    "gives; it comes back to B_, so that the caller waits for its calls.\n",
                    "SYNC interaction processed."},
+        // The same way ending inside a stub's plug-in, at an end point bound to no exit.
+        GoldenCase{"or-branch-ends-in-plug-in-after-leaving-callee", "",
+                   "terminates inside stub St h"},
         // Two start points in one component: its task has two entries, each with its first
         // activity.
         GoldenCase{"one-component", "Map0 'root' is the top level root map!\n",
