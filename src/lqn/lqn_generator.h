@@ -460,6 +460,9 @@ class LqnGenerator {
   // which waits for it, comes back to that task, its calls since waited for, and ends there.
   // False, and nothing done, otherwise. `in_plugin`: the way ends inside a stub's plug-in.
   bool EndWhereWaitedFor(Hyperedge* end_point, const std::string& name, bool in_plugin);
+  // A way that ends after leaving a task whose call another way answered comes back to that task,
+  // its calls since waited for, and ends there. False, and nothing done, otherwise.
+  bool EndInAnsweredTask(Hyperedge* end_point, const std::string& name);
   // Whether a way still to walk parted from the branch's after it left `task`, with the calls
   // since: the entries that would bring this way back to `task` are that way's too.
   bool WayToWalkLeftAfter(const LqnTask* task) const;

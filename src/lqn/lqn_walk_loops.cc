@@ -119,6 +119,29 @@ bool LqnGenerator::EndWhereWaitedFor(Hyperedge* end_point, const std::string& na
   return true;
 }
 
+bool LqnGenerator::EndInAnsweredTask(Hyperedge* end_point, const std::string& name) {
+  const LqnMessage* call = current_stack_->TopmostAnsweredCall();
+  if (call == nullptr || PositionTask() == call->TargetTask()) return false;
+  // A way on a branch of an and-fork parted since the call runs beside the others, which answer.
+  const Lineage at_call = ways_.LineageOf(call->SourceActivity(), WaySharing::kNoLineage);
+  if (ways_.InnermostSideBySide(at_.lineage) != ways_.InnermostSideBySide(at_call)) return false;
+  // Every way that came back from the call waits for this one's calls too: only a choice between
+  // them and this way shares the wait out as the design does.
+  // So would a way still to walk from the caller, beside the call, which it does not wait for.
+  if (!ways_.AlternativesCameBack(call->SourceActivity(), at_.lineage) ||
+      WaysStillToGoOnFrom(call->SourceActivity()))
+    return false;
+  LqnTask* callee = call->TargetTask();
+  LqnLog(log_,
+         "End %s h%d: its way left %s, whose caller waits for the answer another way gives; it "
+         "comes back to %s, so that the caller waits for its calls.\n",
+         name.c_str(), end_point->Number(), callee->Name().c_str(), callee->Name().c_str());
+  EnterAnew(callee);
+  Place(callee, end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
+  DrainStack();
+  return true;
+}
+
 void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   Visit(end_point);
   const std::string name = NameOr(end_point, "End");
@@ -137,7 +160,7 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
     if (!stub->IsPluginPointBound(result, current_map_)) {
       LqnTrace("End %s h%d terminates inside stub %s h%d.\n", name.c_str(), end_point->Number(),
                stub->GetName(), stub->Number());
-      if (!EndWhereWaitedFor(end_point, name, true)) {
+      if (!EndWhereWaitedFor(end_point, name, true) && !EndInAnsweredTask(end_point, name)) {
         Place(WorkingTask(end_point), end_point, name)->SetConnection(LqnActivity::END_ACTIVITY);
         DrainStack();
       }
@@ -147,7 +170,7 @@ void LqnGenerator::End2Lqn(Hyperedge* end_point) {
   }
 
   LqnTrace("End %s reached at h%d.\n", name.c_str(), end_point->Number());
-  if (EndWhereWaitedFor(end_point, name, false)) {
+  if (EndWhereWaitedFor(end_point, name, false) || EndInAnsweredTask(end_point, name)) {
     LqnTrace("\n");
     return;
   }

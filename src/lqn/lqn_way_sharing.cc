@@ -80,6 +80,16 @@ void WaySharing::CameBackTo(LqnActivity* caller, const Way& way) {
   returns_[index - 1].second.push_back(way);
 }
 
+bool WaySharing::AlternativesCameBack(const LqnActivity* caller, Lineage lineage) const {
+  const std::size_t* index = return_index_.Find(caller);
+  if (index == nullptr) return false;
+  for (const Way& way : returns_[*index - 1].second) {
+    const Parting parting = PartingOf({way.lineage, lineage});
+    if (!parting.parted || parting.side_by_side) return false;
+  }
+  return true;
+}
+
 WaySharing::Lineage WaySharing::CommonLineage(const std::vector<Lineage>& lineages) const {
   Lineage common = lineages.empty() ? kNoLineage : lineages.front();
   for (Lineage other : lineages) {

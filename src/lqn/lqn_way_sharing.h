@@ -95,11 +95,19 @@ class WaySharing {
     const Way* placed = PlacedOn(activity);
     return placed != nullptr ? placed->weight : otherwise;
   }
+  // The fork branches the way `activity` was placed on lies on; `otherwise` when none was told.
+  Lineage LineageOf(const LqnActivity* activity, Lineage otherwise) const {
+    const Way* placed = PlacedOn(activity);
+    return placed != nullptr ? placed->lineage : otherwise;
+  }
   // The share of the requests to `entry` that a way through it as likely as `weight` stands for,
   // at most 1; 1 where the way into the entry is not known or is never taken.
   double ShareOf(const LqnEntry* entry, double weight) const;
   // Whether the path came back to `caller` from a call.
   bool CameBackTo(const LqnActivity* caller) const { return return_index_.Has(caller); }
+  // Whether it came back to `caller`, and only on ways that an or-fork parted from a way of
+  // `lineage`: ways that a way of `lineage` is an alternative to.
+  bool AlternativesCameBack(const LqnActivity* caller, Lineage lineage) const;
 
   // Once the walk is done: shares out the ways, saying in `log` (may be null) what it changed,
   // and forgets what the walk told. Without the `model` no entry is known to have only one

@@ -124,6 +124,26 @@ const LqnMessage* Mstack::MessageFrom(const LqnTask* task) const {
   return nullptr;
 }
 
+const LqnMessage* Mstack::TopmostAnsweredCall() const {
+  for (std::size_t i = messages_.size(); i-- > 0;) {
+    const LqnMessage* call = messages_[i].get();
+    const LqnActivity* caller = call->SourceActivity();
+    if (caller == nullptr) return nullptr;
+    if (caller->GetCallType() != LqnActivity::SYNC) {
+      // A call above it that another way answered, forwarded or sent already stops the search.
+      const bool open = caller->GetCallType() == LqnActivity::NOCALL ||
+                        caller->GetCallType() == LqnActivity::UNRESOLVED;
+      if (!open || caller->ReplyTo() != nullptr) return nullptr;
+      continue;
+    }
+    if (i + 1 == messages_.size() || call->TargetTask() == nullptr ||
+        messages_[i + 1]->SourceTask() != call->TargetTask())
+      return nullptr;
+    return call;
+  }
+  return nullptr;
+}
+
 int Mstack::FindTask(const LqnTask* task) const {
   if (task == nullptr) {
     LqnTrace("ERROR Mstack%d FindTask: cannot find NULL task!\n", number_);

@@ -40,6 +40,10 @@ class Mstack {
   LqnTask* GetTaskPreviousTo(const LqnTask* task) const;
   // The topmost message that comes from `task`; null for none.
   const LqnMessage* MessageFrom(const LqnTask* task) const;
+  // The topmost call that its caller waits on (its sending activity calls synchronously), where
+  // the message above it leaves its target task and no call above it is answered, forwarded or
+  // sent yet; null for none, or where it is the top.
+  const LqnMessage* TopmostAnsweredCall() const;
   // The tasks the messages come from, the bottom one's first.
   std::vector<LqnTask*> SourceTasks() const;
   std::unique_ptr<Mstack> Copy(int number) const;

@@ -93,6 +93,15 @@ TEST_P(LqnGoldenTest, ModelMatchesGolden) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LqnGoldenTest,
     ::testing::Values(
+        // A way that ends after leaving a task whose call another way answered comes back to
+        // that task, so that the caller waits for its work.
+        GoldenCase{"or-branch-ends-after-leaving-callee",
+                   "End sent h10: its way left B_, whose caller waits for the answer another way "
+                   "gives; it comes back to B_, so that the caller waits for its calls.\n",
+                   "SYNC interaction processed."},
+        // The same way ending inside a stub's plug-in, at an end point bound to no exit.
+        GoldenCase{"or-branch-ends-in-plug-in-after-leaving-callee", "",
+                   "terminates inside stub St h"},
         // Two start points in one component: its task has two entries, each with its first
         // activity.
         GoldenCase{"one-component", "Map0 'root' is the top level root map!\n",

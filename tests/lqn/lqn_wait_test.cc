@@ -80,7 +80,9 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
        11.0,
        {"\ny DefaultTask1_Loop1_A2_SyncCall B_E1 1.000000\n"}},
       // The loop's body works back in the start's own component, three times 2.
-      {"loop-body-back-in-caller", 6.0, {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
+      {"loop-body-back-in-caller",
+       6.0,
+       {"\ny DefaultTask1_Loop1_A1_SyncCall A_Loop1_E1 1.000000\n"}},
       // An and-fork outside every component reached from A, one branch working back in A (3),
       // the other in C (1), joined outside every component before A works again (4): A waits
       // for both.
@@ -93,6 +95,13 @@ TEST_F(LqnWaitTest, ThePathWaitsWhereTheDesignWaits) {
       {"and-join-reached-from-a-call-of-its-task",
        9.0,
        {"\nA_A4_AndBranch & a1_h4 -> A_A3_AndJoin_AndJoin;\n"}},
+      // a1 1 in A, b1 1 in B, whose or-fork comes back to A for a2 4 half of the time and goes
+      // on into C for c1 2, ending there, the other half: A waits for c1 on that half.
+      {"or-branch-ends-after-leaving-callee", 5.0, {"\ny B_A3_OrBranch_SyncCall C_E1 1.000000\n"}},
+      // The same, c1 worked in the plug-in of a stub in B, which ends there, bound to no exit.
+      {"or-branch-ends-in-plug-in-after-leaving-callee",
+       5.0,
+       {"\ny B_A5_SyncCall C_E1 1.000000\n"}},
       // a1 1 in A, a dynamic stub outside every component whose plug-ins work in B (a quarter of
       // the time, 4) and C (8), then a2 16 back in A.
       {"work-dynamic-stub-outside", 24.0, {"\nA A_RefE a1_h2_SyncCall\n"}},
