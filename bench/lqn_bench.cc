@@ -48,7 +48,10 @@ struct Clock {
 // The designs are taken in turn, in three rounds; in each round a design is generated at least
 // three times and for at least a third of a second. Its time is the best run's of all rounds, so
 // that a busy machine, which slows one stretch of time, disturbs the sizes alike and the best
-// runs less. Before each run the processor's caches are filled with other data, as they are when
+// runs less. The best of many runs lies further into the fast tail than the best of a few, and
+// the smallest design is run hundreds of times where the largest is run a few: its best favours
+// it, which raises the ratio. So each size also gets the median of its runs, which does not move
+// with their number, and the ratio is given of both. Before each run the processor's caches are filled with other data, as they are when
 // the user asks for a model: no run of a small design finds the data of the run before it still
 // at hand.
 constexpr int kRounds = 3;
@@ -247,6 +250,7 @@ int CountElements() {
 
 // One design size: what it holds and its best times.
 struct Size {
+  Size(int target_elements, bool own) : target(target_elements), own_components(own) {}
   int target;
   bool own_components;
   int elements = 0;
@@ -254,6 +258,14 @@ struct Size {
   long model_size = 0;
   double best = 1e30;
   double read = 1e30;
+  std::vector<double> runs;  // every timed run's seconds
+
+  double Median() const {
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t half = sorted.size() / 2;
+    return sorted.size() % 2 != 0 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2.0;
+  }
 };
 
 // Measures the sizes in turn, `rounds` times, each at least `least_runs` times, and prints a line
@@ -275,6 +287,7 @@ bool Measure(std::vector<Size>* sizes, int rounds, int least_runs, FILE* quiet) 
         const bool written = Generate(quiet);
         const double seconds = SecondsSince(start);
         size.best = std::min(size.best, seconds);
+        size.runs.push_back(seconds);
         total += seconds;
         if (!written) {
           std::fprintf(stderr, "the model could not be written\n");
@@ -292,14 +305,16 @@ bool Measure(std::vector<Size>* sizes, int rounds, int least_runs, FILE* quiet) 
     }
   }
   for (const Size& size : *sizes) {
-    std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f\n", size.elements, size.maps,
+    std::printf("%9d %6d %10.2f %10.4f %11.3f %14.3f %6zu %12.3f\n", size.elements, size.maps,
                 size.model_size / 1048576.0, size.best, size.best / size.elements * 1e6,
-                size.read / size.elements * 1e6);
+                size.read / size.elements * 1e6, size.runs.size(),
+                size.Median() / size.elements * 1e6);
   }
   return true;
 }
 
 double PerElement(const Size& size) { return size.best / size.elements; }
+double MedianPerElement(const Size& size) { return size.Median() / size.elements; }
 double ReadPerElement(const Size& size) { return size.read / size.elements; }
 
 }  // namespace
@@ -313,8 +328,8 @@ int main(int argc, char** argv) {
   FILE* quiet = std::fopen("/dev/null", "w");
   SetLqnTraceStream(quiet);
   gDisplayManager = new DisplayManager(TransformationManager::Instance());
-  std::printf("%9s %6s %10s %10s %11s %14s\n", "elements", "maps", "model MB", "seconds",
-              "us/element", "read us/el");
+  std::printf("%9s %6s %10s %10s %11s %14s %6s %12s\n", "elements", "maps", "model MB", "seconds",
+              "us/element", "read us/el", "runs", "median us/el");
   std::vector<Size> sizes;
   std::vector<Size> many_sizes;
   for (int target : {1000, 10000, 100000}) {
@@ -326,8 +341,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!sizes.empty() && !Measure(&sizes, kRounds, kLeastRuns, quiet)) status = 1;
   if (status == 0 && sizes.size() == 3) {
-    std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.2)\n",
-                PerElement(sizes.back()) / PerElement(sizes.front()));
+    std::printf("time per element, 100,000 to 1,000: %.2f (goal: at most 1.2); of the medians: %.2f\n",
+                PerElement(sizes.back()) / PerElement(sizes.front()),
+                MedianPerElement(sizes.back()) / MedianPerElement(sizes.front()));
     std::printf("reading the design alone, 100,000 to 1,000: %.2f\n",
                 ReadPerElement(sizes.back()) / ReadPerElement(sizes.front()));
   }
@@ -339,9 +355,11 @@ int main(int argc, char** argv) {
   if (status == 0 && many_sizes.size() == 3) {
     std::printf(
         "time per element, many components, 100,000 to 10,000: %.2f; 1,000,000 to "
-        "100,000: %.2f (goal: at most 1.2)\n",
+        "100,000: %.2f (goal: at most 1.2); of the medians: %.2f, %.2f\n",
         PerElement(many_sizes[1]) / PerElement(many_sizes[0]),
-        PerElement(many_sizes[2]) / PerElement(many_sizes[1]));
+        PerElement(many_sizes[2]) / PerElement(many_sizes[1]),
+        MedianPerElement(many_sizes[1]) / MedianPerElement(many_sizes[0]),
+        MedianPerElement(many_sizes[2]) / MedianPerElement(many_sizes[1]));
   }
   gDisplayManager->ClearDesign(false);
   delete gDisplayManager;

@@ -72,6 +72,10 @@ class NumberedTable {
     for (Slot& slot : slots_) slot.stamp = 0;
     stamp_ = 1;
   }
+  // Room for the objects numbered below `size` at once, rather than by doubling as they come.
+  void Reserve(std::size_t size) {
+    if (slots_.size() < size) slots_.resize(size);
+  }
   bool Has(const Numbered* object) const { return Find(object) != nullptr; }
   const T* Find(const Numbered* object) const {
     const std::size_t at = object->Number();

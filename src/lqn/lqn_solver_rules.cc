@@ -217,6 +217,15 @@ void SolverWalk::Start(LqnActivity* first) {
   waiting_.Clear();
   joins_matched_.clear();
   beyond_join_.Clear();
+  if (first != nullptr && first->Task() != nullptr) {
+    // A walk of a large graph marks most of its task's activities: room for them all at once.
+    const std::size_t activities = first->Task()->ActivitiesMade();
+    for (ActivityMarks* marks : {&matched_, &waiting_, &on_path_, &settled_, &up_seen_})
+      marks->Reserve(activities);
+    fork_of_.Reserve(activities);
+    gone_down_.Reserve(activities);
+    fork_depth_.Reserve(activities);
+  }
   MatchJoins(first);
   Walk(first);
 }

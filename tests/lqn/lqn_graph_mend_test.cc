@@ -1043,8 +1043,11 @@ TEST_P(LqnDeepModelTest, MakesItsModel) {
   CapturedFile trace;
   FILE* previous = SetLqnTraceStream(trace.get());
   std::unique_ptr<Lqn> model = GetParam().make(depth);
+  // The notes' beginning, for a failure's message: a note a level would make megabytes.
   std::string notes;
-  MendForSolver(model.get(), [&notes](const std::string& note) { notes += note + "\n"; });
+  MendForSolver(model.get(), [&notes](const std::string& note) {
+    if (notes.size() < 2000) notes.append(note).append("\n");
+  });
   CapturedFile file;
   EXPECT_TRUE(LqnWriter(*model).Write(file.get()));
   const std::string written = file.Text();
@@ -1053,7 +1056,7 @@ TEST_P(LqnDeepModelTest, MakesItsModel) {
        at = written.find(GetParam().mark, at + 1))
     ++marks;
   EXPECT_GE(marks, static_cast<std::size_t>(GetParam().marks_per_level) * (depth - 1))
-      << notes.substr(0, 2000) << written.substr(0, 2000);
+      << notes << written.substr(0, 2000);
   SetLqnTraceStream(previous);
 }
 

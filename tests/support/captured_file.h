@@ -17,9 +17,12 @@ class CapturedFile {
 
   std::string Text() const {
     std::fflush(file_);
-    std::string text;
+    std::fseek(file_, 0, SEEK_END);
+    const long size = std::ftell(file_);
     std::rewind(file_);
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
+    // Read whole at once: a model written deep is megabytes long.
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    text.resize(std::fread(&text[0], 1, text.size(), file_));
     return text;
   }
 
