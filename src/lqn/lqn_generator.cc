@@ -34,6 +34,7 @@
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
+#include "paths/or_fork.h"
 #include "paths/or_join.h"
 #include "paths/responsibility_reference.h"
 #include "paths/start.h"
@@ -444,28 +445,42 @@ std::vector<float> LqnGenerator::Shares(std::vector<float> weights, const char* 
   return weights;
 }
 
-void LqnGenerator::ShareInPlace(std::vector<float>* shares, const char* what, Hyperedge* element) {
+LqnGenerator::ShareMends LqnGenerator::MakeShares(std::vector<float>* shares) {
   std::vector<float>& weights = *shares;
+  ShareMends mends;
   float sum = 0.0f;
-  bool below_zero = false;
   for (float& weight : weights) {
     if (!(weight >= 0.0f) || !std::isfinite(weight)) {
       weight = 0.0f;
-      below_zero = true;
+      mends.below_zero = true;
     }
     sum += weight;
   }
-  if (below_zero) {
+  mends.split = !(sum > 0.0f) || !std::isfinite(sum);
+  for (float& weight : weights)
+    weight = mends.split ? 1.0f / static_cast<float>(weights.size()) : weight / sum;
+  return mends;
+}
+
+void LqnGenerator::ShareInPlace(std::vector<float>* shares, const char* what, Hyperedge* element) {
+  const ShareMends mends = MakeShares(shares);
+  if (mends.below_zero) {
     LqnWarning("(Warning: %s '%s' h%d has a probability below 0, taken as 0.)\n", what,
                NameOf(element), element->Number());
   }
-  if (!(sum > 0.0f) || !std::isfinite(sum)) {
+  if (mends.split) {
     LqnWarning("(Warning: %s '%s' h%d has probabilities that add up to 0, split equally.)\n", what,
                NameOf(element), element->Number());
-    for (float& weight : weights) weight = 1.0f / static_cast<float>(weights.size());
-    return;
   }
-  for (float& weight : weights) weight /= sum;
+}
+
+void LqnGenerator::BranchProbabilities(Hyperedge* fork, const std::vector<Branch>& branches,
+                                       std::vector<float>* probabilities) {
+  probabilities->clear();
+  for (const Branch& branch : branches) {
+    const BranchCharacteristic* characteristic = static_cast<OrFork*>(fork)->BranchOf(branch.node);
+    probabilities->push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
+  }
 }
 
 void LqnGenerator::PushTraverse(Hyperedge* from, Hyperedge* to) {
@@ -582,6 +597,16 @@ void LqnGenerator::FollowingElements(Hyperedge* element, std::vector<Hyperedge*>
   for (int i = 0; i < nodes->Size(); ++i) {
     const Node* node = nodes->GetAt(i);
     if (Hyperedge* next = node != nullptr ? node->NextEdge() : nullptr) elements->push_back(next);
+  }
+}
+
+void LqnGenerator::PrecedingElements(Hyperedge* element, std::vector<Hyperedge*>* elements) {
+  elements->clear();
+  Cltn<Node*>* nodes = element->SourceNodes();
+  for (int i = 0; i < nodes->Size(); ++i) {
+    const Node* node = nodes->GetAt(i);
+    if (Hyperedge* before = node != nullptr ? node->PreviousEdge() : nullptr)
+      elements->push_back(before);
   }
 }
 

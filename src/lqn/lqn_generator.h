@@ -334,6 +334,15 @@ class LqnGenerator {
   // up to nothing are split equally, each with a warning in the log naming `what`.
   std::vector<float> Shares(std::vector<float> weights, const char* what, Hyperedge* element);
   void ShareInPlace(std::vector<float>* weights, const char* what, Hyperedge* element);
+  // The same, with no warning; what had to be mended of the weights.
+  struct ShareMends {
+    bool below_zero = false;  // a weight below 0, or not a number, taken as 0
+    bool split = false;       // weights adding up to nothing, split equally
+  };
+  static ShareMends MakeShares(std::vector<float>* weights);
+  // The probability drawn on each of `branches` of or-fork `fork`, 1 where a branch has none.
+  static void BranchProbabilities(Hyperedge* fork, const std::vector<Branch>& branches,
+                                  std::vector<float>* probabilities);
 
   void PushTraverse(Hyperedge* from, Hyperedge* to);
   void PushThen(std::function<void()> then);
@@ -495,6 +504,8 @@ class LqnGenerator {
   // The elements after `element`, in node order, into `elements`; the first of them (null: none);
   // how many there are, and how many before it.
   static void FollowingElements(Hyperedge* element, std::vector<Hyperedge*>* elements);
+  // The elements before `element`, in node order, into `elements`.
+  static void PrecedingElements(Hyperedge* element, std::vector<Hyperedge*>* elements);
   static Hyperedge* FirstFollowing(Hyperedge* element);
   static int CountFollowing(Hyperedge* element);
   static int CountPreceding(Hyperedge* element);

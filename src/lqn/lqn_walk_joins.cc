@@ -18,7 +18,6 @@
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/node.h"
-#include "paths/or_fork.h"
 #include "paths/or_join.h"
 
 using lqn_walk::IsStep;
@@ -58,11 +57,7 @@ void LqnGenerator::Fork2Lqn(Hyperedge* fork, int kind) {
   walk.activity->SetConnection(kind);
   if (!alternatives) and_forks_[fork] = walk.activity;
   if (alternatives) {
-    for (const Branch& branch : walk.branches) {
-      const BranchCharacteristic* characteristic =
-          static_cast<OrFork*>(fork)->BranchOf(branch.node);
-      walk.shares.push_back(characteristic != nullptr ? characteristic->Probability() : 1.0f);
-    }
+    BranchProbabilities(fork, walk.branches, &walk.shares);
     ShareInPlace(&walk.shares, "or-fork", fork);
   }
   if (walk.branches.empty()) {

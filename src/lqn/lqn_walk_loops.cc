@@ -4,7 +4,6 @@
 #include "lqn/lqn_generator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,7 +22,6 @@
 #include "lqn/mstack.h"
 #include "paths/hyperedge.h"
 #include "paths/loop.h"
-#include "paths/or_fork.h"
 #include "paths/result.h"
 #include "paths/stub.h"
 
@@ -352,11 +350,9 @@ LqnGenerator::Ring LqnGenerator::RingAt(Hyperedge* join) {
   while (!todo.empty()) {
     Hyperedge* element = todo.back();
     todo.pop_back();
-    Cltn<Node*>* nodes = element->SourceNodes();
-    for (int i = 0; i < nodes->Size(); ++i) {
-      Hyperedge* before = nodes->GetAt(i) != nullptr ? nodes->GetAt(i)->PreviousEdge() : nullptr;
-      if (before == nullptr || reached.count(before) == 0 || !ring.insert(before).second) continue;
-      todo.push_back(before);
+    PrecedingElements(element, &next);
+    for (Hyperedge* before : next) {
+      if (reached.count(before) != 0 && ring.insert(before).second) todo.push_back(before);
     }
   }
   if (ring.size() < 2) return none;
@@ -368,11 +364,9 @@ LqnGenerator::Ring LqnGenerator::RingAt(Hyperedge* join) {
     const bool parts = type == kEdgeOrFork;
     if (element != join) {
       // A way into the ring from elsewhere would come to it apart from the join.
-      Cltn<Node*>* sources = element->SourceNodes();
-      for (int i = 0; i < sources->Size(); ++i) {
-        Hyperedge* before =
-            sources->GetAt(i) != nullptr ? sources->GetAt(i)->PreviousEdge() : nullptr;
-        if (before != nullptr && ring.count(before) == 0) return none;
+      PrecedingElements(element, &next);
+      for (Hyperedge* before : next) {
+        if (ring.count(before) == 0) return none;
       }
       if (type == kEdgeLoop || type == kEdgeStart || type == kEdgeResult ||
           (type == kEdgeStub && static_cast<Stub*>(element)->HasPlugins()) ||
@@ -411,19 +405,9 @@ LqnGenerator::Ring LqnGenerator::RingAt(Hyperedge* join) {
     OutgoingBranches(element, &branches);
     std::vector<float> weights(branches.size(), 1.0f);
     if (element->EdgeType() == kEdgeOrFork) {
-      for (std::size_t i = 0; i < branches.size(); ++i) {
-        const BranchCharacteristic* branch =
-            static_cast<OrFork*>(element)->BranchOf(branches[i].node);
-        weights[i] = branch != nullptr ? branch->Probability() : 1.0f;
-      }
-      float sum = 0.0f;
-      for (float& weight : weights) {
-        if (!(weight >= 0.0f) || !std::isfinite(weight)) weight = 0.0f;
-        sum += weight;
-      }
-      for (float& weight : weights)
-        weight = sum > 0.0f && std::isfinite(sum) ? weight / sum
-                                                  : 1.0f / static_cast<float>(weights.size());
+      // The walk through the fork warns of what the shares mend.
+      BranchProbabilities(element, branches, &weights);
+      MakeShares(&weights);
     }
     for (std::size_t i = 0; i < branches.size(); ++i) {
       Hyperedge* after = branches[i].next;

@@ -60,8 +60,7 @@ WaySharing::Lineage WaySharing::BranchLineage(const void* fork, int fork_number,
   return static_cast<Lineage>(tags_.size() - 1);
 }
 
-WaySharing::Lineage WaySharing::WayOutLineage(const void* element, int number,
-                                              Lineage at_element) {
+WaySharing::Lineage WaySharing::WayOutLineage(const void* element, int number, Lineage at_element) {
   const Lineage lineage = BranchLineage(element, number, true, at_element);
   tags_[lineage].way_out = true;
   return lineage;
@@ -124,6 +123,7 @@ WaySharing::Parting WaySharing::PartingOf(const std::vector<Lineage>& lineages) 
         parting.parted && tags_[tag].fork == first.fork && tags_[tag].way_out == first.way_out;
   }
   parting.side_by_side = parting.parted && tags_[parting.taken.front()].side_by_side;
+  parting.way_out = parting.parted && tags_[parting.taken.front()].way_out;
   return parting;
 }
 
@@ -134,15 +134,14 @@ double WaySharing::Together(const std::vector<Way>& ways) const {
   for (const Way& way : ways) lineages.push_back(way.lineage);
   const Parting parting = PartingOf(lineages);
   // Ways out of an element that is no fork, as ways no one fork parted (PartWays).
-  const bool parted = parting.parted && !tags_[parting.taken.front()].way_out;
+  const bool parted = parting.parted && !parting.way_out;
   double together = 0.0;
   std::vector<bool> done(ways.size(), false);
   for (std::size_t i = 0; i < ways.size(); ++i) {
     if (done[i]) continue;
     std::vector<Way> group;
     for (std::size_t j = i; j < ways.size(); ++j) {
-      if (done[j] || (j != i && (!parted || parting.taken[j] != parting.taken[i])))
-        continue;
+      if (done[j] || (j != i && (!parted || parting.taken[j] != parting.taken[i]))) continue;
       done[j] = true;
       group.push_back(ways[j]);
     }
@@ -238,7 +237,7 @@ bool WaySharing::PartWays(LqnActivity* from, const std::vector<LqnActivity*>& wa
   const Parting parting = PartingOf(lineages);
   // Ways out of an element that is no fork run side by side as ways no one fork parts do; each
   // may still have come back from a branch of its own of the entry called.
-  const bool way_out = parting.parted && tags_[parting.taken.front()].way_out;
+  const bool way_out = parting.way_out;
   const bool side_by_side = parting.side_by_side && !way_out;
   const bool parted = parting.parted && !way_out;
   const std::vector<Lineage>& taken = parting.taken;
@@ -510,7 +509,11 @@ void WaySharing::CallEachBranch(LqnActivity* from,
     LqnActivity* reply = callee->NewActivity();
     callee->AddActivity(reply, LqnPlacement{fork, nullptr});
     reply->SetReply(entry);
-    if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
+  } else {
+    from->DropCall();
+  }
+  if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
+  if (works_first) {
     LqnLog(log_,
            "Activity %s: the ways on from h%d in %s each come back to it on a way of its own; it "
            "waits for %s, which answers once h%d has worked, and then calls %s, one on each of "
@@ -519,8 +522,6 @@ void WaySharing::CallEachBranch(LqnActivity* from,
            entry->Name().c_str(), tags_[heads.front().second].fork_number, entries.c_str());
     return;
   }
-  from->DropCall();
-  if (fork->Successors().size() == 1) fork->SetConnection(LqnActivity::SEQUENCE);
   LqnLog(log_,
          "Activity %s: the branches of and-fork h%d in %s each come back to it on a way of its "
          "own; it calls %s on %s and %s on the others, so that no way waits for another "

@@ -39,6 +39,7 @@ class WaySharing {
   struct Parting {
     bool parted = false;
     bool side_by_side = false;
+    bool way_out = false;  // parted as the ways out of an element that is no fork
     std::vector<Lineage> taken;
   };
 
@@ -142,7 +143,8 @@ class WaySharing {
   // branch came back on; a branch whose way came back through one call it makes, the answer
   // passed back through it, answers after that call. Only for an entry no one else calls or
   // forwards to.
-  void CallEachBranch(LqnActivity* from, const std::vector<std::pair<LqnActivity*, Lineage>>& heads);
+  void CallEachBranch(LqnActivity* from,
+                      const std::vector<std::pair<LqnActivity*, Lineage>>& heads);
   // `from` goes on only as likely as `share` of the times it runs: an or-fork chooses between
   // its ways and one of no work.
   void GoOnOnlyAt(LqnActivity* from, double share);
