@@ -359,7 +359,12 @@ LqnGenerator::Ring LqnGenerator::RingAt(Hyperedge* join) {
   Ring found;
   // Each element of the ring, but the join, by the ways into it from the ring.
   std::unordered_map<Hyperedge*, int> inputs;
-  for (Hyperedge* element : ring) {
+  // In the order of their numbers, so that the ways out, and the model, do not hang on where
+  // the elements lie in memory.
+  std::vector<Hyperedge*> members(ring.begin(), ring.end());
+  std::sort(members.begin(), members.end(),
+            [](const Hyperedge* a, const Hyperedge* b) { return a->Number() < b->Number(); });
+  for (Hyperedge* element : members) {
     const int type = element->EdgeType();
     const bool parts = type == kEdgeOrFork;
     if (element != join) {
